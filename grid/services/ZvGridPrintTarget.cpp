@@ -1,5 +1,7 @@
 #include "grid/services/ZvGridPrintTarget.h"
 
+#include "platform/Graphics.h"
+
 #include <QFontMetrics>
 #include <QLinearGradient>
 #include <QPainter>
@@ -40,6 +42,15 @@ void TRecordingPrintTarget::Line(int X1, int Y1, int X2, int Y2, TColor Color, i
 }
 
 void TRecordingPrintTarget::NewPage() { Log << QStringLiteral("page"); }
+
+void TRecordingPrintTarget::PaintDevice(const TRect& R, const TDevicePaint& Paint)
+{
+    Log << QStringLiteral("device %1,%2,%3,%4").arg(R.Left).arg(R.Top).arg(R.Right).arg(R.Bottom);
+    const int w = std::max(1, R.Right - R.Left), h = std::max(1, R.Top - R.Bottom);
+    TBitmap scratch;
+    scratch.SetSize(w, h);
+    Paint(*scratch.Canvas(), TRect{0, 0, w, h});
+}
 
 // ---- Painter ---------------------------------------------------------------------------------
 
@@ -97,6 +108,18 @@ void TPainterPrintTarget::Line(int X1, int Y1, int X2, int Y2, TColor Color, int
     FPainter->setPen(QPen(ToQColor(Color), std::max(1, ToDevice(Width))));
     FPainter->drawLine(ToDevice(X1), ToDevice(-Y1), ToDevice(X2), ToDevice(-Y2));
     FPainter->setPen(old);
+}
+
+void TPainterPrintTarget::PaintDevice(const TRect& R, const TDevicePaint& Paint)
+{
+    const TRect device{ToDevice(R.Left), ToDevice(-R.Top), ToDevice(R.Right), ToDevice(-R.Bottom)};
+    FPainter->save();
+    FPainter->setClipRect(QRect(QPoint(device.Left, device.Top), QPoint(device.Right - 1, device.Bottom - 1)));
+    TCanvas canvas;
+    canvas.BeginPaint(FPainter);
+    Paint(canvas, device);
+    canvas.EndPaint();
+    FPainter->restore();
 }
 
 void TPainterPrintTarget::NewPage()

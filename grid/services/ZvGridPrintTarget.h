@@ -11,7 +11,13 @@
 
 #include <QStringList>
 
+#include <functional>
+
 class QPainter;
+class TCanvas;
+
+// Paints on a canvas in device pixels (y downward) inside DeviceRect.
+using TDevicePaint = std::function<void(TCanvas& Canvas, const TRect& DeviceRect)>;
 
 class TPrintTarget {
 public:
@@ -28,6 +34,11 @@ public:
     virtual void Fill(const TRect& R, TColor Color, TColor ColorTo) = 0;
     virtual void Line(int X1, int Y1, int X2, int Y2, TColor Color, int Width) = 0;
     virtual void NewPage() = 0;
+    // Hands the area R to Paint as a canvas in device pixels, for what the
+    // grid draws as it does on screen (markup, rich text, cell graphics,
+    // custom drawing). Scale is device pixels per screen pixel.
+    virtual void PaintDevice(const TRect& R, const TDevicePaint& Paint) = 0;
+    virtual double DeviceScale() const = 0;
 };
 
 // Fixed metrics so layouts are the same on every machine: a character is
@@ -42,6 +53,10 @@ public:
     void Fill(const TRect& R, TColor Color, TColor ColorTo) override;
     void Line(int X1, int Y1, int X2, int Y2, TColor Color, int Width) override;
     void NewPage() override;
+    // Logs the area and paints on a scratch image at screen scale, so the
+    // drawing code runs as it would on paper.
+    void PaintDevice(const TRect& R, const TDevicePaint& Paint) override;
+    double DeviceScale() const override { return 1.0; }
     // One line per call; fonts only when they change.
     QStringList Log;
 
@@ -64,6 +79,8 @@ public:
     void Fill(const TRect& R, TColor Color, TColor ColorTo) override;
     void Line(int X1, int Y1, int X2, int Y2, TColor Color, int Width) override;
     void NewPage() override;
+    void PaintDevice(const TRect& R, const TDevicePaint& Paint) override;
+    double DeviceScale() const override { return FDpi / 96.0; }
 
     int ToDevice(int Units) const;
     int ToUnits(int Dots) const;
