@@ -16,6 +16,12 @@
 
 namespace {
 
+// The calls that put text on the page.
+bool IsText(const String& l)
+{
+    return l.startsWith("text ") || l.startsWith("drawtext ") || l.startsWith("textrect ");
+}
+
 // 200 mm by 280 mm.
 constexpr TRect Page{0, 0, 2000, -2800};
 
@@ -60,7 +66,7 @@ struct GridPrint : ::testing::Test {
         std::vector<QStringList> pages(1);
         for (const String& l : log) {
             if (l == "page") pages.emplace_back();
-            else if (l.startsWith("text ")) pages.back() << l.section(u'"', 1, 1);
+            else if (IsText(l)) pages.back() << l.section(u'"', 1, 1);
         }
         return pages;
     }
@@ -71,7 +77,7 @@ QStringList Texts(const QStringList& log)
 {
     QStringList out;
     for (const String& l : log)
-        if (l.startsWith("text ") || l == "page") out << l;
+        if (IsText(l) || l == "page") out << l;
     return out;
 }
 
@@ -88,28 +94,31 @@ TEST_F(GridPrint, OneBandGolden)
         "text 972,-2769 \"  1 \"",
         "fill 938,0,1000,-37 ffffff to f0f0f0",
         "font Tahoma 28 1 ff000008",
-        "text 945,-3 \"0.0\"",
+        // Inset by half a "g" at the left, the margin from the top; the row's height tall.
+        "drawtext 945,-3,1000,-37 singleline|noprefix|editcontrol \"0.0\"",
+        "font Tahoma 28 0 ff000008",   // the canvas font comes back after every cell
         "line 938,0 938,-37 000000 w3",
         "line 1000,0 1000,-37 000000 w3",
         "line 938,0 1000,0 000000 w3",
         "line 938,-37 1000,-37 000000 w3",
         "fill 1000,0,1062,-37 ffffff to f0f0f0",
-        "text 1007,-3 \"1.0\"",
+        "font Tahoma 28 1 ff000008",
+        "drawtext 1007,-3,1062,-37 singleline|noprefix|editcontrol \"1.0\"",
+        "font Tahoma 28 0 ff000008",
         "line 997,0 997,-37 000000 w3",
         "line 1062,0 1062,-37 000000 w3",
         "line 1000,0 1062,0 000000 w3",
         "line 1000,-37 1062,-37 000000 w3",
-        "font Tahoma 28 0 ff000008",
         "fill 938,-37,1000,-74 ffffff to f0f0f0",
         "font Tahoma 28 1 ff000008",
-        "text 945,-40 \"0.1\"",
+        "drawtext 945,-40,1000,-74 singleline|noprefix|editcontrol \"0.1\"",
+        "font Tahoma 28 0 ff000008",
         "line 938,-37 938,-74 000000 w3",
         "line 1000,-37 1000,-74 000000 w3",
         "line 938,-37 1000,-37 000000 w3",
         "line 938,-74 1000,-74 000000 w3",
         "fill 1000,-37,1062,-74 ff000005",
-        "font Tahoma 28 0 ff000008",
-        "text 1007,-40 \"1.1\"",
+        "drawtext 1007,-40,1062,-74 singleline|noprefix|editcontrol \"1.1\"",
         "line 997,-37 997,-74 000000 w3",
         "line 1062,-37 1062,-74 000000 w3",
         "line 1000,-37 1062,-37 000000 w3",
