@@ -152,7 +152,9 @@ void TZvGridPrint::HeaderFooterAreas()
 {
     const TPrintSettings* p = FPrintSettings.get();
     const TPrintPosition items[] = {p->Time(), p->Date(), p->PageNr(), p->Title()};
-    const int extra = p->TitleLines()->Count() > 1 ? p->TitleLines()->Count() - 1 : 0;
+    // A markup title is measured on its own; only plain title lines stack below the first.
+    const bool plainLines = !p->TitleText().isEmpty() || CellTextKind(p->TitleLines()->Text(), true) != ctHTML;
+    const int extra = plainLines && p->TitleLines()->Count() > 1 ? p->TitleLines()->Count() - 1 : 0;
     if (std::any_of(std::begin(items), std::end(items), AtTop)) {
         FHA = FMargin + FHeaderHeight + p->HeaderSize();
         if (AtTop(p->Title())) FHA += extra * FHeaderHeight;

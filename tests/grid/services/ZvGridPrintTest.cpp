@@ -10,6 +10,7 @@
 #include "platform/Forms.h"
 
 #include <QPainter>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -428,6 +429,272 @@ TEST(PainterPrintTarget, MapsTenthsOfAMillimetreDownTheDevice)
     EXPECT_LE(inkTop, 16);
     EXPECT_GE(inkLeft, 9);
     EXPECT_LE(inkLeft, 14);
+}
+
+}   // namespace
+
+namespace {
+
+// One cell's text on the recording target: cell (1, 1) of a 2 x 2 grid with
+// one fixed row and column, fixed metrics (a character 14 wide, a line 28
+// high, margin 3, half a "g" 7).
+struct GridPrintText : GridPrint {
+    // The log lines that put the cell's content on the page.
+    QStringList CellText(const std::function<void()>& setUp)
+    {
+        Fill(2, 2);
+        grid->SetCells(1, 1, String());
+        setUp();
+        QStringList out;
+        bool inCell = false;
+        for (const String& l : Run()) {
+            // Cell (1, 1) is the last one drawn; its fill starts it.
+            if (l.startsWith("fill ")) inCell = true, out.clear();
+            if (inCell && (l.startsWith("drawtext ") || l.startsWith("textrect ") || l.startsWith("device ")))
+                out << l;
+        }
+        return out;
+    }
+    void Align(TAlignment ha, TVAlignment va)
+    {
+        grid->OnGetAlignment = [ha, va](TObject*, int, int, TAlignment& h, TVAlignment& v) {
+            h = ha;
+            v = va;
+        };
+    }
+};
+
+TEST_F(GridPrintText, EachTextKindIsLaidOutByItsRule)
+{
+    // Cell (1, 1): top -37, a row 37 high; its left edge moves with the
+    // table, which is centred on the page.
+    struct Case {
+        const char* name;
+        std::function<void(TZvStringGrid*)> setUp;
+        QStringList golden;
+    };
+    const String longText = QStringLiteral("alpha beta gamma");
+    const Case cases[] = {
+        {"wrapped: inset 2 scale units plus half a g, broken at words",
+         [&](TZvStringGrid* g) {
+             g->PrintSettings()->SetNoAutoSize(true);
+             g->SetWordWrap(true);
+             g->SetColWidths(1, 40);
+             g->SetCells(1, 1, longText);
+         },
+         {"drawtext 1043,-37,1157,-74 wordbreak|expandtabs|noprefix|editcontrol \"alpha beta gamma\""}},
+        {"single line, left and top",
+         [](TZvStringGrid* g) { g->SetCells(1, 1, "abc"); },
+         {"drawtext 1007,-40,1062,-74 singleline|noprefix|editcontrol \"abc\""}},
+        {"single line, right and centred vertically",
+         [&](TZvStringGrid* g) {
+             Align(TAlignment::taRightJustify, TVAlignment::vtaCenter);
+             g->SetCells(1, 1, "abc");
+         },
+         {"drawtext 1000,-40,1055,-74 right|vcenter|singleline|noprefix|editcontrol \"abc\""}},
+        {"single line, centred and at the bottom",
+         [&](TZvStringGrid* g) {
+             Align(TAlignment::taCenter, TVAlignment::vtaBottom);
+             g->SetCells(1, 1, "abc");
+         },
+         {"drawtext 1007,-40,1055,-74 center|bottom|singleline|noprefix|editcontrol \"abc\""}},
+        {"EnhTextSize with NoAutoSize: the offset moves it in, an ellipsis ends what does not fit",
+         [&](TZvStringGrid* g) {
+             g->PrintSettings()->SetNoAutoSize(true);
+             g->SetEnhTextSize(true);
+             g->SetColWidths(1, 20);
+             g->SetCells(1, 1, longText);
+         },
+         {"drawtext 1060,-39,1131,-74 singleline|noprefix|editcontrol|endellipsis \"alpha beta gamma\""}},
+        {"a link's scheme is not printed when the grid hides it",
+         [](TZvStringGrid* g) {
+             g->SetURLShow(true);
+             g->SetURLFull(false);
+             g->SetCells(1, 1, "http://example.org");
+         },
+         {"drawtext 902,-40,1167,-74 singleline|noprefix|editcontrol \"example.org\""}},
+        {"markup goes to the device canvas in the cell",
+         [](TZvStringGrid* g) { g->SetCells(1, 1, "<b>bold</b> text"); },
+         {"device 909,-37,1153,-74"}},
+        {"rich text goes to the device canvas in the cell",
+         [](TZvStringGrid* g) { g->SetCells(1, 1, "{\\rtf1 plain {\\b bold}}"); },
+         {"device 860,-37,1202,-74"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid->OnGetAlignment = nullptr;
+        grid->PrintSettings()->SetNoAutoSize(false);
+        grid->SetWordWrap(false);
+        grid->SetEnhTextSize(false);
+        grid->SetURLShow(false);
+        const QStringList log = CellText([&] { c.setUp(grid); });
+        EXPECT_EQ(log, c.golden) << log.join(u'\n').toStdString();
+    }
+}
+
+TEST_F(GridPrintText, MultiLineCellsDropTheirBlockByVerticalAlignment)
+{
+    // Four lines in column 0 make the row 28 * 4 + 14 + 6 = 132 high; the
+    // three lines of cell (1, 1) step by 28 * 9 / 8 = 31 and take 93, so
+    // the block drops (132 - 93) / 2 = 19 when centred and 39 at the bottom.
+    struct Case { TVAlignment va; int drop; };
+    for (const Case c : {Case{TVAlignment::vtaTop, 0}, Case{TVAlignment::vtaCenter, 19}, Case{TVAlignment::vtaBottom, 39}}) {
+        SCOPED_TRACE(int(c.va));
+        const QStringList log = CellText([&] {
+            grid->SetMultilinecells(true);
+            grid->SetCells(0, 1, "a\nb\nc\nd");
+            grid->SetCells(1, 1, "one\ntwo\nthree");
+            Align(TAlignment::taRightJustify, c.va);
+        });
+        // Right alignment: each line ends half a "g" before the cell's right edge (1076).
+        const int top = -37 - c.drop;
+        const QStringList golden = {
+            QStringLiteral("textrect 986,-37,1076,-169 1027,%1 \"one\"").arg(top),
+            QStringLiteral("textrect 986,-37,1076,-169 1027,%1 \"two\"").arg(top - 31),
+            QStringLiteral("textrect 986,-37,1076,-169 999,%1 \"three\"").arg(top - 62),
+        };
+        EXPECT_EQ(log, golden) << log.join(u'\n').toStdString();
+    }
+}
+
+TEST_F(GridPrintText, RotatedTextStartsAtItsTurnedBoxAndTurnsTheFont)
+{
+    // "abc" is 42 wide and 28 high. The rectangle grows by half a "g" up and
+    // down: top -30, bottom -81. At 90 degrees it reads upward from the
+    // bottom of the top-aligned box (-30 - 42); at 270 it reads downward,
+    // starting one text height to the right of the left edge.
+    struct Case { int angle; const char* golden; };
+    const Case cases[] = {
+        {90, "textrect 1000,-30,1062,-81 1000,-72 \"abc\" e-900"},
+        {270, "textrect 1000,-30,1062,-81 1028,-30 \"abc\" e-2700"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.angle);
+        const QStringList log = CellText([&] { grid->AddRotated(1, 1, c.angle, "abc"); });
+        EXPECT_EQ(log, QStringList{c.golden}) << log.join(u'\n').toStdString();
+    }
+    // A driver that turns text the other way gets the opposite turn on paper.
+    grid->SetPrinterDriverFix(true);
+    const QStringList fixed = CellText([&] { grid->AddRotated(1, 1, 90, "abc"); });
+    ASSERT_EQ(fixed.size(), 1);
+    EXPECT_TRUE(fixed[0].endsWith(" e900")) << fixed[0].toStdString();
+}
+
+TEST_F(GridPrintText, FormulasDataGraphicsAndCustomDrawing)
+{
+    struct Calc : ExportLog {
+        using ExportLog::ExportLog;
+        String CalculatedCellText(int, int) override { return "42"; }
+    };
+    delete grid;
+    grid = new Calc(form.get());
+    grid->SetParent(form.get());
+    // A formula prints what it calculates to.
+    QStringList log = CellText([&] { grid->SetCells(1, 1, "=A1+1"); });
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_TRUE(log[0].endsWith("\"42\"")) << log[0].toStdString();
+
+    // Custom drawing comes last, on the device canvas of the cell, told it prints.
+    QStringList calls;
+    grid->OnCustomCellDraw = [&](TObject*, TCanvas* Canvas, int ACol, int ARow, TGridDrawState State, TRect R, bool Printing) {
+        calls << QStringLiteral("%1,%2 %3 %4x%5 %6").arg(ACol).arg(ARow).arg(State.Empty()).arg(R.Width()).arg(R.Height()).arg(Printing);
+        EXPECT_NE(Canvas, nullptr);
+    };
+    log = CellText([&] { grid->SetCells(1, 1, "x"); });
+    ASSERT_EQ(log.size(), 2) << log.join(u'\n').toStdString();
+    EXPECT_TRUE(log[0].startsWith("drawtext ")) << log[0].toStdString();
+    EXPECT_EQ(log[1], "device 1000,-37,1062,-74");
+    EXPECT_EQ(calls.last(), "1,1 1 62x37 1");   // no state, the device rectangle, printing
+
+    // A data check box shows its value as a graphic, never as text.
+    grid->OnCustomCellDraw = nullptr;
+    log = CellText([&] {
+        grid->SetCells(1, 1, "true");
+        grid->AddCheckBox(1, 1, true, true);
+    });
+    EXPECT_TRUE(log.filter("drawtext").isEmpty()) << log.join(u'\n').toStdString();
+}
+
+}   // namespace
+
+namespace {
+
+TEST_F(GridPrint, TimeDateAndPageStackInFrontAtTheLeftAndBehindElsewhere)
+{
+    // Every item goes in front at the left, so the last placed comes first;
+    // the blanks of empty prefixes, suffixes and texts all stay.
+    struct Case { TPrintPosition pos; const char* pattern; };
+    const Case cases[] = {
+        {TPrintPosition::ppTopLeft, "^ 1/%1  \\d{4} \\d\\d:\\d\\d $"},
+        {TPrintPosition::ppTopRight, "^ \\d\\d:\\d\\d \\d{4}  1/%1 $"},
+    };
+    Fill(2, 12);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.pos));
+        TPrintSettings* p = grid->PrintSettings();
+        p->SetTime(c.pos);
+        p->SetDate(c.pos);
+        p->SetPageNr(c.pos);
+        p->SetDateFormat("yyyy");
+        p->SetPageNumSep("/");
+        const auto pages = Pages(Run({0, 0, 2000, -200}));
+        ASSERT_GT(grid->PrintNrOfPages(), 1);
+        const QRegularExpression re(QString::fromLatin1(c.pattern).arg(grid->PrintNrOfPages()));
+        EXPECT_TRUE(re.match(pages[0].first()).hasMatch()) << pages[0].first().toStdString();
+    }
+    // A one-page job shows only the number.
+    Fill(2, 2);
+    EXPECT_TRUE(Pages(Run())[0].first().endsWith("  1 ")) << Pages(Run())[0].first().toStdString();
+}
+
+TEST_F(GridPrint, ThreeTitleLinesAtTheTopCentreGolden)
+{
+    // Header text height 28: the second and third line one line apart below
+    // the first, each centred on its own width (a character is 14 wide).
+    TPrintSettings* p = grid->PrintSettings();
+    p->SetTitle(TPrintPosition::ppTopCenter);
+    p->TitleLines()->SetText("first\nsecond\nthird");
+    const QStringList texts = Texts(Run()).mid(0, 3);
+    const int h = p->HeaderSize();
+    const QStringList golden = {
+        QStringLiteral("text %1,%2 \"first\"").arg((2000 - 5 * 14) / 2).arg(-h),
+        QStringLiteral("text %1,%2 \"second\"").arg((2000 - 6 * 14) / 2).arg(-h - 28),
+        QStringLiteral("text %1,%2 \"third\"").arg((2000 - 5 * 14) / 2).arg(-h - 56),
+    };
+    EXPECT_EQ(texts, golden) << texts.join(u'\n').toStdString();
+}
+
+TEST_F(GridPrint, AMarkupTitleIsDrawnAboveOrBelowTheTable)
+{
+    TPrintSettings* p = grid->PrintSettings();
+    p->TitleLines()->SetText("<b>Report</b>\n<i>of the year</i>");
+    const int plainTop = [&] {
+        p->SetTitle(TPrintPosition::ppNone);
+        const QStringList log = Run();
+        return log.filter("fill ").first().section(u',', 1, 1).toInt();
+    }();
+
+    // At the top: in the header, as tall as the renderer measures it, and the
+    // table moves down by that height. Title lines are never printed as text.
+    p->SetTitle(TPrintPosition::ppTopLeft);
+    QStringList log = Run();
+    const QStringList top = log.filter("device ");
+    ASSERT_EQ(top.size(), 1) << log.join(u'\n').toStdString();
+    const QStringList edges = top[0].section(u' ', 1, 1).split(u',');
+    EXPECT_EQ(edges[0].toInt(), p->LeftSize());
+    EXPECT_EQ(edges[1].toInt(), -p->HeaderSize());
+    EXPECT_EQ(edges[2].toInt(), 2000);
+    const int height = edges[1].toInt() - edges[3].toInt();
+    EXPECT_GT(height, 0);
+    const int tableTop = log.filter("fill ").first().section(u',', 1, 1).toInt();
+    EXPECT_LT(tableTop, plainTop);
+    EXPECT_TRUE(Texts(log).filter("Report").isEmpty());
+
+    // At the bottom: between the footer limit and the page's bottom edge, the table stays.
+    p->SetTitle(TPrintPosition::ppBottomRight);
+    log = Run();
+    EXPECT_EQ(log.filter("device "), QStringList{QStringLiteral("device %1,%2,2000,-2800").arg(p->LeftSize()).arg(-2800 + p->FooterSize())});
+    EXPECT_EQ(log.filter("fill ").first().section(u',', 1, 1).toInt(), plainTop);
 }
 
 }   // namespace
