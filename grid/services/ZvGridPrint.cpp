@@ -432,7 +432,7 @@ int TZvGridPrint::PrintHTMLTitle(const String& Title, bool MeasureOnly)
     THTMLDrawResult measured;
     TBitmap scratch;
     scratch.SetSize(1, 1);
-    SetDeviceFont(*scratch.Canvas(), font, font->Size());
+    PrepareDeviceCanvas(*scratch.Canvas(), font, font->Size());
     DrawHTMLText(*scratch.Canvas(), Title, TRect{0, 0, 0, 0}, params, measured);
     const double device = FTarget->DeviceScale() > 0 ? FTarget->DeviceScale() : 1.0;
     const int height = top ? int(std::lround(std::lround(measured.YSize / device) * FScale)) : 0;
@@ -441,18 +441,19 @@ int TZvGridPrint::PrintHTMLTitle(const String& Title, bool MeasureOnly)
                            : TRect{p->LeftSize(), FPH + p->FooterSize(), FPW, FPH};
     params.MeasureOnly = false;
     FTarget->PaintDevice(area, [&](TCanvas& Canvas, const TRect& R) {
-        SetDeviceFont(Canvas, font, font->Size());
+        PrepareDeviceCanvas(Canvas, font, font->Size());
         THTMLDrawResult drawn;
         DrawHTMLText(Canvas, Title, R, params, drawn);
     });
     return height;
 }
 
-void TZvGridPrint::SetDeviceFont(TCanvas& Canvas, TFont* Font, double Points) const
+void TZvGridPrint::PrepareDeviceCanvas(TCanvas& Canvas, TFont* Font, double Points) const
 {
     Canvas.Font()->Assign(Font);
     const double pixels = Points * TFont::PixelsPerInch / 72.0 * FTarget->DeviceScale();
     Canvas.Font()->SetHeight(-std::max(1, int(std::lround(pixels))));
+    Canvas.Brush()->SetStyle(TBrushStyle::bsClear);
 }
 
 THTMLDrawParams TZvGridPrint::PrintMarkupParams() const
@@ -620,7 +621,7 @@ void TZvGridPrint::PrintCellText(const TCellText& Cell, const String& Text)
             TRect r = R;
             r.Right -= FHalfG + two;
             r.Bottom += int(std::lround(FMargin * FScale));
-            SetDeviceFont(Canvas, Cell.Font, int(Cell.Font->Size() * FFit));
+            PrepareDeviceCanvas(Canvas, Cell.Font, int(Cell.Font->Size() * FFit));
             THTMLDrawResult result;
             DrawHTMLText(Canvas, Text, r, PrintMarkupParams(), result);
         });
@@ -628,7 +629,7 @@ void TZvGridPrint::PrintCellText(const TCellText& Cell, const String& Text)
     }
     if (kind == ctRichText) {
         FTarget->PaintDevice(area, [&](TCanvas& Canvas, const TRect& R) {
-            SetDeviceFont(Canvas, Cell.Font, Cell.Font->Size() * FFit);
+            PrepareDeviceCanvas(Canvas, Cell.Font, Cell.Font->Size() * FFit);
             FGrid->DrawRichTextCell(Cell.Col, Cell.Row, R, &Canvas);
         });
         return;
@@ -730,7 +731,7 @@ void TZvGridPrint::PrintCellCustomDraw(int ACol, int ARow, const TRect& Cell)
     if (!FGrid->OnCustomCellDraw) return;
     TFont* font = FPrintSettings->Font();
     FTarget->PaintDevice(Cell, [&](TCanvas& Canvas, const TRect& R) {
-        SetDeviceFont(Canvas, font, font->Size());
+        PrepareDeviceCanvas(Canvas, font, font->Size());
         FGrid->OnCustomCellDraw(FGrid, &Canvas, ACol, ARow, TGridDrawState{}, R, true);
     });
 }

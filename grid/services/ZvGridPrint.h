@@ -63,8 +63,9 @@ private:
     void PrintCellLine(const TCellText& Cell, String Line);
     void PrintCellLines(const TCellText& Cell, const QStringList& Lines);
     void PrintCellCustomDraw(int ACol, int ARow, const TRect& Cell);
-    // The font at Points on a canvas in the target's device pixels.
-    void SetDeviceFont(TCanvas& Canvas, TFont* Font, double Points) const;
+    // The font at Points on a canvas in the target's device pixels, and a clear
+    // brush so text keeps the cell's background.
+    void PrepareDeviceCanvas(TCanvas& Canvas, TFont* Font, double Points) const;
     THTMLDrawParams PrintMarkupParams() const;
     // The turn of a rotated cell's font as the target takes it.
     int Escapement(int Angle) const;

@@ -160,6 +160,38 @@ TEST(GridPrintPdf, WrappedAndMultiLineCellsShowTheirLines)
     if (!image.isNull()) image.save(ScreenshotFolder() + "/grid-print-cell-lines.png");
 }
 
+TEST(GridPrintPdf, MarkupAndRichTextCellsPrintTheirTextOnTheirBackground)
+{
+    if (!HavePoppler()) GTEST_SKIP() << "poppler-utils is not installed";
+    TTestSeams seams;
+    TempFolder dir;
+    TForm form(nullptr);
+    auto* grid = new TZvStringGrid(&form);
+    grid->SetParent(&form);
+    grid->SetColCount(2);
+    grid->SetRowCount(3);
+    grid->SetCells(1, 1, "<b>Bold</b> markup");
+    grid->SetColors(1, 1, clYellow);
+    grid->SetCells(1, 2, "{\\rtf1 Rich {\\b text}}");
+    const String pdf = dir.File("kinds.pdf");
+    PrintToPdf(grid, pdf);
+    const String text = Tool("pdftotext", {"-layout", pdf, "-"});
+    EXPECT_TRUE(text.contains("Bold markup")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Rich text")) << text.toStdString();
+    // The markup is drawn over the cell's colour, not over a box of its own.
+    const QImage image = FirstPage(pdf, dir, "kinds");
+    ASSERT_FALSE(image.isNull());
+    int yellow = 0;
+    for (int y = 0; y < image.height() / 4; ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > 220 && c.green() > 220 && c.blue() < 60) ++yellow;
+        }
+    const int dpi = Printer()->Resolution();
+    // Nearly the whole cell stays yellow: at least a 10 x 3 mm patch of it.
+    EXPECT_GT(yellow, (dpi * 10 / 25) * (dpi * 3 / 25)) << yellow;
+}
+
 TEST(GridPrintPdf, TurnedTextRunsUpThePage)
 {
     if (!HavePoppler()) GTEST_SKIP() << "poppler-utils is not installed";
