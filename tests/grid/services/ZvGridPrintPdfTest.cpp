@@ -50,14 +50,23 @@ void PrintToPdf(TZvStringGrid* grid, const String& pdf)
     Printer()->SetOutputFileName(String());
 }
 
-TEST(GridPrintPdf, PagesTextsAndPixelsOfAPrintedGrid)
-{
-    if (!HavePoppler()) GTEST_SKIP() << "poppler-utils is not installed";
+// A grid on a form, and a folder for the files; skipped without poppler's tools.
+struct GridPrintPdf : ::testing::Test {
     TTestSeams seams;
     TempFolder dir;
-    TForm form(nullptr);
-    auto* grid = new TZvStringGrid(&form);
-    grid->SetParent(&form);
+    TForm form{nullptr};
+    TZvStringGrid* grid = nullptr;
+
+    void SetUp() override
+    {
+        if (!HavePoppler()) GTEST_SKIP() << "poppler-utils is not installed";
+        grid = new TZvStringGrid(&form);
+        grid->SetParent(&form);
+    }
+};
+
+TEST_F(GridPrintPdf, PagesTextsAndPixelsOfAPrintedGrid)
+{
     grid->SetColCount(3);
     grid->SetRowCount(150);
     for (int c = 0; c < 3; ++c)
@@ -116,14 +125,8 @@ TEST(GridPrintPdf, PagesTextsAndPixelsOfAPrintedGrid)
     EXPECT_GT(blue, red);
 }
 
-TEST(GridPrintPdf, WrappedAndMultiLineCellsShowTheirLines)
+TEST_F(GridPrintPdf, WrappedAndMultiLineCellsShowTheirLines)
 {
-    if (!HavePoppler()) GTEST_SKIP() << "poppler-utils is not installed";
-    TTestSeams seams;
-    TempFolder dir;
-    TForm form(nullptr);
-    auto* grid = new TZvStringGrid(&form);
-    grid->SetParent(&form);
     grid->SetColCount(3);
     grid->SetRowCount(3);
     grid->SetMultilinecells(true);
@@ -160,14 +163,8 @@ TEST(GridPrintPdf, WrappedAndMultiLineCellsShowTheirLines)
     if (!image.isNull()) image.save(ScreenshotFolder() + "/grid-print-cell-lines.png");
 }
 
-TEST(GridPrintPdf, MarkupAndRichTextCellsPrintTheirTextOnTheirBackground)
+TEST_F(GridPrintPdf, MarkupAndRichTextCellsPrintTheirTextOnTheirBackground)
 {
-    if (!HavePoppler()) GTEST_SKIP() << "poppler-utils is not installed";
-    TTestSeams seams;
-    TempFolder dir;
-    TForm form(nullptr);
-    auto* grid = new TZvStringGrid(&form);
-    grid->SetParent(&form);
     grid->SetColCount(2);
     grid->SetRowCount(3);
     grid->SetCells(1, 1, "<b>Bold</b> markup");
@@ -192,14 +189,8 @@ TEST(GridPrintPdf, MarkupAndRichTextCellsPrintTheirTextOnTheirBackground)
     EXPECT_GT(yellow, (dpi * 10 / 25) * (dpi * 3 / 25)) << yellow;
 }
 
-TEST(GridPrintPdf, TurnedTextRunsUpThePage)
+TEST_F(GridPrintPdf, TurnedTextRunsUpThePage)
 {
-    if (!HavePoppler()) GTEST_SKIP() << "poppler-utils is not installed";
-    TTestSeams seams;
-    TempFolder dir;
-    TForm form(nullptr);
-    auto* grid = new TZvStringGrid(&form);
-    grid->SetParent(&form);
     grid->SetFixedRows(0);
     grid->SetFixedCols(0);
     grid->SetColCount(1);
