@@ -698,3 +698,49 @@ TEST_F(GridPrint, AMarkupTitleIsDrawnAboveOrBelowTheTable)
 }
 
 }   // namespace
+
+namespace {
+
+TEST_F(GridPrint, MergedCellHeightFollowsTheScreenRowsWithoutAutoSizedRows)
+{
+    // Rows 24 screen pixels high: q = trunc(20 * 254 / 96) = 52, so every
+    // row a merged cell covers adds 52 + 52 / 8 + 2 * 3 = 64. Without
+    // auto-sized rows the merged cell is all screen rows (2 * 64); otherwise
+    // its first row is the printed row height (37) and the rest add 64.
+    struct Case { bool noAutoSizeRow; int height; };
+    for (const Case c : {Case{true, 128}, Case{false, 37 + 64}}) {
+        SCOPED_TRACE(c.noAutoSizeRow);
+        Fill(2, 4);
+        for (int r = 0; r < 4; ++r) grid->SetRowHeights(r, 24);
+        grid->MergeCells(1, 1, 1, 2);
+        grid->PrintSettings()->SetNoAutoSizeRow(c.noAutoSizeRow);
+        const QStringList fills = Run().filter("fill ");
+        ASSERT_GE(fills.size(), 4);
+        // The merged cell is the fourth filled: rows 0 and 1 of two columns.
+        const QStringList edges = fills[3].section(u' ', 1, 1).split(u',');
+        EXPECT_EQ(edges[1].toInt() - edges[3].toInt(), c.height) << fills[3].toStdString();
+    }
+}
+
+TEST_F(GridPrint, BackgroundsKeepOffSidesWithoutBorderLines)
+{
+    // The pen is 1 wide: a missing left line moves the fill 2 right, a
+    // missing top line 2 down.
+    struct Case { TPrintBorders borders; int dx, dy; };
+    for (const Case c : {Case{TPrintBorders::pbSingle, 0, 0}, Case{TPrintBorders::pbVertical, 0, 2},
+                         Case{TPrintBorders::pbHorizontal, 2, 0}, Case{TPrintBorders::pbNoborder, 2, 2}}) {
+        SCOPED_TRACE(int(c.borders));
+        Fill(1, 1);
+        grid->SetFixedRows(0);
+        grid->SetFixedCols(0);
+        grid->PrintSettings()->SetBorders(c.borders);
+        const QStringList log = Run();
+        const QStringList fills = log.filter("fill ");
+        ASSERT_EQ(fills.size(), 1);
+        const QStringList edges = fills[0].section(u' ', 1, 1).split(u',');
+        EXPECT_EQ(edges[0].toInt(), grid->GetPrintColOffset(0) + c.dx);
+        EXPECT_EQ(edges[1].toInt(), -c.dy);
+    }
+}
+
+}   // namespace
