@@ -578,6 +578,12 @@ TEST_F(GridPrintText, RotatedTextStartsAtItsTurnedBoxAndTurnsTheFont)
     const QStringList fixed = CellText([&] { grid->AddRotated(1, 1, 90, "abc"); });
     ASSERT_EQ(fixed.size(), 1);
     EXPECT_TRUE(fixed[0].endsWith(" e900")) << fixed[0].toStdString();
+    // The screen needs no such fix: a preview turns as without it.
+    TRecordingPrintTarget preview(Page);
+    grid->PrintPreviewTo(&preview, {0, 0, 1, 1}, false);
+    const QStringList turned = preview.Log.filter("textrect ");
+    ASSERT_EQ(turned.size(), 1);
+    EXPECT_TRUE(turned[0].endsWith(" e-900")) << turned[0].toStdString();
 }
 
 TEST_F(GridPrintText, FormulasDataGraphicsAndCustomDrawing)
