@@ -7,12 +7,18 @@
 #include "grid/ZvGridOptions.h"
 #include "grid/ZvGridPrivate.h"
 #include "grid/services/ZvGridPrintTarget.h"
+#include "grid/support/ZvGridUtil.h"
+#include "grid/support/ZvHTMLRender.h"
 #include "platform/DateUtils.h"
+#include "platform/DrawText.h"
 #include "platform/Printers.h"
 #include "platform/ScopeGuard.h"
 
+#include <QRegularExpression>
+
 #include <climits>
 #include <cmath>
+#include <numbers>
 
 namespace {
 void CheckPrintColumn(int ACol)
@@ -28,7 +34,34 @@ bool AtTop(TPrintPosition p)
 }
 bool AtBottom(TPrintPosition p) { return p != TPrintPosition::ppNone && !AtTop(p); }
 bool AtLeft(TPrintPosition p) { return p == TPrintPosition::ppTopLeft || p == TPrintPosition::ppBottomLeft; }
+
+// A cell's lines, broken where the grid's measuring breaks them: at CR LF, LF or CR.
+QStringList CellLines(const String& Text)
+{
+    static const QRegularExpression breaks(QStringLiteral("\r\n|\n|\r"));
+    return Text.split(breaks);
+}
 }   // namespace
+
+// One cell's text as the page rendering hands it around.
+struct TZvGridPrint::TCellText {
+    int Col, Row;
+    int T, Last;        // the printed column and the page's last one
+    TPoint Ext;         // the merged area's extent
+    int RH;             // the row's printed height
+    TRect Area;         // where the text goes
+    TAlignment HA;
+    TVAlignment VA;
+    bool WordWrap;
+    TFont* Font;        // the cell's font, already the target's
+};
+
+String JoinWithSpace(const String& A, const String& B)
+{
+    if (A.isEmpty()) return B;
+    if (B.isEmpty()) return A;
+    return A + u' ' + B;
+}
 
 TZvGridPrint::TZvGridPrint(TZvStringGrid* AGrid)
     : TZvGridService(AGrid),
@@ -66,7 +99,8 @@ TPoint TZvGridPrint::PrintCellSize(int ACol, int ARow)
     String text = FGrid->GetFormattedCell(ACol, ARow);
     UseFont(FPrintSettings->Font());
     if (text.isEmpty()) text = QStringLiteral("gh");
-    const QStringList lines = FGrid->Multilinecells() ? text.split(u'\n') : QStringList{text.section(u'\n', 0, 0)};
+    QStringList lines = CellLines(text);
+    if (!FGrid->Multilinecells()) lines = lines.mid(0, 1);
     int w = 0;
     for (const String& l : lines) w = std::max(w, FTarget->TextExtent(l).X);
     return {w, FTarget->TextExtent(QStringLiteral("gh")).Y * int(lines.size())};
@@ -118,7 +152,9 @@ void TZvGridPrint::HeaderFooterAreas()
 {
     const TPrintSettings* p = FPrintSettings.get();
     const TPrintPosition items[] = {p->Time(), p->Date(), p->PageNr(), p->Title()};
-    const int extra = p->TitleLines()->Count() > 1 ? p->TitleLines()->Count() - 1 : 0;
+    // A markup title is measured on its own; only plain title lines stack below the first.
+    const bool plainLines = !p->TitleText().isEmpty() || CellTextKind(p->TitleLines()->Text(), true) != ctHTML;
+    const int extra = plainLines && p->TitleLines()->Count() > 1 ? p->TitleLines()->Count() - 1 : 0;
     if (std::any_of(std::begin(items), std::end(items), AtTop)) {
         FHA = FMargin + FHeaderHeight + p->HeaderSize();
         if (AtTop(p->Title())) FHA += extra * FHeaderHeight;
@@ -320,30 +356,34 @@ String TZvGridPrint::PrintPageNumberText() const
     return text;
 }
 
-int TZvGridPrint::PrintHeaderFooter()
+int TZvGridPrint::PrintHeaderFooter(bool MeasureOnly)
 {
     FFontScale = FFit;
     const TScopeExit restore([this] { FFontScale = 1.0; });
     if (!Drawing() || !PageInRange(FPages + 1)) return 0;
     const TPrintSettings* p = FPrintSettings.get();
     String texts[7];   // by TPrintPosition; 0 unused
+    // The blanks stay even around empty parts, as the page item's own do.
     auto place = [&](TPrintPosition pos, const String& item) {
         if (pos == TPrintPosition::ppNone) return;
         String& t = texts[int(pos)];
         t = AtLeft(pos) ? item + u' ' + t : t + u' ' + item;
     };
-    const TDateTime now = Now();
-    place(p->Time(), FormatDateTime(QStringLiteral("hh:nn"), now));
-    place(p->Date(), FormatDateTime(p->DateFormat(), now));
-    place(p->PageNr(), p->PagePrefix() + u' ' + PrintPageNumberText() + u' ' + p->PageSuffix());
+    if (!MeasureOnly) {
+        const TDateTime now = Now();
+        place(p->Time(), FormatDateTime(QStringLiteral("hh:nn"), now));
+        place(p->Date(), FormatDateTime(p->DateFormat(), now));
+        place(p->PageNr(), p->PagePrefix() + u' ' + PrintPageNumberText() + u' ' + p->PageSuffix());
+    }
     const TStringList* lines = p->TitleLines();
+    String htmlTitle;
+    if (p->TitleText().isEmpty() && CellTextKind(lines->Text(), true) == ctHTML)
+        for (int i = 0; i < lines->Count(); ++i) htmlTitle += lines->Strings(i);
     if (!p->TitleText().isEmpty()) {
         place(p->Title(), p->TitleText());
-    } else if (lines->Count() > 0 && p->Title() != TPrintPosition::ppNone) {
+    } else if (htmlTitle.isEmpty() && lines->Count() > 0 && p->Title() != TPrintPosition::ppNone) {
         String& t = texts[int(p->Title())];
-        const String first = lines->Strings(0);
-        if (AtLeft(p->Title())) t = first.isEmpty() ? t : t.isEmpty() ? first : first + u' ' + t;
-        else t = first.isEmpty() ? t : t.isEmpty() ? first : t + u' ' + first;
+        t = AtLeft(p->Title()) ? JoinWithSpace(lines->Strings(0), t) : JoinWithSpace(t, lines->Strings(0));
     }
     auto xFor = [&](TPrintPosition pos, const String& text) {
         const int w = FTarget->TextExtent(text).X;
@@ -351,23 +391,83 @@ int TZvGridPrint::PrintHeaderFooter()
         if (pos == TPrintPosition::ppTopRight || pos == TPrintPosition::ppBottomRight) return FPW - w - 20 - p->RightSize();
         return (FPW - w) / 2;
     };
-    UseFont(p->HeaderFont());
-    for (TPrintPosition pos : {TPrintPosition::ppTopLeft, TPrintPosition::ppTopRight, TPrintPosition::ppTopCenter})
-        if (!texts[int(pos)].isEmpty()) FTarget->TextOut(xFor(pos, texts[int(pos)]), -p->HeaderSize(), texts[int(pos)]);
-    const bool moreLines = p->TitleText().isEmpty() && lines->Count() > 1;
-    if (moreLines && AtTop(p->Title()))
-        for (int k = 2; k <= lines->Count(); ++k)
-            FTarget->TextOut(xFor(p->Title(), lines->Strings(k - 1)), -p->HeaderSize() - (k - 1) * FHeaderHeight,
-                             lines->Strings(k - 1));
-    UseFont(p->FooterFont());
-    const int fy = FPH + FFooterHeight + FMargin + p->FooterSize();
-    for (TPrintPosition pos : {TPrintPosition::ppBottomLeft, TPrintPosition::ppBottomRight, TPrintPosition::ppBottomCenter})
-        if (!texts[int(pos)].isEmpty()) FTarget->TextOut(xFor(pos, texts[int(pos)]), fy, texts[int(pos)]);
-    if (moreLines && AtBottom(p->Title()))
-        for (int k = 2; k <= lines->Count(); ++k)
-            FTarget->TextOut(xFor(p->Title(), lines->Strings(k - 1)), fy - (k - 1) * FFooterHeight, lines->Strings(k - 1));
-    UseFont(p->Font());
-    return 0;
+    const bool moreLines = p->TitleText().isEmpty() && htmlTitle.isEmpty() && lines->Count() > 1;
+    int height = 0;
+    if (!MeasureOnly) {
+        UseFont(p->HeaderFont());
+        for (TPrintPosition pos : {TPrintPosition::ppTopLeft, TPrintPosition::ppTopRight, TPrintPosition::ppTopCenter})
+            if (!texts[int(pos)].isEmpty()) FTarget->TextOut(xFor(pos, texts[int(pos)]), -p->HeaderSize(), texts[int(pos)]);
+        if (moreLines && AtTop(p->Title()))
+            for (int k = 2; k <= lines->Count(); ++k)
+                FTarget->TextOut(xFor(p->Title(), lines->Strings(k - 1)), -p->HeaderSize() - (k - 1) * FHeaderHeight,
+                                 lines->Strings(k - 1));
+    }
+    if (!htmlTitle.isEmpty() && AtTop(p->Title())) height = PrintHTMLTitle(htmlTitle, MeasureOnly);
+    if (!MeasureOnly) {
+        UseFont(p->FooterFont());
+        const int fy = FPH + FFooterHeight + FMargin + p->FooterSize();
+        for (TPrintPosition pos : {TPrintPosition::ppBottomLeft, TPrintPosition::ppBottomRight, TPrintPosition::ppBottomCenter})
+            if (!texts[int(pos)].isEmpty()) FTarget->TextOut(xFor(pos, texts[int(pos)]), fy, texts[int(pos)]);
+        if (moreLines && AtBottom(p->Title()))
+            for (int k = 2; k <= lines->Count(); ++k)
+                FTarget->TextOut(xFor(p->Title(), lines->Strings(k - 1)), fy - (k - 1) * FFooterHeight,
+                                 lines->Strings(k - 1));
+        if (!htmlTitle.isEmpty() && AtBottom(p->Title())) PrintHTMLTitle(htmlTitle, false);
+        UseFont(p->Font());
+    }
+    return height;
+}
+
+// Markup titles are laid out by the same renderer as markup cells, on the
+// target's device pixels; the height comes back in the engine's units so the
+// engine can add it to the header area.
+int TZvGridPrint::PrintHTMLTitle(const String& Title, bool MeasureOnly)
+{
+    const TPrintSettings* p = FPrintSettings.get();
+    const bool top = AtTop(p->Title());
+    TFont* font = top ? p->HeaderFont() : p->FooterFont();
+    THTMLDrawParams params = PrintMarkupParams();
+    params.WordWrap = false;
+    params.MeasureOnly = true;
+    THTMLDrawResult measured;
+    TBitmap scratch;
+    scratch.SetSize(1, 1);
+    PrepareDeviceCanvas(*scratch.Canvas(), font, font->Size());
+    DrawHTMLText(*scratch.Canvas(), Title, TRect{0, 0, 0, 0}, params, measured);
+    const double device = FTarget->DeviceScale() > 0 ? FTarget->DeviceScale() : 1.0;
+    const int height = top ? int(std::lround(std::lround(measured.YSize / device) * FScale)) : 0;
+    if (MeasureOnly) return height;
+    const TRect area = top ? TRect{p->LeftSize(), -p->HeaderSize(), FPW, -p->HeaderSize() - height}
+                           : TRect{p->LeftSize(), FPH + p->FooterSize(), FPW, FPH};
+    params.MeasureOnly = false;
+    FTarget->PaintDevice(area, [&](TCanvas& Canvas, const TRect& R) {
+        PrepareDeviceCanvas(Canvas, font, font->Size());
+        THTMLDrawResult drawn;
+        DrawHTMLText(Canvas, Title, R, params, drawn);
+    });
+    return height;
+}
+
+void TZvGridPrint::PrepareDeviceCanvas(TCanvas& Canvas, TFont* Font, double Points) const
+{
+    Canvas.Font()->Assign(Font);
+    const double pixels = Points * TFont::PixelsPerInch / 72.0 * FTarget->DeviceScale();
+    Canvas.Font()->SetHeight(-std::max(1, int(std::lround(pixels))));
+    Canvas.Brush()->SetStyle(TBrushStyle::bsClear);
+}
+
+THTMLDrawParams TZvGridPrint::PrintMarkupParams() const
+{
+    THTMLDrawParams params;
+    params.Images = FGrid->GridImages();
+    params.Pictures = FGrid->PictureContainer();
+    params.PictureCache = FGrid->PictureCache();
+    params.URLColor = FGrid->URLColor();
+    params.WordWrap = !FGrid->EnhTextSize();
+    params.Print = true;
+    params.ResFactor = FTarget->DeviceScale();
+    params.RightToLeft = FGrid->UseRightToLeftReading();
+    return params;
 }
 
 void TZvGridPrint::PrintPageBorders(int First, int Last, int BottomY)
@@ -407,10 +507,17 @@ int TZvGridPrint::PrintRowCells(int Y, int First, int Last, int ARow)
         const TPoint ext = FGrid->CellExt(c, ARow);
         int cw = 0;
         for (int i = 0; i <= ext.X && t + i < int(MaxWidths.size()); ++i) cw += MaxWidths[std::size_t(t + i)] + FSpacing;
-        int ch = rh;
-        for (int r = ARow + 1; r <= ARow + ext.Y && r < FGrid->RowCount(); ++r) {
+        // The rows a merged cell covers below its own are measured from the screen.
+        auto screenRow = [&](int r) {
             const int q = int((FGrid->RowHeights(r) - 4) * FScale);
-            ch += q + q / 8 + 2 * FMargin + p->RowSpacing();
+            return q + q / 8 + 2 * FMargin + p->RowSpacing();
+        };
+        int ch = rh;
+        if (p->NoAutoSizeRow() && ext.Y > 0) {
+            ch = 0;
+            for (int r = ARow; r <= ARow + ext.Y && r < FGrid->RowCount(); ++r) ch += screenRow(r);
+        } else {
+            for (int r = ARow + 1; r <= ARow + ext.Y && r < FGrid->RowCount(); ++r) ch += screenRow(r);
         }
         TRect cell{Indents[std::size_t(t)], Y, Indents[std::size_t(t)] + cw, Y - ch};
         // A cell reaching below the footer limit is cut to its first row.
@@ -442,29 +549,30 @@ int TZvGridPrint::PrintRowCells(int Y, int First, int Last, int ARow)
             TColor colorTo = clNone, mirror = clNone, mirrorTo = clNone;
             TAlignment ha = TAlignment::taLeftJustify;
             TVAlignment va = TVAlignment::vtaTop;
-            bool ww = false;
+            bool ww = FGrid->WordWrap();
             TCellGradientDirection gd{};
             font.Assign(p->Font());
             brush.SetColor(clWhite);
             FGrid->GetVisualProperties(c, ARow, state, true, false, true, &brush, colorTo, mirror, mirrorTo, &font, ha, va,
                                        ww, gd);
-            const TRect fill{cell.Left + (sides.Contains(TCellBorder::cbLeft) ? 0 : 2 * pen.Width()), cell.Top,
-                             cell.Right, cell.Bottom};
-            if (brush.Color() != clNone) FTarget->Fill(fill, brush.Color(), colorTo);
-            FGrid->CellAlignment(c, ARow, ha, va);
-            UseFont(&font);
-            const String text = FGrid->GetFormattedCell(c, ARow).section(u'\n', 0, 0);
-            if (!text.isEmpty()) {
-                const TPoint size = FTarget->TextExtent(text);
-                int x = cell.Left + FHalfG;
-                if (ha == TAlignment::taRightJustify) x = cell.Right - FHalfG - size.X;
-                else if (ha == TAlignment::taCenter) x = cell.Left + (cell.Right - cell.Left - size.X) / 2;
-                int ty = cell.Top - FMargin;
-                const int room = rh - FMargin - p->RowSpacing();
-                if (va == TVAlignment::vtaCenter) ty = cell.Top - FMargin - std::max(0, (room - size.Y) / 2);
-                else if (va == TVAlignment::vtaBottom) ty = cell.Top - std::max(FMargin, room - size.Y);
-                FTarget->TextOut(x, ty, text);
+            FGrid->FireGetWordWrap(c, ARow, ww);
+            String text;
+            if (!IsDataGraphicCell(FGrid, c, ARow)) {
+                text = FGrid->GetFormattedCell(c, ARow);
+                if (CellTextKind(text, FGrid->EnableHTML()) == ctFormula) text = FGrid->CalculatedCellText(c, ARow);
             }
+            // Without a border line on a side the fill keeps off that side's
+            // neighbour, so adjacent cells never paint over each other.
+            const int inset = 2 * pen.Width();
+            const TRect fill{cell.Left + (sides.Contains(TCellBorder::cbLeft) ? 0 : inset),
+                             cell.Top - (sides.Contains(TCellBorder::cbTop) ? 0 : inset), cell.Right, cell.Bottom};
+            FGrid->CellAlignment(c, ARow, ha, va);
+            if (brush.Color() != clNone) FTarget->Fill(fill, brush.Color(), colorTo);
+            TRect textArea = cell;
+            UseFont(&font);
+            PrintCellText(TCellText{c, ARow, t, Last, ext, rh, textArea, ha, va, ww, &font}, text);
+            UseFont(p->Font());
+            PrintCellCustomDraw(c, ARow, cell);
         }
         // Covered cells of a merged area draw no lines inside it.
         if (ext.X > 0 || !FGrid->IsBaseCell(c, ARow)) {
@@ -481,6 +589,151 @@ int TZvGridPrint::PrintRowCells(int Y, int First, int Last, int ARow)
         if (sides.Contains(TCellBorder::cbBottom)) FTarget->Line(cell.Left, cell.Bottom, cell.Right, cell.Bottom, col, w);
     }
     return rh;
+}
+
+// ---- Cell text -------------------------------------------------------------------------------
+
+
+int TZvGridPrint::PrinterOrientationAngle() const
+{
+    // Qt's print support turns landscape pages itself and always the same
+    // way, counter-clockwise as PostScript drivers do.
+    return 90;
+}
+
+int TZvGridPrint::Escapement(int Angle) const
+{
+    // Some drivers turn text the other way round on paper; the fix flips the
+    // sign, except where the driver turns landscape pages by 270 degrees.
+    if (FMode == TPrintMode::pmPrint && FPrinterDriverFix && PrinterOrientationAngle() != 270) return Angle * 10;
+    return Angle * -10;
+}
+
+void TZvGridPrint::PrintCellText(const TCellText& Cell, const String& Text)
+{
+    const TRect& area = Cell.Area;
+    if (Text.isEmpty() || area.Right <= area.Left || area.Top <= area.Bottom) return;
+    const TPrintSettings* p = FPrintSettings.get();
+    const int kind = CellTextKind(Text, FGrid->EnableHTML());
+    const int two = int(std::lround(2 * FScale));
+    if (kind == ctHTML) {
+        FTarget->PaintDevice(area, [&](TCanvas& Canvas, const TRect& R) {
+            TRect r = R;
+            r.Right -= FHalfG + two;
+            r.Bottom += int(std::lround(FMargin * FScale));
+            PrepareDeviceCanvas(Canvas, Cell.Font, int(Cell.Font->Size() * FFit));
+            THTMLDrawResult result;
+            DrawHTMLText(Canvas, Text, r, PrintMarkupParams(), result);
+        });
+        return;
+    }
+    if (kind == ctRichText) {
+        FTarget->PaintDevice(area, [&](TCanvas& Canvas, const TRect& R) {
+            PrepareDeviceCanvas(Canvas, Cell.Font, Cell.Font->Size() * FFit);
+            FGrid->DrawRichTextCell(Cell.Col, Cell.Row, R, &Canvas);
+        });
+        return;
+    }
+    int angle = 0;
+    const bool rotated = FGrid->IsRotated(Cell.Col, Cell.Row, angle) && angle != 0;
+    const unsigned bidi = FGrid->UseRightToLeftReading() ? DT_RTLREADING : 0;
+    if (Cell.WordWrap && p->NoAutoSize() && !rotated) {
+        TRect r = area;
+        if (r.Right > FPW) r.Right = Indents[std::size_t(Cell.Last) + 1];
+        r.Left += two;
+        unsigned flags = DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX | DT_EDITCONTROL | bidi;
+        if (Cell.HA != TAlignment::taRightJustify) r.Left += FHalfG;
+        if (Cell.HA != TAlignment::taLeftJustify) r.Right -= FHalfG;
+        if (Cell.HA == TAlignment::taRightJustify) flags |= DT_RIGHT;
+        if (Cell.HA == TAlignment::taCenter) flags |= DT_CENTER;
+        FTarget->DrawText(r, Text, flags);
+        return;
+    }
+    const QStringList lines = CellLines(Text);
+    if (FGrid->Multilinecells() && lines.size() > 1) PrintCellLines(Cell, lines);
+    else PrintCellLine(Cell, lines.first());
+}
+
+void TZvGridPrint::PrintCellLine(const TCellText& Cell, String Line)
+{
+    const TPrintSettings* p = FPrintSettings.get();
+    if (FGrid->URLShow() && !FGrid->URLFull()) StripURLScheme(Line);
+    const TRect& area = Cell.Area;
+    TRect r = area;
+    r.Bottom = r.Top - Cell.RH - p->RowSpacing();
+    if (r.Right > FPW) r.Right = Indents[std::size_t(Cell.Last) + 1];
+    int angle = 0;
+    if (FGrid->IsRotated(Cell.Col, Cell.Row, angle) && angle != 0) {
+        r.Bottom -= Cell.Ext.Y * (p->RowSpacing() + Cell.RH);
+        r.Top += FHalfG;
+        r.Bottom -= FHalfG;
+        const TPoint size = FTarget->TextExtent(Line);
+        const double a = angle * std::numbers::pi / 180.0;
+        const auto projected = [](double v) { return std::abs(int(v)); };
+        const int CW = projected(std::cos(a) * size.X), SH = projected(std::sin(a) * size.Y);
+        const int SW = projected(std::sin(a) * size.X), CH = projected(std::cos(a) * size.Y);
+        TRect origin = r;
+        // The page's y axis points up, so the turned box's heights count downward.
+        RotatedTextOrigin(origin, int(Cell.HA), int(Cell.VA), angle, -CH, -SW, SH, CW);
+        FTarget->TextRect(r, origin.Left, origin.Top, Line, Escapement(angle));
+        return;
+    }
+    unsigned flags = DT_SINGLELINE | DT_NOPREFIX | DT_EDITCONTROL;
+    if (Cell.HA == TAlignment::taRightJustify) flags |= DT_RIGHT;
+    if (Cell.HA == TAlignment::taCenter) flags |= DT_CENTER;
+    if (FGrid->EnhTextSize() && p->NoAutoSize()) {
+        // The offset moves the text into the cell, down the page.
+        TRect e = area;
+        e.Left += FGrid->XYOffset().X;
+        e.Top = r.Top - FGrid->XYOffset().Y;
+        FTarget->DrawText(e, Line, flags | DT_END_ELLIPSIS);
+        return;
+    }
+    if (Cell.VA == TVAlignment::vtaCenter) flags |= DT_VCENTER;
+    if (Cell.VA == TVAlignment::vtaBottom) flags |= DT_BOTTOM;
+    r.Bottom -= Cell.Ext.Y * (p->RowSpacing() + Cell.RH);
+    r.Top -= FMargin;
+    if (Cell.HA != TAlignment::taRightJustify) r.Left += FHalfG;
+    if (Cell.HA != TAlignment::taLeftJustify) r.Right -= FHalfG;
+    FTarget->DrawText(r, Line, flags);
+}
+
+void TZvGridPrint::PrintCellLines(const TCellText& Cell, const QStringList& Lines)
+{
+    const TPrintSettings* p = FPrintSettings.get();
+    const TRect& area = Cell.Area;
+    const int spacing = p->RowSpacing();
+    const int step = (FTarget->TextExtent(QStringLiteral("gh")).Y + spacing) * 9 / 8;
+    int angle = 0;
+    const bool rotated = FGrid->IsRotated(Cell.Col, Cell.Row, angle) && angle != 0;
+    const double a = angle * std::numbers::pi / 180.0;
+    // A turned cell steps its lines across the text's own direction.
+    const int dy = rotated ? int(std::lround((step - spacing) * std::cos(a))) : step - spacing;
+    const int dx = rotated ? int(std::lround((step - spacing) * std::sin(a))) : 0;
+    const int block = (step - spacing) * int(Lines.size());
+    int drop = 0;
+    if (Cell.Ext.X == 0 && Cell.Ext.Y == 0) {
+        if (Cell.VA == TVAlignment::vtaCenter) drop = (Cell.RH - block) / 2;
+        else if (Cell.VA == TVAlignment::vtaBottom) drop = Cell.RH - block;
+    }
+    for (int i = 0; i < int(Lines.size()); ++i) {
+        const String& line = Lines[i];
+        const int w = FTarget->TextExtent(line).X;
+        int x = area.Left + FHalfG;
+        if (Cell.HA == TAlignment::taRightJustify) x = area.Right - FHalfG - w;
+        else if (Cell.HA == TAlignment::taCenter) x = area.Left + (area.Right - area.Left - w) / 2;
+        FTarget->TextRect(area, x + i * dx, area.Top - drop - i * dy, line, rotated ? Escapement(angle) : 0);
+    }
+}
+
+void TZvGridPrint::PrintCellCustomDraw(int ACol, int ARow, const TRect& Cell)
+{
+    if (!FGrid->OnCustomCellDraw) return;
+    TFont* font = FPrintSettings->Font();
+    FTarget->PaintDevice(Cell, [&](TCanvas& Canvas, const TRect& R) {
+        PrepareDeviceCanvas(Canvas, font, font->Size());
+        FGrid->OnCustomCellDraw(FGrid, &Canvas, ACol, ARow, TGridDrawState{}, R, true);
+    });
 }
 
 // ---- Jobs ------------------------------------------------------------------------------------

@@ -14,7 +14,10 @@
 #include <memory>
 #include <vector>
 
+class TCanvas;
+class TFont;
 class TPrintTarget;
+struct THTMLDrawParams;
 
 enum class TPrintMode { pmPreview, pmPrint, pmPrintCount, pmPreviewCount };
 
@@ -34,6 +37,8 @@ public:
     int PrintPages(TPrintTarget& Target, TPrintMode Mode, int PageCount, bool SelectedOnly);
     // The page number text of the page being drawn.
     String PrintPageNumberText() const;
+    // How far the printer turns landscape output, in degrees.
+    int PrinterOrientationAngle() const;
 
 private:
     friend class TZvStringGrid;
@@ -46,10 +51,24 @@ private:
     bool IsRowPrinted(int r) const;
     bool IsColumnPrinted(int c) const;
     void HeaderFooterAreas();
-    int PrintHeaderFooter();
+    // The height of an HTML title at the top (0 otherwise); with MeasureOnly
+    // nothing is drawn.
+    int PrintHeaderFooter(bool MeasureOnly = false);
+    int PrintHTMLTitle(const String& Title, bool MeasureOnly);
     void PrintPageBorders(int First, int Last, int BottomY);
     int PrintRowCells(int Y, int First, int Last, int ARow);
     void PrintStartNextPage();
+    struct TCellText;
+    void PrintCellText(const TCellText& Cell, const String& Text);
+    void PrintCellLine(const TCellText& Cell, String Line);
+    void PrintCellLines(const TCellText& Cell, const QStringList& Lines);
+    void PrintCellCustomDraw(int ACol, int ARow, const TRect& Cell);
+    // The font at Points on a canvas in the target's device pixels, and a clear
+    // brush so text keeps the cell's background.
+    void PrepareDeviceCanvas(TCanvas& Canvas, TFont* Font, double Points) const;
+    THTMLDrawParams PrintMarkupParams() const;
+    // The turn of a rotated cell's font as the target takes it.
+    int Escapement(int Angle) const;
     void UseFont(TFont* Font);
 
     std::unique_ptr<TPrintSettings> FPrintSettings;
@@ -83,3 +102,6 @@ private:
     int FCachedRow = -1, FCachedHeight = 0;
     TRect FPageRect;
 };
+
+// A + " " + B when both hold text, else the one that does.
+String JoinWithSpace(const String& A, const String& B);

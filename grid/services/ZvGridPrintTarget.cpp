@@ -1,5 +1,6 @@
 #include "grid/services/ZvGridPrintTarget.h"
 
+#include "platform/DrawText.h"
 #include "platform/Graphics.h"
 
 #include <QFontMetrics>
@@ -10,6 +11,27 @@
 
 namespace {
 String Hex(TColor C) { return QStringLiteral("%1").arg(C, 6, 16, QLatin1Char('0')); }
+
+// The flags a page rendering uses, by name, so a log line says how a text was laid out.
+String FlagNames(unsigned Flags)
+{
+    static const std::pair<unsigned, const char*> names[] = {
+        {DT_CENTER, "center"},         {DT_RIGHT, "right"},          {DT_VCENTER, "vcenter"},
+        {DT_BOTTOM, "bottom"},         {DT_WORDBREAK, "wordbreak"},  {DT_SINGLELINE, "singleline"},
+        {DT_EXPANDTABS, "expandtabs"}, {DT_NOPREFIX, "noprefix"},    {DT_EDITCONTROL, "editcontrol"},
+        {DT_END_ELLIPSIS, "endellipsis"}, {DT_RTLREADING, "rtlreading"},
+    };
+    QStringList out;
+    for (const auto& [flag, name] : names)
+        if (Flags & flag) out << QString::fromLatin1(name);
+    return out.isEmpty() ? QStringLiteral("left") : out.join(u'|');
+}
+
+String Shown(const String& Text)
+{
+    String t = Text;
+    return t.replace(u'\r', QLatin1String("\\r")).replace(u'\n', QLatin1String("\\n"));
+}
 }   // namespace
 
 // ---- Recording -------------------------------------------------------------------------------
@@ -27,6 +49,20 @@ TPoint TRecordingPrintTarget::TextExtent(const String& Text) { return {int(Text.
 void TRecordingPrintTarget::TextOut(int X, int Y, const String& Text)
 {
     Log << QStringLiteral("text %1,%2 \"%3\"").arg(X).arg(Y).arg(Text);
+}
+
+void TRecordingPrintTarget::DrawText(const TRect& R, const String& Text, unsigned Flags)
+{
+    Log << QStringLiteral("drawtext %1,%2,%3,%4 %5 \"%6\"")
+               .arg(R.Left).arg(R.Top).arg(R.Right).arg(R.Bottom).arg(FlagNames(Flags), Shown(Text));
+}
+
+void TRecordingPrintTarget::TextRect(const TRect& R, int X, int Y, const String& Text, int Escapement)
+{
+    String l = QStringLiteral("textrect %1,%2,%3,%4 %5,%6 \"%7\"")
+                   .arg(R.Left).arg(R.Top).arg(R.Right).arg(R.Bottom).arg(X).arg(Y).arg(Shown(Text));
+    if (Escapement != 0) l += QStringLiteral(" e%1").arg(Escapement);
+    Log << l;
 }
 
 void TRecordingPrintTarget::Fill(const TRect& R, TColor Color, TColor ColorTo)
@@ -89,9 +125,47 @@ void TPainterPrintTarget::TextOut(int X, int Y, const String& Text)
     FPainter->drawText(QPoint(ToDevice(X), ToDevice(-Y) + m.ascent()), Text);
 }
 
+QRect TPainterPrintTarget::DeviceRect(const TRect& R) const
+{
+    return QRect(QPoint(ToDevice(R.Left), ToDevice(-R.Top)), QPoint(ToDevice(R.Right) - 1, ToDevice(-R.Bottom) - 1));
+}
+
+void TPainterPrintTarget::DrawText(const TRect& R, const String& Text, unsigned Flags)
+{
+    // The platform's own layout, so wrapping, tabs and ellipses break as they do on screen.
+    const QRect r = DeviceRect(R);
+    if (r.width() <= 0 || r.height() <= 0) return;
+    const TDrawTextLayout layout(FPainter->font(), Text, Flags, r.width(), (Flags & DT_SINGLELINE) ? -1 : r.height());
+    int y = r.top();
+    if (Flags & DT_SINGLELINE) {
+        if (Flags & DT_VCENTER) y = r.top() + (r.height() - layout.Height()) / 2;
+        else if (Flags & DT_BOTTOM) y = r.top() + r.height() - layout.Height();
+    }
+    FPainter->save();
+    FPainter->setClipRect(r, Qt::IntersectClip);
+    for (const TTextLine& line : layout.Lines()) {
+        for (const TTextRun& run : line.Runs)
+            FPainter->drawText(QPoint(r.left() + line.Left + run.X, y + layout.Ascent()), run.Text);
+        y += layout.LineHeight();
+    }
+    FPainter->restore();
+}
+
+void TPainterPrintTarget::TextRect(const TRect& R, int X, int Y, const String& Text, int Escapement)
+{
+    const QFontMetrics m(FPainter->font(), FPainter->device());
+    FPainter->save();
+    FPainter->setClipRect(DeviceRect(R), Qt::IntersectClip);
+    FPainter->translate(ToDevice(X), ToDevice(-Y));
+    // Qt turns clockwise on its downward y axis: the engine's sign carries over as it is.
+    if (Escapement != 0) FPainter->rotate(Escapement / 10.0);
+    FPainter->drawText(QPoint(0, m.ascent()), Text);
+    FPainter->restore();
+}
+
 void TPainterPrintTarget::Fill(const TRect& R, TColor Color, TColor ColorTo)
 {
-    const QRect r(QPoint(ToDevice(R.Left), ToDevice(-R.Top)), QPoint(ToDevice(R.Right) - 1, ToDevice(-R.Bottom) - 1));
+    const QRect r = DeviceRect(R);
     if (ColorTo == clNone) {
         FPainter->fillRect(r, ToQColor(Color));
         return;

@@ -30,6 +30,14 @@ public:
     virtual TPoint TextExtent(const String& Text) = 0;
     // The text's top-left corner at (X, Y).
     virtual void TextOut(int X, int Y, const String& Text) = 0;
+    // Text laid out in R by DrawText flags (DT_WORDBREAK, DT_SINGLELINE,
+    // DT_END_ELLIPSIS, DT_RIGHT, DT_CENTER, DT_VCENTER, DT_BOTTOM...), clipped to R.
+    virtual void DrawText(const TRect& R, const String& Text, unsigned Flags) = 0;
+    // The text's top-left corner at (X, Y), clipped to R. A non-zero
+    // Escapement turns it about that point, in tenths of a degree as the
+    // engine's upward y axis counts them: negative turns it counter-clockwise
+    // on the paper, so -900 reads from bottom to top.
+    virtual void TextRect(const TRect& R, int X, int Y, const String& Text, int Escapement = 0) = 0;
     // Top is the larger y. ColorTo clNone fills plain; else top to bottom.
     virtual void Fill(const TRect& R, TColor Color, TColor ColorTo) = 0;
     virtual void Line(int X1, int Y1, int X2, int Y2, TColor Color, int Width) = 0;
@@ -50,6 +58,8 @@ public:
     void SetFont(const String& Name, int Height, TFontStyles Style, TColor Color) override;
     TPoint TextExtent(const String& Text) override;
     void TextOut(int X, int Y, const String& Text) override;
+    void DrawText(const TRect& R, const String& Text, unsigned Flags) override;
+    void TextRect(const TRect& R, int X, int Y, const String& Text, int Escapement = 0) override;
     void Fill(const TRect& R, TColor Color, TColor ColorTo) override;
     void Line(int X1, int Y1, int X2, int Y2, TColor Color, int Width) override;
     void NewPage() override;
@@ -76,6 +86,8 @@ public:
     void SetFont(const String& Name, int Height, TFontStyles Style, TColor Color) override;
     TPoint TextExtent(const String& Text) override;
     void TextOut(int X, int Y, const String& Text) override;
+    void DrawText(const TRect& R, const String& Text, unsigned Flags) override;
+    void TextRect(const TRect& R, int X, int Y, const String& Text, int Escapement = 0) override;
     void Fill(const TRect& R, TColor Color, TColor ColorTo) override;
     void Line(int X1, int Y1, int X2, int Y2, TColor Color, int Width) override;
     void NewPage() override;
@@ -86,6 +98,8 @@ public:
     int ToUnits(int Dots) const;
 
 private:
+    QRect DeviceRect(const TRect& R) const;
+
     QPainter* FPainter;
     int FDpi;
     int FWidth;

@@ -27,15 +27,46 @@ String Tool(const String& program, const QStringList& args)
     return String::fromUtf8(p.readAllStandardOutput());
 }
 
-TEST(GridPrintPdf, PagesTextsAndPixelsOfAPrintedGrid)
+bool HavePoppler()
 {
     for (const char* tool : {"pdfinfo", "pdftotext", "pdftoppm"})
-        if (QStandardPaths::findExecutable(tool).isEmpty()) GTEST_SKIP() << tool << " (poppler-utils) is not installed";
+        if (QStandardPaths::findExecutable(tool).isEmpty()) return false;
+    return true;
+}
+
+// The first page of a PDF at the printer's resolution.
+QImage FirstPage(const String& pdf, const TempFolder& dir, const String& name)
+{
+    Tool("pdftoppm", {"-r", String::number(Printer()->Resolution()), "-f", "1", "-l", "1", "-png", pdf, dir.File(name)});
+    QImage image(dir.File(name + "-1.png"));
+    if (image.isNull()) image.load(dir.File(name + "-01.png"));
+    return image;
+}
+
+void PrintToPdf(TZvStringGrid* grid, const String& pdf)
+{
+    Printer()->SetOutputFileName(pdf);
+    grid->Print();
+    Printer()->SetOutputFileName(String());
+}
+
+// A grid on a form, and a folder for the files; skipped without poppler's tools.
+struct GridPrintPdf : ::testing::Test {
     TTestSeams seams;
     TempFolder dir;
-    TForm form(nullptr);
-    auto* grid = new TZvStringGrid(&form);
-    grid->SetParent(&form);
+    TForm form{nullptr};
+    TZvStringGrid* grid = nullptr;
+
+    void SetUp() override
+    {
+        if (!HavePoppler()) GTEST_SKIP() << "poppler-utils is not installed";
+        grid = new TZvStringGrid(&form);
+        grid->SetParent(&form);
+    }
+};
+
+TEST_F(GridPrintPdf, PagesTextsAndPixelsOfAPrintedGrid)
+{
     grid->SetColCount(3);
     grid->SetRowCount(150);
     for (int c = 0; c < 3; ++c)
@@ -92,6 +123,97 @@ TEST(GridPrintPdf, PagesTextsAndPixelsOfAPrintedGrid)
     }
     EXPECT_GE(red, 0);
     EXPECT_GT(blue, red);
+}
+
+TEST_F(GridPrintPdf, WrappedAndMultiLineCellsShowTheirLines)
+{
+    grid->SetColCount(3);
+    grid->SetRowCount(3);
+    grid->SetMultilinecells(true);
+    grid->SetWordWrap(true);
+    grid->PrintSettings()->SetNoAutoSize(true);
+    grid->SetColWidths(1, 90);
+    grid->SetColWidths(2, 160);
+    // Five lines in the first column make the row tall enough for the others.
+    grid->SetCells(0, 1, "1\n2\n3\n4\n5");
+    grid->SetCells(1, 1, "alpha beta gamma delta");
+    // Word wrap is per cell: the multi-line cell keeps its own breaks.
+    grid->OnGetWordWrap = [](TObject*, int ACol, int, bool& WordWrap) { WordWrap = ACol != 2; };
+    grid->SetCells(2, 1, "line one\nline two\nline three");
+    const String pdf = dir.File("lines.pdf");
+    PrintToPdf(grid, pdf);
+
+    const QStringList lines = Tool("pdftotext", {"-layout", pdf, "-"}).split(u'\n');
+    auto lineOf = [&](const char* text) {
+        for (int i = 0; i < lines.size(); ++i)
+            if (lines[i].contains(QLatin1String(text))) return i;
+        return -1;
+    };
+    const String all = lines.join(u'\n');
+    // The wrapped cell breaks between words, over more than one line.
+    const int alpha = lineOf("alpha"), delta = lineOf("delta");
+    ASSERT_GE(alpha, 0) << all.toStdString();
+    EXPECT_GT(delta, alpha) << all.toStdString();
+    // The multi-line cell's lines one below the other, in order.
+    const int one = lineOf("line one"), two = lineOf("line two"), three = lineOf("line three");
+    ASSERT_GE(one, 0) << all.toStdString();
+    EXPECT_EQ(two, one + 1) << all.toStdString();
+    EXPECT_EQ(three, one + 2) << all.toStdString();
+    const QImage image = FirstPage(pdf, dir, "lines");
+    if (!image.isNull()) image.save(ScreenshotFolder() + "/grid-print-cell-lines.png");
+}
+
+TEST_F(GridPrintPdf, MarkupAndRichTextCellsPrintTheirTextOnTheirBackground)
+{
+    grid->SetColCount(2);
+    grid->SetRowCount(3);
+    grid->SetCells(1, 1, "<b>Bold</b> markup");
+    grid->SetColors(1, 1, clYellow);
+    grid->SetCells(1, 2, "{\\rtf1 Rich {\\b text}}");
+    const String pdf = dir.File("kinds.pdf");
+    PrintToPdf(grid, pdf);
+    const String text = Tool("pdftotext", {"-layout", pdf, "-"});
+    EXPECT_TRUE(text.contains("Bold markup")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Rich text")) << text.toStdString();
+    // The markup is drawn over the cell's colour, not over a box of its own.
+    const QImage image = FirstPage(pdf, dir, "kinds");
+    ASSERT_FALSE(image.isNull());
+    int yellow = 0;
+    for (int y = 0; y < image.height() / 4; ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > 220 && c.green() > 220 && c.blue() < 60) ++yellow;
+        }
+    const int dpi = Printer()->Resolution();
+    // Nearly the whole cell stays yellow: at least a 10 x 3 mm patch of it.
+    EXPECT_GT(yellow, (dpi * 10 / 25) * (dpi * 3 / 25)) << yellow;
+}
+
+TEST_F(GridPrintPdf, TurnedTextRunsUpThePage)
+{
+    grid->SetFixedRows(0);
+    grid->SetFixedCols(0);
+    grid->SetColCount(1);
+    grid->SetRowCount(1);
+    grid->SetRowHeights(0, 300);
+    grid->PrintSettings()->SetNoAutoSizeRow(true);
+    grid->PrintSettings()->SetBorders(TPrintBorders::pbNoborder);
+    grid->AddRotated(0, 0, 90, "VERTICAL TEXT");
+    const String pdf = dir.File("turned.pdf");
+    PrintToPdf(grid, pdf);
+    const QImage image = FirstPage(pdf, dir, "turned");
+    ASSERT_FALSE(image.isNull());
+    image.save(ScreenshotFolder() + "/grid-print-turned.png");
+    // The only ink on the page is the text: its box is far taller than wide.
+    int left = image.width(), right = -1, top = image.height(), bottom = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 128) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+    ASSERT_GE(right, 0) << "nothing printed";
+    EXPECT_GT(bottom - top, 3 * (right - left)) << left << "," << top << " " << right << "," << bottom;
 }
 
 }   // namespace

@@ -10,11 +10,18 @@
 #include "platform/Forms.h"
 
 #include <QPainter>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include <memory>
 
 namespace {
+
+// The calls that put text on the page.
+bool IsText(const String& l)
+{
+    return l.startsWith("text ") || l.startsWith("drawtext ") || l.startsWith("textrect ");
+}
 
 // 200 mm by 280 mm.
 constexpr TRect Page{0, 0, 2000, -2800};
@@ -60,7 +67,7 @@ struct GridPrint : ::testing::Test {
         std::vector<QStringList> pages(1);
         for (const String& l : log) {
             if (l == "page") pages.emplace_back();
-            else if (l.startsWith("text ")) pages.back() << l.section(u'"', 1, 1);
+            else if (IsText(l)) pages.back() << l.section(u'"', 1, 1);
         }
         return pages;
     }
@@ -71,7 +78,7 @@ QStringList Texts(const QStringList& log)
 {
     QStringList out;
     for (const String& l : log)
-        if (l.startsWith("text ") || l == "page") out << l;
+        if (IsText(l) || l == "page") out << l;
     return out;
 }
 
@@ -88,28 +95,31 @@ TEST_F(GridPrint, OneBandGolden)
         "text 972,-2769 \"  1 \"",
         "fill 938,0,1000,-37 ffffff to f0f0f0",
         "font Tahoma 28 1 ff000008",
-        "text 945,-3 \"0.0\"",
+        // Inset by half a "g" at the left, the margin from the top; the row's height tall.
+        "drawtext 945,-3,1000,-37 singleline|noprefix|editcontrol \"0.0\"",
+        "font Tahoma 28 0 ff000008",   // the canvas font comes back after every cell
         "line 938,0 938,-37 000000 w3",
         "line 1000,0 1000,-37 000000 w3",
         "line 938,0 1000,0 000000 w3",
         "line 938,-37 1000,-37 000000 w3",
         "fill 1000,0,1062,-37 ffffff to f0f0f0",
-        "text 1007,-3 \"1.0\"",
+        "font Tahoma 28 1 ff000008",
+        "drawtext 1007,-3,1062,-37 singleline|noprefix|editcontrol \"1.0\"",
+        "font Tahoma 28 0 ff000008",
         "line 997,0 997,-37 000000 w3",
         "line 1062,0 1062,-37 000000 w3",
         "line 1000,0 1062,0 000000 w3",
         "line 1000,-37 1062,-37 000000 w3",
-        "font Tahoma 28 0 ff000008",
         "fill 938,-37,1000,-74 ffffff to f0f0f0",
         "font Tahoma 28 1 ff000008",
-        "text 945,-40 \"0.1\"",
+        "drawtext 945,-40,1000,-74 singleline|noprefix|editcontrol \"0.1\"",
+        "font Tahoma 28 0 ff000008",
         "line 938,-37 938,-74 000000 w3",
         "line 1000,-37 1000,-74 000000 w3",
         "line 938,-37 1000,-37 000000 w3",
         "line 938,-74 1000,-74 000000 w3",
         "fill 1000,-37,1062,-74 ff000005",
-        "font Tahoma 28 0 ff000008",
-        "text 1007,-40 \"1.1\"",
+        "drawtext 1007,-40,1062,-74 singleline|noprefix|editcontrol \"1.1\"",
         "line 997,-37 997,-74 000000 w3",
         "line 1062,-37 1062,-74 000000 w3",
         "line 1000,-37 1062,-37 000000 w3",
@@ -419,6 +429,324 @@ TEST(PainterPrintTarget, MapsTenthsOfAMillimetreDownTheDevice)
     EXPECT_LE(inkTop, 16);
     EXPECT_GE(inkLeft, 9);
     EXPECT_LE(inkLeft, 14);
+}
+
+}   // namespace
+
+namespace {
+
+// One cell's text on the recording target: cell (1, 1) of a 2 x 2 grid with
+// one fixed row and column, fixed metrics (a character 14 wide, a line 28
+// high, margin 3, half a "g" 7).
+struct GridPrintText : GridPrint {
+    // The log lines that put the cell's content on the page.
+    QStringList CellText(const std::function<void()>& setUp)
+    {
+        Fill(2, 2);
+        grid->SetCells(1, 1, String());
+        setUp();
+        QStringList out;
+        bool inCell = false;
+        for (const String& l : Run()) {
+            // Cell (1, 1) is the last one drawn; its fill starts it.
+            if (l.startsWith("fill ")) inCell = true, out.clear();
+            if (inCell && (l.startsWith("drawtext ") || l.startsWith("textrect ") || l.startsWith("device ")))
+                out << l;
+        }
+        return out;
+    }
+    void Align(TAlignment ha, TVAlignment va)
+    {
+        grid->OnGetAlignment = [ha, va](TObject*, int, int, TAlignment& h, TVAlignment& v) {
+            h = ha;
+            v = va;
+        };
+    }
+};
+
+TEST_F(GridPrintText, EachTextKindIsLaidOutByItsRule)
+{
+    // Cell (1, 1): top -37, a row 37 high; its left edge moves with the
+    // table, which is centred on the page.
+    struct Case {
+        const char* name;
+        std::function<void(TZvStringGrid*)> setUp;
+        QStringList golden;
+    };
+    const String longText = QStringLiteral("alpha beta gamma");
+    const Case cases[] = {
+        {"wrapped: inset 2 scale units plus half a g, broken at words",
+         [&](TZvStringGrid* g) {
+             g->PrintSettings()->SetNoAutoSize(true);
+             g->SetWordWrap(true);
+             g->SetColWidths(1, 40);
+             g->SetCells(1, 1, longText);
+         },
+         {"drawtext 1043,-37,1157,-74 wordbreak|expandtabs|noprefix|editcontrol \"alpha beta gamma\""}},
+        {"single line, left and top",
+         [](TZvStringGrid* g) { g->SetCells(1, 1, "abc"); },
+         {"drawtext 1007,-40,1062,-74 singleline|noprefix|editcontrol \"abc\""}},
+        {"single line, right and centred vertically",
+         [&](TZvStringGrid* g) {
+             Align(TAlignment::taRightJustify, TVAlignment::vtaCenter);
+             g->SetCells(1, 1, "abc");
+         },
+         {"drawtext 1000,-40,1055,-74 right|vcenter|singleline|noprefix|editcontrol \"abc\""}},
+        {"single line, centred and at the bottom",
+         [&](TZvStringGrid* g) {
+             Align(TAlignment::taCenter, TVAlignment::vtaBottom);
+             g->SetCells(1, 1, "abc");
+         },
+         {"drawtext 1007,-40,1055,-74 center|bottom|singleline|noprefix|editcontrol \"abc\""}},
+        {"EnhTextSize with NoAutoSize: the offset moves it in, an ellipsis ends what does not fit",
+         [&](TZvStringGrid* g) {
+             g->PrintSettings()->SetNoAutoSize(true);
+             g->SetEnhTextSize(true);
+             g->SetColWidths(1, 20);
+             g->SetCells(1, 1, longText);
+         },
+         {"drawtext 1060,-39,1131,-74 singleline|noprefix|editcontrol|endellipsis \"alpha beta gamma\""}},
+        {"a link's scheme is not printed when the grid hides it",
+         [](TZvStringGrid* g) {
+             g->SetURLShow(true);
+             g->SetURLFull(false);
+             g->SetCells(1, 1, "http://example.org");
+         },
+         {"drawtext 902,-40,1167,-74 singleline|noprefix|editcontrol \"example.org\""}},
+        {"markup goes to the device canvas in the cell",
+         [](TZvStringGrid* g) { g->SetCells(1, 1, "<b>bold</b> text"); },
+         {"device 909,-37,1153,-74"}},
+        {"rich text goes to the device canvas in the cell",
+         [](TZvStringGrid* g) { g->SetCells(1, 1, "{\\rtf1 plain {\\b bold}}"); },
+         {"device 860,-37,1202,-74"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid->OnGetAlignment = nullptr;
+        grid->PrintSettings()->SetNoAutoSize(false);
+        grid->SetWordWrap(false);
+        grid->SetEnhTextSize(false);
+        grid->SetURLShow(false);
+        const QStringList log = CellText([&] { c.setUp(grid); });
+        EXPECT_EQ(log, c.golden) << log.join(u'\n').toStdString();
+    }
+}
+
+TEST_F(GridPrintText, MultiLineCellsDropTheirBlockByVerticalAlignment)
+{
+    // Four lines in column 0 make the row 28 * 4 + 14 + 6 = 132 high; the
+    // three lines of cell (1, 1) step by 28 * 9 / 8 = 31 and take 93, so
+    // the block drops (132 - 93) / 2 = 19 when centred and 39 at the bottom.
+    struct Case { TVAlignment va; int drop; };
+    for (const Case c : {Case{TVAlignment::vtaTop, 0}, Case{TVAlignment::vtaCenter, 19}, Case{TVAlignment::vtaBottom, 39}}) {
+        SCOPED_TRACE(int(c.va));
+        const QStringList log = CellText([&] {
+            grid->SetMultilinecells(true);
+            grid->SetCells(0, 1, "a\nb\nc\nd");
+            grid->SetCells(1, 1, "one\ntwo\nthree");
+            Align(TAlignment::taRightJustify, c.va);
+        });
+        // Right alignment: each line ends half a "g" before the cell's right edge (1076).
+        const int top = -37 - c.drop;
+        const QStringList golden = {
+            QStringLiteral("textrect 986,-37,1076,-169 1027,%1 \"one\"").arg(top),
+            QStringLiteral("textrect 986,-37,1076,-169 1027,%1 \"two\"").arg(top - 31),
+            QStringLiteral("textrect 986,-37,1076,-169 999,%1 \"three\"").arg(top - 62),
+        };
+        EXPECT_EQ(log, golden) << log.join(u'\n').toStdString();
+    }
+}
+
+TEST_F(GridPrintText, RotatedTextStartsAtItsTurnedBoxAndTurnsTheFont)
+{
+    // "abc" is 42 wide and 28 high. The rectangle grows by half a "g" up and
+    // down: top -30, bottom -81. At 90 degrees it reads upward from the
+    // bottom of the top-aligned box (-30 - 42); at 270 it reads downward,
+    // starting one text height to the right of the left edge.
+    struct Case { int angle; const char* golden; };
+    const Case cases[] = {
+        {90, "textrect 1000,-30,1062,-81 1000,-72 \"abc\" e-900"},
+        {270, "textrect 1000,-30,1062,-81 1028,-30 \"abc\" e-2700"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.angle);
+        const QStringList log = CellText([&] { grid->AddRotated(1, 1, c.angle, "abc"); });
+        EXPECT_EQ(log, QStringList{c.golden}) << log.join(u'\n').toStdString();
+    }
+    // A driver that turns text the other way gets the opposite turn on paper.
+    grid->SetPrinterDriverFix(true);
+    const QStringList fixed = CellText([&] { grid->AddRotated(1, 1, 90, "abc"); });
+    ASSERT_EQ(fixed.size(), 1);
+    EXPECT_TRUE(fixed[0].endsWith(" e900")) << fixed[0].toStdString();
+    // The screen needs no such fix: a preview turns as without it.
+    TRecordingPrintTarget preview(Page);
+    grid->PrintPreviewTo(&preview, {0, 0, 1, 1}, false);
+    const QStringList turned = preview.Log.filter("textrect ");
+    ASSERT_EQ(turned.size(), 1);
+    EXPECT_TRUE(turned[0].endsWith(" e-900")) << turned[0].toStdString();
+}
+
+TEST_F(GridPrintText, FormulasDataGraphicsAndCustomDrawing)
+{
+    struct Calc : ExportLog {
+        using ExportLog::ExportLog;
+        String CalculatedCellText(int, int) override { return "42"; }
+    };
+    delete grid;
+    grid = new Calc(form.get());
+    grid->SetParent(form.get());
+    // A formula prints what it calculates to.
+    QStringList log = CellText([&] { grid->SetCells(1, 1, "=A1+1"); });
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_TRUE(log[0].endsWith("\"42\"")) << log[0].toStdString();
+
+    // Custom drawing comes last, on the device canvas of the cell, told it prints.
+    QStringList calls;
+    grid->OnCustomCellDraw = [&](TObject*, TCanvas* Canvas, int ACol, int ARow, TGridDrawState State, TRect R, bool Printing) {
+        calls << QStringLiteral("%1,%2 %3 %4x%5 %6").arg(ACol).arg(ARow).arg(State.Empty()).arg(R.Width()).arg(R.Height()).arg(Printing);
+        EXPECT_NE(Canvas, nullptr);
+    };
+    log = CellText([&] { grid->SetCells(1, 1, "x"); });
+    ASSERT_EQ(log.size(), 2) << log.join(u'\n').toStdString();
+    EXPECT_TRUE(log[0].startsWith("drawtext ")) << log[0].toStdString();
+    EXPECT_EQ(log[1], "device 1000,-37,1062,-74");
+    EXPECT_EQ(calls.last(), "1,1 1 62x37 1");   // no state, the device rectangle, printing
+
+    // A data check box shows its value as a graphic, never as text.
+    grid->OnCustomCellDraw = nullptr;
+    log = CellText([&] {
+        grid->SetCells(1, 1, "true");
+        grid->AddCheckBox(1, 1, true, true);
+    });
+    EXPECT_TRUE(log.filter("drawtext").isEmpty()) << log.join(u'\n').toStdString();
+}
+
+}   // namespace
+
+namespace {
+
+TEST_F(GridPrint, TimeDateAndPageStackInFrontAtTheLeftAndBehindElsewhere)
+{
+    // Every item goes in front at the left, so the last placed comes first;
+    // the blanks of empty prefixes, suffixes and texts all stay.
+    struct Case { TPrintPosition pos; const char* pattern; };
+    const Case cases[] = {
+        {TPrintPosition::ppTopLeft, "^ 1/%1  \\d{4} \\d\\d:\\d\\d $"},
+        {TPrintPosition::ppTopRight, "^ \\d\\d:\\d\\d \\d{4}  1/%1 $"},
+    };
+    Fill(2, 12);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.pos));
+        TPrintSettings* p = grid->PrintSettings();
+        p->SetTime(c.pos);
+        p->SetDate(c.pos);
+        p->SetPageNr(c.pos);
+        p->SetDateFormat("yyyy");
+        p->SetPageNumSep("/");
+        const auto pages = Pages(Run({0, 0, 2000, -200}));
+        ASSERT_GT(grid->PrintNrOfPages(), 1);
+        const QRegularExpression re(QString::fromLatin1(c.pattern).arg(grid->PrintNrOfPages()));
+        EXPECT_TRUE(re.match(pages[0].first()).hasMatch()) << pages[0].first().toStdString();
+    }
+    // A one-page job shows only the number.
+    Fill(2, 2);
+    EXPECT_TRUE(Pages(Run())[0].first().endsWith("  1 ")) << Pages(Run())[0].first().toStdString();
+}
+
+TEST_F(GridPrint, ThreeTitleLinesAtTheTopCentreGolden)
+{
+    // Header text height 28: the second and third line one line apart below
+    // the first, each centred on its own width (a character is 14 wide).
+    TPrintSettings* p = grid->PrintSettings();
+    p->SetTitle(TPrintPosition::ppTopCenter);
+    p->TitleLines()->SetText("first\nsecond\nthird");
+    const QStringList texts = Texts(Run()).mid(0, 3);
+    const int h = p->HeaderSize();
+    const QStringList golden = {
+        QStringLiteral("text %1,%2 \"first\"").arg((2000 - 5 * 14) / 2).arg(-h),
+        QStringLiteral("text %1,%2 \"second\"").arg((2000 - 6 * 14) / 2).arg(-h - 28),
+        QStringLiteral("text %1,%2 \"third\"").arg((2000 - 5 * 14) / 2).arg(-h - 56),
+    };
+    EXPECT_EQ(texts, golden) << texts.join(u'\n').toStdString();
+}
+
+TEST_F(GridPrint, AMarkupTitleIsDrawnAboveOrBelowTheTable)
+{
+    TPrintSettings* p = grid->PrintSettings();
+    p->TitleLines()->SetText("<b>Report</b>\n<i>of the year</i>");
+    const int plainTop = [&] {
+        p->SetTitle(TPrintPosition::ppNone);
+        const QStringList log = Run();
+        return log.filter("fill ").first().section(u',', 1, 1).toInt();
+    }();
+
+    // At the top: in the header, as tall as the renderer measures it, and the
+    // table moves down by that height. Title lines are never printed as text.
+    p->SetTitle(TPrintPosition::ppTopLeft);
+    QStringList log = Run();
+    const QStringList top = log.filter("device ");
+    ASSERT_EQ(top.size(), 1) << log.join(u'\n').toStdString();
+    const QStringList edges = top[0].section(u' ', 1, 1).split(u',');
+    EXPECT_EQ(edges[0].toInt(), p->LeftSize());
+    EXPECT_EQ(edges[1].toInt(), -p->HeaderSize());
+    EXPECT_EQ(edges[2].toInt(), 2000);
+    const int height = edges[1].toInt() - edges[3].toInt();
+    EXPECT_GT(height, 0);
+    const int tableTop = log.filter("fill ").first().section(u',', 1, 1).toInt();
+    EXPECT_LT(tableTop, plainTop);
+    EXPECT_TRUE(Texts(log).filter("Report").isEmpty());
+
+    // At the bottom: between the footer limit and the page's bottom edge, the table stays.
+    p->SetTitle(TPrintPosition::ppBottomRight);
+    log = Run();
+    EXPECT_EQ(log.filter("device "), QStringList{QStringLiteral("device %1,%2,2000,-2800").arg(p->LeftSize()).arg(-2800 + p->FooterSize())});
+    EXPECT_EQ(log.filter("fill ").first().section(u',', 1, 1).toInt(), plainTop);
+}
+
+}   // namespace
+
+namespace {
+
+TEST_F(GridPrint, MergedCellHeightFollowsTheScreenRowsWithoutAutoSizedRows)
+{
+    // Rows 24 screen pixels high: q = trunc(20 * 254 / 96) = 52, so every
+    // row a merged cell covers adds 52 + 52 / 8 + 2 * 3 = 64. Without
+    // auto-sized rows the merged cell is all screen rows (2 * 64); otherwise
+    // its first row is the printed row height (37) and the rest add 64.
+    struct Case { bool noAutoSizeRow; int height; };
+    for (const Case c : {Case{true, 128}, Case{false, 37 + 64}}) {
+        SCOPED_TRACE(c.noAutoSizeRow);
+        Fill(2, 4);
+        for (int r = 0; r < 4; ++r) grid->SetRowHeights(r, 24);
+        grid->MergeCells(1, 1, 1, 2);
+        grid->PrintSettings()->SetNoAutoSizeRow(c.noAutoSizeRow);
+        const QStringList fills = Run().filter("fill ");
+        ASSERT_GE(fills.size(), 4);
+        // The merged cell is the fourth filled: rows 0 and 1 of two columns.
+        const QStringList edges = fills[3].section(u' ', 1, 1).split(u',');
+        EXPECT_EQ(edges[1].toInt() - edges[3].toInt(), c.height) << fills[3].toStdString();
+    }
+}
+
+TEST_F(GridPrint, BackgroundsKeepOffSidesWithoutBorderLines)
+{
+    // The pen is 1 wide: a missing left line moves the fill 2 right, a
+    // missing top line 2 down.
+    struct Case { TPrintBorders borders; int dx, dy; };
+    for (const Case c : {Case{TPrintBorders::pbSingle, 0, 0}, Case{TPrintBorders::pbVertical, 0, 2},
+                         Case{TPrintBorders::pbHorizontal, 2, 0}, Case{TPrintBorders::pbNoborder, 2, 2}}) {
+        SCOPED_TRACE(int(c.borders));
+        Fill(1, 1);
+        grid->SetFixedRows(0);
+        grid->SetFixedCols(0);
+        grid->PrintSettings()->SetBorders(c.borders);
+        const QStringList log = Run();
+        const QStringList fills = log.filter("fill ");
+        ASSERT_EQ(fills.size(), 1);
+        const QStringList edges = fills[0].section(u' ', 1, 1).split(u',');
+        EXPECT_EQ(edges[0].toInt(), grid->GetPrintColOffset(0) + c.dx);
+        EXPECT_EQ(edges[1].toInt(), -c.dy);
+    }
 }
 
 }   // namespace
