@@ -119,6 +119,23 @@ String TGridCellStore::TakeText(int ACol, int ARow)
     return ACol < int(row.size()) ? std::exchange(row[std::size_t(ACol)].Text, String()) : String();
 }
 
+TGridCellStore::Row TGridCellStore::TakeRow(int ARow)
+{
+    if (ARow < 0 || ARow >= int(FRows.size())) return Row();
+    return std::exchange(FRows[std::size_t(ARow)], Row());
+}
+
+void TGridCellStore::PutRow(int ARow, Row&& cells)
+{
+    if (ARow < 0) return;
+    if (cells.empty() && ARow >= int(FRows.size())) return;
+    if (int(cells.size()) > MaxCols) cells.resize(std::size_t(MaxCols));
+    if (ARow >= MaxRows) throw EInvalidGridOperation(QString::fromLatin1(IndexOutOfRange));
+    if (ARow >= int(FRows.size())) FRows.resize(std::size_t(ARow) + 1);
+    FWidest = std::max(FWidest, int(cells.size()));
+    FRows[std::size_t(ARow)] = std::move(cells);
+}
+
 TObject* TGridCellStore::Object(int ACol, int ARow) const
 {
     const Cell* c = Find(ACol, ARow);
