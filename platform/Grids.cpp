@@ -5,6 +5,7 @@
 
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -193,9 +194,24 @@ void TGridCellStore::DeleteColumn(int ACol)
 void TGridCellStore::InsertColumn(int ACol)
 {
     if (ACol < 0) return;
+    int widest = FWidest;
     for (Row& row : FRows) {
-        if (ACol < int(row.size())) row.insert(row.begin() + ACol, Cell());
+        if (ACol >= int(row.size())) continue;
+        if (row.size() < row.capacity()) {
+            row.insert(row.begin() + ACol, Cell());
+        } else {
+            // A full row grows to what the widest row needs, as a fresh row
+            // would, not to twice its size: a table's rows stay alike.
+            Row grown;
+            grown.reserve(std::max(row.size() + 1, std::size_t(FWidest) + 1));
+            std::move(row.begin(), row.begin() + ACol, std::back_inserter(grown));
+            grown.emplace_back();
+            std::move(row.begin() + ACol, row.end(), std::back_inserter(grown));
+            row = std::move(grown);
+        }
+        widest = std::max(widest, int(row.size()));
     }
+    FWidest = widest;
 }
 
 void TGridCellStore::MoveRow(int from, int to)
