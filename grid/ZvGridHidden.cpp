@@ -160,11 +160,10 @@ std::vector<std::unique_ptr<TGridItem>> TZvStringGrid::TakeRowsOut(const std::ve
     items.reserve(Rows.size());
     for (int r : Rows) {
         auto item = std::make_unique<TGridItem>();
-        TStringList* cells = item->Items();
-        // The texts move over rather than being copied: a copy and the
-        // store's release would touch every text's shared data once each.
-        cells->Reserve(width);
-        for (int c = 0; c < width; ++c) cells->AddObject(TakeCellText(c, r), Objects(c, r));
+        // The row's cells move over whole rather than cell by cell: a copy
+        // and the store's release would touch every text's shared data, and
+        // a list per row would cost allocations the store's row already made.
+        item->AdoptCells(TakeCellRow(r), width);
         item->SetIdx(r);
         item->SetHeight(RowHeights(r));
         item->SetLevel(Level);
@@ -229,13 +228,19 @@ void TZvStringGrid::PutRowsBack(std::vector<std::pair<int, std::unique_ptr<TGrid
     }
     TBaseGrid::ReorderRows(0, order);
     const int width = TotalColCount();
+    TGridCellStore::Row whole;
     for (const auto& [row, item] : Targets) {
-        TStringList* cells = item->Items();
-        const int n = std::min(width, cells->Count());
         // The reordering repainted the grid: the cells need no repaint each.
-        for (int c = 0; c < n; ++c) {
-            SetObjects(c, row, cells->Objects(c));
-            PutCellText(c, row, cells->TakeString(c));
+        if (item->TakeCells(whole)) {
+            if (int(whole.size()) > width) whole.resize(std::size_t(width));
+            PutCellRow(row, std::move(whole));
+        } else {
+            TStringList* cells = item->Items();
+            const int n = std::min(width, cells->Count());
+            for (int c = 0; c < n; ++c) {
+                SetObjects(c, row, cells->Objects(c));
+                PutCellText(c, row, cells->TakeString(c));
+            }
         }
         if (RowHeights(row) != item->Height() && item->Height() > 0) SetRowHeights(row, item->Height());
     }

@@ -1107,13 +1107,48 @@ void TFilterDropDown::Assign(TPersistent* source)
 // TGridItem
 // ============================================================================
 
-TGridItem::TGridItem() : FItems(std::make_unique<TStringList>()) {}
+TGridItem::TGridItem() = default;
 TGridItem::~TGridItem() = default;
+
+TStringList* TGridItem::Items() const
+{
+    if (FItems) return FItems.get();
+    FItems = std::make_unique<TStringList>();
+    FItems->Reserve(FWidth);
+    for (int c = 0; c < FWidth; ++c) {
+        if (c < int(FCells.size())) {
+            TGridCellStore::Cell& cell = FCells[std::size_t(c)];
+            FItems->AddObject(std::move(cell.Text), cell.Object);
+        } else {
+            FItems->AddObject(String(), nullptr);
+        }
+    }
+    FCells = TGridCellStore::Row();
+    FWidth = 0;
+    return FItems.get();
+}
 
 void TGridItem::SetItems(TStringList* value)
 {
     if (value)
-        FItems->Assign(value);
+        Items()->Assign(value);
     else
-        FItems->Clear();
+        Items()->Clear();
+}
+
+void TGridItem::AdoptCells(TGridCellStore::Row&& cells, int width)
+{
+    FItems.reset();
+    FWidth = std::max(width, 0);
+    FCells = std::move(cells);
+    if (int(FCells.size()) > FWidth) FCells.resize(std::size_t(FWidth));
+}
+
+bool TGridItem::TakeCells(TGridCellStore::Row& cells)
+{
+    if (FItems) return false;
+    cells = std::move(FCells);
+    FCells = TGridCellStore::Row();
+    FWidth = 0;
+    return true;
 }

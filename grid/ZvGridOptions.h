@@ -17,6 +17,7 @@
 #include "platform/Classes.h"
 #include "platform/Controls.h"
 #include "platform/Graphics.h"
+#include "platform/Grids.h"
 #include "platform/StdCtrls.h"
 
 #include <array>
@@ -1031,11 +1032,21 @@ public:
 
 public:
     // The row's cell texts; writing copies the given texts.
-    TStringList* Items() const { return FItems.get(); }
+    TStringList* Items() const;
     void SetItems(TStringList* value);
 
+    // A row taken whole out of the grid, `width` cells wide. Its cells stay
+    // in the store's form until the list above is first asked for, so a row
+    // hidden and shown again is never copied cell by cell.
+    void AdoptCells(TGridCellStore::Row&& cells, int width);
+    // Hands the row back in the store's form; false once the list was made
+    // (the cells are then in the list).
+    bool TakeCells(TGridCellStore::Row& cells);
+
 private:
-    std::unique_ptr<TStringList> FItems;
+    mutable std::unique_ptr<TStringList> FItems;
+    mutable TGridCellStore::Row FCells;
+    mutable int FWidth = 0;
 };
 
 // A listener the grid calls after its cells changed; derive to react.

@@ -316,12 +316,15 @@ void TZvStringGrid::InsertCols(int ColIndex, int CCount)
 
     BeginUpdate();
     SetColCount(ColCount() + CCount);
-    // Row by row: each row's cells are visited once while they are at hand,
-    // instead of one sweep over all rows per moved column.
+    // The store opens the columns in each row's cells at once: the texts
+    // move along without their shared data being touched, which on a large
+    // table is most of the cost. Only the properties learn their new column.
+    for (int i = 0; i < CCount; ++i) TStringGrid::InsertColumnData(ColIndex);
     const int rows = RowCount();
     for (int r = 0; r < rows; ++r) {
-        for (int c = oldAll + CCount - 1; c >= ColIndex + CCount; --c) CopyStoreCell(c - CCount, c, r);
-        for (int c = ColIndex; c < ColIndex + CCount; ++c) EmptyStoreCell(c, r);
+        const int width = std::min(Store().ColCapacity(r), oldAll + CCount);
+        for (int c = ColIndex + CCount; c < width; ++c)
+            if (auto* props = dynamic_cast<TCellProperties*>(GetGridObject(c, r))) props->SetOwnerCol(c);
     }
     for (int c = 0; c < int(visible.size()) && c < int(d->FVisibleCol.size()); ++c)
         d->FVisibleCol[std::size_t(c)] = visible[std::size_t(c)];

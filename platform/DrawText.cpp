@@ -64,6 +64,34 @@ int LargestFitting(int lo, int hi, Fits fits)
     return best;
 }
 
+// The same answer, searched outwards from a good guess: each measurement
+// shapes text, and a guess that is right or one off settles it in two or
+// three instead of a full halving of the range.
+template <typename Fits>
+int LargestFittingNear(int lo, int hi, int guess, Fits fits)
+{
+    if (lo > hi) return lo - 1;
+    guess = std::clamp(guess, lo, hi);
+    if (fits(guess)) {
+        int step = 1;
+        while (guess + step <= hi && fits(guess + step)) {
+            guess += step;
+            step *= 2;
+        }
+        // guess fits; guess + step does not or lies past hi.
+        return std::max(guess, LargestFitting(guess + 1, std::min(guess + step - 1, hi), fits));
+    }
+    int step = 1;
+    while (guess - step >= lo && !fits(guess - step)) {
+        guess -= step;
+        step *= 2;
+    }
+    // guess does not fit; guess - step fits or lies before lo.
+    const int below = std::max(guess - step, lo - 1);
+    if (below < lo) return LargestFitting(lo, guess - 1, fits);
+    return std::max(below, LargestFitting(below + 1, guess - 1, fits));
+}
+
 // Never cut between the halves of a surrogate pair.
 int KeepPairs(const String& s, int n)
 {
@@ -255,8 +283,11 @@ private:
     void CutEnd(TTextLine& line) const
     {
         const String text = line.Text;
-        int keep = LargestFitting(0, int(text.size()),
-                                  [&](int n) { return Measure(text.left(n) + EllipsisText) <= FWidth; });
+        // The share of the text that fits beside the ellipsis, as a start.
+        const int room = FWidth - FMetrics.horizontalAdvance(EllipsisText);
+        const int guess = line.Width > 0 ? int(qint64(text.size()) * std::max(room, 0) / line.Width) : 0;
+        int keep = LargestFittingNear(0, int(text.size()), guess,
+                                      [&](int n) { return Measure(text.left(n) + EllipsisText) <= FWidth; });
         keep = KeepPairs(text, std::max(0, keep));
         line.Text = text.left(keep) + EllipsisText;
         if (line.Accel >= keep) line.Accel = -1;

@@ -554,12 +554,29 @@ void TCanvas::StrokePolyline(QPainter& p, const QPolygon& points) const
     const bool fillGaps = period > 0 && OpaqueBackground();
     RunPainter gap(p, mode.forced.value_or(ToQColor(FBrush->Color())));
     long long k = 0;
-    for (int i = 1; i < points.size(); ++i)
-        WalkLine(points[i - 1], points[i], [&](int x, int y) {
+    for (int i = 1; i < points.size(); ++i) {
+        const QPoint a = points[i - 1], b = points[i];
+        if (period == 0 && (a.x() == b.x() || a.y() == b.y())) {
+            // A solid straight run is one rectangle; its pixels are the ones
+            // the walk would lay, the end point left out.
+            const int dx = b.x() - a.x(), dy = b.y() - a.y();
+            const int n = std::max(std::abs(dx), std::abs(dy));
+            if (n == 0) continue;
+            const QPoint last(b.x() - (dx > 0) + (dx < 0), b.y() - (dy > 0) + (dy < 0));
+            ink.Flush();
+            FillSolid(p,
+                      QRect(QPoint(std::min(a.x(), last.x()), std::min(a.y(), last.y())),
+                            QPoint(std::max(a.x(), last.x()), std::max(a.y(), last.y()))),
+                      mode.forced.value_or(ToQColor(FPen->Color())));
+            k += n;
+            continue;
+        }
+        WalkLine(a, b, [&](int x, int y) {
             if (period == 0 || DashOn(pattern, period, k)) ink.Add(x, y);
             else if (fillGaps) gap.Add(x, y);
             ++k;
         });
+    }
 }
 
 void TCanvas::MoveTo(int x, int y) { FPenPos = {x, y}; }

@@ -5,6 +5,7 @@
 
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -119,6 +120,23 @@ String TGridCellStore::TakeText(int ACol, int ARow)
     return ACol < int(row.size()) ? std::exchange(row[std::size_t(ACol)].Text, String()) : String();
 }
 
+TGridCellStore::Row TGridCellStore::TakeRow(int ARow)
+{
+    if (ARow < 0 || ARow >= int(FRows.size())) return Row();
+    return std::exchange(FRows[std::size_t(ARow)], Row());
+}
+
+void TGridCellStore::PutRow(int ARow, Row&& cells)
+{
+    if (ARow < 0) return;
+    if (cells.empty() && ARow >= int(FRows.size())) return;
+    if (int(cells.size()) > MaxCols) cells.resize(std::size_t(MaxCols));
+    if (ARow >= MaxRows) throw EInvalidGridOperation(QString::fromLatin1(IndexOutOfRange));
+    if (ARow >= int(FRows.size())) FRows.resize(std::size_t(ARow) + 1);
+    FWidest = std::max(FWidest, int(cells.size()));
+    FRows[std::size_t(ARow)] = std::move(cells);
+}
+
 TObject* TGridCellStore::Object(int ACol, int ARow) const
 {
     const Cell* c = Find(ACol, ARow);
@@ -176,9 +194,24 @@ void TGridCellStore::DeleteColumn(int ACol)
 void TGridCellStore::InsertColumn(int ACol)
 {
     if (ACol < 0) return;
+    int widest = FWidest;
     for (Row& row : FRows) {
-        if (ACol < int(row.size())) row.insert(row.begin() + ACol, Cell());
+        if (ACol >= int(row.size())) continue;
+        if (row.size() < row.capacity()) {
+            row.insert(row.begin() + ACol, Cell());
+        } else {
+            // A full row grows to what the widest row needs, as a fresh row
+            // would, not to twice its size: a table's rows stay alike.
+            Row grown;
+            grown.reserve(std::max(row.size() + 1, std::size_t(FWidest) + 1));
+            std::move(row.begin(), row.begin() + ACol, std::back_inserter(grown));
+            grown.emplace_back();
+            std::move(row.begin() + ACol, row.end(), std::back_inserter(grown));
+            row = std::move(grown);
+        }
+        widest = std::max(widest, int(row.size()));
     }
+    FWidest = widest;
 }
 
 void TGridCellStore::MoveRow(int from, int to)

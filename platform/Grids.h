@@ -167,6 +167,12 @@ private:
 // shrink. One growable row per grid row: a cell is found in constant time.
 class TGridCellStore {
 public:
+    struct Cell {
+        String Text;
+        TObject* Object = nullptr;
+    };
+    using Row = std::vector<Cell>;
+
     String Text(int ACol, int ARow) const;
     void SetText(int ACol, int ARow, const String& value);
     void SetText(int ACol, int ARow, String&& value);
@@ -174,6 +180,10 @@ public:
     String TakeText(int ACol, int ARow);
     TObject* Object(int ACol, int ARow) const;
     void SetObject(int ACol, int ARow, TObject* value);
+    // A whole row's cells moved out (the row keeps none) or moved in over
+    // what the row held: hidden rows travel without a copy of each cell.
+    Row TakeRow(int ARow);
+    void PutRow(int ARow, Row&& cells);
 
     // Rows and columns kept (at least the highest written index + 1).
     int RowCapacity() const { return int(FRows.size()); }
@@ -199,11 +209,6 @@ public:
     static constexpr int MaxCols = 1 << 16;
 
 private:
-    struct Cell {
-        String Text;
-        TObject* Object = nullptr;
-    };
-    using Row = std::vector<Cell>;
     const Cell* Find(int ACol, int ARow) const;
     Cell& Touch(int ACol, int ARow);
     std::vector<Row> FRows;
@@ -584,6 +589,8 @@ protected:
     // for rows carried away and back in bulk, repainted once by the caller.
     String TakeCellText(int ACol, int ARow) { return FStore.TakeText(ACol, ARow); }
     void PutCellText(int ACol, int ARow, String&& value) { FStore.SetText(ACol, ARow, std::move(value)); }
+    TGridCellStore::Row TakeCellRow(int ARow) { return FStore.TakeRow(ARow); }
+    void PutCellRow(int ARow, TGridCellStore::Row&& cells) { FStore.PutRow(ARow, std::move(cells)); }
     void DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState) override;
     String GetEditText(int ACol, int ARow) override;
     void SetEditText(int ACol, int ARow, const String& Value) override;

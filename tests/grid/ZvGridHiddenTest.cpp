@@ -1,6 +1,8 @@
 // Hidden columns and rows: the index mappings, what hiding keeps (texts,
 // cell properties, heights, widths) and what showing gives back, moves of
 // rows and columns around hidden ones, and the filter levels.
+#include "tests/common/TestSeams.h"
+
 #include "grid/ZvGrid.h"
 
 #include "platform/Forms.h"
@@ -299,6 +301,72 @@ TEST_F(HiddenFixture, DestroyingAGridWithHiddenRowsFreesTheirProperties)
     grid->UnHideRows(3, 3);
     EXPECT_EQ(grid->NumHiddenRows(), 4);
     // The form frees the grid at the end of the test.
+}
+
+// A filter over every other row of a shown grid, a hidden column among the
+// cells: the rows left are the right ones for the keyboard and the mouse,
+// and every row comes back with its texts (the hidden column's too), cell
+// properties and height. A hidden row read or written while hidden takes
+// another way back than one left alone; both are covered, mixed in one grid.
+TEST_F(HiddenFixture, EveryOtherRowHiddenOnAShownGridComesBackWhole)
+{
+    enum class WhileHidden { Untouched, Read, Written };
+    const struct {
+        const char* name;
+        WhileHidden touch;
+    } cases[] = {{"untouched", WhileHidden::Untouched},
+                 {"read", WhileHidden::Read},
+                 {"written", WhileHidden::Written}};
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        TForm shown(nullptr);
+        shown.SetBounds(0, 0, 480, 600);
+        grid = new TZvStringGrid(&shown);
+        grid->SetParent(&shown);
+        grid->SetAlign(TAlign::alClient);
+        grid->SetColCount(4);
+        grid->SetRowCount(21);
+        Fill();
+        for (int r = 1; r < 21; ++r) grid->SetRowHeights(r, 18 + r % 5);
+        grid->GetCellProperties(2, 6)->SetBrushColor(clBlue);
+        grid->GetCellProperties(1, 7)->SetBrushColor(clGreen);
+        grid->HideColumn(3);
+        shown.Show();
+        grid->SetFocus();
+
+        TIntList even;
+        for (int r = 2; r < 21; r += 2) even.Add(r);
+        grid->HideRowList(&even);
+        ASSERT_EQ(grid->RowCount(), 11);
+        EXPECT_EQ(Column(1), Expected({0, 1, 3, 5, 7, 9, 11, 13, 15, 17, 19}));
+        for (int d = 1; d < 11; ++d) EXPECT_EQ(grid->RowHeights(d), 18 + (2 * d - 1) % 5) << "display row " << d;
+        if (tc.touch == WhileHidden::Read) {
+            for (int r = 2; r < 21; r += 4) EXPECT_EQ(grid->GetCellsEx(3, r), QStringLiteral("3:%1").arg(r));
+        } else if (tc.touch == WhileHidden::Written) {
+            for (int r = 2; r < 21; r += 4) grid->SetCellsEx(1, r, QStringLiteral("new %1").arg(r));
+        }
+
+        // The mouse lands on the row drawn there, the keys step over the hidden ones.
+        const TRect rc = grid->CellRect(1, 4);
+        Simulate::Click(grid, {(rc.Left + rc.Right) / 2, (rc.Top + rc.Bottom) / 2});
+        EXPECT_EQ(grid->Row(), 4);
+        EXPECT_EQ(grid->Cells(1, grid->Row()), QStringLiteral("1:7"));
+        Simulate::Key(grid, Qt::Key_Down);
+        EXPECT_EQ(grid->Cells(1, grid->Row()), QStringLiteral("1:9"));
+
+        grid->UnHideRowList();
+        grid->UnHideColumnsAll();
+        ASSERT_EQ(grid->RowCount(), 21);
+        EXPECT_EQ(grid->NumHiddenRows(), 0);
+        for (int r = 1; r < 21; ++r) {
+            const bool written = tc.touch == WhileHidden::Written && r % 4 == 2;
+            EXPECT_EQ(grid->Cells(1, r), written ? QStringLiteral("new %1").arg(r) : QStringLiteral("1:%1").arg(r));
+            EXPECT_EQ(grid->Cells(3, r), QStringLiteral("3:%1").arg(r)) << "the hidden column's text of row " << r;
+            EXPECT_EQ(grid->RowHeights(r), 18 + r % 5) << "row " << r;
+        }
+        EXPECT_EQ(grid->GetCellProperties(2, 6)->BrushColor(), clBlue);
+        EXPECT_EQ(grid->GetCellProperties(1, 7)->BrushColor(), clGreen);
+    }
 }
 
 }  // namespace

@@ -184,6 +184,31 @@ TEST_F(ShapeTest, RemoveAndInsertColumns)
     EXPECT_EQ(grid->GetCellEx(0, 1), "");
 }
 
+// Inserted columns push every cell of the row along, a hidden column's too,
+// and a moved cell's properties know the column they are in now.
+TEST_F(ShapeTest, InsertedColumnsCarryTextsPropertiesAndHiddenCellsAlong)
+{
+    Fill(5, 3);
+    grid->SetColors(3, 1, clRed);
+    grid->HideColumn(4);
+    grid->InsertCols(1, 2);
+    EXPECT_EQ(grid->ColCount(), 6);
+    for (int r = 1; r < 3; ++r) {
+        EXPECT_EQ(grid->GetCellEx(0, r), QStringLiteral("0:%1").arg(r));
+        EXPECT_EQ(grid->GetCellEx(1, r), String());
+        EXPECT_EQ(grid->GetCellEx(2, r), String());
+        EXPECT_EQ(grid->GetCellEx(3, r), QStringLiteral("1:%1").arg(r));
+        EXPECT_EQ(grid->GetCellEx(5, r), QStringLiteral("3:%1").arg(r));
+    }
+    EXPECT_EQ(grid->GetColors(5, 1), clRed);
+    EXPECT_EQ(grid->GetColors(3, 1), clNone);
+    ASSERT_NE(grid->CellObjectByRealRow(5, 1), nullptr);
+    EXPECT_EQ(grid->CellObjectByRealRow(5, 1)->OwnerCol(), 5);
+    grid->UnHideColumnsAll();
+    EXPECT_EQ(grid->ColCount(), 7);
+    EXPECT_EQ(grid->GetCellEx(6, 2), "4:2") << "the hidden column moved with the rest";
+}
+
 TEST_F(ShapeTest, ClearRectEmptiesTextsAndPropertiesAndReportsOnce)
 {
     Fill(4, 5);

@@ -190,6 +190,31 @@ TEST_F(DrawTextTest, LinesMeasuredExtentAndInkAgree)
     }
 }
 
+// At every width, an end ellipsis keeps the longest start of the text that
+// still fits beside it, for texts of even and of very uneven letters.
+TEST_F(DrawTextTest, EndEllipsisKeepsTheLongestStartThatFits)
+{
+    const QFont font = Canvas().Font()->ToQFont();
+    const auto widthOf = [&](const String& s) {
+        const TDrawTextLayout one(font, s, DT_SINGLELINE, 100000);
+        return one.Lines().empty() ? 0 : one.Lines().front().Width;
+    };
+    for (const String text : {String("Cell text of row 12, column 3"), String("iiiiiiWWWWWW llll MMMM"),
+                              String("WWWWWWWWWWWW"), String("x")}) {
+        SCOPED_TRACE(text.toStdString());
+        const int full = widthOf(text);
+        for (int width = 0; width <= full + 1; ++width) {
+            int keep = -1;
+            for (int n = 0; n <= text.size(); ++n)
+                if (widthOf(text.left(n) + "...") <= width) keep = n;
+            const String expected = full <= width ? text : text.left(std::max(keep, 0)) + "...";
+            const TDrawTextLayout layout(font, text, DT_SINGLELINE | DT_END_ELLIPSIS, width);
+            ASSERT_EQ(layout.LineCount(), 1);
+            EXPECT_EQ(layout.Lines().front().Text, expected) << "width " << width;
+        }
+    }
+}
+
 TEST_F(DrawTextTest, AlignmentPutsInkOnItsSide)
 {
     const TRect r{20, 20, 400, 200};
