@@ -216,7 +216,9 @@ struct THTMLWriter {
         } else if (XHTML && !markup) {
             text = HTMLEscape(text, false);
         }
+        // Every line break, CR LF, CR or LF, is one break tag: no line of the table is split.
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
+        text.replace(u'\n', u'\r');
         text = CRToBreakTags(text);
         if (XHTML) text.replace(QStringLiteral("<br>"), QStringLiteral("<br />"));
         text = Linked(text);
@@ -232,7 +234,9 @@ struct THTMLWriter {
         TColor colorTo = clNone, mirror = clNone, mirrorTo = clNone;
         TAlignment ha = TAlignment::taLeftJustify;
         TVAlignment va = TVAlignment::vtaTop;
-        bool ww = false;
+        // Word wrap starts from the grid's own, as the painter's does; a cell's properties or the
+        // word-wrap event may change it.
+        bool ww = Grid.WordWrap();
         TCellGradientDirection gd{};
         Grid.GetVisualProperties(c, r, state, true, false, true, &brush, colorTo, mirror, mirrorTo, &font, ha, va, ww,
                                  gd);
@@ -551,11 +555,24 @@ struct TXMLReader {
     int StartCol = 0, StartRow = 0, MaxCol = 0, MaxRow = 0;
     int Row = 0, Col = 0, Depth = 1;
     bool HeaderNames;
+    // Per row (relative to StartRow), the column after the last value stored there.
+    std::map<int, int> NextFree;
 
-    // A value that the first record's level would put above the first row lands on it.
+    // A record of levels that begins on a row which earlier records filled goes on after their
+    // values, so that records of one value each line up along the row instead of overwriting.
+    void StartRecord()
+    {
+        const auto it = NextFree.find(std::max(0, Row));
+        Col = LevelToRow && it != NextFree.end() ? it->second : 0;
+        Depth = 1;
+    }
+
     void Store(const String& value, const String& name, bool nameToHeader)
     {
-        const int c = Col + StartCol, r = std::max(0, Row + StartRow);
+        // The first record's level starts one row up, for the row its children open; a value
+        // of its own stored there lands on the first row and the walk goes on from that row.
+        if (Row < 0) Row = 0;
+        const int c = Col + StartCol, r = Row + StartRow;
         if (c >= Grid.ColCount()) Grid.SetColCount(c + 1);
         if (r >= Grid.RowCount()) Grid.SetRowCount(r + 1);
         if (nameToHeader && HeaderNames && !name.isEmpty() && Grid.GetGridCell(c, 0).isEmpty())
@@ -564,6 +581,8 @@ struct TXMLReader {
         MaxCol = std::max(MaxCol, c);
         MaxRow = std::max(MaxRow, r);
         ++Col;
+        int& next = NextFree[Row];
+        next = std::max(next, Col);
     }
 
     void Walk(const TXMLNode& node)
@@ -612,8 +631,8 @@ void TZvStringGrid::LoadFromXML(const String& FileName, bool LevelToRow, bool Lo
     doc.SetKeepReferences(true);
     try {
         doc.LoadFromBytes(ReadFileOrRaise(FileName));
-    } catch (const Exception& e) {
-        throw Exception(QStringLiteral("XMLDOM Parsing error: ") + e.Message());
+    } catch (const Exception&) {
+        throw Exception(QStringLiteral("XMLDOM Parsing error %1 on line %2").arg(doc.ParseErrorCode()).arg(doc.ParseErrorLine()));
     }
     const TZvGridTextFormats::TLoadGuard guard(TextFormatsService());
     BeginUpdate();
@@ -628,9 +647,8 @@ void TZvStringGrid::LoadFromXML(const String& FileName, bool LevelToRow, bool Lo
     reader.MaxRow = reader.StartRow;
     bool first = true;
     for (const TXMLNode& record : doc.DocumentElement().ChildNodes()) {
-        reader.Col = 0;
-        reader.Depth = 1;
         if (LevelToRow && first && record.Attributes().empty()) reader.Row = -1;
+        reader.StartRecord();
         first = false;
         ImportNotification(TGridImportState::isImportNewRow, reader.Row + reader.StartRow);
         reader.Walk(record);
