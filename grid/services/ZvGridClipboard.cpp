@@ -190,7 +190,9 @@ static void CopyRectToClipboard(TZvStringGrid& grid, TGridRect Rect, bool OnlySe
     const TNavigation* nav = grid.Navigation();
     if (nav->AllowRTFClipboard()) {
         const String rtf = grid.GetCellEx(grid.RealColIndex(Rect.Left), Rect.Top);
-        if (rtf.contains(QStringLiteral("{\\"))) clipboard.SetData(String::fromLatin1(MIME_RTF), rtf.toLatin1());
+        // 8-bit characters closed by a zero byte, as the readers of this format expect.
+        if (rtf.contains(QStringLiteral("{\\")))
+            clipboard.SetData(String::fromLatin1(MIME_RTF), rtf.toLatin1() + QByteArray(1, '\0'));
     }
     if (nav->AllowFmtClipboard()) {
         QBuffer buffer;
@@ -246,9 +248,11 @@ void TZvStringGrid::CopyToClipBoardAsHTML()
     clipboard.Open();
     const TScopeExit close([&] { clipboard.Close(); });
     clipboard.Clear();
-    clipboard.SetData(String::fromLatin1(MIME_HTML_FORMAT), MakeClipboardHTMLBytes(html));
+    const QByteArray document = MakeClipboardHTMLBytes(html);
+    clipboard.SetData(String::fromLatin1(MIME_HTML_FORMAT), document);
+    // Qt's own HTML type too, so that programs on this desktop take the table as HTML.
     clipboard.SetData(String::fromLatin1(MIME_HTML), html.toUtf8());
-    clipboard.SetAsText(html);
+    clipboard.SetAsText(String::fromUtf8(document));
 }
 
 // ---- Cut ------------------------------------------------------------------------------------------------------------

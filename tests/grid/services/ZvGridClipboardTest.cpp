@@ -496,7 +496,7 @@ TEST_F(GridClipboard, RichTextComesFirstWhenAskedAndCountsNothing)
     grid->SetCells(1, 2, QStringLiteral("{\\rtf1 there}"));
     Select(1, 2, 1, 2);
     grid->CopySelectionToClipboard();
-    EXPECT_EQ(Clipboard().Data(String::fromLatin1(MIME_RTF)), QByteArray("{\\rtf1 there}"));
+    EXPECT_EQ(Clipboard().Data(String::fromLatin1(MIME_RTF)), QByteArray("{\\rtf1 there}\0", 14)) << "closed by a zero";
 }
 
 TEST_F(GridClipboard, AnEmptyClipboardChangesNothing)
@@ -528,7 +528,7 @@ TEST_F(GridClipboard, TheHTMLFormatOffsetsMarkTheFragmentsBytes)
     EXPECT_EQ(doc.mid(offset("StartHTML:"), 9), QByteArray("<!DOCTYPE"));
     EXPECT_EQ(offset("EndHTML:"), doc.size());
     EXPECT_EQ(Clipboard().Data(String::fromLatin1(MIME_HTML)), html.toUtf8());
-    EXPECT_EQ(Clipboard().AsText(), html);
+    EXPECT_EQ(Clipboard().AsText(), String::fromUtf8(doc)) << "the plain text is the same document";
 }
 
 // ---- Qt's clipboard -------------------------------------------------------------------------------------------------
