@@ -126,15 +126,16 @@ struct THTMLWriter {
 
     // Writes the picture as the document's next image and gives its tag; empty when there is
     // no folder to write to or nothing to write.
-    String ImageTag(const QImage& image, const QByteArray& jpeg = QByteArray())
+    String ImageTag(const QImage& image)
     {
-        if (Dir.isEmpty() || (image.isNull() && jpeg.isEmpty())) return {};
+        if (Dir.isEmpty() || image.isNull()) return {};
         const String folder = Dir + QStringLiteral("images");
         if (!QDir().mkpath(folder)) throw Exception(QStringLiteral("Cannot create ") + folder);
         const String name = folder + QStringLiteral("/img%1.jpg").arg(++ImageCount);
-        QByteArray bytes = jpeg;
+        // The platform's pictures hold decoded images, so every picture is encoded afresh.
+        QByteArray bytes;
         String why;
-        if (bytes.isEmpty() && !EncodeJpeg(image, bytes, 90, &why)) return {};
+        if (!EncodeJpeg(image, bytes, 90, &why)) return {};
         SaveFileOrRaise(name, bytes);
         if (XHTML) return QStringLiteral("<img src=\"file://%1\" alt=\"\" />").arg(name);
         return QStringLiteral("<img src= \"file://%1\">").arg(name);
@@ -528,7 +529,9 @@ void TZvStringGrid::SaveToXML(const String& FileName, const String& ListDescr, c
             const String tag = FieldDescr && position < FieldDescr->Count() ? FieldDescr->Strings(position)
                                                                             : QStringLiteral("FIELD%1").arg(position);
             const String value = CellTextToSave(rc, r);
-            if (!IsBaseCell(rc, r) || (value.isEmpty() && !ExportEmptyCells)) continue;
+            // With the empty cells every field is written, covered ones too, so that a reader that
+            // counts fields by position finds each column where it was.
+            if (!ExportEmptyCells && (!IsBaseCell(rc, r) || value.isEmpty())) continue;
             // The empty cell's two quotes stand bare; a text of two quotes goes as references.
             const String field = value.isEmpty() && QuoteEmptyCells() ? QStringLiteral("\"\"")
                                                                         : EscapeXMLField(value, charset);

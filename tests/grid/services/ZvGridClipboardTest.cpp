@@ -141,6 +141,8 @@ TEST_F(GridClipboard, CopyWritesEachKindOfCellAsTheClipboardTextLayoutSays)
              g.SetExcelClipboardFormat(true);
          },
          "\"x\ny\""},
+        {"a rich-text cell is copied as its plain text", {{1, 1, "{\\rtf1\\ansi hello \\b world\\b0}"}}, {1, 1, 1, 1},
+         nullptr, "hello world"},
         {"a wide-coded cell is copied as its text", {}, {1, 1, 1, 1},
          [](TZvStringGrid& g) { g.SetCells(1, 1, EncodeUnicodeCellText(QStringLiteral("\u03A9m"))); }, "\u03A9m"},
     };

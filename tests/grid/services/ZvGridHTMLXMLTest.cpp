@@ -296,6 +296,8 @@ TEST_F(GridExport, AnXMLListReadsBackToTheSameGrid)
             for (int i = 0; i < n; ++i) text += pieces[random() % std::size(pieces)];
             grid->SetCells(c, r, text);
         }
+    // Covered cells are written too, so the fields after them keep their columns.
+    grid->MergeCells(1, 2, 2, 2);
     for (const char* encoding : {"ISO-8859-1", "UTF-8", "windows-1252", "US-ASCII"}) {
         SCOPED_TRACE(encoding);
         grid->SetXMLEncoding(QString::fromLatin1(encoding));
@@ -307,7 +309,7 @@ TEST_F(GridExport, AnXMLListReadsBackToTheSameGrid)
         EXPECT_EQ(back->RowCount(), grid->RowCount());
         for (int r = 0; r < grid->RowCount(); ++r)
             for (int c = 0; c < grid->ColCount(); ++c)
-                EXPECT_EQ(back->Cells(c, r), grid->Cells(c, r)) << c << "," << r;
+                if (grid->IsBaseCell(c, r)) EXPECT_EQ(back->Cells(c, r), grid->Cells(c, r)) << c << "," << r;
         delete back;
     }
 }
