@@ -30,6 +30,8 @@
 #include "platform/Xml.h"
 
 #include <QDir>
+#include <QRegularExpression>
+#include <QXmlStreamReader>
 #include <QUrl>
 #include <QFileInfo>
 
@@ -82,6 +84,54 @@ String NumericEntities(const String& html)
         out += html[i];
     }
     return out;
+}
+
+// One tag of a cell's markup in XHTML's form: names in lower case, attribute values quoted,
+// the tags that hold nothing closed in place.
+String XHTMLTag(const String& tag)
+{
+    static const QRegularExpression nameRe(QStringLiteral("^<(/?)([A-Za-z][\\w:.-]*)"));
+    static const QRegularExpression attrRe(QStringLiteral("([A-Za-z_:][\\w:.-]*)\\s*=\\s*(\"[^\"]*\"|'[^']*'|[^\\s\"'>]+)"));
+    static const QStringList empty = {QStringLiteral("br"), QStringLiteral("hr"), QStringLiteral("img"),
+                                      QStringLiteral("ind")};
+    const QRegularExpressionMatch name = nameRe.match(tag);
+    if (!name.hasMatch()) return tag;
+    const bool closing = !name.captured(1).isEmpty();
+    const String lower = name.captured(2).toLower();
+    if (closing) return QStringLiteral("</") + lower + u'>';
+    String body = tag.mid(name.capturedEnd(), tag.size() - name.capturedEnd() - 1).trimmed();
+    if (body.endsWith(u'/')) body.chop(1);
+    String out = u'<' + lower;
+    auto it = attrRe.globalMatch(body);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch a = it.next();
+        String value = a.captured(2);
+        if (value.startsWith(u'\'')) value = u'"' + value.mid(1, value.size() - 2).replace(u'"', QStringLiteral("&quot;")) + u'"';
+        else if (!value.startsWith(u'"')) value = u'"' + value + u'"';
+        out += u' ' + a.captured(1).toLower() + u'=' + value;
+    }
+    return out + (empty.contains(lower) ? QStringLiteral(" />") : QStringLiteral(">"));
+}
+
+// A cell's content for an XHTML document. Markup is brought into XHTML's form; markup that an
+// XML reader still refuses (a tag left open, a stray "<") goes out escaped, tags and all, so
+// that the document stays well-formed and shows everything the cell holds.
+String XHTMLContent(const String& content)
+{
+    static const QRegularExpression tagRe(QStringLiteral("<[^<>]*>"));
+    String out;
+    qsizetype at = 0;
+    auto it = tagRe.globalMatch(content);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        out += content.mid(at, m.capturedStart() - at) + XHTMLTag(m.captured());
+        at = m.capturedEnd();
+    }
+    out += content.mid(at);
+    QXmlStreamReader reader(QStringLiteral("<x>") + out + QStringLiteral("</x>"));
+    while (!reader.atEnd()) reader.readNext();
+    if (!reader.hasError()) return out;
+    return NumericEntities(HTMLEscape(HTMLUnescape(content, true), false));
 }
 
 struct THTMLWriter {
@@ -261,7 +311,8 @@ struct THTMLWriter {
             attrs += XHTML ? QStringLiteral(" width=\"%1\"").arg(widths->Items(c - firstCol))
                            : QStringLiteral(" width=%1").arg(widths->Items(c - firstCol));
         const String open = XHTML ? QStringLiteral("<td class=\"c%1\"").arg(style) : QStringLiteral("<TD class=\"c%1\"").arg(style);
-        return open + attrs + QStringLiteral(">") + WithImages(rc, r, text) + QStringLiteral("</td>");
+        const String content = WithImages(rc, r, text);
+        return open + attrs + QStringLiteral(">") + (XHTML ? XHTMLContent(content) : content) + QStringLiteral("</td>");
     }
 };
 

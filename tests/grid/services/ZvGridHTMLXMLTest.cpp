@@ -131,6 +131,33 @@ TEST_F(GridExport, XHTMLIsWellFormedAndMatchesItsGoldenFile)
     EXPECT_TRUE(plain.contains(QStringLiteral("<TABLE BORDER=\"1\" CELLSPACING=\"0\" CELLPADDING=\"0\" SUMMARY=")));
 }
 
+// A cell's own markup is written in XHTML's form, or escaped when no XML reader would take it:
+// the document stays well-formed whatever the cells hold.
+TEST_F(GridExport, XHTMLKeepsCellMarkupWellFormed)
+{
+    const struct {
+        const char* Cell;
+        const char* Content;   // the cell element's inner XML as written
+    } cases[] = {
+        {"<B>bold</B>", "<b>bold</b>"},
+        {"<FONT color=clRed size=2>x</FONT>", "<font color=\"clRed\" size=\"2\">x</font>"},
+        {"<P align='right'>a<BR>b</P>", "<p align=\"right\">a<br />b</p>"},
+        {"<I>open</B>", "&lt;I&gt;open&lt;/B&gt;"},
+        {"<U>a &amp; b</U>", "<u>a &amp; b</u>"},
+        {"x < y</B>", "x &lt; y&lt;/B&gt;"},
+    };
+    grid->HTMLSettings()->SetXHTML(true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Cell);
+        grid->SetCells(1, 1, String::fromUtf8(c.Cell));
+        const String html = grid->SaveToHTMLString(String());
+        TXMLDocument doc;
+        ASSERT_NO_THROW(doc.LoadFromString(html)) << html.toStdString();
+        const String expected = QStringLiteral("\">") + String::fromUtf8(c.Content) + QStringLiteral("</td>");
+        EXPECT_TRUE(html.contains(expected)) << html.toStdString();
+    }
+}
+
 TEST_F(GridExport, CellTextsAreConvertedAsTheSettingsSay)
 {
     const struct {
