@@ -541,12 +541,24 @@ void TZvStringGrid::PasteSelectionFromClipboard()
     int cols = 0, rows = 0;
     clip.FTrailingEmptyLine = false;
     const int count = PasteAt(Options().Contains(goRowSelect) ? FixedCols() : sel.Left, sel.Top, cols, rows);
-    if (!nav->AllowSmartClipboard()) return;
+    // A paste that fills nothing more still ends its import, so that what the start began
+    // (a progress display, a footer waiting for its sums) is closed.
+    auto endImport = [this] {
+        ImportNotification(TGridImportState::isImportDone, -1);
+        RecalcAllFooters();
+    };
+    if (!nav->AllowSmartClipboard()) {
+        endImport();
+        return;
+    }
     // The pasted block, counted without the empty line a final line break leaves: one row "a", "b"
     // is two cells whether or not a line break ends it.
     const int n = count - (clip.FTrailingEmptyLine ? 1 : 0);
     const int m = (sel.Bottom - sel.Top + 1) * (sel.Right - sel.Left + 1);
-    if (n == m) return;
+    if (n == m) {
+        endImport();
+        return;
+    }
     const TPoint origin = ClipboardOrigin();
     const bool oneCol = sel.Left == sel.Right;
     const bool oneRow = sel.Top == sel.Bottom;
