@@ -103,7 +103,7 @@ bool IsBlank(const char* text)
 
 // The parser is read in fragment mode so that what stands beside the root
 // can be checked: exactly one element, and no text outside it.
-String DocumentLevelFault(const pugi::xml_document& doc)
+String DocumentLevelFault(const pugi::xml_document& doc, int& code)
 {
     int elements = 0;
     bool strayText = false;
@@ -111,9 +111,11 @@ String DocumentLevelFault(const pugi::xml_document& doc)
         if (n.type() == pugi::node_element) ++elements;
         if (IsText(n) && !IsBlank(n.value())) strayText = true;
     }
+    code = elements == 0 ? 300 : strayText ? 301 : 302;
     if (elements == 0) return QStringLiteral("No root element");
     if (strayText) return QStringLiteral("Text outside the root element");
     if (elements > 1) return QStringLiteral("More than one root element");
+    code = 0;
     return {};
 }
 
@@ -121,11 +123,13 @@ String DocumentLevelFault(const pugi::xml_document& doc)
 // undefined entity, a duplicate attribute, a bad character reference pass
 // through it), so every document is first read through a strict reader:
 // what is not well-formed is refused before anything of it is used.
-String WellFormednessFault(const String& xml)
+String WellFormednessFault(const String& xml, int& code, int& line)
 {
     QXmlStreamReader reader(xml);
     while (!reader.atEnd()) reader.readNext();
     if (!reader.hasError()) return {};
+    code = 100 + int(reader.error());
+    line = int(reader.lineNumber());
     String message = reader.errorString();
     if (message.endsWith(u'.')) message.chop(1);
     return QStringLiteral("%1 at line %2, column %3")
@@ -290,13 +294,23 @@ void TXMLDocument::LoadFromFile(const String& path)
 void TXMLDocument::LoadFromBytes(const QByteArray& bytes)
 {
     Clear();
-    LoadFromString(DecodeXmlBytes(bytes));
+    String xml;
+    try {
+        xml = DecodeXmlBytes(bytes);
+    } catch (const Exception&) {
+        FParseErrorCode = 1;
+        FParseErrorLine = 1;
+        throw;
+    }
+    LoadFromString(xml);
 }
 
 void TXMLDocument::LoadFromString(const String& xml)
 {
     Clear();
-    const String strictFault = WellFormednessFault(xml);
+    FParseErrorCode = 0;
+    FParseErrorLine = 0;
+    const String strictFault = WellFormednessFault(xml, FParseErrorCode, FParseErrorLine);
     if (!strictFault.isEmpty()) throw Exception(strictFault);
     const QByteArray utf8 = xml.toUtf8();
     const unsigned options = FKeepReferences ? kParseOptions & ~pugi::parse_escapes : kParseOptions;
@@ -304,10 +318,13 @@ void TXMLDocument::LoadFromString(const String& xml)
     if (!result) {
         Clear();
         const auto [line, column] = LineColumn(utf8, result.offset);
+        FParseErrorCode = 200 + int(result.status);
+        FParseErrorLine = line;
         throw Exception(QStringLiteral("%1 at line %2, column %3").arg(FromUtf8(result.description())).arg(line).arg(column));
     }
-    const String fault = DocumentLevelFault(*FDoc);
+    const String fault = DocumentLevelFault(*FDoc, FParseErrorCode);
     if (!fault.isEmpty()) {
+        FParseErrorLine = LineColumn(utf8, utf8.size()).first;
         Clear();
         throw Exception(fault);
     }

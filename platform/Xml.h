@@ -101,6 +101,13 @@ public:
     void SetKeepReferences(bool Value) { FKeepReferences = Value; }
     void LoadFromString(const String& xml);
     const String& FileName() const { return FFileName; }
+    // Why the last load failed, for readers that report it in their own
+    // words: a code (0 after a load that worked) and the 1-based line it
+    // stopped at. Codes: 1-99 bytes that do not decode, 100-199 the strict
+    // reader's fault kinds, 200-299 the parser's, 300-399 what stands beside
+    // the root element.
+    int ParseErrorCode() const { return FParseErrorCode; }
+    int ParseErrorLine() const { return FParseErrorLine; }
 
     // Removes every node of the document.
     void Clear();
@@ -128,4 +135,6 @@ private:
     String FFileName;
     bool FActive = false;
     bool FKeepReferences = false;
+    int FParseErrorCode = 0;
+    int FParseErrorLine = 0;
 };

@@ -190,7 +190,9 @@ static void CopyRectToClipboard(TZvStringGrid& grid, TGridRect Rect, bool OnlySe
     const TNavigation* nav = grid.Navigation();
     if (nav->AllowRTFClipboard()) {
         const String rtf = grid.GetCellEx(grid.RealColIndex(Rect.Left), Rect.Top);
-        if (rtf.contains(QStringLiteral("{\\"))) clipboard.SetData(String::fromLatin1(MIME_RTF), rtf.toLatin1());
+        // 8-bit characters closed by a zero byte, as the readers of this format expect.
+        if (rtf.contains(QStringLiteral("{\\")))
+            clipboard.SetData(String::fromLatin1(MIME_RTF), rtf.toLatin1() + QByteArray(1, '\0'));
     }
     if (nav->AllowFmtClipboard()) {
         QBuffer buffer;
@@ -246,9 +248,11 @@ void TZvStringGrid::CopyToClipBoardAsHTML()
     clipboard.Open();
     const TScopeExit close([&] { clipboard.Close(); });
     clipboard.Clear();
-    clipboard.SetData(String::fromLatin1(MIME_HTML_FORMAT), MakeClipboardHTMLBytes(html));
+    const QByteArray document = MakeClipboardHTMLBytes(html);
+    clipboard.SetData(String::fromLatin1(MIME_HTML_FORMAT), document);
+    // Qt's own HTML type too, so that programs on this desktop take the table as HTML.
     clipboard.SetData(String::fromLatin1(MIME_HTML), html.toUtf8());
-    clipboard.SetAsText(html);
+    clipboard.SetAsText(String::fromUtf8(document));
 }
 
 // ---- Cut ------------------------------------------------------------------------------------------------------------
@@ -537,12 +541,24 @@ void TZvStringGrid::PasteSelectionFromClipboard()
     int cols = 0, rows = 0;
     clip.FTrailingEmptyLine = false;
     const int count = PasteAt(Options().Contains(goRowSelect) ? FixedCols() : sel.Left, sel.Top, cols, rows);
-    if (!nav->AllowSmartClipboard()) return;
+    // A paste that fills nothing more still ends its import, so that what the start began
+    // (a progress display, a footer waiting for its sums) is closed.
+    auto endImport = [this] {
+        ImportNotification(TGridImportState::isImportDone, -1);
+        RecalcAllFooters();
+    };
+    if (!nav->AllowSmartClipboard()) {
+        endImport();
+        return;
+    }
     // The pasted block, counted without the empty line a final line break leaves: one row "a", "b"
     // is two cells whether or not a line break ends it.
     const int n = count - (clip.FTrailingEmptyLine ? 1 : 0);
     const int m = (sel.Bottom - sel.Top + 1) * (sel.Right - sel.Left + 1);
-    if (n == m) return;
+    if (n == m) {
+        endImport();
+        return;
+    }
     const TPoint origin = ClipboardOrigin();
     const bool oneCol = sel.Left == sel.Right;
     const bool oneRow = sel.Top == sel.Bottom;

@@ -30,6 +30,8 @@
 #include "platform/Xml.h"
 
 #include <QDir>
+#include <QRegularExpression>
+#include <QXmlStreamReader>
 #include <QUrl>
 #include <QFileInfo>
 
@@ -84,6 +86,54 @@ String NumericEntities(const String& html)
     return out;
 }
 
+// One tag of a cell's markup in XHTML's form: names in lower case, attribute values quoted,
+// the tags that hold nothing closed in place.
+String XHTMLTag(const String& tag)
+{
+    static const QRegularExpression nameRe(QStringLiteral("^<(/?)([A-Za-z][\\w:.-]*)"));
+    static const QRegularExpression attrRe(QStringLiteral("([A-Za-z_:][\\w:.-]*)\\s*=\\s*(\"[^\"]*\"|'[^']*'|[^\\s\"'>]+)"));
+    static const QStringList empty = {QStringLiteral("br"), QStringLiteral("hr"), QStringLiteral("img"),
+                                      QStringLiteral("ind")};
+    const QRegularExpressionMatch name = nameRe.match(tag);
+    if (!name.hasMatch()) return tag;
+    const bool closing = !name.captured(1).isEmpty();
+    const String lower = name.captured(2).toLower();
+    if (closing) return QStringLiteral("</") + lower + u'>';
+    String body = tag.mid(name.capturedEnd(), tag.size() - name.capturedEnd() - 1).trimmed();
+    if (body.endsWith(u'/')) body.chop(1);
+    String out = u'<' + lower;
+    auto it = attrRe.globalMatch(body);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch a = it.next();
+        String value = a.captured(2);
+        if (value.startsWith(u'\'')) value = u'"' + value.mid(1, value.size() - 2).replace(u'"', QStringLiteral("&quot;")) + u'"';
+        else if (!value.startsWith(u'"')) value = u'"' + value + u'"';
+        out += u' ' + a.captured(1).toLower() + u'=' + value;
+    }
+    return out + (empty.contains(lower) ? QStringLiteral(" />") : QStringLiteral(">"));
+}
+
+// A cell's content for an XHTML document. Markup is brought into XHTML's form; markup that an
+// XML reader still refuses (a tag left open, a stray "<") goes out escaped, tags and all, so
+// that the document stays well-formed and shows everything the cell holds.
+String XHTMLContent(const String& content)
+{
+    static const QRegularExpression tagRe(QStringLiteral("<[^<>]*>"));
+    String out;
+    qsizetype at = 0;
+    auto it = tagRe.globalMatch(content);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        out += content.mid(at, m.capturedStart() - at) + XHTMLTag(m.captured());
+        at = m.capturedEnd();
+    }
+    out += content.mid(at);
+    QXmlStreamReader reader(QStringLiteral("<x>") + out + QStringLiteral("</x>"));
+    while (!reader.atEnd()) reader.readNext();
+    if (!reader.hasError()) return out;
+    return NumericEntities(HTMLEscape(HTMLUnescape(content, true), false));
+}
+
 struct THTMLWriter {
     TZvStringGrid& Grid;
     THTMLSettings& Settings;
@@ -126,15 +176,16 @@ struct THTMLWriter {
 
     // Writes the picture as the document's next image and gives its tag; empty when there is
     // no folder to write to or nothing to write.
-    String ImageTag(const QImage& image, const QByteArray& jpeg = QByteArray())
+    String ImageTag(const QImage& image)
     {
-        if (Dir.isEmpty() || (image.isNull() && jpeg.isEmpty())) return {};
+        if (Dir.isEmpty() || image.isNull()) return {};
         const String folder = Dir + QStringLiteral("images");
         if (!QDir().mkpath(folder)) throw Exception(QStringLiteral("Cannot create ") + folder);
         const String name = folder + QStringLiteral("/img%1.jpg").arg(++ImageCount);
-        QByteArray bytes = jpeg;
+        // The platform's pictures hold decoded images, so every picture is encoded afresh.
+        QByteArray bytes;
         String why;
-        if (bytes.isEmpty() && !EncodeJpeg(image, bytes, 90, &why)) return {};
+        if (!EncodeJpeg(image, bytes, 90, &why)) return {};
         SaveFileOrRaise(name, bytes);
         if (XHTML) return QStringLiteral("<img src=\"file://%1\" alt=\"\" />").arg(name);
         return QStringLiteral("<img src= \"file://%1\">").arg(name);
@@ -216,7 +267,9 @@ struct THTMLWriter {
         } else if (XHTML && !markup) {
             text = HTMLEscape(text, false);
         }
+        // Every line break, CR LF, CR or LF, is one break tag: no line of the table is split.
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
+        text.replace(u'\n', u'\r');
         text = CRToBreakTags(text);
         if (XHTML) text.replace(QStringLiteral("<br>"), QStringLiteral("<br />"));
         text = Linked(text);
@@ -232,7 +285,9 @@ struct THTMLWriter {
         TColor colorTo = clNone, mirror = clNone, mirrorTo = clNone;
         TAlignment ha = TAlignment::taLeftJustify;
         TVAlignment va = TVAlignment::vtaTop;
-        bool ww = false;
+        // Word wrap starts from the grid's own, as the painter's does; a cell's properties or the
+        // word-wrap event may change it.
+        bool ww = Grid.WordWrap();
         TCellGradientDirection gd{};
         Grid.GetVisualProperties(c, r, state, true, false, true, &brush, colorTo, mirror, mirrorTo, &font, ha, va, ww,
                                  gd);
@@ -256,7 +311,8 @@ struct THTMLWriter {
             attrs += XHTML ? QStringLiteral(" width=\"%1\"").arg(widths->Items(c - firstCol))
                            : QStringLiteral(" width=%1").arg(widths->Items(c - firstCol));
         const String open = XHTML ? QStringLiteral("<td class=\"c%1\"").arg(style) : QStringLiteral("<TD class=\"c%1\"").arg(style);
-        return open + attrs + QStringLiteral(">") + WithImages(rc, r, text) + QStringLiteral("</td>");
+        const String content = WithImages(rc, r, text);
+        return open + attrs + QStringLiteral(">") + (XHTML ? XHTMLContent(content) : content) + QStringLiteral("</td>");
     }
 };
 
@@ -524,7 +580,9 @@ void TZvStringGrid::SaveToXML(const String& FileName, const String& ListDescr, c
             const String tag = FieldDescr && position < FieldDescr->Count() ? FieldDescr->Strings(position)
                                                                             : QStringLiteral("FIELD%1").arg(position);
             const String value = CellTextToSave(rc, r);
-            if (!IsBaseCell(rc, r) || (value.isEmpty() && !ExportEmptyCells)) continue;
+            // With the empty cells every field is written, covered ones too, so that a reader that
+            // counts fields by position finds each column where it was.
+            if (!ExportEmptyCells && (!IsBaseCell(rc, r) || value.isEmpty())) continue;
             // The empty cell's two quotes stand bare; a text of two quotes goes as references.
             const String field = value.isEmpty() && QuoteEmptyCells() ? QStringLiteral("\"\"")
                                                                         : EscapeXMLField(value, charset);
@@ -551,11 +609,24 @@ struct TXMLReader {
     int StartCol = 0, StartRow = 0, MaxCol = 0, MaxRow = 0;
     int Row = 0, Col = 0, Depth = 1;
     bool HeaderNames;
+    // Per row (relative to StartRow), the column after the last value stored there.
+    std::map<int, int> NextFree;
 
-    // A value that the first record's level would put above the first row lands on it.
+    // A record of levels that begins on a row which earlier records filled goes on after their
+    // values, so that records of one value each line up along the row instead of overwriting.
+    void StartRecord()
+    {
+        const auto it = NextFree.find(std::max(0, Row));
+        Col = LevelToRow && it != NextFree.end() ? it->second : 0;
+        Depth = 1;
+    }
+
     void Store(const String& value, const String& name, bool nameToHeader)
     {
-        const int c = Col + StartCol, r = std::max(0, Row + StartRow);
+        // The first record's level starts one row up, for the row its children open; a value
+        // of its own stored there lands on the first row and the walk goes on from that row.
+        if (Row < 0) Row = 0;
+        const int c = Col + StartCol, r = Row + StartRow;
         if (c >= Grid.ColCount()) Grid.SetColCount(c + 1);
         if (r >= Grid.RowCount()) Grid.SetRowCount(r + 1);
         if (nameToHeader && HeaderNames && !name.isEmpty() && Grid.GetGridCell(c, 0).isEmpty())
@@ -564,6 +635,8 @@ struct TXMLReader {
         MaxCol = std::max(MaxCol, c);
         MaxRow = std::max(MaxRow, r);
         ++Col;
+        int& next = NextFree[Row];
+        next = std::max(next, Col);
     }
 
     void Walk(const TXMLNode& node)
@@ -612,8 +685,8 @@ void TZvStringGrid::LoadFromXML(const String& FileName, bool LevelToRow, bool Lo
     doc.SetKeepReferences(true);
     try {
         doc.LoadFromBytes(ReadFileOrRaise(FileName));
-    } catch (const Exception& e) {
-        throw Exception(QStringLiteral("XMLDOM Parsing error: ") + e.Message());
+    } catch (const Exception&) {
+        throw Exception(QStringLiteral("XMLDOM Parsing error %1 on line %2").arg(doc.ParseErrorCode()).arg(doc.ParseErrorLine()));
     }
     const TZvGridTextFormats::TLoadGuard guard(TextFormatsService());
     BeginUpdate();
@@ -628,9 +701,8 @@ void TZvStringGrid::LoadFromXML(const String& FileName, bool LevelToRow, bool Lo
     reader.MaxRow = reader.StartRow;
     bool first = true;
     for (const TXMLNode& record : doc.DocumentElement().ChildNodes()) {
-        reader.Col = 0;
-        reader.Depth = 1;
         if (LevelToRow && first && record.Attributes().empty()) reader.Row = -1;
+        reader.StartRecord();
         first = false;
         ImportNotification(TGridImportState::isImportNewRow, reader.Row + reader.StartRow);
         reader.Walk(record);

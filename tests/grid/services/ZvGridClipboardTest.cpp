@@ -141,6 +141,8 @@ TEST_F(GridClipboard, CopyWritesEachKindOfCellAsTheClipboardTextLayoutSays)
              g.SetExcelClipboardFormat(true);
          },
          "\"x\ny\""},
+        {"a rich-text cell is copied as its plain text", {{1, 1, "{\\rtf1\\ansi hello \\b world\\b0}"}}, {1, 1, 1, 1},
+         nullptr, "hello world"},
         {"a wide-coded cell is copied as its text", {}, {1, 1, 1, 1},
          [](TZvStringGrid& g) { g.SetCells(1, 1, EncodeUnicodeCellText(QStringLiteral("\u03A9m"))); }, "\u03A9m"},
     };
@@ -496,7 +498,7 @@ TEST_F(GridClipboard, RichTextComesFirstWhenAskedAndCountsNothing)
     grid->SetCells(1, 2, QStringLiteral("{\\rtf1 there}"));
     Select(1, 2, 1, 2);
     grid->CopySelectionToClipboard();
-    EXPECT_EQ(Clipboard().Data(String::fromLatin1(MIME_RTF)), QByteArray("{\\rtf1 there}"));
+    EXPECT_EQ(Clipboard().Data(String::fromLatin1(MIME_RTF)), QByteArray("{\\rtf1 there}\0", 14)) << "closed by a zero";
 }
 
 TEST_F(GridClipboard, AnEmptyClipboardChangesNothing)
@@ -528,7 +530,7 @@ TEST_F(GridClipboard, TheHTMLFormatOffsetsMarkTheFragmentsBytes)
     EXPECT_EQ(doc.mid(offset("StartHTML:"), 9), QByteArray("<!DOCTYPE"));
     EXPECT_EQ(offset("EndHTML:"), doc.size());
     EXPECT_EQ(Clipboard().Data(String::fromLatin1(MIME_HTML)), html.toUtf8());
-    EXPECT_EQ(Clipboard().AsText(), html);
+    EXPECT_EQ(Clipboard().AsText(), String::fromUtf8(doc)) << "the plain text is the same document";
 }
 
 // ---- Qt's clipboard -------------------------------------------------------------------------------------------------

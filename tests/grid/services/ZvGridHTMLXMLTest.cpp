@@ -18,6 +18,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -75,6 +76,9 @@ struct GridExport : ::testing::Test {
         grid->SetFontColors(1, 1, 0x000000FF);
         grid->SetAlignments(3, 1, TAlignment::taRightJustify);
         grid->MergeCells(2, 3, 2, 1);
+        // The grid wraps words by default: only these two cells, one in the header, do not.
+        grid->SetWordWraps(3, 0, false);
+        grid->SetWordWraps(2, 1, false);
     }
 };
 
@@ -87,11 +91,13 @@ TEST_F(GridExport, TheHTMLTableMatchesItsGoldenFile)
     grid->HTMLSettings()->ColWidths()->Add(80);
     const String html = grid->SaveToHTMLString(String());
     EXPECT_EQ(html.toUtf8(), Golden(QStringLiteral("table.html"), html.toUtf8()));
-    EXPECT_TRUE(html.contains(QStringLiteral("<TD class=\"c0\" nowrap WIDTH=40>")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<TD class=\"c0\" WIDTH=40>&nbsp;</td>")));
+    EXPECT_TRUE(html.contains(QStringLiteral(" nowrap>Note</td>")));
+    EXPECT_EQ(html.count(QStringLiteral(" nowrap")), 2);
     EXPECT_FALSE(html.contains(QStringLiteral("<?xml")));
 }
 
-TEST_F(GridExport, DISABLED_XHTMLIsWellFormedAndMatchesItsGoldenFile)
+TEST_F(GridExport, XHTMLIsWellFormedAndMatchesItsGoldenFile)
 {
     FillSample();
     grid->HTMLSettings()->SetXHTML(true);
@@ -112,7 +118,9 @@ TEST_F(GridExport, DISABLED_XHTMLIsWellFormedAndMatchesItsGoldenFile)
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[3].ChildNodes().size(), 3u) << "the merged cell covers one";
     EXPECT_EQ(rows[3].ChildNodes()[2].Attribute(QStringLiteral("colspan")), String("2"));
-    EXPECT_EQ(rows[1].ChildNodes()[1].Attribute(QStringLiteral("nowrap")), String("nowrap"));
+    EXPECT_EQ(rows[0].ChildNodes()[3].Attribute(QStringLiteral("nowrap")), String("nowrap"));
+    EXPECT_EQ(rows[1].ChildNodes()[2].Attribute(QStringLiteral("nowrap")), String("nowrap"));
+    EXPECT_TRUE(rows[1].ChildNodes()[1].Attribute(QStringLiteral("nowrap")).isEmpty()) << "the grid wraps words";
     EXPECT_EQ(rows[1].ChildNodes()[3].Text(), String("x\u00A0<\u00A0y\u00A0&\u00A0z"));
     EXPECT_EQ(rows[2].ChildNodes()[1].Text(), String("B\u00E9la"));
 
@@ -123,7 +131,34 @@ TEST_F(GridExport, DISABLED_XHTMLIsWellFormedAndMatchesItsGoldenFile)
     EXPECT_TRUE(plain.contains(QStringLiteral("<TABLE BORDER=\"1\" CELLSPACING=\"0\" CELLPADDING=\"0\" SUMMARY=")));
 }
 
-TEST_F(GridExport, DISABLED_CellTextsAreConvertedAsTheSettingsSay)
+// A cell's own markup is written in XHTML's form, or escaped when no XML reader would take it:
+// the document stays well-formed whatever the cells hold.
+TEST_F(GridExport, XHTMLKeepsCellMarkupWellFormed)
+{
+    const struct {
+        const char* Cell;
+        const char* Content;   // the cell element's inner XML as written
+    } cases[] = {
+        {"<B>bold</B>", "<b>bold</b>"},
+        {"<FONT color=clRed size=2>x</FONT>", "<font color=\"clRed\" size=\"2\">x</font>"},
+        {"<P align='right'>a<BR>b</P>", "<p align=\"right\">a<br />b</p>"},
+        {"<I>open</B>", "&lt;I&gt;open&lt;/B&gt;"},
+        {"<U>a &amp; b</U>", "<u>a &amp; b</u>"},
+        {"x < y</B>", "x &lt; y&lt;/B&gt;"},
+    };
+    grid->HTMLSettings()->SetXHTML(true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Cell);
+        grid->SetCells(1, 1, String::fromUtf8(c.Cell));
+        const String html = grid->SaveToHTMLString(String());
+        TXMLDocument doc;
+        ASSERT_NO_THROW(doc.LoadFromString(html)) << html.toStdString();
+        const String expected = QStringLiteral("\">") + String::fromUtf8(c.Content) + QStringLiteral("</td>");
+        EXPECT_TRUE(html.contains(expected)) << html.toStdString();
+    }
+}
+
+TEST_F(GridExport, CellTextsAreConvertedAsTheSettingsSay)
 {
     const struct {
         const char* Name;
@@ -149,7 +184,12 @@ TEST_F(GridExport, DISABLED_CellTextsAreConvertedAsTheSettingsSay)
         {"mail wins over ://", "mailto:a@b://", [](TZvStringGrid& g) { g.SetURLShow(true); },
          "<a href=mailto:a@b://>a@b://</a>"},
         {"markup is no link", "<B>http://x</B>", [](TZvStringGrid& g) { g.SetURLShow(true); }, "><B>http://x</B></td>"},
-        {"a node cell shows +", "n", [](TZvStringGrid& g) { g.AddNode(1, 1); }, ">+n</td>"},
+        {"a node cell shows +", "",
+         [](TZvStringGrid& g) {
+             g.AddNode(1, 1);
+             g.SetCells(0, 1, QStringLiteral("n"));
+         },
+         ">+n</td>"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -169,8 +209,8 @@ TEST_F(GridExport, EqualLooksShareOneStyleClass)
     grid->SetColors(3, 1, 0x0000FF00);
     const String html = grid->SaveToHTMLString(String());
     EXPECT_TRUE(html.contains(QStringLiteral(".c0 {")));
-    EXPECT_TRUE(html.contains(QStringLiteral("<TD class=\"c1\" nowrap>a</td>"))) << html.toStdString();
-    EXPECT_TRUE(html.contains(QStringLiteral("<TD class=\"c1\" nowrap>b</td>")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<TD class=\"c1\">a</td>"))) << html.toStdString();
+    EXPECT_TRUE(html.contains(QStringLiteral("<TD class=\"c1\">b</td>")));
     EXPECT_TRUE(html.contains(QStringLiteral("background-color: #00FF00")));
 }
 
@@ -283,6 +323,8 @@ TEST_F(GridExport, AnXMLListReadsBackToTheSameGrid)
             for (int i = 0; i < n; ++i) text += pieces[random() % std::size(pieces)];
             grid->SetCells(c, r, text);
         }
+    // Covered cells are written too, so the fields after them keep their columns.
+    grid->MergeCells(1, 2, 2, 2);
     for (const char* encoding : {"ISO-8859-1", "UTF-8", "windows-1252", "US-ASCII"}) {
         SCOPED_TRACE(encoding);
         grid->SetXMLEncoding(QString::fromLatin1(encoding));
@@ -294,12 +336,12 @@ TEST_F(GridExport, AnXMLListReadsBackToTheSameGrid)
         EXPECT_EQ(back->RowCount(), grid->RowCount());
         for (int r = 0; r < grid->RowCount(); ++r)
             for (int c = 0; c < grid->ColCount(); ++c)
-                EXPECT_EQ(back->Cells(c, r), grid->Cells(c, r)) << c << "," << r;
+                if (grid->IsBaseCell(c, r)) EXPECT_EQ(back->Cells(c, r), grid->Cells(c, r)) << c << "," << r;
         delete back;
     }
 }
 
-TEST_F(GridExport, DISABLED_ForeignXMLFilesFillCellsByTheirShape)
+TEST_F(GridExport, ForeignXMLFilesFillCellsByTheirShape)
 {
     const struct {
         const char* Name;
@@ -329,7 +371,7 @@ TEST_F(GridExport, DISABLED_ForeignXMLFilesFillCellsByTheirShape)
         folder.Write(QStringLiteral("f.xml"), QByteArray(c.Xml));
         TZvStringGrid* g = new TZvStringGrid(form.get());
         g->SetColCount(1);
-        g->SetRowCount(1);
+        g->SetRowCount(2);
         g->SetFixedCols(0);
         g->SetFixedRows(c.LoadFieldDescr || !c.SaveFixedCells ? 1 : 0);
         g->SetSaveFixedCells(c.SaveFixedCells);
@@ -366,11 +408,20 @@ TEST_F(GridExport, BrokenXMLIsRefusedBeforeTheGridChanges)
             grid->LoadFromXML(folder.File(QStringLiteral("b.xml")));
             ADD_FAILURE() << "accepted: " << b;
         } catch (const Exception& e) {
-            EXPECT_TRUE(e.Message().startsWith(QStringLiteral("XMLDOM Parsing error"))) << e.Message().toStdString();
+            static const QRegularExpression form(QStringLiteral("^XMLDOM Parsing error [1-9][0-9]* on line [1-9][0-9]*$"));
+            EXPECT_TRUE(form.match(e.Message()).hasMatch()) << e.Message().toStdString();
         }
         EXPECT_EQ(grid->Cells(1, 1), String("kept"));
         EXPECT_EQ(grid->ColCount(), 4);
         EXPECT_EQ(grid->RowCount(), 4);
+    }
+    // The line named is the one the reader stopped at.
+    folder.Write(QStringLiteral("b.xml"), QByteArray("<list>\r\n<r>\r\n<a>1</b>\r\n</r>\r\n</list>\r\n"));
+    try {
+        grid->LoadFromXML(folder.File(QStringLiteral("b.xml")));
+        ADD_FAILURE() << "accepted a mismatched tag";
+    } catch (const Exception& e) {
+        EXPECT_TRUE(e.Message().endsWith(QStringLiteral(" on line 3"))) << e.Message().toStdString();
     }
 }
 

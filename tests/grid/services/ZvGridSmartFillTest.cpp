@@ -174,9 +174,12 @@ TEST_F(SmartFill, TheEventsSeeEveryFilledCellButTheFirstAndMayRefuse)
 
 TEST_F(SmartFill, EveryFillEndsWithImportDoneAndFooters)
 {
-    for (const char* clip : {"5", "1\r\n2\r\n", "1.5\r\n2.5\r\n", "01/01/2026\r\n02/01/2026\r\n", "a\r\nb\r\n"}) {
+    // The last two fill nothing more: the paste matches the selection, or smart fill is off.
+    for (const char* clip : {"5", "1\r\n2\r\n", "1.5\r\n2.5\r\n", "01/01/2026\r\n02/01/2026\r\n", "a\r\nb\r\n",
+                             "1\r\n2\r\n3\r\n4\r\n", "off"}) {
         SCOPED_TRACE(clip);
         TFillGrid* g = MakeGrid();
+        if (String(clip) == u"off") g->Navigation()->SetAllowSmartClipboard(false);
         std::vector<TRect> changed;
         g->OnCellsChanged = [&](TObject*, TRect R) { changed.push_back(R); };
         Clipboard().SetAsText(QString::fromLatin1(clip));
@@ -188,7 +191,7 @@ TEST_F(SmartFill, EveryFillEndsWithImportDoneAndFooters)
         ASSERT_NE(done, g->Log.end());
         EXPECT_EQ(g->Log.back(), String("footers"));
         ASSERT_FALSE(changed.empty());
-        EXPECT_EQ(changed.back(), (TRect{1, 1, 1, 4}));
+        if (g->Navigation()->AllowSmartClipboard()) EXPECT_EQ(changed.back(), (TRect{1, 1, 1, 4}));
         delete g;
     }
 }
