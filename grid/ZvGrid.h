@@ -2180,6 +2180,7 @@ protected:
     virtual void MouseLeaveHook();
     // Key down: moving the selected rows, wrapping at the edges, stepping over disabled rows.
     void MoveSelectedRowsByKey(bool Down);
+    void TabWrapToRow(int NewCol, int NewRow);
     void WrapCursorAtEdge(WORD Key, TGridCoord Before);
     void SkipDisabledRowByKey(WORD Key, int RowBefore);
     // Key up: the disjunct cell selection follows Shift and Space.

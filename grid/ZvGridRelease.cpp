@@ -266,6 +266,12 @@ void TZvStringGrid::LButtonUpMessageHook(TWMMouse& Message)
     if (moveEnded) {
         if (HeaderDragButton()) HeaderDragButton()->SetVisible(false);
         FireEndBlockFocus();
+        // Dropped where the handler said no: the platform grid must not move it.
+        if (d->FMoveRefused) {
+            FGridState = gsNormal;
+            Invalidate();
+        }
+        d->FMoveRefused = false;
     }
 
     TBaseGrid::WndProc(Message.Message);

@@ -553,3 +553,71 @@ TEST_F(PointerKeys, ARightClickOnOneOfSeveralSelectedRowsKeepsThemForThePopUp)
     EXPECT_FALSE(grid->GetRowSelect(5));
     EXPECT_TRUE(grid->GetRowSelect(7));
 }
+
+// ---- Press and release with the less common mouse settings ---------------------------------------
+
+TEST_F(PointerKeys, AHeaderBorderSizesTheColumnInsteadOfSelectingIt)
+{
+    grid->MouseActions()->SetColSelect(true);
+    grid->SetOptions(grid->Options() + goColSizing + goRangeSelect);
+    grid->GotoCell(1, 3);
+    const int border = grid->CellRect(2, 0).Right;
+    Simulate::MouseMove(grid, {border, 5});
+    Simulate::MouseDown(grid, {border, 5});
+    Simulate::MouseMove(grid, {border + 10, 5}, Qt::LeftButton);
+    Simulate::MouseUp(grid, {border + 10, 5});
+    EXPECT_EQ(grid->ColWidths(2), 74);
+    EXPECT_EQ(grid->Selection(), (TGridRect{1, 3, 1, 3}));
+    // Inside the header cell the press takes the whole column.
+    Simulate::MouseMove(grid, At(3, 0));
+    Simulate::MouseDown(grid, At(3, 0));
+    Simulate::MouseUp(grid, At(3, 0));
+    EXPECT_EQ(grid->Selection(), (TGridRect{3, 1, 3, 9}));
+}
+
+TEST_F(PointerKeys, AColumnMoveRefusedWhileDraggingLeavesTheColumnsAsTheyWere)
+{
+    grid->SetOptions(grid->Options() + goColMoving);
+    grid->OnColumnMoving = [](TObject*, int, bool& allow) { allow = false; };
+    const String moved = grid->Cells(2, 1), target = grid->Cells(4, 1);
+    Simulate::MouseMove(grid, At(2, 0));
+    Simulate::MouseDown(grid, At(2, 0));
+    Simulate::MouseMove(grid, At(3, 0), Qt::LeftButton);
+    Simulate::MouseMove(grid, At(4, 0), Qt::LeftButton);
+    Simulate::MouseUp(grid, At(4, 0));
+    EXPECT_EQ(grid->Cells(2, 1), moved);
+    EXPECT_EQ(grid->Cells(4, 1), target);
+    EXPECT_EQ(grid->GridState(), gsNormal);
+}
+
+TEST_F(PointerKeys, TabAcrossARowEndAsksEachChangeOnceAndARefusalKeepsTheCursor)
+{
+    grid->SetOptions(grid->Options() + goTabs);
+    RecordChanges();
+    // From the last column, and from a column whose right neighbours are no Tab stops.
+    struct Case {
+        int fromCol;
+        bool lastStopRefused;
+    };
+    for (const Case& c : {Case{5, false}, Case{3, true}}) {
+        SCOPED_TRACE(c.fromCol);
+        grid->OnSelectCell = [&](TObject*, int col, int, bool& can) {
+            if (c.lastStopRefused && col > 3) can = false;
+        };
+        grid->GotoCell(c.fromCol, 2);
+        log.clear();
+        Simulate::Key(grid, Qt::Key_Tab);
+        EXPECT_EQ(grid->Col(), 1);
+        EXPECT_EQ(grid->Row(), 3);
+        Expect({"Row 2>3", QStringLiteral("Cell %1,2>1,3").arg(c.fromCol), QStringLiteral("Col %1>1").arg(c.fromCol)});
+        grid->OnSelectCell = nullptr;
+    }
+    Simulate::Key(grid, Qt::Key_Tab);
+    Expect({"Col 1>2", "Cell 1,3>2,3"});
+    // Refused, the wrap leaves the cursor on the row end.
+    grid->GotoCell(5, 4);
+    grid->OnCellChanging = [](TObject*, int, int, int, int, bool& allow) { allow = false; };
+    Simulate::Key(grid, Qt::Key_Tab);
+    EXPECT_EQ(grid->Col(), 5);
+    EXPECT_EQ(grid->Row(), 4);
+}
