@@ -682,9 +682,15 @@ bool TZvStringGrid::PressCellCheck(const TCellPress& p)
 // The platform grid's own press selects the cell; the view keeps its place where the options ask.
 void TZvStringGrid::PressSelectCell(TWMMouse& Message, const TCellPress& p)
 {
+    const TGridCoord cell = p.Cell;
     const bool keepLeft = Options().Contains(goRowSelect) && d->FNavigation->KeepHorizScroll();
     const int leftBefore = LeftCol();
     const int topBefore = TopRow();
+    // A press on the partly shown row or column at the far edge, or on the
+    // first shown column of a grid scrolled right, scrolls the cell in.
+    const bool edgePress = (cell.Y == TopRow() + VisibleRowCount() && cell.Y < RowCount()) ||
+                           (cell.X == LeftCol() + VisibleColCount() && cell.X < ColCount()) ||
+                           (cell.X == LeftCol() && LeftCol() > FixedCols());
     if (keepLeft) BeginUpdate();
     const bool alwaysEdit = d->FNavigation->AlwaysEdit();
     d->FNavigation->SetAlwaysEdit(false);
@@ -694,9 +700,14 @@ void TZvStringGrid::PressSelectCell(TWMMouse& Message, const TCellPress& p)
         SetLeftCol(leftBefore);
         EndUpdate();
     }
-    if (TopRow() != topBefore && d->FMouseActions->NoScrollOnPartialRow()) SetTopRow(topBefore);
+    // The scroll-in would otherwise carry on as a range drag from the new place.
+    if (edgePress && GridState() == gsSelecting && d->FMouseActions->NoAutoRangeScroll()) FGridState = gsNormal;
+    if (TopRow() != topBefore && d->FMouseActions->NoScrollOnPartialRow()) {
+        SetTopRow(topBefore);
+        // No drag may grow from a press whose row has been scrolled back out.
+        Perform(WM_LBUTTONUP, 0, Message.Message.LParam);
+    }
 
-    const TGridCoord cell = p.Cell;
     if (!(cell.Y < FixedRows() && Options().Contains(goColSizing) && NearVerticalBorder(p.CellRect, p.X)) &&
         OnClickCell)
         OnClickCell(this, cell.Y, cell.X);

@@ -235,8 +235,24 @@ void TZvStringGrid::LButtonUpMessageHook(TWMMouse& Message)
     if (d->FSelectionClick) {
         d->FSelectionClick = false;
         if (onCell && cell.X >= FixedCols() && cell.Y >= FixedRows()) {
+            // A press that could have dragged the selected rows away and did not:
+            // the click now picks rows as a click without drag-and-drop would.
+            TMouseActions* ma = d->FMouseActions.get();
+            if (ma->DisjunctRowSelect() && DragDropSettings() && DragDropSettings()->OleDropSource()) {
+                const bool ctrl = GetKeyState(VK_CONTROL) < 0;
+                const int key = ma->RowSelectPersistent() ? RealRowIndex(cell.Y) : cell.Y;
+                if (!ctrl) ClearRowSelect();
+                if (ctrl || ma->DisjunctRowSelectNoCtrl()) {
+                    SetRowSelect(key, !GetRowSelect(key));
+                    if (OnMouseUp) OnMouseUp(this, TMouseButton::mbLeft, TShiftState{ssCtrl}, cell.X, cell.Y);
+                    return;
+                }
+            }
+            const bool indicator = d->FRowIndicator && !d->FRowIndicator->Empty();
+            if (indicator) RepaintCell(0, Row());
             if (Options().Contains(goRowSelect)) SetSelection({FixedCols(), cell.Y, ColCount() - 1, cell.Y});
             else SetSelection({cell.X, cell.Y, cell.X, cell.Y});
+            if (indicator) RepaintCell(0, cell.Y);
         }
     }
 

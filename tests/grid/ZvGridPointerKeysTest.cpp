@@ -77,6 +77,14 @@ struct PointerKeys : ::testing::Test {
             Note(QStringLiteral("Cell %1,%2>%3,%4").arg(ocol).arg(orow).arg(ncol).arg(nrow));
         };
     }
+    // The rows of the disjunct row selection.
+    std::vector<int> SelectedRows() const
+    {
+        std::vector<int> out;
+        for (int r = grid->FixedRows(); r < grid->RowCount(); ++r)
+            if (grid->GetRowSelect(r)) out.push_back(r);
+        return out;
+    }
     // A click with a modifier key held, as the keyboard state shows it.
     void ClickWith(const TPoint& at, int vk, Qt::KeyboardModifiers mods)
     {
@@ -198,22 +206,16 @@ TEST_F(PointerKeys, EnterAdvanceAsksOnCellChangingOnceAndTheRowOrColumnOnTheWay)
 TEST_F(PointerKeys, DisjunctRowsAPlainClickSelectsOneRowCtrlClickAddsAndRemoves)
 {
     grid->MouseActions()->SetDisjunctRowSelect(true);
-    auto rows = [this] {
-        std::vector<int> out;
-        for (int r = grid->FixedRows(); r < grid->RowCount(); ++r)
-            if (grid->GetRowSelect(r)) out.push_back(r);
-        return out;
-    };
     Simulate::Click(grid, At(2, 2));
     Simulate::Click(grid, At(2, 4));
-    EXPECT_EQ(rows(), (std::vector<int>{4}));
+    EXPECT_EQ(SelectedRows(), (std::vector<int>{4}));
     ClickWith(At(3, 2), VK_CONTROL, Qt::ControlModifier);
     ClickWith(At(3, 6), VK_CONTROL, Qt::ControlModifier);
-    EXPECT_EQ(rows(), (std::vector<int>{2, 4, 6}));
+    EXPECT_EQ(SelectedRows(), (std::vector<int>{2, 4, 6}));
     ClickWith(At(3, 4), VK_CONTROL, Qt::ControlModifier);
-    EXPECT_EQ(rows(), (std::vector<int>{2, 6}));
+    EXPECT_EQ(SelectedRows(), (std::vector<int>{2, 6}));
     Simulate::Click(grid, At(2, 7));
-    EXPECT_EQ(rows(), (std::vector<int>{7}));
+    EXPECT_EQ(SelectedRows(), (std::vector<int>{7}));
 }
 
 // ---- Key down and key up ---------------------------------------------------------------------------
@@ -620,4 +622,54 @@ TEST_F(PointerKeys, TabAcrossARowEndAsksEachChangeOnceAndARefusalKeepsTheCursor)
     Simulate::Key(grid, Qt::Key_Tab);
     EXPECT_EQ(grid->Col(), 5);
     EXPECT_EQ(grid->Row(), 4);
+}
+
+TEST_F(PointerKeys, APressOnThePartlyShownRowScrollsItInUnlessTheMouseActionsSayNot)
+{
+    BrowseOnly();
+    grid->SetRowCount(40);
+    grid->SetOptions(grid->Options() + goRangeSelect);
+    struct Case {
+        const char* name;
+        bool noScroll, noRange;
+        bool scrolled, selecting;
+    };
+    for (const Case& c : {Case{"default", false, false, true, true}, Case{"no scroll", true, false, false, false},
+                          Case{"no range", false, true, true, false}}) {
+        SCOPED_TRACE(c.name);
+        grid->MouseActions()->SetNoScrollOnPartialRow(c.noScroll);
+        grid->MouseActions()->SetNoAutoRangeScroll(c.noRange);
+        grid->SetTopRow(1);
+        grid->GotoCell(2, 2);
+        const int partial = grid->TopRow() + grid->VisibleRowCount();
+        const TRect r = grid->CellRect(2, partial);
+        ASSERT_GT(r.Bottom, r.Top);
+        const TPoint at{(r.Left + r.Right) / 2, r.Top + 2};
+        Simulate::MouseMove(grid, at);
+        Simulate::MouseDown(grid, at);
+        EXPECT_EQ(grid->TopRow() != 1, c.scrolled);
+        EXPECT_EQ(grid->GridState() == gsSelecting, c.selecting);
+        Simulate::MouseUp(grid, at);
+        EXPECT_EQ(grid->GridState(), gsNormal);
+    }
+}
+
+TEST_F(PointerKeys, DisjunctRowsWithDragAndDropAClickWithoutDragPicksRowsAsWithout)
+{
+    BrowseOnly();
+    grid->MouseActions()->SetDisjunctRowSelect(true);
+    grid->DragDropSettings()->SetOleDropSource(true);
+    for (int r : {2, 4, 6}) grid->SetRowSelect(r, true);
+    grid->GotoCell(3, 6);
+    std::vector<TShiftState> ups;
+    grid->OnMouseUp = [&](TObject*, TMouseButton, TShiftState s, int, int) { ups.push_back(s); };
+    // Ctrl on the selected cell that could have been dragged: its row goes out.
+    ClickWith(At(3, 6), VK_CONTROL, Qt::ControlModifier);
+    EXPECT_EQ(SelectedRows(), (std::vector<int>{2, 4}));
+    ASSERT_FALSE(ups.empty());
+    EXPECT_TRUE(ups.back().Contains(ssCtrl));
+    // A plain click there starts over from its row.
+    grid->GotoCell(3, 4);
+    Simulate::Click(grid, At(3, 4));
+    EXPECT_EQ(SelectedRows(), (std::vector<int>{4}));
 }
