@@ -455,7 +455,7 @@ void TZvStringGrid::LButtonDblClkMessageHook(TWMMouse& Message)
     }
     const int rc = RealColIndex(cell.X);
     auto inRect = [X, Y](const TRect& r) { return X >= r.Left && X < r.Right && Y >= r.Top && Y < r.Bottom; };
-    if ((HasButton(rc, cell.Y) && inRect(CellButtonRect(rc, cell.Y))) ||
+    if ((HasButton(rc, cell.Y) && inRect(CellButtonRect(cell.X, cell.Y))) ||
         (HasExpand(rc, cell.Y) && inRect(ExpandButtonRect(rc, cell.Y)))) {
         d->FForceSelect = false;
         return;

@@ -673,3 +673,18 @@ TEST_F(PointerKeys, DisjunctRowsWithDragAndDropAClickWithoutDragPicksRowsAsWitho
     Simulate::Click(grid, At(3, 4));
     EXPECT_EQ(SelectedRows(), (std::vector<int>{4}));
 }
+
+TEST_F(PointerKeys, ADoubleClickOnACellButtonBesideAHiddenColumnIsIgnored)
+{
+    // Real column 3 shows as displayed column 2.
+    grid->AddButton(3, 2, 40, 18, QStringLiteral("Go"), TCellHAlign::haFull, TCellVAlign::vaFull);
+    grid->SetOptions(grid->Options() + goEditing);
+    int doubles = 0;
+    grid->OnDblClick = [&](TObject*) { ++doubles; };
+    grid->OnDblClickCell = [&](TObject*, int, int) { ++doubles; };
+    Simulate::DoubleClick(grid, At(2, 2));
+    EXPECT_EQ(doubles, 0);
+    // Beside the button the double click is the grid's.
+    Simulate::DoubleClick(grid, At(4, 4));
+    EXPECT_EQ(doubles, 2);
+}
