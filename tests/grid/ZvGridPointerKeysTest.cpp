@@ -688,3 +688,18 @@ TEST_F(PointerKeys, ADoubleClickOnACellButtonBesideAHiddenColumnIsIgnored)
     Simulate::DoubleClick(grid, At(4, 4));
     EXPECT_EQ(doubles, 2);
 }
+
+TEST_F(PointerKeys, TheFilterButtonOfAHeaderBesideAHiddenColumnOpensTheListWithoutSorting)
+{
+    grid->SortSettings()->SetShow(true);
+    grid->Columns()->Items(3)->Filter()->Add(QStringLiteral("low"));
+    int sorts = 0;
+    grid->OnClickSort = [&](TObject*, int) { ++sorts; };
+    const TRect header = grid->CellRect(2, 0);
+    Simulate::Click(grid, {header.Right - 10, header.Top + 5});
+    EXPECT_EQ(grid->FilterListColumn(), 3);
+    EXPECT_EQ(sorts, 0);
+    // The rest of the header sorts.
+    Simulate::Click(grid, At(3, 0));
+    EXPECT_EQ(sorts, 1);
+}
