@@ -1523,7 +1523,7 @@ public:
     // ==== Drag and drop: services/ZvGridDragDrop.cpp ===============================================================
     void OleColumnDragStart(int ACol, int AIndex, TObject* AList);
     // Drags the selection (or, from a header with OleColumnDragDrop, the column) pressed at the cell.
-    void OleDragStart(int ACol, int ARow);
+    bool OleDragStart(int ACol, int ARow);
     // The mouse-move step of a pressed selection: true when it started a drag.
     bool OleDragOnMove(TShiftState Shift, int X, int Y);
     // The accept flags of the settings into the registered drop target.
@@ -2180,6 +2180,7 @@ protected:
     virtual void MouseLeaveHook();
     // Key down: moving the selected rows, wrapping at the edges, stepping over disabled rows.
     void MoveSelectedRowsByKey(bool Down);
+    void TabWrapToRow(int NewCol, int NewRow);
     void WrapCursorAtEdge(WORD Key, TGridCoord Before);
     void SkipDisabledRowByKey(WORD Key, int RowBefore);
     // Key up: the disjunct cell selection follows Shift and Space.

@@ -266,6 +266,7 @@ void TZvStringGrid::LButtonDownMessageHook(TWMMouse& Message)
     d->FSavedScrollPos = {LeftCol(), TopRow()};
     d->FOldKeepLeftCol = LeftCol();
     d->FMoveColInd = -1;
+    d->FMoveRefused = false;
     d->FMoveRowInd = -1;
     d->FDragScrolledUp = false;
     {
@@ -601,8 +602,12 @@ void TZvStringGrid::PressFixedCell(const TCellPress& p)
 {
     const TGridCoord cell = p.Cell;
     const TGridRect& selBefore = p.SelBefore;
+    // The mode the pointer showed decides: on a sizing border it is msNormal,
+    // so a press there sizes the column or row and selects nothing.
+    const TMouseSelectMode mode = d->FMouseSelectMode;
+    const TGridRect old = Selection();
     if (cell.X < FixedCols() && cell.Y < FixedRows() && d->FMouseActions->AllSelect() &&
-        Options().Contains(goRangeSelect)) {
+        Options().Contains(goRangeSelect) && mode == TMouseSelectMode::msAll) {
         if (CanFocus()) SetFocus();
         ExportNotification(TGridExportState::esExportStart, -1);
         ExportNotification(TGridExportState::esExportNewRow, RowCount() - 1);
@@ -611,18 +616,28 @@ void TZvStringGrid::PressFixedCell(const TCellPress& p)
         SelectRangeHook(all);
         SetSelection(all);
         ExitHook();
-    } else if (cell.X < FixedCols() && cell.Y >= FixedRows() && d->FMouseActions->RowSelect()) {
+        if (d->FActiveCellShow) Invalidate();
+    } else if (cell.X < FixedCols() && cell.Y >= FixedRows() && d->FMouseActions->RowSelect() &&
+               mode == TMouseSelectMode::msRow) {
+        if (EditorMode() && CanFocus()) SetFocus();
+        if (d->FMouseActions->DisjunctCellSelect() && d->FSelectedCells->Count() > 0) {
+            d->FSelectedCells->Clear();
+            Invalidate();
+        }
         const int top = p.Shift.Contains(ssShift) ? selBefore.Top : cell.Y;
         SetSelection(GridRect({FixedCols(), top}, {ColCount() - 1, cell.Y}));
-        d->FMouseSelectStart = cell.Y;
         ExitHook();
+        d->FMouseSelectStart = cell.Y;
+        if (d->FActiveCellShow) RepaintActiveCellHeaders(old.Left, old.Top, cell.X, cell.Y);
+        if (d->FRowIndicator && !d->FRowIndicator->Empty()) RepaintCell(0, cell.Y);
     } else if (cell.Y < FixedRows() && cell.X >= FixedCols() && d->FMouseActions->ColSelect() &&
-               Options().Contains(goRangeSelect)) {
+               Options().Contains(goRangeSelect) && mode == TMouseSelectMode::msColumn) {
         int from = cell.X;
         if (p.Shift.Contains(ssShift)) from = cell.X < selBefore.Left ? selBefore.Right : selBefore.Left;
         SetSelection(GridRect({from, FixedRows()}, {cell.X, RowCount() - 1}));
-        d->FMouseSelectStart = cell.X;
         ExitHook();
+        d->FMouseSelectStart = cell.X;
+        if (d->FActiveCellShow) RepaintActiveCellHeaders(old.Left, old.Top, cell.X, cell.Y);
     }
     if (cell.Y < FixedRows() && cell.X >= FixedCols()) d->FMoveIndex = cell.X;
     else if (cell.X < FixedCols() && cell.Y >= FixedRows()) d->FMoveIndex = cell.Y;
@@ -667,9 +682,15 @@ bool TZvStringGrid::PressCellCheck(const TCellPress& p)
 // The platform grid's own press selects the cell; the view keeps its place where the options ask.
 void TZvStringGrid::PressSelectCell(TWMMouse& Message, const TCellPress& p)
 {
+    const TGridCoord cell = p.Cell;
     const bool keepLeft = Options().Contains(goRowSelect) && d->FNavigation->KeepHorizScroll();
     const int leftBefore = LeftCol();
     const int topBefore = TopRow();
+    // A press on the partly shown row or column at the far edge, or on the
+    // first shown column of a grid scrolled right, scrolls the cell in.
+    const bool edgePress = (cell.Y == TopRow() + VisibleRowCount() && cell.Y < RowCount()) ||
+                           (cell.X == LeftCol() + VisibleColCount() && cell.X < ColCount()) ||
+                           (cell.X == LeftCol() && LeftCol() > FixedCols());
     if (keepLeft) BeginUpdate();
     const bool alwaysEdit = d->FNavigation->AlwaysEdit();
     d->FNavigation->SetAlwaysEdit(false);
@@ -679,9 +700,14 @@ void TZvStringGrid::PressSelectCell(TWMMouse& Message, const TCellPress& p)
         SetLeftCol(leftBefore);
         EndUpdate();
     }
-    if (TopRow() != topBefore && d->FMouseActions->NoScrollOnPartialRow()) SetTopRow(topBefore);
+    // The scroll-in would otherwise carry on as a range drag from the new place.
+    if (edgePress && GridState() == gsSelecting && d->FMouseActions->NoAutoRangeScroll()) FGridState = gsNormal;
+    if (TopRow() != topBefore && d->FMouseActions->NoScrollOnPartialRow()) {
+        SetTopRow(topBefore);
+        // No drag may grow from a press whose row has been scrolled back out.
+        Perform(WM_LBUTTONUP, 0, Message.Message.LParam);
+    }
 
-    const TGridCoord cell = p.Cell;
     if (!(cell.Y < FixedRows() && Options().Contains(goColSizing) && NearVerticalBorder(p.CellRect, p.X)) &&
         OnClickCell)
         OnClickCell(this, cell.Y, cell.X);

@@ -76,6 +76,18 @@ void TZvStringGrid::JumpToCell(int ACol, int ARow)
 }
 
 // ---- Tab ----------------------------------------------------------------------------------------
+// Tab wrapping onto the next row goes around the selection rules (the force
+// flag is up), so it asks the row, the cell and the column itself, once, with
+// one answer; a refusal leaves the cursor where it was.
+void TZvStringGrid::TabWrapToRow(int NewCol, int NewRow)
+{
+    bool allow = true;
+    if (NewRow != Row() && OnRowChanging) OnRowChanging(this, Row(), NewRow, allow);
+    if (OnCellChanging) OnCellChanging(this, Row(), Col(), NewRow, NewCol, allow);
+    if (NewCol != Col() && OnColChanging) OnColChanging(this, Col(), NewCol, allow);
+    if (allow) JumpToCell(NewCol, NewRow);
+}
+
 bool TZvStringGrid::TabToNextCell(bool Backward)
 {
     if (OnKeyDown) {
@@ -175,11 +187,7 @@ void TZvStringGrid::TabMove(bool Backward, bool& HandedOn, bool& Again)
             if (Row() < lastDataRow) {
                 const int t = FirstTabStopCol(Row() + 1);
                 const int newCol = t == -1 ? FixedCols() : t;
-                bool allow = true;
-                if (OnRowChanging) OnRowChanging(this, Row(), Row() + 1, allow);
-                if (OnCellChanging) OnCellChanging(this, Row(), Col(), Row() + 1, newCol, allow);
-                if (OnColChanging) OnColChanging(this, Col(), newCol, allow);
-                if (allow) JumpToCell(newCol, Row() + 1);
+                TabWrapToRow(newCol, Row() + 1);
             } else {
                 const int t = FirstTabStopCol(FixedRows());
                 if (t != -1) JumpToCell(t, FixedRows());
@@ -204,7 +212,7 @@ void TZvStringGrid::TabMove(bool Backward, bool& HandedOn, bool& Again)
             }
         } else {
             d->FForceSelect = true;
-            JumpToCell(c, next);
+            TabWrapToRow(c, next);
             d->FForceSelect = false;
         }
     } else {

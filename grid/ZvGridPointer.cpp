@@ -495,6 +495,7 @@ void TZvStringGrid::RowColMoveOnMove(TGridCoord Cell, int X, int Y)
         if (!footerRow) d->FMoveRowInd = Cell.Y;
         if (OnRowMoving) OnRowMoving(this, Cell.Y, allow);
     }
+    d->FMoveRefused = !allow;
     ShowCursorNow(this, allow ? crDrag : crNoDrop);
 }
 

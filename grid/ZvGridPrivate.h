@@ -146,6 +146,8 @@ struct TZvStringGridPrivate {
     int FMoveRowInd = -1;
     // A row drag selection scrolled above its start: rows above FixedRows count.
     bool FDragScrolledUp = false;
+    // The last OnColumnMoving / OnRowMoving refused: the release moves nothing.
+    bool FMoveRefused = false;
     // The header filter list as last opened: its place, its texts and ticks.
     TRect FFilterListBounds;
     TStringList FFilterListItems;

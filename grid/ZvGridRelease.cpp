@@ -235,8 +235,24 @@ void TZvStringGrid::LButtonUpMessageHook(TWMMouse& Message)
     if (d->FSelectionClick) {
         d->FSelectionClick = false;
         if (onCell && cell.X >= FixedCols() && cell.Y >= FixedRows()) {
+            // A press that could have dragged the selected rows away and did not:
+            // the click now picks rows as a click without drag-and-drop would.
+            TMouseActions* ma = d->FMouseActions.get();
+            if (ma->DisjunctRowSelect() && DragDropSettings() && DragDropSettings()->OleDropSource()) {
+                const bool ctrl = GetKeyState(VK_CONTROL) < 0;
+                const int key = ma->RowSelectPersistent() ? RealRowIndex(cell.Y) : cell.Y;
+                if (!ctrl) ClearRowSelect();
+                if (ctrl || ma->DisjunctRowSelectNoCtrl()) {
+                    SetRowSelect(key, !GetRowSelect(key));
+                    if (OnMouseUp) OnMouseUp(this, TMouseButton::mbLeft, TShiftState{ssCtrl}, cell.X, cell.Y);
+                    return;
+                }
+            }
+            const bool indicator = d->FRowIndicator && !d->FRowIndicator->Empty();
+            if (indicator) RepaintCell(0, Row());
             if (Options().Contains(goRowSelect)) SetSelection({FixedCols(), cell.Y, ColCount() - 1, cell.Y});
             else SetSelection({cell.X, cell.Y, cell.X, cell.Y});
+            if (indicator) RepaintCell(0, cell.Y);
         }
     }
 
@@ -266,6 +282,12 @@ void TZvStringGrid::LButtonUpMessageHook(TWMMouse& Message)
     if (moveEnded) {
         if (HeaderDragButton()) HeaderDragButton()->SetVisible(false);
         FireEndBlockFocus();
+        // Dropped where the handler said no: the platform grid must not move it.
+        if (d->FMoveRefused) {
+            FGridState = gsNormal;
+            Invalidate();
+        }
+        d->FMoveRefused = false;
     }
 
     TBaseGrid::WndProc(Message.Message);
@@ -307,7 +329,7 @@ void TZvStringGrid::HeaderClickSort(TGridCoord Cell, int X, int Y)
     const TRect r = CellRect(Cell.X, Cell.Y);
     if (Cell.Y == 0 && Options().Contains(goColSizing) && NearBorder(r, X)) return;
     if (X >= r.Right - 16 && ((d->FControlLook->FixedDropDownButton() && FireCanShowFixedDropDown(Cell.X)) ||
-                              QueryColumnFilter(Cell.X)))
+                              QueryColumnFilter(RealColIndex(Cell.X))))
         return;
     const TSortSettings* s = SortSettings();
     const TGridCoord press = MouseCoord(d->FPressPos.X, d->FPressPos.Y);
@@ -433,7 +455,7 @@ void TZvStringGrid::LButtonDblClkMessageHook(TWMMouse& Message)
     }
     const int rc = RealColIndex(cell.X);
     auto inRect = [X, Y](const TRect& r) { return X >= r.Left && X < r.Right && Y >= r.Top && Y < r.Bottom; };
-    if ((HasButton(rc, cell.Y) && inRect(CellButtonRect(rc, cell.Y))) ||
+    if ((HasButton(rc, cell.Y) && inRect(CellButtonRect(cell.X, cell.Y))) ||
         (HasExpand(rc, cell.Y) && inRect(ExpandButtonRect(rc, cell.Y)))) {
         d->FForceSelect = false;
         return;

@@ -31,6 +31,9 @@ TGalleryEditorsForm::TGalleryEditorsForm(TComponent* AOwner) : TForm(AOwner)
     Grid->SetDefaultRowHeight(24);
     Grid->SetOptions(Grid->Options() + goEditing + goTabs);
     Grid->MouseActions()->SetFixedRowsEdit(TGridFixedCellEdit::fceDblClick);
+    // A header click takes the whole column; its border still sizes it.
+    Grid->SetOptions(Grid->Options() + goRangeSelect + goColSizing);
+    Grid->MouseActions()->SetColSelect(true);
     const String today = DateToStr(Date());
     for (int c = 0; c < 8; ++c) {
         Grid->SetColWidths(c, columns[c].Width);

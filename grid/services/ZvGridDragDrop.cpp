@@ -375,25 +375,30 @@ bool TZvStringGrid::OleDragOnMove(TShiftState Shift, int X, int Y)
 {
     if (!d->FSelectionClick || !Shift.Contains(ssLeft)) return false;
     if (std::abs(X - d->FPressPos.X) <= 3 && std::abs(Y - d->FPressPos.Y) <= 3) return false;
+    const TGridCoord over = MouseCoord(X, Y);
+    if (over.X < 0 || over.Y < 0 || GridState() == gsColSizing || OnResizeHandle(X, Y)) return false;
     d->FSelectionClick = false;
     int c = -1, r = -1;
     MouseToCell(d->FPressPos.X, d->FPressPos.Y, c, r);
-    OleDragStart(c, r);
+    // A press that may not become a drag goes on as a range selection.
+    if (!OleDragStart(c, r) && GridState() == gsNormal) FGridState = gsSelecting;
     return true;
 }
 
-void TZvStringGrid::OleDragStart(int ACol, int ARow)
+bool TZvStringGrid::OleDragStart(int ACol, int ARow)
 {
     TZvGridDragDrop& dd = DragDropService();
     TDragDropSettings* s = dd.FDragDropSettings.get();
-    if (dd.FDragging) return;
+    if (dd.FDragging) return false;
+    const int rc = ACol >= 0 && ACol < ColCount() ? RealColIndex(ACol) : ACol;
+    if (s->OleColumnsOnly() && !(ARow >= 0 && ARow < FixedRows())) return false;
     const TGridRect sel = Selection();
     const String text = RectToClipboardText(sel, false);
     bool allow = true;
-    if (OnOleDrag) OnOleDrag(this, ARow, ACol, text, allow);
-    if (!allow) return;
+    if (OnOleDrag) OnOleDrag(this, ARow, rc, rc >= 0 && ARow >= 0 ? GetCellEx(rc, ARow) : String(), allow);
+    if (!allow) return false;
     TGridDropSource source(this);
-    if (OnOleDragStart) OnOleDragStart(this, ARow, ACol);
+    if (OnOleDragStart) OnOleDragStart(this, ARow, rc);
     FireStartBlockFocus(ACol, ARow);
     dd.FDragging = true;
     dd.FDroppedOnSelf = {-1, -1, -1, -1};
@@ -429,7 +434,9 @@ void TZvStringGrid::OleDragStart(int ACol, int ARow)
         dd.FCellImage = nullptr;
         if (answer == DRAGDROP_S_DROP && effect == DROPEFFECT_MOVE && !s->OleCopyAlways()) RemoveDraggedCells();
     }
-    if (OnOleDragStop) OnOleDragStop(this, int(answer == DRAGDROP_S_DROP ? effect : DROPEFFECT_NONE));
+    // A cancelled drag reports nothing: no cells changed.
+    if (answer != DRAGDROP_S_CANCEL && OnOleDragStop) OnOleDragStop(this, int(effect));
+    return true;
 }
 
 // After a move: the dragged rows go with OleRemoveRows, else the dragged

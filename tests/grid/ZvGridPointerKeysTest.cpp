@@ -77,6 +77,14 @@ struct PointerKeys : ::testing::Test {
             Note(QStringLiteral("Cell %1,%2>%3,%4").arg(ocol).arg(orow).arg(ncol).arg(nrow));
         };
     }
+    // The rows of the disjunct row selection.
+    std::vector<int> SelectedRows() const
+    {
+        std::vector<int> out;
+        for (int r = grid->FixedRows(); r < grid->RowCount(); ++r)
+            if (grid->GetRowSelect(r)) out.push_back(r);
+        return out;
+    }
     // A click with a modifier key held, as the keyboard state shows it.
     void ClickWith(const TPoint& at, int vk, Qt::KeyboardModifiers mods)
     {
@@ -198,22 +206,16 @@ TEST_F(PointerKeys, EnterAdvanceAsksOnCellChangingOnceAndTheRowOrColumnOnTheWay)
 TEST_F(PointerKeys, DisjunctRowsAPlainClickSelectsOneRowCtrlClickAddsAndRemoves)
 {
     grid->MouseActions()->SetDisjunctRowSelect(true);
-    auto rows = [this] {
-        std::vector<int> out;
-        for (int r = grid->FixedRows(); r < grid->RowCount(); ++r)
-            if (grid->GetRowSelect(r)) out.push_back(r);
-        return out;
-    };
     Simulate::Click(grid, At(2, 2));
     Simulate::Click(grid, At(2, 4));
-    EXPECT_EQ(rows(), (std::vector<int>{4}));
+    EXPECT_EQ(SelectedRows(), (std::vector<int>{4}));
     ClickWith(At(3, 2), VK_CONTROL, Qt::ControlModifier);
     ClickWith(At(3, 6), VK_CONTROL, Qt::ControlModifier);
-    EXPECT_EQ(rows(), (std::vector<int>{2, 4, 6}));
+    EXPECT_EQ(SelectedRows(), (std::vector<int>{2, 4, 6}));
     ClickWith(At(3, 4), VK_CONTROL, Qt::ControlModifier);
-    EXPECT_EQ(rows(), (std::vector<int>{2, 6}));
+    EXPECT_EQ(SelectedRows(), (std::vector<int>{2, 6}));
     Simulate::Click(grid, At(2, 7));
-    EXPECT_EQ(rows(), (std::vector<int>{7}));
+    EXPECT_EQ(SelectedRows(), (std::vector<int>{7}));
 }
 
 // ---- Key down and key up ---------------------------------------------------------------------------
@@ -552,4 +554,152 @@ TEST_F(PointerKeys, ARightClickOnOneOfSeveralSelectedRowsKeepsThemForThePopUp)
     EXPECT_FALSE(grid->GetRowSelect(2));
     EXPECT_FALSE(grid->GetRowSelect(5));
     EXPECT_TRUE(grid->GetRowSelect(7));
+}
+
+// ---- Press and release with the less common mouse settings ---------------------------------------
+
+TEST_F(PointerKeys, AHeaderBorderSizesTheColumnInsteadOfSelectingIt)
+{
+    grid->MouseActions()->SetColSelect(true);
+    grid->SetOptions(grid->Options() + goColSizing + goRangeSelect);
+    grid->GotoCell(1, 3);
+    const int border = grid->CellRect(2, 0).Right;
+    Simulate::MouseMove(grid, {border, 5});
+    Simulate::MouseDown(grid, {border, 5});
+    Simulate::MouseMove(grid, {border + 10, 5}, Qt::LeftButton);
+    Simulate::MouseUp(grid, {border + 10, 5});
+    EXPECT_EQ(grid->ColWidths(2), 74);
+    EXPECT_EQ(grid->Selection(), (TGridRect{1, 3, 1, 3}));
+    // Inside the header cell the press takes the whole column.
+    Simulate::MouseMove(grid, At(3, 0));
+    Simulate::MouseDown(grid, At(3, 0));
+    Simulate::MouseUp(grid, At(3, 0));
+    EXPECT_EQ(grid->Selection(), (TGridRect{3, 1, 3, 9}));
+}
+
+TEST_F(PointerKeys, AColumnMoveRefusedWhileDraggingLeavesTheColumnsAsTheyWere)
+{
+    grid->SetOptions(grid->Options() + goColMoving);
+    grid->OnColumnMoving = [](TObject*, int, bool& allow) { allow = false; };
+    const String moved = grid->Cells(2, 1), target = grid->Cells(4, 1);
+    Simulate::MouseMove(grid, At(2, 0));
+    Simulate::MouseDown(grid, At(2, 0));
+    Simulate::MouseMove(grid, At(3, 0), Qt::LeftButton);
+    Simulate::MouseMove(grid, At(4, 0), Qt::LeftButton);
+    Simulate::MouseUp(grid, At(4, 0));
+    EXPECT_EQ(grid->Cells(2, 1), moved);
+    EXPECT_EQ(grid->Cells(4, 1), target);
+    EXPECT_EQ(grid->GridState(), gsNormal);
+}
+
+TEST_F(PointerKeys, TabAcrossARowEndAsksEachChangeOnceAndARefusalKeepsTheCursor)
+{
+    grid->SetOptions(grid->Options() + goTabs);
+    RecordChanges();
+    // From the last column, and from a column whose right neighbours are no Tab stops.
+    struct Case {
+        int fromCol;
+        bool lastStopRefused;
+    };
+    for (const Case& c : {Case{5, false}, Case{3, true}}) {
+        SCOPED_TRACE(c.fromCol);
+        grid->OnSelectCell = [&](TObject*, int col, int, bool& can) {
+            if (c.lastStopRefused && col > 3) can = false;
+        };
+        grid->GotoCell(c.fromCol, 2);
+        log.clear();
+        Simulate::Key(grid, Qt::Key_Tab);
+        EXPECT_EQ(grid->Col(), 1);
+        EXPECT_EQ(grid->Row(), 3);
+        Expect({"Row 2>3", QStringLiteral("Cell %1,2>1,3").arg(c.fromCol), QStringLiteral("Col %1>1").arg(c.fromCol)});
+        grid->OnSelectCell = nullptr;
+    }
+    Simulate::Key(grid, Qt::Key_Tab);
+    Expect({"Col 1>2", "Cell 1,3>2,3"});
+    // Refused, the wrap leaves the cursor on the row end.
+    grid->GotoCell(5, 4);
+    grid->OnCellChanging = [](TObject*, int, int, int, int, bool& allow) { allow = false; };
+    Simulate::Key(grid, Qt::Key_Tab);
+    EXPECT_EQ(grid->Col(), 5);
+    EXPECT_EQ(grid->Row(), 4);
+}
+
+TEST_F(PointerKeys, APressOnThePartlyShownRowScrollsItInUnlessTheMouseActionsSayNot)
+{
+    BrowseOnly();
+    grid->SetRowCount(40);
+    grid->SetOptions(grid->Options() + goRangeSelect);
+    struct Case {
+        const char* name;
+        bool noScroll, noRange;
+        bool scrolled, selecting;
+    };
+    for (const Case& c : {Case{"default", false, false, true, true}, Case{"no scroll", true, false, false, false},
+                          Case{"no range", false, true, true, false}}) {
+        SCOPED_TRACE(c.name);
+        grid->MouseActions()->SetNoScrollOnPartialRow(c.noScroll);
+        grid->MouseActions()->SetNoAutoRangeScroll(c.noRange);
+        grid->SetTopRow(1);
+        grid->GotoCell(2, 2);
+        const int partial = grid->TopRow() + grid->VisibleRowCount();
+        const TRect r = grid->CellRect(2, partial);
+        ASSERT_GT(r.Bottom, r.Top);
+        const TPoint at{(r.Left + r.Right) / 2, r.Top + 2};
+        Simulate::MouseMove(grid, at);
+        Simulate::MouseDown(grid, at);
+        EXPECT_EQ(grid->TopRow() != 1, c.scrolled);
+        EXPECT_EQ(grid->GridState() == gsSelecting, c.selecting);
+        Simulate::MouseUp(grid, at);
+        EXPECT_EQ(grid->GridState(), gsNormal);
+    }
+}
+
+TEST_F(PointerKeys, DisjunctRowsWithDragAndDropAClickWithoutDragPicksRowsAsWithout)
+{
+    BrowseOnly();
+    grid->MouseActions()->SetDisjunctRowSelect(true);
+    grid->DragDropSettings()->SetOleDropSource(true);
+    for (int r : {2, 4, 6}) grid->SetRowSelect(r, true);
+    grid->GotoCell(3, 6);
+    std::vector<TShiftState> ups;
+    grid->OnMouseUp = [&](TObject*, TMouseButton, TShiftState s, int, int) { ups.push_back(s); };
+    // Ctrl on the selected cell that could have been dragged: its row goes out.
+    ClickWith(At(3, 6), VK_CONTROL, Qt::ControlModifier);
+    EXPECT_EQ(SelectedRows(), (std::vector<int>{2, 4}));
+    ASSERT_FALSE(ups.empty());
+    EXPECT_TRUE(ups.back().Contains(ssCtrl));
+    // A plain click there starts over from its row.
+    grid->GotoCell(3, 4);
+    Simulate::Click(grid, At(3, 4));
+    EXPECT_EQ(SelectedRows(), (std::vector<int>{4}));
+}
+
+TEST_F(PointerKeys, ADoubleClickOnACellButtonBesideAHiddenColumnIsIgnored)
+{
+    // Real column 3 shows as displayed column 2.
+    grid->AddButton(3, 2, 40, 18, QStringLiteral("Go"), TCellHAlign::haFull, TCellVAlign::vaFull);
+    grid->SetOptions(grid->Options() + goEditing);
+    int doubles = 0;
+    grid->OnDblClick = [&](TObject*) { ++doubles; };
+    grid->OnDblClickCell = [&](TObject*, int, int) { ++doubles; };
+    Simulate::DoubleClick(grid, At(2, 2));
+    EXPECT_EQ(doubles, 0);
+    // Beside the button the double click is the grid's.
+    Simulate::DoubleClick(grid, At(4, 4));
+    EXPECT_EQ(doubles, 2);
+}
+
+TEST_F(PointerKeys, TheFilterButtonOfAHeaderBesideAHiddenColumnOpensTheListWithoutSorting)
+{
+    grid->SortSettings()->SetShow(true);
+    grid->Columns()->Items(3)->Filter()->Add(QStringLiteral("low"));
+    int sorts = 0;
+    grid->OnClickSort = [&](TObject*, int) { ++sorts; };
+    const TRect header = grid->CellRect(2, 0);
+    Simulate::Click(grid, {header.Right - 10, header.Top + 5});
+    EXPECT_EQ(grid->FilterListColumn(), 3);
+    EXPECT_EQ(sorts, 0);
+    // The rest of the header sorts.
+    Simulate::Click(grid, At(3, 0));
+    EXPECT_EQ(sorts, 1);
 }

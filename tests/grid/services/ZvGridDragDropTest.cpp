@@ -455,4 +455,49 @@ TEST_F(TwoGrids, CancelledDragChangesNothing)
     EXPECT_EQ(Cell(1, 1), "stay");
 }
 
+TEST_F(TwoGrids, TheDragStartsPastThreePixelsAsksWithTheRealColumnAndReportsNoCancelledStop)
+{
+    grid->HideColumn(1);
+    // Displayed column 1 now shows real column 2.
+    grid->SetCells(2, 1, QStringLiteral("two"));
+    grid->SetSelection(TGridRect{1, 1, 1, 1});
+    std::vector<String> log;
+    grid->OnOleDrag = [&](TObject*, int r, int c, const String& data, bool&) {
+        log.push_back(QStringLiteral("drag %1,%2 %3").arg(c).arg(r).arg(data));
+    };
+    grid->OnOleDragStart = [&](TObject*, int r, int c) { log.push_back(QStringLiteral("start %1,%2").arg(c).arg(r)); };
+    grid->OnOleDragStop = [&](TObject*, int) { log.push_back(QStringLiteral("stop")); };
+    const QPoint from = At(1, 1);
+    grid->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(from.x(), from.y()));
+    grid->Perform(WM_MOUSEMOVE, MK_LBUTTON, MakeLParam(from.x() + 3, from.y() - 3));
+    EXPECT_TRUE(seams.Drags.empty()) << "three pixels are not yet a drag";
+    grid->Perform(WM_MOUSEMOVE, MK_LBUTTON, MakeLParam(from.x() + 4, from.y()));
+    grid->Perform(WM_LBUTTONUP, 0, MakeLParam(from.x() + 4, from.y()));
+    ASSERT_EQ(seams.Drags.size(), 1u);
+    // No script: the drag is cancelled, so no stop is reported.
+    EXPECT_EQ(log, (std::vector<String>{"drag 2,1 two", "start 2,1"}));
+}
+
+TEST_F(TwoGrids, ARefusedOrColumnsOnlyDragLeavesThePressSelecting)
+{
+    struct Case {
+        const char* name;
+        bool refuse, columnsOnly;
+    };
+    for (const Case& c : {Case{"refused", true, false}, Case{"columns only", false, true}}) {
+        SCOPED_TRACE(c.name);
+        seams.Drags.clear();
+        grid->DragDropSettings()->SetOleColumnsOnly(c.columnsOnly);
+        grid->OnOleDrag = [&](TObject*, int, int, const String&, bool& allow) { allow = !c.refuse; };
+        grid->SetSelection(TGridRect{1, 1, 1, 1});
+        const QPoint from = At(1, 1);
+        grid->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(from.x(), from.y()));
+        grid->Perform(WM_MOUSEMOVE, MK_LBUTTON, MakeLParam(from.x() + 10, from.y()));
+        EXPECT_TRUE(seams.Drags.empty());
+        EXPECT_EQ(grid->GridState(), gsSelecting);
+        grid->Perform(WM_LBUTTONUP, 0, MakeLParam(from.x() + 10, from.y()));
+        EXPECT_EQ(grid->GridState(), gsNormal);
+    }
+}
+
 } // namespace
