@@ -16,7 +16,9 @@
 #include "grid/services/panels/ZvSearchPanel.h"
 #include "grid/support/ZvGridButton.h"
 #include "platform/Forms.h"
+#include "platform/HintWindow.h"
 
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -152,6 +154,63 @@ TEST_F(SearchFooter, TheCloseButtonHidesTheFooterAndSaysSo)
     EXPECT_TRUE(closed);
     EXPECT_FALSE(grid->SearchFooter()->Visible());
     EXPECT_EQ(panel->Height(), 0);
+}
+
+TEST_F(SearchFooter, AltAndAnUnderlinedLetterPressesAShownEnabledButton)
+{
+    grid->SearchFooter()->SetHighLightCaption("&Highlight");
+    // With nothing typed the buttons are disabled, so their letters press nothing and type nothing.
+    Simulate::Key(edit(), Qt::Key_N, Qt::AltModifier, "n");
+    EXPECT_EQ(grid->Row(), 1);
+    EXPECT_EQ(edit()->Text(), String());
+
+    Simulate::Type(edit(), "p");   // apple (row 1), pear (2), plum (4) ...
+    ASSERT_EQ(grid->Row(), 1);
+    Simulate::Key(edit(), Qt::Key_N, Qt::AltModifier, "n");
+    EXPECT_EQ(grid->Row(), 2);
+    Simulate::Key(edit(), Qt::Key_N, Qt::AltModifier, "N");
+    EXPECT_EQ(grid->Row(), 4);
+    Simulate::Key(edit(), Qt::Key_P, Qt::AltModifier, "p");
+    EXPECT_EQ(grid->Row(), 2);
+    EXPECT_EQ(edit()->Text(), String("p")) << "an accelerator types nothing";
+
+    // The highlight button stays down and up by turns, as under the mouse.
+    Simulate::Key(edit(), Qt::Key_H, Qt::AltModifier, "h");
+    EXPECT_TRUE(panel->HighlightButton()->Down());
+    EXPECT_EQ(grid->Cells(1, 2), String("<hi>p</hi>ear"));
+    Simulate::Key(edit(), Qt::Key_H, Qt::AltModifier, "h");
+    EXPECT_FALSE(panel->HighlightButton()->Down());
+    EXPECT_EQ(grid->Cells(1, 2), String("pear"));
+
+    // A hidden button has no accelerator; a closed footer has none at all.
+    grid->SearchFooter()->SetShowFindNext(false);
+    Simulate::Key(edit(), Qt::Key_N, Qt::AltModifier, "n");
+    EXPECT_EQ(grid->Row(), 2);
+    grid->SearchFooter()->SetShowFindNext(true);
+    grid->SearchFooter()->SetVisible(false);
+    grid->SetFocus();
+    Simulate::Key(grid, Qt::Key_N, Qt::AltModifier, "n");
+    EXPECT_EQ(grid->Row(), 2);
+}
+
+TEST_F(SearchFooter, AButtonShowsItsHintOnlyWhenItHasOne)
+{
+    grid->SearchFooter()->SetHintFindNext("Next match");
+    grid->SearchFooter()->SetHintFindPrev("");
+    Simulate::Type(edit(), "p");   // the buttons are enabled, so the pointer finds them
+    const auto hover = [&](TControl* button) {
+        Application->CancelHint();
+        Simulate::MouseMove(button, {10, 10});
+        seams.Clock().Advance(std::uint64_t(Application->HintPause()));
+        QCoreApplication::processEvents();
+        THintWindow* hint = ActiveHintWindow();
+        return hint ? hint->Caption() : String("(none)");
+    };
+    EXPECT_EQ(hover(panel->ForwardButton()), String("Next match"));
+    EXPECT_EQ(hover(panel->BackwardButton()), String("(none)"));
+    grid->SearchFooter()->SetHintFindPrev("Previous match");
+    EXPECT_EQ(hover(panel->BackwardButton()), String("Previous match"));
+    Application->CancelHint();
 }
 
 // ---- The slim scroll indicator ----------------------------------------------------------------------------------
