@@ -12,6 +12,7 @@
 #include "grid/ZvGridOptions.h"
 #include "grid/services/panels/ZvFilterDropLists.h"
 #include "grid/services/panels/ZvFooterPanel.h"
+#include "grid/services/panels/ZvHeaderDragButton.h"
 #include "grid/services/panels/ZvScrollControl.h"
 #include "grid/services/panels/ZvSearchPanel.h"
 #include "grid/support/ZvGridButton.h"
@@ -343,6 +344,60 @@ TEST_F(GridPanels, EveryFooterStylePaints)
         const QImage image = grid->FooterPanel()->PaintToImage();
         EXPECT_FALSE(image.isNull()) << int(style);
     }
+}
+
+// ---- The header drag picture ------------------------------------------------------------------------------------
+TEST_F(GridPanels, TheHeaderPictureFollowsAColumnDragAndGoesAtTheDrop)
+{
+    grid->SetOptions(grid->Options() + goColMoving);
+    grid->SetCells(1, 0, "Fruit");
+    grid->SetCells(2, 0, "Row");
+    THeaderDragButton* picture = grid->HeaderDragButton();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_FALSE(picture->Visible());
+    EXPECT_FALSE(picture->Enabled());
+
+    const TRect header = grid->CellRect(1, 0);
+    const TPoint press{header.Left + 10, header.Top + 5};
+    Simulate::MouseDown(grid, press);
+    // Its left edge stands at the pointer and its bottom at the pointer's height, at every step.
+    for (const TPoint at : {TPoint{press.X + 40, press.Y + 2}, TPoint{press.X + 130, press.Y + 6}}) {
+        Simulate::MouseMove(grid, at, Qt::LeftButton);
+        ASSERT_TRUE(picture->Visible());
+        const TPoint screen = grid->ClientToScreen(at);
+        EXPECT_EQ(picture->Caption(), String("Fruit"));
+        EXPECT_EQ(picture->Left(), screen.X);
+        EXPECT_EQ(picture->Top() + picture->Height(), screen.Y);
+        EXPECT_EQ(picture->Width(), header.Right - header.Left);
+        EXPECT_EQ(picture->Height(), header.Bottom - header.Top);
+    }
+    // It shows the fixed-cell face with the caption centred on it; a caption
+    // too long for it is cut to an ellipsis inside its edges.
+    const auto inkColumns = [&](const String& caption) {
+        picture->SetCaption(caption);
+        const QImage face = picture->PaintToImage();
+        std::vector<int> columns;
+        for (int x = 0; x < face.width(); ++x)
+            for (int y = 0; y < face.height(); ++y)
+                if (qGray(face.pixel(x, y)) < 80) {
+                    columns.push_back(x);
+                    break;
+                }
+        return columns;
+    };
+    const int width = picture->Width();
+    const std::vector<int> fruit = inkColumns("Fruit");
+    ASSERT_FALSE(fruit.empty());
+    EXPECT_NEAR((fruit.front() + fruit.back()) / 2, width / 2, 3);
+    const std::vector<int> longer = inkColumns("Fruit of every kind and season, with their weights");
+    ASSERT_FALSE(longer.empty());
+    EXPECT_LT(longer.front(), 6);
+    EXPECT_LT(longer.back(), width - 1) << "the text ends in dots before the edge";
+    EXPECT_GT(longer.back(), width - 12);
+    picture->SetCaption("Fruit");
+    Simulate::MouseUp(grid, {press.X + 130, press.Y + 6});
+    EXPECT_FALSE(picture->Visible());
+    EXPECT_EQ(grid->Cells(1, 0), String("Row")) << "the dragged header went on, the next one came in";
 }
 
 // ---- What a user sees ------------------------------------------------------------------------------------------------
