@@ -157,6 +157,27 @@ TEST_F(SearchFooter, TheCloseButtonHidesTheFooterAndSaysSo)
     EXPECT_EQ(panel->Height(), 0);
 }
 
+TEST_F(GridPanels, TheSearchFooterLiftsTheLastRowOnlyWhenItCoversIt)
+{
+    grid->SetRowCount(40);
+    grid->SetTopRow(1);
+    grid->SetFocus();
+    grid->SearchFooter()->SetVisible(true);
+    EXPECT_EQ(grid->TopRow(), 1) << "opening the footer far from the end leaves the view alone";
+    Simulate::Key(grid, Qt::Key_Down);
+    EXPECT_EQ(grid->Row(), 2);
+    EXPECT_EQ(grid->TopRow(), 1) << "a step down far from the end scrolls nothing";
+
+    // At the end of the rows the last one comes up above the footer.
+    grid->SearchFooter()->SetVisible(false);
+    grid->SetRow(grid->RowCount() - 1);
+    const int bottomTop = grid->TopRow();
+    grid->SearchFooter()->SetVisible(true);
+    const TRect last = grid->CellRect(0, grid->RowCount() - 1);
+    EXPECT_GT(grid->TopRow(), bottomTop);
+    EXPECT_LE(last.Bottom, grid->ClientHeight() - grid->SearchPanel()->Height() + 2);
+}
+
 TEST_F(SearchFooter, AltAndAnUnderlinedLetterPressesAShownEnabledButton)
 {
     grid->SearchFooter()->SetHighLightCaption("&Highlight");
