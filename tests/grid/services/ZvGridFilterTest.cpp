@@ -297,6 +297,32 @@ struct GridFilterList : GridFilter {
     TPoint ItemPoint(TDropListBase* list, int i) { return {10, i * list->ItemHeight() + list->ItemHeight() / 2}; }
 };
 
+// The way a user opens it: a click on the filter button at the header cell's right edge.
+TEST_F(GridFilterList, TheHeaderButtonOpensAListOfTheColumnsValuesToPickFrom)
+{
+    for (const bool check : {false, true}) {
+        grid->SetFilterActive(false);
+        grid->Filter()->Clear();
+        grid->SetFilterDropDownCheck(check);
+        const TRect header = grid->CellRect(1, 0);
+        Simulate::Click(grid, {header.Right - 8, header.Top + 5});
+        TDropListBase* list = check ? static_cast<TDropListBase*>(grid->FilterDropCheckList())
+                                    : static_cast<TDropListBase*>(grid->FilterDropList());
+        ASSERT_TRUE(list->Visible()) << check;
+        Texts entries;
+        for (int i = 0; i < list->Items()->Count(); ++i) entries.push_back(list->Items()->Strings(i));
+        EXPECT_EQ(entries, (Texts{"(All)", "apple", "fig", "pear"})) << check;
+        const QImage face = list->PaintToImage();
+        int ink = 0;
+        for (int y = 0; y < list->ItemHeight() * 4; ++y)
+            for (int x = 0; x < face.width(); ++x) ink += qGray(face.pixel(x, y)) < 100;
+        EXPECT_GT(ink, 40) << "the entries are drawn, " << check;
+        Simulate::Click(list, ItemPoint(list, 3));   // pear
+        EXPECT_EQ(Shown(), (Texts{"pear", "pear"})) << check;
+        if (check) list->SetVisible(false);
+    }
+}
+
 // A search's highlight and mark tags stay in the cells; the list offers the cells' own texts.
 TEST_F(GridFilterList, EntriesAreThePlainTextsOfHighlightedAndMarkedCells)
 {
