@@ -337,6 +337,38 @@ TEST_F(GridPanels, AFooterClickNamesTheColumnUnderThePointerAndTheLastRow)
     EXPECT_EQ(footer->ColumnAt(60 * 9 + 5), -1);
 }
 
+TEST_F(GridPanels, AFooterHintIsAskedPerColumnUnderThePointer)
+{
+    for (int c = 0; c < 4; ++c) grid->SetColWidths(c, 60);
+    grid->FloatingFooter()->SetVisible(true);
+    grid->FloatingFooter()->SetShowHint(true);
+    TFooterPanel* footer = grid->FooterPanel();
+    std::vector<std::pair<int, int>> asked;
+    grid->OnGridHint = [&](TObject*, int ARow, int ACol, String& Text) {
+        asked.emplace_back(ARow, ACol);
+        Text = QStringLiteral("total of column %1").arg(ACol);
+    };
+    const auto hover = [&](int X) {
+        Simulate::MouseMove(footer, {X, 5});
+        seams.Clock().Advance(std::uint64_t(Application->HintPause()));
+        QCoreApplication::processEvents();
+        THintWindow* hint = ActiveHintWindow();
+        return hint ? hint->Caption() : String("(none)");
+    };
+    EXPECT_EQ(hover(90), String("total of column 1"));
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.back(), std::make_pair(grid->RowCount() - 1, 1));
+    // Another column under the pointer asks again.
+    EXPECT_EQ(hover(150), String("total of column 2"));
+    EXPECT_EQ(asked.back().second, 2);
+    Application->CancelHint();
+
+    // Without the footer's hints nothing shows.
+    grid->FloatingFooter()->SetShowHint(false);
+    EXPECT_EQ(hover(90), String("(none)"));
+    Application->CancelHint();
+}
+
 TEST_F(GridPanels, APreviewTemplateTakesTheCurrentRowsTexts)
 {
     grid->SetRow(2);
