@@ -541,6 +541,8 @@ public:
     void RotatedTextRect(TRect& Rect, int Angle, const String& Text, TAlignment HAlign, TVAlignment VAlign);
     // The most lines any displayed cell of the row holds (1 without Multilinecells).
     int RowLineCount(int ARow);
+    // The characters in the column's longest exported line; the text exporters size their columns by it.
+    int MaxColumnTextLength(int ACol) const;
     // Repaints the cells from the rectangle's top-left to its bottom-right cell, without erasing.
     void InvalidateCellRange(TGridRect R);
     // The balloon's title, text and icon for a cell, cut to what the balloon shows;

@@ -37,7 +37,7 @@ bool TZvStringGrid::FilterListTicked(int Index) const
 {
     return Index >= 0 && Index < int(d->FFilterListTicked.size()) && d->FFilterListTicked[std::size_t(Index)];
 }
-int TZvStringGrid::FilterListColumn() const { return d->FFilterCol; }
+int TZvStringGrid::FilterListColumn() const { return FilterService().FilterCol(); }
 
 // ---- Mouse down ---------------------------------------------------------------------------------------
 void TZvStringGrid::MouseDownHook(TMouseButton Button, TShiftState Shift, int X, int Y)
@@ -172,13 +172,13 @@ bool TZvStringGrid::FilterListOnRelease(TGridCoord Cell, int X, int Y)
     if (Cell.X >= 0 && Cell.Y == filterRow) {
         const int rc = RealColIndex(Cell.X);
         const TRect r = CellRect(Cell.X, Cell.Y);
-        if (rc != d->FFilterCol && X > r.Right - 16 && X < r.Right - 3 && Y < r.Top + 19 && QueryColumnFilter(rc)) {
+        if (rc != FilterService().FilterCol() && X > r.Right - 16 && X < r.Right - 3 && Y < r.Top + 19 && QueryColumnFilter(rc)) {
             OpenFilterList(Cell.X, Cell.Y);
             return true;
         }
     }
     if (TDropList* list = FilterDropList(); list && list->Visible()) list->SetVisible(false);
-    d->FFilterCol = -1;
+    FilterService().SetFilterCol(-1);
     return false;
 }
 
@@ -188,9 +188,8 @@ bool TZvStringGrid::FilterListOnRelease(TGridCoord Cell, int X, int Y)
 void TZvStringGrid::OpenFilterList(int ACol, int ARow)
 {
     const int rc = RealColIndex(ACol);
-    d->FFilterCol = rc;
     TZvGridFilter& f = FilterService();
-    // The list's pick is taken by the filter service at the column it names.
+    // The open column is the filter service's alone: a pick or a cancel there closes it for the header too.
     f.SetFilterCol(rc);
     TStringList* entries = FilterValues();
     TStringList shown;
@@ -228,9 +227,16 @@ void TZvStringGrid::OpenFilterList(int ACol, int ARow)
     d->FFilterListBounds = {place.Left, place.Top, place.Left + width, place.Top + height};
     d->FFilterListItems.Assign(&shown);
     d->FFilterListTicked = ticked;
-    TCustomControl* list = f.FFilterDropDownCheck ? static_cast<TCustomControl*>(FilterDropCheckList())
-                                                  : static_cast<TCustomControl*>(FilterDropList());
+    TDropListBase* list = f.FFilterDropDownCheck ? static_cast<TDropListBase*>(FilterDropCheckList())
+                                                 : static_cast<TDropListBase*>(FilterDropList());
     if (!list) return;
+    // The list shows and hands back the entries it was opened with.
+    list->Items()->Assign(&shown);
+    list->SetItemIndex(-1);
+    if (f.FFilterDropDownCheck) {
+        FilterDropCheckList()->ClearChecks();
+        for (int i = 0; i < int(ticked.size()); ++i) FilterDropCheckList()->SetChecked(i, ticked[std::size_t(i)]);
+    }
     if (dd) {
         list->SetColor(dd->Color());
         list->Font()->Assign(dd->Font());

@@ -127,8 +127,6 @@ struct TZvStringGridPrivate {
     // Hover of fixed cells frozen while a fixed drop-down menu is open.
     bool FNoMouseLeave = false;
     bool FDropDownDown = false;
-    // Real column whose header filter list is open.
-    int FFilterCol = -1;
     int FOldKeepLeftCol = -1;
     TGridRect FSizeSelection{-1, -1, -1, -1};
     TGridRect FMoveSelection{-1, -1, -1, -1};

@@ -429,6 +429,8 @@ void TZvStringGrid::ScrollLastRowClearOfSearchFooter()
 {
     if (!SearchFooter()->Visible()) return;
     if (ClientHeight() <= DefaultRowHeight() + SearchPanel()->Height()) return;
+    // A last row still below the window is not behind the footer: the view stays where the user has it.
+    if (RangeRect(0, RowCount() - 1).Top >= ClientHeight()) return;
     while (RangeRect(0, RowCount() - 1).Bottom > ClientHeight() - SearchPanel()->Height() + 2 &&
            TBaseGrid::Row() <= RowCount() - 1 && TBaseGrid::TopRow() < RowCount() - 1) {
         const int top = TBaseGrid::TopRow();

@@ -377,27 +377,12 @@ void TZvStringGrid::KillFocusMessageHook(TWMKillFocus& Message)
     RepaintMergedCurrentCell();
 }
 
-// Alt plus a search button's accelerator runs that button while the search bar shows.
+// Alt plus a search button's accelerator presses that button while the search bar shows.
 void TZvStringGrid::DialogCharMessageHook(TCMDialogChar& Message)
 {
     Message.Result = 0;
     if (!SearchFooter()->Visible() || !SearchPanel()) return;
-    const QChar key(char16_t(Message.CharCode));
-    const struct {
-        const String& Caption;
-        bool Shown;
-        const TNotifyEvent& Action;
-    } buttons[] = {
-        {SearchFooter()->FindNextCaption(), SearchFooter()->ShowFindNext(), SearchPanel()->OnForwardClick},
-        {SearchFooter()->FindPrevCaption(), SearchFooter()->ShowFindPrev(), SearchPanel()->OnBackwardClick},
-        {SearchFooter()->HighLightCaption(), SearchFooter()->ShowHighLight(), SearchPanel()->OnHighlightClick},
-    };
-    for (const auto& b : buttons) {
-        if (!b.Shown || !b.Action || !IsAccel(key, b.Caption)) continue;
-        b.Action(SearchPanel());
-        Message.Result = 1;
-        return;
-    }
+    if (SearchPanel()->PressAccelerator(QChar(char16_t(Message.CharCode)))) Message.Result = 1;
 }
 
 void TZvStringGrid::Click()

@@ -6,6 +6,7 @@
 #include "examples/gallery/GalleryRichText.h"
 #include "examples/gallery/GalleryDropDownEditors.h"
 #include "examples/gallery/GalleryDragDrop.h"
+#include "examples/gallery/GallerySearch.h"
 #include "platform/Themes.h"
 
 #include <QApplication>
@@ -35,6 +36,9 @@ int main(int argc, char** argv)
     TGalleryDragDropForm* dragDrop = nullptr;
     Application->CreateForm(dragDrop);
     dragDrop->Show();
+    TGallerySearchForm* search = nullptr;
+    Application->CreateForm(search);
+    search->Show();
     Application->Run();
     Application->DestroyForms();
     return 0;

@@ -97,6 +97,10 @@ TEST_F(GridFocus, SearchBarAcceleratorsRunOnlyShownButtons)
     EXPECT_EQ(forward, 0);
 
     grid->SearchFooter()->SetVisible(true);
+    EXPECT_EQ(grid->Perform(CM_DIALOGCHAR, 'n', 0), 0) << "an empty search text leaves the buttons disabled";
+    EXPECT_EQ(forward, 0);
+
+    grid->SearchPanel()->SearchEdit()->SetText(QStringLiteral("a"));
     EXPECT_NE(grid->Perform(CM_DIALOGCHAR, 'n', 0), 0);
     EXPECT_NE(grid->Perform(CM_DIALOGCHAR, 'P', 0), 0);
     EXPECT_EQ(grid->Perform(CM_DIALOGCHAR, 'x', 0), 0) << "a character that is no accelerator is not handled";

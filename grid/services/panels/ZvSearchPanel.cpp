@@ -39,6 +39,8 @@ void TRetEdit::KeyPress(QChar& Key)
 
 void TRetEdit::WndProc(TMessage& Message)
 {
+    // Alt with a letter is a button's accelerator or nothing; it never types into the search text.
+    if (Message.Msg == WM_SYSCHAR) return;
     TEdit::WndProc(Message);
     // Like a multi-line edit it keeps every key: Enter reaches it, and letters
     // type rather than press the footer buttons whose captions they underline.
@@ -217,6 +219,18 @@ void TSearchPanel::LayoutControls()
     place(FExit, 5, 7, 14, 14);
     place(FHighlight, 330, 5, 90, 23);
     place(FMatchCase, FHighlight->Visible() ? 425 : 330, 8, std::max(FMatchCase->Width(), 100), 17);
+}
+
+bool TSearchPanel::PressAccelerator(QChar Key)
+{
+    for (TZvGridButton* button : {FForward, FBackward, FHighlight}) {
+        if (!button->Visible() || !button->Enabled() || !IsAccel(Key, button->Caption())) continue;
+        // The highlight button is read back by its handler: it must toggle as under the mouse.
+        if (button->Style() == TZvGridButtonStyle::tasCheck) button->SetDown(!button->Down());
+        button->Click();
+        return true;
+    }
+    return false;
 }
 
 void TSearchPanel::CreateWnd()

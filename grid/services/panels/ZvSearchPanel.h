@@ -56,6 +56,9 @@ public:
     void SetFlatButtons(bool Value);
     // Puts every control at its place, mirrored for right-to-left reading.
     void LayoutControls();
+    // Presses the forward, backward or highlight button whose caption
+    // underlines Key, as a click would, when it is shown and enabled.
+    bool PressAccelerator(QChar Key);
 
     TNotifyEvent OnEditChange;
     TNotifyEvent OnForwardClick;

@@ -78,6 +78,11 @@ TEST_F(GridFilter, ConditionsPassTheRowsTheySay)
         {">b", {"a", "b", "c"}, {"c"}},
         {">01/02/2020", {"15/01/2020", "02/02/2020", "01/03/2019"}, {"02/02/2020"}},
         {"", {"x", ""}, {"x", ""}},
+        {"a^b", {"a", "b", "c"}, {"a", "b"}},
+        {"(a)|(c)", {"a", "b", "c"}, {"a", "c"}},
+        {">\"01/02/2020 10:00\"", {"01/02/2020 09:00", "01/02/2020 12:00", "02/02/2020"}, {"01/02/2020 12:00", "02/02/2020"}},
+        {"a*|b*&*z", {"az", "a", "bz", "cz"}, {"az", "bz"}},
+        {"a*&*z|c*", {"az", "a", "cz", "c"}, {"az", "cz", "c"}},
     };
     TFormatSettings fs = FormatSettings();
     fs.DateSeparator = u'/';
@@ -97,6 +102,60 @@ TEST_F(GridFilter, LocaleNumbersCompareByValue)
     Fill({"1000,4", "1000,6", "2.000"});
     FilterOn(">1.000,5");
     EXPECT_EQ(Shown(), (Texts{"1000,6", "2.000"}));
+}
+
+TEST_F(GridFilter, EachItemTestsTheTextItsDataNames)
+{
+    Fill({"<b>red</b>", "blue", "green"});
+    grid->SetCells(0, 2, "Red too");
+    // The displayed text differs from the stored one in the third row.
+    const auto display = [&](TObject*, int ACol, int ARow, String& Value) {
+        if (ACol == 1 && ARow == 3) Value = "red";
+    };
+    struct Case {
+        TFilterCells Data;
+        const char* Condition;
+        Texts Pass;   // column 2, the rows' starting positions
+    };
+    const Case cases[] = {
+        {TFilterCells::fcNormal, "green", {"2"}},
+        {TFilterCells::fcVirtual, "red", {"2"}},
+        {TFilterCells::fcStripHTML, "red", {"0", "2"}},
+        // The whole row, stored texts without case, wherever the text occurs in it.
+        {TFilterCells::fcRow, "RED", {"0", "1"}},
+    };
+    for (const Case& c : cases) {
+        grid->SetFilterActive(false);
+        grid->OnGetDisplText = nullptr;
+        if (c.Data != TFilterCells::fcRow) grid->OnGetDisplText = display;
+        grid->Filter()->Clear();
+        TFilterData* f = grid->Filter()->Add();
+        f->SetColumn(1);
+        f->SetData(c.Data);
+        f->SetCondition(c.Condition);
+        grid->SetFilterActive(true);
+        EXPECT_EQ(Shown(2), c.Pass) << int(c.Data);
+    }
+}
+
+TEST_F(GridFilter, TheConditionListJoinsItemsAndKeepsOnePerColumnAsked)
+{
+    TFilter& filter = *grid->Filter();
+    filter.Clear();
+    EXPECT_EQ(filter.Add()->Operation(), TFilterOperation::foNONE);
+    EXPECT_EQ(filter.Add()->Operation(), TFilterOperation::foAND);
+    filter.Items(1)->SetColumn(2);
+    EXPECT_FALSE(filter.HasFilter(3));
+    TFilterData* added = filter.GetColFilter(3);
+    EXPECT_EQ(added->Column(), 3);
+    EXPECT_EQ(filter.Count(), 3);
+    EXPECT_EQ(filter.GetColFilter(3), added) << "an existing item is handed back, not doubled";
+    EXPECT_EQ(filter.Count(), 3);
+    filter.Add()->SetColumn(2);
+    filter.RemoveColumnFilter(2);
+    EXPECT_FALSE(filter.HasFilter(2));
+    EXPECT_EQ(filter.Count(), 2);
+    EXPECT_TRUE(filter.HasFilter(3));
 }
 
 TEST_F(GridFilter, AStarPatternDoesNotBacktrackWithoutEnd)
@@ -237,6 +296,32 @@ struct GridFilterList : GridFilter {
     }
     TPoint ItemPoint(TDropListBase* list, int i) { return {10, i * list->ItemHeight() + list->ItemHeight() / 2}; }
 };
+
+// The way a user opens it: a click on the filter button at the header cell's right edge.
+TEST_F(GridFilterList, TheHeaderButtonOpensAListOfTheColumnsValuesToPickFrom)
+{
+    for (const bool check : {false, true}) {
+        grid->SetFilterActive(false);
+        grid->Filter()->Clear();
+        grid->SetFilterDropDownCheck(check);
+        const TRect header = grid->CellRect(1, 0);
+        Simulate::Click(grid, {header.Right - 8, header.Top + 5});
+        TDropListBase* list = check ? static_cast<TDropListBase*>(grid->FilterDropCheckList())
+                                    : static_cast<TDropListBase*>(grid->FilterDropList());
+        ASSERT_TRUE(list->Visible()) << check;
+        Texts entries;
+        for (int i = 0; i < list->Items()->Count(); ++i) entries.push_back(list->Items()->Strings(i));
+        EXPECT_EQ(entries, (Texts{"(All)", "apple", "fig", "pear"})) << check;
+        const QImage face = list->PaintToImage();
+        int ink = 0;
+        for (int y = 0; y < list->ItemHeight() * 4; ++y)
+            for (int x = 0; x < face.width(); ++x) ink += qGray(face.pixel(x, y)) < 100;
+        EXPECT_GT(ink, 40) << "the entries are drawn, " << check;
+        Simulate::Click(list, ItemPoint(list, 3));   // pear
+        EXPECT_EQ(Shown(), (Texts{"pear", "pear"})) << check;
+        if (check) list->SetVisible(false);
+    }
+}
 
 // A search's highlight and mark tags stay in the cells; the list offers the cells' own texts.
 TEST_F(GridFilterList, EntriesAreThePlainTextsOfHighlightedAndMarkedCells)

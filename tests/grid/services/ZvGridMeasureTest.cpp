@@ -9,6 +9,9 @@
 #include "grid/support/ZvGridUtil.h"
 #include "platform/Forms.h"
 
+#include <QCoreApplication>
+#include <QPaintEvent>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -57,6 +60,56 @@ TEST_F(GridMeasure, InvalidatingACellRangeTakesNoHandleFault)
     grid->InvalidateCellRange(TGridRect{1, 1, 1, 1});
     grid->InvalidateCellRange(TGridRect{1, 1, 3, 4});
     SUCCEED();
+}
+
+TEST_F(GridMeasure, InvalidatingACellRangeRepaintsExactlyItsCells)
+{
+    // What the window is asked to repaint, as the paint events that follow show it.
+    struct PaintSpy : QObject {
+        QRegion Region;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint) Region += static_cast<QPaintEvent*>(e)->region();
+            return false;
+        }
+    } spy;
+    QCoreApplication::processEvents();
+    grid->Handle()->installEventFilter(&spy);
+    const auto repainted = [&](TGridRect range) {
+        spy.Region = QRegion();
+        grid->InvalidateCellRange(range);
+        QCoreApplication::processEvents();
+        return spy.Region.boundingRect();
+    };
+    const auto qrect = [](const TRect& a, const TRect& b) {
+        return QRect(QPoint(std::min(a.Left, b.Left), std::min(a.Top, b.Top)),
+                     QPoint(std::max(a.Right, b.Right) - 1, std::max(a.Bottom, b.Bottom) - 1));
+    };
+    EXPECT_EQ(repainted(TGridRect{2, 3, 2, 3}), qrect(grid->CellRect(2, 3), grid->CellRect(2, 3)));
+    EXPECT_EQ(repainted(TGridRect{1, 1, 3, 4}), qrect(grid->CellRect(1, 1), grid->CellRect(3, 4)));
+    grid->Handle()->removeEventFilter(&spy);
+}
+
+TEST_F(GridMeasure, TheLongestExportedLineOfAColumn)
+{
+    struct Case {
+        bool Multiline;
+        int Column;
+        int Length;
+    };
+    grid->SetCells(1, 1, "ab\r\nthe longer");
+    grid->SetCells(1, 2, "four");
+    grid->SetCells(2, 0, "header text");
+    const Case cases[] = {
+        {true, 1, 10},    // the second line of row 1
+        {false, 1, 4},    // only first lines count: "four" beats "ab"
+        {true, 2, 11},    // a fixed row counts too
+        {true, 3, 0},     // an empty column
+    };
+    for (const Case& k : cases) {
+        grid->SetMultilinecells(k.Multiline);
+        EXPECT_EQ(grid->MaxColumnTextLength(k.Column), k.Length) << k.Column << " " << k.Multiline;
+    }
 }
 
 // Where the corners of a text turned by `angle` lie around its start point,

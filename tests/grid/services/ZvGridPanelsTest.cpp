@@ -12,11 +12,14 @@
 #include "grid/ZvGridOptions.h"
 #include "grid/services/panels/ZvFilterDropLists.h"
 #include "grid/services/panels/ZvFooterPanel.h"
+#include "grid/services/panels/ZvHeaderDragButton.h"
 #include "grid/services/panels/ZvScrollControl.h"
 #include "grid/services/panels/ZvSearchPanel.h"
 #include "grid/support/ZvGridButton.h"
 #include "platform/Forms.h"
+#include "platform/HintWindow.h"
 
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -154,6 +157,84 @@ TEST_F(SearchFooter, TheCloseButtonHidesTheFooterAndSaysSo)
     EXPECT_EQ(panel->Height(), 0);
 }
 
+TEST_F(GridPanels, TheSearchFooterLiftsTheLastRowOnlyWhenItCoversIt)
+{
+    grid->SetRowCount(40);
+    grid->SetTopRow(1);
+    grid->SetFocus();
+    grid->SearchFooter()->SetVisible(true);
+    EXPECT_EQ(grid->TopRow(), 1) << "opening the footer far from the end leaves the view alone";
+    Simulate::Key(grid, Qt::Key_Down);
+    EXPECT_EQ(grid->Row(), 2);
+    EXPECT_EQ(grid->TopRow(), 1) << "a step down far from the end scrolls nothing";
+
+    // At the end of the rows the last one comes up above the footer.
+    grid->SearchFooter()->SetVisible(false);
+    grid->SetRow(grid->RowCount() - 1);
+    const int bottomTop = grid->TopRow();
+    grid->SearchFooter()->SetVisible(true);
+    const TRect last = grid->CellRect(0, grid->RowCount() - 1);
+    EXPECT_GT(grid->TopRow(), bottomTop);
+    EXPECT_LE(last.Bottom, grid->ClientHeight() - grid->SearchPanel()->Height() + 2);
+}
+
+TEST_F(SearchFooter, AltAndAnUnderlinedLetterPressesAShownEnabledButton)
+{
+    grid->SearchFooter()->SetHighLightCaption("&Highlight");
+    // With nothing typed the buttons are disabled, so their letters press nothing and type nothing.
+    Simulate::Key(edit(), Qt::Key_N, Qt::AltModifier, "n");
+    EXPECT_EQ(grid->Row(), 1);
+    EXPECT_EQ(edit()->Text(), String());
+
+    Simulate::Type(edit(), "p");   // apple (row 1), pear (2), plum (4) ...
+    ASSERT_EQ(grid->Row(), 1);
+    Simulate::Key(edit(), Qt::Key_N, Qt::AltModifier, "n");
+    EXPECT_EQ(grid->Row(), 2);
+    Simulate::Key(edit(), Qt::Key_N, Qt::AltModifier, "N");
+    EXPECT_EQ(grid->Row(), 4);
+    Simulate::Key(edit(), Qt::Key_P, Qt::AltModifier, "p");
+    EXPECT_EQ(grid->Row(), 2);
+    EXPECT_EQ(edit()->Text(), String("p")) << "an accelerator types nothing";
+
+    // The highlight button stays down and up by turns, as under the mouse.
+    Simulate::Key(edit(), Qt::Key_H, Qt::AltModifier, "h");
+    EXPECT_TRUE(panel->HighlightButton()->Down());
+    EXPECT_EQ(grid->Cells(1, 2), String("<hi>p</hi>ear"));
+    Simulate::Key(edit(), Qt::Key_H, Qt::AltModifier, "h");
+    EXPECT_FALSE(panel->HighlightButton()->Down());
+    EXPECT_EQ(grid->Cells(1, 2), String("pear"));
+
+    // A hidden button has no accelerator; a closed footer has none at all.
+    grid->SearchFooter()->SetShowFindNext(false);
+    Simulate::Key(edit(), Qt::Key_N, Qt::AltModifier, "n");
+    EXPECT_EQ(grid->Row(), 2);
+    grid->SearchFooter()->SetShowFindNext(true);
+    grid->SearchFooter()->SetVisible(false);
+    grid->SetFocus();
+    Simulate::Key(grid, Qt::Key_N, Qt::AltModifier, "n");
+    EXPECT_EQ(grid->Row(), 2);
+}
+
+TEST_F(SearchFooter, AButtonShowsItsHintOnlyWhenItHasOne)
+{
+    grid->SearchFooter()->SetHintFindNext("Next match");
+    grid->SearchFooter()->SetHintFindPrev("");
+    Simulate::Type(edit(), "p");   // the buttons are enabled, so the pointer finds them
+    const auto hover = [&](TControl* button) {
+        Application->CancelHint();
+        Simulate::MouseMove(button, {10, 10});
+        seams.Clock().Advance(std::uint64_t(Application->HintPause()));
+        QCoreApplication::processEvents();
+        THintWindow* hint = ActiveHintWindow();
+        return hint ? hint->Caption() : String("(none)");
+    };
+    EXPECT_EQ(hover(panel->ForwardButton()), String("Next match"));
+    EXPECT_EQ(hover(panel->BackwardButton()), String("(none)"));
+    grid->SearchFooter()->SetHintFindPrev("Previous match");
+    EXPECT_EQ(hover(panel->BackwardButton()), String("Previous match"));
+    Application->CancelHint();
+}
+
 // ---- The slim scroll indicator ----------------------------------------------------------------------------------
 struct ScrollIndicator : GridPanels {
     TScrollControl* bar = nullptr;
@@ -256,6 +337,38 @@ TEST_F(GridPanels, AFooterClickNamesTheColumnUnderThePointerAndTheLastRow)
     EXPECT_EQ(footer->ColumnAt(60 * 9 + 5), -1);
 }
 
+TEST_F(GridPanels, AFooterHintIsAskedPerColumnUnderThePointer)
+{
+    for (int c = 0; c < 4; ++c) grid->SetColWidths(c, 60);
+    grid->FloatingFooter()->SetVisible(true);
+    grid->FloatingFooter()->SetShowHint(true);
+    TFooterPanel* footer = grid->FooterPanel();
+    std::vector<std::pair<int, int>> asked;
+    grid->OnGridHint = [&](TObject*, int ARow, int ACol, String& Text) {
+        asked.emplace_back(ARow, ACol);
+        Text = QStringLiteral("total of column %1").arg(ACol);
+    };
+    const auto hover = [&](int X) {
+        Simulate::MouseMove(footer, {X, 5});
+        seams.Clock().Advance(std::uint64_t(Application->HintPause()));
+        QCoreApplication::processEvents();
+        THintWindow* hint = ActiveHintWindow();
+        return hint ? hint->Caption() : String("(none)");
+    };
+    EXPECT_EQ(hover(90), String("total of column 1"));
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.back(), std::make_pair(grid->RowCount() - 1, 1));
+    // Another column under the pointer asks again.
+    EXPECT_EQ(hover(150), String("total of column 2"));
+    EXPECT_EQ(asked.back().second, 2);
+    Application->CancelHint();
+
+    // Without the footer's hints nothing shows.
+    grid->FloatingFooter()->SetShowHint(false);
+    EXPECT_EQ(hover(90), String("(none)"));
+    Application->CancelHint();
+}
+
 TEST_F(GridPanels, APreviewTemplateTakesTheCurrentRowsTexts)
 {
     grid->SetRow(2);
@@ -284,6 +397,60 @@ TEST_F(GridPanels, EveryFooterStylePaints)
         const QImage image = grid->FooterPanel()->PaintToImage();
         EXPECT_FALSE(image.isNull()) << int(style);
     }
+}
+
+// ---- The header drag picture ------------------------------------------------------------------------------------
+TEST_F(GridPanels, TheHeaderPictureFollowsAColumnDragAndGoesAtTheDrop)
+{
+    grid->SetOptions(grid->Options() + goColMoving);
+    grid->SetCells(1, 0, "Fruit");
+    grid->SetCells(2, 0, "Row");
+    THeaderDragButton* picture = grid->HeaderDragButton();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_FALSE(picture->Visible());
+    EXPECT_FALSE(picture->Enabled());
+
+    const TRect header = grid->CellRect(1, 0);
+    const TPoint press{header.Left + 10, header.Top + 5};
+    Simulate::MouseDown(grid, press);
+    // Its left edge stands at the pointer and its bottom at the pointer's height, at every step.
+    for (const TPoint at : {TPoint{press.X + 40, press.Y + 2}, TPoint{press.X + 130, press.Y + 6}}) {
+        Simulate::MouseMove(grid, at, Qt::LeftButton);
+        ASSERT_TRUE(picture->Visible());
+        const TPoint screen = grid->ClientToScreen(at);
+        EXPECT_EQ(picture->Caption(), String("Fruit"));
+        EXPECT_EQ(picture->Left(), screen.X);
+        EXPECT_EQ(picture->Top() + picture->Height(), screen.Y);
+        EXPECT_EQ(picture->Width(), header.Right - header.Left);
+        EXPECT_EQ(picture->Height(), header.Bottom - header.Top);
+    }
+    // It shows the fixed-cell face with the caption centred on it; a caption
+    // too long for it is cut to an ellipsis inside its edges.
+    const auto inkColumns = [&](const String& caption) {
+        picture->SetCaption(caption);
+        const QImage face = picture->PaintToImage();
+        std::vector<int> columns;
+        for (int x = 0; x < face.width(); ++x)
+            for (int y = 0; y < face.height(); ++y)
+                if (qGray(face.pixel(x, y)) < 80) {
+                    columns.push_back(x);
+                    break;
+                }
+        return columns;
+    };
+    const int width = picture->Width();
+    const std::vector<int> fruit = inkColumns("Fruit");
+    ASSERT_FALSE(fruit.empty());
+    EXPECT_NEAR((fruit.front() + fruit.back()) / 2, width / 2, 3);
+    const std::vector<int> longer = inkColumns("Fruit of every kind and season, with their weights");
+    ASSERT_FALSE(longer.empty());
+    EXPECT_LT(longer.front(), 6);
+    EXPECT_LT(longer.back(), width - 1) << "the text ends in dots before the edge";
+    EXPECT_GT(longer.back(), width - 12);
+    picture->SetCaption("Fruit");
+    Simulate::MouseUp(grid, {press.X + 130, press.Y + 6});
+    EXPECT_FALSE(picture->Visible());
+    EXPECT_EQ(grid->Cells(1, 0), String("Row")) << "the dragged header went on, the next one came in";
 }
 
 // ---- What a user sees ------------------------------------------------------------------------------------------------

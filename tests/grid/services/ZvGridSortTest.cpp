@@ -6,12 +6,14 @@
 
 #include "grid/ZvGrid.h"
 #include "platform/Forms.h"
+#include "platform/ImgList.h"
 #include "platform/Regional.h"
 #include "platform/ScopeGuard.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -102,6 +104,72 @@ TEST_F(GridSort, CellsCompareByTheirStyle)
         grid->Sort(1, TSortDirection::sdDescending);
         // Equal rows keep their order in both directions, so only strict orders reverse.
         if (!c.IgnoreCase) EXPECT_EQ(Column(1), descending) << c.Name;
+    }
+}
+
+// Styles that read more than the text: check boxes, pictures, the two
+// handlers, the locale's own order and its decimal comma. Column 2 holds each
+// row's starting position, so the result is the order of those positions.
+TEST_F(GridSort, StylesBeyondTheTextCompareAsTheirRuleSays)
+{
+    struct Case {
+        const char* Name;
+        TSortStyle Style;
+        std::function<void()> Prepare;
+        Texts In;
+        Texts Order;   // column 2 after an ascending sort
+    };
+    const auto boxes = [&] {
+        grid->AddCheckBox(1, 1, true, false);
+        grid->AddCheckBox(1, 2, false, false);
+    };
+    const auto pictures = [&] {
+        if (!grid->GridImages()) grid->SetGridImages(new TImageList(form.get()));
+        grid->AddImageIdx(1, 1, 5, TCellHAlign::haLeft, TCellVAlign::vaTop);
+        grid->AddImageIdx(1, 3, 2, TCellHAlign::haLeft, TCellVAlign::vaTop);
+    };
+    const auto decimalComma = [&] {
+        TFormatSettings fs = FormatSettings();
+        fs.DecimalSeparator = u',';
+        fs.ThousandSeparator = u'.';
+        SetFormatSettings(fs);
+    };
+    const Case cases[] = {
+        {"a clear box before a ticked one", TSortStyle::ssCheckBox, boxes, {"", ""}, {"1", "0"}},
+        {"pictures by their index, other cells first", TSortStyle::ssImages, pictures, {"", "", ""},
+         {"1", "2", "0"}},
+        {"a custom style without its handler leaves the order", TSortStyle::ssCustom, {}, {"c", "a", "b"},
+         {"0", "1", "2"}},
+        {"a raw style without its handler leaves the order", TSortStyle::ssRaw, {}, {"c", "a", "b"}, {"0", "1", "2"}},
+        {"the raw handler compares whole rows",
+         TSortStyle::ssRaw,
+         [&] {
+             grid->OnRawCompare = [&](TObject*, int ACol, int R1, int R2, int& Res) {
+                 Res = grid->Cells(ACol, R1).size() < grid->Cells(ACol, R2).size()   ? -1
+                       : grid->Cells(ACol, R1).size() > grid->Cells(ACol, R2).size() ? 1
+                                                                                     : 0;
+             };
+         },
+         {"ccc", "a", "bb"},
+         {"1", "2", "0"}},
+        {"a decimal comma reads as the locale writes it", TSortStyle::ssNumeric, decimalComma, {"2,5", "10", "2,25"},
+         {"2", "0", "1"}},
+        {"the locale's order without case", TSortStyle::ssAnsiAlphaNoCase, {}, {"b", "C", "a"}, {"2", "0", "1"}},
+        {"a date with a time", TSortStyle::ssDateTime, {}, {"02/01/2020 10:00", "02/01/2020 09:00", "01/01/2020 23:00"},
+         {"2", "1", "0"}},
+    };
+    for (const Case& c : cases) {
+        TFormatSettings fs = savedFormat;
+        fs.DateSeparator = u'/';
+        fs.ShortDateFormat = "dd/mm/yyyy";
+        SetFormatSettings(fs);
+        grid->OnRawCompare = nullptr;
+        grid->OnCustomCompare = nullptr;
+        Fill(c.In);
+        if (c.Prepare) c.Prepare();
+        grid->OnGetFormat = [&](TObject*, int, TSortStyle& Style, String&, String&) { Style = c.Style; };
+        grid->Sort(1, TSortDirection::sdAscending);
+        EXPECT_EQ(Column(2), c.Order) << c.Name;
     }
 }
 

@@ -1,0 +1,39 @@
+#include "examples/gallery/GallerySearch.h"
+
+#include "grid/ZvGrid.h"
+#include "grid/ZvGridOptions.h"
+
+TGallerySearchForm::TGallerySearchForm(TComponent* AOwner) : TForm(AOwner)
+{
+    SetCaption(QStringLiteral("Search footer and filter lists"));
+    SetBounds(40, 420, 600, 360);
+    Grid = new TZvStringGrid(this);
+    Grid->SetParent(this);
+    Grid->SetAlign(TAlign::alClient);
+    Grid->SetColCount(4);
+    Grid->SetRowCount(31);
+    Grid->SetColWidths(1, 120);
+    const char* fruit[] = {"apple", "pear", "fig", "plum", "grape", "lime", "peach"};
+    const char* colour[] = {"red", "green", "purple", "blue", "yellow"};
+    Grid->SetCells(1, 0, QStringLiteral("Fruit"));
+    Grid->SetCells(2, 0, QStringLiteral("Colour"));
+    Grid->SetCells(3, 0, QStringLiteral("Crate"));
+    for (int r = 1; r < Grid->RowCount(); ++r) {
+        Grid->SetCells(0, r, QString::number(r));
+        Grid->SetCells(1, r, QString::fromLatin1(fruit[(r - 1) % 7]));
+        Grid->SetCells(2, r, QString::fromLatin1(colour[(r - 1) % 5]));
+        Grid->SetCells(3, r, QString::number((r * 37) % 100));
+    }
+    Grid->SetFilterDropDownAuto(true);
+    Grid->SetAutoFilterUpdate(true);
+    TSearchFooter& footer = *Grid->SearchFooter();
+    footer.SetFindNextCaption(QStringLiteral("Find &next"));
+    footer.SetFindPrevCaption(QStringLiteral("Find &previous"));
+    footer.SetHighLightCaption(QStringLiteral("&Highlight"));
+    footer.SetMatchCaseCaption(QStringLiteral("Match case"));
+    footer.SetHintFindNext(QStringLiteral("Find the next cell holding the text"));
+    footer.SetHintFindPrev(QStringLiteral("Find the previous cell holding the text"));
+    footer.SetHintHighlight(QStringLiteral("Mark the text in every cell"));
+    footer.SetHintClose(QStringLiteral("Close the search bar"));
+    footer.SetVisible(true);
+}
