@@ -121,7 +121,7 @@ void TGridDropDownEditor::GridWMKeyDown(TWMKey& Message)
 {
     const WORD key = WORD(Message.CharCode);
     const TShiftState shift = KeyDataToShiftState(Message.KeyData) + KeysToShiftState(0);
-    if (!HandlesKey(key, shift)) {
+    if (!HandlesKey(key, shift) || OpenPopupKeeps(key)) {
         BaseWMKeyDown(Message);
         return;
     }

@@ -56,6 +56,12 @@ void TGridDetailPickerDropDown::LoadCell(const TZvCellEditStart& Start)
     if (index >= 0) SetItemIndex(index);
 }
 
+bool TGridDetailPickerDropDown::OpenPopupKeeps(WORD Key) const
+{
+    if (!DroppedDown()) return false;
+    return Key == VK_UP || Key == VK_DOWN || Key == VK_PRIOR || Key == VK_NEXT;
+}
+
 // ---- Multi-column list -----------------------------------------------------------------------
 void TGridGridDropDown::LoadCell(const TZvCellEditStart& Start)
 {
