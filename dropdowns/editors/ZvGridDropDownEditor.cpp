@@ -21,6 +21,8 @@ void TGridDropDownEditor::BeginCellEdit(TZvStringGrid* Grid, const TZvCellEditSt
     Grid->FireGetEditorProp(Start.RealCol, Start.Row, &dd);
     dd.SetBounds(Start.Cell.Left, Start.Cell.Top, 0, 0);
     dd.SetEnabled(true);
+    // The cell's lines frame the editor.
+    dd.SetBorderStyle(TBorderStyle::bsNone);
     PlaceOverCell(&dd, Start.Cell);
     {
         FLoading = true;

@@ -175,7 +175,8 @@ TGridImageDropDown* TZvStringGrid::ImagePickerDropDown()
 
 namespace {
 
-// Made hidden and disabled, the grid its owner and parent, in the grid's style.
+// Made hidden and disabled, the grid its owner and parent, in the grid's
+// style and, once the grid has them, its colour tones.
 template <class T>
 T* MakeEditor(TZvStringGrid* Grid)
 {
@@ -184,6 +185,7 @@ T* MakeEditor(TZvStringGrid* Grid)
     editor->SetVisible(false);
     editor->SetEnabled(false);
     editor->SetComponentStyle(Grid->ComponentStyle());
+    if (Grid->HasColorTones()) editor->SetColorTones(Grid->ColorTones());
     return editor;
 }
 

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -451,6 +452,53 @@ TEST_F(DropDownEditors, HeaderAndFooterButtonsReachTheGridWithTheCell)
     EXPECT_EQ(row, 2);
     EXPECT_EQ(index, 0);
     Press(Qt::Key_Escape);
+}
+
+// ---- What the editor takes from the grid ------------------------------------------------------
+// Over the cell the editor has no frame of its own: the cell's lines are its
+// frame, and its button runs the cell's height less a pixel at each end.
+TEST_F(DropDownEditors, EachEditorLiesOverItsCellWithoutAFrameOfItsOwn)
+{
+    for (E k : kAllKinds) {
+        SCOPED_TRACE(int(k));
+        TZvCustomDropDown* dd = Open(k, QStringLiteral("1"));
+        ASSERT_NE(dd, nullptr);
+        EXPECT_EQ(dd->BorderStyle(), TBorderStyle::bsNone);
+        auto* edit = qobject_cast<QLineEdit*>(dd->Handle());
+        ASSERT_NE(edit, nullptr);
+        EXPECT_FALSE(edit->hasFrame());
+        ASSERT_NE(dd->Button(), nullptr);
+        EXPECT_EQ(dd->Button()->Top(), 1);
+        EXPECT_EQ(dd->Button()->Height(), dd->Height() - 2);
+        EXPECT_EQ(dd->Button()->Left() + dd->Button()->Width(), dd->Width());
+        Press(Qt::Key_Escape);
+    }
+}
+
+// The grid's colour tones reach its drop-down editors: those it has made
+// when the tones come, and those it makes afterwards.
+TEST_F(DropDownEditors, TheGridsColourTonesReachItsDropDownEditors)
+{
+    TColorTones tones;
+    tones.Background = {0xF0F0F0, 0x00A000, clBlack};
+    tones.Foreground = {0xE0E0E0, 0x808080, clBlack};
+    tones.Selected = {0x0000C0, 0x000080, clWhite};
+    tones.Hover = {0xC0FFC0, 0x008000, clBlack};
+    tones.Disabled = {clSilver, clGray, clGray};
+    TZvCustomDropDown* before = Open(E::edMemoDropDown, QString());
+    ASSERT_NE(before, nullptr);
+    Press(Qt::Key_Escape);
+    grid->SetColorTones(tones);
+    TZvCustomDropDown* after = Open(E::edCalculatorDropDown, QString());
+    ASSERT_NE(after, nullptr);
+    Press(Qt::Key_Escape);
+    for (TZvCustomDropDown* dd : {before, after}) {
+        EXPECT_EQ(dd->BorderColor(), TColor(0x00A000));
+        ASSERT_NE(dd->Button(), nullptr);
+        EXPECT_EQ(dd->Button()->ButtonColor(), TColor(0xF0F0F0));
+        EXPECT_EQ(dd->Button()->ButtonColorHot(), TColor(0xC0FFC0));
+        EXPECT_EQ(dd->Button()->ButtonColorDown(), TColor(0x0000C0));
+    }
 }
 
 // ---- Load and store --------------------------------------------------------------------------
