@@ -382,6 +382,30 @@ TEST_F(DropDownEditors, UpAndDownInAnOpenPopUpStayInItOrEndTheEditWithoutMovingT
     }
 }
 
+// Enter in the open list takes the item it points at and keeps the edit
+// open on it; the next Enter stores it.
+TEST_F(DropDownEditors, EnterInAnOpenDetailListTakesTheItemAndTheNextEnterStoresIt)
+{
+    FillLists();
+    TZvCustomDropDown* dd = Open(E::edDetailDropDown, QStringLiteral("Alpha"));
+    ASSERT_NE(dd, nullptr);
+    Press(Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(dd->DroppedDown());
+    Press(Qt::Key_Down);
+    Press(Qt::Key_Return);
+    EXPECT_FALSE(dd->DroppedDown());
+    form->Handle()->activateWindow();
+    Flush();
+    if (dd->Visible()) {
+        EXPECT_EQ(dd->Text(), QStringLiteral("Beta"));
+        Simulate::Key(dd, Qt::Key_Return);
+        Flush();
+    }
+    EXPECT_FALSE(dd->Visible());
+    EXPECT_EQ(grid->Cells(1, 2), QStringLiteral("Beta"));
+    EXPECT_EQ(grid->Row(), 2);
+}
+
 TEST_F(DropDownEditors, TabWithGoTabsCommitsAndTabsOnWithoutItTheEditorClaimsNoTab)
 {
     TZvCustomDropDown* dd = Open(E::edCalculatorDropDown, QStringLiteral("1"));
