@@ -1645,6 +1645,8 @@ public:
     void SetVUDGradient(TLookGradient which, TColor Value);
     TZvStyle ComponentStyle() const;
     const TColorTones& ColorTones() const;
+    // Whether SetColorTones gave the grid tones (the editors it makes then take them).
+    bool HasColorTones() const;
 
     // Layout.
     bool FixedAsButtons() const;

@@ -209,8 +209,16 @@ void TZvStringGrid::StoreAndHideEditor(int ACol, int ARow)
     d->FBlockFocusKill = true;
     const int rc = EditorRealCol(ACol);
     d->FStartEditChar = QChar();
+    TZvCellEditor* editor = MadeCellEditor(d->FCurrentEditor);
+    // With buttons always shown, what a link cell is may have changed under
+    // the edit (the application re-decides per cell): the kind is asked
+    // again. The link that opened still stores what it holds.
+    if (d->FCurrentEditor == TEditorType::edCustom && d->FControlLook->DropDownAlwaysVisible()) {
+        const TPoint base = BaseCell(rc, ARow);
+        QueryDisplayEditorType(base.X, base.Y, d->FCurrentEditor);
+    }
     const TEditorType kind = d->FCurrentEditor;
-    if (TZvCellEditor* editor = MadeCellEditor(kind); editor && !editor->AsInplaceEdit()) {
+    if (editor && !editor->AsInplaceEdit()) {
         const bool writes = editor->WritesCell();
         // An edit link may have made no control; its edit still ends here.
         TWinControl* control = editor->EditorControl();

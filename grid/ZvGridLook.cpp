@@ -5,6 +5,7 @@
 #include "grid/services/ZvGridSearch.h"
 #include "grid/services/ZvGridSort.h"
 
+#include "grid/editors/ZvCellEditor.h"
 #include "grid/support/ZvDrawRoutines.h"
 
 #include <algorithm>
@@ -351,7 +352,11 @@ void TZvStringGrid::SetColorTones(const TColorTones& ATones)
     glyph("metroradioon", [this](TBitmap* b) { d->FControlLook->SetRadioOnGlyph(b); });
     glyph("metroradiooff", [this](TBitmap* b) { d->FControlLook->SetRadioOffGlyph(b); });
 
-    // The built-in and drop-down editors read the tones from the grid when they open.
+    // The editors made so far take the tones now; those made later take them
+    // from the grid when they are made.
+    if (!d->FDesignTime)
+        for (const auto& [name, editor] : d->FCellEditors)
+            if (auto* toned = dynamic_cast<IZvTones*>(editor->EditorControl())) toned->SetColorTones(ATones);
     d->FControlLook->SetFlatButton(true);
     d->FFloatingFooter->SetColor(ATones.Foreground.BrushColor);
     SearchFooter()->SetColor(ATones.Foreground.BrushColor);

@@ -92,6 +92,7 @@ TColor TZvStringGrid::VUDGradient(TLookGradient which) const { return d->FVUDGra
 void TZvStringGrid::SetVUDGradient(TLookGradient which, TColor Value) { d->FVUDGradient[std::size_t(which)] = Value; }
 TZvStyle TZvStringGrid::ComponentStyle() const { return d->FComponentStyle; }
 const TColorTones& TZvStringGrid::ColorTones() const { return d->FColorTones; }
+bool TZvStringGrid::HasColorTones() const { return d->FHasColorTones; }
 
 // ---- Layout ----
 bool TZvStringGrid::FixedAsButtons() const { return d->FFixedAsButtons; }

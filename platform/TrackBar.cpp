@@ -30,6 +30,12 @@ void TTrackBar::CreateWnd()
     ShowState();
 }
 
+void TTrackBar::WMGetDlgCode(TWMGetDlgCode& Message)
+{
+    TWinControl::WMGetDlgCode(Message);
+    Message.Result |= DLGC_WANTARROWS;
+}
+
 void TTrackBar::ShowState()
 {
     if (!FSlider) return;

@@ -35,6 +35,8 @@ public:
 protected:
     QWidget* CreateWidget(QWidget* parentWidget) override;
     void CreateWnd() override;
+    // The arrows move the slider; they are not the form's focus moves.
+    void WMGetDlgCode(TWMGetDlgCode& Message) override;
     virtual void Changed();
 
 private:

@@ -34,6 +34,13 @@ public:
     explicit TZvCustomDropDown(TComponent* AOwner);
     ~TZvCustomDropDown() override;
 
+    // ---- The edit's own frame (ZvDropDownLook.cpp) ----
+    // bsNone drops the frame, as over a grid cell whose lines already frame
+    // it: the text moves in to where a framed edit shows it, and the button
+    // takes the height less a pixel above and below.
+    TBorderStyle BorderStyle() const { return FBorderStyle; }
+    void SetBorderStyle(TBorderStyle value);
+
     // ---- Pop-up settings (ZvCustomDropDown.cpp) ----
     TColor BorderColor() const { return FBorderColor; }
     void SetBorderColor(TColor value);
@@ -312,12 +319,14 @@ private:
     void CreateLabel();
     void PositionLabel();
     void DrawBorder();
+    void ApplyFrame();
     bool IsHot() const;
     void LabelFontChanged();
 
     void HeaderChanged();
     void FooterChanged();
 
+    TBorderStyle FBorderStyle = TBorderStyle::bsSingle;
     // Pop-up settings.
     TColor FBorderColor = clNone;
     TColor FFocusBorderColor = clNone;

@@ -10,22 +10,40 @@
 
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QPainter>
 
 // ---- Layout ------------------------------------------------------------------------------
 void TZvCustomDropDown::CreateWnd()
 {
     TEdit::CreateWnd();
+    ApplyFrame();
     UpdateEditRect();
     UpdateButtonBounds();
+}
+
+void TZvCustomDropDown::SetBorderStyle(TBorderStyle value)
+{
+    if (value == FBorderStyle) return;
+    FBorderStyle = value;
+    ApplyFrame();
+    if (HandleAllocated()) UpdateButtonBounds();
+}
+
+void TZvCustomDropDown::ApplyFrame()
+{
+    if (!HandleAllocated()) return;
+    if (auto* edit = qobject_cast<QLineEdit*>(Handle())) edit->setFrame(FBorderStyle != TBorderStyle::bsNone);
 }
 
 void TZvCustomDropDown::UpdateEditRect()
 {
     const int bw = FButton ? FButton->Width() : 0;
-    FEditRect = Rect(1, 1, ClientWidth() - bw - 3, ClientHeight() + 1);
-    // The text keeps clear of the arrow button.
-    SetTextMargins(Rect(0, 0, bw + 2, 0));
+    const bool framed = FBorderStyle != TBorderStyle::bsNone;
+    FEditRect = Rect(framed ? 1 : 2, framed ? 1 : 3, ClientWidth() - bw - 3, ClientHeight() + 1);
+    // The text keeps clear of the arrow button; without a frame it keeps
+    // the frame's room on the left instead of touching the edge.
+    SetTextMargins(Rect(framed ? 0 : 2, 0, bw + 2, 0));
 }
 
 int TZvCustomDropDown::MinimumEditHeight() const
@@ -41,8 +59,13 @@ void TZvCustomDropDown::UpdateButtonBounds()
     if (Height() < m) {
         SetHeight(m);
     } else if (FButton) {
-        const int a = FFlatLook ? 3 : 4;
-        FButton->SetBounds(Width() - FButton->FixedWidth() - a, FFlatLook ? 2 : 0, FButton->FixedWidth(), Height() - a);
+        if (FBorderStyle != TBorderStyle::bsNone) {
+            const int a = FFlatLook ? 3 : 4;
+            FButton->SetBounds(Width() - FButton->FixedWidth() - a, FFlatLook ? 2 : 0, FButton->FixedWidth(),
+                               Height() - a);
+        } else {
+            FButton->SetBounds(Width() - FButton->FixedWidth(), 1, FButton->FixedWidth(), Height() - 2);
+        }
         UpdateEditRect();
     }
     Invalidate();

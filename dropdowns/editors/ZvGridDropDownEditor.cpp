@@ -21,6 +21,8 @@ void TGridDropDownEditor::BeginCellEdit(TZvStringGrid* Grid, const TZvCellEditSt
     Grid->FireGetEditorProp(Start.RealCol, Start.Row, &dd);
     dd.SetBounds(Start.Cell.Left, Start.Cell.Top, 0, 0);
     dd.SetEnabled(true);
+    // The cell's lines frame the editor.
+    dd.SetBorderStyle(TBorderStyle::bsNone);
     PlaceOverCell(&dd, Start.Cell);
     {
         FLoading = true;
@@ -121,7 +123,7 @@ void TGridDropDownEditor::GridWMKeyDown(TWMKey& Message)
 {
     const WORD key = WORD(Message.CharCode);
     const TShiftState shift = KeyDataToShiftState(Message.KeyData) + KeysToShiftState(0);
-    if (!HandlesKey(key, shift)) {
+    if (!HandlesKey(key, shift) || OpenPopupKeeps(key)) {
         BaseWMKeyDown(Message);
         return;
     }

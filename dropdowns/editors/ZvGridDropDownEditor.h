@@ -17,7 +17,8 @@
 //   Tab             (only while the grid wants Tab) commit; a refusal keeps
 //                   the editor, the caret at the end; with goTabs the grid
 //                   tabs on, else the Tab is posted to the grid.
-//   dropped down    the edit ends; Page Up/Down and Up/Down do nothing more.
+//   dropped down    the edit ends; Page Up/Down and Up/Down do nothing more
+//                   (a list member whose open pop-up moves on them keeps them).
 //   End, closed     the caret goes to the end; the edit stays open.
 //   then            the grid ends the edit and acts on the key; with
 //                   AdvanceOnEnter and AdvanceAutoEdit it opens the next editor.
@@ -57,6 +58,8 @@ protected:
     // Loads the cell's value as the member loads it.
     virtual void LoadCell(const TZvCellEditStart& Start) { DropDown().SetText(Start.Text); }
     virtual bool HandlesKey(WORD Key, TShiftState Shift) const;
+    // A key the member's open pop-up moves in and keeps: it never reaches the rule.
+    virtual bool OpenPopupKeeps(WORD Key) const { return (void)Key, false; }
     // Enter, Up and Down commit by default.
     virtual bool CommitsOn(WORD Key) const { return Key == VK_RETURN || Key == VK_UP || Key == VK_DOWN; }
     // Runs before the commit the key asks for (the calculator's pending calculation).

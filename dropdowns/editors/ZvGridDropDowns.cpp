@@ -56,6 +56,12 @@ void TGridDetailPickerDropDown::LoadCell(const TZvCellEditStart& Start)
     if (index >= 0) SetItemIndex(index);
 }
 
+bool TGridDetailPickerDropDown::OpenPopupKeeps(WORD Key) const
+{
+    if (!DroppedDown()) return false;
+    return Key == VK_UP || Key == VK_DOWN || Key == VK_PRIOR || Key == VK_NEXT;
+}
+
 // ---- Multi-column list -----------------------------------------------------------------------
 void TGridGridDropDown::LoadCell(const TZvCellEditStart& Start)
 {
@@ -169,7 +175,8 @@ TGridImageDropDown* TZvStringGrid::ImagePickerDropDown()
 
 namespace {
 
-// Made hidden and disabled, the grid its owner and parent, in the grid's style.
+// Made hidden and disabled, the grid its owner and parent, in the grid's
+// style and, once the grid has them, its colour tones.
 template <class T>
 T* MakeEditor(TZvStringGrid* Grid)
 {
@@ -178,6 +185,7 @@ T* MakeEditor(TZvStringGrid* Grid)
     editor->SetVisible(false);
     editor->SetEnabled(false);
     editor->SetComponentStyle(Grid->ComponentStyle());
+    if (Grid->HasColorTones()) editor->SetColorTones(Grid->ColorTones());
     return editor;
 }
 

@@ -7,7 +7,8 @@
 //                 into the cell at once, so Escape keeps the last written text
 //   calculator    Enter completes the pending calculation before the commit
 //   time picker   Up and Down step the part under the caret; no focus highlight
-//   detail        the item with the cell's text is selected
+//   detail        the item with the cell's text is selected; while its list
+//                 is open, Up, Down, Page Up and Page Down move in the list
 //   multi-column  the item whose lookup text is the cell's (item 0 for none)
 //   grid          as the multi-column, over its inner grid
 //   colour        claims Enter and Escape; closed, Home ends the edit too;
@@ -72,6 +73,8 @@ public:
 
 protected:
     void LoadCell(const TZvCellEditStart& Start) override;
+    // The open list steps its choice on Up, Down, Page Up and Page Down.
+    bool OpenPopupKeeps(WORD Key) const override;
 };
 
 class TGridGridDropDown : public TGridDropDownOf<TZvMultiColumnDropDown> {

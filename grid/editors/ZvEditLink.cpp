@@ -220,7 +220,8 @@ public:
     }
     bool IsEditCtrl() const override { return true; }
     bool CanBegin(TZvStringGrid* Grid) override { return dynamic_cast<TEditLink*>(Grid->EditLink()) != nullptr; }
-    bool HasValue() override { return FLink != nullptr; }
+    // A grid that dropped its link meanwhile takes no value from it.
+    bool HasValue() override { return FLink != nullptr && FGrid->EditLink() != nullptr; }
     bool WritesThrough(const TControl*) override { return false; }
 
     void BeginCellEdit(TZvStringGrid* Grid, const TZvCellEditStart& Start) override

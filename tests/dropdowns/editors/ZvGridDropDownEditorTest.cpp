@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -78,6 +79,22 @@ struct DropDownEditors : ::testing::Test {
         ASSERT_NE(target, nullptr);
         Simulate::Key(target, key, m);
         Flush();
+    }
+    // The detail list gets Alpha, Beta, Gamma; the multi-column list Oslo, Rome, Lima.
+    void FillLists()
+    {
+        auto* detail = dynamic_cast<TGridDetailPickerDropDown*>(grid->CellEditor(TEditorType::edDetailDropDown));
+        ASSERT_NE(detail, nullptr);
+        for (const char* caption : {"Alpha", "Beta", "Gamma"})
+            detail->Items()->Add()->SetCaption(QString::fromLatin1(caption));
+        auto* list = dynamic_cast<TGridGridDropDown*>(grid->CellEditor(TEditorType::edGridDropDown));
+        ASSERT_NE(list, nullptr);
+        list->Columns()->Add()->Header = QStringLiteral("City");
+        for (const char* city : {"Oslo", "Rome", "Lima"}) {
+            TStringList texts;
+            texts.Add(QString::fromLatin1(city));
+            list->Items()->Add()->SetText(texts);
+        }
     }
     TPoint Middle(int c, int r)
     {
@@ -251,6 +268,144 @@ TEST_F(DropDownEditors, ARefusedCommitKeepsTheEditorOnTheCellWithTheValidatedTex
     }
 }
 
+// The track bar and the colour claim Enter for themselves; a refusal must
+// still keep them on the cell. Up in the colour picker is no commit at all:
+// it ends the edit without asking validation.
+TEST_F(DropDownEditors, TheTrackBarAndColourKeepTheEditorOnARefusedCommit)
+{
+    int validations = 0;
+    grid->OnCellValidate = [&](TObject*, int, int, String& v, bool& ok) {
+        ++validations;
+        ok = false;
+        v = QStringLiteral("7");
+    };
+    const struct {
+        const char* Name;
+        E Kind;
+        int Key;
+        bool Validates;
+        int RowAfter;
+    } cases[] = {
+        {"track bar Enter", E::edTrackbarDropDown, Qt::Key_Return, true, 2},
+        {"track bar Up", E::edTrackbarDropDown, Qt::Key_Up, true, 2},
+        {"track bar Down", E::edTrackbarDropDown, Qt::Key_Down, true, 2},
+        {"colour Enter", E::edColorPickerDropDown, Qt::Key_Return, true, 2},
+        // Not a commit: the edit ends and the grid moves up as it would have.
+        {"colour Up", E::edColorPickerDropDown, Qt::Key_Up, false, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        validations = 0;
+        TZvCustomDropDown* dd = Open(c.Kind, QStringLiteral("3"));
+        ASSERT_NE(dd, nullptr);
+        // Validation asks only about a changed value.
+        if (auto* cp = dynamic_cast<TGridColorDropDown*>(dd)) {
+            cp->SetSelectedColor(clRed);
+        } else {
+            dd->SelectAll();
+            Simulate::Type(dd, QStringLiteral("5"));
+        }
+        Flush();
+        Press(c.Key);
+        EXPECT_EQ(grid->Row(), c.RowAfter) << "a refused commit never moves the grid";
+        if (c.Validates) {
+            EXPECT_EQ(validations, 1);
+            EXPECT_TRUE(dd->Visible()) << "the editor stays on the cell";
+            EXPECT_TRUE(grid->EditActive());
+            EXPECT_EQ(dd->Text(), QStringLiteral("7")) << "the text validation left";
+            EXPECT_EQ(dd->SelLength(), int(dd->Text().size())) << "all of it selected";
+            Press(Qt::Key_Escape);
+        } else {
+            EXPECT_EQ(validations, 0);
+        }
+        EXPECT_FALSE(dd->Visible());
+        grid->SetRow(2);
+    }
+}
+
+// Keys typed while a pop-up is open: a list whose open pop-up steps on the
+// arrows keeps them (the detail list, the multi-column list, the memo's
+// lines, the colour panel, the clock); the track bar, the calculator and the
+// image picker hand them to the rule, which commits and ends the edit
+// without moving the grid's row.
+TEST_F(DropDownEditors, UpAndDownInAnOpenPopUpStayInItOrEndTheEditWithoutMovingTheRow)
+{
+    FillLists();
+    const struct {
+        E Kind;
+        const char* Cell;
+        int Key;
+        bool StaysOpen;
+        const char* TextAfter;  // the editor's text while it stays open
+    } cases[] = {
+        {E::edDetailDropDown, "Alpha", Qt::Key_Down, true, "Beta"},
+        {E::edDetailDropDown, "Gamma", Qt::Key_Up, true, "Beta"},
+        {E::edDetailDropDown, "Alpha", Qt::Key_PageDown, true, nullptr},
+        {E::edGridDropDown, "Oslo", Qt::Key_Down, true, "Rome"},
+        {E::edMemoDropDown, "one", Qt::Key_Down, true, "one"},
+        {E::edColorPickerDropDown, "", Qt::Key_Down, true, nullptr},
+        {E::edTimePickerDropDown, "09:15:00", Qt::Key_Up, true, "09:15:00"},
+        {E::edTrackbarDropDown, "4", Qt::Key_Down, false, nullptr},
+        {E::edTrackbarDropDown, "4", Qt::Key_Up, false, nullptr},
+        {E::edCalculatorDropDown, "12", Qt::Key_Down, false, nullptr},
+        {E::edImagePickerDropDown, "", Qt::Key_Down, false, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(int(c.Kind)) + " " + c.Cell + " key " + std::to_string(c.Key));
+        TZvCustomDropDown* dd = Open(c.Kind, QString::fromLatin1(c.Cell));
+        ASSERT_NE(dd, nullptr);
+        const String stored = grid->Cells(1, 2);
+        Press(Qt::Key_Down, Qt::AltModifier);
+        ASSERT_TRUE(dd->DroppedDown());
+        const String shown = dynamic_cast<TZvCellEditor*>(dd)->EditorText();
+        // The key goes where the user's keyboard is: the pop-up or its control.
+        Press(c.Key);
+        EXPECT_EQ(grid->Row(), 2);
+        EXPECT_EQ(dd->Visible(), c.StaysOpen);
+        if (c.StaysOpen) {
+            EXPECT_TRUE(dd->DroppedDown());
+            if (c.TextAfter) EXPECT_EQ(dd->Text(), QString::fromLatin1(c.TextAfter));
+            EXPECT_EQ(grid->Cells(1, 2), stored) << "nothing is stored while the pop-up is open";
+            dd->HideDropDown(true);
+            form->Handle()->activateWindow();
+            Flush();
+            Simulate::Key(dd, Qt::Key_Escape);
+            Flush();
+        } else {
+            EXPECT_FALSE(dd->DroppedDown());
+            EXPECT_EQ(grid->Cells(1, 2), shown) << "the committed text is the one the editor showed";
+        }
+        EXPECT_FALSE(dd->Visible());
+        // The pop-up took the activation; give it back to the grid's window.
+        form->Handle()->activateWindow();
+        Flush();
+    }
+}
+
+// Enter in the open list takes the item it points at and keeps the edit
+// open on it; the next Enter stores it.
+TEST_F(DropDownEditors, EnterInAnOpenDetailListTakesTheItemAndTheNextEnterStoresIt)
+{
+    FillLists();
+    TZvCustomDropDown* dd = Open(E::edDetailDropDown, QStringLiteral("Alpha"));
+    ASSERT_NE(dd, nullptr);
+    Press(Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(dd->DroppedDown());
+    Press(Qt::Key_Down);
+    Press(Qt::Key_Return);
+    EXPECT_FALSE(dd->DroppedDown());
+    form->Handle()->activateWindow();
+    Flush();
+    if (dd->Visible()) {
+        EXPECT_EQ(dd->Text(), QStringLiteral("Beta"));
+        Simulate::Key(dd, Qt::Key_Return);
+        Flush();
+    }
+    EXPECT_FALSE(dd->Visible());
+    EXPECT_EQ(grid->Cells(1, 2), QStringLiteral("Beta"));
+    EXPECT_EQ(grid->Row(), 2);
+}
+
 TEST_F(DropDownEditors, TabWithGoTabsCommitsAndTabsOnWithoutItTheEditorClaimsNoTab)
 {
     TZvCustomDropDown* dd = Open(E::edCalculatorDropDown, QStringLiteral("1"));
@@ -323,6 +478,53 @@ TEST_F(DropDownEditors, HeaderAndFooterButtonsReachTheGridWithTheCell)
     Press(Qt::Key_Escape);
 }
 
+// ---- What the editor takes from the grid ------------------------------------------------------
+// Over the cell the editor has no frame of its own: the cell's lines are its
+// frame, and its button runs the cell's height less a pixel at each end.
+TEST_F(DropDownEditors, EachEditorLiesOverItsCellWithoutAFrameOfItsOwn)
+{
+    for (E k : kAllKinds) {
+        SCOPED_TRACE(int(k));
+        TZvCustomDropDown* dd = Open(k, QStringLiteral("1"));
+        ASSERT_NE(dd, nullptr);
+        EXPECT_EQ(dd->BorderStyle(), TBorderStyle::bsNone);
+        auto* edit = qobject_cast<QLineEdit*>(dd->Handle());
+        ASSERT_NE(edit, nullptr);
+        EXPECT_FALSE(edit->hasFrame());
+        ASSERT_NE(dd->Button(), nullptr);
+        EXPECT_EQ(dd->Button()->Top(), 1);
+        EXPECT_EQ(dd->Button()->Height(), dd->Height() - 2);
+        EXPECT_EQ(dd->Button()->Left() + dd->Button()->Width(), dd->Width());
+        Press(Qt::Key_Escape);
+    }
+}
+
+// The grid's colour tones reach its drop-down editors: those it has made
+// when the tones come, and those it makes afterwards.
+TEST_F(DropDownEditors, TheGridsColourTonesReachItsDropDownEditors)
+{
+    TColorTones tones;
+    tones.Background = {0xF0F0F0, 0x00A000, clBlack};
+    tones.Foreground = {0xE0E0E0, 0x808080, clBlack};
+    tones.Selected = {0x0000C0, 0x000080, clWhite};
+    tones.Hover = {0xC0FFC0, 0x008000, clBlack};
+    tones.Disabled = {clSilver, clGray, clGray};
+    TZvCustomDropDown* before = Open(E::edMemoDropDown, QString());
+    ASSERT_NE(before, nullptr);
+    Press(Qt::Key_Escape);
+    grid->SetColorTones(tones);
+    TZvCustomDropDown* after = Open(E::edCalculatorDropDown, QString());
+    ASSERT_NE(after, nullptr);
+    Press(Qt::Key_Escape);
+    for (TZvCustomDropDown* dd : {before, after}) {
+        EXPECT_EQ(dd->BorderColor(), TColor(0x00A000));
+        ASSERT_NE(dd->Button(), nullptr);
+        EXPECT_EQ(dd->Button()->ButtonColor(), TColor(0xF0F0F0));
+        EXPECT_EQ(dd->Button()->ButtonColorHot(), TColor(0xC0FFC0));
+        EXPECT_EQ(dd->Button()->ButtonColorDown(), TColor(0x0000C0));
+    }
+}
+
 // ---- Load and store --------------------------------------------------------------------------
 TEST_F(DropDownEditors, TheTrackBarLoadsTheCellsIntegerAsItsPosition)
 {
@@ -380,21 +582,13 @@ TEST_F(DropDownEditors, ColourPicksReachOnColorSelect)
 
 TEST_F(DropDownEditors, TheDetailAndListEditorsSelectTheCellsItem)
 {
+    FillLists();
     auto* detail = dynamic_cast<TGridDetailPickerDropDown*>(grid->CellEditor(E::edDetailDropDown));
-    ASSERT_NE(detail, nullptr);
-    for (const char* caption : {"Alpha", "Beta", "Gamma"}) detail->Items()->Add()->SetCaption(QString::fromLatin1(caption));
     Open(E::edDetailDropDown, QStringLiteral("Beta"));
     EXPECT_EQ(detail->ItemIndex(), 1);
     Press(Qt::Key_Escape);
 
     auto* list = dynamic_cast<TGridGridDropDown*>(grid->CellEditor(E::edGridDropDown));
-    ASSERT_NE(list, nullptr);
-    list->Columns()->Add()->Header = QStringLiteral("City");
-    for (const char* city : {"Oslo", "Rome", "Lima"}) {
-        TStringList texts;
-        texts.Add(QString::fromLatin1(city));
-        list->Items()->Add()->SetText(texts);
-    }
     Open(E::edGridDropDown, QStringLiteral("Lima"));
     EXPECT_EQ(list->ItemIndex(), 2);
     Press(Qt::Key_Escape);

@@ -397,3 +397,63 @@ TEST_F(EditLinks, APopupLosingActivationStoresItsValueAndSilencesOneFocusGainOnl
     grid->SetFocus();
     EXPECT_FALSE(grid->InvokedFocusChange()) << "the flag covers one focus change, not every later one";
 }
+
+namespace {
+
+// With the drop-down buttons always shown the application may re-decide a
+// cell's kind while it is edited; storing asks again, the link that opened
+// still stores its text, and the edit ends as the kind the answer names.
+TEST_F(EditLinks, WithButtonsAlwaysShownStoringAsksTheCellsKindAgain)
+{
+    const struct {
+        const char* Name;
+        bool AlwaysVisible;
+        bool CustomWhenStored;
+        bool AskedWhileStoring;
+        int EditingDone;
+        TEditorType KindAfter;
+    } cases[] = {
+        {"buttons shown, still a link cell", true, true, true, 1, TEditorType::edCustom},
+        {"buttons shown, now a plain cell", true, false, true, 0, TEditorType::edNormal},
+        {"buttons not shown", false, false, false, 1, TEditorType::edCustom},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        grid->ControlLook()->SetDropDownAlwaysVisible(c.AlwaysVisible);
+        bool custom = true;
+        int askedWhileStoring = 0;
+        grid->OnGetEditorType = [&](TObject*, int col, int row, TEditorType& e) {
+            if (Edit() && Edit()->Visible() && col == 2 && row == 2) ++askedWhileStoring;
+            if (col >= 2) e = custom ? TEditorType::edCustom : TEditorType::edNormal;
+        };
+        int done = 0;
+        grid->OnEditingDone = [&](TObject*) { ++done; };
+        grid->SetCells(2, 2, QStringLiteral("a"));
+        Open();
+        ASSERT_TRUE(EditorOpen());
+        askedWhileStoring = 0;
+        custom = c.CustomWhenStored;
+        Simulate::Key(Edit(), Qt::Key_End);   // End leaves the cell, storing the value
+        EXPECT_FALSE(EditorOpen());
+        EXPECT_EQ(askedWhileStoring > 0, c.AskedWhileStoring);
+        EXPECT_EQ(grid->Cells(2, 2), QStringLiteral("a"));
+        EXPECT_EQ(done, c.EditingDone);
+        EXPECT_EQ(grid->CurrentEditor(), c.KindAfter);
+        EXPECT_FALSE(Edit()->Visible());
+        grid->SetFocus();
+    }
+}
+
+// A grid that lets go of its link during the edit takes no value from it.
+TEST_F(EditLinks, AGridThatDroppedItsLinkStoresNothingFromIt)
+{
+    Open();
+    ASSERT_TRUE(EditorOpen());
+    Simulate::Type(Edit(), QStringLiteral("zz"));
+    grid->SetEditLink(nullptr);
+    grid->HideInplaceEdit();
+    EXPECT_EQ(grid->Cells(2, 2), QStringLiteral("r2c2"));
+    EXPECT_FALSE(Edit()->Visible()) << "the control is still hidden";
+}
+
+} // namespace
