@@ -142,17 +142,28 @@ void ProxySort(benchmark::State& state, int col, bool numeric)
     state.SetItemsProcessed(state.iterations() * rows);
 }
 
+// The floor reads each row's key once, as the grid does, then orders the row
+// numbers by the keys: converting a cell on every comparison would measure the
+// conversions, not the sort.
 void StableSortFloor(benchmark::State& state, int col, bool numeric)
 {
     const int rows = int(state.range(0));
     const TTable& t = Table(rows);
     std::vector<int> order(static_cast<std::size_t>(rows));
+    std::vector<long long> numbers;
+    std::vector<QString> texts;
     for (auto _ : state) {
+        numbers.clear();
+        texts.clear();
+        for (int r = 0; r < rows; ++r) {
+            const QString& cell = t[std::size_t(r)][std::size_t(col)];
+            if (numeric) numbers.push_back(cell.toLongLong());
+            else texts.push_back(cell);
+        }
         std::iota(order.begin(), order.end(), 0);
         std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-            const QString& x = t[std::size_t(a)][std::size_t(col)];
-            const QString& y = t[std::size_t(b)][std::size_t(col)];
-            return numeric ? x.toLongLong() < y.toLongLong() : x < y;
+            return numeric ? numbers[std::size_t(a)] < numbers[std::size_t(b)]
+                           : texts[std::size_t(a)] < texts[std::size_t(b)];
         });
         benchmark::DoNotOptimize(order.data());
     }
@@ -184,9 +195,18 @@ void ZvFilter(benchmark::State& state, bool twoConditions)
     state.SetItemsProcessed(state.iterations() * rows);
 }
 
+// Switched on and off through the proxy's filter-change path, as setFilterWildcard
+// switches the single condition: both counterparts do the same work.
 struct TwoColumnProxy : QSortFilterProxyModel {
+    bool Active = false;
+    void SetActive(bool on)
+    {
+        Active = on;
+        invalidateFilter();
+    }
     bool filterAcceptsRow(int row, const QModelIndex& parent) const override
     {
+        if (!Active) return true;
         const auto text = [&](int c) { return sourceModel()->index(row, c, parent).data().toString(); };
         static const QRegularExpression seven = QRegularExpression::fromWildcard(u"*7*");
         static const QRegularExpression ka = QRegularExpression::fromWildcard(u"*ka*");
@@ -203,12 +223,14 @@ void ProxyFilter(benchmark::State& state, bool twoConditions, const char* patter
     QSortFilterProxyModel& p = twoConditions ? two : single;
     p.setSourceModel(&model);
     single.setFilterKeyColumn(NumberCol);
+    benchmark::DoNotOptimize(p.rowCount());
     for (auto _ : state) {
-        if (twoConditions) two.invalidate();
+        if (twoConditions) two.SetActive(true);
         else single.setFilterWildcard(QString::fromLatin1(pattern));
         benchmark::DoNotOptimize(p.rowCount());
         state.PauseTiming();
-        single.setFilterWildcard(QString());
+        if (twoConditions) two.SetActive(false);
+        else single.setFilterWildcard(QString());
         benchmark::DoNotOptimize(p.rowCount());
         state.ResumeTiming();
     }

@@ -98,6 +98,13 @@ String TGridCellStore::Text(int ACol, int ARow) const
     return c ? c->Text : String();
 }
 
+const String& TGridCellStore::TextRef(int ACol, int ARow) const
+{
+    static const String empty;
+    const Cell* c = Find(ACol, ARow);
+    return c ? c->Text : empty;
+}
+
 void TGridCellStore::SetText(int ACol, int ARow, const String& value)
 {
     if (ACol < 0 || ARow < 0) return;

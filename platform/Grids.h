@@ -174,6 +174,9 @@ public:
     using Row = std::vector<Cell>;
 
     String Text(int ACol, int ARow) const;
+    // The stored text itself (an empty one for a cell never written), valid
+    // until the store changes: reading many cells without taking a share of each.
+    const String& TextRef(int ACol, int ARow) const;
     void SetText(int ACol, int ARow, const String& value);
     void SetText(int ACol, int ARow, String&& value);
     // The cell's text moved out; the cell keeps an empty one.

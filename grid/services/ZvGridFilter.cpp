@@ -134,6 +134,10 @@ bool TZvStringGrid::RowMatchesFilter(int ARow)
     TFilter& filter = *Filter();
     for (int i = 0; i < filter.Count(); ++i) {
         const TFilterData& item = *filter.Items(i);
+        // An item that cannot change the result is not read.
+        if ((item.Operation() == TFilterOperation::foAND && !result) ||
+            (item.Operation() == TFilterOperation::foOR && result))
+            continue;
         const bool match = ItemMatches(*this, item, ARow);
         switch (item.Operation()) {
         case TFilterOperation::foNONE: result = match; break;

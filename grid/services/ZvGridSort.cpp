@@ -42,6 +42,36 @@ TZvGridSort::TZvGridSort(TZvStringGrid* AGrid)
 namespace {
 
 int Sign(double a, double b) { return a < b ? -1 : (a > b ? 1 : 0); }
+
+// An optional "-" and 1 to 15 ASCII digits: the value, exact in a double; nullopt for anything else.
+std::optional<double> PlainInteger(const String& text)
+{
+    const qsizetype n = text.size();
+    const QChar* c = text.constData();
+    qsizetype i = n > 0 && c[0] == u'-' ? 1 : 0;
+    if (n - i < 1 || n - i > 15) return std::nullopt;
+    qint64 v = 0;
+    for (qsizetype k = i; k < n; ++k) {
+        const char16_t d = c[k].unicode();
+        if (d < u'0' || d > u'9') return std::nullopt;
+        v = v * 10 + (d - u'0');
+    }
+    return i ? -double(v) : double(v);
+}
+
+// A text that no number conversion reads, whatever separators it loses: its
+// first character past white space is a letter that neither a separator nor
+// "inf" or "nan" can be.
+bool StartsAsWord(const String& text, const TFormatSettings& Format)
+{
+    for (const QChar c : text) {
+        if (c.isSpace()) continue;
+        if (!c.isLetter() || c == Format.ThousandSeparator || c == Format.DecimalSeparator) return false;
+        const char16_t u = c.toUpper().unicode();
+        return u != u'I' && u != u'N';
+    }
+    return false;
+}
 int SignOf(int v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }
 
 bool IsCheckType(TCellType t)
@@ -122,41 +152,42 @@ public:
         return 0;
     }
 
-    // The style every pair of rows in the block compares by, when one holds for
-    // all of them: then each row's key can be converted once before the sort.
-    // Nullopt when the style changes from pair to pair, or needs more than the
-    // cell's text (check boxes, images, handlers).
-    std::optional<TSortStyle> BlockStyle(int ACol)
+    // A cell's text as the comparisons read it, valid until the next call: a
+    // sort by keys reads each once, and a stored text is read where it lies.
+    const String& KeyText(int ACol, int ARow)
+    {
+        TColumn& col = Column(ACol);
+        const int s = Slot(ARow);
+        if (s >= 0 && !col.TextRead.empty() && col.TextRead[std::size_t(s)]) return col.Texts[std::size_t(s)];
+        if (!FSettings->SortOnVirtualCells()) return G.Store().TextRef(ACol, ARow);
+        FKeyText = G.GetCellEx(ACol, ARow);
+        return FKeyText;
+    }
+
+    // The style a row's key is made by in a column, as its own text decides
+    // it; nullopt when the row cannot be keyed (check boxes, images, handlers,
+    // ANSI orders). Rows whose styles agree compare by keys exactly as cell by
+    // cell; rows whose automatic or alphanumeric styles differ compare cell by
+    // cell, pair by pair.
+    std::optional<TSortStyle> RowStyle(int ACol, int ARow, const String& Text)
     {
         TColumn& col = Column(ACol);
         TSortStyle style = col.Style;
+        const TSortStyle textStyle = FSettings->IgnoreCase() ? TSortStyle::ssAlphaNoCase : TSortStyle::ssAlphabetic;
         if (style == TSortStyle::ssAutomatic) {
-            TAutoKind kind = TAutoKind::Unknown;
-            for (int s = 0; s < FCount; ++s) {
-                const int row = FFirst + s;
-                const TAutoKind k = AutoKindOf(col, ACol, row, Text(col, ACol, row));
-                if (kind != TAutoKind::Unknown && k != kind) return std::nullopt;
-                kind = k;
-            }
-            // A date-like or time-like text holds its separator, so the second of any pair agrees.
-            switch (kind) {
+            // A date-like or time-like text holds its separator, so the second of any pair of its kind agrees.
+            switch (AutoKindOf(col, ACol, ARow, Text)) {
             case TAutoKind::Number: style = TSortStyle::ssNumeric; break;
             case TAutoKind::DateLike: style = TSortStyle::ssDate; break;
             case TAutoKind::DateTimeLike: style = TSortStyle::ssDateTime; break;
             case TAutoKind::TimeLike: style = TSortStyle::ssTime; break;
-            case TAutoKind::Text:
-                style = FSettings->IgnoreCase() ? TSortStyle::ssAlphaNoCase : TSortStyle::ssAlphabetic;
-                break;
+            case TAutoKind::Text: style = textStyle; break;
             default: return std::nullopt;
             }
         }
         if (style == TSortStyle::ssAlphaNumeric || style == TSortStyle::ssAlphaNumericNoCase) {
-            int numbers = 0;
-            for (int s = 0; s < FCount; ++s) numbers += IsNumberText(Text(col, ACol, FFirst + s)) ? 1 : 0;
-            if (numbers == FCount) style = TSortStyle::ssNumeric;
-            else if (numbers == 0)
-                style = style == TSortStyle::ssAlphaNumeric ? TSortStyle::ssAlphabetic : TSortStyle::ssAlphaNoCase;
-            else return std::nullopt;
+            if (IsNumberText(Text)) style = TSortStyle::ssNumeric;
+            else style = style == TSortStyle::ssAlphaNumeric ? TSortStyle::ssAlphabetic : TSortStyle::ssAlphaNoCase;
         }
         switch (style) {
         case TSortStyle::ssAlphabetic:
@@ -172,27 +203,19 @@ public:
         }
     }
 
-    // A row's text as the block's comparisons read it.
-    const String& BlockText(int ACol, int ARow)
+    // A row's value of its text t under a style RowStyle gave; nullopt where a number does
+    // not convert. Each row's key is converted once, so nothing is kept.
+    std::optional<double> KeyValue(int ACol, int ARow, TSortStyle Style, const String& t)
     {
         TColumn& col = Column(ACol);
-        (void)Text(col, ACol, ARow);
-        return col.Texts[std::size_t(Slot(ARow))];
-    }
-
-    // A row's converted value under a style BlockStyle gave; nullopt where a number does not convert.
-    std::optional<double> BlockValue(int ACol, int ARow, TSortStyle Style)
-    {
-        TColumn& col = Column(ACol);
-        const String& t = BlockText(ACol, ARow);
         switch (Style) {
-        case TSortStyle::ssNumeric: return Value(col, 0, ACol, ARow, t, false);
-        case TSortStyle::ssFinancial: return Value(col, 0, ACol, ARow, t, true);
+        case TSortStyle::ssNumeric: return Convert(col, 0, ACol, ARow, t, false);
+        case TSortStyle::ssFinancial: return Convert(col, 0, ACol, ARow, t, true);
         case TSortStyle::ssDate:
-        case TSortStyle::ssDateTime: return Value(col, 1, ACol, ARow, t, false);
-        case TSortStyle::ssTime: return Value(col, 2, ACol, ARow, t, false);
-        case TSortStyle::ssShortDateEU: return Value(col, 3, ACol, ARow, t, false);
-        default: return Value(col, 4, ACol, ARow, t, false);
+        case TSortStyle::ssDateTime: return Convert(col, 1, ACol, ARow, t, false);
+        case TSortStyle::ssTime: return Convert(col, 2, ACol, ARow, t, false);
+        case TSortStyle::ssShortDateEU: return Convert(col, 3, ACol, ARow, t, false);
+        default: return Convert(col, 4, ACol, ARow, t, false);
         }
     }
 
@@ -218,8 +241,6 @@ private:
                         ? TSortStyle::ssAutomatic
                         : (FSettings->IgnoreCase() ? TSortStyle::ssAlphaNoCase : TSortStyle::ssAlphabetic);
         G.FireGetFormat(ACol, col.Style, col.Prefix, col.Suffix);
-        col.Texts.resize(std::size_t(FCount));
-        col.TextRead.assign(std::size_t(FCount), 0);
         col.Loaded = true;
         return col;
     }
@@ -232,6 +253,11 @@ private:
     {
         const int s = Slot(ARow);
         if (s < 0) return ReadText(ACol, ARow);
+        // Made on first use: a sort by keys reads each text once and keeps none.
+        if (col.TextRead.empty()) {
+            col.Texts.resize(std::size_t(FCount));
+            col.TextRead.assign(std::size_t(FCount), 0);
+        }
         if (!col.TextRead[std::size_t(s)]) {
             col.Texts[std::size_t(s)] = ReadText(ACol, ARow);
             col.TextRead[std::size_t(s)] = 1;
@@ -309,7 +335,13 @@ private:
         TDateTime dt = 0;
         switch (kind) {
         case 0: {
-            String t = text;
+            // Whole numbers, the common key, need none of the cutting below.
+            bool word = false;
+            if (col.Prefix.isEmpty() && col.Suffix.isEmpty()) {
+                if (const std::optional<double> v = PlainInteger(text)) return v;
+                word = StartsAsWord(text, FFormat);
+            }
+            String t = word ? String() : text;
             if (!col.Prefix.isEmpty()) {
                 const auto p = t.indexOf(col.Prefix);
                 if (p >= 0) t.remove(p, col.Prefix.length());
@@ -324,7 +356,7 @@ private:
                 if (p >= 0) t[p] = u'.';
             }
             bool ok = false;
-            const double v = t.trimmed().isEmpty() ? 0.0 : t.toDouble(&ok);
+            const double v = word || t.trimmed().isEmpty() ? 0.0 : t.toDouble(&ok);
             if (ok) return v;
             // A cell that shows nothing counts as zero.
             if ((FSettings->SortOnVirtualCells() ? text : G.GetCellEx(ACol, ARow)).isEmpty()) return 0.0;
@@ -406,6 +438,7 @@ private:
     TSortSettings* FSettings = nullptr;
     TFormatSettings FFormat;
     std::map<int, TColumn> FColumns;
+    String FKeyText;
 };
 
 namespace {
@@ -417,7 +450,6 @@ template <class T, class Compare>
 void MergeSort(std::vector<T>& a, Compare&& compare)
 {
     const int n = int(a.size());
-    std::vector<T> b(a.size());
     // Short runs sorted by insertion first: fewer passes over the list.
     constexpr int Run = 16;
     for (int lo = 0; lo < n; lo += Run) {
@@ -432,6 +464,8 @@ void MergeSort(std::vector<T>& a, Compare&& compare)
             a[std::size_t(j)] = v;
         }
     }
+    if (n <= Run) return;
+    std::vector<T> b(a.size());
     for (int width = Run; width < n; width *= 2) {
         for (int lo = 0; lo < n; lo += 2 * width) {
             const int mid = std::min(lo + width, n), hi = std::min(lo + 2 * width, n);
@@ -458,20 +492,30 @@ std::vector<int> MergeOrder(int First, int Last, Compare&& compare)
 int DirSign(TSortDirection d) { return d == TSortDirection::sdDescending ? -1 : 1; }
 
 // Sorting a million rows is bound by memory, not by comparing: each key sits
-// beside its row number in the list being merged, so a comparison reads no
-// cell. Texts carry their first eight UTF-16 units packed in code-unit order,
-// which decides most pairs; only equal heads read the whole texts.
+// beside its place in the list being merged, so a comparison reads no cell.
+// Texts carry their first eight UTF-16 units packed in code-unit order, which
+// decides most pairs; only equal heads of longer texts read the whole texts.
 struct TNumberKey {
     double Value;
-    int Row;
+    int Index;    // place of the row in its run
     bool Has;     // a number that did not convert compares as 0 unless both failed
     bool Blank;
 };
 
 struct TTextKey {
     quint64 Head0, Head1;
-    int Row;
+    int Index;
     int Length;
+};
+
+// A row's key in one column, whatever its style, kept by the row's place in the order list.
+struct TRowKey {
+    quint64 Head0, Head1;
+    double Value;
+    int Length;
+    int Text;   // the whole text in the column's long texts, for texts past the head
+    TSortStyle Style;
+    bool Keyed, Has, Blank;
 };
 
 void PackHead(const String& t, quint64& h0, quint64& h1)
@@ -483,30 +527,66 @@ void PackHead(const String& t, quint64& h0, quint64& h1)
     h1 = h[1];
 }
 
-// One column's keys for the rows of a block, converted once, compared without the direction.
+// The keys of one column: made row by row in the order the rows are stored,
+// compared run by run without the direction.
 class TKeyColumn {
 public:
-    // A lazy column converts a row's key when a comparison first asks for it: the columns
-    // that only break ties see few rows.
-    TKeyColumn(TZvStringGrid& G, TZvRowComparer& cmp, int ACol, int First, int Last, TSortStyle Style, bool Lazy)
-        : FCmp(cmp), FCol(ACol), FFirst(First), FStyle(Style),
-          FText(Style == TSortStyle::ssAlphabetic || Style == TSortStyle::ssAlphaNoCase)
+    explicit TKeyColumn(TZvStringGrid& G)
     {
         TSortSettings& set = *G.SortSettings();
         FIgnoreBlanks = set.IgnoreBlanks();
         // The blank-row answer before the direction turns it, as a single cell comparison gives it.
         FBlankFirst = set.BlankPos() == TSortBlankPosition::blLast ? 1 : -1;
         if (set.Direction() == TSortDirection::sdDescending) FBlankFirst = -FBlankFirst;
-        const int n = Last - First + 1;
-        if (FText) {
-            FTexts.resize(std::size_t(n));
-            TextKeys.resize(std::size_t(n));
+    }
+
+    void Clear() { FLongTexts.clear(); }
+
+    // The key of row ARow in column ACol from its text.
+    void Make(TZvRowComparer& cmp, int ACol, int ARow, const String& Text, TRowKey& Key)
+    {
+        const std::optional<TSortStyle> style = cmp.RowStyle(ACol, ARow, Text);
+        Key.Keyed = style.has_value();
+        if (!style) return;
+        Key.Style = *style;
+        if (*style == TSortStyle::ssAlphabetic || *style == TSortStyle::ssAlphaNoCase) {
+            String upper;
+            if (*style == TSortStyle::ssAlphaNoCase) upper = UpperCase(Text);
+            const String& k = *style == TSortStyle::ssAlphaNoCase ? upper : Text;
+            PackHead(k, Key.Head0, Key.Head1);
+            Key.Length = int(k.size());
+            Key.Text = -1;
+            if (Key.Length > 8) {
+                Key.Text = int(FLongTexts.size());
+                FLongTexts.push_back(k);
+            }
         } else {
-            NumberKeys.resize(std::size_t(n));
+            const std::optional<double> v = cmp.KeyValue(ACol, ARow, *style, Text);
+            Key.Value = v.value_or(0.0);
+            Key.Has = v.has_value();
+            Key.Blank = Text.isEmpty();
         }
-        if (Lazy) FLoaded.assign(std::size_t(n), 0);
-        else
-            for (int i = 0; i < n; ++i) Load(i);
+    }
+
+    // The keys of a run for sorting, when its rows agree on a style.
+    bool Take(const TRowKey* Keys, int Count)
+    {
+        if (!Keys[0].Keyed) return false;
+        FText = Keys[0].Style == TSortStyle::ssAlphabetic || Keys[0].Style == TSortStyle::ssAlphaNoCase;
+        for (int i = 1; i < Count; ++i)
+            if (!Keys[i].Keyed || Keys[i].Style != Keys[0].Style) return false;
+        if (FText) {
+            TextKeys.resize(std::size_t(Count));
+            FTextOf.resize(std::size_t(Count));
+            for (int i = 0; i < Count; ++i) {
+                TextKeys[std::size_t(i)] = {Keys[i].Head0, Keys[i].Head1, i, Keys[i].Length};
+                FTextOf[std::size_t(i)] = Keys[i].Text;
+            }
+        } else {
+            NumberKeys.resize(std::size_t(Count));
+            for (int i = 0; i < Count; ++i) NumberKeys[std::size_t(i)] = {Keys[i].Value, i, Keys[i].Has, Keys[i].Blank};
+        }
+        return true;
     }
 
     bool IsText() const { return FText; }
@@ -516,8 +596,10 @@ public:
         if (FIgnoreBlanks && (a.Length == 0) != (b.Length == 0)) return a.Length == 0 ? FBlankFirst : -FBlankFirst;
         if (a.Head0 != b.Head0) return a.Head0 < b.Head0 ? -1 : 1;
         if (a.Head1 != b.Head1) return a.Head1 < b.Head1 ? -1 : 1;
-        if (a.Length <= 8 && a.Length == b.Length) return 0;
-        return SignOf(CompareStr(FTexts[std::size_t(a.Row - FFirst)], FTexts[std::size_t(b.Row - FFirst)]));
+        // Equal heads: a text of at most eight units is a head of the other, padded with zeros.
+        if (a.Length <= 8 || b.Length <= 8) return a.Length == b.Length ? 0 : (a.Length < b.Length ? -1 : 1);
+        return SignOf(CompareStr(FLongTexts[std::size_t(FTextOf[std::size_t(a.Index)])],
+                                 FLongTexts[std::size_t(FTextOf[std::size_t(b.Index)])]));
     }
 
     int Compare(const TNumberKey& a, const TNumberKey& b) const
@@ -527,90 +609,87 @@ public:
         return Sign(a.Value, b.Value);
     }
 
-    // Two rows of the block.
-    int CompareRows(int Row1, int Row2)
-    {
-        const std::size_t s1 = std::size_t(Row1 - FFirst), s2 = std::size_t(Row2 - FFirst);
-        for (const std::size_t s : {s1, s2})
-            if (!FLoaded.empty() && !FLoaded[s]) {
-                Load(int(s));
-                FLoaded[s] = 1;
-            }
-        return FText ? Compare(TextKeys[s1], TextKeys[s2]) : Compare(NumberKeys[s1], NumberKeys[s2]);
-    }
-
     std::vector<TTextKey> TextKeys;
     std::vector<TNumberKey> NumberKeys;
 
 private:
-    void Load(int i)
-    {
-        const int row = FFirst + i;
-        if (FText) {
-            const String& t = FCmp.BlockText(FCol, row);
-            String& k = FTexts[std::size_t(i)];
-            k = FStyle == TSortStyle::ssAlphaNoCase ? UpperCase(t) : t;
-            TTextKey& key = TextKeys[std::size_t(i)];
-            PackHead(k, key.Head0, key.Head1);
-            key.Row = row;
-            key.Length = int(k.size());
-        } else {
-            const std::optional<double> v = FCmp.BlockValue(FCol, row, FStyle);
-            NumberKeys[std::size_t(i)] = {v.value_or(0.0), row, v.has_value(), FCmp.BlockText(FCol, row).isEmpty()};
-        }
-    }
-
-    TZvRowComparer& FCmp;
-    int FCol;
-    int FFirst;
-    TSortStyle FStyle;
-    bool FText;
-    std::vector<signed char> FLoaded;
+    bool FText = false;
     bool FIgnoreBlanks = false;
     int FBlankFirst = -1;
-    std::vector<String> FTexts;
+    std::vector<String> FLongTexts;
+    std::vector<int> FTextOf;
 };
 
-// Sorts First..Last on one column whose style holds for the whole block; false when none does.
-// Rows equal there are decided by the columns to the right (with Full), each keyed the
-// first time a tie reaches it.
-bool SortBlockByKeys(TZvStringGrid& G, TZvRowComparer& cmp, int ACol, int First, int Last, std::vector<int>& order)
+// Places First .. First + Count - 1 of an order list, equal in every column so far.
+struct TTieRun {
+    int First, Count;
+};
+
+// Orders a run's keys and writes its rows (Rows, in key order before) in their
+// new order to Out; rows equal there go to Ties, places counted from First.
+template <class Key>
+void PlaceByKeys(const TKeyColumn& keys, std::vector<Key>& list, int dir, const int* Rows, int* Out, int First,
+                 bool full, std::vector<TTieRun>& Ties)
 {
-    const std::optional<TSortStyle> style = cmp.BlockStyle(ACol);
-    if (!style) return false;
-    TKeyColumn keys(G, cmp, ACol, First, Last, *style, false);
-    const int dir = DirSign(G.SortSettings()->Direction());
-    const TSortDirection direction = G.SortSettings()->Direction();
-    const int cols = G.AllColCount();
-    const bool full = G.SortSettings()->Full();
-    std::map<int, std::optional<TKeyColumn>> right;
-    const auto rest = [&](int a, int b) {
-        for (int c = ACol + 1; full && c <= cols - 1; ++c) {
-            if (G.IsIgnoredColumn(c)) return 0;
-            auto it = right.find(c);
-            if (it == right.end()) {
-                const std::optional<TSortStyle> s = cmp.BlockStyle(c);
-                it = right.emplace(c, std::nullopt).first;
-                if (s) it->second.emplace(G, cmp, c, First, Last, *s, true);
-            }
-            const int res = it->second ? it->second->CompareRows(a, b) : cmp.CompareCells(c, a, b, direction);
-            if (res != 0) return res;
-        }
-        return 0;
-    };
+    MergeSort(list, [&](const Key& a, const Key& b) { return dir * keys.Compare(a, b); });
+    const int n = int(list.size());
+    for (int i = 0; i < n; ++i) Out[i] = Rows[list[std::size_t(i)].Index];
+    if (!full) return;
+    for (int i = 0; i < n;) {
+        int j = i + 1;
+        while (j < n && keys.Compare(list[std::size_t(i)], list[std::size_t(j)]) == 0) ++j;
+        if (j - i > 1) Ties.push_back({First + i, j - i});
+        i = j;
+    }
+}
+
+// Sorts rows First..Last on column ACol and, with Full, each run of rows
+// equal there on the columns to the right, a column at a time. A column is
+// read only for the rows still tied when the sort reaches it, in the order
+// the rows are stored, so a million rows are read front to back rather than
+// at random; and a column's style needs to hold only among the rows of a run
+// for them to compare by keys. Sorting by one comparison over all columns
+// gives the same order, but reads the deciding cells again for every pair.
+std::vector<int> SortByColumns(TZvStringGrid& G, TZvRowComparer& cmp, int ACol, int First, int Last)
+{
     const int n = Last - First + 1;
-    order.resize(std::size_t(n));
-    const auto sortBy = [&](auto& list) {
-        MergeSort(list, [&](const auto& a, const auto& b) {
-            int r = keys.Compare(a, b);
-            if (r == 0) r = rest(a.Row, b.Row);
-            return dir * r;
-        });
-        for (int i = 0; i < n; ++i) order[std::size_t(i)] = list[std::size_t(i)].Row;
-    };
-    if (keys.IsText()) sortBy(keys.TextKeys);
-    else sortBy(keys.NumberKeys);
-    return true;
+    std::vector<int> order(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) order[std::size_t(i)] = First + i;
+    const int dir = DirSign(G.SortSettings()->Direction());
+    const bool full = G.SortSettings()->Full();
+    const int cols = G.AllColCount();
+    TKeyColumn keys(G);
+    std::vector<TRowKey> keyAt(static_cast<std::size_t>(n));   // by place in the order list
+    std::vector<int> placeOf(static_cast<std::size_t>(n), -1);   // by row, for the rows being read
+    std::vector<int> rows;
+    std::vector<TTieRun> runs{{0, n}}, ties;
+    // An ignored column compares every pair equal, and ends the tie-break.
+    for (int col = ACol; !runs.empty() && col < cols && !G.IsIgnoredColumn(col); ++col) {
+        for (const TTieRun& run : runs)
+            for (int p = run.First; p < run.First + run.Count; ++p) placeOf[std::size_t(order[std::size_t(p)] - First)] = p;
+        keys.Clear();
+        for (int i = 0; i < n; ++i) {
+            int& p = placeOf[std::size_t(i)];
+            if (p < 0) continue;
+            keys.Make(cmp, col, First + i, cmp.KeyText(col, First + i), keyAt[std::size_t(p)]);
+            p = -1;
+        }
+        ties.clear();
+        for (const TTieRun& run : runs) {
+            int* out = order.data() + run.First;
+            rows.assign(out, out + run.Count);
+            if (!keys.Take(keyAt.data() + run.First, run.Count)) {
+                // The cell comparison goes on to the columns to the right by itself.
+                MergeSort(rows, [&](int a, int b) { return dir * cmp.CompareRowsFull(col, a, b); });
+                std::copy(rows.begin(), rows.end(), out);
+                continue;
+            }
+            if (keys.IsText()) PlaceByKeys(keys, keys.TextKeys, dir, rows.data(), out, run.First, full, ties);
+            else PlaceByKeys(keys, keys.NumberKeys, dir, rows.data(), out, run.First, full, ties);
+        }
+        runs.swap(ties);
+    }
+    return order;
 }
 
 }   // namespace
@@ -644,8 +723,8 @@ void TZvStringGrid::ApplySortOrder(int First, const std::vector<int>& Order, int
             for (int i = 0; i < n; ++i)
                 realMove[G.RealRowIndex(Order[std::size_t(i)])] = G.RealRowIndex(First + i);
         G.ReorderRows(First, Order);
-        const int cols = G.AllColCount();
-        for (int i = 0; i < n; ++i) {
+        const int cols = G.HasCellProps() ? G.AllColCount() : 0;   // no cell of the grid has properties to tell
+        for (int i = 0; i < n && cols > 0; ++i) {
             if (Order[std::size_t(i)] == First + i) continue;
             for (int c = 0; c < cols; ++c)
                 if (auto* props = dynamic_cast<TCellProperties*>(G.GetGridObject(c, First + i)))
@@ -701,14 +780,10 @@ void SortBlock(TZvStringGrid& G, int ACol, int First, int Last)
 {
     if (Last <= First) return;
     TZvRowComparer cmp(G, First, Last);
-    std::vector<int> order;
     if (ACol >= 0 && G.IsIgnoredColumn(ACol)) return;   // every pair compares equal
-    if (ACol < 0) {
-        order = MergeOrder(First, Last, [&](int a, int b) { return cmp.CompareRowsIndexed(a, b); });
-    } else if (!SortBlockByKeys(G, cmp, ACol, First, Last, order)) {
-        const int dir = DirSign(G.SortSettings()->Direction());
-        order = MergeOrder(First, Last, [&](int a, int b) { return dir * cmp.CompareRowsFull(ACol, a, b); });
-    }
+    const std::vector<int> order =
+        ACol < 0 ? MergeOrder(First, Last, [&](int a, int b) { return cmp.CompareRowsIndexed(a, b); })
+                 : SortByColumns(G, cmp, ACol, First, Last);
     const bool single = G.SortSettings()->SingleColumn() && ACol >= 0;
     G.ApplySortOrder(First, order, single ? ACol : -1);
 }

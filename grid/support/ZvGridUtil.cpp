@@ -642,8 +642,8 @@ bool ParseDateTimeByFormat(const String& text, TDateTime& value)
 
 int CellTextKind(const String& text, bool detectHTML)
 {
-    // The space keeps every look-ahead below inside the text.
-    const String t = text + u' ';
+    // Read in place: the filter and the sort ask this of every row.
+    const String& t = text;
     if (t.startsWith(QStringLiteral("|\\"))) {
         if (t.size() > 4 && t[3] == u'=' && t[4] == QChar(0)) return ctFormula;
         return ctUnicode;

@@ -193,6 +193,39 @@ TEST_F(GridFilter, ItemsJoinInOrderAndAFailingShortItemEndsTheTest)
     EXPECT_EQ(Shown(), (Texts{"b", "c"}));
 }
 
+// An "and" after a failed result or an "or" after a passed one cannot change
+// the row's result: its cell is not read, and a later item still counts.
+TEST_F(GridFilter, ItemsThatCannotChangeTheResultAreNotRead)
+{
+    Fill({"a", "b", "c"});
+    std::vector<int> asked;
+    grid->OnGetDisplText = [&](TObject*, int ACol, int ARow, String&) {
+        if (ACol == 2) asked.push_back(ARow);
+    };
+    grid->Filter()->Clear();
+    TFilterData* first = grid->Filter()->Add();
+    first->SetColumn(1);
+    first->SetCondition("a|b");
+    TFilterData* second = grid->Filter()->Add();   // "and" by default
+    second->SetColumn(2);
+    second->SetCondition("*");
+    grid->SetFilterActive(true);
+    EXPECT_EQ(Shown(), (Texts{"a", "b"}));
+    EXPECT_EQ(asked, (std::vector<int>{1, 2})) << "row 3 failed before the and";
+
+    grid->SetFilterActive(false);
+    asked.clear();
+    second->SetOperation(TFilterOperation::foOR);
+    TFilterData* third = grid->Filter()->Add();
+    third->SetColumn(1);
+    third->SetCondition("c");
+    third->SetOperation(TFilterOperation::foNONE);
+    grid->SetFilterActive(true);
+    EXPECT_EQ(Shown(), (Texts{"c"})) << "the last item replaces the result";
+    EXPECT_EQ(asked, (std::vector<int>{3})) << "rows 1 and 2 passed before the or";
+    grid->OnGetDisplText = nullptr;
+}
+
 TEST_F(GridFilter, PrefixSuffixLiteralAndTheCustomHandler)
 {
     Fill({"$10", "10 kg", "10", "a*"});

@@ -52,6 +52,25 @@ struct GridSort : ::testing::Test {
         for (int r = grid->FixedRows(); r < grid->RowCount(); ++r) out.push_back(grid->Cells(c, r));
         return out;
     }
+    // The rows' first places (held in the last column) in the order a stable sort by
+    // cell-by-cell comparisons over the columns from 1 on gives.
+    std::vector<String> OrderByCellComparisons(TSortDirection dir, bool full)
+    {
+        const int cols = grid->ColCount(), n = grid->RowCount() - 1;
+        std::vector<int> rows(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i) rows[std::size_t(i)] = i + 1;
+        const int sign = dir == TSortDirection::sdDescending ? -1 : 1;
+        std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) {
+            for (int col = 1; col < cols; ++col) {
+                const int res = grid->CompareCells(col, a, b, dir);
+                if (res != 0 || !full || col > cols - 2) return sign * res < 0;
+            }
+            return false;
+        });
+        std::vector<String> out;
+        for (int r : rows) out.push_back(grid->Cells(cols - 1, r));
+        return out;
+    }
 };
 
 using Texts = std::vector<String>;
@@ -451,22 +470,40 @@ TEST_F(GridSort, WholeColumnSortAgreesWithCellComparisons)
                             grid->SetCells(2, i + 1, QString::number(i % 2));
                             grid->SetCells(3, i + 1, QString::number(i));
                         }
-                        std::vector<int> expected(static_cast<std::size_t>(n));
-                        for (int i = 0; i < n; ++i) expected[std::size_t(i)] = i + 1;
-                        const int sign = dir == TSortDirection::sdDescending ? -1 : 1;
-                        std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
-                            for (int col = 1; col < cols; ++col) {
-                                const int res = grid->CompareCells(col, a, b, dir);
-                                if (res != 0 || !full || col > cols - 2) return sign * res < 0;
-                            }
-                            return false;
-                        });
+                        const Texts want = OrderByCellComparisons(dir, full);
                         grid->QSort();
-                        Texts want, got = Column(3);
-                        for (int r : expected) want.push_back(QString::number(r - 1));
-                        EXPECT_EQ(got, want) << c.Name << " full " << full << " blanks " << ignoreBlanks << " pos "
+                        EXPECT_EQ(Column(3), want) << c.Name << " full " << full << " blanks " << ignoreBlanks << " pos "
                                              << int(pos) << " dir " << int(dir);
                         grid->OnGetFormat = nullptr;
                     }
     }
+}
+
+// Rows equal in the sort column are ordered run by run on the columns to the
+// right; a run whose cells mix kinds (numbers beside texts under the
+// alphanumeric style) falls back to comparing cell by cell while other runs
+// compare by keys, and rows equal in several columns reach the last one.
+TEST_F(GridSort, TiesAreBrokenRunByRunAsCellComparisonsWould)
+{
+    const Texts key = {"b", "a", "b", "a", "b", "a", "c", "b", "a", "c"};
+    const Texts mixed = {"10", "x", "9", "10", "", "9", "1", "10", "y", "k"};
+    const Texts third = {"2", "1", "1", "2", "2", "1", "3", "1", "1", "3"};
+    for (const bool full : {false, true})
+        for (const TSortDirection dir : {TSortDirection::sdAscending, TSortDirection::sdDescending}) {
+            grid->SetColCount(5);
+            grid->SetRowCount(int(key.size()) + 1);
+            for (int i = 0; i < int(key.size()); ++i) {
+                grid->SetCells(1, i + 1, key[std::size_t(i)]);
+                grid->SetCells(2, i + 1, mixed[std::size_t(i)]);
+                grid->SetCells(3, i + 1, third[std::size_t(i)]);
+                grid->SetCells(4, i + 1, QString::number(i));
+            }
+            grid->SortSettings()->SetFull(full);
+            grid->OnGetFormat = [](TObject*, int ACol, TSortStyle& Style, String&, String&) {
+                if (ACol == 2) Style = TSortStyle::ssAlphaNumeric;
+            };
+            const Texts want = OrderByCellComparisons(dir, full);
+            grid->Sort(1, dir);
+            EXPECT_EQ(Column(4), want) << "full " << full << " dir " << int(dir);
+        }
 }
