@@ -451,18 +451,19 @@ int TZvGridPrint::PrintRowCells(int Y, int First, int Last, int ARow)
             const TRect fill{cell.Left + (sides.Contains(TCellBorder::cbLeft) ? 0 : 2 * pen.Width()), cell.Top,
                              cell.Right, cell.Bottom};
             if (brush.Color() != clNone) FTarget->Fill(fill, brush.Color(), colorTo);
+            const TRect textArea = PrintCellGraphic(c, ARow, cell);
             FGrid->CellAlignment(c, ARow, ha, va);
             UseFont(&font);
             const String text = FGrid->GetFormattedCell(c, ARow).section(u'\n', 0, 0);
-            if (!text.isEmpty()) {
+            if (!text.isEmpty() && textArea.Right > textArea.Left) {
                 const TPoint size = FTarget->TextExtent(text);
-                int x = cell.Left + FHalfG;
-                if (ha == TAlignment::taRightJustify) x = cell.Right - FHalfG - size.X;
-                else if (ha == TAlignment::taCenter) x = cell.Left + (cell.Right - cell.Left - size.X) / 2;
-                int ty = cell.Top - FMargin;
+                int x = textArea.Left + FHalfG;
+                if (ha == TAlignment::taRightJustify) x = textArea.Right - FHalfG - size.X;
+                else if (ha == TAlignment::taCenter) x = textArea.Left + (textArea.Right - textArea.Left - size.X) / 2;
+                int ty = textArea.Top - FMargin;
                 const int room = rh - FMargin - p->RowSpacing();
-                if (va == TVAlignment::vtaCenter) ty = cell.Top - FMargin - std::max(0, (room - size.Y) / 2);
-                else if (va == TVAlignment::vtaBottom) ty = cell.Top - std::max(FMargin, room - size.Y);
+                if (va == TVAlignment::vtaCenter) ty = textArea.Top - FMargin - std::max(0, (room - size.Y) / 2);
+                else if (va == TVAlignment::vtaBottom) ty = textArea.Top - std::max(FMargin, room - size.Y);
                 FTarget->TextOut(x, ty, text);
             }
         }

@@ -16,6 +16,13 @@
 
 class TPrintTarget;
 
+// A + " " + B when both have text, else whichever has (or empty).
+String JoinWithSpace(const String& A, const String& B);
+// The turn in degrees of the current printer's landscape output. Qt's page
+// layout knows portrait and landscape only, and lays landscape out turned a
+// quarter counter-clockwise: 90 for landscape, 0 while printing portrait.
+int PrinterOrientationAngle();
+
 enum class TPrintMode { pmPreview, pmPrint, pmPrintCount, pmPreviewCount };
 
 class TZvGridPrint : public TZvGridService {
@@ -34,6 +41,10 @@ public:
     int PrintPages(TPrintTarget& Target, TPrintMode Mode, int PageCount, bool SelectedOnly);
     // The page number text of the page being drawn.
     String PrintPageNumberText() const;
+    // Draws the cell's graphic when graphics print and the cell has one, and
+    // answers the rectangle left for the text: empty when the graphic takes
+    // the text's place (a radio group), Cell when nothing is drawn.
+    TRect PrintCellGraphic(int ACol, int ARow, const TRect& Cell);
 
 private:
     friend class TZvStringGrid;
@@ -51,6 +62,8 @@ private:
     int PrintRowCells(int Y, int First, int Last, int ARow);
     void PrintStartNextPage();
     void UseFont(TFont* Font);
+    // Draws one graphic kind over R; false when the cell gives nothing to draw.
+    bool PrintGraphicKind(int ACol, int ARow, class TCellGraphic* Graphic, const TRect& R);
 
     std::unique_ptr<TPrintSettings> FPrintSettings;
     std::vector<int> MaxWidths;

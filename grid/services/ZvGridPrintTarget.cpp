@@ -12,6 +12,11 @@ namespace {
 String Hex(TColor C) { return QStringLiteral("%1").arg(C, 6, 16, QLatin1Char('0')); }
 }   // namespace
 
+void TPrintTarget::StretchImage(const TRect& R, TBitmap& Bitmap)
+{
+    PaintDevice(R, [&Bitmap](TCanvas& Canvas, const TRect& Device) { StretchBitmapToCanvas(Canvas, Device, Bitmap); });
+}
+
 // ---- Recording -------------------------------------------------------------------------------
 
 void TRecordingPrintTarget::SetFont(const String& Name, int Height, TFontStyles Style, TColor Color)
@@ -50,6 +55,12 @@ void TRecordingPrintTarget::PaintDevice(const TRect& R, const TDevicePaint& Pain
     TBitmap scratch;
     scratch.SetSize(w, h);
     Paint(*scratch.Canvas(), TRect{0, 0, w, h});
+}
+
+void TRecordingPrintTarget::StretchImage(const TRect& R, TBitmap& Bitmap)
+{
+    Log << QStringLiteral("image %1,%2,%3,%4 %5x%6")
+               .arg(R.Left).arg(R.Top).arg(R.Right).arg(R.Bottom).arg(Bitmap.Width()).arg(Bitmap.Height());
 }
 
 // ---- Painter ---------------------------------------------------------------------------------
