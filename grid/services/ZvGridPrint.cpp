@@ -648,6 +648,14 @@ void TZvStringGrid::PrintPreviewSelectedRows(TCanvas* Canvas, TRect Displayrect)
     PrintPreviewRect(Canvas, Displayrect, {0, 0, ColCount() - 1, RowCount() - 1}, true);
 }
 
+int TZvStringGrid::PrintPreviewDialog()
+{
+    return Printer()->ExecutePreview([this] {
+        PrintService().FSelectedOnly = false;
+        PrintRect({0, 0, ColCount() - 1, RowCount() - 1});
+    });
+}
+
 void TZvStringGrid::PrintPreviewSelectedCols(TCanvas* Canvas, TRect Displayrect)
 {
     PrintPreviewSelectedRows(Canvas, Displayrect);
