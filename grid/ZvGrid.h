@@ -1490,6 +1490,9 @@ public:
     void PrintPreviewSelection(TCanvas* Canvas, TRect Displayrect);
     void PrintPreviewSelectedRows(TCanvas* Canvas, TRect Displayrect);
     void PrintPreviewSelectedCols(TCanvas* Canvas, TRect Displayrect);
+    // Qt's print preview dialog over the print engine, showing what Print
+    // would print; printing from it prints the whole grid. The dialog's result.
+    int PrintPreviewDialog();
     void PrintPreviewTo(TPrintTarget* Target, TGridRect Gridrect, bool SelectedOnly);
     int PreviewPage() const;
     void SetPreviewPage(int Value);

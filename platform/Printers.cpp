@@ -1,6 +1,9 @@
 #include "platform/Printers.h"
 
+#include "platform/Seams.h"
+
 #include <QPainter>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 
 namespace {
@@ -69,6 +72,13 @@ int TPrinter::PageHeight() const { return FPrinter->pageLayout().paintRectPixels
 int TPrinter::PageLeft() const { return FPrinter->pageLayout().paintRectPixels(FPrinter->resolution()).left(); }
 int TPrinter::PageTop() const { return FPrinter->pageLayout().paintRectPixels(FPrinter->resolution()).top(); }
 int TPrinter::Resolution() const { return FPrinter->resolution(); }
+
+int TPrinter::ExecutePreview(const std::function<void()>& Paint)
+{
+    QPrintPreviewDialog dialog(FPrinter.get());
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&Paint](QPrinter*) { Paint(); });
+    return Seams().QtDialog(dialog);
+}
 
 TPrinter* Printer()
 {

@@ -6,6 +6,7 @@
 
 #include "platform/SysUtils.h"
 
+#include <functional>
 #include <memory>
 
 class QPainter;
@@ -32,6 +33,10 @@ public:
     int PageWidth() const;
     int PageHeight() const;
     int Resolution() const;
+    // Qt's print preview over this printer: Paint prints the document (between
+    // BeginDoc and EndDoc) each time the preview wants its pages. The dialog's
+    // result.
+    int ExecutePreview(const std::function<void()>& Paint);
     // Where the printable area starts on the paper, in device dots.
     int PageLeft() const;
     int PageTop() const;

@@ -5,6 +5,7 @@
 #include "platform/Forms.h"
 #include "platform/Menus.h"
 
+#include <QDialog>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -262,6 +263,7 @@ TSeamHandlers RealSeams()
     h.Clock = std::make_shared<TSystemClock>();
     h.Monitors = RealMonitors;
     h.DragDrop = RealDoDragDrop;
+    h.QtDialog = [](QDialog& dialog) { return dialog.exec(); };
     return h;
 }
 

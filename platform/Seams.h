@@ -135,6 +135,8 @@ struct TMonitorInfo {
     bool Primary = false;
 };
 
+class QDialog;
+
 // ---- The seam ------------------------------------------------------------------
 struct TSeamHandlers {
     // Shows the box and returns the answer of the button pressed.
@@ -158,6 +160,8 @@ struct TSeamHandlers {
     // Runs a drag until it drops or is cancelled (platform/DragDrop.h): the
     // answer and the effect of the drop.
     std::function<std::int32_t(const TDragRequest&, std::uint32_t& Effect)> DragDrop;
+    // Runs one of Qt's own dialogs (a print preview) modally: its result.
+    std::function<int(QDialog&)> QtDialog;
 };
 
 TSeamHandlers& Seams();

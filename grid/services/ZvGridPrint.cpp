@@ -568,7 +568,7 @@ int TZvGridPrint::PrintRowCells(int Y, int First, int Last, int ARow)
                              cell.Top - (sides.Contains(TCellBorder::cbTop) ? 0 : inset), cell.Right, cell.Bottom};
             FGrid->CellAlignment(c, ARow, ha, va);
             if (brush.Color() != clNone) FTarget->Fill(fill, brush.Color(), colorTo);
-            TRect textArea = cell;
+            const TRect textArea = PrintCellGraphic(c, ARow, cell);
             UseFont(&font);
             PrintCellText(TCellText{c, ARow, t, Last, ext, rh, textArea, ha, va, ww, &font}, text);
             UseFont(p->Font());
@@ -593,13 +593,6 @@ int TZvGridPrint::PrintRowCells(int Y, int First, int Last, int ARow)
 
 // ---- Cell text -------------------------------------------------------------------------------
 
-
-int TZvGridPrint::PrinterOrientationAngle() const
-{
-    // Qt's print support turns landscape pages itself and always the same
-    // way, counter-clockwise as PostScript drivers do.
-    return 90;
-}
 
 int TZvGridPrint::Escapement(int Angle) const
 {
@@ -898,6 +891,14 @@ void TZvStringGrid::PrintPreviewSelection(TCanvas* Canvas, TRect Displayrect)
 void TZvStringGrid::PrintPreviewSelectedRows(TCanvas* Canvas, TRect Displayrect)
 {
     PrintPreviewRect(Canvas, Displayrect, {0, 0, ColCount() - 1, RowCount() - 1}, true);
+}
+
+int TZvStringGrid::PrintPreviewDialog()
+{
+    return Printer()->ExecutePreview([this] {
+        PrintService().FSelectedOnly = false;
+        PrintRect({0, 0, ColCount() - 1, RowCount() - 1});
+    });
 }
 
 void TZvStringGrid::PrintPreviewSelectedCols(TCanvas* Canvas, TRect Displayrect)

@@ -19,6 +19,11 @@ class TFont;
 class TPrintTarget;
 struct THTMLDrawParams;
 
+// A + " " + B when both have text, else whichever has (or empty).
+String JoinWithSpace(const String& A, const String& B);
+// The turn in degrees of the printer's landscape output.
+int PrinterOrientationAngle();
+
 enum class TPrintMode { pmPreview, pmPrint, pmPrintCount, pmPreviewCount };
 
 class TZvGridPrint : public TZvGridService {
@@ -37,8 +42,10 @@ public:
     int PrintPages(TPrintTarget& Target, TPrintMode Mode, int PageCount, bool SelectedOnly);
     // The page number text of the page being drawn.
     String PrintPageNumberText() const;
-    // How far the printer turns landscape output, in degrees.
-    int PrinterOrientationAngle() const;
+    // Draws the cell's graphic when graphics print and the cell has one, and
+    // answers the rectangle left for the text: empty when the graphic takes
+    // the text's place (a radio group), Cell when nothing is drawn.
+    TRect PrintCellGraphic(int ACol, int ARow, const TRect& Cell);
 
 private:
     friend class TZvStringGrid;
@@ -70,6 +77,8 @@ private:
     // The turn of a rotated cell's font as the target takes it.
     int Escapement(int Angle) const;
     void UseFont(TFont* Font);
+    // Draws one graphic kind over R; false when the cell gives nothing to draw.
+    bool PrintGraphicKind(int ACol, int ARow, class TCellGraphic* Graphic, const TRect& R);
 
     std::unique_ptr<TPrintSettings> FPrintSettings;
     std::vector<int> MaxWidths;
@@ -102,6 +111,3 @@ private:
     int FCachedRow = -1, FCachedHeight = 0;
     TRect FPageRect;
 };
-
-// A + " " + B when both hold text, else the one that does.
-String JoinWithSpace(const String& A, const String& B);

@@ -34,6 +34,11 @@ String Shown(const String& Text)
 }
 }   // namespace
 
+void TPrintTarget::StretchImage(const TRect& R, TBitmap& Bitmap)
+{
+    PaintDevice(R, [&Bitmap](TCanvas& Canvas, const TRect& Device) { StretchBitmapToCanvas(Canvas, Device, Bitmap); });
+}
+
 // ---- Recording -------------------------------------------------------------------------------
 
 void TRecordingPrintTarget::SetFont(const String& Name, int Height, TFontStyles Style, TColor Color)
@@ -86,6 +91,12 @@ void TRecordingPrintTarget::PaintDevice(const TRect& R, const TDevicePaint& Pain
     TBitmap scratch;
     scratch.SetSize(w, h);
     Paint(*scratch.Canvas(), TRect{0, 0, w, h});
+}
+
+void TRecordingPrintTarget::StretchImage(const TRect& R, TBitmap& Bitmap)
+{
+    Log << QStringLiteral("image %1,%2,%3,%4 %5x%6")
+               .arg(R.Left).arg(R.Top).arg(R.Right).arg(R.Bottom).arg(Bitmap.Width()).arg(Bitmap.Height());
 }
 
 // ---- Painter ---------------------------------------------------------------------------------

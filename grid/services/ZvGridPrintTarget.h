@@ -14,7 +14,13 @@
 #include <functional>
 
 class QPainter;
+class TBitmap;
 class TCanvas;
+
+// The whole bitmap stretched into Rect of the canvas, copied as is or
+// combined with what is there by Rop.
+void StretchBitmapToCanvas(TCanvas& Canvas, const TRect& Rect, TBitmap& Bitmap);
+void StretchBitmapToCanvasRop(TCanvas& Canvas, const TRect& Rect, TBitmap& Bitmap, TCopyMode Rop);
 
 // Paints on a canvas in device pixels (y downward) inside DeviceRect.
 using TDevicePaint = std::function<void(TCanvas& Canvas, const TRect& DeviceRect)>;
@@ -47,6 +53,8 @@ public:
     // custom drawing). Scale is device pixels per screen pixel.
     virtual void PaintDevice(const TRect& R, const TDevicePaint& Paint) = 0;
     virtual double DeviceScale() const = 0;
+    // The bitmap stretched over the area R (a picture, an icon, list images).
+    virtual void StretchImage(const TRect& R, TBitmap& Bitmap);
 };
 
 // Fixed metrics so layouts are the same on every machine: a character is
@@ -67,6 +75,8 @@ public:
     // drawing code runs as it would on paper.
     void PaintDevice(const TRect& R, const TDevicePaint& Paint) override;
     double DeviceScale() const override { return 1.0; }
+    // Logs the area and the bitmap's size.
+    void StretchImage(const TRect& R, TBitmap& Bitmap) override;
     // One line per call; fonts only when they change.
     QStringList Log;
 

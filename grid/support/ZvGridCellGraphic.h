@@ -32,6 +32,17 @@ enum class TCellShape {
 class TIcon;
 class TPicture;
 
+// What an object placed in a ctInterface cell offers: it paints itself into
+// the rectangle it is given, may ask for a size of its own (empty: it takes
+// what it gets) and may ask to be painted before the cell text.
+class ICellDrawing {
+public:
+    virtual ~ICellDrawing() = default;
+    virtual void Draw(TCanvas& Canvas, const TRect& R, int Col, int Row, bool Selected) = 0;
+    virtual TSize PreferredSize() const { return {}; }
+    virtual bool DrawsBehindText() const { return false; }
+};
+
 class TCellGraphic : public TPersistent {
 public:
     TCellGraphic() = default;

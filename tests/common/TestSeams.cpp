@@ -4,6 +4,7 @@
 #include "platform/Forms.h"
 #include "platform/Menus.h"
 
+#include <QDialog>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QWindow>
@@ -106,6 +107,10 @@ void TTestSeams::Install()
         return a;
     };
     h.ModalStep = [this](TCustomForm& form) { ModalStep(form); };
+    h.QtDialog = [this](QDialog& dialog) {
+        QtDialogs.push_back(String::fromLatin1(dialog.metaObject()->className()));
+        return QtDialogHandler ? QtDialogHandler(dialog) : 0;
+    };
     h.DragDrop = [this](const TDragRequest& r, std::uint32_t& effect) -> std::int32_t {
         TDragRecord record;
         record.OkEffects = r.OkEffects;

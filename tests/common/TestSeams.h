@@ -105,6 +105,10 @@ public:
 
     // File dialogs.
     std::vector<TFileDialogRequest> FileDialogs;
+    // Qt's own dialogs: the class name of each one shown; the handler acts on
+    // the dialog in place of a user and gives its result (none: 0).
+    std::vector<String> QtDialogs;
+    std::function<int(QDialog&)> QtDialogHandler;
     void AnswerFileDialog(const String& fileName, int filterIndex = 0);
     void CancelFileDialog();
 

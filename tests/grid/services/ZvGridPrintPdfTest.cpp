@@ -216,4 +216,62 @@ TEST_F(GridPrintPdf, TurnedTextRunsUpThePage)
     EXPECT_GT(bottom - top, 3 * (right - left)) << left << "," << top << " " << right << "," << bottom;
 }
 
+// Graphics on paper: a full progress bar prints its fill colour across its
+// cell, and a checked box prints its mark where an unchecked one is empty.
+TEST_F(GridPrintPdf, ProgressBarAndCheckBoxOnThePage)
+{
+    grid->SetFixedRows(0);
+    grid->SetFixedCols(0);
+    grid->SetColCount(2);
+    grid->SetRowCount(2);
+    TPrintSettings* p = grid->PrintSettings();
+    p->SetPrintGraphics(true);
+    p->SetUseFixedWidth(true);
+    p->SetFixedWidth(400);
+    p->SetUseFixedHeight(true);
+    p->SetFixedHeight(200);
+    p->SetBorders(TPrintBorders::pbNoborder);
+    grid->SetCells(0, 0, "100");
+    grid->AddProgress(0, 0, clBlue, clWhite);
+    grid->AddCheckBox(1, 0, true, false);
+    grid->AddCheckBox(1, 1, false, false);
+
+    const String pdf = dir.File("graphics.pdf");
+    PrintToPdf(grid, pdf);
+
+    const int dpi = Printer()->Resolution();
+    const QImage image = FirstPage(pdf, dir, "page");
+    ASSERT_FALSE(image.isNull());
+    image.save(ScreenshotFolder() + "/grid-print-graphics-page1.png");
+    auto dev = [&](int units) { return int(std::lround(units * double(dpi) / 254.0)); };
+    const int left = Printer()->PageLeft();
+    const int top = Printer()->PageTop();
+    const int rowHeight = dev(200);
+    auto count = [&](int col, int row, auto test) {
+        int n = 0;
+        const int x0 = left + dev(grid->GetPrintColOffset(col)) + 2, x1 = x0 + dev(grid->GetPrintColWidth(col)) - 4;
+        for (int y = top + row * rowHeight + 2; y < top + (row + 1) * rowHeight - 2; ++y)
+            for (int x = x0; x < x1; ++x) n += test(image.pixelColor(x, y)) ? 1 : 0;
+        return n;
+    };
+    auto blue = [](const QColor& c) { return c.blue() > 200 && c.red() < 80 && c.green() < 80; };
+    auto dark = [](const QColor& c) { return qGray(c.rgb()) < 100; };
+    auto inked = [](const QColor& c) { return qGray(c.rgb()) < 230; };
+    // The bar spans most of its column's width.
+    int widest = 0;
+    for (int y = top; y < top + rowHeight; ++y) {
+        int run = 0;
+        for (int x = left + dev(grid->GetPrintColOffset(0)); x < left + dev(grid->GetPrintColOffset(1)); ++x)
+            run += blue(image.pixelColor(x, y)) ? 1 : 0;
+        widest = std::max(widest, run);
+    }
+    EXPECT_GT(widest, dev(grid->GetPrintColWidth(0)) * 3 / 4);
+    EXPECT_EQ(count(0, 1, blue), 0);
+    // Both boxes have a frame; only the checked one has a dark mark inside it.
+    EXPECT_GT(count(1, 0, inked), 0);
+    EXPECT_GT(count(1, 1, inked), 0);
+    EXPECT_GT(count(1, 0, dark), 100);
+    EXPECT_EQ(count(1, 1, dark), 0);
+}
+
 }   // namespace

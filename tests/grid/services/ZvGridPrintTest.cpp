@@ -8,9 +8,12 @@
 #include "grid/ZvGrid.h"
 #include "grid/services/ZvGridPrintTarget.h"
 #include "platform/Forms.h"
+#include "platform/Printers.h"
 
+#include <QDialog>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QPrintPreviewWidget>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -429,6 +432,27 @@ TEST(PainterPrintTarget, MapsTenthsOfAMillimetreDownTheDevice)
     EXPECT_LE(inkTop, 16);
     EXPECT_GE(inkLeft, 9);
     EXPECT_LE(inkLeft, 14);
+}
+
+// Qt's preview dialog shows what Print prints, page for page; the test seam
+// stands in for the user, so nothing waits on the dialog.
+TEST_F(GridPreview, QtPreviewDialogShowsThePrintedPages)
+{
+    Fill(3, 150);
+    int shown = -1;
+    seams.QtDialogHandler = [&](QDialog& dialog) {
+        auto* view = dialog.findChild<QPrintPreviewWidget*>();
+        if (!view) return 0;
+        view->updatePreview();
+        shown = view->pageCount();
+        return 1;
+    };
+    EXPECT_EQ(grid->PrintPreviewDialog(), 1);
+    ASSERT_EQ(seams.QtDialogs.size(), 1u);
+    EXPECT_EQ(seams.QtDialogs[0], "QPrintPreviewDialog");
+    EXPECT_GT(grid->PrintNrOfPages(), 1);
+    EXPECT_EQ(shown, grid->PrintNrOfPages());
+    EXPECT_FALSE(Printer()->Printing());
 }
 
 }   // namespace
