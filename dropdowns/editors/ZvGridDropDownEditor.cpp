@@ -185,12 +185,10 @@ void TGridDropDownEditor::GridKeyDown(WORD& Key, TShiftState Shift)
             Key = 0;
             return;
         }
-        if (grid->Options().Contains(goTabs)) {
-            TabToNextCell(grid);
+        if (TabOnOrPass(grid)) {
             Key = 0;
             return;
         }
-        PostMessage(grid, WM_KEYDOWN, VK_TAB, 0);
     }
     if (dd.DroppedDown()) {
         grid->HideInplaceEdit();

@@ -38,6 +38,16 @@ void TZvCellEditor::TabToNextCell(TZvStringGrid* Grid)
     Grid->TabToNextCell(GetKeyState(VK_SHIFT) < 0);
 }
 
+bool TZvCellEditor::TabOnOrPass(TZvStringGrid* Grid)
+{
+    if (Grid->Options().Contains(goTabs)) {
+        TabToNextCell(Grid);
+        return true;
+    }
+    PostMessage(Grid, WM_KEYDOWN, VK_TAB, 0);
+    return false;
+}
+
 void TZvCellEditor::StoreCellValue(TZvStringGrid* Grid, int RealCol, int Row)
 {
     Grid->StoreEditorText(RealCol, Row, EditorText());

@@ -97,6 +97,9 @@ public:
     static void LeaveToGrid(TZvStringGrid* Grid);
     // Leaves to the grid and tabs on to the next cell, backwards while Shift is held.
     static void TabToNextCell(TZvStringGrid* Grid);
+    // After a committed Tab: under goTabs the cursor moves on (true);
+    // otherwise the grid gets the Tab to handle as its own key (false).
+    static bool TabOnOrPass(TZvStringGrid* Grid);
     // Disables and hides the control: the end of an edit for most editors.
     static void DisableAndHide(TWinControl* Control);
 };

@@ -564,12 +564,10 @@ void TGridEditBtn::KeyDown(WORD& Key, TShiftState Shift)
             Key = 0;
             return;
         }
-        if (FGrid->Options().Contains(goTabs)) {
-            TabToNextCell(FGrid);
+        if (TabOnOrPass(FGrid)) {
             Key = 0;
             return;
         }
-        PostMessage(FGrid, WM_KEYDOWN, VK_TAB, 0);
     }
     if (Key == VK_ESCAPE) {
         // A paste may have written the cell already: the cell is put back, not only the editor.

@@ -182,12 +182,10 @@ void TGridDatePicker::KeyDown(WORD& Key, TShiftState Shift)
             Key = 0;
             return;
         }
-        if (FGrid->Options().Contains(goTabs)) {
-            TabToNextCell(FGrid);
+        if (TabOnOrPass(FGrid)) {
             Key = 0;
             return;
         }
-        PostMessage(FGrid, WM_KEYDOWN, VK_TAB, 0);
     }
     if (!DroppedDown()) FGrid->DoneInplaceEdit(Key, Shift);
     Key = 0;
