@@ -170,18 +170,13 @@ bool TZvGridPrint::PrintGraphicKind(int ACol, int ARow, TCellGraphic* g, const T
     const double scale = FScale;
     // The brush the cell's background was printed with, under list images.
     auto cellBrush = [&] {
-        TGridDrawState state;
-        TColor colorTo = clNone, mirror = clNone, mirrorTo = clNone;
+        TColor colorTo = clNone;
         TAlignment ha = TAlignment::taLeftJustify;
         TVAlignment va = TVAlignment::vtaTop;
         bool ww = false;
-        TCellGradientDirection gd{};
         TBrush brush;
         TFont font;
-        font.Assign(FPrintSettings->Font());
-        brush.SetColor(clWhite);
-        FGrid->GetVisualProperties(ACol, ARow, state, true, false, true, &brush, colorTo, mirror, mirrorTo, &font, ha,
-                                   va, ww, gd);
+        CellVisuals(ACol, ARow, brush, colorTo, font, ha, va, ww);
         return brush.Color();
     };
     auto listImage = [&](const TRect& To, int Index, TColor Back) {

@@ -34,6 +34,9 @@ public:
     virtual void SetFont(const String& Name, int Height, TFontStyles Style, TColor Color) = 0;
     // Width and height of the text in the current font.
     virtual TPoint TextExtent(const String& Text) = 0;
+    // Width and height of the text laid out by DrawText Flags in a box Width
+    // wide (words wrap with DT_WORDBREAK), without drawing it.
+    virtual TPoint TextBox(int Width, const String& Text, unsigned Flags) = 0;
     // The text's top-left corner at (X, Y).
     virtual void TextOut(int X, int Y, const String& Text) = 0;
     // Text laid out in R by DrawText flags (DT_WORDBREAK, DT_SINGLELINE,
@@ -65,6 +68,8 @@ public:
     TRect PageRect() const override { return FPage; }
     void SetFont(const String& Name, int Height, TFontStyles Style, TColor Color) override;
     TPoint TextExtent(const String& Text) override;
+    // Words wrap at blanks; a word wider than the box keeps its own line.
+    TPoint TextBox(int Width, const String& Text, unsigned Flags) override;
     void TextOut(int X, int Y, const String& Text) override;
     void DrawText(const TRect& R, const String& Text, unsigned Flags) override;
     void TextRect(const TRect& R, int X, int Y, const String& Text, int Escapement = 0) override;
@@ -77,13 +82,14 @@ public:
     double DeviceScale() const override { return 1.0; }
     // Logs the area and the bitmap's size.
     void StretchImage(const TRect& R, TBitmap& Bitmap) override;
-    // One line per call; fonts only when they change.
+    // One line per call; a font when text is drawn in another than before.
     QStringList Log;
 
 private:
+    void LogFont();
     TRect FPage;
     int FHeight = 10;
-    String FFont;
+    String FFont, FLoggedFont;
 };
 
 // Over a painter on a printer, a PDF writer or an image of Dpi dots per inch.
@@ -95,6 +101,7 @@ public:
     TRect PageRect() const override;
     void SetFont(const String& Name, int Height, TFontStyles Style, TColor Color) override;
     TPoint TextExtent(const String& Text) override;
+    TPoint TextBox(int Width, const String& Text, unsigned Flags) override;
     void TextOut(int X, int Y, const String& Text) override;
     void DrawText(const TRect& R, const String& Text, unsigned Flags) override;
     void TextRect(const TRect& R, int X, int Y, const String& Text, int Escapement = 0) override;
@@ -115,4 +122,22 @@ private:
     int FWidth;
     int FHeight;
     std::function<void()> FNewPage;
+};
+
+// Over any canvas, as a printed page: the page is what the canvas can paint
+// (its clip box), bounded by DrawRect unless that is all zero, with the page's
+// top-left corner at the bounded area's. A tenth of a millimetre takes the
+// canvas device's resolution. The canvas's painter gets its transform and
+// clip back when the target goes.
+class TCanvasPrintTarget : public TPainterPrintTarget {
+public:
+    TCanvasPrintTarget(TCanvas& Canvas, const TRect& DrawRect);
+    ~TCanvasPrintTarget() override;
+    TCanvasPrintTarget(const TCanvasPrintTarget&) = delete;
+    TCanvasPrintTarget& operator=(const TCanvasPrintTarget&) = delete;
+    // The page on the canvas, in its pixels; empty when there is nothing to paint on.
+    static TRect PageArea(TCanvas& Canvas, const TRect& DrawRect);
+
+private:
+    QPainter* FCanvasPainter;
 };
