@@ -489,26 +489,31 @@ int TZvGridPrint::PrintHeaderFooter(bool MeasureOnly)
         if (pos == TPrintPosition::ppTopRight || pos == TPrintPosition::ppBottomRight) return FPW - w - 20 - p->RightSize();
         return (FPW - w) / 2;
     };
-    const bool moreLines = p->TitleText().isEmpty() && htmlTitle.isEmpty() && lines->Count() > 1;
+    // Title lines below the first stand under it whatever gives the title
+    // item, as the header and footer areas leave room for them.
+    const bool moreLines = htmlTitle.isEmpty() && lines->Count() > 1;
     int height = 0;
     if (!MeasureOnly) {
+        // The fonts are at the fit factor here, so their lines are measured anew.
         UseFont(p->HeaderFont());
+        const int headerLine = FTarget->TextExtent(QStringLiteral("gh")).Y;
         for (TPrintPosition pos : {TPrintPosition::ppTopLeft, TPrintPosition::ppTopRight, TPrintPosition::ppTopCenter})
             if (!texts[int(pos)].isEmpty()) FTarget->TextOut(xFor(pos, texts[int(pos)]), -p->HeaderSize(), texts[int(pos)]);
         if (moreLines && AtTop(p->Title()))
             for (int k = 2; k <= lines->Count(); ++k)
-                FTarget->TextOut(xFor(p->Title(), lines->Strings(k - 1)), -p->HeaderSize() - (k - 1) * FHeaderHeight,
+                FTarget->TextOut(xFor(p->Title(), lines->Strings(k - 1)), -p->HeaderSize() - (k - 1) * headerLine,
                                  lines->Strings(k - 1));
     }
     if (!htmlTitle.isEmpty() && AtTop(p->Title())) height = PrintHTMLTitle(htmlTitle, MeasureOnly);
     if (!MeasureOnly) {
         UseFont(p->FooterFont());
-        const int fy = FPH + FFooterHeight + FMargin + p->FooterSize();
+        const int footerLine = FTarget->TextExtent(QStringLiteral("gh")).Y;
+        const int fy = FPH + footerLine + FMargin + p->FooterSize();
         for (TPrintPosition pos : {TPrintPosition::ppBottomLeft, TPrintPosition::ppBottomRight, TPrintPosition::ppBottomCenter})
             if (!texts[int(pos)].isEmpty()) FTarget->TextOut(xFor(pos, texts[int(pos)]), fy, texts[int(pos)]);
         if (moreLines && AtBottom(p->Title()))
             for (int k = 2; k <= lines->Count(); ++k)
-                FTarget->TextOut(xFor(p->Title(), lines->Strings(k - 1)), fy - (k - 1) * FFooterHeight,
+                FTarget->TextOut(xFor(p->Title(), lines->Strings(k - 1)), fy - (k - 1) * footerLine,
                                  lines->Strings(k - 1));
         if (!htmlTitle.isEmpty() && AtBottom(p->Title())) PrintHTMLTitle(htmlTitle, false);
         UseFont(p->Font());
@@ -574,20 +579,21 @@ void TZvGridPrint::PrintPageBorders(int First, int Last, int BottomY)
     const TPrintSettings* p = FPrintSettings.get();
     const TPrintBorders b = p->Borders();
     const int w = b == TPrintBorders::pbDouble ? 10 : 2;
+    const TPenStyle style = p->BorderStyle();
     const int top = -FHA - p->TitleSpacing();
     const int bottom = BottomY + FMargin / 2;
     const int left = FRepeatCols ? Indents[0] : Indents[std::size_t(First)];
     const int right = Indents[std::size_t(Last) + 1];
     if (b == TPrintBorders::pbAround || b == TPrintBorders::pbAroundVertical || b == TPrintBorders::pbAroundHorizontal) {
-        FTarget->Line(left, top, right, top, clBlack, w);
-        FTarget->Line(right, top, right, bottom, clBlack, w);
-        FTarget->Line(right, bottom, left, bottom, clBlack, w);
-        FTarget->Line(left, bottom, left, top, clBlack, w);
+        FTarget->Line(left, top, right, top, clBlack, w, style);
+        FTarget->Line(right, top, right, bottom, clBlack, w, style);
+        FTarget->Line(right, bottom, left, bottom, clBlack, w, style);
+        FTarget->Line(left, bottom, left, top, clBlack, w, style);
     }
     if (b == TPrintBorders::pbDouble || b == TPrintBorders::pbHorizontal || b == TPrintBorders::pbAroundHorizontal)
-        FTarget->Line(left, bottom, right, bottom, clBlack, w);
+        FTarget->Line(left, bottom, right, bottom, clBlack, w, style);
     if ((b == TPrintBorders::pbDouble || b == TPrintBorders::pbVertical || b == TPrintBorders::pbAroundVertical) && FRepeatCols)
-        for (int i = 0; i < FGrid->FixedCols(); ++i) FTarget->Line(Indents[std::size_t(i)], top, Indents[std::size_t(i)], bottom, clBlack, w);
+        for (int i = 0; i < FGrid->FixedCols(); ++i) FTarget->Line(Indents[std::size_t(i)], top, Indents[std::size_t(i)], bottom, clBlack, w, style);
 }
 
 int TZvGridPrint::PrintRowCells(int Y, int First, int Last, int ARow)
@@ -667,18 +673,22 @@ int TZvGridPrint::PrintRowCells(int Y, int First, int Last, int ARow)
             PrintCellCustomDraw(c, ARow, cell);
         }
         // Covered cells of a merged area draw no lines inside it.
-        if (ext.X > 0 || !FGrid->IsBaseCell(c, ARow)) {
-            if (FGrid->IsXMergedCell(c, ARow) && !FGrid->IsBaseCell(c, ARow))
-                sides = sides - TCellBorders{TCellBorder::cbLeft, TCellBorder::cbRight};
+        const bool xMerged = FGrid->IsXMergedCell(c, ARow), yMerged = FGrid->IsYMergedCell(c, ARow);
+        if (!FGrid->IsBaseCell(c, ARow)) {
+            if (xMerged) sides = sides - TCellBorders{TCellBorder::cbLeft, TCellBorder::cbRight};
+            if (yMerged) sides = sides - TCellBorders{TCellBorder::cbTop, TCellBorder::cbBottom};
         }
+        if (yMerged && ext.Y == 0) sides = sides - TCellBorders{TCellBorder::cbTop};
+        if (xMerged && ext.X == 0) sides = sides - TCellBorders{TCellBorder::cbLeft};
         if (!bottomSide) sides = sides - TCellBorders{TCellBorder::cbBottom};
         const int w = FMode == TPrintMode::pmPrint ? int(std::lround(pen.Width() * FScale)) : pen.Width();
         const TColor col = pen.Color();
+        const TPenStyle style = pen.Style();
         const int lx = t == First ? cell.Left : cell.Left - w;
-        if (sides.Contains(TCellBorder::cbLeft)) FTarget->Line(lx, cell.Top, lx, cell.Bottom, col, w);
-        if (sides.Contains(TCellBorder::cbRight)) FTarget->Line(cell.Right, cell.Top, cell.Right, cell.Bottom, col, w);
-        if (sides.Contains(TCellBorder::cbTop)) FTarget->Line(cell.Left, cell.Top, cell.Right, cell.Top, col, w);
-        if (sides.Contains(TCellBorder::cbBottom)) FTarget->Line(cell.Left, cell.Bottom, cell.Right, cell.Bottom, col, w);
+        if (sides.Contains(TCellBorder::cbLeft)) FTarget->Line(lx, cell.Top, lx, cell.Bottom, col, w, style);
+        if (sides.Contains(TCellBorder::cbRight)) FTarget->Line(cell.Right, cell.Top, cell.Right, cell.Bottom, col, w, style);
+        if (sides.Contains(TCellBorder::cbTop)) FTarget->Line(cell.Left, cell.Top, cell.Right, cell.Top, col, w, style);
+        if (sides.Contains(TCellBorder::cbBottom)) FTarget->Line(cell.Left, cell.Bottom, cell.Right, cell.Bottom, col, w, style);
     }
     return rh;
 }

@@ -112,9 +112,12 @@ void TRecordingPrintTarget::Fill(const TRect& R, TColor Color, TColor ColorTo)
     Log << l;
 }
 
-void TRecordingPrintTarget::Line(int X1, int Y1, int X2, int Y2, TColor Color, int Width)
+void TRecordingPrintTarget::Line(int X1, int Y1, int X2, int Y2, TColor Color, int Width, TPenStyle Style)
 {
-    Log << QStringLiteral("line %1,%2 %3,%4 %5 w%6").arg(X1).arg(Y1).arg(X2).arg(Y2).arg(Hex(Color)).arg(Width);
+    if (Style == TPenStyle::psClear) return;
+    String l = QStringLiteral("line %1,%2 %3,%4 %5 w%6").arg(X1).arg(Y1).arg(X2).arg(Y2).arg(Hex(Color)).arg(Width);
+    if (Style != TPenStyle::psSolid && Style != TPenStyle::psInsideFrame) l += QStringLiteral(" s%1").arg(int(Style));
+    Log << l;
 }
 
 void TRecordingPrintTarget::NewPage() { Log << QStringLiteral("page"); }
@@ -228,10 +231,19 @@ void TPainterPrintTarget::Fill(const TRect& R, TColor Color, TColor ColorTo)
     FPainter->fillRect(r, g);
 }
 
-void TPainterPrintTarget::Line(int X1, int Y1, int X2, int Y2, TColor Color, int Width)
+void TPainterPrintTarget::Line(int X1, int Y1, int X2, int Y2, TColor Color, int Width, TPenStyle Style)
 {
+    Qt::PenStyle style = Qt::SolidLine;
+    switch (Style) {
+    case TPenStyle::psClear: return;
+    case TPenStyle::psDash: style = Qt::DashLine; break;
+    case TPenStyle::psDot: style = Qt::DotLine; break;
+    case TPenStyle::psDashDot: style = Qt::DashDotLine; break;
+    case TPenStyle::psDashDotDot: style = Qt::DashDotDotLine; break;
+    default: break;
+    }
     const QPen old = FPainter->pen();
-    FPainter->setPen(QPen(ToQColor(Color), std::max(1, ToDevice(Width))));
+    FPainter->setPen(QPen(QBrush(ToQColor(Color)), std::max(1, ToDevice(Width)), style));
     FPainter->drawLine(ToDevice(X1), ToDevice(-Y1), ToDevice(X2), ToDevice(-Y2));
     FPainter->setPen(old);
 }

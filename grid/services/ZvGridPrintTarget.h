@@ -49,7 +49,9 @@ public:
     virtual void TextRect(const TRect& R, int X, int Y, const String& Text, int Escapement = 0) = 0;
     // Top is the larger y. ColorTo clNone fills plain; else top to bottom.
     virtual void Fill(const TRect& R, TColor Color, TColor ColorTo) = 0;
-    virtual void Line(int X1, int Y1, int X2, int Y2, TColor Color, int Width) = 0;
+    // A clear style draws nothing.
+    virtual void Line(int X1, int Y1, int X2, int Y2, TColor Color, int Width,
+                      TPenStyle Style = TPenStyle::psSolid) = 0;
     virtual void NewPage() = 0;
     // Hands the area R to Paint as a canvas in device pixels, for what the
     // grid draws as it does on screen (markup, rich text, cell graphics,
@@ -74,7 +76,8 @@ public:
     void DrawText(const TRect& R, const String& Text, unsigned Flags) override;
     void TextRect(const TRect& R, int X, int Y, const String& Text, int Escapement = 0) override;
     void Fill(const TRect& R, TColor Color, TColor ColorTo) override;
-    void Line(int X1, int Y1, int X2, int Y2, TColor Color, int Width) override;
+    void Line(int X1, int Y1, int X2, int Y2, TColor Color, int Width,
+              TPenStyle Style = TPenStyle::psSolid) override;
     void NewPage() override;
     // Logs the area and paints on a scratch image at screen scale, so the
     // drawing code runs as it would on paper.
@@ -106,7 +109,8 @@ public:
     void DrawText(const TRect& R, const String& Text, unsigned Flags) override;
     void TextRect(const TRect& R, int X, int Y, const String& Text, int Escapement = 0) override;
     void Fill(const TRect& R, TColor Color, TColor ColorTo) override;
-    void Line(int X1, int Y1, int X2, int Y2, TColor Color, int Width) override;
+    void Line(int X1, int Y1, int X2, int Y2, TColor Color, int Width,
+              TPenStyle Style = TPenStyle::psSolid) override;
     void NewPage() override;
     void PaintDevice(const TRect& R, const TDevicePaint& Paint) override;
     double DeviceScale() const override { return FDpi / 96.0; }

@@ -480,3 +480,110 @@ TEST_F(PrintOnCanvas, NothingToPaintOnDrawsNothing)
 }
 
 }   // namespace
+
+namespace {
+
+// ---- Lines and titles ------------------------------------------------------------------------
+
+// Three columns of 100 and rows of 50 + two margins of 3 at the page's left.
+struct PrintLines : PrintFixture {
+    void SetUp() override
+    {
+        PrintFixture::SetUp();
+        grid->SetColCount(3);
+        TPrintSettings* p = grid->PrintSettings();
+        p->SetCentered(false);
+        p->SetUseFixedWidth(true);
+        p->SetFixedWidth(100);
+        p->SetUseFixedHeight(true);
+        p->SetFixedHeight(50);
+    }
+    QStringList Lines()
+    {
+        QStringList out;
+        for (const String& l : Run())
+            if (l.startsWith("line ")) out << l.section(u' ', 1, 2) + (l.contains(" s") ? u' ' + l.section(u' ', -1) : String());
+        return out;
+    }
+};
+
+TEST_F(PrintLines, MergedAreasDrawNoLinesInside)
+{
+    // Row 0: columns 0 and 1 merged; column 2 merged over rows 0 and 1. The
+    // merged column's second row is as high as its screen row measures.
+    grid->MergeCells(0, 0, 2, 1);
+    grid->MergeCells(2, 0, 1, 2);
+    const int q = int((grid->RowHeights(1) - 4) * 254.0 / TFont::PixelsPerInch);
+    const int ch = 56 + q + q / 8 + 6;
+    const QStringList golden = {
+        // The base of the row merge, two columns wide, framed all round.
+        "0,0 0,-56", "200,0 200,-56", "0,0 200,0", "0,-56 200,-56",
+        // Its covered cell keeps only its top and bottom.
+        "100,0 200,0", "100,-56 200,-56",
+        // The base of the column merge reaches down both rows; its left line
+        // stands a pen width left of the edge, as for every cell but the first.
+        QStringLiteral("197,0 197,%1").arg(-ch), QStringLiteral("300,0 300,%1").arg(-ch), "200,0 300,0",
+        QStringLiteral("200,%1 300,%1").arg(-ch),
+        // Row 1: two plain cells.
+        "0,-56 0,-112", "100,-56 100,-112", "0,-56 100,-56", "0,-112 100,-112",
+        "97,-56 97,-112", "200,-56 200,-112", "100,-56 200,-56", "100,-112 200,-112",
+        // The covered cell of the column merge keeps its sides only.
+        "197,-56 197,-112", "300,-56 300,-112",
+    };
+    const QStringList lines = Lines();
+    EXPECT_EQ(lines, golden) << lines.join(u'\n').toStdString();
+}
+
+TEST_F(PrintLines, BorderStylesReachThePage)
+{
+    // The frame around the table in the print settings' style, a cell's
+    // lines in the style its border query gives.
+    TPrintSettings* p = grid->PrintSettings();
+    p->SetBorders(TPrintBorders::pbAround);
+    p->SetBorderStyle(TPenStyle::psDash);
+    QStringList lines = Lines();
+    ASSERT_EQ(lines.size(), 4) << lines.join(u'\n').toStdString();
+    EXPECT_EQ(lines.filter(" s1").size(), 4);
+
+    p->SetBorders(TPrintBorders::pbSingle);
+    p->SetBorderStyle(TPenStyle::psSolid);
+    grid->OnGetCellPrintBorder = [](TObject*, int ARow, int ACol, TPen* APen, TCellBorders& Borders) {
+        if (ACol == 1 && ARow == 1) {
+            APen->SetStyle(TPenStyle::psDot);
+            Borders = TCellBorders{TCellBorder::cbBottom};
+        }
+        if (ACol == 2 && ARow == 1) APen->SetStyle(TPenStyle::psClear);
+    };
+    lines = Lines();
+    EXPECT_EQ(lines.filter(" s2"), QStringList{"100,-112 200,-112 s2"});
+    EXPECT_TRUE(lines.filter("300,-112").isEmpty()) << "a clear pen draws nothing";
+}
+
+TEST_F(PrintLines, TitleLinesFollowAnyTitleAndTheFitFactor)
+{
+    // A title text takes the first place; the title lines below the first
+    // still stand under it, one header line apart.
+    TPrintSettings* p = grid->PrintSettings();
+    p->SetTitle(TPrintPosition::ppTopLeft);
+    p->SetTitleText("Report");
+    p->TitleLines()->SetText("first\nsecond\nthird");
+    QStringList texts;
+    for (const String& l : Run())
+        if (l.startsWith("text ")) texts << l;
+    EXPECT_EQ(texts, (QStringList{"text 0,0 \"Report \"", "text 0,-28 \"second\"", "text 0,-56 \"third\""}));
+
+    // Shrunk to fit, the header font and its line height shrink with the table.
+    p->SetUseFixedWidth(false);
+    p->SetFitToPage(TFitToPage::fpAlways);
+    grid->SetCells(0, 1, String(400, u'w'));   // 5600 wide: the factor is below a half
+    texts.clear();
+    for (const String& l : Run())
+        if (l.startsWith("text ")) texts << l;
+    ASSERT_EQ(texts.size(), 3);
+    const int line = -texts[1].section(u' ', 1, 1).section(u',', 1).toInt();
+    EXPECT_GT(line, 0);
+    EXPECT_LT(line, 14);
+    EXPECT_EQ(texts[2], QStringLiteral("text 0,%1 \"third\"").arg(-2 * line));
+}
+
+}   // namespace
