@@ -319,8 +319,9 @@ bool TZvGridPrint::PrintGraphicKind(int ACol, int ARow, TCellGraphic* g, const T
     case TCellType::ctProgress: {
         const double value = [&] {
             try {
+                // The bar prints the whole part of the cell's value.
                 const double v = FGrid->GetFloats(ACol, ARow);
-                return std::isfinite(v) ? v : 0.0;
+                return std::isfinite(v) ? std::trunc(v) : 0.0;
             } catch (const Exception&) {
                 return 0.0;
             }

@@ -587,3 +587,39 @@ TEST_F(PrintLines, TitleLinesFollowAnyTitleAndTheFitFactor)
 }
 
 }   // namespace
+
+namespace {
+
+TEST_F(PrintOnCanvas, AProgressBarPrintsTheWholePartOfItsValue)
+{
+    // One cell 100 mm wide: a bar of about 370 pixels, 3 of them for 0.9 %.
+    grid->SetColCount(1);
+    grid->SetRowCount(1);
+    grid->OnGetCellPrintColor = nullptr;
+    grid->OnGetCellGradient = nullptr;
+    TPrintSettings* p = grid->PrintSettings();
+    p->SetPrintGraphics(true);
+    p->SetFixedWidth(1000);
+    grid->AddProgress(0, 0, clBlue, clWhite);
+    const auto bluePixels = [&](const String& value) {
+        grid->SetCells(0, 0, value);
+        TBitmap bitmap;
+        bitmap.SetSize(500, 100);
+        bitmap.Canvas()->Brush()->SetColor(clWhite);
+        bitmap.Canvas()->FillRect({0, 0, 500, 100});
+        grid->PrintDraw(bitmap.Canvas(), {0, 0, 500, 100});
+        const QImage image = bitmap.Image();
+        int n = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 500; ++x) {
+                const QColor c = image.pixelColor(x, y);
+                n += c.blue() > 200 && c.red() < 60 && c.green() < 60 ? 1 : 0;
+            }
+        return n;
+    };
+    EXPECT_EQ(bluePixels("0.9"), 0);
+    EXPECT_GT(bluePixels("5"), 0);
+    EXPECT_EQ(bluePixels("5.8"), bluePixels("5"));
+}
+
+}   // namespace
