@@ -623,3 +623,68 @@ TEST_F(PrintOnCanvas, AProgressBarPrintsTheWholePartOfItsValue)
 }
 
 }   // namespace
+
+namespace {
+
+TEST_F(PrintLines, EachBorderKindDrawsItsCellSidesAndPageLines)
+{
+    // Two cells of 100 by 56; cell lines 3 wide, the page's lines 2 wide
+    // (10 for double borders), the table's frame reaching half a margin (1)
+    // below its last row.
+    grid->SetColCount(2);
+    grid->SetRowCount(1);
+    const QStringList sides = {"0,0 0,-56 w3", "100,0 100,-56 w3", "0,0 100,0 w3", "0,-56 100,-56 w3",
+                               "97,0 97,-56 w3", "200,0 200,-56 w3", "100,0 200,0 w3", "100,-56 200,-56 w3"};
+    const QStringList vertical = {sides[0], sides[1], sides[4], sides[5]};
+    const QStringList horizontal = {sides[2], sides[3], sides[6], sides[7]};
+    const QStringList frame = {"0,0 200,0 w2", "200,0 200,-55 w2", "200,-55 0,-55 w2", "0,-55 0,0 w2"};
+    struct Case {
+        TPrintBorders kind;
+        QStringList golden;
+    };
+    const Case cases[] = {
+        {TPrintBorders::pbNoborder, {}},
+        {TPrintBorders::pbSingle, sides},
+        {TPrintBorders::pbDouble, sides + QStringList{"0,-55 200,-55 w10"}},
+        {TPrintBorders::pbVertical, vertical},
+        {TPrintBorders::pbHorizontal, horizontal + QStringList{"0,-55 200,-55 w2"}},
+        {TPrintBorders::pbAround, frame},
+        {TPrintBorders::pbAroundVertical, vertical + frame},
+        {TPrintBorders::pbAroundHorizontal, horizontal + frame + QStringList{"0,-55 200,-55 w2"}},
+        {TPrintBorders::pbCustom, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.kind));
+        grid->PrintSettings()->SetBorders(c.kind);
+        QStringList lines;
+        for (const String& l : Run())
+            if (l.startsWith("line ")) lines << l.section(u' ', 1, 2) + u' ' + l.section(u' ', 4, 4);
+        EXPECT_EQ(lines, c.golden) << lines.join(u'\n').toStdString();
+    }
+}
+
+TEST_F(PrintLines, AMergedCellBelowTheFooterLimitIsCutToItsFirstRow)
+{
+    // A page 200 high: the footer area takes margin + a line + 0 (31), so
+    // rows may reach down to -169. The merged cell in the second row would
+    // reach to 56 + 56 + screen rows below; it is cut to one row, no bottom line.
+    grid->SetColCount(1);
+    grid->SetRowCount(6);
+    grid->MergeCells(0, 1, 1, 5);
+    TRecordingPrintTarget target({0, 0, 2000, -200});
+    grid->PrintTo(&target, {0, 0, 0, 5}, false);
+    QStringList fills, lines;
+    bool firstPage = true;
+    for (const String& l : target.Log) {
+        if (l == "page") firstPage = false;
+        if (!firstPage) continue;
+        if (l.startsWith("fill ")) fills << l.section(u' ', 1, 1);
+        if (l.startsWith("line ")) lines << l.section(u' ', 1, 2);
+    }
+    ASSERT_GE(fills.size(), 2) << target.Log.join(u'\n').toStdString();
+    EXPECT_EQ(fills[1], "0,-56,100,-112");
+    EXPECT_TRUE(lines.filter("-112 100,-112").isEmpty()) << lines.join(u'\n').toStdString();
+    EXPECT_TRUE(lines.contains("0,-56 100,-56")) << "its top line stays";
+}
+
+}   // namespace
