@@ -688,3 +688,46 @@ TEST_F(PrintLines, AMergedCellBelowTheFooterLimitIsCutToItsFirstRow)
 }
 
 }   // namespace
+
+namespace {
+
+TEST_F(PrintOnCanvas, TurnedLinesStayInTheirCellOnTheCanvas)
+{
+    // Upward text of two lines in the second column, no lines drawn: all ink
+    // right of the first column lies within the second column's cell, and the
+    // two lines stand side by side, wider together than one line is high.
+    grid->SetRowCount(1);
+    grid->OnGetCellPrintColor = nullptr;
+    TPrintSettings* p = grid->PrintSettings();
+    p->SetUseFixedWidth(false);
+    p->SetUseFixedHeight(false);
+    p->SetBorders(TPrintBorders::pbNoborder);
+    p->Font()->SetSize(14);
+    grid->SetMultilinecells(true);
+    grid->SetCells(0, 0, "x");
+    grid->AddRotated(1, 0, 90, "abcdef\nghij");
+    TBitmap bitmap;
+    bitmap.SetSize(600, 300);
+    bitmap.Canvas()->Brush()->SetColor(clWhite);
+    bitmap.Canvas()->FillRect({0, 0, 600, 300});
+    grid->PrintDraw(bitmap.Canvas(), {0, 0, 600, 300});
+    const QImage image = bitmap.Image();
+    image.save(ScreenshotFolder() + "/grid-print-turned-lines.png");
+    const auto px = [](int units) { return int(std::lround(units * 96.0 / 254.0)); };
+    const int left = px(grid->GetPrintColOffset(1)), right = px(grid->GetPrintColOffset(1) + grid->GetPrintColWidth(1));
+    int inkLeft = INT_MAX, inkRight = -1, inkTop = INT_MAX, inkBottom = -1, outside = 0;
+    for (int y = 0; y < 300; ++y)
+        for (int x = left - 1; x < 600; ++x) {
+            if (qGray(image.pixel(x, y)) > 100) continue;
+            if (x < left || x > right) ++outside;
+            inkLeft = std::min(inkLeft, x), inkRight = std::max(inkRight, x);
+            inkTop = std::min(inkTop, y), inkBottom = std::max(inkBottom, y);
+        }
+    ASSERT_GE(inkRight, 0) << "nothing printed";
+    EXPECT_EQ(outside, 0) << inkLeft << ".." << inkRight << " in " << left << ".." << right;
+    // Upright: taller than wide for each line, two lines side by side.
+    EXPECT_GT(inkBottom - inkTop, 2 * (inkRight - inkLeft) / 3);
+    EXPECT_GT(inkRight - inkLeft, px(14 * 254 / 72));
+}
+
+}   // namespace
