@@ -1482,6 +1482,10 @@ public:
     void PrintSelectedCols();
     // The cell rectangle as page 1 of 1 on any target, without a printer job.
     void PrintDrawRect(TPrintTarget* Target, TGridRect Gridrect);
+    // The cell rectangle (the whole grid) as page 1 of 1 on a canvas: the page
+    // is the canvas's clip box bounded by DrawRect, at the canvas's resolution.
+    void PrintDrawRect(TCanvas* Canvas, TRect DrawRect, TGridRect Gridrect);
+    void PrintDraw(TCanvas* Canvas, TRect DrawRect);
     // The same job as Print on any target (a PDF writer, a recording in tests).
     void PrintTo(TPrintTarget* Target, TGridRect Gridrect, bool SelectedOnly);
     // One page on a canvas, the display rectangle standing for the paper.

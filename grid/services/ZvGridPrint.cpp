@@ -12,6 +12,7 @@
 #include "platform/DateUtils.h"
 #include "platform/DrawText.h"
 #include "platform/Printers.h"
+#include "platform/RichEdit.h"
 #include "platform/ScopeGuard.h"
 
 #include <QRegularExpression>
@@ -94,16 +95,113 @@ bool TZvGridPrint::IsColumnPrinted(int c) const
     return c >= s.Left && c <= s.Right;
 }
 
+void TZvGridPrint::CellVisuals(int ACol, int ARow, TBrush& Brush, TColor& ColorTo, TFont& Font, TAlignment& HA,
+                               TVAlignment& VA, bool& WordWrap)
+{
+    TGridDrawState state;
+    TColor mirror = clNone, mirrorTo = clNone;
+    TCellGradientDirection gd{};
+    ColorTo = clNone;
+    HA = TAlignment::taLeftJustify;
+    VA = TVAlignment::vtaTop;
+    WordWrap = FGrid->WordWrap();
+    Font.Assign(FPrintSettings->Font());
+    Brush.SetColor(clWhite);
+    FGrid->GetVisualProperties(ACol, ARow, state, true, false, true, &Brush, ColorTo, mirror, mirrorTo, &Font, HA, VA,
+                               WordWrap, gd);
+    FGrid->FireGetWordWrap(ACol, ARow, WordWrap);
+}
+
+// Markup is laid out by the renderer on a device canvas at the print font's
+// size; the extent comes back in the engine's units.
+TPoint TZvGridPrint::PrintMarkupSize(int ACol, const String& Text)
+{
+    const TPrintSettings* p = FPrintSettings.get();
+    const double device = FTarget->DeviceScale() > 0 ? FTarget->DeviceScale() : 1.0;
+    THTMLDrawParams params = PrintMarkupParams();
+    params.MeasureOnly = true;
+    TBitmap scratch;
+    scratch.SetSize(1, 1);
+    PrepareDeviceCanvas(*scratch.Canvas(), p->Font(), p->Font()->Size() * FFontScale);
+    const int width = p->NoAutoSize()
+                          ? int(std::lround((FGrid->ColWidths(FGrid->DisplColIndex(ACol)) + 12) * device))
+                          : 65535;
+    THTMLDrawResult measured;
+    DrawHTMLText(*scratch.Canvas(), Text, TRect{0, 0, width, 65535}, params, measured);
+    const auto units = [&](int px) { return int(std::lround(px / device * FScale)); };
+    return {units(measured.XSize), std::max(0, units(measured.YSize) - int(std::lround(FMargin * FScale)))};
+}
+
 TPoint TZvGridPrint::PrintCellSize(int ACol, int ARow)
 {
-    String text = FGrid->GetFormattedCell(ACol, ARow);
-    UseFont(FPrintSettings->Font());
-    if (text.isEmpty()) text = QStringLiteral("gh");
-    QStringList lines = CellLines(text);
-    if (!FGrid->Multilinecells()) lines = lines.mid(0, 1);
-    int w = 0;
-    for (const String& l : lines) w = std::max(w, FTarget->TextExtent(l).X);
-    return {w, FTarget->TextExtent(QStringLiteral("gh")).Y * int(lines.size())};
+    const TPrintSettings* p = FPrintSettings.get();
+    // Check boxes and images standing for the cell's value have no text of their own.
+    String text;
+    if (!IsDataGraphicCell(FGrid, ACol, ARow)) text = FGrid->GetFormattedCell(ACol, ARow);
+    const int kind = CellTextKind(text, FGrid->EnableHTML());
+    TBrush brush;
+    TFont font;
+    TColor colorTo = clNone;
+    TAlignment ha = TAlignment::taLeftJustify;
+    TVAlignment va = TVAlignment::vtaTop;
+    bool ww = false;
+    CellVisuals(ACol, ARow, brush, colorTo, font, ha, va, ww);
+    TPoint graphic{};
+    if (p->PrintGraphics() && FGrid->GetCellGraphic(ACol, ARow)) {
+        const TPoint g = FGrid->GetCellGraphicSize(ACol, ARow);
+        graphic = {int(std::lround(g.X * FScale)), int(std::lround(g.Y * FScale))};
+    }
+
+    TPoint size;
+    if (kind == ctHTML) {
+        size = PrintMarkupSize(ACol, text);
+    } else {
+        if (kind == ctRichText) {
+            TRichEdit* rich = FGrid->RichEdit();
+            FGrid->CellToRich(ACol, ARow, rich);
+            text = rich->PlainTextContent();
+        } else if (kind == ctFormula) {
+            text = FGrid->CalculatedCellText(ACol, ARow);
+        }
+        UseFont(&font);
+        if (text.isEmpty()) text = QStringLiteral("gh");
+        int angle = 0;
+        const bool rotated = FGrid->IsRotated(ACol, ARow, angle) && angle != 0;
+        if (!ww || !p->NoAutoSize() || rotated) {
+            // Without line breaks shown only the first line prints, so only it is measured.
+            QStringList lines = CellLines(text);
+            if (!FGrid->Multilinecells()) lines = lines.mid(0, 1);
+            int widest = 0;
+            for (String l : lines) {
+                if (FGrid->URLShow() && !FGrid->URLFull()) StripURLScheme(l);
+                widest = std::max(widest, FTarget->TextExtent(l).X);
+            }
+            const int w = widest + graphic.X;
+            const int h = FTarget->TextExtent(QStringLiteral("gh")).Y * int(lines.size());
+            size = {w, h};
+            if (rotated) {
+                const double a = angle * std::numbers::pi / 180.0;
+                const auto term = [](double v) { return int(std::lround(std::abs(v))); };
+                size = {term(std::cos(a) * w) + term(std::sin(a) * h), term(std::sin(a) * widest) + term(std::cos(a) * h)};
+            }
+        } else {
+            const int box = FGrid->IsXMergedCell(ACol, ARow) ? 65535 : ColWidth(FGrid->DisplColIndex(ACol));
+            const unsigned bidi = FGrid->UseRightToLeftReading() ? DT_RTLREADING : 0;
+            size = FTarget->TextBox(box, text, DT_WORDBREAK | DT_NOPREFIX | bidi);
+        }
+    }
+    size.X = std::max(size.X, graphic.X);
+    size.Y = std::max(size.Y, graphic.Y);
+    if (FGrid->OnCustomCellSize) {
+        // One pixel of this canvas is a tenth of a millimetre, as the size is.
+        TBitmap measure;
+        measure.SetSize(1, 1);
+        measure.Canvas()->Font()->Assign(&font);
+        measure.Canvas()->Font()->SetHeight(FGrid->MapFontHeight(font.Size()));
+        FGrid->OnCustomCellSize(FGrid, measure.Canvas(), ACol, ARow, size, true);
+    }
+    UseFont(p->Font());
+    return size;
 }
 
 void TZvGridPrint::BuildPrintColumnWidths()
@@ -391,26 +489,31 @@ int TZvGridPrint::PrintHeaderFooter(bool MeasureOnly)
         if (pos == TPrintPosition::ppTopRight || pos == TPrintPosition::ppBottomRight) return FPW - w - 20 - p->RightSize();
         return (FPW - w) / 2;
     };
-    const bool moreLines = p->TitleText().isEmpty() && htmlTitle.isEmpty() && lines->Count() > 1;
+    // Title lines below the first stand under it whatever gives the title
+    // item, as the header and footer areas leave room for them.
+    const bool moreLines = htmlTitle.isEmpty() && lines->Count() > 1;
     int height = 0;
     if (!MeasureOnly) {
+        // The fonts are at the fit factor here, so their lines are measured anew.
         UseFont(p->HeaderFont());
+        const int headerLine = FTarget->TextExtent(QStringLiteral("gh")).Y;
         for (TPrintPosition pos : {TPrintPosition::ppTopLeft, TPrintPosition::ppTopRight, TPrintPosition::ppTopCenter})
             if (!texts[int(pos)].isEmpty()) FTarget->TextOut(xFor(pos, texts[int(pos)]), -p->HeaderSize(), texts[int(pos)]);
         if (moreLines && AtTop(p->Title()))
             for (int k = 2; k <= lines->Count(); ++k)
-                FTarget->TextOut(xFor(p->Title(), lines->Strings(k - 1)), -p->HeaderSize() - (k - 1) * FHeaderHeight,
+                FTarget->TextOut(xFor(p->Title(), lines->Strings(k - 1)), -p->HeaderSize() - (k - 1) * headerLine,
                                  lines->Strings(k - 1));
     }
     if (!htmlTitle.isEmpty() && AtTop(p->Title())) height = PrintHTMLTitle(htmlTitle, MeasureOnly);
     if (!MeasureOnly) {
         UseFont(p->FooterFont());
-        const int fy = FPH + FFooterHeight + FMargin + p->FooterSize();
+        const int footerLine = FTarget->TextExtent(QStringLiteral("gh")).Y;
+        const int fy = FPH + footerLine + FMargin + p->FooterSize();
         for (TPrintPosition pos : {TPrintPosition::ppBottomLeft, TPrintPosition::ppBottomRight, TPrintPosition::ppBottomCenter})
             if (!texts[int(pos)].isEmpty()) FTarget->TextOut(xFor(pos, texts[int(pos)]), fy, texts[int(pos)]);
         if (moreLines && AtBottom(p->Title()))
             for (int k = 2; k <= lines->Count(); ++k)
-                FTarget->TextOut(xFor(p->Title(), lines->Strings(k - 1)), fy - (k - 1) * FFooterHeight,
+                FTarget->TextOut(xFor(p->Title(), lines->Strings(k - 1)), fy - (k - 1) * footerLine,
                                  lines->Strings(k - 1));
         if (!htmlTitle.isEmpty() && AtBottom(p->Title())) PrintHTMLTitle(htmlTitle, false);
         UseFont(p->Font());
@@ -476,20 +579,21 @@ void TZvGridPrint::PrintPageBorders(int First, int Last, int BottomY)
     const TPrintSettings* p = FPrintSettings.get();
     const TPrintBorders b = p->Borders();
     const int w = b == TPrintBorders::pbDouble ? 10 : 2;
+    const TPenStyle style = p->BorderStyle();
     const int top = -FHA - p->TitleSpacing();
     const int bottom = BottomY + FMargin / 2;
     const int left = FRepeatCols ? Indents[0] : Indents[std::size_t(First)];
     const int right = Indents[std::size_t(Last) + 1];
     if (b == TPrintBorders::pbAround || b == TPrintBorders::pbAroundVertical || b == TPrintBorders::pbAroundHorizontal) {
-        FTarget->Line(left, top, right, top, clBlack, w);
-        FTarget->Line(right, top, right, bottom, clBlack, w);
-        FTarget->Line(right, bottom, left, bottom, clBlack, w);
-        FTarget->Line(left, bottom, left, top, clBlack, w);
+        FTarget->Line(left, top, right, top, clBlack, w, style);
+        FTarget->Line(right, top, right, bottom, clBlack, w, style);
+        FTarget->Line(right, bottom, left, bottom, clBlack, w, style);
+        FTarget->Line(left, bottom, left, top, clBlack, w, style);
     }
     if (b == TPrintBorders::pbDouble || b == TPrintBorders::pbHorizontal || b == TPrintBorders::pbAroundHorizontal)
-        FTarget->Line(left, bottom, right, bottom, clBlack, w);
+        FTarget->Line(left, bottom, right, bottom, clBlack, w, style);
     if ((b == TPrintBorders::pbDouble || b == TPrintBorders::pbVertical || b == TPrintBorders::pbAroundVertical) && FRepeatCols)
-        for (int i = 0; i < FGrid->FixedCols(); ++i) FTarget->Line(Indents[std::size_t(i)], top, Indents[std::size_t(i)], bottom, clBlack, w);
+        for (int i = 0; i < FGrid->FixedCols(); ++i) FTarget->Line(Indents[std::size_t(i)], top, Indents[std::size_t(i)], bottom, clBlack, w, style);
 }
 
 int TZvGridPrint::PrintRowCells(int Y, int First, int Last, int ARow)
@@ -545,17 +649,11 @@ int TZvGridPrint::PrintRowCells(int Y, int First, int Last, int ARow)
         FGrid->FireGetCellPrintBorder(c, ARow, &pen, sides);
 
         if (FGrid->IsBaseCell(c, ARow)) {
-            TGridDrawState state;
-            TColor colorTo = clNone, mirror = clNone, mirrorTo = clNone;
+            TColor colorTo = clNone;
             TAlignment ha = TAlignment::taLeftJustify;
             TVAlignment va = TVAlignment::vtaTop;
-            bool ww = FGrid->WordWrap();
-            TCellGradientDirection gd{};
-            font.Assign(p->Font());
-            brush.SetColor(clWhite);
-            FGrid->GetVisualProperties(c, ARow, state, true, false, true, &brush, colorTo, mirror, mirrorTo, &font, ha, va,
-                                       ww, gd);
-            FGrid->FireGetWordWrap(c, ARow, ww);
+            bool ww = false;
+            CellVisuals(c, ARow, brush, colorTo, font, ha, va, ww);
             String text;
             if (!IsDataGraphicCell(FGrid, c, ARow)) {
                 text = FGrid->GetFormattedCell(c, ARow);
@@ -575,18 +673,22 @@ int TZvGridPrint::PrintRowCells(int Y, int First, int Last, int ARow)
             PrintCellCustomDraw(c, ARow, cell);
         }
         // Covered cells of a merged area draw no lines inside it.
-        if (ext.X > 0 || !FGrid->IsBaseCell(c, ARow)) {
-            if (FGrid->IsXMergedCell(c, ARow) && !FGrid->IsBaseCell(c, ARow))
-                sides = sides - TCellBorders{TCellBorder::cbLeft, TCellBorder::cbRight};
+        const bool xMerged = FGrid->IsXMergedCell(c, ARow), yMerged = FGrid->IsYMergedCell(c, ARow);
+        if (!FGrid->IsBaseCell(c, ARow)) {
+            if (xMerged) sides = sides - TCellBorders{TCellBorder::cbLeft, TCellBorder::cbRight};
+            if (yMerged) sides = sides - TCellBorders{TCellBorder::cbTop, TCellBorder::cbBottom};
         }
+        if (yMerged && ext.Y == 0) sides = sides - TCellBorders{TCellBorder::cbTop};
+        if (xMerged && ext.X == 0) sides = sides - TCellBorders{TCellBorder::cbLeft};
         if (!bottomSide) sides = sides - TCellBorders{TCellBorder::cbBottom};
         const int w = FMode == TPrintMode::pmPrint ? int(std::lround(pen.Width() * FScale)) : pen.Width();
         const TColor col = pen.Color();
+        const TPenStyle style = pen.Style();
         const int lx = t == First ? cell.Left : cell.Left - w;
-        if (sides.Contains(TCellBorder::cbLeft)) FTarget->Line(lx, cell.Top, lx, cell.Bottom, col, w);
-        if (sides.Contains(TCellBorder::cbRight)) FTarget->Line(cell.Right, cell.Top, cell.Right, cell.Bottom, col, w);
-        if (sides.Contains(TCellBorder::cbTop)) FTarget->Line(cell.Left, cell.Top, cell.Right, cell.Top, col, w);
-        if (sides.Contains(TCellBorder::cbBottom)) FTarget->Line(cell.Left, cell.Bottom, cell.Right, cell.Bottom, col, w);
+        if (sides.Contains(TCellBorder::cbLeft)) FTarget->Line(lx, cell.Top, lx, cell.Bottom, col, w, style);
+        if (sides.Contains(TCellBorder::cbRight)) FTarget->Line(cell.Right, cell.Top, cell.Right, cell.Bottom, col, w, style);
+        if (sides.Contains(TCellBorder::cbTop)) FTarget->Line(cell.Left, cell.Top, cell.Right, cell.Top, col, w, style);
+        if (sides.Contains(TCellBorder::cbBottom)) FTarget->Line(cell.Left, cell.Bottom, cell.Right, cell.Bottom, col, w, style);
     }
     return rh;
 }
@@ -657,18 +759,7 @@ void TZvGridPrint::PrintCellLine(const TCellText& Cell, String Line)
     if (r.Right > FPW) r.Right = Indents[std::size_t(Cell.Last) + 1];
     int angle = 0;
     if (FGrid->IsRotated(Cell.Col, Cell.Row, angle) && angle != 0) {
-        r.Bottom -= Cell.Ext.Y * (p->RowSpacing() + Cell.RH);
-        r.Top += FHalfG;
-        r.Bottom -= FHalfG;
-        const TPoint size = FTarget->TextExtent(Line);
-        const double a = angle * std::numbers::pi / 180.0;
-        const auto projected = [](double v) { return std::abs(int(v)); };
-        const int CW = projected(std::cos(a) * size.X), SH = projected(std::sin(a) * size.Y);
-        const int SW = projected(std::sin(a) * size.X), CH = projected(std::cos(a) * size.Y);
-        TRect origin = r;
-        // The page's y axis points up, so the turned box's heights count downward.
-        RotatedTextOrigin(origin, int(Cell.HA), int(Cell.VA), angle, -CH, -SW, SH, CW);
-        FTarget->TextRect(r, origin.Left, origin.Top, Line, Escapement(angle));
+        PrintTurnedLines(Cell, QStringList{Line}, angle, 0, FTarget->TextExtent(Line).Y);
         return;
     }
     unsigned flags = DT_SINGLELINE | DT_NOPREFIX | DT_EDITCONTROL;
@@ -697,25 +788,64 @@ void TZvGridPrint::PrintCellLines(const TCellText& Cell, const QStringList& Line
     const TRect& area = Cell.Area;
     const int spacing = p->RowSpacing();
     const int step = (FTarget->TextExtent(QStringLiteral("gh")).Y + spacing) * 9 / 8;
+    const int advance = step - spacing;
     int angle = 0;
-    const bool rotated = FGrid->IsRotated(Cell.Col, Cell.Row, angle) && angle != 0;
-    const double a = angle * std::numbers::pi / 180.0;
-    // A turned cell steps its lines across the text's own direction.
-    const int dy = rotated ? int(std::lround((step - spacing) * std::cos(a))) : step - spacing;
-    const int dx = rotated ? int(std::lround((step - spacing) * std::sin(a))) : 0;
-    const int block = (step - spacing) * int(Lines.size());
+    if (FGrid->IsRotated(Cell.Col, Cell.Row, angle) && angle != 0) {
+        PrintTurnedLines(Cell, Lines, angle, advance, advance * int(Lines.size()));
+        return;
+    }
+    const int block = advance * int(Lines.size());
     int drop = 0;
     if (Cell.Ext.X == 0 && Cell.Ext.Y == 0) {
         if (Cell.VA == TVAlignment::vtaCenter) drop = (Cell.RH - block) / 2;
         else if (Cell.VA == TVAlignment::vtaBottom) drop = Cell.RH - block;
     }
+    int top = area.Top;
     for (int i = 0; i < int(Lines.size()); ++i) {
         const String& line = Lines[i];
         const int w = FTarget->TextExtent(line).X;
         int x = area.Left + FHalfG;
         if (Cell.HA == TAlignment::taRightJustify) x = area.Right - FHalfG - w;
         else if (Cell.HA == TAlignment::taCenter) x = area.Left + (area.Right - area.Left - w) / 2;
-        FTarget->TextRect(area, x + i * dx, area.Top - drop - i * dy, line, rotated ? Escapement(angle) : 0);
+        FTarget->TextRect(area, x, top - drop, line, 0);
+        top -= advance;
+    }
+}
+
+// Turned lines are placed as one block: the block's turned box finds its start
+// in the cell as a single turned line does, and each further line starts one
+// line step across the text's direction (to the right for upward text), each
+// aligned within the block's width. The room is the cell's text rectangle
+// reaching over the rows and columns of a merge, inset by half a "g" at the
+// top and the bottom for placing, so turned text keeps off the neighbouring
+// rows; the text is clipped to the whole room only.
+void TZvGridPrint::PrintTurnedLines(const TCellText& Cell, const QStringList& Lines, int Angle, int Advance, int Height)
+{
+    const TPrintSettings* p = FPrintSettings.get();
+    TRect r = Cell.Area;
+    r.Bottom = r.Top - Cell.RH - p->RowSpacing() - Cell.Ext.Y * (p->RowSpacing() + Cell.RH);
+    if (r.Right > FPW) r.Right = Indents[std::size_t(Cell.Last) + 1];
+    const TRect clip = r;
+    r.Top -= FHalfG;
+    r.Bottom += FHalfG;
+    int widest = 0;
+    std::vector<int> widths;
+    for (const String& l : Lines) widest = std::max(widest, widths.emplace_back(FTarget->TextExtent(l).X));
+    const double a = Angle * std::numbers::pi / 180.0;
+    const double ca = std::cos(a), sa = std::sin(a);
+    const auto projected = [](double v) { return std::abs(int(v)); };
+    TRect origin = r;
+    RotatedTextOrigin(origin, int(Cell.HA), int(Cell.VA), Angle, -projected(ca * Height), -projected(sa * widest),
+                      projected(sa * Height), projected(ca * widest));
+    for (int i = 0; i < int(Lines.size()); ++i) {
+        int shift = 0;
+        if (Cell.HA == TAlignment::taRightJustify) shift = widest - widths[std::size_t(i)];
+        else if (Cell.HA == TAlignment::taCenter) shift = (widest - widths[std::size_t(i)]) / 2;
+        // Along the text by the shift, across it (its "down") by the line steps.
+        const double along = shift, across = double(i) * Advance;
+        const int x = origin.Left + int(std::lround(along * ca + across * sa));
+        const int y = origin.Top + int(std::lround(along * sa - across * ca));
+        FTarget->TextRect(clip, x, y, Lines[i], Escapement(Angle));
     }
 }
 
@@ -826,6 +956,18 @@ void TZvStringGrid::PrintTo(TPrintTarget* Target, TGridRect Gridrect, bool Selec
 }
 
 void TZvStringGrid::PrintDrawRect(TPrintTarget* Target, TGridRect Gridrect) { PrintService().PrintDrawRect(*Target, Gridrect); }
+
+void TZvStringGrid::PrintDrawRect(TCanvas* Canvas, TRect DrawRect, TGridRect Gridrect)
+{
+    if (!Canvas || !Canvas->Painter() || TCanvasPrintTarget::PageArea(*Canvas, DrawRect).Width() <= 0) return;
+    TCanvasPrintTarget target(*Canvas, DrawRect);
+    PrintService().PrintDrawRect(target, Gridrect);
+}
+
+void TZvStringGrid::PrintDraw(TCanvas* Canvas, TRect DrawRect)
+{
+    PrintDrawRect(Canvas, DrawRect, {0, 0, ColCount() - 1, RowCount() - 1});
+}
 
 void TZvStringGrid::PrintRect(TGridRect Gridrect)
 {

@@ -79,6 +79,12 @@ private:
     void UseFont(TFont* Font);
     // Draws one graphic kind over R; false when the cell gives nothing to draw.
     bool PrintGraphicKind(int ACol, int ARow, class TCellGraphic* Graphic, const TRect& R);
+    // The cell's print font, brush, gradient end, alignments and word wrap.
+    void CellVisuals(int ACol, int ARow, TBrush& Brush, TColor& ColorTo, TFont& Font, TAlignment& HA, TVAlignment& VA,
+                     bool& WordWrap);
+    TPoint PrintMarkupSize(int ACol, const String& Text);
+    // Height: the unturned block's height, the lines Advance apart.
+    void PrintTurnedLines(const TCellText& Cell, const QStringList& Lines, int Angle, int Advance, int Height);
 
     std::unique_ptr<TPrintSettings> FPrintSettings;
     std::vector<int> MaxWidths;

@@ -170,18 +170,13 @@ bool TZvGridPrint::PrintGraphicKind(int ACol, int ARow, TCellGraphic* g, const T
     const double scale = FScale;
     // The brush the cell's background was printed with, under list images.
     auto cellBrush = [&] {
-        TGridDrawState state;
-        TColor colorTo = clNone, mirror = clNone, mirrorTo = clNone;
+        TColor colorTo = clNone;
         TAlignment ha = TAlignment::taLeftJustify;
         TVAlignment va = TVAlignment::vtaTop;
         bool ww = false;
-        TCellGradientDirection gd{};
         TBrush brush;
         TFont font;
-        font.Assign(FPrintSettings->Font());
-        brush.SetColor(clWhite);
-        FGrid->GetVisualProperties(ACol, ARow, state, true, false, true, &brush, colorTo, mirror, mirrorTo, &font, ha,
-                                   va, ww, gd);
+        CellVisuals(ACol, ARow, brush, colorTo, font, ha, va, ww);
         return brush.Color();
     };
     auto listImage = [&](const TRect& To, int Index, TColor Back) {
@@ -324,8 +319,9 @@ bool TZvGridPrint::PrintGraphicKind(int ACol, int ARow, TCellGraphic* g, const T
     case TCellType::ctProgress: {
         const double value = [&] {
             try {
+                // The bar prints the whole part of the cell's value.
                 const double v = FGrid->GetFloats(ACol, ARow);
-                return std::isfinite(v) ? v : 0.0;
+                return std::isfinite(v) ? std::trunc(v) : 0.0;
             } catch (const Exception&) {
                 return 0.0;
             }

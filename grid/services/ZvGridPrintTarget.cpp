@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QRegularExpression>
 
 #include <cmath>
 
@@ -44,26 +45,60 @@ void TPrintTarget::StretchImage(const TRect& R, TBitmap& Bitmap)
 void TRecordingPrintTarget::SetFont(const String& Name, int Height, TFontStyles Style, TColor Color)
 {
     FHeight = std::max(1, std::abs(Height));
-    const String f = QStringLiteral("font %1 %2 %3 %4").arg(Name).arg(FHeight).arg(Style.Bits()).arg(Hex(Color));
-    if (f != FFont) Log << f;
-    FFont = f;
+    FFont = QStringLiteral("font %1 %2 %3 %4").arg(Name).arg(FHeight).arg(Style.Bits()).arg(Hex(Color));
+}
+
+void TRecordingPrintTarget::LogFont()
+{
+    if (FFont != FLoggedFont) Log << FFont;
+    FLoggedFont = FFont;
 }
 
 TPoint TRecordingPrintTarget::TextExtent(const String& Text) { return {int(Text.size()) * FHeight / 2, FHeight}; }
 
+TPoint TRecordingPrintTarget::TextBox(int Width, const String& Text, unsigned Flags)
+{
+    const int cw = std::max(1, FHeight / 2);
+    int widest = 0, lines = 0;
+    for (const String& para : Text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")))) {
+        if (!(Flags & DT_WORDBREAK)) {
+            widest = std::max(widest, int(para.size()) * cw);
+            ++lines;
+            continue;
+        }
+        int line = -1;   // characters on the current line, -1 before its first word
+        for (const String& word : para.split(u' ')) {
+            const int need = line < 0 ? int(word.size()) : line + 1 + int(word.size());
+            if (line >= 0 && need * cw > Width) {
+                widest = std::max(widest, line * cw);
+                ++lines;
+                line = int(word.size());
+            } else {
+                line = need;
+            }
+        }
+        widest = std::max(widest, std::max(line, 0) * cw);
+        ++lines;
+    }
+    return {widest, lines * FHeight};
+}
+
 void TRecordingPrintTarget::TextOut(int X, int Y, const String& Text)
 {
+    LogFont();
     Log << QStringLiteral("text %1,%2 \"%3\"").arg(X).arg(Y).arg(Text);
 }
 
 void TRecordingPrintTarget::DrawText(const TRect& R, const String& Text, unsigned Flags)
 {
+    LogFont();
     Log << QStringLiteral("drawtext %1,%2,%3,%4 %5 \"%6\"")
                .arg(R.Left).arg(R.Top).arg(R.Right).arg(R.Bottom).arg(FlagNames(Flags), Shown(Text));
 }
 
 void TRecordingPrintTarget::TextRect(const TRect& R, int X, int Y, const String& Text, int Escapement)
 {
+    LogFont();
     String l = QStringLiteral("textrect %1,%2,%3,%4 %5,%6 \"%7\"")
                    .arg(R.Left).arg(R.Top).arg(R.Right).arg(R.Bottom).arg(X).arg(Y).arg(Shown(Text));
     if (Escapement != 0) l += QStringLiteral(" e%1").arg(Escapement);
@@ -77,9 +112,12 @@ void TRecordingPrintTarget::Fill(const TRect& R, TColor Color, TColor ColorTo)
     Log << l;
 }
 
-void TRecordingPrintTarget::Line(int X1, int Y1, int X2, int Y2, TColor Color, int Width)
+void TRecordingPrintTarget::Line(int X1, int Y1, int X2, int Y2, TColor Color, int Width, TPenStyle Style)
 {
-    Log << QStringLiteral("line %1,%2 %3,%4 %5 w%6").arg(X1).arg(Y1).arg(X2).arg(Y2).arg(Hex(Color)).arg(Width);
+    if (Style == TPenStyle::psClear) return;
+    String l = QStringLiteral("line %1,%2 %3,%4 %5 w%6").arg(X1).arg(Y1).arg(X2).arg(Y2).arg(Hex(Color)).arg(Width);
+    if (Style != TPenStyle::psSolid && Style != TPenStyle::psInsideFrame) l += QStringLiteral(" s%1").arg(int(Style));
+    Log << l;
 }
 
 void TRecordingPrintTarget::NewPage() { Log << QStringLiteral("page"); }
@@ -128,6 +166,12 @@ TPoint TPainterPrintTarget::TextExtent(const String& Text)
 {
     const QFontMetrics m(FPainter->font(), FPainter->device());
     return {ToUnits(m.horizontalAdvance(Text)), ToUnits(m.height())};
+}
+
+TPoint TPainterPrintTarget::TextBox(int Width, const String& Text, unsigned Flags)
+{
+    const TDrawTextLayout layout(FPainter->font(), Text, Flags & ~DT_SINGLELINE, std::max(1, ToDevice(Width)));
+    return {ToUnits(layout.Width()), ToUnits(layout.Height())};
 }
 
 void TPainterPrintTarget::TextOut(int X, int Y, const String& Text)
@@ -187,10 +231,19 @@ void TPainterPrintTarget::Fill(const TRect& R, TColor Color, TColor ColorTo)
     FPainter->fillRect(r, g);
 }
 
-void TPainterPrintTarget::Line(int X1, int Y1, int X2, int Y2, TColor Color, int Width)
+void TPainterPrintTarget::Line(int X1, int Y1, int X2, int Y2, TColor Color, int Width, TPenStyle Style)
 {
+    Qt::PenStyle style = Qt::SolidLine;
+    switch (Style) {
+    case TPenStyle::psClear: return;
+    case TPenStyle::psDash: style = Qt::DashLine; break;
+    case TPenStyle::psDot: style = Qt::DotLine; break;
+    case TPenStyle::psDashDot: style = Qt::DashDotLine; break;
+    case TPenStyle::psDashDotDot: style = Qt::DashDotDotLine; break;
+    default: break;
+    }
     const QPen old = FPainter->pen();
-    FPainter->setPen(QPen(ToQColor(Color), std::max(1, ToDevice(Width))));
+    FPainter->setPen(QPen(QBrush(ToQColor(Color)), std::max(1, ToDevice(Width)), style));
     FPainter->drawLine(ToDevice(X1), ToDevice(-Y1), ToDevice(X2), ToDevice(-Y2));
     FPainter->setPen(old);
 }
@@ -199,7 +252,8 @@ void TPainterPrintTarget::PaintDevice(const TRect& R, const TDevicePaint& Paint)
 {
     const TRect device{ToDevice(R.Left), ToDevice(-R.Top), ToDevice(R.Right), ToDevice(-R.Bottom)};
     FPainter->save();
-    FPainter->setClipRect(QRect(QPoint(device.Left, device.Top), QPoint(device.Right - 1, device.Bottom - 1)));
+    FPainter->setClipRect(QRect(QPoint(device.Left, device.Top), QPoint(device.Right - 1, device.Bottom - 1)),
+                          Qt::IntersectClip);
     TCanvas canvas;
     canvas.BeginPaint(FPainter);
     Paint(canvas, device);
@@ -210,4 +264,47 @@ void TPainterPrintTarget::PaintDevice(const TRect& R, const TDevicePaint& Paint)
 void TPainterPrintTarget::NewPage()
 {
     if (FNewPage) FNewPage();
+}
+
+// ---- Canvas ----------------------------------------------------------------------------------
+
+namespace {
+int CanvasDpi(TCanvas& Canvas)
+{
+    const QPaintDevice* device = Canvas.Painter() ? Canvas.Painter()->device() : nullptr;
+    const int dpi = device ? device->logicalDpiX() : 0;
+    return dpi > 0 ? dpi : TFont::PixelsPerInch;
+}
+}   // namespace
+
+TRect TCanvasPrintTarget::PageArea(TCanvas& Canvas, const TRect& DrawRect)
+{
+    TRect page = Canvas.ClipRect();
+    // A zero rectangle leaves the page unbounded; any other bounds it, so one
+    // turned inside out leaves nothing to draw on.
+    if (DrawRect != TRect{}) {
+        page.Left = std::max(page.Left, DrawRect.Left);
+        page.Top = std::max(page.Top, DrawRect.Top);
+        page.Right = std::min(page.Right, DrawRect.Right);
+        page.Bottom = std::min(page.Bottom, DrawRect.Bottom);
+    }
+    if (page.Right <= page.Left || page.Bottom <= page.Top) return TRect{};
+    return page;
+}
+
+TCanvasPrintTarget::TCanvasPrintTarget(TCanvas& Canvas, const TRect& DrawRect)
+    : TPainterPrintTarget(Canvas.Painter(), CanvasDpi(Canvas), PageArea(Canvas, DrawRect).Width(),
+                          PageArea(Canvas, DrawRect).Height()),
+      FCanvasPainter(Canvas.Painter())
+{
+    const TRect page = PageArea(Canvas, DrawRect);
+    if (!FCanvasPainter) return;
+    FCanvasPainter->save();
+    FCanvasPainter->setClipRect(QRect(page.Left, page.Top, page.Width(), page.Height()), Qt::IntersectClip);
+    FCanvasPainter->translate(page.Left, page.Top);
+}
+
+TCanvasPrintTarget::~TCanvasPrintTarget()
+{
+    if (FCanvasPainter) FCanvasPainter->restore();
 }

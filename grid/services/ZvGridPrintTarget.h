@@ -34,6 +34,9 @@ public:
     virtual void SetFont(const String& Name, int Height, TFontStyles Style, TColor Color) = 0;
     // Width and height of the text in the current font.
     virtual TPoint TextExtent(const String& Text) = 0;
+    // Width and height of the text laid out by DrawText Flags in a box Width
+    // wide (words wrap with DT_WORDBREAK), without drawing it.
+    virtual TPoint TextBox(int Width, const String& Text, unsigned Flags) = 0;
     // The text's top-left corner at (X, Y).
     virtual void TextOut(int X, int Y, const String& Text) = 0;
     // Text laid out in R by DrawText flags (DT_WORDBREAK, DT_SINGLELINE,
@@ -46,7 +49,9 @@ public:
     virtual void TextRect(const TRect& R, int X, int Y, const String& Text, int Escapement = 0) = 0;
     // Top is the larger y. ColorTo clNone fills plain; else top to bottom.
     virtual void Fill(const TRect& R, TColor Color, TColor ColorTo) = 0;
-    virtual void Line(int X1, int Y1, int X2, int Y2, TColor Color, int Width) = 0;
+    // A clear style draws nothing.
+    virtual void Line(int X1, int Y1, int X2, int Y2, TColor Color, int Width,
+                      TPenStyle Style = TPenStyle::psSolid) = 0;
     virtual void NewPage() = 0;
     // Hands the area R to Paint as a canvas in device pixels, for what the
     // grid draws as it does on screen (markup, rich text, cell graphics,
@@ -65,11 +70,14 @@ public:
     TRect PageRect() const override { return FPage; }
     void SetFont(const String& Name, int Height, TFontStyles Style, TColor Color) override;
     TPoint TextExtent(const String& Text) override;
+    // Words wrap at blanks; a word wider than the box keeps its own line.
+    TPoint TextBox(int Width, const String& Text, unsigned Flags) override;
     void TextOut(int X, int Y, const String& Text) override;
     void DrawText(const TRect& R, const String& Text, unsigned Flags) override;
     void TextRect(const TRect& R, int X, int Y, const String& Text, int Escapement = 0) override;
     void Fill(const TRect& R, TColor Color, TColor ColorTo) override;
-    void Line(int X1, int Y1, int X2, int Y2, TColor Color, int Width) override;
+    void Line(int X1, int Y1, int X2, int Y2, TColor Color, int Width,
+              TPenStyle Style = TPenStyle::psSolid) override;
     void NewPage() override;
     // Logs the area and paints on a scratch image at screen scale, so the
     // drawing code runs as it would on paper.
@@ -77,13 +85,14 @@ public:
     double DeviceScale() const override { return 1.0; }
     // Logs the area and the bitmap's size.
     void StretchImage(const TRect& R, TBitmap& Bitmap) override;
-    // One line per call; fonts only when they change.
+    // One line per call; a font when text is drawn in another than before.
     QStringList Log;
 
 private:
+    void LogFont();
     TRect FPage;
     int FHeight = 10;
-    String FFont;
+    String FFont, FLoggedFont;
 };
 
 // Over a painter on a printer, a PDF writer or an image of Dpi dots per inch.
@@ -95,11 +104,13 @@ public:
     TRect PageRect() const override;
     void SetFont(const String& Name, int Height, TFontStyles Style, TColor Color) override;
     TPoint TextExtent(const String& Text) override;
+    TPoint TextBox(int Width, const String& Text, unsigned Flags) override;
     void TextOut(int X, int Y, const String& Text) override;
     void DrawText(const TRect& R, const String& Text, unsigned Flags) override;
     void TextRect(const TRect& R, int X, int Y, const String& Text, int Escapement = 0) override;
     void Fill(const TRect& R, TColor Color, TColor ColorTo) override;
-    void Line(int X1, int Y1, int X2, int Y2, TColor Color, int Width) override;
+    void Line(int X1, int Y1, int X2, int Y2, TColor Color, int Width,
+              TPenStyle Style = TPenStyle::psSolid) override;
     void NewPage() override;
     void PaintDevice(const TRect& R, const TDevicePaint& Paint) override;
     double DeviceScale() const override { return FDpi / 96.0; }
@@ -115,4 +126,22 @@ private:
     int FWidth;
     int FHeight;
     std::function<void()> FNewPage;
+};
+
+// Over any canvas, as a printed page: the page is what the canvas can paint
+// (its clip box), bounded by DrawRect unless that is all zero, with the page's
+// top-left corner at the bounded area's. A tenth of a millimetre takes the
+// canvas device's resolution. The canvas's painter gets its transform and
+// clip back when the target goes.
+class TCanvasPrintTarget : public TPainterPrintTarget {
+public:
+    TCanvasPrintTarget(TCanvas& Canvas, const TRect& DrawRect);
+    ~TCanvasPrintTarget() override;
+    TCanvasPrintTarget(const TCanvasPrintTarget&) = delete;
+    TCanvasPrintTarget& operator=(const TCanvasPrintTarget&) = delete;
+    // The page on the canvas, in its pixels; empty when there is nothing to paint on.
+    static TRect PageArea(TCanvas& Canvas, const TRect& DrawRect);
+
+private:
+    QPainter* FCanvasPainter;
 };

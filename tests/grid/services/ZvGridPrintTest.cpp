@@ -97,31 +97,27 @@ TEST_F(GridPrint, OneBandGolden)
         "font Tahoma 28 0 ff000008",
         "text 972,-2769 \"  1 \"",
         "fill 938,0,1000,-37 ffffff to f0f0f0",
-        "font Tahoma 28 1 ff000008",
+        "font Tahoma 28 1 ff000008",   // fixed cells in the bold fixed font
         // Inset by half a "g" at the left, the margin from the top; the row's height tall.
         "drawtext 945,-3,1000,-37 singleline|noprefix|editcontrol \"0.0\"",
-        "font Tahoma 28 0 ff000008",   // the canvas font comes back after every cell
         "line 938,0 938,-37 000000 w3",
         "line 1000,0 1000,-37 000000 w3",
         "line 938,0 1000,0 000000 w3",
         "line 938,-37 1000,-37 000000 w3",
         "fill 1000,0,1062,-37 ffffff to f0f0f0",
-        "font Tahoma 28 1 ff000008",
         "drawtext 1007,-3,1062,-37 singleline|noprefix|editcontrol \"1.0\"",
-        "font Tahoma 28 0 ff000008",
         "line 997,0 997,-37 000000 w3",
         "line 1062,0 1062,-37 000000 w3",
         "line 1000,0 1062,0 000000 w3",
         "line 1000,-37 1062,-37 000000 w3",
         "fill 938,-37,1000,-74 ffffff to f0f0f0",
-        "font Tahoma 28 1 ff000008",
         "drawtext 945,-40,1000,-74 singleline|noprefix|editcontrol \"0.1\"",
-        "font Tahoma 28 0 ff000008",
         "line 938,-37 938,-74 000000 w3",
         "line 1000,-37 1000,-74 000000 w3",
         "line 938,-37 1000,-37 000000 w3",
         "line 938,-74 1000,-74 000000 w3",
         "fill 1000,-37,1062,-74 ff000005",
+        "font Tahoma 28 0 ff000008",
         "drawtext 1007,-40,1062,-74 singleline|noprefix|editcontrol \"1.1\"",
         "line 997,-37 997,-74 000000 w3",
         "line 1062,-37 1062,-74 000000 w3",
@@ -499,14 +495,14 @@ TEST_F(GridPrintText, EachTextKindIsLaidOutByItsRule)
     };
     const String longText = QStringLiteral("alpha beta gamma");
     const Case cases[] = {
-        {"wrapped: inset 2 scale units plus half a g, broken at words",
+        {"wrapped: inset 2 scale units plus half a g, broken at words, three lines tall",
          [&](TZvStringGrid* g) {
              g->PrintSettings()->SetNoAutoSize(true);
              g->SetWordWrap(true);
              g->SetColWidths(1, 40);
              g->SetCells(1, 1, longText);
          },
-         {"drawtext 1043,-37,1157,-74 wordbreak|expandtabs|noprefix|editcontrol \"alpha beta gamma\""}},
+         {"drawtext 1043,-37,1157,-137 wordbreak|expandtabs|noprefix|editcontrol \"alpha beta gamma\""}},
         {"single line, left and top",
          [](TZvStringGrid* g) { g->SetCells(1, 1, "abc"); },
          {"drawtext 1007,-40,1062,-74 singleline|noprefix|editcontrol \"abc\""}},
@@ -536,13 +532,13 @@ TEST_F(GridPrintText, EachTextKindIsLaidOutByItsRule)
              g->SetURLFull(false);
              g->SetCells(1, 1, "http://example.org");
          },
-         {"drawtext 902,-40,1167,-74 singleline|noprefix|editcontrol \"example.org\""}},
+         {"drawtext 951,-40,1118,-74 singleline|noprefix|editcontrol \"example.org\""}},
         {"markup goes to the device canvas in the cell",
          [](TZvStringGrid* g) { g->SetCells(1, 1, "<b>bold</b> text"); },
-         {"device 909,-37,1153,-74"}},
+         {"device 952,-37,1110,-74"}},
         {"rich text goes to the device canvas in the cell",
          [](TZvStringGrid* g) { g->SetCells(1, 1, "{\\rtf1 plain {\\b bold}}"); },
-         {"device 860,-37,1202,-74"}},
+         {"device 951,-37,1111,-74"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -583,14 +579,15 @@ TEST_F(GridPrintText, MultiLineCellsDropTheirBlockByVerticalAlignment)
 
 TEST_F(GridPrintText, RotatedTextStartsAtItsTurnedBoxAndTurnsTheFont)
 {
-    // "abc" is 42 wide and 28 high. The rectangle grows by half a "g" up and
-    // down: top -30, bottom -81. At 90 degrees it reads upward from the
-    // bottom of the top-aligned box (-30 - 42); at 270 it reads downward,
-    // starting one text height to the right of the left edge.
+    // "abc" is 42 wide and 28 high; turned upright it makes the row 42 + 42 / 8
+    // high, 53 with the margins and spacing: -37 to -90. The start keeps half
+    // a "g" off the top and the bottom (-44, -83). At 90 degrees it reads
+    // upward from 42 below the top (-86); at 270 it reads downward, starting
+    // one text height to the right of the left edge. The cell clips it.
     struct Case { int angle; const char* golden; };
     const Case cases[] = {
-        {90, "textrect 1000,-30,1062,-81 1000,-72 \"abc\" e-900"},
-        {270, "textrect 1000,-30,1062,-81 1028,-30 \"abc\" e-2700"},
+        {90, "textrect 1000,-37,1062,-90 1000,-86 \"abc\" e-900"},
+        {270, "textrect 1000,-37,1062,-90 1028,-44 \"abc\" e-2700"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.angle);
