@@ -240,6 +240,12 @@ void TSearchPanel::CreateWnd()
     if (FGrid && FGrid->OnCreatedSearchFooter) FGrid->OnCreatedSearchFooter(FGrid);
 }
 
+void TSearchPanel::Resize()
+{
+    TPanel::Resize();
+    if (UseRightToLeftReading()) LayoutControls();
+}
+
 void TSearchPanel::EditChanged()
 {
     const bool any = !FEdit->Text().isEmpty();

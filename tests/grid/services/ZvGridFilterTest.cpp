@@ -83,6 +83,9 @@ TEST_F(GridFilter, ConditionsPassTheRowsTheySay)
         {">\"01/02/2020 10:00\"", {"01/02/2020 09:00", "01/02/2020 12:00", "02/02/2020"}, {"01/02/2020 12:00", "02/02/2020"}},
         {"a*|b*&*z", {"az", "a", "bz", "cz"}, {"az", "bz"}},
         {"a*&*z|c*", {"az", "a", "cz", "c"}, {"az", "cz", "c"}},
+        {"\">5&<10\"", {"3", "7", "12"}, {"7"}},
+        {"\">10^<5\"", {"3", "7", "12"}, {"3", "12"}},
+        {"\">=5&<=7\"", {"4", "5", "7", "8"}, {"5", "7"}},
     };
     TFormatSettings fs = FormatSettings();
     fs.DateSeparator = u'/';
@@ -420,6 +423,62 @@ TEST_F(GridFilterList, TickingReappliesAtEachTickAndKeepsTheListOpen)
     Simulate::Click(list, ItemPoint(list, 1));   // apple cleared
     EXPECT_EQ(Shown(), (Texts{"fig"}));
     EXPECT_TRUE(list->Visible());
+}
+
+// Called without a column, the pick and the tick handlers act on the column whose list is open.
+TEST_F(GridFilterList, TheOpenListsOwnHandlersActOnItsColumn)
+{
+    ASSERT_TRUE(grid->ShowFilterDropDown(1));
+    EXPECT_EQ(grid->FilterListColumn(), 1);
+    grid->SelectFilterValue(3);   // pear
+    EXPECT_EQ(Shown(), (Texts{"pear", "pear"}));
+    EXPECT_EQ(grid->FilterListColumn(), -1);
+
+    grid->SetFilterDropDownCheck(true);
+    ASSERT_TRUE(grid->ShowFilterDropDown(1));
+    EXPECT_TRUE(grid->FilterDropCheckList()->Checked(3)) << "the column's condition shows ticked";
+    grid->FilterDropCheckList()->SetChecked(3, false);   // pear
+    grid->FilterDropCheckList()->SetChecked(1, true);    // apple
+    grid->FilterDropCheckList()->SetChecked(2, true);    // fig
+    grid->ApplyCheckedFilterEntries();
+    EXPECT_EQ(Shown(), (Texts{"apple", "fig"}));
+    ASSERT_EQ(grid->Filter()->Count(), 2);
+    EXPECT_EQ(grid->Filter()->Items(0)->Operation(), TFilterOperation::foNONE);
+    EXPECT_EQ(grid->Filter()->Items(1)->Operation(), TFilterOperation::foOR);
+}
+
+// Rows hidden before the list opens are still offered, trimmed like the shown
+// ones, unless the filter narrows step by step; a text with a space filters as
+// one quoted condition.
+TEST_F(GridFilterList, HiddenRowsAreOfferedUnlessTheFilterIsIncremental)
+{
+    Fill({"pear", "  kiwi  ", "fig", "red plum"});
+    grid->HideRow(2);
+    const auto entries = [&] {
+        EXPECT_TRUE(grid->QueryColumnFilter(1));
+        Texts out;
+        for (int i = 0; i < grid->FilterValues()->Count(); ++i) out.push_back(grid->FilterValues()->Strings(i));
+        return out;
+    };
+    EXPECT_EQ(entries(), (Texts{"(All)", "fig", "kiwi", "pear", "red plum=\"red plum\""}));
+    grid->SetFilterIncremental(true);
+    EXPECT_EQ(entries(), (Texts{"(All)", "fig", "pear", "red plum=\"red plum\""}));
+    grid->SetFilterDropDownClear("");
+    EXPECT_EQ(entries().front(), String("fig"));
+}
+
+// A click elsewhere takes the focus from the open list: it closes and the filter stays as it was.
+TEST_F(GridFilterList, AClickOutsideTheOpenListClosesItWithoutAChoice)
+{
+    ASSERT_TRUE(grid->ShowFilterDropDown(1));
+    TDropList* list = grid->FilterDropList();
+    ASSERT_TRUE(list->Visible());
+    const TRect cell = grid->CellRect(2, 3);
+    Simulate::Click(grid, {cell.Left + 5, cell.Top + 5});
+    EXPECT_FALSE(list->Visible());
+    EXPECT_EQ(grid->FilterListColumn(), -1);
+    EXPECT_EQ(Shown(), (Texts{"pear", "apple", "pear", "fig"}));
+    EXPECT_EQ(grid->Filter()->Count(), 0);
 }
 
 TEST_F(GridFilterList, AChoiceOutsideTheListOrColumnIsIgnored)
