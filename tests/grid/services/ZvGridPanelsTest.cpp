@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -114,6 +115,62 @@ TEST_F(SearchFooter, TypingEnablesTheButtonsAndFindsAsItGoes)
     EXPECT_EQ(edit()->Text(), String());
     EXPECT_EQ(edit()->Color(), clWindow);
     EXPECT_FALSE(panel->ForwardButton()->Enabled());
+}
+
+// The footer's settings become the typed search's parameters.
+TEST_F(SearchFooter, TheFootersSettingsSteerTheTypedSearch)
+{
+    grid->SetCells(3, 1, "fig tree");   // fruit in column 1: apple, pear, fig (row 3) ...
+    grid->SetCells(1, 0, "fig head");
+    struct Case {
+        const char* Name;
+        std::function<void(TSearchFooter&)> Set;
+        const char* Typed;
+        TPoint Found;
+    };
+    const Case cases[] = {
+        {"column by column", [](TSearchFooter&) {}, "fig", {1, 3}},
+        {"row by row", [](TSearchFooter& f) { f.SetSearchDirection(TSearchDirection::sdLeftRight); }, "fig", {3, 1}},
+        {"one preset column", [](TSearchFooter& f) { f.SetSearchColumn(3); }, "fig", {3, 1}},
+        {"a preset column outside the grid", [](TSearchFooter& f) { f.SetSearchColumn(40); }, "fig", {1, 3}},
+        {"the current column", [&](TSearchFooter& f) { f.SetSearchActiveColumnOnly(true); grid->SetCol(3); }, "fig",
+         {3, 1}},
+        {"the start of the text", [](TSearchFooter& f) { f.SetSearchMatchStart(true); }, "ig", {-1, -1}},
+        {"fixed cells too", [](TSearchFooter& f) { f.SetSearchFixedCells(true); }, "fig", {1, 0}},
+    };
+    TPoint found{-2, -2};
+    grid->OnSearchFooterAction = [&](TObject*, const String&, int ACol, int ARow, TSearchAction) {
+        found = {ACol, ARow};
+    };
+    for (const Case& k : cases) {
+        TSearchFooter& f = *grid->SearchFooter();
+        f.SetSearchDirection(TSearchDirection::sdTopBottom);
+        f.SetSearchColumn(-1);
+        f.SetSearchActiveColumnOnly(false);
+        f.SetSearchMatchStart(false);
+        f.SetSearchFixedCells(false);
+        grid->SetCol(1);
+        edit()->SetText("");
+        k.Set(f);
+        Simulate::Type(edit(), k.Typed);
+        EXPECT_EQ(found, k.Found) << k.Name;
+        EXPECT_EQ(edit()->Color(), k.Found.X < 0 ? clRed : clWindow) << k.Name;
+    }
+}
+
+// Highlighting while typing stays inside the preset column, and typing on moves it along.
+TEST_F(SearchFooter, AlwaysHighlightTagsThePresetColumnOnly)
+{
+    grid->SetCells(3, 2, "pear tree");
+    grid->SearchFooter()->SetAlwaysHighLight(true);
+    grid->SearchFooter()->SetSearchColumn(3);
+    Simulate::Type(edit(), "pe");
+    EXPECT_EQ(grid->Cells(3, 2), String("<hi>pe</hi>ar tree"));
+    EXPECT_EQ(grid->Cells(1, 2), String("pear")) << "another column keeps its text";
+    Simulate::Type(edit(), "a");
+    EXPECT_EQ(grid->Cells(3, 2), String("<hi>pea</hi>r tree"));
+    edit()->SetText("");
+    EXPECT_EQ(grid->Cells(3, 2), String("pear tree"));
 }
 
 TEST_F(SearchFooter, EnterFindsNextAndCtrlEnterPrevious)
