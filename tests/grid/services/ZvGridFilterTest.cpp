@@ -99,6 +99,37 @@ TEST_F(GridFilter, ConditionsPassTheRowsTheySay)
     ResetFormatSettingsFromSystem();
 }
 
+// A date's three numbers are taken in the order the short date format names
+// day, month and year; a time may follow; an impossible date is text.
+TEST_F(GridFilter, DatesReadInTheLocalesOrder)
+{
+    struct Case {
+        QChar Separator;
+        const char* Format;
+        const char* Condition;
+        Texts Values, Pass;
+    };
+    const Case cases[] = {
+        {u'/', "mm/dd/yyyy", ">02/01/2020", {"01/15/2020", "02/02/2020", "12/31/2019"}, {"02/02/2020"}},
+        {u'.', "dd.mm.yyyy", "<=01.02.2020", {"31.01.2020", "01.02.2020", "02.02.2020"}, {"31.01.2020", "01.02.2020"}},
+        {u'-', "yyyy-mm-dd", ">2020-02-01", {"2020-01-31", "2020-02-02", "2019-12-31"}, {"2020-02-02"}},
+        {u'.', "dd.mm.yyyy", ">\"01.02.2020 10:30\"", {"01.02.2020 10:29", "01.02.2020 10:31:05"},
+         {"01.02.2020 10:31:05"}},
+        // 32.01.2020 is no date: it compares as text, after "01..." by its first character.
+        {u'.', "dd.mm.yyyy", ">01.02.2020", {"32.01.2020", "00.13.2020"}, {"32.01.2020"}},
+    };
+    for (const Case& c : cases) {
+        TFormatSettings fs = FormatSettings();
+        fs.DateSeparator = c.Separator;
+        fs.ShortDateFormat = c.Format;
+        SetFormatSettings(fs);
+        Fill(c.Values);
+        FilterOn(c.Condition);
+        EXPECT_EQ(Shown(), c.Pass) << c.Format << " " << c.Condition;
+    }
+    ResetFormatSettingsFromSystem();
+}
+
 TEST_F(GridFilter, LocaleNumbersCompareByValue)
 {
     RegionalScope scope(u',', u'.');
