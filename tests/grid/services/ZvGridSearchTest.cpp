@@ -212,6 +212,42 @@ TEST_F(GridSearch, TypedKeySearchNeedsTwoRows)
     EXPECT_EQ(grid->Search("A"), -1);
 }
 
+// The typed-key search reads the column the sort settings point at, without tags, by its start.
+TEST_F(GridSearch, TypedKeySearchReadsTheSortedColumn)
+{
+    const char* col1[] = {"Bravo", "<b>Alpha</b>", "Charlie"};
+    const char* col2[] = {"zulu", "yankee", "xray"};
+    const char* col3[] = {"kilo", "lima", "mike"};
+    for (int r = 1; r < 4; ++r) {
+        grid->SetCells(1, r, col1[r - 1]);
+        grid->SetCells(2, r, col2[r - 1]);
+        grid->SetCells(3, r, col3[r - 1]);
+    }
+    struct Case {
+        const char* Name;
+        bool Show, IndexShow;
+        int Column, IndexColumn;   // IndexColumn -1: an empty index list
+        const char* Typed;
+        int Row;
+    };
+    const Case cases[] = {
+        {"first normal column", false, false, 3, -1, "AL", 2},
+        {"the sort column", true, false, 2, -1, "YA", 2},
+        {"no sort column", true, false, -1, -1, "YA", -1},
+        {"the first index", true, true, 2, 3, "MI", 3},
+        {"an empty index list", true, true, 2, -1, "CH", 3},
+        {"more than the text", false, false, -1, -1, "BRAVOS", -1},
+    };
+    for (const Case& k : cases) {
+        grid->SortSettings()->SetShow(k.Show);
+        grid->SortSettings()->SetIndexShow(k.IndexShow);
+        grid->SortSettings()->SetColumn(k.Column);
+        grid->SortIndexes()->Clear();
+        if (k.IndexColumn >= 0) grid->SortIndexes()->AddIndex(k.IndexColumn, true);
+        EXPECT_EQ(grid->Search(k.Typed), k.Row) << k.Name;
+    }
+}
+
 // ---- Highlighting ---------------------------------------------------------------------------------------------
 TEST_F(GridSearch, HighlightThenUnhighlightGivesEveryTextBack)
 {
