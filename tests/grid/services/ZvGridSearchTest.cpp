@@ -3,6 +3,7 @@
 // into cell texts and out again without changing anything else.
 
 #include "tests/grid/services/GridOnForm.h"
+#include "tests/common/TestSeams.h"
 #include "tests/common/TestUtil.h"
 
 #include "grid/ZvGrid.h"
@@ -246,6 +247,31 @@ TEST_F(GridSearch, TypedKeySearchReadsTheSortedColumn)
         if (k.IndexColumn >= 0) grid->SortIndexes()->AddIndex(k.IndexColumn, true);
         EXPECT_EQ(grid->Search(k.Typed), k.Row) << k.Name;
     }
+}
+
+// A descendant's progress hook hears the start, every tested cell's row, and how the search ended.
+struct CountingGrid : TZvStringGrid {
+    using TZvStringGrid::TZvStringGrid;
+    std::vector<std::pair<int, int>> Heard;
+    void ExportNotification(TGridExportState AState, int ARow) override { Heard.emplace_back(int(AState), ARow); }
+};
+
+TEST(GridSearchProgress, TheHookHearsStartEachCellAndTheEnd)
+{
+    TTestSeams seams;
+    TForm form(nullptr);
+    auto* g = new CountingGrid(&form);
+    g->SetParent(&form);
+    g->SetColCount(3);
+    g->SetRowCount(3);
+    g->SetCells(2, 1, "x");
+    using P = std::vector<std::pair<int, int>>;
+    // Column by column: (1,1), (1,2), then (2,1) matches.
+    EXPECT_EQ(g->Find({-1, -1}, "x", {}), (TPoint{2, 1}));
+    EXPECT_EQ(g->Heard, (P{{0, -1}, {1, 1}, {1, 2}, {1, 1}, {4, -1}}));
+    g->Heard.clear();
+    EXPECT_EQ(g->Find({2, 1}, "x", {}), (TPoint{-1, -1}));
+    EXPECT_EQ(g->Heard, (P{{0, -1}, {1, 2}, {2, -1}}));
 }
 
 // ---- Highlighting ---------------------------------------------------------------------------------------------
