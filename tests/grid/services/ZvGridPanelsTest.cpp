@@ -173,6 +173,34 @@ TEST_F(SearchFooter, AlwaysHighlightTagsThePresetColumnOnly)
     EXPECT_EQ(grid->Cells(3, 2), String("pear tree"));
 }
 
+// Without searching while typing, Enter searches; a changed text starts from the top again.
+TEST_F(SearchFooter, WithoutAutoSearchEnterStartsOverForANewText)
+{
+    grid->SearchFooter()->SetAutoSearch(false);
+    grid->SetRow(6);
+    Simulate::Type(edit(), "p");   // apple (row 1), pear (2), plum (4) ...
+    EXPECT_EQ(grid->Row(), 6) << "typing alone searches nothing";
+    Simulate::Key(edit(), Qt::Key_Return, Qt::NoModifier, "\r");
+    EXPECT_EQ(grid->Row(), 1);
+    Simulate::Key(edit(), Qt::Key_Return, Qt::NoModifier, "\r");
+    EXPECT_EQ(grid->Row(), 2);
+    Simulate::Type(edit(), "l");   // "pl": plum (4), apple (1) ... from the top again
+    Simulate::Key(edit(), Qt::Key_Return, Qt::NoModifier, "\r");
+    EXPECT_EQ(grid->Row(), 1);
+    EXPECT_EQ(grid->SearchFooter()->LastSearch(), String("pl"));
+
+    // A handler that takes the search over leaves the grid alone.
+    grid->SearchFooter()->SetAutoSearch(true);
+    String heard;
+    grid->OnSearchEditChange = [&](TObject*, const String& Value, bool& DefaultSearch) {
+        heard = Value;
+        DefaultSearch = false;
+    };
+    Simulate::Type(edit(), "u");
+    EXPECT_EQ(heard, String("plu"));
+    EXPECT_EQ(grid->Row(), 1);
+}
+
 TEST_F(SearchFooter, EnterFindsNextAndCtrlEnterPrevious)
 {
     Simulate::Type(edit(), "p");   // apple (row 1), pear (2), plum (4), grape (5), apple (7) ...
