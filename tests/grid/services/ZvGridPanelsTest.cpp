@@ -379,6 +379,33 @@ TEST_F(SearchFooter, AButtonShowsItsHintOnlyWhenItHasOne)
     Application->CancelHint();
 }
 
+// Both panels say when their windows are made, and the footer takes its height from the floating footer then.
+TEST(GridPanelWindows, CreatingThePanelWindowsSaysSo)
+{
+    TTestSeams seams;
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 400, 300);
+    auto* g = new TZvStringGrid(&form);
+    std::vector<String> made;
+    g->OnCreatedSearchFooter = [&](TObject* Sender) {
+        EXPECT_EQ(Sender, g);
+        made.push_back("search");
+    };
+    g->OnCreatedFloatingFooter = [&](TObject* Sender) {
+        EXPECT_EQ(Sender, g);
+        made.push_back("floating");
+    };
+    g->FloatingFooter()->SetVisible(true);
+    g->SetParent(&form);
+    g->SetBounds(0, 0, 380, 280);
+    form.Show();
+    QCoreApplication::processEvents();
+    std::sort(made.begin(), made.end());
+    EXPECT_EQ(made, (std::vector<String>{"floating", "search"}));
+    EXPECT_EQ(g->FooterPanel()->Height(), g->FloatingFooter()->Height());
+    EXPECT_EQ(g->SearchPanel()->Height(), 0);
+}
+
 // ---- The slim scroll indicator ----------------------------------------------------------------------------------
 struct ScrollIndicator : GridPanels {
     TScrollControl* bar = nullptr;
