@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -326,6 +327,84 @@ TEST_F(GridSearch, HighlightAndMarkRangesAndTheirOwnTags)
     EXPECT_EQ(grid->Cells(0, 1), String("<hi>a</hi>b"));
     EXPECT_EQ(grid->HilightText(true, "Aa", "a"), String("A<hi>a</hi>"));
     EXPECT_EQ(grid->UnMarkText(grid->MarkText(false, "x<y", "<")), String("x<y"));
+}
+
+// The cells each range operation tags or untags, in a 5 x 5 grid with one
+// fixed row, column, footer row and right column; DoFixed takes every cell.
+TEST_F(GridSearch, EachRangeCoversItsCells)
+{
+    grid->SetColCount(5);
+    grid->SetRowCount(5);
+    grid->SetFixedFooters(1);
+    grid->SetFixedRightCols(1);
+    const auto fill = [&](const String& text) {
+        for (int c = 0; c < 5; ++c)
+            for (int r = 0; r < 5; ++r) grid->SetCells(c, r, text);
+    };
+    // The cells whose text differs from `plain`, column by column.
+    const auto changed = [&](const String& plain) {
+        Cells out;
+        for (int c = 0; c < 5; ++c)
+            for (int r = 0; r < 5; ++r)
+                if (grid->Cells(c, r) != plain) out.push_back({c, r});
+        return out;
+    };
+    const auto block = [](int c0, int c1, int r0, int r1) {
+        Cells out;
+        for (int c = c0; c <= c1; ++c)
+            for (int r = r0; r <= r1; ++r) out.push_back({c, r});
+        return out;
+    };
+    struct Case {
+        const char* Name;
+        bool Tagging;   // tags plain cells, or untags fully tagged ones
+        std::function<void()> Run;
+        Cells Expected;
+    };
+    const Case cases[] = {
+        {"HilightInCell", true, [&] { grid->HilightInCell(true, "a", 2, 2); }, block(2, 2, 2, 2)},
+        {"HilightInCol", true, [&] { grid->HilightInCol(false, true, "a", 2); }, block(2, 2, 1, 3)},
+        {"HilightInCol fixed", true, [&] { grid->HilightInCol(true, true, "a", 2); }, block(2, 2, 0, 4)},
+        {"HilightInRow", true, [&] { grid->HilightInRow(false, true, "a", 2); }, block(1, 3, 2, 2)},
+        {"HilightInRow fixed", true, [&] { grid->HilightInRow(true, true, "a", 2); }, block(0, 4, 2, 2)},
+        {"HilightInGrid", true, [&] { grid->HilightInGrid(false, true, "a"); }, block(1, 3, 1, 3)},
+        {"HilightInGrid fixed", true, [&] { grid->HilightInGrid(true, true, "a"); }, block(0, 4, 0, 4)},
+        {"MarkInCell", true, [&] { grid->MarkInCell(true, "a", 3, 1); }, block(3, 3, 1, 1)},
+        {"MarkInCol", true, [&] { grid->MarkInCol(false, true, "a", 1); }, block(1, 1, 1, 3)},
+        {"MarkInRow", true, [&] { grid->MarkInRow(false, true, "a", 3); }, block(1, 3, 3, 3)},
+        {"MarkInGrid", true, [&] { grid->MarkInGrid(false, true, "a"); }, block(1, 3, 1, 3)},
+        {"UnHilightInCell", false, [&] { grid->UnHilightInCell(2, 2); }, block(2, 2, 2, 2)},
+        {"UnHilightInCol", false, [&] { grid->UnHilightInCol(false, 2); }, block(2, 2, 1, 3)},
+        {"UnHilightInRow", false, [&] { grid->UnHilightInRow(false, 2); }, block(1, 3, 2, 2)},
+        {"UnHilightInRow fixed", false, [&] { grid->UnHilightInRow(true, 2); }, block(0, 4, 2, 2)},
+        {"UnHilightInGrid", false, [&] { grid->UnHilightInGrid(false); }, block(1, 3, 1, 3)},
+        {"UnHilightInGrid fixed", false, [&] { grid->UnHilightInGrid(true); }, block(0, 4, 0, 4)},
+    };
+    for (const Case& k : cases) {
+        fill("ab");
+        if (k.Tagging) {
+            k.Run();
+            EXPECT_EQ(changed("ab"), k.Expected) << k.Name;
+        } else {
+            grid->HilightInGrid(true, true, "a");
+            const String tagged = grid->Cells(0, 0);
+            k.Run();
+            EXPECT_EQ(changed(tagged), k.Expected) << k.Name;
+        }
+    }
+    // The mark family untags its own tag only.
+    fill("ab");
+    grid->MarkInGrid(true, true, "b");
+    grid->UnMarkInCell(1, 1);
+    grid->UnMarkInCol(false, 2);
+    grid->UnMarkInRow(false, 3);
+    Cells expected;   // still marked
+    for (const TPoint p : block(0, 4, 0, 4)) {
+        const bool cleared = (p.X == 1 && p.Y == 1) || (p.X == 2 && p.Y >= 1 && p.Y <= 3) ||
+                             (p.Y == 3 && p.X >= 1 && p.X <= 3);
+        if (!cleared) expected.push_back(p);
+    }
+    EXPECT_EQ(changed("ab"), expected);
 }
 
 }   // namespace
