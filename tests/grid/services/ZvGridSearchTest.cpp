@@ -331,6 +331,21 @@ TEST_F(GridSearch, HighlightAndMarkRangesAndTheirOwnTags)
 
 // The cells each range operation tags or untags, in a 5 x 5 grid with one
 // fixed row, column, footer row and right column; DoFixed takes every cell.
+// The whole-grid ranges reach into hidden columns, so a column shown again carries no stale tags.
+TEST_F(GridSearch, GridRangesReachHiddenColumns)
+{
+    for (int c = 1; c < 4; ++c) grid->SetCells(c, 1, "ab");
+    grid->HideColumn(2);
+    grid->HilightInGrid(false, true, "a");
+    for (int c = 1; c < 4; ++c) EXPECT_EQ(grid->GetGridCell(c, 1), String("<hi>a</hi>b")) << c;
+    grid->UnHilightInGrid(false);
+    for (int c = 1; c < 4; ++c) EXPECT_EQ(grid->GetGridCell(c, 1), String("ab")) << c;
+    grid->HilightInGrid(false, true, "b");
+    grid->UnHilightInRow(false, 1);
+    grid->UnHideColumn(2);
+    EXPECT_EQ(grid->Cells(2, 1), String("ab"));
+}
+
 TEST_F(GridSearch, EachRangeCoversItsCells)
 {
     grid->SetColCount(5);
