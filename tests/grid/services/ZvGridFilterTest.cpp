@@ -498,6 +498,40 @@ TEST_F(GridFilterList, HiddenRowsAreOfferedUnlessTheFilterIsIncremental)
     EXPECT_EQ(entries().front(), String("fig"));
 }
 
+// Fixed columns offer a list only with fdAll; the application may edit the list, and an empty one does not open.
+TEST_F(GridFilterList, FixedColumnsAndTheApplicationsOwnEntries)
+{
+    for (int r = 1; r < grid->RowCount(); ++r) grid->SetCells(0, r, QString::number(r));
+    EXPECT_FALSE(grid->QueryColumnFilter(0));
+    EXPECT_FALSE(grid->ShowFilterDropDown(0));
+    grid->SetFilterDropDownColumns(TFilterDropDownColumns::fdAll);
+    ASSERT_TRUE(grid->QueryColumnFilter(0));
+    EXPECT_EQ(grid->FilterValues()->Count(), 5);   // "(All)" and four row numbers
+
+    int asked = -1;
+    grid->OnGetColumnFilter = [&](TObject*, int Column, TStringList* List) {
+        asked = Column;
+        List->Clear();
+        if (Column == 1) List->Add("Fruit with a p=*p*");
+    };
+    EXPECT_FALSE(grid->ShowFilterDropDown(2));
+    EXPECT_EQ(asked, 2);
+    EXPECT_FALSE(grid->FilterDropList()->Visible());
+    ASSERT_TRUE(grid->ShowFilterDropDown(1));
+    TDropList* list = grid->FilterDropList();
+    ASSERT_EQ(list->Items()->Count(), 1);
+    EXPECT_EQ(list->Items()->Strings(0), String("Fruit with a p")) << "the list shows the friendly name";
+    String friendly, condition;
+    grid->OnFilterSelect = [&](TObject*, int, int, const String& Name, String& Condition) {
+        friendly = Name;
+        condition = Condition;
+    };
+    Simulate::Click(list, ItemPoint(list, 0));
+    EXPECT_EQ(friendly, String("Fruit with a p"));
+    EXPECT_EQ(condition, String("*p*"));
+    EXPECT_EQ(Shown(), (Texts{"pear", "apple", "pear"}));
+}
+
 // A click elsewhere takes the focus from the open list: it closes and the filter stays as it was.
 TEST_F(GridFilterList, AClickOutsideTheOpenListClosesItWithoutAChoice)
 {
