@@ -346,6 +346,29 @@ TEST_F(GridSearch, GridRangesReachHiddenColumns)
     EXPECT_EQ(grid->Cells(2, 1), String("ab"));
 }
 
+// A range is read and rewritten inside one update: nothing repaints cell by cell.
+TEST_F(GridSearch, ARangeChangesInsideOneUpdate)
+{
+    for (int c = 1; c < 4; ++c)
+        for (int r = 1; r < 4; ++r) grid->SetCells(c, r, "ab");
+    int reads = 0, outside = 0;
+    grid->OnGetDisplText = [&](TObject*, int, int, String&) {
+        ++reads;
+        outside += grid->UpdateCount() == 0;
+    };
+    const std::function<void()> runs[] = {
+        [&] { grid->HilightInGrid(false, true, "a"); },
+        [&] { grid->UnHilightInGrid(false); },
+        [&] { grid->MarkInCol(false, true, "b", 2); },
+        [&] { grid->UnMarkInRow(false, 2); },
+    };
+    for (const auto& run : runs) run();
+    EXPECT_GT(reads, 0);
+    EXPECT_EQ(outside, 0);
+    EXPECT_EQ(grid->UpdateCount(), 0);
+    grid->OnGetDisplText = nullptr;
+}
+
 TEST_F(GridSearch, EachRangeCoversItsCells)
 {
     grid->SetColCount(5);
