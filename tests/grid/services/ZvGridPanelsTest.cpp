@@ -93,6 +93,20 @@ TEST_F(SearchFooter, ControlsStandWhereTheyBelong)
     EXPECT_EQ(panel->Height(), 0);
 }
 
+// The footer's font reaches every control; the highlight button takes it in plain style.
+TEST_F(SearchFooter, TheFootersFontReachesTheControlsTheHighlightButtonPlain)
+{
+    TFont bold;
+    bold.SetName(grid->SearchFooter()->Font()->Name());
+    bold.SetSize(11);
+    bold.SetStyle(TFontStyles{TFontStyle::fsBold});
+    grid->SearchFooter()->Font()->Assign(&bold);
+    EXPECT_EQ(panel->ForwardButton()->Font()->Size(), 11);
+    EXPECT_TRUE(panel->ForwardButton()->Font()->Style().Contains(TFontStyle::fsBold));
+    EXPECT_EQ(panel->HighlightButton()->Font()->Size(), 11);
+    EXPECT_FALSE(panel->HighlightButton()->Font()->Style().Contains(TFontStyle::fsBold));
+}
+
 TEST_F(SearchFooter, TypingEnablesTheButtonsAndFindsAsItGoes)
 {
     for (TZvGridButton* b : {panel->ForwardButton(), panel->BackwardButton(), panel->HighlightButton()})
