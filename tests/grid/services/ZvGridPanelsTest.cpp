@@ -231,6 +231,19 @@ TEST_F(SearchFooter, EnterFindsNextAndCtrlEnterPrevious)
     EXPECT_EQ(grid->Row(), 4);
 }
 
+// A line break typed into the search edit reaches its key-press handler and goes no further.
+TEST_F(SearchFooter, ALineBreakIsHeardButNeverTyped)
+{
+    std::vector<int> heard;
+    edit()->OnKeyPress = [&](TObject*, QChar& Key) { heard.push_back(Key.unicode()); };
+    Simulate::Type(edit(), "ab");
+    Simulate::Key(edit(), Qt::Key_Return, Qt::NoModifier, "\r");
+    Simulate::Key(edit(), Qt::Key_J, Qt::ControlModifier, "\n");
+    EXPECT_EQ(edit()->Text(), String("ab"));
+    EXPECT_NE(std::find(heard.begin(), heard.end(), 13), heard.end());
+    EXPECT_NE(std::find(heard.begin(), heard.end(), 10), heard.end());
+}
+
 TEST_F(SearchFooter, TheHighlightButtonTagsTheTypedTextAndTakesItOutAgain)
 {
     Simulate::Type(edit(), "ear");
