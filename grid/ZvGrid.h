@@ -1320,6 +1320,9 @@ public:
     // ==== Filtering: services/ZvGridFilter.cpp =====================================================================
     virtual void SelectFilterValue(int Column, int ItemIndex);
     virtual void ApplyCheckedFilterEntries(int Column);
+    // The open drop-down's own entry points: the column is the one whose list is open.
+    void SelectFilterValue(int ItemIndex);
+    void ApplyCheckedFilterEntries();
     bool FilterActive() const;
     void SetFilterActive(bool Value);
     // Hides every normal row that fails the filter, as one new level.

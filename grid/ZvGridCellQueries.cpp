@@ -228,7 +228,8 @@ bool TZvStringGrid::QueryColumnFilter(int Column)
             list->Add(entry(Trim(WithoutSearchTags(GetCellEx(Column, r)))));
         if (!FilterService().FFilterIncremental) {
             for (const auto& item : d->FGridItems) {
-                if (Column >= 0 && Column < item->Items()->Count()) list->Add(entry(item->Items()->Strings(Column)));
+                if (Column >= 0 && Column < item->Items()->Count())
+                    list->Add(entry(Trim(WithoutSearchTags(item->Items()->Strings(Column)))));
             }
         }
         list->SetSorted(false);

@@ -223,7 +223,7 @@ void TZvStringGrid::CreateScrollControls()
 TScrollControl* TZvStringGrid::NewScrollControl(int Direction)
 {
     auto* control = new TScrollControl(this);
-    control->Direction = Direction;
+    control->SetDirection(Direction);
     control->SetParent(this);
     control->SetDoubleBuffered(true);
     if (Direction == 0) {

@@ -371,6 +371,10 @@ public:
     ZV_PLAIN_PROPERTY(bool, AutoSortForGrouping, true)
     ZV_PLAIN_PROPERTY(bool, AutoColumnMerge, false)
     ZV_PLAIN_PROPERTY(int, Column, -1)
+public:
+    // The name grouping and the header use for the same sort column: one value, two names.
+    int SortColumn() const { return Column(); }
+    void SetSortColumn(int Value) { SetColumn(Value); }
     ZV_PLAIN_PROPERTY(bool, IndexShow, false)
     ZV_PLAIN_PROPERTY(TColor, IndexColor, clYellow)
     ZV_PLAIN_PROPERTY(TIndexSortKey, IndexSortKey, TIndexSortKey::ikShift)

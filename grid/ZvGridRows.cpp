@@ -26,6 +26,8 @@ void TZvStringGrid::SearchFooterChanged()
     panel->SetHighlightCaption(footer.HighLightCaption());
     panel->SetHints(footer.HintFindNext(), footer.HintFindPrev(), footer.HintClose(), footer.HintHighlight());
     panel->SetFlatButtons(ControlLook()->ControlStyle() != TGridControlStyle::csClassic);
+    // The footer reads in the grid's direction; laying out the controls below mirrors them.
+    panel->SetBiDiMode(BiDiMode());
     panel->ShowControls(footer.ShowFindNext(), footer.ShowFindPrev(), footer.ShowHighLight(), footer.ShowMatchCase(),
                         footer.ShowClose());
     panel->SetVisible(footer.Visible());

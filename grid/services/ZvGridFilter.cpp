@@ -275,6 +275,10 @@ void TZvStringGrid::SelectFilterValue(int Column, int ItemIndex)
     }
 }
 
+void TZvStringGrid::SelectFilterValue(int ItemIndex) { SelectFilterValue(FilterService().FilterCol(), ItemIndex); }
+
+void TZvStringGrid::ApplyCheckedFilterEntries() { ApplyCheckedFilterEntries(FilterService().FilterCol()); }
+
 void TZvStringGrid::ApplyCheckedFilterEntries(int Column)
 {
     TZvGridFilter& f = FilterService();

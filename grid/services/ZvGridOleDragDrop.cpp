@@ -1,5 +1,6 @@
 #include "grid/services/ZvGridOleDragDrop.h"
 
+#include "grid/services/ZvHTMLHintWindow.h"
 #include "platform/Clipbrd.h"
 
 #include <QUrl>
@@ -55,6 +56,27 @@ String MimeOfFormat(UINT Format)
     if (Format == CF_HDROP || Format == CF_URL) return String::fromLatin1(MIME_URI_LIST);
     return String();
 }
+
+namespace {
+int& UnitUses()
+{
+    static int uses = 0;
+    return uses;
+}
+
+// The unit's initialization; the program's end needs no undoing, as nothing is held outside the process.
+[[maybe_unused]] const bool UnitStarted = (GridOleInitialize(), true);
+}   // namespace
+
+void GridOleInitialize() { ++UnitUses(); }
+
+void ZvGridFinalization()
+{
+    if (UnitUses() <= 0 || --UnitUses() > 0) return;
+    SetHTMLHintFontName(String());
+}
+
+int GridUnitUseCount() { return UnitUses(); }
 
 void SetDragDropFlag(bool Value) { RTFSwitch() = Value; }
 bool DragDropFlag() { return RTFSwitch(); }

@@ -37,6 +37,16 @@ void RegisterDragFormats();
 // The MIME type a format travels as; empty for one that does not travel.
 String MimeOfFormat(UINT Format);
 
+// The grid unit's life. Loading the unit starts the use of drag and drop once
+// (GridOleInitialize); every start is matched by one ZvGridFinalization, and
+// the last one ends that use and forgets the hint font name the hint windows
+// remembered. Qt's drag and drop needs no start of its own and the grid
+// installs no window hook, so the count is the state that is left to keep.
+void GridOleInitialize();
+void ZvGridFinalization();
+// How many starts are not yet matched by an end; drag and drop is in use while it is above 0.
+int GridUnitUseCount();
+
 // Whether rich text is offered by sources and taken by targets, program-wide.
 void SetDragDropFlag(bool Value);
 bool DragDropFlag();

@@ -709,8 +709,9 @@ namespace {
 // Deeper groups than this are taken as no match rather than risking the stack.
 constexpr int MaxFilterDepth = 200;
 
-// The operand of a comparison starting at `from`: up to the first space, "&"
-// or "|" outside quotes, a leading and a trailing quote dropped.
+// The operand of a comparison starting at `from`: up to the first space, "&",
+// "|" or "^" outside quotes, a leading and a trailing quote dropped. "^" ends
+// it too, so that a quoted ">10^<5" compares with 10, not with "10^<5".
 String ComparisonOperand(const String& condition, qsizetype from)
 {
     while (from < condition.size() && condition[from] == u' ') ++from;
@@ -719,7 +720,7 @@ String ComparisonOperand(const String& condition, qsizetype from)
     for (; end < condition.size(); ++end) {
         const QChar c = condition[end];
         if (c == Quote) inQuotes = !inQuotes;
-        else if (!inQuotes && (c == u' ' || c == u'&' || c == u'|')) break;
+        else if (!inQuotes && (c == u' ' || c == u'&' || c == u'|' || c == u'^')) break;
     }
     String operand = condition.mid(from, end - from);
     if (operand.startsWith(Quote)) operand.remove(0, 1);
@@ -858,8 +859,14 @@ bool MatchFilterCondition(const String& condition, const String& value, bool cas
 {
     const String c = caseSensitive ? condition : condition.toUpper();
     const String v = caseSensitive ? value : value.toUpper();
-    if (c.contains(u'>') && ComparisonHolds(c, u'>', v)) return true;
-    if (c.contains(u'<') && ComparisonHolds(c, u'<', v)) return true;
+    const bool lower = c.contains(u'>'), upper = c.contains(u'<');
+    if (lower && upper) {
+        // Both bounds in one quoted operand: "&" asks for both, "^" (or nothing) for either.
+        const bool above = ComparisonHolds(c, u'>', v), below = ComparisonHolds(c, u'<', v);
+        if (c.contains(u'&') ? above && below : above || below) return true;
+    } else if ((lower && ComparisonHolds(c, u'>', v)) || (upper && ComparisonHolds(c, u'<', v))) {
+        return true;
+    }
     return MatchFilterPattern(c, v);
 }
 

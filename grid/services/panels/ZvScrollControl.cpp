@@ -46,15 +46,20 @@ void TScrollControl::SetScrollWidth(int Value)
     if (StoreChanged(FScrollWidth, Value)) Invalidate();
 }
 
+void TScrollControl::SetDirection(int Value)
+{
+    if (StoreChanged(FDirection, Value)) Invalidate();
+}
+
 bool TScrollControl::ThumbSpan(int& Start, int& Length) const
 {
     TZvStringGrid* grid = Grid();
     if (!grid) return false;
-    const TAxis axis{*grid, Direction == 0};
+    const TAxis axis{*grid, FDirection == 0};
     const int count = axis.Count(), fixed = axis.Fixed();
     // Nothing to show, and nothing to divide by, while every normal line is in view.
     if (count <= fixed || axis.Visible() + fixed >= count) return false;
-    const int extent = Direction == 0 ? Height() : Width();
+    const int extent = FDirection == 0 ? Height() : Width();
     const int track = extent - axis.FixedSize() - axis.TrailingSize();
     if (track <= 0) return false;
     const double position = double(axis.First() - fixed) / double(count - fixed);
@@ -82,7 +87,7 @@ void TScrollControl::Paint()
     TCanvas& c = *Canvas();
     c.Brush()->SetColor(Color());
     c.Pen()->SetColor(Color());
-    c.FillRect(Direction == 0 ? TRect{0, start, FScrollWidth, start + length}
+    c.FillRect(FDirection == 0 ? TRect{0, start, FScrollWidth, start + length}
                               : TRect{start, 0, start + length, FScrollWidth});
 }
 
@@ -92,8 +97,8 @@ void TScrollControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, in
     TZvStringGrid* grid = Grid();
     int start = 0, length = 0;
     if (!grid || !ThumbSpan(start, length)) return;
-    const TAxis axis{*grid, Direction == 0};
-    const int at = Direction == 0 ? Y : X;
+    const TAxis axis{*grid, FDirection == 0};
+    const int at = FDirection == 0 ? Y : X;
     if (at < start) {
         axis.SetFirst(std::max(axis.Fixed(), axis.First() - axis.Visible()));
     } else if (at >= start + length) {
@@ -111,10 +116,10 @@ void TScrollControl::MouseMove(TShiftState Shift, int X, int Y)
     TCustomControl::MouseMove(Shift, X, Y);
     TZvStringGrid* grid = Grid();
     if (!FDragging || !grid) return;
-    const TAxis axis{*grid, Direction == 0};
-    const int span = (Direction == 0 ? Height() : Width()) - axis.Size(0);
+    const TAxis axis{*grid, FDirection == 0};
+    const int span = (FDirection == 0 ? Height() : Width()) - axis.Size(0);
     if (span <= 0) return;
-    const int moved = (Direction == 0 ? Y : X) - FPressPos;
+    const int moved = (FDirection == 0 ? Y : X) - FPressPos;
     const int lines = RoundHalfEven(double(moved) / double(span) * axis.Count());
     axis.SetFirst(std::max(axis.Fixed(), std::min(lines + FPressFirst, axis.Count() - axis.Visible())));
     Invalidate();

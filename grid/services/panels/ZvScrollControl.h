@@ -16,7 +16,9 @@ public:
     // The thumb's colour (Color) and thickness.
     int ScrollWidth() const { return FScrollWidth; }
     void SetScrollWidth(int Value);
-    int Direction = 0;
+    // 0 along the rows (vertical), 1 along the columns (horizontal).
+    int Direction() const { return FDirection; }
+    void SetDirection(int Value);
 
     // Where the thumb starts along the bar and how long it is; false (and
     // nothing drawn) while every normal row (column) is in view.
@@ -33,6 +35,7 @@ private:
     TZvStringGrid* Grid() const;
 
     int FScrollWidth = 4;
+    int FDirection = 0;
     bool FDragging = false;
     int FPressPos = 0;
     int FPressFirst = 0;

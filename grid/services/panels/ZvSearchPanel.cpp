@@ -86,9 +86,25 @@ std::unique_ptr<TBitmap> MakeGlyph(TGlyph Kind, TColor Ink)
     return bitmap;
 }
 
+// The highlight button takes the panel's font in plain style: its caption stands out by its glyph alone.
+class TPlainStyleButton : public TZvGridButton {
+public:
+    using TZvGridButton::TZvGridButton;
+
+protected:
+    void CMParentFontChanged(TMessage& Message) override
+    {
+        TZvGridButton::CMParentFontChanged(Message);
+        if (!Parent()) return;
+        Font()->Assign(Parent()->Font());
+        Font()->SetStyle({});
+    }
+};
+
+template <class TButton = TZvGridButton>
 TZvGridButton* MakeButton(TSearchPanel* Panel, TNotifyEvent TSearchPanel::*Event)
 {
-    auto* button = new TZvGridButton(Panel);
+    auto* button = new TButton(Panel);
     button->SetParent(Panel);
     button->SetParentFont(true);
     button->OnClick = [Panel, Event](TObject*) {
@@ -141,7 +157,7 @@ TSearchPanel::TSearchPanel(TComponent* AOwner, TZvStringGrid* AGrid)
     FExit->SetGlyph(MakeGlyph(TGlyph::Close, clBlack).get());
     FExit->SetGlyphHot(MakeGlyph(TGlyph::Close, clRed).get());
     FExit->SetGlyphDown(MakeGlyph(TGlyph::Close, 0x000080).get());
-    FHighlight = MakeButton(this, &TSearchPanel::OnHighlightClick);
+    FHighlight = MakeButton<TPlainStyleButton>(this, &TSearchPanel::OnHighlightClick);
     FHighlight->SetStyle(TZvGridButtonStyle::tasCheck);
     SetGlyphs(FHighlight, TGlyph::Highlight);
     FHighlight->SetEnabled(false);
@@ -238,6 +254,12 @@ void TSearchPanel::CreateWnd()
     TPanel::CreateWnd();
     LayoutControls();
     if (FGrid && FGrid->OnCreatedSearchFooter) FGrid->OnCreatedSearchFooter(FGrid);
+}
+
+void TSearchPanel::Resize()
+{
+    TPanel::Resize();
+    if (UseRightToLeftReading()) LayoutControls();
 }
 
 void TSearchPanel::EditChanged()

@@ -69,6 +69,8 @@ public:
 protected:
     void CreateWnd() override;
     void Paint() override;
+    // Mirrored controls stand from the right edge: they follow a change of width.
+    void Resize() override;
 
 private:
     void EditChanged();

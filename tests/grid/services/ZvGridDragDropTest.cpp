@@ -4,6 +4,7 @@
 #include "tests/grid/services/GridOnForm.h"
 
 #include "grid/services/ZvGridOleDragDrop.h"
+#include "grid/services/ZvHTMLHintWindow.h"
 #include "grid/support/ZvGridTypes.h"
 #include "platform/Clipbrd.h"
 
@@ -95,6 +96,25 @@ std::unique_ptr<QMimeData> TextData(const String& text)
     auto data = std::make_unique<QMimeData>();
     data->setText(text);
     return data;
+}
+
+// The unit's end comes when its starts are all matched: only the last end forgets the hint font.
+TEST(GridUnit, OnlyTheLastEndForgetsTheHintFont)
+{
+    const int started = GridUnitUseCount();
+    ASSERT_GE(started, 1) << "loading the grid unit starts it";
+    const String font = HTMLHintFontName();
+    SetHTMLHintFontName("Unicode Hint Face");
+    GridOleInitialize();
+    ZvGridFinalization();
+    EXPECT_EQ(GridUnitUseCount(), started);
+    EXPECT_EQ(HTMLHintFontName(), String("Unicode Hint Face"));
+    while (GridUnitUseCount() > 0) ZvGridFinalization();
+    EXPECT_EQ(HTMLHintFontName(), String());
+    ZvGridFinalization();   // an end without a start changes nothing
+    EXPECT_EQ(GridUnitUseCount(), 0);
+    for (int i = 0; i < started; ++i) GridOleInitialize();
+    SetHTMLHintFontName(font);
 }
 
 TEST_F(GridDragDrop, TextDropPastesTheBlockAndSelectsIt)

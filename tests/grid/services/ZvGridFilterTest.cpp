@@ -83,6 +83,9 @@ TEST_F(GridFilter, ConditionsPassTheRowsTheySay)
         {">\"01/02/2020 10:00\"", {"01/02/2020 09:00", "01/02/2020 12:00", "02/02/2020"}, {"01/02/2020 12:00", "02/02/2020"}},
         {"a*|b*&*z", {"az", "a", "bz", "cz"}, {"az", "bz"}},
         {"a*&*z|c*", {"az", "a", "cz", "c"}, {"az", "cz", "c"}},
+        {"\">5&<10\"", {"3", "7", "12"}, {"7"}},
+        {"\">10^<5\"", {"3", "7", "12"}, {"3", "12"}},
+        {"\">=5&<=7\"", {"4", "5", "7", "8"}, {"5", "7"}},
     };
     TFormatSettings fs = FormatSettings();
     fs.DateSeparator = u'/';
@@ -92,6 +95,37 @@ TEST_F(GridFilter, ConditionsPassTheRowsTheySay)
         Fill(c.Values);
         FilterOn(c.Condition, c.CaseSensitive);
         EXPECT_EQ(Shown(), c.Pass) << c.Condition;
+    }
+    ResetFormatSettingsFromSystem();
+}
+
+// A date's three numbers are taken in the order the short date format names
+// day, month and year; a time may follow; an impossible date is text.
+TEST_F(GridFilter, DatesReadInTheLocalesOrder)
+{
+    struct Case {
+        QChar Separator;
+        const char* Format;
+        const char* Condition;
+        Texts Values, Pass;
+    };
+    const Case cases[] = {
+        {u'/', "mm/dd/yyyy", ">02/01/2020", {"01/15/2020", "02/02/2020", "12/31/2019"}, {"02/02/2020"}},
+        {u'.', "dd.mm.yyyy", "<=01.02.2020", {"31.01.2020", "01.02.2020", "02.02.2020"}, {"31.01.2020", "01.02.2020"}},
+        {u'-', "yyyy-mm-dd", ">2020-02-01", {"2020-01-31", "2020-02-02", "2019-12-31"}, {"2020-02-02"}},
+        {u'.', "dd.mm.yyyy", ">\"01.02.2020 10:30\"", {"01.02.2020 10:29", "01.02.2020 10:31:05"},
+         {"01.02.2020 10:31:05"}},
+        // 32.01.2020 is no date: it compares as text, after "01..." by its first character.
+        {u'.', "dd.mm.yyyy", ">01.02.2020", {"32.01.2020", "00.13.2020"}, {"32.01.2020"}},
+    };
+    for (const Case& c : cases) {
+        TFormatSettings fs = FormatSettings();
+        fs.DateSeparator = c.Separator;
+        fs.ShortDateFormat = c.Format;
+        SetFormatSettings(fs);
+        Fill(c.Values);
+        FilterOn(c.Condition);
+        EXPECT_EQ(Shown(), c.Pass) << c.Format << " " << c.Condition;
     }
     ResetFormatSettingsFromSystem();
 }
@@ -420,6 +454,96 @@ TEST_F(GridFilterList, TickingReappliesAtEachTickAndKeepsTheListOpen)
     Simulate::Click(list, ItemPoint(list, 1));   // apple cleared
     EXPECT_EQ(Shown(), (Texts{"fig"}));
     EXPECT_TRUE(list->Visible());
+}
+
+// Called without a column, the pick and the tick handlers act on the column whose list is open.
+TEST_F(GridFilterList, TheOpenListsOwnHandlersActOnItsColumn)
+{
+    ASSERT_TRUE(grid->ShowFilterDropDown(1));
+    EXPECT_EQ(grid->FilterListColumn(), 1);
+    grid->SelectFilterValue(3);   // pear
+    EXPECT_EQ(Shown(), (Texts{"pear", "pear"}));
+    EXPECT_EQ(grid->FilterListColumn(), -1);
+
+    grid->SetFilterDropDownCheck(true);
+    ASSERT_TRUE(grid->ShowFilterDropDown(1));
+    EXPECT_TRUE(grid->FilterDropCheckList()->Checked(3)) << "the column's condition shows ticked";
+    grid->FilterDropCheckList()->SetChecked(3, false);   // pear
+    grid->FilterDropCheckList()->SetChecked(1, true);    // apple
+    grid->FilterDropCheckList()->SetChecked(2, true);    // fig
+    grid->ApplyCheckedFilterEntries();
+    EXPECT_EQ(Shown(), (Texts{"apple", "fig"}));
+    ASSERT_EQ(grid->Filter()->Count(), 2);
+    EXPECT_EQ(grid->Filter()->Items(0)->Operation(), TFilterOperation::foNONE);
+    EXPECT_EQ(grid->Filter()->Items(1)->Operation(), TFilterOperation::foOR);
+}
+
+// Rows hidden before the list opens are still offered, trimmed like the shown
+// ones, unless the filter narrows step by step; a text with a space filters as
+// one quoted condition.
+TEST_F(GridFilterList, HiddenRowsAreOfferedUnlessTheFilterIsIncremental)
+{
+    Fill({"pear", "  kiwi  ", "fig", "red plum"});
+    grid->HideRow(2);
+    const auto entries = [&] {
+        EXPECT_TRUE(grid->QueryColumnFilter(1));
+        Texts out;
+        for (int i = 0; i < grid->FilterValues()->Count(); ++i) out.push_back(grid->FilterValues()->Strings(i));
+        return out;
+    };
+    EXPECT_EQ(entries(), (Texts{"(All)", "fig", "kiwi", "pear", "red plum=\"red plum\""}));
+    grid->SetFilterIncremental(true);
+    EXPECT_EQ(entries(), (Texts{"(All)", "fig", "pear", "red plum=\"red plum\""}));
+    grid->SetFilterDropDownClear("");
+    EXPECT_EQ(entries().front(), String("fig"));
+}
+
+// Fixed columns offer a list only with fdAll; the application may edit the list, and an empty one does not open.
+TEST_F(GridFilterList, FixedColumnsAndTheApplicationsOwnEntries)
+{
+    for (int r = 1; r < grid->RowCount(); ++r) grid->SetCells(0, r, QString::number(r));
+    EXPECT_FALSE(grid->QueryColumnFilter(0));
+    EXPECT_FALSE(grid->ShowFilterDropDown(0));
+    grid->SetFilterDropDownColumns(TFilterDropDownColumns::fdAll);
+    ASSERT_TRUE(grid->QueryColumnFilter(0));
+    EXPECT_EQ(grid->FilterValues()->Count(), 5);   // "(All)" and four row numbers
+
+    int asked = -1;
+    grid->OnGetColumnFilter = [&](TObject*, int Column, TStringList* List) {
+        asked = Column;
+        List->Clear();
+        if (Column == 1) List->Add("Fruit with a p=*p*");
+    };
+    EXPECT_FALSE(grid->ShowFilterDropDown(2));
+    EXPECT_EQ(asked, 2);
+    EXPECT_FALSE(grid->FilterDropList()->Visible());
+    ASSERT_TRUE(grid->ShowFilterDropDown(1));
+    TDropList* list = grid->FilterDropList();
+    ASSERT_EQ(list->Items()->Count(), 1);
+    EXPECT_EQ(list->Items()->Strings(0), String("Fruit with a p")) << "the list shows the friendly name";
+    String friendly, condition;
+    grid->OnFilterSelect = [&](TObject*, int, int, const String& Name, String& Condition) {
+        friendly = Name;
+        condition = Condition;
+    };
+    Simulate::Click(list, ItemPoint(list, 0));
+    EXPECT_EQ(friendly, String("Fruit with a p"));
+    EXPECT_EQ(condition, String("*p*"));
+    EXPECT_EQ(Shown(), (Texts{"pear", "apple", "pear"}));
+}
+
+// A click elsewhere takes the focus from the open list: it closes and the filter stays as it was.
+TEST_F(GridFilterList, AClickOutsideTheOpenListClosesItWithoutAChoice)
+{
+    ASSERT_TRUE(grid->ShowFilterDropDown(1));
+    TDropList* list = grid->FilterDropList();
+    ASSERT_TRUE(list->Visible());
+    const TRect cell = grid->CellRect(2, 3);
+    Simulate::Click(grid, {cell.Left + 5, cell.Top + 5});
+    EXPECT_FALSE(list->Visible());
+    EXPECT_EQ(grid->FilterListColumn(), -1);
+    EXPECT_EQ(Shown(), (Texts{"pear", "apple", "pear", "fig"}));
+    EXPECT_EQ(grid->Filter()->Count(), 0);
 }
 
 TEST_F(GridFilterList, AChoiceOutsideTheListOrColumnIsIgnored)

@@ -161,6 +161,49 @@ TEST(RotatedTextOrigin, TheTurnedBoxSitsAsTheAlignmentsSay)
     }
 }
 
+// The origin by quadrant and alignment for a 200 x 120 rectangle at (10, 20)
+// and extents CH 10, SW 50, SH 8, CW 60; halves truncate toward zero, also of
+// the negative overhang, and the print's negated CH and SW shift the centre.
+TEST(RotatedTextOrigin, EachQuadrantPlacesTheOriginByTheAlignments)
+{
+    struct Case {
+        int Angle;
+        int Left[3];   // HAlign left, right, centre
+        int Top[3];    // VAlign top, centre, bottom
+    };
+    const Case cases[] = {
+        {45, {10, 142, 76}, {70, 100, 130}},
+        {90, {10, 142, 76}, {70, 100, 130}},
+        {135, {70, 202, 136}, {80, 110, 140}},
+        {180, {70, 202, 136}, {80, 110, 140}},
+        {225, {78, 210, 144}, {30, 60, 90}},
+        {270, {78, 210, 144}, {30, 60, 90}},
+        {315, {18, 150, 84}, {20, 50, 80}},
+        {0, {10, 142, 76}, {70, 100, 130}},
+    };
+    for (const Case& k : cases) {
+        for (int ha = 0; ha < 3; ++ha) {
+            for (int va = 0; va < 3; ++va) {
+                TRect r(10, 20, 210, 140);
+                RotatedTextOrigin(r, ha, va, k.Angle, 10, 50, 8, 60);
+                EXPECT_EQ(r.Left, k.Left[ha]) << k.Angle << " h" << ha << " v" << va;
+                EXPECT_EQ(r.Top, k.Top[va]) << k.Angle << " h" << ha << " v" << va;
+                EXPECT_EQ(r.Right, 210);
+                EXPECT_EQ(r.Bottom, 140);
+            }
+        }
+    }
+    // An odd overhang of -61 halves to -30, an odd width share of 131 to 65.
+    TRect r(10, 20, 210, 141);
+    RotatedTextOrigin(r, 2, 1, 30, 10, 50, 9, 60);
+    EXPECT_EQ(r.Left, 75);
+    EXPECT_EQ(r.Top, 100);
+    // The print passes CH and SW negated: the overhang (-50 - 10 - 120) / 2 = -90.
+    r = TRect(10, 20, 210, 140);
+    RotatedTextOrigin(r, 0, 1, 30, -10, -50, 8, 60);
+    EXPECT_EQ(r.Top, 20 - 50 + 90);
+}
+
 TEST_F(GridMeasure, RotatedTextStartsInsideTheCellsInset)
 {
     TCanvas& c = *grid->Canvas();

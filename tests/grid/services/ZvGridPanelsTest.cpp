@@ -22,6 +22,9 @@
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -90,6 +93,20 @@ TEST_F(SearchFooter, ControlsStandWhereTheyBelong)
     EXPECT_EQ(panel->Height(), 0);
 }
 
+// The footer's font reaches every control; the highlight button takes it in plain style.
+TEST_F(SearchFooter, TheFootersFontReachesTheControlsTheHighlightButtonPlain)
+{
+    TFont bold;
+    bold.SetName(grid->SearchFooter()->Font()->Name());
+    bold.SetSize(11);
+    bold.SetStyle(TFontStyles{TFontStyle::fsBold});
+    grid->SearchFooter()->Font()->Assign(&bold);
+    EXPECT_EQ(panel->ForwardButton()->Font()->Size(), 11);
+    EXPECT_TRUE(panel->ForwardButton()->Font()->Style().Contains(TFontStyle::fsBold));
+    EXPECT_EQ(panel->HighlightButton()->Font()->Size(), 11);
+    EXPECT_FALSE(panel->HighlightButton()->Font()->Style().Contains(TFontStyle::fsBold));
+}
+
 TEST_F(SearchFooter, TypingEnablesTheButtonsAndFindsAsItGoes)
 {
     for (TZvGridButton* b : {panel->ForwardButton(), panel->BackwardButton(), panel->HighlightButton()})
@@ -114,6 +131,90 @@ TEST_F(SearchFooter, TypingEnablesTheButtonsAndFindsAsItGoes)
     EXPECT_FALSE(panel->ForwardButton()->Enabled());
 }
 
+// The footer's settings become the typed search's parameters.
+TEST_F(SearchFooter, TheFootersSettingsSteerTheTypedSearch)
+{
+    grid->SetCells(3, 1, "fig tree");   // fruit in column 1: apple, pear, fig (row 3) ...
+    grid->SetCells(1, 0, "fig head");
+    struct Case {
+        const char* Name;
+        std::function<void(TSearchFooter&)> Set;
+        const char* Typed;
+        TPoint Found;
+    };
+    const Case cases[] = {
+        {"column by column", [](TSearchFooter&) {}, "fig", {1, 3}},
+        {"row by row", [](TSearchFooter& f) { f.SetSearchDirection(TSearchDirection::sdLeftRight); }, "fig", {3, 1}},
+        {"one preset column", [](TSearchFooter& f) { f.SetSearchColumn(3); }, "fig", {3, 1}},
+        {"a preset column outside the grid", [](TSearchFooter& f) { f.SetSearchColumn(40); }, "fig", {1, 3}},
+        {"the current column", [&](TSearchFooter& f) { f.SetSearchActiveColumnOnly(true); grid->SetCol(3); }, "fig",
+         {3, 1}},
+        {"the start of the text", [](TSearchFooter& f) { f.SetSearchMatchStart(true); }, "ig", {-1, -1}},
+        {"fixed cells too", [](TSearchFooter& f) { f.SetSearchFixedCells(true); }, "fig", {1, 0}},
+    };
+    TPoint found{-2, -2};
+    grid->OnSearchFooterAction = [&](TObject*, const String&, int ACol, int ARow, TSearchAction) {
+        found = {ACol, ARow};
+    };
+    for (const Case& k : cases) {
+        TSearchFooter& f = *grid->SearchFooter();
+        f.SetSearchDirection(TSearchDirection::sdTopBottom);
+        f.SetSearchColumn(-1);
+        f.SetSearchActiveColumnOnly(false);
+        f.SetSearchMatchStart(false);
+        f.SetSearchFixedCells(false);
+        grid->SetCol(1);
+        edit()->SetText("");
+        k.Set(f);
+        Simulate::Type(edit(), k.Typed);
+        EXPECT_EQ(found, k.Found) << k.Name;
+        EXPECT_EQ(edit()->Color(), k.Found.X < 0 ? clRed : clWindow) << k.Name;
+    }
+}
+
+// Highlighting while typing stays inside the preset column, and typing on moves it along.
+TEST_F(SearchFooter, AlwaysHighlightTagsThePresetColumnOnly)
+{
+    grid->SetCells(3, 2, "pear tree");
+    grid->SearchFooter()->SetAlwaysHighLight(true);
+    grid->SearchFooter()->SetSearchColumn(3);
+    Simulate::Type(edit(), "pe");
+    EXPECT_EQ(grid->Cells(3, 2), String("<hi>pe</hi>ar tree"));
+    EXPECT_EQ(grid->Cells(1, 2), String("pear")) << "another column keeps its text";
+    Simulate::Type(edit(), "a");
+    EXPECT_EQ(grid->Cells(3, 2), String("<hi>pea</hi>r tree"));
+    edit()->SetText("");
+    EXPECT_EQ(grid->Cells(3, 2), String("pear tree"));
+}
+
+// Without searching while typing, Enter searches; a changed text starts from the top again.
+TEST_F(SearchFooter, WithoutAutoSearchEnterStartsOverForANewText)
+{
+    grid->SearchFooter()->SetAutoSearch(false);
+    grid->SetRow(6);
+    Simulate::Type(edit(), "p");   // apple (row 1), pear (2), plum (4) ...
+    EXPECT_EQ(grid->Row(), 6) << "typing alone searches nothing";
+    Simulate::Key(edit(), Qt::Key_Return, Qt::NoModifier, "\r");
+    EXPECT_EQ(grid->Row(), 1);
+    Simulate::Key(edit(), Qt::Key_Return, Qt::NoModifier, "\r");
+    EXPECT_EQ(grid->Row(), 2);
+    Simulate::Type(edit(), "l");   // "pl": plum (4), apple (1) ... from the top again
+    Simulate::Key(edit(), Qt::Key_Return, Qt::NoModifier, "\r");
+    EXPECT_EQ(grid->Row(), 1);
+    EXPECT_EQ(grid->SearchFooter()->LastSearch(), String("pl"));
+
+    // A handler that takes the search over leaves the grid alone.
+    grid->SearchFooter()->SetAutoSearch(true);
+    String heard;
+    grid->OnSearchEditChange = [&](TObject*, const String& Value, bool& DefaultSearch) {
+        heard = Value;
+        DefaultSearch = false;
+    };
+    Simulate::Type(edit(), "u");
+    EXPECT_EQ(heard, String("plu"));
+    EXPECT_EQ(grid->Row(), 1);
+}
+
 TEST_F(SearchFooter, EnterFindsNextAndCtrlEnterPrevious)
 {
     Simulate::Type(edit(), "p");   // apple (row 1), pear (2), plum (4), grape (5), apple (7) ...
@@ -128,6 +229,19 @@ TEST_F(SearchFooter, EnterFindsNextAndCtrlEnterPrevious)
     // The forward button does what Enter does.
     Simulate::Click(panel->ForwardButton(), {10, 10});
     EXPECT_EQ(grid->Row(), 4);
+}
+
+// A line break typed into the search edit reaches its key-press handler and goes no further.
+TEST_F(SearchFooter, ALineBreakIsHeardButNeverTyped)
+{
+    std::vector<int> heard;
+    edit()->OnKeyPress = [&](TObject*, QChar& Key) { heard.push_back(Key.unicode()); };
+    Simulate::Type(edit(), "ab");
+    Simulate::Key(edit(), Qt::Key_Return, Qt::NoModifier, "\r");
+    Simulate::Key(edit(), Qt::Key_J, Qt::ControlModifier, "\n");
+    EXPECT_EQ(edit()->Text(), String("ab"));
+    EXPECT_NE(std::find(heard.begin(), heard.end(), 13), heard.end());
+    EXPECT_NE(std::find(heard.begin(), heard.end(), 10), heard.end());
 }
 
 TEST_F(SearchFooter, TheHighlightButtonTagsTheTypedTextAndTakesItOutAgain)
@@ -155,6 +269,63 @@ TEST_F(SearchFooter, TheCloseButtonHidesTheFooterAndSaysSo)
     EXPECT_TRUE(closed);
     EXPECT_FALSE(grid->SearchFooter()->Visible());
     EXPECT_EQ(panel->Height(), 0);
+}
+
+// Reading right to left, every control stands as far from the right edge as it stood from the left one.
+TEST_F(SearchFooter, RightToLeftMirrorsEveryControl)
+{
+    grid->SetBiDiMode(TBiDiMode::bdRightToLeft);
+    grid->SearchFooter()->SetVisible(false);
+    grid->SearchFooter()->SetVisible(true);
+    struct Case {
+        const char* Name;
+        TControl* Control;
+        int Left, Top;
+    };
+    const Case cases[] = {
+        {"edit", edit(), 25, 6},
+        {"forward", panel->ForwardButton(), 140, 5},
+        {"backward", panel->BackwardButton(), 235, 5},
+        {"exit", panel->ExitButton(), 5, 7},
+        {"highlight", panel->HighlightButton(), 330, 5},
+        {"match case", panel->MatchCaseBox(), 425, 8},
+    };
+    const auto check = [&](const char* when) {
+        const int w = panel->Width();
+        for (const Case& k : cases) {
+            EXPECT_EQ(k.Control->Left(), w - k.Control->Width() - k.Left) << k.Name << ", " << when;
+            EXPECT_EQ(k.Control->Top(), k.Top) << k.Name << ", " << when;
+        }
+    };
+    check("shown");
+    form->SetWidth(form->Width() + 80);
+    grid->SetWidth(grid->Width() + 80);
+    check("widened");
+    grid->SetBiDiMode(TBiDiMode::bdLeftToRight);
+    grid->SearchFooter()->SetVisible(false);
+    grid->SearchFooter()->SetVisible(true);
+    EXPECT_EQ(panel->ForwardButton()->Left(), 140);
+}
+
+// The face: the footer colour, or a shade from it down to ColorTo, under a line in the grid-line colour.
+TEST_F(SearchFooter, TheFaceIsPlainOrShadedUnderAGridLine)
+{
+    TSearchFooter& f = *grid->SearchFooter();
+    f.SetShowMatchCase(false);   // the right-hand part of the bar stays empty
+    f.SetColor(0xE0C080);
+    f.SetColorTo(clNone);
+    grid->SetGridLineColor(0x0000C0);
+    const int x = panel->Width() - 10;
+    QImage face = panel->PaintToImage();
+    EXPECT_EQ(QColor(face.pixel(x, 0)), ToQColor(0x0000C0)) << "the top line";
+    for (int y : {2, 16, panel->Height() - 2}) EXPECT_EQ(QColor(face.pixel(x, y)), ToQColor(0xE0C080)) << y;
+    f.SetColorTo(0x202020);
+    face = panel->PaintToImage();
+    const QColor top(face.pixel(x, 2)), bottom(face.pixel(x, panel->Height() - 2));
+    EXPECT_GT(top.red(), 0x70);
+    EXPECT_LT(bottom.red(), 0x40);
+    EXPECT_GT(top.blue(), bottom.blue());
+    EXPECT_EQ(QColor(face.pixel(x, 0)), ToQColor(0x0000C0));
 }
 
 TEST_F(GridPanels, TheSearchFooterLiftsTheLastRowOnlyWhenItCoversIt)
@@ -235,6 +406,33 @@ TEST_F(SearchFooter, AButtonShowsItsHintOnlyWhenItHasOne)
     Application->CancelHint();
 }
 
+// Both panels say when their windows are made, and the footer takes its height from the floating footer then.
+TEST(GridPanelWindows, CreatingThePanelWindowsSaysSo)
+{
+    TTestSeams seams;
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 400, 300);
+    auto* g = new TZvStringGrid(&form);
+    std::vector<String> made;
+    g->OnCreatedSearchFooter = [&](TObject* Sender) {
+        EXPECT_EQ(Sender, g);
+        made.push_back("search");
+    };
+    g->OnCreatedFloatingFooter = [&](TObject* Sender) {
+        EXPECT_EQ(Sender, g);
+        made.push_back("floating");
+    };
+    g->FloatingFooter()->SetVisible(true);
+    g->SetParent(&form);
+    g->SetBounds(0, 0, 380, 280);
+    form.Show();
+    QCoreApplication::processEvents();
+    std::sort(made.begin(), made.end());
+    EXPECT_EQ(made, (std::vector<String>{"floating", "search"}));
+    EXPECT_EQ(g->FooterPanel()->Height(), g->FloatingFooter()->Height());
+    EXPECT_EQ(g->SearchPanel()->Height(), 0);
+}
+
 // ---- The slim scroll indicator ----------------------------------------------------------------------------------
 struct ScrollIndicator : GridPanels {
     TScrollControl* bar = nullptr;
@@ -280,6 +478,92 @@ TEST_F(ScrollIndicator, TheThumbShowsTheShareInViewAndNeverDividesByZero)
     bar->SetBounds(0, 0, 6, 0);
     EXPECT_FALSE(bar->ThumbSpan(start, length));
     (void)bar->PaintToImage();
+}
+
+// The thumb's place and length along a bar of fixed length: the track runs
+// between the fixed lines at both ends, the thumb takes the share in view, at
+// least 20 pixels, and never runs past the bar's end.
+TEST_F(ScrollIndicator, TheThumbSitsOnTheTrackBetweenTheFixedLines)
+{
+    struct Case {
+        const char* Name;
+        int Direction, Count, Fixed, Trailing, First;
+    };
+    const Case cases[] = {
+        {"rows at the top", 0, 61, 1, 0, 1},
+        {"rows half way, a fixed footer", 0, 61, 1, 1, 30},
+        {"rows, two fixed, long", 0, 2001, 2, 0, 1000},
+        {"rows at the end", 0, 2001, 1, 0, 1990},
+        {"columns at the left", 1, 41, 1, 0, 1},
+        {"columns, a fixed right column", 1, 41, 1, 1, 20},
+        {"columns, many", 1, 801, 1, 0, 400},
+    };
+    for (const Case& k : cases) {
+        const bool vertical = k.Direction == 0;
+        TScrollControl* b = vertical ? grid->VertScrollControl() : grid->HorzScrollControl();
+        ASSERT_NE(b, nullptr) << k.Name;
+        EXPECT_EQ(b->Direction(), k.Direction) << k.Name;
+        b->SetAlign(TAlign::alNone);
+        b->SetBounds(0, 0, vertical ? 6 : 420, vertical ? 420 : 6);
+        if (vertical) {
+            grid->SetRowCount(k.Count);
+            grid->SetFixedRows(k.Fixed);
+            grid->SetFixedFooters(k.Trailing);
+            for (int r = 0; r < k.Count; ++r) grid->SetRowHeights(r, r < k.Fixed ? 24 : 20);
+            if (k.Trailing) grid->SetRowHeights(k.Count - 1, 30);
+            grid->SetTopRow(k.First);
+        } else {
+            grid->SetColCount(k.Count);
+            grid->SetFixedCols(k.Fixed);
+            grid->SetFixedRightCols(k.Trailing);
+            for (int c = 0; c < k.Count; ++c) grid->SetColWidths(c, c < k.Fixed ? 50 : 40);
+            if (k.Trailing) grid->SetColWidths(k.Count - 1, 30);
+            grid->SetLeftCol(k.First);
+        }
+        const int first = vertical ? grid->TopRow() : grid->LeftCol();
+        const int shown = vertical ? grid->VisibleRowCount() : grid->VisibleColCount();
+        ASSERT_LT(shown + k.Fixed, k.Count) << k.Name;
+        const int lead = k.Fixed * (vertical ? 24 : 50), trail = k.Trailing * 30;
+        const int track = 420 - lead - trail;
+        int length = int(std::nearbyint(double(track) * shown / k.Count));
+        length = std::max(length, 20);
+        int start = lead + int(std::nearbyint(double(track) * (first - k.Fixed) / (k.Count - k.Fixed)));
+        start = std::min(start, 420 - length);
+        int s = 0, l = 0;
+        ASSERT_TRUE(b->ThumbSpan(s, l)) << k.Name;
+        EXPECT_EQ(s, start) << k.Name;
+        EXPECT_EQ(l, length) << k.Name;
+        // Drawn ScrollWidth thick along the bar's left (top) edge, in the thumb colour.
+        const QImage face = b->PaintToImage();
+        const int mid = s + l / 2;
+        const QColor thumb = ToQColor(ColorToRGB(b->Color()));
+        EXPECT_EQ(QColor(vertical ? face.pixel(0, mid) : face.pixel(mid, 0)), thumb) << k.Name;
+        EXPECT_EQ(QColor(vertical ? face.pixel(b->ScrollWidth() - 1, mid) : face.pixel(mid, b->ScrollWidth() - 1)),
+                  thumb)
+            << k.Name;
+        EXPECT_NE(QColor(vertical ? face.pixel(b->ScrollWidth(), mid) : face.pixel(mid, b->ScrollWidth())), thumb)
+            << k.Name;
+        if (s > 2) EXPECT_NE(QColor(vertical ? face.pixel(0, s - 2) : face.pixel(s - 2, 0)), thumb) << k.Name;
+        grid->SetFixedFooters(0);
+        grid->SetFixedRightCols(0);
+    }
+}
+
+TEST_F(ScrollIndicator, ItsDefaultsAndChangesRepaintIt)
+{
+    TScrollControl own(nullptr);
+    EXPECT_EQ(own.Color(), clSilver);
+    EXPECT_EQ(own.ScrollWidth(), 4);
+    EXPECT_EQ(own.Direction(), 0);
+    int s = 0, l = 0;
+    EXPECT_FALSE(own.ThumbSpan(s, l)) << "without a grid under it the bar shows nothing";
+    own.SetDirection(1);
+    own.SetScrollWidth(2);
+    EXPECT_EQ(own.Direction(), 1);
+    EXPECT_EQ(own.ScrollWidth(), 2);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->Width(), 6);
+    EXPECT_EQ(grid->HorzScrollControl()->Height(), 6);
 }
 
 TEST_F(ScrollIndicator, PressesBesideTheThumbPageAndStopAtTheLastPage)
@@ -385,6 +669,28 @@ TEST_F(GridPanels, APreviewTemplateTakesTheCurrentRowsTexts)
     };
     for (const Case& k : cases)
         EXPECT_EQ(TFooterPanel::FillTemplate(*grid, k.Template, grid->Row()), String(k.Shown)) << k.Template;
+}
+
+// The last row drawn in step with the grid's columns: fixed ones first, then
+// the scrollable ones from the first in view, each by its real index; a line
+// in the border colour over the painted width.
+TEST_F(GridPanels, TheFixedLastRowFooterDrawsEachShownColumnByItsRealIndex)
+{
+    grid->SetColCount(7);
+    for (int c = 0; c < 7; ++c) grid->SetColWidths(c, 60);
+    grid->HideColumn(3);
+    grid->SetLeftCol(2);
+    grid->FloatingFooter()->SetVisible(true);
+    grid->FloatingFooter()->SetFooterStyle(TFooterStyle::fsFixedLastRow);
+    grid->FloatingFooter()->SetBorderColor(0x0000FF);
+    std::vector<std::pair<int, int>> drawn;
+    grid->OnFooterPaint = [&](TObject*, int ACol, TCanvas*, TRect R) { drawn.emplace_back(ACol, R.Left); };
+    const QImage face = grid->FooterPanel()->PaintToImage();
+    // Shown: fixed 0, then display columns 2..5, which are real 2, 4, 5, 6.
+    EXPECT_EQ(drawn, (std::vector<std::pair<int, int>>{{0, 0}, {2, 60}, {4, 120}, {5, 180}, {6, 240}}));
+    EXPECT_EQ(QColor(face.pixel(30, 0)), ToQColor(0x0000FF));
+    EXPECT_EQ(QColor(face.pixel(290, 0)), ToQColor(0x0000FF));
+    EXPECT_NE(QColor(face.pixel(310, 0)), ToQColor(0x0000FF)) << "the line ends with the columns";
 }
 
 TEST_F(GridPanels, EveryFooterStylePaints)

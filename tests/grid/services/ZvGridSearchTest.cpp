@@ -3,6 +3,7 @@
 // into cell texts and out again without changing anything else.
 
 #include "tests/grid/services/GridOnForm.h"
+#include "tests/common/TestSeams.h"
 #include "tests/common/TestUtil.h"
 
 #include "grid/ZvGrid.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -212,6 +214,67 @@ TEST_F(GridSearch, TypedKeySearchNeedsTwoRows)
     EXPECT_EQ(grid->Search("A"), -1);
 }
 
+// The typed-key search reads the column the sort settings point at, without tags, by its start.
+TEST_F(GridSearch, TypedKeySearchReadsTheSortedColumn)
+{
+    const char* col1[] = {"Bravo", "<b>Alpha</b>", "Charlie"};
+    const char* col2[] = {"zulu", "yankee", "xray"};
+    const char* col3[] = {"kilo", "lima", "mike"};
+    for (int r = 1; r < 4; ++r) {
+        grid->SetCells(1, r, col1[r - 1]);
+        grid->SetCells(2, r, col2[r - 1]);
+        grid->SetCells(3, r, col3[r - 1]);
+    }
+    struct Case {
+        const char* Name;
+        bool Show, IndexShow;
+        int Column, IndexColumn;   // IndexColumn -1: an empty index list
+        const char* Typed;
+        int Row;
+    };
+    const Case cases[] = {
+        {"first normal column", false, false, 3, -1, "AL", 2},
+        {"the sort column", true, false, 2, -1, "YA", 2},
+        {"no sort column", true, false, -1, -1, "YA", -1},
+        {"the first index", true, true, 2, 3, "MI", 3},
+        {"an empty index list", true, true, 2, -1, "CH", 3},
+        {"more than the text", false, false, -1, -1, "BRAVOS", -1},
+    };
+    for (const Case& k : cases) {
+        grid->SortSettings()->SetShow(k.Show);
+        grid->SortSettings()->SetIndexShow(k.IndexShow);
+        grid->SortSettings()->SetColumn(k.Column);
+        grid->SortIndexes()->Clear();
+        if (k.IndexColumn >= 0) grid->SortIndexes()->AddIndex(k.IndexColumn, true);
+        EXPECT_EQ(grid->Search(k.Typed), k.Row) << k.Name;
+    }
+}
+
+// A descendant's progress hook hears the start, every tested cell's row, and how the search ended.
+struct CountingGrid : TZvStringGrid {
+    using TZvStringGrid::TZvStringGrid;
+    std::vector<std::pair<int, int>> Heard;
+    void ExportNotification(TGridExportState AState, int ARow) override { Heard.emplace_back(int(AState), ARow); }
+};
+
+TEST(GridSearchProgress, TheHookHearsStartEachCellAndTheEnd)
+{
+    TTestSeams seams;
+    TForm form(nullptr);
+    auto* g = new CountingGrid(&form);
+    g->SetParent(&form);
+    g->SetColCount(3);
+    g->SetRowCount(3);
+    g->SetCells(2, 1, "x");
+    using P = std::vector<std::pair<int, int>>;
+    // Column by column: (1,1), (1,2), then (2,1) matches.
+    EXPECT_EQ(g->Find({-1, -1}, "x", {}), (TPoint{2, 1}));
+    EXPECT_EQ(g->Heard, (P{{0, -1}, {1, 1}, {1, 2}, {1, 1}, {4, -1}}));
+    g->Heard.clear();
+    EXPECT_EQ(g->Find({2, 1}, "x", {}), (TPoint{-1, -1}));
+    EXPECT_EQ(g->Heard, (P{{0, -1}, {1, 2}, {2, -1}}));
+}
+
 // ---- Highlighting ---------------------------------------------------------------------------------------------
 TEST_F(GridSearch, HighlightThenUnhighlightGivesEveryTextBack)
 {
@@ -264,6 +327,122 @@ TEST_F(GridSearch, HighlightAndMarkRangesAndTheirOwnTags)
     EXPECT_EQ(grid->Cells(0, 1), String("<hi>a</hi>b"));
     EXPECT_EQ(grid->HilightText(true, "Aa", "a"), String("A<hi>a</hi>"));
     EXPECT_EQ(grid->UnMarkText(grid->MarkText(false, "x<y", "<")), String("x<y"));
+}
+
+// The cells each range operation tags or untags, in a 5 x 5 grid with one
+// fixed row, column, footer row and right column; DoFixed takes every cell.
+// The whole-grid ranges reach into hidden columns, so a column shown again carries no stale tags.
+TEST_F(GridSearch, GridRangesReachHiddenColumns)
+{
+    for (int c = 1; c < 4; ++c) grid->SetCells(c, 1, "ab");
+    grid->HideColumn(2);
+    grid->HilightInGrid(false, true, "a");
+    for (int c = 1; c < 4; ++c) EXPECT_EQ(grid->GetGridCell(c, 1), String("<hi>a</hi>b")) << c;
+    grid->UnHilightInGrid(false);
+    for (int c = 1; c < 4; ++c) EXPECT_EQ(grid->GetGridCell(c, 1), String("ab")) << c;
+    grid->HilightInGrid(false, true, "b");
+    grid->UnHilightInRow(false, 1);
+    grid->UnHideColumn(2);
+    EXPECT_EQ(grid->Cells(2, 1), String("ab"));
+}
+
+// A range is read and rewritten inside one update: nothing repaints cell by cell.
+TEST_F(GridSearch, ARangeChangesInsideOneUpdate)
+{
+    for (int c = 1; c < 4; ++c)
+        for (int r = 1; r < 4; ++r) grid->SetCells(c, r, "ab");
+    int reads = 0, outside = 0;
+    grid->OnGetDisplText = [&](TObject*, int, int, String&) {
+        ++reads;
+        outside += grid->UpdateCount() == 0;
+    };
+    const std::function<void()> runs[] = {
+        [&] { grid->HilightInGrid(false, true, "a"); },
+        [&] { grid->UnHilightInGrid(false); },
+        [&] { grid->MarkInCol(false, true, "b", 2); },
+        [&] { grid->UnMarkInRow(false, 2); },
+    };
+    for (const auto& run : runs) run();
+    EXPECT_GT(reads, 0);
+    EXPECT_EQ(outside, 0);
+    EXPECT_EQ(grid->UpdateCount(), 0);
+    grid->OnGetDisplText = nullptr;
+}
+
+TEST_F(GridSearch, EachRangeCoversItsCells)
+{
+    grid->SetColCount(5);
+    grid->SetRowCount(5);
+    grid->SetFixedFooters(1);
+    grid->SetFixedRightCols(1);
+    const auto fill = [&](const String& text) {
+        for (int c = 0; c < 5; ++c)
+            for (int r = 0; r < 5; ++r) grid->SetCells(c, r, text);
+    };
+    // The cells whose text differs from `plain`, column by column.
+    const auto changed = [&](const String& plain) {
+        Cells out;
+        for (int c = 0; c < 5; ++c)
+            for (int r = 0; r < 5; ++r)
+                if (grid->Cells(c, r) != plain) out.push_back({c, r});
+        return out;
+    };
+    const auto block = [](int c0, int c1, int r0, int r1) {
+        Cells out;
+        for (int c = c0; c <= c1; ++c)
+            for (int r = r0; r <= r1; ++r) out.push_back({c, r});
+        return out;
+    };
+    struct Case {
+        const char* Name;
+        bool Tagging;   // tags plain cells, or untags fully tagged ones
+        std::function<void()> Run;
+        Cells Expected;
+    };
+    const Case cases[] = {
+        {"HilightInCell", true, [&] { grid->HilightInCell(true, "a", 2, 2); }, block(2, 2, 2, 2)},
+        {"HilightInCol", true, [&] { grid->HilightInCol(false, true, "a", 2); }, block(2, 2, 1, 3)},
+        {"HilightInCol fixed", true, [&] { grid->HilightInCol(true, true, "a", 2); }, block(2, 2, 0, 4)},
+        {"HilightInRow", true, [&] { grid->HilightInRow(false, true, "a", 2); }, block(1, 3, 2, 2)},
+        {"HilightInRow fixed", true, [&] { grid->HilightInRow(true, true, "a", 2); }, block(0, 4, 2, 2)},
+        {"HilightInGrid", true, [&] { grid->HilightInGrid(false, true, "a"); }, block(1, 3, 1, 3)},
+        {"HilightInGrid fixed", true, [&] { grid->HilightInGrid(true, true, "a"); }, block(0, 4, 0, 4)},
+        {"MarkInCell", true, [&] { grid->MarkInCell(true, "a", 3, 1); }, block(3, 3, 1, 1)},
+        {"MarkInCol", true, [&] { grid->MarkInCol(false, true, "a", 1); }, block(1, 1, 1, 3)},
+        {"MarkInRow", true, [&] { grid->MarkInRow(false, true, "a", 3); }, block(1, 3, 3, 3)},
+        {"MarkInGrid", true, [&] { grid->MarkInGrid(false, true, "a"); }, block(1, 3, 1, 3)},
+        {"UnHilightInCell", false, [&] { grid->UnHilightInCell(2, 2); }, block(2, 2, 2, 2)},
+        {"UnHilightInCol", false, [&] { grid->UnHilightInCol(false, 2); }, block(2, 2, 1, 3)},
+        {"UnHilightInRow", false, [&] { grid->UnHilightInRow(false, 2); }, block(1, 3, 2, 2)},
+        {"UnHilightInRow fixed", false, [&] { grid->UnHilightInRow(true, 2); }, block(0, 4, 2, 2)},
+        {"UnHilightInGrid", false, [&] { grid->UnHilightInGrid(false); }, block(1, 3, 1, 3)},
+        {"UnHilightInGrid fixed", false, [&] { grid->UnHilightInGrid(true); }, block(0, 4, 0, 4)},
+    };
+    for (const Case& k : cases) {
+        fill("ab");
+        if (k.Tagging) {
+            k.Run();
+            EXPECT_EQ(changed("ab"), k.Expected) << k.Name;
+        } else {
+            grid->HilightInGrid(true, true, "a");
+            const String tagged = grid->Cells(0, 0);
+            k.Run();
+            EXPECT_EQ(changed(tagged), k.Expected) << k.Name;
+        }
+    }
+    // The mark family untags its own tag only.
+    fill("ab");
+    grid->MarkInGrid(true, true, "b");
+    grid->UnMarkInCell(1, 1);
+    grid->UnMarkInCol(false, 2);
+    grid->UnMarkInRow(false, 3);
+    Cells expected;   // still marked
+    for (const TPoint p : block(0, 4, 0, 4)) {
+        const bool cleared = (p.X == 1 && p.Y == 1) || (p.X == 2 && p.Y >= 1 && p.Y <= 3) ||
+                             (p.Y == 3 && p.X >= 1 && p.X <= 3);
+        if (!cleared) expected.push_back(p);
+    }
+    EXPECT_EQ(changed("ab"), expected);
 }
 
 }   // namespace

@@ -403,6 +403,66 @@ TEST_F(GridSort, CurrentRowStaysOrFollowsItsRow)
     EXPECT_EQ(grid->Cells(1, grid->Row()), String("a"));
 }
 
+// What each lower-level entry and option moves: only a range, only the sort
+// column's cells, and whether the view keeps its scroll position.
+TEST_F(GridSort, RangesSingleColumnsAndTheScrollPosition)
+{
+    // QuickSort orders rows Left..Right only.
+    Fill({"e", "d", "c", "b", "a"});
+    grid->QuickSort(1, 2, 4);
+    EXPECT_EQ(Column(1), (Texts{"e", "b", "c", "d", "a"}));
+    EXPECT_EQ(Column(2), (Texts{"0", "3", "2", "1", "4"}));
+
+    // SingleColumn: the sort column's cells move, the other columns stay.
+    Fill({"c", "a", "b"});
+    grid->SortSettings()->SetSingleColumn(true);
+    grid->Sort(1, TSortDirection::sdAscending);
+    EXPECT_EQ(Column(1), (Texts{"a", "b", "c"}));
+    EXPECT_EQ(Column(2), (Texts{"0", "1", "2"}));
+    grid->SortSettings()->SetSingleColumn(false);
+
+    // KeepScrollOnSort keeps the top row; a sort in a scrolled grid otherwise may move it.
+    std::vector<String> many;
+    for (int i = 0; i < 60; ++i) many.push_back(QString::number(60 - i));
+    Fill(many);
+    grid->Navigation()->SetKeepScrollOnSort(true);
+    grid->SetRow(40);
+    grid->SetTopRow(30);
+    grid->Sort(1, TSortDirection::sdAscending);
+    EXPECT_EQ(grid->TopRow(), 30);
+    EXPECT_EQ(grid->Cells(1, 1), String("1"));
+}
+
+// Rows added after a sort: the next sort takes the order they then stand in as the one to restore.
+TEST_F(GridSort, AfterRowsAreAddedUnsortRestoresTheOrderOfTheNextSortsInput)
+{
+    Fill({"b", "c", "a"});
+    grid->Sort(1, TSortDirection::sdAscending);
+    grid->SetRowCount(5);
+    grid->SetCells(1, 4, "0");
+    grid->Sort(1, TSortDirection::sdDescending);
+    EXPECT_EQ(Column(1), (Texts{"c", "b", "a", "0"}));
+    grid->QUnSort();
+    EXPECT_EQ(Column(1), (Texts{"a", "b", "c", "0"}));
+}
+
+TEST_F(GridSort, GroupIndexedSortOrdersChildrenByEveryKey)
+{
+    Fill({"n", "b", "a", "b", "m", "z", "y"});
+    grid->SetCells(2, 2, "2");
+    grid->SetCells(2, 3, "1");
+    grid->SetCells(2, 4, "1");
+    grid->AddNode(1, 4);   // rows 1 to 4: node row and three children
+    grid->AddNode(5, 3);   // rows 5 to 7
+    EXPECT_THROW(grid->QSortGroupIndexed(), EZvGridError);
+    grid->SortIndexes()->AddIndex(1, true);
+    grid->SortIndexes()->AddIndex(2, false);
+    grid->QSortGroupIndexed();
+    EXPECT_EQ(Column(1), (Texts{"n", "a", "b", "b", "m", "y", "z"}));
+    EXPECT_EQ(grid->Cells(2, 3), String("2")) << "equal first keys go by the second, descending";
+    EXPECT_EQ(grid->Cells(2, 4), String("1"));
+}
+
 TEST_F(GridSort, SortLineSwapsRowsOutOfOrder)
 {
     Fill({"b", "a"});
