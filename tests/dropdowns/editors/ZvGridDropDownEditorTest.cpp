@@ -406,6 +406,44 @@ TEST_F(DropDownEditors, EnterInAnOpenDetailListTakesTheItemAndTheNextEnterStores
     EXPECT_EQ(grid->Row(), 2);
 }
 
+// Enter in a list opened on the cell's item, before any move, keeps that
+// item: the cell is stored unchanged, never swapped for the list's first row.
+TEST_F(DropDownEditors, EnterInAListOpenedOnTheCellsItemKeepsIt)
+{
+    FillLists();
+    auto* fruit = dynamic_cast<TGridZvGridDropDown*>(grid->CellEditor(E::edZvGridDropDown));
+    ASSERT_NE(fruit, nullptr);
+    fruit->Columns()->Add()->Header = QStringLiteral("Fruit");
+    for (const char* name : {"Apple", "Pear", "Plum"}) {
+        auto* item = fruit->Items()->Add();
+        item->Text()->Add(QString::fromLatin1(name));
+    }
+    fruit->EndUpdate();
+    const struct {
+        E Kind;
+        const char* Cell;
+    } cases[] = {{E::edDetailDropDown, "Gamma"}, {E::edGridDropDown, "Rome"}, {E::edZvGridDropDown, "Pear"}};
+    for (const auto& c : cases) {
+        const String text = QString::fromLatin1(c.Cell);
+        SCOPED_TRACE(c.Cell);
+        TZvCustomDropDown* dd = Open(c.Kind, text);
+        ASSERT_NE(dd, nullptr);
+        Press(Qt::Key_Down, Qt::AltModifier);
+        ASSERT_TRUE(dd->DroppedDown());
+        Press(Qt::Key_Return);
+        EXPECT_FALSE(dd->DroppedDown());
+        form->Handle()->activateWindow();
+        Flush();
+        if (dd->Visible()) {
+            EXPECT_EQ(dd->Text(), text);
+            Simulate::Key(dd, Qt::Key_Return);
+            Flush();
+        }
+        EXPECT_FALSE(dd->Visible());
+        EXPECT_EQ(grid->Cells(1, 2), text);
+    }
+}
+
 TEST_F(DropDownEditors, TabWithGoTabsCommitsAndTabsOnWithoutItTheEditorClaimsNoTab)
 {
     TZvCustomDropDown* dd = Open(E::edCalculatorDropDown, QStringLiteral("1"));
