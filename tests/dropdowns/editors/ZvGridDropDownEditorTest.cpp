@@ -3,12 +3,14 @@
 // Enter, Escape and the navigation keys; refusals; the events they fire; and
 // a screenshot of each open, checked for its pixels.
 
+#include "dropdowns/base/ZvDropDownForm.h"
 #include "dropdowns/editors/ZvGridDropDowns.h"
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridOptions.h"
 #include "grid/editors/ZvCellEditorRegistry.h"
 
 #include "platform/Forms.h"
+#include "platform/ImgList.h"
 #include "tests/common/TestSeams.h"
 #include "tests/common/TestUtil.h"
 
@@ -16,6 +18,7 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QLineEdit>
+#include <QSet>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -80,9 +83,15 @@ struct DropDownEditors : ::testing::Test {
         Simulate::Key(target, key, m);
         Flush();
     }
-    // The detail list gets Alpha, Beta, Gamma; the multi-column list Oslo, Rome, Lima.
+    // The detail list gets Alpha, Beta, Gamma; the multi-column list Oslo,
+    // Rome, Lima; the grid drop-down Apple, Pear, Plum.
     void FillLists()
     {
+        auto* fruit = dynamic_cast<TGridZvGridDropDown*>(grid->CellEditor(TEditorType::edZvGridDropDown));
+        ASSERT_NE(fruit, nullptr);
+        fruit->Columns()->Add()->Header = QStringLiteral("Fruit");
+        for (const char* name : {"Apple", "Pear", "Plum"}) fruit->Items()->Add()->Text()->Add(QString::fromLatin1(name));
+        fruit->EndUpdate();
         auto* detail = dynamic_cast<TGridDetailPickerDropDown*>(grid->CellEditor(TEditorType::edDetailDropDown));
         ASSERT_NE(detail, nullptr);
         for (const char* caption : {"Alpha", "Beta", "Gamma"})
@@ -411,14 +420,6 @@ TEST_F(DropDownEditors, EnterInAnOpenDetailListTakesTheItemAndTheNextEnterStores
 TEST_F(DropDownEditors, EnterInAListOpenedOnTheCellsItemKeepsIt)
 {
     FillLists();
-    auto* fruit = dynamic_cast<TGridZvGridDropDown*>(grid->CellEditor(E::edZvGridDropDown));
-    ASSERT_NE(fruit, nullptr);
-    fruit->Columns()->Add()->Header = QStringLiteral("Fruit");
-    for (const char* name : {"Apple", "Pear", "Plum"}) {
-        auto* item = fruit->Items()->Add();
-        item->Text()->Add(QString::fromLatin1(name));
-    }
-    fruit->EndUpdate();
     const struct {
         E Kind;
         const char* Cell;
@@ -685,6 +686,65 @@ TEST_F(DropDownEditors, EachEditorShowsOpenOverItsCell)
         EXPECT_GT(dark, 3) << "the drop-down button is drawn";
         Press(Qt::Key_Escape);
     }
+}
+
+// Alt+Down opens each editor's pop-up under its cell, drawn (not one flat
+// colour), and Escape closes it with the cell unchanged.
+TEST_F(DropDownEditors, EachEditorsPopUpOpensUnderItsCell)
+{
+    FillLists();
+    const struct {
+        E Kind;
+        const char* Text;
+        const char* Name;
+    } cases[] = {
+        {E::edTrackbarDropDown, "6", "trackbar"},      {E::edMemoDropDown, "Quenta", "memo"},
+        {E::edCalculatorDropDown, "1234", "calculator"}, {E::edTimePickerDropDown, "09:15:00", "timepicker"},
+        {E::edDetailDropDown, "Beta", "detail"},       {E::edGridDropDown, "Rome", "multicolumn"},
+        {E::edZvGridDropDown, "Plum", "griddropdown"}, {E::edColorPickerDropDown, "", "colour"},
+        {E::edImagePickerDropDown, "", "image"},
+    };
+    // Four pictures for the image picker, the cell showing the third.
+    TImageList images(nullptr);
+    for (TColor tone : {clRed, clGreen, clBlue, clYellow}) {
+        TBitmap bitmap(16, 16);
+        bitmap.Canvas()->Brush()->SetColor(tone);
+        bitmap.Canvas()->FillRect(Rect(0, 0, 16, 16));
+        images.Add(&bitmap, nullptr);
+    }
+    grid->SetGridImages(&images);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const String text = QString::fromLatin1(c.Text);
+        grid->SetCells(1, 2, text);
+        if (c.Kind == E::edImagePickerDropDown) grid->AddImageIdx(1, 2, 2, TCellHAlign::haCenter, TCellVAlign::vaCenter);
+        TZvCustomDropDown* dd = Open(c.Kind, text);
+        ASSERT_NE(dd, nullptr);
+        Press(Qt::Key_Down, Qt::AltModifier);
+        ASSERT_TRUE(dd->DroppedDown());
+        TDropDownForm* popup = dd->DropDownForm();
+        ASSERT_NE(popup, nullptr);
+        ASSERT_TRUE(popup->Visible());
+        const TRect cell = grid->CellRect(1, 2);
+        const TPoint under = grid->ClientToScreen({cell.Left, cell.Bottom});
+        EXPECT_NEAR(popup->Left(), under.X, 2);
+        EXPECT_NEAR(popup->Top(), under.Y, 3);
+        const QImage image = popup->Handle()->grab().toImage();
+        EXPECT_TRUE(image.save(ScreenshotFolder() + "/dropdown-editor-popup-" + c.Name + ".png"));
+        QSet<QRgb> colours;
+        for (int y = 0; y < image.height(); y += 2)
+            for (int x = 0; x < image.width(); x += 2) colours.insert(image.pixel(x, y));
+        EXPECT_GT(colours.size(), 2) << "the pop-up shows its content";
+        Press(Qt::Key_Escape);
+        EXPECT_FALSE(dd->DroppedDown());
+        form->Handle()->activateWindow();
+        Flush();
+        if (dd->Visible()) Simulate::Key(dd, Qt::Key_Escape);
+        Flush();
+        EXPECT_FALSE(dd->Visible());
+        EXPECT_EQ(grid->Cells(1, 2), text);
+    }
+    grid->SetGridImages(nullptr);
 }
 
 } // namespace
