@@ -656,20 +656,22 @@ TEST_F(DropDownEditors, AClickThatOpensTheTrackBarPutsTheCaretUnderThePointer)
 }
 
 // ---- Screenshots -----------------------------------------------------------------------------
+// Each kind with a cell text to open on, and the name its pictures take.
+const struct {
+    E Kind;
+    const char* Text;
+    const char* Name;
+} kShots[] = {
+    {E::edTrackbarDropDown, "6", "trackbar"},      {E::edMemoDropDown, "Quenta", "memo"},
+    {E::edCalculatorDropDown, "1234", "calculator"}, {E::edTimePickerDropDown, "09:15:00", "timepicker"},
+    {E::edDetailDropDown, "Beta", "detail"},       {E::edGridDropDown, "Rome", "multicolumn"},
+    {E::edZvGridDropDown, "Plum", "griddropdown"}, {E::edColorPickerDropDown, "", "colour"},
+    {E::edImagePickerDropDown, "", "image"},
+};
+
 TEST_F(DropDownEditors, EachEditorShowsOpenOverItsCell)
 {
-    const struct {
-        E Kind;
-        const char* Text;
-        const char* Name;
-    } cases[] = {
-        {E::edTrackbarDropDown, "6", "trackbar"},      {E::edMemoDropDown, "Quenta", "memo"},
-        {E::edCalculatorDropDown, "1234", "calculator"}, {E::edTimePickerDropDown, "09:15:00", "timepicker"},
-        {E::edDetailDropDown, "Alpha", "detail"},      {E::edGridDropDown, "Oslo", "multicolumn"},
-        {E::edZvGridDropDown, "Pear", "griddropdown"}, {E::edColorPickerDropDown, "", "colour"},
-        {E::edImagePickerDropDown, "", "image"},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : kShots) {
         SCOPED_TRACE(c.Name);
         const QImage closed = form->Handle()->grab().toImage();
         TZvCustomDropDown* dd = Open(c.Kind, QString::fromLatin1(c.Text));
@@ -693,17 +695,6 @@ TEST_F(DropDownEditors, EachEditorShowsOpenOverItsCell)
 TEST_F(DropDownEditors, EachEditorsPopUpOpensUnderItsCell)
 {
     FillLists();
-    const struct {
-        E Kind;
-        const char* Text;
-        const char* Name;
-    } cases[] = {
-        {E::edTrackbarDropDown, "6", "trackbar"},      {E::edMemoDropDown, "Quenta", "memo"},
-        {E::edCalculatorDropDown, "1234", "calculator"}, {E::edTimePickerDropDown, "09:15:00", "timepicker"},
-        {E::edDetailDropDown, "Beta", "detail"},       {E::edGridDropDown, "Rome", "multicolumn"},
-        {E::edZvGridDropDown, "Plum", "griddropdown"}, {E::edColorPickerDropDown, "", "colour"},
-        {E::edImagePickerDropDown, "", "image"},
-    };
     // Four pictures for the image picker, the cell showing the third.
     TImageList images(nullptr);
     for (TColor tone : {clRed, clGreen, clBlue, clYellow}) {
@@ -713,7 +704,7 @@ TEST_F(DropDownEditors, EachEditorsPopUpOpensUnderItsCell)
         images.Add(&bitmap, nullptr);
     }
     grid->SetGridImages(&images);
-    for (const auto& c : cases) {
+    for (const auto& c : kShots) {
         SCOPED_TRACE(c.Name);
         const String text = QString::fromLatin1(c.Text);
         grid->SetCells(1, 2, text);
