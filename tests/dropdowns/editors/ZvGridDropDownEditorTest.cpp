@@ -655,6 +655,34 @@ TEST_F(DropDownEditors, AClickThatOpensTheTrackBarPutsTheCaretUnderThePointer)
     Press(Qt::Key_Escape);
 }
 
+// The click that opens a caret-placing editor on its button part lies
+// outside the edit: the caret stays as loaded and the grid keeps its flag.
+TEST_F(DropDownEditors, AClickOnTheButtonPartKeepsTheGridsClickFlag)
+{
+    for (const E k : {E::edTrackbarDropDown, E::edMemoDropDown, E::edCalculatorDropDown}) {
+        SCOPED_TRACE(int(k));
+        kind = k;
+        grid->SetCells(1, 2, QStringLiteral("12345"));
+        grid->SetCol(1);
+        grid->SetRow(2);
+        grid->SetFocus();
+        const TRect cell = grid->CellRect(1, 2);
+        Simulate::Click(grid, {cell.Right - 6, (cell.Top + cell.Bottom) / 2});
+        Flush();
+        auto* dd = dynamic_cast<TZvCustomDropDown*>(grid->CellEditor(k)->EditorControl());
+        ASSERT_TRUE(dd->Visible());
+        EXPECT_TRUE(grid->LButFlg());
+        Press(Qt::Key_Escape);
+        if (dd->DroppedDown() || dd->Visible()) {
+            form->Handle()->activateWindow();
+            Flush();
+            if (dd->Visible()) Simulate::Key(dd, Qt::Key_Escape);
+            Flush();
+        }
+        EXPECT_FALSE(dd->Visible());
+    }
+}
+
 // ---- Screenshots -----------------------------------------------------------------------------
 // Each kind with a cell text to open on, and the name its pictures take.
 const struct {
