@@ -540,6 +540,23 @@ TEST_F(DropDownEditors, EachEditorLiesOverItsCellWithoutAFrameOfItsOwn)
 
 // The grid's colour tones reach its drop-down editors: those it has made
 // when the tones come, and those it makes afterwards.
+// Each editor opens in the cell's own background colour, and paints with it.
+TEST_F(DropDownEditors, EachEditorTakesTheCellsBackgroundColour)
+{
+    for (E k : kAllKinds) {
+        SCOPED_TRACE(int(k));
+        grid->SetColors(1, 2, TColor(0x80FFFF));
+        TZvCustomDropDown* dd = Open(k, QStringLiteral("1"));
+        ASSERT_NE(dd, nullptr);
+        EXPECT_EQ(dd->Color(), TColor(0x80FFFF));
+        auto* edit = qobject_cast<QLineEdit*>(dd->Handle());
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(edit->palette().color(QPalette::Base), QColor(0xFF, 0xFF, 0x80));
+        Press(Qt::Key_Escape);
+        grid->SetColors(1, 2, clNone);
+    }
+}
+
 TEST_F(DropDownEditors, TheGridsColourTonesReachItsDropDownEditors)
 {
     TColorTones tones;
