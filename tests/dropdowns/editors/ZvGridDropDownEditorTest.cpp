@@ -22,6 +22,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -698,6 +699,21 @@ TEST_F(DropDownEditors, AClickOnTheButtonPartKeepsTheGridsClickFlag)
         }
         EXPECT_FALSE(dd->Visible());
     }
+}
+
+// A member belongs to a grid: any other owner is refused as it is made.
+TEST(DropDownEditorOwner, EveryMemberRefusesAnOwnerThatIsNoGrid)
+{
+    TForm owner(nullptr);
+    const std::function<void()> makes[] = {
+        [&] { new TGridTrackbarDropDown(&owner); },  [&] { new TGridMemoDropDown(&owner); },
+        [&] { new TGridCalculatorDropDown(&owner); }, [&] { new TGridTimepickerDropDown(&owner); },
+        [&] { new TGridDetailPickerDropDown(&owner); }, [&] { new TGridGridDropDown(&owner); },
+        [&] { new TGridZvGridDropDown(&owner); },    [&] { new TGridColorDropDown(&owner); },
+        [&] { new TGridImageDropDown(&owner); },
+    };
+    for (const auto& make : makes) EXPECT_THROW(make(), Exception);
+    EXPECT_EQ(owner.ComponentCount(), 0) << "a refused member leaves nothing behind";
 }
 
 // ---- Screenshots -----------------------------------------------------------------------------
