@@ -624,6 +624,36 @@ TEST_F(DropDownEditors, TheColourEditorStoresTheColourTextAndTheCellsColour)
     EXPECT_EQ(grid->GetColors(1, 2), clRed);
 }
 
+// In the open colour list one Down is one step from the cell's colour, and
+// Enter stores the colour stepped to, as text and as the cell's colour.
+TEST_F(DropDownEditors, OneDownInTheOpenColourListStepsOneColour)
+{
+    const struct {
+        TColor From;
+        int Key;
+        TColor To;
+        const char* Text;
+    } cases[] = {{clLime, Qt::Key_Down, clYellow, "Yellow"}, {clYellow, Qt::Key_Up, clLime, "Lime"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Text);
+        grid->SetColors(1, 2, c.From);
+        auto* cp = dynamic_cast<TGridColorDropDown*>(Open(E::edColorPickerDropDown, QString()));
+        ASSERT_NE(cp, nullptr);
+        ASSERT_EQ(cp->SelectedColor(), c.From);
+        Press(Qt::Key_Down, Qt::AltModifier);
+        ASSERT_TRUE(cp->DroppedDown());
+        Press(c.Key);
+        Press(Qt::Key_Return);
+        form->Handle()->activateWindow();
+        Flush();
+        if (cp->Visible()) Simulate::Key(cp, Qt::Key_Return);
+        Flush();
+        EXPECT_FALSE(cp->Visible());
+        EXPECT_EQ(grid->GetColors(1, 2), c.To);
+        EXPECT_EQ(grid->Cells(1, 2), QString::fromLatin1(c.Text));
+    }
+}
+
 TEST_F(DropDownEditors, ColourPicksReachOnColorSelect)
 {
     TColor picked = clNone;
