@@ -5,6 +5,7 @@
 
 #include "dropdowns/base/ZvDropDownForm.h"
 #include "dropdowns/editors/ZvGridDropDowns.h"
+#include "grid/ZvColumnGrid.h"
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridOptions.h"
 #include "grid/editors/ZvCellEditorRegistry.h"
@@ -742,7 +743,7 @@ TEST(DropDownEditorOwner, EveryMemberRefusesAnOwnerThatIsNoGrid)
         [&] { new TGridZvGridDropDown(&owner); },    [&] { new TGridColorDropDown(&owner); },
         [&] { new TGridImageDropDown(&owner); },
     };
-    for (const auto& make : makes) EXPECT_THROW(make(), Exception);
+    for (const auto& make : makes) EXPECT_THROW(make(), EInvalidCast);
     EXPECT_EQ(owner.ComponentCount(), 0) << "a refused member leaves nothing behind";
 }
 
