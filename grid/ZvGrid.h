@@ -1246,6 +1246,9 @@ public:
     // under the pointer clears it once it has.
     bool LButFlg() const;
     void SetLButFlg(bool Value);
+    // A press on an always-shown spin button that opened the spin editor:
+    // +1 for the upper half, -1 for the lower, 0 for none; asking forgets it.
+    int TakeSpinButtonPress();
     // The drop-down editors' header and footer button clicks, fired as the
     // grid's own events with the current cell.
     void DropDownHeaderButtonClicked(TObject* Sender, int ButtonIndex);

@@ -331,6 +331,13 @@ void TZvStringGrid::EditorKeyPress(QChar& Key) { KeyPress(Key); }
 bool TZvStringGrid::LButFlg() const { return d->FLButFlg; }
 void TZvStringGrid::SetLButFlg(bool Value) { d->FLButFlg = Value; }
 
+int TZvStringGrid::TakeSpinButtonPress()
+{
+    const int step = d->FSpinUp ? 1 : d->FSpinDown ? -1 : 0;
+    d->FSpinUp = d->FSpinDown = false;
+    return step;
+}
+
 void TZvStringGrid::DropDownHeaderButtonClicked(TObject*, int ButtonIndex)
 {
     if (OnDropDownHeaderButtonClick) OnDropDownHeaderButtonClick(this, Col(), Row(), ButtonIndex);

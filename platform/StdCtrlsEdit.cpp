@@ -118,7 +118,10 @@ void TEdit::DefaultHandler(TMessage& Message)
     }
     if (Message.Msg == EM_CHARFROMPOS) {
         const TPoint at{GetXParam(Message.LParam), GetYParam(Message.LParam)};
-        Message.Result = FEdit ? LRESULT(FEdit->cursorPositionAt(QPoint(at.X, at.Y)) & 0xFFFF) : LRESULT(-1);
+        // Only the text area holds characters: the margins may carry a button of the edit's.
+        const QRect text = FEdit ? FEdit->rect().marginsRemoved(FEdit->textMargins()) : QRect();
+        Message.Result = text.contains(at.X, at.Y) ? LRESULT(FEdit->cursorPositionAt(QPoint(at.X, at.Y)) & 0xFFFF)
+                                                   : LRESULT(-1);
         return;
     }
     if (Message.Msg == WM_COPY || Message.Msg == WM_CUT || Message.Msg == WM_PASTE) {

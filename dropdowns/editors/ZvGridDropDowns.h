@@ -6,7 +6,8 @@
 //   memo          its lines, joined, are its text; every change is written
 //                 into the cell at once, so Escape keeps the last written text
 //   calculator    Enter completes the pending calculation before the commit
-//   time picker   Up and Down step the part under the caret; no focus highlight
+//   time picker   no focus highlight; the keys outside the rule are the time
+//                 picker's own (Up and Down are the rule's: they commit)
 //   detail        the item with the cell's text is selected; while its list
 //                 is open, Up, Down, Page Up and Page Down move in the list
 //   multi-column  the item whose lookup text is the cell's (item 0 for none)

@@ -812,7 +812,9 @@ void TCustomZvGridDropDown::OpenDropDownForm()
     if (g.VisibleRowCount() + g.FixedRows() < g.RowCount()) {
         if (g.Row() >= g.TopRow() + g.VisibleRowCount() || g.Row() < g.TopRow()) g.SetTopRow(g.Row());
     }
-    FSelRow = g.FixedRows();
+    // The row the list opened on is the one Enter takes before any move;
+    // starting from the first row would swap the shown choice for another.
+    FSelRow = g.Row() >= g.FixedRows() ? g.Row() : g.FixedRows();
     g.SetTabStop(true);
     if (DroppedDown() && g.CanFocus()) g.SetFocus();
 }

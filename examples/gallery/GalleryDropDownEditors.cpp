@@ -3,6 +3,7 @@
 #include "dropdowns/editors/ZvGridDropDowns.h"
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridOptions.h"
+#include "platform/ImgList.h"
 
 TGalleryDropDownEditorsForm::TGalleryDropDownEditorsForm(TComponent* AOwner) : TForm(AOwner)
 {
@@ -42,6 +43,21 @@ TGalleryDropDownEditorsForm::TGalleryDropDownEditorsForm(TComponent* AOwner) : T
     Grid->OnGetEditorType = [columns](TObject*, int c, int, TEditorType& e) {
         if (c > 0 && c < count) e = columns[c].Kind;
     };
+
+    // Pictures for the image column, and a colour in each colour cell.
+    auto* images = new TImageList(this);
+    for (TColor c : {clRed, clGreen, clBlue, clYellow, clFuchsia, clTeal}) {
+        TBitmap bitmap(16, 16);
+        bitmap.Canvas()->Brush()->SetColor(c);
+        bitmap.Canvas()->FillRect(Rect(0, 0, 16, 16));
+        images->Add(&bitmap, nullptr);
+    }
+    Grid->SetGridImages(images);
+    const TColor tones[] = {clYellow, clAqua, clLime, clSilver};
+    for (int r = 1; r < 5; ++r) {
+        Grid->AddImageIdx(count - 1, r, r - 1, TCellHAlign::haCenter, TCellVAlign::vaCenter);
+        Grid->SetColors(count - 2, r, tones[r - 1]);
+    }
 
     // Something to pick in the list editors.
     if (auto* detail = dynamic_cast<TGridDetailPickerDropDown*>(Grid->CellEditor(TEditorType::edDetailDropDown))) {

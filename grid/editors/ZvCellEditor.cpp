@@ -1,11 +1,12 @@
 #include "grid/editors/ZvCellEditor.h"
 
+#include "grid/ZvColumnGrid.h"
 #include "grid/ZvGrid.h"
 
 TZvStringGrid* TZvCellEditor::OwningGrid(TComponent* AOwner)
 {
     auto* grid = dynamic_cast<TZvStringGrid*>(AOwner);
-    if (!grid) throw Exception(QStringLiteral("Invalid class typecast"));
+    if (!grid) throw EInvalidCast(QStringLiteral("Invalid class typecast"));
     return grid;
 }
 

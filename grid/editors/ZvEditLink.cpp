@@ -113,15 +113,23 @@ void TEditLink::HideEditor()
 void TEditLink::EditExit(TObject*)
 {
     HideEditor();
-    if (FEditStyle == TEditStyle::esPopup && FPopupForm) {
-        DestroyEditor();
-        FPopupForm->Hide();
-    }
+    ClosePopup();
+}
+
+void TEditLink::ClosePopup()
+{
+    if (FEditStyle != TEditStyle::esPopup || !FPopupForm) return;
+    FClosingPopup = true;
+    const TScopeExit done([this] { FClosingPopup = false; });
+    DestroyEditor();
+    FPopupForm->Hide();
 }
 
 void TEditLink::FormExit(TObject* Sender)
 {
-    if (!FOwner) return;
+    // The link closing its own window has stored what there was to store, and
+    // the grid may stand on another cell by now.
+    if (!FOwner || FClosingPopup) return;
     if (TInplaceEdit* text = FOwner->InplaceEditor()) text->SetText(GetEditorValue());
     if (FForcedExit) {
         SetCellValue(GetEditorValue());
@@ -140,6 +148,9 @@ void TEditLink::Leave()
     }
     FOwner->StoreAndHideEditor(FOwner->Col(), FOwner->Row());
     FOwner->HideInplaceEdit();
+    // Storing ended the edit mode, so the hide above checks nothing: the
+    // selection check validates the stored value, whose verdict the key acts on.
+    FOwner->UpdateEditMode();
 }
 
 void TEditLink::EditKeyDown(TObject* Sender, WORD& Key, TShiftState Shift)
@@ -166,21 +177,30 @@ void TEditLink::EditKeyDown(TObject* Sender, WORD& Key, TShiftState Shift)
     if (!ends || wanted) return;
 
     TZvStringGrid* grid = FOwner;
+    bool left = false;
     if (Key == VK_TAB) {
         if (grid->Navigation()->TabToNextAtEnd()) {
             Leave();
+            left = true;
             const bool moved = grid->TabToNextCell(Shift.Contains(ssShift));
-            if (moved && !grid->IsCheckOrButtonCell(grid->RealColIndex(grid->Col()), grid->Row()))
+            // The value is stored in the cell it was edited in. The grid may
+            // stand on another cell now: leaving again would store it there
+            // too, and a pop-up left open would stay over that cell.
+            ClosePopup();
+            if (moved && !grid->IsCheckOrButtonCell(grid->RealColIndex(grid->Col()), grid->Row())) {
                 PostMessage(grid, WM_KEYDOWN, VK_F2, 0);
-            Key = 0;
-            return;
+                Key = 0;
+                return;
+            }
         }
         Key = 0;
     }
     if (Key == VK_ESCAPE) SetEditorValue(grid->OriginalCellValue());
     const WORD key = Key;
-    Leave();
-    if (FEditStyle == TEditStyle::esPopup) EditExit(Sender);
+    if (!left) {
+        Leave();
+        if (FEditStyle == TEditStyle::esPopup) EditExit(Sender);
+    }
 
     if (grid->LastValidation()) {
         if (key == VK_RETURN) {

@@ -109,6 +109,9 @@ protected:
 private:
     // The link leaves the cell: the grid takes the focus, then stores the value and hides the editor.
     void Leave();
+    // Frees the control and hides the pop-up window, storing nothing: the
+    // window's deactivation that follows is the link's own doing.
+    void ClosePopup();
 
     TZvStringGrid* FOwner = nullptr;
     bool FWantKeyLeftRight = false;
@@ -129,4 +132,5 @@ private:
     bool FSubClassed = false;
     bool FOwnProc = true;   // the control ran its own procedure before the grid's
     bool FWantTabs = false;
+    bool FClosingPopup = false;
 };

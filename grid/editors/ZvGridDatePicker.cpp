@@ -11,8 +11,10 @@
 namespace {
 
 // Both pickers open on the first part, ticked, over the cell in its colour.
-void OpenPicker(TDateTimePicker* Picker, const TZvCellEditStart& Start)
+void OpenPicker(TZvStringGrid* Grid, TDateTimePicker* Picker, const TZvCellEditStart& Start)
 {
+    // The application may still set the picker up for this cell (limits, formats).
+    Grid->FireGetEditorProp(Start.RealCol, Start.Row, Grid->EditLink());
     Picker->SetPartIndex(0);
     Picker->SetChecked(true);
     TZvCellEditor::PlaceOverCell(Picker, Start.Cell);
@@ -64,7 +66,7 @@ void TGridDatePicker::BeginCellEdit(TZvStringGrid* Grid, const TZvCellEditStart&
         }
         SetDateTime(isDate ? value : Now());
     }
-    OpenPicker(this, Start);
+    OpenPicker(Grid, this, Start);
 }
 
 String TGridDatePicker::EditorText() { return Kind() == TDateTimeKind::dtkTime || Checked() ? Text() : String(); }
@@ -212,7 +214,7 @@ void TGridDateTimePicker::BeginCellEdit(TZvStringGrid* Grid, const TZvCellEditSt
     if (Start.Text.trimmed().isEmpty() || !TryStrToDateTime(Start.Text, value)) value = Now();
     SetDateTime(value);
     FOriginalDateTime = DateTime();
-    OpenPicker(this, Start);
+    OpenPicker(Grid, this, Start);
 }
 
 String TGridDateTimePicker::EditorText()

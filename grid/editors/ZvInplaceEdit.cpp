@@ -2,6 +2,7 @@
 
 #include "grid/editors/ZvInplaceEdit.h"
 
+#include "grid/ZvColumnGrid.h"
 #include "grid/ZvGrid.h"
 #include "grid/editors/ZvCellEditorRegistry.h"
 #include "grid/support/ZvGridUtil.h"
@@ -21,7 +22,7 @@ bool IsDigit(QChar c) { return c >= QChar('0') && c <= QChar('9'); }
 TZvStringGrid* AsZvGrid(TCustomGrid* owner)
 {
     auto* grid = dynamic_cast<TZvStringGrid*>(owner);
-    if (!grid) throw Exception(QStringLiteral("Invalid class typecast"));
+    if (!grid) throw EInvalidCast(QStringLiteral("Invalid class typecast"));
     return grid;
 }
 }   // namespace

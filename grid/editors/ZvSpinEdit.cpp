@@ -683,6 +683,9 @@ TGridSpin::TGridSpin(TComponent* AOwner) : TAsgSpinEdit(AOwner), FGrid(OwningGri
 void TGridSpin::BeginCellEdit(TZvStringGrid* Grid, const TZvCellEditStart& Start)
 {
     FGrid = Grid;
+    SetColor(Start.Color);
+    SetExcelStyleDecimalSeparator(Grid->ExcelStyleDecimalSeparator());
+    Grid->FireGetEditorProp(Start.RealCol, Start.Row, Grid->EditLink());
     // The kind is set first, so that the value below is written in its form.
     switch (Grid->CurrentEditor()) {
     case TEditorType::edFloatSpinEdit: {
@@ -712,6 +715,11 @@ void TGridSpin::BeginCellEdit(TZvStringGrid* Grid, const TZvCellEditStart& Start
     SetEnabled(true);
     SetVisible(true);
     FocusWithStartChar(this, Start.StartChar);
+    // The press that opened the editor on a shown spin button is its first
+    // step, reported as a button step is.
+    const int step = Grid->TakeSpinButtonPress();
+    if (step > 0) StepUpDefault(this);
+    else if (step < 0) StepDownDefault(this);
 }
 
 String TGridSpin::EditorText()

@@ -139,6 +139,35 @@ TEST_F(EditTest, SelectionReadsAndWrites)
     }
 }
 
+// The character under a point of the text area; none (-1) for a point in
+// the margins, where a button of the edit's may lie, or outside the edit.
+TEST_F(EditTest, CharFromPosAnswersOnlyInsideTheTextArea)
+{
+    TEdit* edit = Add<TEdit>(10, 10);
+    edit->SetBounds(10, 10, 160, 24);
+    edit->SetText(QStringLiteral("abcdefghij"));
+    edit->SetTextMargins(Rect(4, 0, 40, 0));
+    edit->HandleNeeded();
+    const struct {
+        const char* Name;
+        int X, Y;
+        bool Answers;
+    } cases[] = {
+        {"in the text", 30, 12, true},    {"after the text", 110, 12, true}, {"in the left margin", 2, 12, false},
+        {"in the right margin", 150, 12, false}, {"right of the edit", 170, 12, false}, {"below the edit", 30, 30, false},
+    };
+    for (const auto& c : cases) {
+        const LRESULT r = edit->Perform(EM_CHARFROMPOS, 0, MakeLParam(c.X, c.Y));
+        if (c.Answers) {
+            EXPECT_GE(r, 0) << c.Name;
+            EXPECT_LE(r, 10) << c.Name;
+        } else {
+            EXPECT_EQ(r, LRESULT(-1)) << c.Name;
+        }
+    }
+    EXPECT_GT(edit->Perform(EM_CHARFROMPOS, 0, MakeLParam(60, 12)), edit->Perform(EM_CHARFROMPOS, 0, MakeLParam(20, 12)));
+}
+
 TEST_F(EditTest, InputRulesLimitTypingButNotCode)
 {
     struct Case {

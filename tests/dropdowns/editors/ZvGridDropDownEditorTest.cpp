@@ -3,12 +3,15 @@
 // Enter, Escape and the navigation keys; refusals; the events they fire; and
 // a screenshot of each open, checked for its pixels.
 
+#include "dropdowns/base/ZvDropDownForm.h"
 #include "dropdowns/editors/ZvGridDropDowns.h"
+#include "grid/ZvColumnGrid.h"
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridOptions.h"
 #include "grid/editors/ZvCellEditorRegistry.h"
 
 #include "platform/Forms.h"
+#include "platform/ImgList.h"
 #include "tests/common/TestSeams.h"
 #include "tests/common/TestUtil.h"
 
@@ -16,9 +19,11 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QLineEdit>
+#include <QSet>
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -80,9 +85,15 @@ struct DropDownEditors : ::testing::Test {
         Simulate::Key(target, key, m);
         Flush();
     }
-    // The detail list gets Alpha, Beta, Gamma; the multi-column list Oslo, Rome, Lima.
+    // The detail list gets Alpha, Beta, Gamma; the multi-column list Oslo,
+    // Rome, Lima; the grid drop-down Apple, Pear, Plum.
     void FillLists()
     {
+        auto* fruit = dynamic_cast<TGridZvGridDropDown*>(grid->CellEditor(TEditorType::edZvGridDropDown));
+        ASSERT_NE(fruit, nullptr);
+        fruit->Columns()->Add()->Header = QStringLiteral("Fruit");
+        for (const char* name : {"Apple", "Pear", "Plum"}) fruit->Items()->Add()->Text()->Add(QString::fromLatin1(name));
+        fruit->EndUpdate();
         auto* detail = dynamic_cast<TGridDetailPickerDropDown*>(grid->CellEditor(TEditorType::edDetailDropDown));
         ASSERT_NE(detail, nullptr);
         for (const char* caption : {"Alpha", "Beta", "Gamma"})
@@ -406,6 +417,36 @@ TEST_F(DropDownEditors, EnterInAnOpenDetailListTakesTheItemAndTheNextEnterStores
     EXPECT_EQ(grid->Row(), 2);
 }
 
+// Enter in a list opened on the cell's item, before any move, keeps that
+// item: the cell is stored unchanged, never swapped for the list's first row.
+TEST_F(DropDownEditors, EnterInAListOpenedOnTheCellsItemKeepsIt)
+{
+    FillLists();
+    const struct {
+        E Kind;
+        const char* Cell;
+    } cases[] = {{E::edDetailDropDown, "Gamma"}, {E::edGridDropDown, "Rome"}, {E::edZvGridDropDown, "Pear"}};
+    for (const auto& c : cases) {
+        const String text = QString::fromLatin1(c.Cell);
+        SCOPED_TRACE(c.Cell);
+        TZvCustomDropDown* dd = Open(c.Kind, text);
+        ASSERT_NE(dd, nullptr);
+        Press(Qt::Key_Down, Qt::AltModifier);
+        ASSERT_TRUE(dd->DroppedDown());
+        Press(Qt::Key_Return);
+        EXPECT_FALSE(dd->DroppedDown());
+        form->Handle()->activateWindow();
+        Flush();
+        if (dd->Visible()) {
+            EXPECT_EQ(dd->Text(), text);
+            Simulate::Key(dd, Qt::Key_Return);
+            Flush();
+        }
+        EXPECT_FALSE(dd->Visible());
+        EXPECT_EQ(grid->Cells(1, 2), text);
+    }
+}
+
 TEST_F(DropDownEditors, TabWithGoTabsCommitsAndTabsOnWithoutItTheEditorClaimsNoTab)
 {
     TZvCustomDropDown* dd = Open(E::edCalculatorDropDown, QStringLiteral("1"));
@@ -501,6 +542,23 @@ TEST_F(DropDownEditors, EachEditorLiesOverItsCellWithoutAFrameOfItsOwn)
 
 // The grid's colour tones reach its drop-down editors: those it has made
 // when the tones come, and those it makes afterwards.
+// Each editor opens in the cell's own background colour, and paints with it.
+TEST_F(DropDownEditors, EachEditorTakesTheCellsBackgroundColour)
+{
+    for (E k : kAllKinds) {
+        SCOPED_TRACE(int(k));
+        grid->SetColors(1, 2, TColor(0x80FFFF));
+        TZvCustomDropDown* dd = Open(k, QStringLiteral("1"));
+        ASSERT_NE(dd, nullptr);
+        EXPECT_EQ(dd->Color(), TColor(0x80FFFF));
+        auto* edit = qobject_cast<QLineEdit*>(dd->Handle());
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(edit->palette().color(QPalette::Base), QColor(0xFF, 0xFF, 0x80));
+        Press(Qt::Key_Escape);
+        grid->SetColors(1, 2, clNone);
+    }
+}
+
 TEST_F(DropDownEditors, TheGridsColourTonesReachItsDropDownEditors)
 {
     TColorTones tones;
@@ -567,6 +625,36 @@ TEST_F(DropDownEditors, TheColourEditorStoresTheColourTextAndTheCellsColour)
     EXPECT_EQ(grid->GetColors(1, 2), clRed);
 }
 
+// In the open colour list one Down is one step from the cell's colour, and
+// Enter stores the colour stepped to, as text and as the cell's colour.
+TEST_F(DropDownEditors, OneDownInTheOpenColourListStepsOneColour)
+{
+    const struct {
+        TColor From;
+        int Key;
+        TColor To;
+        const char* Text;
+    } cases[] = {{clLime, Qt::Key_Down, clYellow, "Yellow"}, {clYellow, Qt::Key_Up, clLime, "Lime"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Text);
+        grid->SetColors(1, 2, c.From);
+        auto* cp = dynamic_cast<TGridColorDropDown*>(Open(E::edColorPickerDropDown, QString()));
+        ASSERT_NE(cp, nullptr);
+        ASSERT_EQ(cp->SelectedColor(), c.From);
+        Press(Qt::Key_Down, Qt::AltModifier);
+        ASSERT_TRUE(cp->DroppedDown());
+        Press(c.Key);
+        Press(Qt::Key_Return);
+        form->Handle()->activateWindow();
+        Flush();
+        if (cp->Visible()) Simulate::Key(cp, Qt::Key_Return);
+        Flush();
+        EXPECT_FALSE(cp->Visible());
+        EXPECT_EQ(grid->GetColors(1, 2), c.To);
+        EXPECT_EQ(grid->Cells(1, 2), QString::fromLatin1(c.Text));
+    }
+}
+
 TEST_F(DropDownEditors, ColourPicksReachOnColorSelect)
 {
     TColor picked = clNone;
@@ -616,21 +704,66 @@ TEST_F(DropDownEditors, AClickThatOpensTheTrackBarPutsTheCaretUnderThePointer)
     Press(Qt::Key_Escape);
 }
 
+// The click that opens a caret-placing editor on its button part lies
+// outside the edit: the caret stays as loaded and the grid keeps its flag.
+TEST_F(DropDownEditors, AClickOnTheButtonPartKeepsTheGridsClickFlag)
+{
+    for (const E k : {E::edTrackbarDropDown, E::edMemoDropDown, E::edCalculatorDropDown}) {
+        SCOPED_TRACE(int(k));
+        kind = k;
+        grid->SetCells(1, 2, QStringLiteral("12345"));
+        grid->SetCol(1);
+        grid->SetRow(2);
+        grid->SetFocus();
+        const TRect cell = grid->CellRect(1, 2);
+        Simulate::Click(grid, {cell.Right - 6, (cell.Top + cell.Bottom) / 2});
+        Flush();
+        auto* dd = dynamic_cast<TZvCustomDropDown*>(grid->CellEditor(k)->EditorControl());
+        ASSERT_TRUE(dd->Visible());
+        EXPECT_TRUE(grid->LButFlg());
+        Press(Qt::Key_Escape);
+        if (dd->DroppedDown() || dd->Visible()) {
+            form->Handle()->activateWindow();
+            Flush();
+            if (dd->Visible()) Simulate::Key(dd, Qt::Key_Escape);
+            Flush();
+        }
+        EXPECT_FALSE(dd->Visible());
+    }
+}
+
+// A member belongs to a grid: any other owner is refused as it is made.
+TEST(DropDownEditorOwner, EveryMemberRefusesAnOwnerThatIsNoGrid)
+{
+    TForm owner(nullptr);
+    const std::function<void()> makes[] = {
+        [&] { new TGridTrackbarDropDown(&owner); },  [&] { new TGridMemoDropDown(&owner); },
+        [&] { new TGridCalculatorDropDown(&owner); }, [&] { new TGridTimepickerDropDown(&owner); },
+        [&] { new TGridDetailPickerDropDown(&owner); }, [&] { new TGridGridDropDown(&owner); },
+        [&] { new TGridZvGridDropDown(&owner); },    [&] { new TGridColorDropDown(&owner); },
+        [&] { new TGridImageDropDown(&owner); },
+    };
+    for (const auto& make : makes) EXPECT_THROW(make(), EInvalidCast);
+    EXPECT_EQ(owner.ComponentCount(), 0) << "a refused member leaves nothing behind";
+}
+
 // ---- Screenshots -----------------------------------------------------------------------------
+// Each kind with a cell text to open on, and the name its pictures take.
+const struct {
+    E Kind;
+    const char* Text;
+    const char* Name;
+} kShots[] = {
+    {E::edTrackbarDropDown, "6", "trackbar"},      {E::edMemoDropDown, "Quenta", "memo"},
+    {E::edCalculatorDropDown, "1234", "calculator"}, {E::edTimePickerDropDown, "09:15:00", "timepicker"},
+    {E::edDetailDropDown, "Beta", "detail"},       {E::edGridDropDown, "Rome", "multicolumn"},
+    {E::edZvGridDropDown, "Plum", "griddropdown"}, {E::edColorPickerDropDown, "", "colour"},
+    {E::edImagePickerDropDown, "", "image"},
+};
+
 TEST_F(DropDownEditors, EachEditorShowsOpenOverItsCell)
 {
-    const struct {
-        E Kind;
-        const char* Text;
-        const char* Name;
-    } cases[] = {
-        {E::edTrackbarDropDown, "6", "trackbar"},      {E::edMemoDropDown, "Quenta", "memo"},
-        {E::edCalculatorDropDown, "1234", "calculator"}, {E::edTimePickerDropDown, "09:15:00", "timepicker"},
-        {E::edDetailDropDown, "Alpha", "detail"},      {E::edGridDropDown, "Oslo", "multicolumn"},
-        {E::edZvGridDropDown, "Pear", "griddropdown"}, {E::edColorPickerDropDown, "", "colour"},
-        {E::edImagePickerDropDown, "", "image"},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : kShots) {
         SCOPED_TRACE(c.Name);
         const QImage closed = form->Handle()->grab().toImage();
         TZvCustomDropDown* dd = Open(c.Kind, QString::fromLatin1(c.Text));
@@ -647,6 +780,54 @@ TEST_F(DropDownEditors, EachEditorShowsOpenOverItsCell)
         EXPECT_GT(dark, 3) << "the drop-down button is drawn";
         Press(Qt::Key_Escape);
     }
+}
+
+// Alt+Down opens each editor's pop-up under its cell, drawn (not one flat
+// colour), and Escape closes it with the cell unchanged.
+TEST_F(DropDownEditors, EachEditorsPopUpOpensUnderItsCell)
+{
+    FillLists();
+    // Four pictures for the image picker, the cell showing the third.
+    TImageList images(nullptr);
+    for (TColor tone : {clRed, clGreen, clBlue, clYellow}) {
+        TBitmap bitmap(16, 16);
+        bitmap.Canvas()->Brush()->SetColor(tone);
+        bitmap.Canvas()->FillRect(Rect(0, 0, 16, 16));
+        images.Add(&bitmap, nullptr);
+    }
+    grid->SetGridImages(&images);
+    for (const auto& c : kShots) {
+        SCOPED_TRACE(c.Name);
+        const String text = QString::fromLatin1(c.Text);
+        grid->SetCells(1, 2, text);
+        if (c.Kind == E::edImagePickerDropDown) grid->AddImageIdx(1, 2, 2, TCellHAlign::haCenter, TCellVAlign::vaCenter);
+        TZvCustomDropDown* dd = Open(c.Kind, text);
+        ASSERT_NE(dd, nullptr);
+        Press(Qt::Key_Down, Qt::AltModifier);
+        ASSERT_TRUE(dd->DroppedDown());
+        TDropDownForm* popup = dd->DropDownForm();
+        ASSERT_NE(popup, nullptr);
+        ASSERT_TRUE(popup->Visible());
+        const TRect cell = grid->CellRect(1, 2);
+        const TPoint under = grid->ClientToScreen({cell.Left, cell.Bottom});
+        EXPECT_NEAR(popup->Left(), under.X, 2);
+        EXPECT_NEAR(popup->Top(), under.Y, 3);
+        const QImage image = popup->Handle()->grab().toImage();
+        EXPECT_TRUE(image.save(ScreenshotFolder() + "/dropdown-editor-popup-" + c.Name + ".png"));
+        QSet<QRgb> colours;
+        for (int y = 0; y < image.height(); y += 2)
+            for (int x = 0; x < image.width(); x += 2) colours.insert(image.pixel(x, y));
+        EXPECT_GT(colours.size(), 2) << "the pop-up shows its content";
+        Press(Qt::Key_Escape);
+        EXPECT_FALSE(dd->DroppedDown());
+        form->Handle()->activateWindow();
+        Flush();
+        if (dd->Visible()) Simulate::Key(dd, Qt::Key_Escape);
+        Flush();
+        EXPECT_FALSE(dd->Visible());
+        EXPECT_EQ(grid->Cells(1, 2), text);
+    }
+    grid->SetGridImages(nullptr);
 }
 
 } // namespace

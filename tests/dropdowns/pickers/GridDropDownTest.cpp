@@ -153,6 +153,23 @@ TEST_F(TGridDropFixture, SortedListMapsRowsBackToItems)
     EXPECT_EQ(Edit->Text(), QStringLiteral("Apricot"));
 }
 
+// Enter in the list opened on an item, before any move, takes that item (the
+// row shown current), not the list's first row; from the edit and from the list.
+TEST_F(TGridDropFixture, EnterBeforeAnyMoveTakesTheRowTheListOpenedOn)
+{
+    for (const bool fromList : {false, true}) {
+        SCOPED_TRACE(fromList ? "Enter in the list" : "Enter in the edit");
+        Edit->SetItemIndex(2);
+        Open();
+        ASSERT_EQ(Grid().Cells(0, Grid().Row()), QStringLiteral("Banana"));
+        if (fromList) GridKey(Qt::Key_Return, QStringLiteral("\r"));
+        else Press(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        EXPECT_FALSE(Edit->DroppedDown());
+        EXPECT_EQ(Edit->ItemIndex(), 2);
+        EXPECT_EQ(Edit->Text(), QStringLiteral("Banana"));
+    }
+}
+
 TEST_F(TGridDropFixture, NarrowingKeepsTheMappingAndTheTypedText)
 {
     Edit->LookupMethod = TLookupMethod::lmNarrowDown;

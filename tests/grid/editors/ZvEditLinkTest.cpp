@@ -26,8 +26,14 @@ class TLinkEdit : public TEdit {
 public:
     using TEdit::TEdit;
 
+    // A control that asks for Tab itself (in a pop-up nothing asks for it on its behalf).
+    bool AsksForTab = false;
+
 protected:
-    void WMGetDlgCode(TWMGetDlgCode& Message) override { Message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS | DLGC_HASSETSEL; }
+    void WMGetDlgCode(TWMGetDlgCode& Message) override
+    {
+        Message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS | DLGC_HASSETSEL | (AsksForTab ? DLGC_WANTTAB : 0);
+    }
 };
 
 // A link over a line edit, made once and kept.
@@ -59,12 +65,12 @@ public:
     String GetEditorValue() override { return FEdit ? FEdit->Text() : String(); }
     void SetEditorValue(const String& S) override { FEdit->SetText(S); }
 
-    TEdit* Edit() const { return FEdit; }
+    TLinkEdit* Edit() const { return FEdit; }
     int Creates = 0;
     int Destroys = 0;
 
 private:
-    TEdit* FEdit = nullptr;
+    TLinkEdit* FEdit = nullptr;
 };
 
 // Tells when a component it watches goes.
@@ -113,7 +119,7 @@ struct EditLinks : ::testing::Test {
     void TearDown() override { ClearKeyStates(); }
 
     void Open() { Simulate::Key(grid, Qt::Key_F2); }
-    TEdit* Edit() { return link->Edit(); }
+    TLinkEdit* Edit() { return link->Edit(); }
     bool EditorOpen() { return Edit() && Edit()->Visible() && grid->EditActive(); }
 };
 
@@ -457,3 +463,77 @@ TEST_F(EditLinks, AGridThatDroppedItsLinkStoresNothingFromIt)
 }
 
 } // namespace
+
+// A refused value keeps the edit on its cell whatever key left it; the next
+// accepted value leaves as the key says.
+TEST_F(EditLinks, ARefusedValueReopensTheLinkOnItsCellInsteadOfMovingOn)
+{
+    grid->OnCellValidate = [](TObject*, int, int, String& value, bool& valid) { valid = !value.endsWith(u'?'); };
+    const struct {
+        const char* Name;
+        int Key;
+        const char* Text;
+    } cases[] = {{"Enter", Qt::Key_Return, "\r"}, {"Down", Qt::Key_Down, "\0"}, {"Right", Qt::Key_Right, "\0"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        grid->SetCells(2, 2, QStringLiteral("r2c2"));
+        grid->SetCol(2);
+        grid->SetRow(2);
+        grid->SetFocus();
+        Open();
+        ASSERT_TRUE(EditorOpen());
+        Simulate::Type(Edit(), QStringLiteral("?"));
+        Simulate::Key(Edit(), c.Key, Qt::NoModifier, QString::fromLatin1(c.Text));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(grid->Row(), 2);
+        EXPECT_EQ(grid->Col(), 2);
+        EXPECT_TRUE(EditorOpen()) << "the link is open on the cell again";
+        EXPECT_TRUE(grid->LastValidation()) << "the verdict is forgotten once acted on";
+        Edit()->SetText(QStringLiteral("fine"));
+        Simulate::Key(Edit(), c.Key, Qt::NoModifier, QString::fromLatin1(c.Text));
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(EditorOpen());
+        EXPECT_EQ(grid->Cells(2, 2), QStringLiteral("fine"));
+    }
+}
+
+// Tab from a pop-up link moves on: onto a check box the edit simply ends,
+// onto a cell of another kind that cell's editor opens; either way the pop-up
+// window closes and only the cell edited takes the value.
+TEST_F(EditLinks, TabFromAPopupLinkClosesItsWindowWhereverItLands)
+{
+    grid->SetOptions(grid->Options() + goTabs);
+    grid->Navigation()->SetTabToNextAtEnd(true);
+    link->SetEditStyle(TEditStyle::esPopup);
+    link->SetPopupWidth(120);
+    link->SetPopupHeight(40);
+    grid->AddCheckBox(1, 5, false, false);
+    const struct {
+        const char* Name;
+        int FromRow, ToRow;
+        bool NextEditorOpen;
+    } cases[] = {{"onto a check box", 4, 5, false}, {"onto a text cell (wrapping round)", 5, 1, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        grid->SetCol(3);
+        grid->SetRow(c.FromRow);
+        grid->SetFocus();
+        Open();
+        ASSERT_TRUE(EditorOpen());
+        Edit()->AsksForTab = true;
+        TForm* popup = link->PopupForm();
+        ASSERT_TRUE(popup->Visible());
+        Edit()->SetText(QStringLiteral("typed"));
+        const String next = grid->Cells(1, c.ToRow);
+        Simulate::Key(Edit(), Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(grid->Cells(3, c.FromRow), QStringLiteral("typed"));
+        EXPECT_EQ(grid->Col(), 1);
+        EXPECT_EQ(grid->Row(), c.ToRow);
+        EXPECT_EQ(grid->Cells(1, c.ToRow), next);
+        EXPECT_FALSE(popup->Visible()) << "the pop-up window closes with the edit";
+        EXPECT_EQ(grid->EditorMode(), c.NextEditorOpen);
+        if (grid->EditorMode()) grid->HideInplaceEdit();
+        Edit()->AsksForTab = false;
+    }
+}

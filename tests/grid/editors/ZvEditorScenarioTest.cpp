@@ -174,6 +174,52 @@ TEST_F(EditorScenarios, EachKindOpensOnItsCellAndItsKeysLeaveTheExpectedText)
     }
 }
 
+// ---- What every editor takes from its cell ---------------------------------------------------------
+// The editor opens in the cell's own colour, and the kinds that ask the
+// application for their settings fire OnGetEditorProp once, with the cell.
+TEST_F(EditorScenarios, EachEditorTakesTheCellsColourAndAsksForItsSettings)
+{
+    using E = TEditorType;
+    const struct {
+        const char* Name;
+        E Kind;
+        const char* Cell;
+        bool AsksForSettings;
+    } cases[] = {
+        {"spin", E::edSpinEdit, "4", true},
+        {"float spin", E::edFloatSpinEdit, "1.5", true},
+        {"time spin", E::edTimeSpinEdit, "09:15", true},
+        {"date spin", E::edDateSpinEdit, "10/03/2026", true},
+        {"date picker", E::edDateEdit, "10/03/2026", true},
+        {"date picker up-down", E::edDateEditUpDown, "10/03/2026", true},
+        {"time picker", E::edTimeEdit, "09:15:00", true},
+        {"date and time", E::edDateTimeEdit, "10/03/2026 09:15", true},
+        {"edit button", E::edEditBtn, "text", false},
+        {"unit edit", E::edUnitEditBtn, "12", true},
+    };
+    std::vector<TPoint> asked;
+    grid->OnGetEditorProp = [&](TObject*, int c, int r, TObject*) { asked.push_back({c, r}); };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        kind = c.Kind;
+        grid->SetCells(1, 2, QString::fromLatin1(c.Cell));
+        grid->SetColors(1, 2, clYellow);
+        grid->SetCol(1);
+        grid->SetRow(2);
+        grid->SetFocus();
+        asked.clear();
+        Press(grid, Qt::Key_F2);
+        ASSERT_TRUE(grid->EditActive());
+        TWinControl* editor = grid->CellEditor(c.Kind)->EditorControl();
+        ASSERT_TRUE(editor->Visible());
+        EXPECT_EQ(editor->Color(), clYellow);
+        if (c.AsksForSettings) EXPECT_EQ(asked, (std::vector<TPoint>{{1, 2}}));
+        else EXPECT_TRUE(asked.empty());
+        Press(dynamic_cast<TWinControl*>(FindControl(QApplication::focusWidget())), Qt::Key_Escape);
+        EXPECT_FALSE(editor->Visible());
+    }
+}
+
 // ---- Spin --------------------------------------------------------------------------------------------
 TEST_F(EditorScenarios, SpinStepsAndHomeEndReportTheSpinEventOfTheirKind)
 {
@@ -212,6 +258,45 @@ TEST_F(EditorScenarios, SpinStepsAndHomeEndReportTheSpinEventOfTheirKind)
     EXPECT_GE(steps, 3);
     ASSERT_EQ(int(clicks.size()), steps);
     EXPECT_EQ(clicks.back(), std::make_pair(spin->Value(), true));
+}
+
+// With the spin buttons always shown, a press on a cell's upper or lower
+// button half opens the editor and steps the value once; F2 afterwards steps nothing.
+TEST_F(EditorScenarios, APressOnAnAlwaysShownSpinButtonOpensTheEditorAndStepsOnce)
+{
+    kind = TEditorType::edSpinEdit;
+    grid->ControlLook()->SetSpinButtonsAlwaysVisible(true);
+    grid->OnHasSpinEdit = [](TObject*, int c, int, bool& has) { has = c == 1; };
+    const struct {
+        const char* Name;
+        bool Upper;
+        const char* Stored;
+    } cases[] = {{"upper half", true, "11"}, {"lower half", false, "9"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        grid->SetCells(1, 2, QStringLiteral("10"));
+        grid->SetCol(1);
+        grid->SetRow(2);
+        grid->SetFocus();
+        const TRect r = grid->CellRect(1, 2);
+        const TPoint at{r.Right - 6, c.Upper ? r.Top + 3 : r.Bottom - 3};
+        Simulate::Click(grid, at);
+        Flush();
+        if (!grid->EditActive()) {
+            Simulate::Click(grid, at);
+            Flush();
+        }
+        auto* spin = Editor<TGridSpin>(TEditorType::edSpinEdit);
+        ASSERT_TRUE(spin && spin->Visible());
+        Press(spin, Qt::Key_Return);
+        EXPECT_EQ(grid->Cells(1, 2), QString::fromLatin1(c.Stored));
+    }
+    grid->SetCells(1, 2, QStringLiteral("10"));
+    Press(grid, Qt::Key_F2);
+    auto* spin = Editor<TGridSpin>(TEditorType::edSpinEdit);
+    ASSERT_TRUE(spin->Visible());
+    Press(spin, Qt::Key_Return);
+    EXPECT_EQ(grid->Cells(1, 2), QStringLiteral("10"));
 }
 
 TEST_F(EditorScenarios, ARefusedSpinValueKeepsTheEditorOpenOnTheCellsText)
