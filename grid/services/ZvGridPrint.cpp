@@ -80,7 +80,8 @@ bool TZvGridPrint::IsRowPrinted(int r) const
 {
     if (!FSelectedOnly) return true;
     if (r < FGrid->FixedRows() && FPrintSettings->FixedCellsAlways()) return true;
-    if (FGrid->MouseActions()->DisjunctRowSelect()) return FGrid->GetRowSelect(r);
+    if (FGrid->MouseActions()->DisjunctRowSelect())
+        return FGrid->GetRowSelect(FGrid->MouseActions()->RowSelectPersistent() ? FGrid->DisplayToRealRow(r) : r);
     const TGridRect s = FGrid->Selection();
     return r >= s.Top && r <= s.Bottom;
 }

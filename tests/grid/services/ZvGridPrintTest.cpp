@@ -1038,3 +1038,26 @@ TEST_F(GridPrint, OnPrintNewPageEndsThePageAfterTheRow)
 }
 
 }   // namespace
+
+namespace {
+
+// Rows picked one by one: with persistent row selection the marks belong to
+// the real rows, so hidden rows above do not shift what prints.
+TEST_F(GridPrint, DisjunctSelectedRowsPrintByTheirRealRow)
+{
+    Fill(2, 6);
+    grid->MouseActions()->SetDisjunctRowSelect(true);
+    grid->MouseActions()->SetRowSelectPersistent(true);
+    grid->HideRow(2);
+    grid->SetRowSelect(4, true);   // the real row, shown as row 3
+    const auto pages = Pages(Run(Page, true));
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0], (QStringList{"0.4", "1.4"}));
+
+    grid->MouseActions()->SetRowSelectPersistent(false);
+    grid->ClearRowSelect();
+    grid->SetRowSelect(1, true);
+    EXPECT_EQ(Pages(Run(Page, true))[0], (QStringList{"0.1", "1.1"}));
+}
+
+}   // namespace
