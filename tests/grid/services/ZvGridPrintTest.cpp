@@ -1061,3 +1061,65 @@ TEST_F(GridPrint, DisjunctSelectedRowsPrintByTheirRealRow)
 }
 
 }   // namespace
+
+namespace {
+
+// The job tells the grid about every row step of the count and the print:
+// as new rows when the range covers the whole grid (its top within the fixed
+// rows), as selected rows otherwise.
+TEST_F(GridPrint, ExportNotificationsFollowEveryRowStep)
+{
+    struct Case { TGridRect range; QStringList steps; };
+    const Case cases[] = {
+        {{0, 0, 2, 3}, {"0:-1", "1:0", "1:1", "1:2", "1:3", "1:0", "1:1", "1:2", "1:3", "3:-1"}},
+        {{1, 1, 2, 3}, {"0:-1", "1:1", "1:2", "1:3", "1:1", "1:2", "1:3", "3:-1"}},
+        {{0, 2, 2, 3}, {"0:-1", "2:2", "2:3", "2:2", "2:3", "3:-1"}},
+        {{0, 0, 2, 2}, {"0:-1", "2:0", "2:1", "2:2", "2:0", "2:1", "2:2", "3:-1"}},
+    };
+    for (const Case& c : cases) {
+        grid->Steps.clear();
+        TRecordingPrintTarget target(Page);
+        grid->PrintTo(&target, c.range, false);
+        EXPECT_EQ(grid->Steps, c.steps) << c.range.Top << "-" << c.range.Bottom;
+    }
+}
+
+}   // namespace
+
+namespace {
+
+// The preview entry points on a canvas: each lays out its own cell range, and
+// the display area stands for the paper at the screen's scale.
+TEST_F(GridPreview, EntryPointsLayOutTheirRangeOnTheDisplayArea)
+{
+    Fill(10, 6);
+    grid->PrintSettings()->SetCentered(false);
+    grid->SetSelection({2, 2, 4, 3});
+    TBitmap bitmap;
+    bitmap.SetSize(400, 300);
+    // Column 0 prints as wide as on the full display, or not at all.
+    struct Case { const char* name; std::function<void(TRect)> preview; int width; int start, end; bool column0; };
+    const Case cases[] = {
+        {"whole grid", [&](TRect r) { grid->PrintPreview(bitmap.Canvas(), r); }, 400, 0, 9, true},
+        // Half the width: the band breaks earlier, the columns keep their width.
+        {"whole grid, half the width", [&](TRect r) { grid->PrintPreview(bitmap.Canvas(), r); }, 200, 8, 9, true},
+        {"selection", [&](TRect r) { grid->PrintPreviewSelection(bitmap.Canvas(), r); }, 400, 2, 4, false},
+        // Only the selected rows and columns: column 0 lies outside the selection.
+        {"selected rows", [&](TRect r) { grid->PrintPreviewSelectedRows(bitmap.Canvas(), r); }, 400, 0, 9, false},
+        {"selected columns", [&](TRect r) { grid->PrintPreviewSelectedCols(bitmap.Canvas(), r); }, 400, 0, 9, false},
+        {"a rectangle", [&](TRect r) { grid->PrintPreviewRect(bitmap.Canvas(), r, {5, 0, 6, 5}); }, 400, 5, 6, false},
+    };
+    int full = -1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.preview({0, 0, c.width, 300});
+        if (full < 0) full = grid->GetPrintColWidth(0);
+        EXPECT_GT(full, 0);
+        EXPECT_EQ(grid->PrintColStart(), c.start);   // the last band's
+        EXPECT_EQ(grid->PrintColEnd(), c.end);
+        EXPECT_EQ(grid->GetPrintColWidth(0), c.column0 ? full : 0);
+        EXPECT_FALSE(grid->IsPrintPreview());
+    }
+}
+
+}   // namespace
