@@ -1123,3 +1123,54 @@ TEST_F(GridPreview, EntryPointsLayOutTheirRangeOnTheDisplayArea)
 }
 
 }   // namespace
+
+namespace {
+
+// Cancelling after a page stops the job there: that page is finished with its
+// borders, no later page starts, and the job still closes.
+TEST_F(GridPrint, OnPrintCancelStopsAfterTheCurrentPage)
+{
+    Fill(2, 12);
+    QStringList cancels;
+    grid->OnPrintCancel = [&](TObject*, int page, bool& cancel) {
+        cancels << String::number(page);
+        cancel = page == 2;
+    };
+    const QStringList log = Run({0, 0, 2000, -200});
+    const auto pages = Pages(log);
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(pages[1].value(0), "0.4");
+    EXPECT_EQ(cancels, (QStringList{"1", "2"}));
+    // Page 2's last row is closed by a line along its bottom.
+    const String lastText = log.filter("drawtext").last();
+    EXPECT_TRUE(lastText.contains("\"1.7\"")) << lastText.toStdString();
+    EXPECT_TRUE(log.last().startsWith("line ")) << log.last().toStdString();
+    EXPECT_EQ(grid->Steps.last(), "3:-1");
+}
+
+// Column widths can be set per column once they are fitted; MapFontHeight
+// follows the fit factor only while cells are measured or drawn.
+TEST_F(GridPrint, OnPrintSetColumnWidthAndTheFontMapping)
+{
+    QStringList asked;
+    grid->OnPrintSetColumnWidth = [&](TObject*, int col, int& width) {
+        asked << QStringLiteral("%1:%2").arg(col).arg(width);
+        if (col == 1) width = 300;
+    };
+    grid->PrintSettings()->SetCentered(false);
+    Run();
+    // Once in the count and once in the print.
+    EXPECT_EQ(asked, (QStringList{"0:42", "1:42", "2:42", "0:42", "1:42", "2:42"}));
+    EXPECT_EQ(grid->GetPrintColWidth(1), 300);
+    EXPECT_EQ(grid->GetPrintColOffset(2), 62 + 320);
+
+    struct Case { int points; int height; };
+    for (const Case c : {Case{10, -35}, Case{8, -28}, Case{72, -254}, Case{0, 0}})
+        EXPECT_EQ(grid->MapFontHeight(c.points), c.height) << c.points;
+    EXPECT_EQ(grid->MapFontSize(35), 9);   // truncated, not rounded
+    EXPECT_EQ(grid->MapFontSize(254), 72);
+    EXPECT_THROW(grid->GetPrintColOffset(-1), EZvGridError);
+    EXPECT_NO_THROW(grid->GetPrintColOffset(511));
+}
+
+}   // namespace
