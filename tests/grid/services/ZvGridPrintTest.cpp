@@ -1174,3 +1174,27 @@ TEST_F(GridPrint, OnPrintSetColumnWidthAndTheFontMapping)
 }
 
 }   // namespace
+
+namespace {
+
+// The preview's count makes progress past a row taller than the page and
+// past a header that fills it, as the print does.
+TEST_F(GridPreview, CountsPastATallRowAndAFullHeader)
+{
+    Fill(2, 3);
+    grid->SetMultilinecells(true);
+    grid->SetCells(1, 1, "a\nb\nc\nd\ne\nf\ng\nh\ni\nj");
+    struct Case { int headerSize; int pages; };
+    for (const Case c : {Case{0, 3}, Case{500, 3}}) {
+        grid->PrintSettings()->SetHeaderSize(c.headerSize);
+        for (int page = 1; page <= c.pages; ++page) {
+            grid->SetPreviewPage(page);
+            const auto drawn = Pages(Preview({0, 0, 2000, -340}));
+            ASSERT_EQ(drawn.size(), 1u);
+            EXPECT_EQ(drawn[0].value(0), QStringLiteral("0.%1").arg(page - 1)) << c.headerSize << " " << page;
+        }
+        EXPECT_EQ(grid->PrintNrOfPages(), c.pages) << c.headerSize;
+    }
+}
+
+}   // namespace
