@@ -1487,6 +1487,8 @@ public:
     // ==== Printing: services/ZvGridPrint.cpp =======================================================================
     int GetPrintColWidth(int ACol) const;
     int GetPrintColOffset(int ACol) const;
+    int PrintColWidth(int ACol) const { return GetPrintColWidth(ACol); }
+    int PrintColOffset(int ACol) const { return GetPrintColOffset(ACol); }
     // Jobs on the platform printer (platform/Printers.h).
     void Print();
     void PrintSelection();

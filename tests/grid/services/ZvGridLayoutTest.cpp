@@ -489,3 +489,24 @@ TEST_F(GridLayout, PositionsAndWidthsWithAHiddenColumnRoundTrip)
 }
 
 }   // namespace
+
+namespace {
+
+// A fresh grid's print settings, the whole section as written.
+TEST_F(GridLayout, DefaultPrintSettingsGolden)
+{
+    grid->SavePrintSettings(dir.File("print.ini"), "Print");
+    const QByteArray golden =
+        "[Print]\n"
+        "ColumnSpacing=0\nRowSpacing=0\nTitleSpacing=0\nFixedHeight=0\nFixedWidth=0\nCentered=Y\nNoAutoSize=N\n"
+        "UseFixedHeight=N\nUseFixedWidth=N\nRepeatFixedRows=N\nRepeatFixedCols=N\nUseDisplFont=Y\n"
+        "UseDefOrientation=N\nBorders=1\nBorderColor=0\nBorderStyle=0\nDate=0\nPageNr=0\nTitle=0\nTime=0\n"
+        "DateFormat=dd/mm/yyyy\nTitleText=\nFooterSize=0\nHeaderSize=0\nLeftSize=0\nRightSize=0\nFitToPage=0\n"
+        "FontName=Tahoma\nFontSize=8\nFontStyle=0\nFontColor=-16777208\n"
+        "HeaderFontName=Tahoma\nHeaderFontSize=8\nHeaderFontStyle=0\nHeaderFontColor=-16777208\n"
+        "FooterFontName=Tahoma\nFooterFontSize=8\nFooterFontStyle=0\nFooterFontColor=-16777208\n"
+        "PageNumSep=/\nPageSuffix=\nPagePrefix=\nOrientation=0\nTitleLines=\nPrintGraphics=N\n";
+    EXPECT_EQ(dir.Read("print.ini"), golden) << dir.Read("print.ini").constData();
+}
+
+}   // namespace

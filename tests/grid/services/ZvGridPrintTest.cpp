@@ -1161,8 +1161,9 @@ TEST_F(GridPrint, OnPrintSetColumnWidthAndTheFontMapping)
     Run();
     // Once in the count and once in the print.
     EXPECT_EQ(asked, (QStringList{"0:42", "1:42", "2:42", "0:42", "1:42", "2:42"}));
-    EXPECT_EQ(grid->GetPrintColWidth(1), 300);
-    EXPECT_EQ(grid->GetPrintColOffset(2), 62 + 320);
+    EXPECT_EQ(grid->PrintColWidth(1), 300);
+    EXPECT_EQ(grid->PrintColOffset(2), 62 + 320);
+    EXPECT_THROW(grid->PrintColWidth(512), EZvGridError);
 
     struct Case { int points; int height; };
     for (const Case c : {Case{10, -35}, Case{8, -28}, Case{72, -254}, Case{0, 0}})
