@@ -147,10 +147,23 @@ using TPrintGetPageNumEvent =
     std::function<void(TObject* Sender, int PageNum, int PageColNum, String& PageNumString)>;
 using TPrintStartEvent = std::function<void(TObject* Sender, int NrOfPages, int& FromPage, int& ToPage)>;
 using TPrintCancelEvent = std::function<void(TObject* Sender, int PageNr, bool& Cancel)>;
-using TFitToPageEvent = std::function<void(TObject* Sender, int& ScaleFactor, bool& Allow)>;
+using TFitToPageEvent = std::function<void(TObject* Sender, double& ScaleFactor, bool& Allow)>;
+// A page is complete: LastRow is the next row to print and LastRowOffset the
+// y position (tenths of a millimetre, negative down the page) below the last row.
+using TPrintPageDoneEvent = std::function<void(TObject* Sender, TCanvas* Canvas, int LastRow, int LastRowOffset,
+                                               int LastPage, int PageXSize, int PageYSize)>;
 using TPrintNewPageEvent = std::function<void(TObject* Sender, int ARow, bool& NewPage)>;
 using TPrintColumnWidthEvent = std::function<void(TObject* Sender, int ACol, int& Width)>;
 using TPrintRowHeightEvent = std::function<void(TObject* Sender, int ARow, int& Height)>;
+using TGridPrintPageEvent = TPrintPageEvent;
+using TGridPrintPageDoneEvent = TPrintPageDoneEvent;
+using TGridPrintPageNumEvent = TPrintGetPageNumEvent;
+using TGridPrintStartEvent = TPrintStartEvent;
+using TGridPrintCancelEvent = TPrintCancelEvent;
+using TDoFitToPageEvent = TFitToPageEvent;
+using TGridPrintNewPageEvent = TPrintNewPageEvent;
+using TGridPrintColumnWidthEvent = TPrintColumnWidthEvent;
+using TGridPrintRowHeightEvent = TPrintRowHeightEvent;
 using TNodeClickEvent = std::function<void(TObject* Sender, int ARow, int ARowReal)>;
 using TNodeAllowEvent = std::function<void(TObject* Sender, int ARow, int ARowReal, bool& Allow)>;
 // A drop-down editor's header or footer button, with the cell it edits (displayed column).
@@ -1480,6 +1493,8 @@ public:
     // ==== Printing: services/ZvGridPrint.cpp =======================================================================
     int GetPrintColWidth(int ACol) const;
     int GetPrintColOffset(int ACol) const;
+    int PrintColWidth(int ACol) const { return GetPrintColWidth(ACol); }
+    int PrintColOffset(int ACol) const { return GetPrintColOffset(ACol); }
     // Jobs on the platform printer (platform/Printers.h).
     void Print();
     void PrintSelection();
@@ -1494,6 +1509,8 @@ public:
     void PrintDraw(TCanvas* Canvas, TRect DrawRect);
     // The same job as Print on any target (a PDF writer, a recording in tests).
     void PrintTo(TPrintTarget* Target, TGridRect Gridrect, bool SelectedOnly);
+    // The job on the platform printer; SelectedOnly prints only the selected rows and columns.
+    void PrintOnPrinter(TGridRect Gridrect, bool SelectedOnly);
     // One page on a canvas, the display rectangle standing for the paper.
     void PrintPreview(TCanvas* Canvas, TRect Displayrect);
     void PrintPreviewRect(TCanvas* Canvas, TRect Displayrect, TGridRect Gridrect, bool SelectedOnly = false);
@@ -1516,6 +1533,12 @@ public:
     int PrintPageWidth() const;
     int PrintColStart() const;
     int PrintColEnd() const;
+    // The fit-to-page factor while cells, titles and row heights are measured
+    // or drawn; 1.0 at rest.
+    double Fontscalefactor() const;
+    // The page the last run laid out against: the printer page, the preview's
+    // display area or PrintDrawRect's target, in tenths of a millimetre.
+    TRect PrevRect() const;
 
     // ==== Layout persistence: services/ZvGridLayout.cpp ============================================================
     virtual void SaveColPositions();
@@ -1961,7 +1984,7 @@ public:
     TCustomStrToDateEvent OnCustomStrToDate;
     TPrintPageEvent OnPrintPage;
     TPrintGetPageNumEvent OnPrintGetPageNum;
-    TPrintPageEvent OnPrintPageDone;
+    TPrintPageDoneEvent OnPrintPageDone;
     TPrintStartEvent OnPrintStart;
     TPrintCancelEvent OnPrintCancel;
     TFitToPageEvent OnFitToPage;

@@ -2,6 +2,7 @@
 
 #include "platform/Seams.h"
 
+#include <QFile>
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -62,9 +63,11 @@ void TPrinter::EndDoc()
 void TPrinter::Abort()
 {
     if (!FPainter) return;   // nothing started
-    FPrinter->abort();
+    const bool aborted = FPrinter->abort();
     FPainter->end();
     FPainter.reset();
+    // The PDF writer cannot abort; what it wrote is no document either.
+    if (!aborted && !FOutputFileName.isEmpty()) QFile::remove(FOutputFileName);
 }
 
 int TPrinter::PageWidth() const { return FPrinter->pageLayout().paintRectPixels(FPrinter->resolution()).width(); }

@@ -81,7 +81,8 @@ bool TZvGridPrint::IsRowPrinted(int r) const
 {
     if (!FSelectedOnly) return true;
     if (r < FGrid->FixedRows() && FPrintSettings->FixedCellsAlways()) return true;
-    if (FGrid->MouseActions()->DisjunctRowSelect()) return FGrid->GetRowSelect(r);
+    if (FGrid->MouseActions()->DisjunctRowSelect())
+        return FGrid->GetRowSelect(FGrid->MouseActions()->RowSelectPersistent() ? FGrid->DisplayToRealRow(r) : r);
     const TGridRect s = FGrid->Selection();
     return r >= s.Top && r <= s.Bottom;
 }
@@ -236,7 +237,17 @@ int TZvGridPrint::PrintRowHeight(int ARow)
         h = FPrintSettings->FixedHeight();
     } else {
         FFontScale = FFit;
-        for (int c = FRange.Left; c <= FRange.Right; ++c) h = std::max(h, PrintCellSize(FGrid->RealColIndex(c), ARow).Y);
+        // A cell merged down over several rows does not size this one.
+        int measured = 0;
+        bool counted = false;
+        for (int c = FRange.Left; c <= FRange.Right; ++c) {
+            const int rc = FGrid->RealColIndex(c);
+            measured = PrintCellSize(rc, ARow).Y;
+            if (FGrid->IsYMergedCell(rc, ARow)) continue;
+            h = std::max(h, measured);
+            counted = true;
+        }
+        if (!counted) h = measured;
         FFontScale = 1.0;
         h += h / 8;
         if (FGrid->OnPrintSetRowHeight) FGrid->OnPrintSetRowHeight(FGrid, ARow, h);
@@ -308,10 +319,9 @@ int TZvGridPrint::PrintPages(TPrintTarget& Target, TPrintMode Mode, int PageCoun
         if (p->FitToPage() == TFitToPage::fpShrink && f > 1.0) f = 1.0;
         if (p->FitToPage() == TFitToPage::fpGrow && f < 1.0) f = 1.0;
         if (p->FitToPage() == TFitToPage::fpCustom && f != 1.0 && FGrid->OnFitToPage) {
-            int percent = int(std::lround(f * 100));
             bool allow = true;
-            FGrid->OnFitToPage(FGrid, percent, allow);
-            f = allow ? percent / 100.0 : 1.0;
+            FGrid->OnFitToPage(FGrid, f, allow);
+            if (!allow) f = 1.0;
         }
         // A page narrower than its margins and spacing would give no room at
         // all; the table then keeps a sliver rather than vanishing.
@@ -333,7 +343,10 @@ int TZvGridPrint::PrintPages(TPrintTarget& Target, TPrintMode Mode, int PageCoun
     while (f0 <= FRange.Right && !cancelled) {
         ++FBand;
         FBandPage = 0;
-        FRepeatCols = fixedCols > 0 && p->RepeatFixedCols() && (f0 != FRange.Left || FRange.Left > fixedCols);
+        // A band that starts among the fixed columns prints them itself;
+        // repeating them in front as well would print them twice.
+        FRepeatCols = fixedCols > 0 && p->RepeatFixedCols() && (f0 != FRange.Left || FRange.Left > fixedCols) &&
+                      f0 >= fixedCols;
         int rw = 0;
         if (FRepeatCols)
             for (int i = 0; i < fixedCols; ++i) rw += width(i) + FSpacing;
@@ -354,8 +367,12 @@ int TZvGridPrint::PrintPages(TPrintTarget& Target, TPrintMode Mode, int PageCoun
         Indents[std::size_t(f0)] = left;
         for (int c = f0; c <= last; ++c)
             Indents[std::size_t(c) + 1] = Indents[std::size_t(c)] + (IsColumnPrinted(c) ? width(c) + FSpacing : 0);
+        // The right edge of the last fixed column is the band's left edge when
+        // the band follows the fixed columns at once; otherwise it is set here
+        // so an earlier band's centring does not pile up in it.
         if (FRepeatCols)
-            for (int i = 1; i <= fixedCols; ++i) Indents[std::size_t(i)] = Indents[std::size_t(i) - 1] + width(i - 1) + FSpacing;
+            for (int i = 1; i <= fixedCols && i < f0; ++i)
+                Indents[std::size_t(i)] = Indents[std::size_t(i) - 1] + width(i - 1) + FSpacing;
         if (p->Centered() && u < FPW) {
             const int d = (FPW - u) / 2;
             for (int c = f0; c <= last + 1; ++c) Indents[std::size_t(c)] += d;
@@ -369,14 +386,15 @@ int TZvGridPrint::PrintPages(TPrintTarget& Target, TPrintMode Mode, int PageCoun
 
         HeaderFooterAreas();
         int r = FRange.Top;
-        if (Drawing() && FGrid->OnPrintPage) FGrid->OnPrintPage(FGrid, nullptr, FPages + 1, FPW, FPH);
+        if (Drawing() && FGrid->OnPrintPage)
+            WithPageCanvas([&](TCanvas* c) { FGrid->OnPrintPage(FGrid, c, FPages + 1, FPW, FPH); });
         bool pageStart = true;
         bool rowOnPage = false;
         int y = 0;
         int lastPageRow = -1;
         const bool allRows = FRange.Top <= fixedRows && FRange.Bottom >= FGrid->RowCount() - 1 - FGrid->FixedFooters();
         const TGridExportState step = allRows ? TGridExportState::esExportNewRow : TGridExportState::esExportSelRow;
-        auto fits = [&](int row) { return y - (2 * FMargin + PrintRowHeight(row) + p->RowSpacing()) > FPH + FFA; };
+        auto fits = [&](int row) { return y - PrintRowHeight(row) > FPH + FFA; };
         while (r <= FRange.Bottom && !cancelled) {
             FGrid->ExportNotification(step, r);
             if (pageStart) {
@@ -405,9 +423,10 @@ int TZvGridPrint::PrintPages(TPrintTarget& Target, TPrintMode Mode, int PageCoun
             }
             bool newPage = false;
             if (FGrid->OnPrintNewPage) FGrid->OnPrintNewPage(FGrid, r, newPage);
-            const bool pageEnds = rowOnPage && (newPage || (r <= FRange.Bottom && !fits(r)));
+            const bool pageEnds = newPage || (rowOnPage && r <= FRange.Bottom && !fits(r));
             if (Drawing() && (pageEnds || r > FRange.Bottom)) {
-                if (FGrid->OnPrintPageDone) FGrid->OnPrintPageDone(FGrid, nullptr, FPages + 1, FPW, FPH);
+                if (FGrid->OnPrintPageDone)
+                    WithPageCanvas([&](TCanvas* c) { FGrid->OnPrintPageDone(FGrid, c, r, y, FPages + 1, FPW, FPH); });
                 if (FGrid->OnPrintCancel) FGrid->OnPrintCancel(FGrid, FPages + 1, cancelled);
             }
             if (pageEnds && r <= FRange.Bottom && !cancelled) {
@@ -433,7 +452,13 @@ void TZvGridPrint::PrintStartNextPage()
 {
     if (!PageInRange(FPages + 2)) return;
     if (FMode == TPrintMode::pmPrint && FPages + 1 >= FPrintPageFrom) FTarget->NewPage();
-    if (Drawing() && FGrid->OnPrintPage) FGrid->OnPrintPage(FGrid, nullptr, FPages + 2, FPW, FPH);
+    if (Drawing() && FGrid->OnPrintPage)
+        WithPageCanvas([&](TCanvas* c) { FGrid->OnPrintPage(FGrid, c, FPages + 2, FPW, FPH); });
+}
+
+void TZvGridPrint::WithPageCanvas(const std::function<void(TCanvas*)>& Fire)
+{
+    FTarget->PaintDevice(TRect{0, 0, FPW, FPH}, [&](TCanvas& Canvas, const TRect&) { Fire(&Canvas); });
 }
 
 // ---- Page rendering --------------------------------------------------------------------------
@@ -861,11 +886,12 @@ void TZvGridPrint::PrintCellCustomDraw(int ACol, int ARow, const TRect& Cell)
 
 // ---- Jobs ------------------------------------------------------------------------------------
 
-void TZvGridPrint::PrintJob(TPrintTarget& Target, TGridRect Range, bool SelectedOnly)
+bool TZvGridPrint::PrintJob(TPrintTarget& Target, TGridRect Range, bool SelectedOnly)
 {
     FGrid->ExportNotification(TGridExportState::esExportStart, -1);
     const TScopeExit done([this] { FGrid->ExportNotification(TGridExportState::esExportDone, -1); });
     FRange = Range;
+    FPrevRect = Target.PageRect();
     FIsPrintPreview = false;
     int pages = UnknownPageTotal;
     if (!FFastPrint) {
@@ -878,10 +904,11 @@ void TZvGridPrint::PrintJob(TPrintTarget& Target, TGridRect Range, bool Selected
     FPrintNrOfPages = pages;
     if (FGrid->OnPrintStart) {
         FGrid->OnPrintStart(FGrid, pages, FPrintPageFrom, FPrintPageTo);
-        if (FPrintPageFrom == 0 || FPrintPageTo == 0 || FPrintPageFrom > FPrintPageTo) return;
+        if (FPrintPageFrom == 0 || FPrintPageTo == 0 || FPrintPageFrom > FPrintPageTo) return false;
     }
     FPrintNrOfPages = FPrintPageTo;
     PrintPages(Target, TPrintMode::pmPrint, pages, SelectedOnly);
+    return true;
 }
 
 void TZvGridPrint::PrintPreviewJob(TPrintTarget& Target, TGridRect Range, bool SelectedOnly)
@@ -892,6 +919,7 @@ void TZvGridPrint::PrintPreviewJob(TPrintTarget& Target, TGridRect Range, bool S
         FGrid->ExportNotification(TGridExportState::esExportDone, -1);
     });
     FRange = Range;
+    FPrevRect = Target.PageRect();
     // A print job may have left a range of pages; a preview shows one page,
     // the first of it, never several drawn over each other.
     FPrintPageTo = FPrintPageFrom;
@@ -909,6 +937,7 @@ void TZvGridPrint::PrintPreviewJob(TPrintTarget& Target, TGridRect Range, bool S
 void TZvGridPrint::PrintDrawRect(TPrintTarget& Target, TGridRect Range)
 {
     FRange = Range;
+    FPrevRect = Target.PageRect();
     FPrintPageFrom = FPrintPageTo = FPrintNrOfPages = 1;
     PrintPages(Target, TPrintMode::pmPrint, 1, false);
 }
@@ -924,6 +953,8 @@ void TZvStringGrid::SetPrintSettings(TPrintSettings* Value) { PrintSettings()->A
 int TZvStringGrid::PrintNrOfPages() const { return PrintService().FPrintNrOfPages; }
 bool TZvStringGrid::FastPrint() const { return PrintService().FFastPrint; }
 void TZvStringGrid::SetFastPrint(bool Value) { PrintService().FFastPrint = Value; }
+double TZvStringGrid::Fontscalefactor() const { return PrintService().FFontScale; }
+TRect TZvStringGrid::PrevRect() const { return PrintService().FPrevRect; }
 TRect TZvStringGrid::PrintPageRect() const { return PrintService().FPageRect; }
 int TZvStringGrid::PrintPageWidth() const { return PrintService().FPageWidth; }
 int TZvStringGrid::PrintColStart() const { return PrintService().FColStart; }
@@ -955,8 +986,6 @@ void TZvStringGrid::PrintTo(TPrintTarget* Target, TGridRect Gridrect, bool Selec
     PrintService().PrintJob(*Target, Gridrect, SelectedOnly);
 }
 
-void TZvStringGrid::PrintDrawRect(TPrintTarget* Target, TGridRect Gridrect) { PrintService().PrintDrawRect(*Target, Gridrect); }
-
 void TZvStringGrid::PrintDrawRect(TCanvas* Canvas, TRect DrawRect, TGridRect Gridrect)
 {
     if (!Canvas || !Canvas->Painter() || TCanvasPrintTarget::PageArea(*Canvas, DrawRect).Width() <= 0) return;
@@ -969,7 +998,7 @@ void TZvStringGrid::PrintDraw(TCanvas* Canvas, TRect DrawRect)
     PrintDrawRect(Canvas, DrawRect, {0, 0, ColCount() - 1, RowCount() - 1});
 }
 
-void TZvStringGrid::PrintRect(TGridRect Gridrect)
+void TZvStringGrid::PrintOnPrinter(TGridRect Gridrect, bool SelectedOnly)
 {
     TPrinter* printer = Printer();
     const TPrintSettings* p = PrintSettings();
@@ -979,26 +1008,19 @@ void TZvStringGrid::PrintRect(TGridRect Gridrect)
     const TScopeExit end([printer] { printer->EndDoc(); });
     TPainterPrintTarget target(printer->Painter(), printer->Resolution(), printer->PageWidth(), printer->PageHeight(),
                                [printer] { printer->NewPage(); });
-    PrintService().PrintJob(target, Gridrect, PrintService().FSelectedOnly);
+    // A page range refused by OnPrintStart leaves no document behind.
+    if (!PrintService().PrintJob(target, Gridrect, SelectedOnly)) printer->Abort();
 }
 
-void TZvStringGrid::Print()
-{
-    PrintService().FSelectedOnly = false;
-    PrintRect({0, 0, ColCount() - 1, RowCount() - 1});
-}
+void TZvStringGrid::PrintDrawRect(TPrintTarget* Target, TGridRect Gridrect) { PrintService().PrintDrawRect(*Target, Gridrect); }
 
-void TZvStringGrid::PrintSelection()
-{
-    PrintService().FSelectedOnly = false;
-    PrintRect(Selection());
-}
+void TZvStringGrid::PrintRect(TGridRect Gridrect) { PrintOnPrinter(Gridrect, false); }
 
-void TZvStringGrid::PrintSelectedRows()
-{
-    PrintService().FSelectedOnly = true;
-    PrintRect({0, 0, ColCount() - 1, RowCount() - 1});
-}
+void TZvStringGrid::Print() { PrintOnPrinter({0, 0, ColCount() - 1, RowCount() - 1}, false); }
+
+void TZvStringGrid::PrintSelection() { PrintOnPrinter(Selection(), false); }
+
+void TZvStringGrid::PrintSelectedRows() { PrintOnPrinter({0, 0, ColCount() - 1, RowCount() - 1}, true); }
 
 void TZvStringGrid::PrintSelectedCols() { PrintSelectedRows(); }
 
@@ -1038,8 +1060,7 @@ void TZvStringGrid::PrintPreviewSelectedRows(TCanvas* Canvas, TRect Displayrect)
 int TZvStringGrid::PrintPreviewDialog()
 {
     return Printer()->ExecutePreview([this] {
-        PrintService().FSelectedOnly = false;
-        PrintRect({0, 0, ColCount() - 1, RowCount() - 1});
+        PrintOnPrinter({0, 0, ColCount() - 1, RowCount() - 1}, false);
     });
 }
 

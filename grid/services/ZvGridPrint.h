@@ -11,6 +11,7 @@
 #include "grid/services/ZvGridService.h"
 #include "platform/Grids.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -32,7 +33,8 @@ public:
 
     // The job: counts (unless FastPrint), asks OnPrintStart for a page range,
     // then draws that range. Start and done notifications always pair.
-    void PrintJob(TPrintTarget& Target, TGridRect Range, bool SelectedOnly);
+    // False when OnPrintStart refused the page range and nothing was drawn.
+    bool PrintJob(TPrintTarget& Target, TGridRect Range, bool SelectedOnly);
     // Counts (unless FastPrint) and draws the first requested page on the
     // target, whose page is the display area.
     void PrintPreviewJob(TPrintTarget& Target, TGridRect Range, bool SelectedOnly);
@@ -116,4 +118,9 @@ private:
     int FColStart = 0, FColEnd = 0, FPageWidth = 0;
     int FCachedRow = -1, FCachedHeight = 0;
     TRect FPageRect;
+
+    // Fires a page event with a canvas over the whole page, in the target's
+    // device pixels, y downward.
+    void WithPageCanvas(const std::function<void(TCanvas*)>& Fire);
+    TRect FPrevRect;
 };

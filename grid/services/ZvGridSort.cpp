@@ -36,6 +36,12 @@ TZvGridSort::TZvGridSort(TZvStringGrid* AGrid)
     FSortSettings->SetSortIndexes(FSortIndexes.get());
     FSortSettings->OnGetFixedRows = [AGrid] { return AGrid->FixedRows(); };
     FSortSettings->OnInvalidate = [AGrid](TObject*) { AGrid->Invalidate(); };
+    // A stored sort state brought back sorts the grid as it was sorted.
+    FSortSettings->OnSort = [AGrid](TObject*) { AGrid->QSort(); };
+    // An index list of nothing but unreadable entries leaves the rows as they are.
+    FSortSettings->OnSortIndexed = [AGrid](TObject*) {
+        if (AGrid->SortIndexes()->Count() > 0) AGrid->QSortIndexed();
+    };
 }
 
 // ---- Comparing rows ---------------------------------------------------------------------------------------------

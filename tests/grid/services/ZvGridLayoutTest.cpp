@@ -408,3 +408,105 @@ TEST_F(GridVisualProps, BrokenFilesRaiseTheirErrorsAndKeepWhatWasApplied)
     EXPECT_EQ(grid->ScrollColor(), clNone) << "a missing colour before the failure is no colour";
     EXPECT_EQ(grid->GridLineColor(), clMaroon) << "keys after the failing one are not reached";
 }
+
+namespace {
+
+// The sort state string drives the grid's own sort, both ways.
+TEST_F(GridLayout, SortStringsSortTheGridAndComeBack)
+{
+    grid->SetColCount(4);
+    grid->SetRowCount(5);
+    const char* rows[4][4] = {{"b", "2", "x", "1"}, {"a", "1", "z", "2"}, {"c", "1", "y", "3"}, {"a", "2", "w", "4"}};
+    auto fill = [&] {
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 4; ++c) grid->SetCells(c, r + 1, QString::fromLatin1(rows[r][c]));
+    };
+    auto column = [&](int c) {
+        QStringList out;
+        for (int r = 1; r < 5; ++r) out << grid->Cells(c, r);
+        return out.join(u',');
+    };
+    struct Case { const char* text; int col; const char* order; const char* saved; };
+    const Case cases[] = {
+        {"u2", 2, "w,x,y,z", "u2"},
+        {"d0", 0, "c,b,a,a", "d0"},
+        {"x3", 3, "4,3,2,1", "d3"},   // no "u": descending
+        {"i;u1;d3", 3, "3,2,4,1", "i;u1;d3"},   // 1 ascending, then 3 descending
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        fill();
+        grid->SortSettings()->LoadFromString(QString::fromLatin1(c.text));
+        EXPECT_TRUE(grid->SortSettings()->Show());
+        EXPECT_EQ(column(c.col), c.order);
+        EXPECT_EQ(grid->SortSettings()->SaveToString(), c.saved);
+    }
+    // "i;" alone turns index sorting on and sorts nothing.
+    fill();
+    grid->SortIndexes()->Clear();
+    grid->SortSettings()->LoadFromString("i;");
+    EXPECT_TRUE(grid->SortSettings()->IndexShow());
+    EXPECT_EQ(column(3), "1,2,3,4");
+    // Too short to say anything.
+    try {
+        grid->SortSettings()->LoadFromString("u");
+        ADD_FAILURE() << "a one-character sort state must be refused";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), "Invalid sort settings specifier");
+    }
+}
+
+// Moved and hidden columns: positions and widths come back, the hidden column stays hidden.
+TEST_F(GridLayout, PositionsAndWidthsWithAHiddenColumnRoundTrip)
+{
+    auto make = [&] {
+        TZvStringGrid* g = MakeGrid();
+        g->SetColCount(4);
+        for (int c = 0; c < 4; ++c) g->SetCells(c, 0, QStringLiteral("H%1").arg(c));
+        UseIni(g);
+        return g;
+    };
+    grid = make();
+    grid->SetColumnOrder();
+    grid->MoveColumn(1, 3);
+    grid->SetColWidths(0, 40);
+    grid->HideColumn(2);
+    QStringList shown;
+    for (int c = 0; c < grid->ColCount(); ++c) shown << grid->Cells(c, 0);
+    grid->SaveColPositions();
+    grid->SaveColSizes();
+
+    TZvStringGrid* other = make();
+    other->HideColumn(2);
+    other->LoadColPositions();
+    other->LoadColSizes();
+    QStringList back;
+    for (int c = 0; c < other->ColCount(); ++c) back << other->Cells(c, 0);
+    EXPECT_EQ(back, shown);
+    EXPECT_EQ(other->NumHiddenColumns(), 1);
+    EXPECT_EQ(other->ColWidths(0), 40);
+    EXPECT_EQ(other->ColumnOrder()->Count(), grid->ColumnOrder()->Count());
+}
+
+}   // namespace
+
+namespace {
+
+// A fresh grid's print settings, the whole section as written.
+TEST_F(GridLayout, DefaultPrintSettingsGolden)
+{
+    grid->SavePrintSettings(dir.File("print.ini"), "Print");
+    const QByteArray golden =
+        "[Print]\n"
+        "ColumnSpacing=0\nRowSpacing=0\nTitleSpacing=0\nFixedHeight=0\nFixedWidth=0\nCentered=Y\nNoAutoSize=N\n"
+        "UseFixedHeight=N\nUseFixedWidth=N\nRepeatFixedRows=N\nRepeatFixedCols=N\nUseDisplFont=Y\n"
+        "UseDefOrientation=N\nBorders=1\nBorderColor=0\nBorderStyle=0\nDate=0\nPageNr=0\nTitle=0\nTime=0\n"
+        "DateFormat=dd/mm/yyyy\nTitleText=\nFooterSize=0\nHeaderSize=0\nLeftSize=0\nRightSize=0\nFitToPage=0\n"
+        "FontName=Tahoma\nFontSize=8\nFontStyle=0\nFontColor=-16777208\n"
+        "HeaderFontName=Tahoma\nHeaderFontSize=8\nHeaderFontStyle=0\nHeaderFontColor=-16777208\n"
+        "FooterFontName=Tahoma\nFooterFontSize=8\nFooterFontStyle=0\nFooterFontColor=-16777208\n"
+        "PageNumSep=/\nPageSuffix=\nPagePrefix=\nOrientation=0\nTitleLines=\nPrintGraphics=N\n";
+    EXPECT_EQ(dir.Read("print.ini"), golden) << dir.Read("print.ini").constData();
+}
+
+}   // namespace

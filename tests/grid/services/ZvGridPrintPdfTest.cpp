@@ -9,6 +9,7 @@
 #include "platform/Forms.h"
 #include "platform/Printers.h"
 
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -272,6 +273,46 @@ TEST_F(GridPrintPdf, ProgressBarAndCheckBoxOnThePage)
     EXPECT_GT(count(1, 1, inked), 0);
     EXPECT_GT(count(1, 0, dark), 100);
     EXPECT_EQ(count(1, 1, dark), 0);
+}
+
+}   // namespace
+
+namespace {
+
+// Each entry point prints its own rows: a whole-grid print after printing the
+// selected rows prints every row again, and a page range refused by
+// OnPrintStart leaves no document.
+TEST_F(GridPrintPdf, EntryPointsPrintTheirOwnRowsAndARefusedRangeNoDocument)
+{
+    grid->SetColCount(2);
+    grid->SetRowCount(6);
+    for (int r = 0; r < 6; ++r) grid->SetCells(1, r, QStringLiteral("row%1").arg(r));
+    grid->SetSelection({0, 2, 1, 3});
+    const String pdf = dir.File("rows.pdf");
+    struct Case { std::function<void()> print; QStringList shown, hidden; };
+    const Case cases[] = {
+        {[&] { grid->PrintSelectedRows(); }, {"row2", "row3"}, {"row1", "row4"}},
+        {[&] { grid->PrintRect({0, 0, 1, 5}); }, {"row1", "row2", "row5"}, {}},
+        {[&] { grid->PrintSelectedCols(); }, {"row2", "row3"}, {"row5"}},
+        {[&] { grid->Print(); }, {"row0", "row4"}, {}},
+        {[&] { grid->PrintSelection(); }, {"row2", "row3"}, {"row4"}},
+    };
+    for (const Case& c : cases) {
+        Printer()->SetOutputFileName(pdf);
+        c.print();
+        Printer()->SetOutputFileName(String());
+        const String text = Tool("pdftotext", {"-layout", pdf, "-"});
+        for (const String& s : c.shown) EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
+        for (const String& s : c.hidden) EXPECT_FALSE(text.contains(s)) << s.toStdString();
+    }
+
+    QFile::remove(pdf);
+    grid->OnPrintStart = [](TObject*, int, int& from, int& to) { from = 2, to = 1; };
+    Printer()->SetOutputFileName(pdf);
+    grid->Print();
+    Printer()->SetOutputFileName(String());
+    EXPECT_FALSE(Printer()->Printing());
+    EXPECT_TRUE(Tool("pdfinfo", {pdf}).isEmpty()) << "a refused range must leave no document";
 }
 
 }   // namespace

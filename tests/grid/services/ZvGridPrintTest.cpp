@@ -16,6 +16,7 @@
 #include <QPrintPreviewWidget>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 
 namespace {
@@ -767,6 +768,430 @@ TEST_F(GridPrint, BackgroundsKeepOffSidesWithoutBorderLines)
         const QStringList edges = fills[0].section(u' ', 1, 1).split(u',');
         EXPECT_EQ(edges[0].toInt(), grid->GetPrintColOffset(0) + c.dx);
         EXPECT_EQ(edges[1].toInt(), -c.dy);
+    }
+}
+
+}   // namespace
+
+namespace {
+
+// Where each text lands: "x,y text" (a laid-out text gives its box's top-left
+// corner), and "page" where a new page starts.
+QStringList Placed(const QStringList& log)
+{
+    QStringList out;
+    for (const String& l : log) {
+        if (l == "page") {
+            out << l;
+            continue;
+        }
+        if (!IsText(l)) continue;
+        const QStringList at = l.section(u' ', l.startsWith("textrect ") ? 2 : 1).section(u' ', 0, 0).split(u',');
+        out << QStringLiteral("%1,%2 %3").arg(at.value(0), at.value(1), l.section(u'"', 1, 1));
+    }
+    return out;
+}
+
+// Layouts pinned in full: where every text of every page goes. Columns are 3
+// characters (42) + 20 spacing wide unless stated, rows 37 high, a text inset
+// by half a "g" (7) and the row's margin (3). Fitting scales the widths, never
+// the spacing: shrink gives 42 x 66 / 126 = 22, grow 42 x 312 / 126 = 104.
+TEST_F(GridPrint, LayoutGoldens)
+{
+    struct Case {
+        const char* name;
+        std::function<TRect(ExportLog*)> setUp;   // the page
+        QStringList golden;
+    };
+    const Case cases[] = {
+        {"two bands: the second column is forced into the first and runs past the margin",
+         [this](ExportLog* g) {
+             Fill(3, 2);
+             for (int c = 0; c < 3; ++c) g->SetCells(c, 1, QStringLiteral("col-%1-wide").arg(c));
+             g->PrintSettings()->SetPageNr(TPrintPosition::ppTopLeft);
+             g->PrintSettings()->SetCentered(false);
+             return TRect{0, 0, 200, -400};
+         },
+         {"0,0  1-1  ", "7,-34 0.0", "167,-34 1.0", "7,-71 col-0-wide", "167,-71 col-1-wide", "page",
+          "0,0  1-2  ", "7,-34 2.0", "7,-71 col-2-wide"}},
+        {"two pages in each of two bands: 1-1, 2-1, 1-2, 2-2",
+         [this](ExportLog* g) {
+             Fill(4, 4);
+             for (int r = 0; r < 4; ++r) g->SetCells(2, r, QStringLiteral("wide-%1").arg(r));
+             g->PrintSettings()->SetPageNr(TPrintPosition::ppBottomRight);
+             g->PrintSettings()->SetCentered(false);
+             return TRect{0, 0, 250, -140};
+         },
+         {"146,-109   1-1 ", "7,-3 0.0", "69,-3 1.0", "131,-3 wide-0", "7,-40 0.1", "69,-40 1.1", "131,-40 wide-1",
+          "page", "146,-109   2-1 ", "7,-3 0.2", "69,-3 1.2", "131,-3 wide-2", "7,-40 0.3", "69,-40 1.3",
+          "131,-40 wide-3", "page", "146,-109   1-2 ", "7,-3 3.0", "7,-40 3.1", "page", "146,-109   2-2 ",
+          "7,-3 3.2", "7,-40 3.3"}},
+        {"fixed rows and columns repeat on every page and band",
+         [this](ExportLog* g) {
+             Fill(4, 5);
+             for (int r = 0; r < 5; ++r) g->SetCells(3, r, QStringLiteral("wide-%1").arg(r));
+             g->PrintSettings()->SetRepeatFixedRows(true);
+             g->PrintSettings()->SetRepeatFixedCols(true);
+             g->PrintSettings()->SetCentered(false);
+             return TRect{0, 0, 260, -170};
+         },
+         {"7,-3 0.0", "69,-3 1.0", "131,-3 2.0", "7,-40 0.1", "69,-40 1.1", "131,-40 2.1", "7,-77 0.2",
+          "69,-77 1.2", "131,-77 2.2", "page", "7,-3 0.0", "69,-3 1.0", "131,-3 2.0", "7,-40 0.3", "69,-40 1.3",
+          "131,-40 2.3", "7,-77 0.4", "69,-77 1.4", "131,-77 2.4", "page", "7,-3 0.0", "69,-3 wide-0", "7,-40 0.1",
+          "69,-40 wide-1", "7,-77 0.2", "69,-77 wide-2", "page", "7,-3 0.0", "69,-3 wide-0", "7,-40 0.3",
+          "69,-40 wide-3", "7,-77 0.4", "69,-77 wide-4"}},
+        {"selected rows only, the fixed row kept by FixedCellsAlways",
+         [this](ExportLog* g) {
+             Fill(2, 6);
+             g->SetSelection({0, 3, 1, 4});
+             g->PrintSettings()->SetFixedCellsAlways(true);
+             g->PrintSettings()->SetCentered(false);
+             return TRect{0, 0, 2000, -2800};
+         },
+         {"7,-3 0.0", "69,-3 1.0", "7,-40 0.3", "69,-40 1.3", "7,-77 0.4", "69,-77 1.4"}},
+        {"a row taller than the page between two ordinary ones",
+         [this](ExportLog* g) {
+             g->SetFixedCols(0);
+             Fill(1, 3);
+             g->SetMultilinecells(true);
+             g->SetCells(0, 1, "a\nb\nc\nd\ne\nf");
+             g->PrintSettings()->SetCentered(false);
+             return TRect{0, 0, 2000, -120};
+         },
+         {"7,-3 0.0", "page", "7,0 a", "7,-31 b", "7,-62 c", "7,-93 d", "7,-124 e", "7,-155 f", "page",
+          "7,-3 0.2"}},
+        {"pages 2 and 3 of 4, chosen by OnPrintStart",
+         [this](ExportLog* g) {
+             Fill(2, 12);
+             g->PrintSettings()->SetPageNr(TPrintPosition::ppBottomLeft);
+             g->PrintSettings()->SetCentered(false);
+             g->OnPrintStart = [](TObject*, int, int& from, int& to) { from = 2, to = 3; };
+             return TRect{0, 0, 2000, -200};
+         },
+         {"0,-169  2/4  ", "7,-3 0.3", "83,-3 1.3", "7,-40 0.4", "83,-40 1.4", "7,-77 0.5", "83,-77 1.5", "page",
+          "0,-169  3/4  ", "7,-3 0.6", "83,-3 1.6", "7,-40 0.7", "83,-40 1.7", "7,-77 0.8", "83,-77 1.8"}},
+        {"shrunk to the page: 126 of 186 units",
+         [this](ExportLog* g) {
+             Fill(3, 1);
+             g->SetFixedRows(0);
+             g->PrintSettings()->SetFitToPage(TFitToPage::fpShrink);
+             g->PrintSettings()->SetCentered(false);
+             return TRect{0, 0, 126, -2800};
+         },
+         {"7,-3 0.0", "49,-3 1.0", "91,-3 2.0"}},
+        {"grown to the page: 372 of 186 units",
+         [this](ExportLog* g) {
+             Fill(3, 1);
+             g->SetFixedRows(0);
+             g->PrintSettings()->SetFitToPage(TFitToPage::fpGrow);
+             g->PrintSettings()->SetCentered(false);
+             return TRect{0, 0, 372, -2800};
+         },
+         {"7,-3 0.0", "131,-3 1.0", "255,-3 2.0"}},
+        {"header and footer items: title, then page, and the title lines below",
+         [this](ExportLog* g) {
+             Fill(2, 1);
+             g->SetFixedRows(0);
+             TPrintSettings* p = g->PrintSettings();
+             p->SetCentered(false);
+             p->SetTitle(TPrintPosition::ppTopLeft);
+             p->SetPageNr(TPrintPosition::ppTopLeft);
+             p->TitleLines()->SetText("first\nsecond");
+             p->SetPagePrefix("p.");
+             return TRect{0, 0, 400, -400};
+         },
+         {"0,0 first p. 1  ", "0,-28 second", "7,-62 0.0", "69,-62 1.0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        const TRect page = c.setUp(grid);
+        const bool selected = QString::fromLatin1(c.name).startsWith("selected");
+        const QStringList placed = Placed(Run(page, selected));
+        EXPECT_EQ(placed, c.golden) << placed.join("\",\n\"").toStdString();
+    }
+}
+
+}   // namespace
+
+namespace {
+
+TEST_F(GridPrint, PageEventsCarryACanvasTheLastRowAndItsOffset)
+{
+    Fill(2, 12);
+    QStringList events;
+    grid->OnPrintPage = [&](TObject*, TCanvas* canvas, int page, int w, int h) {
+        events << QStringLiteral("page %1 %2x%3 %4").arg(page).arg(w).arg(h).arg(canvas ? "canvas" : "none");
+    };
+    grid->OnPrintPageDone = [&](TObject*, TCanvas* canvas, int lastRow, int offset, int page, int w, int h) {
+        events << QStringLiteral("done %1 row %2 at %3 %4x%5 %6")
+                      .arg(page).arg(lastRow).arg(offset).arg(w).arg(h).arg(canvas ? "canvas" : "none");
+    };
+    const auto pages = Pages(Run({0, 0, 2000, -200}));
+    // A page holds the 37-high rows down to -148 above the footer of 31: 4 rows.
+    ASSERT_EQ(pages.size(), 3u);
+    EXPECT_EQ(events, (QStringList{"page 1 2000x-200 canvas", "done 1 row 4 at -148 2000x-200 canvas",
+                                   "page 2 2000x-200 canvas", "done 2 row 8 at -148 2000x-200 canvas",
+                                   "page 3 2000x-200 canvas", "done 3 row 12 at -148 2000x-200 canvas"}));
+    EXPECT_EQ(pages[1].value(0), "0.4");   // the row after the last one of page 1 opens page 2
+
+    // The canvas is the page, in device pixels: what the handler paints shows up there.
+    TBitmap bitmap;
+    bitmap.SetSize(300, 200);
+    bitmap.Canvas()->Brush()->SetColor(clWhite);
+    bitmap.Canvas()->FillRect({0, 0, 300, 200});
+    grid->OnPrintPageDone = nullptr;
+    grid->OnPrintPage = [](TObject*, TCanvas* canvas, int, int, int) {
+        canvas->Brush()->SetColor(clRed);
+        canvas->FillRect({290, 190, 300, 200});
+    };
+    grid->PrintPreview(bitmap.Canvas(), {0, 0, 300, 200});
+    EXPECT_EQ(bitmap.Image().pixelColor(295, 195), QColor(Qt::red));
+    EXPECT_EQ(bitmap.Image().pixelColor(280, 195), QColor(Qt::white));
+}
+
+TEST_F(GridPrint, OnFitToPageGetsTheExactFactorAndMayChangeOrRefuseIt)
+{
+    grid->PrintSettings()->SetFitToPage(TFitToPage::fpCustom);
+    double offered = 0;
+    struct Case { double answer; bool allow; int width; };
+    for (const Case c : {Case{0.5, true, 21}, Case{1.5, true, 63}, Case{0.5, false, 42}}) {
+        grid->OnFitToPage = [&](TObject*, double& factor, bool& allow) {
+            offered = factor;
+            factor = c.answer;
+            allow = c.allow;
+        };
+        Run();
+        EXPECT_EQ(grid->GetPrintColWidth(0), c.width) << c.answer << " " << c.allow;
+    }
+    // Three columns of 42 + 20 on a page of 2000 with the 0 margins: (2000 - 60) / 126.
+    EXPECT_DOUBLE_EQ(offered, 1940.0 / 126.0);
+    EXPECT_DOUBLE_EQ(grid->Fontscalefactor(), 1.0);   // at rest after the run
+    EXPECT_EQ(grid->PrevRect(), Page);
+}
+
+TEST_F(GridPrint, RepeatedFixedColumnsLeaveTheBandItsOwnPlace)
+{
+    // Two fixed columns; the page holds only two columns, so the second band
+    // starts right after the fixed ones.
+    Fill(4, 2);
+    grid->SetFixedCols(2);
+    grid->PrintSettings()->SetRepeatFixedCols(true);
+    grid->PrintSettings()->SetCentered(false);
+    Run({0, 0, 130, -2800});
+    EXPECT_EQ(grid->PrintColStart(), 2);
+    const int step = 42 + 20;
+    EXPECT_EQ(grid->GetPrintColOffset(0), 0);
+    EXPECT_EQ(grid->GetPrintColOffset(1), step);
+    EXPECT_EQ(grid->GetPrintColOffset(2), 2 * step);
+    EXPECT_EQ(grid->GetPrintColOffset(3), 3 * step);
+
+    // A band that starts among the fixed columns prints them only once.
+    Fill(4, 2);
+    grid->SetFixedCols(3);
+    const QStringList texts = Texts(Run({0, 0, 130, -2800}));
+    EXPECT_EQ(texts.filter("\"2.1\"").size(), 1) << texts.join('\n').toStdString();
+    EXPECT_EQ(texts.filter("\"3.1\"").size(), 1);
+}
+
+TEST_F(GridPrint, ACellMergedDownDoesNotSizeItsFirstRow)
+{
+    Fill(2, 4);
+    grid->SetMultilinecells(true);
+    grid->SetCells(1, 1, "a\nb\nc\nd");
+    std::map<int, int> heights;
+    grid->OnPrintSetRowHeight = [&](TObject*, int row, int& h) { heights[row] = h; };
+    Run();
+    EXPECT_EQ(heights[1], 4 * 28 + 4 * 28 / 8);   // an ordinary cell sizes its row
+    grid->MergeCells(1, 1, 1, 2);
+    heights.clear();
+    Run();
+    EXPECT_EQ(heights[1], 28 + 3);
+    EXPECT_EQ(heights[2], 28 + 3);
+}
+
+TEST_F(GridPrint, ARowFitsWhileItsHeightStaysAboveTheFooterArea)
+{
+    // Rows 31 high occupy 37; the footer area is 3 + 28. The third row starts
+    // at -74 and fits while -74 - 31 lies above the page's bottom + 31.
+    grid->SetFixedCols(0);
+    Fill(1, 3);
+    struct Case { int bottom; int pages; };
+    for (const Case c : {Case{-137, 1}, Case{-136, 2}}) {
+        Run({0, 0, 2000, c.bottom});
+        EXPECT_EQ(grid->PrintNrOfPages(), c.pages) << c.bottom;
+    }
+}
+
+TEST_F(GridPrint, OnPrintNewPageEndsThePageAfterTheRow)
+{
+    Fill(2, 4);
+    grid->OnPrintNewPage = [](TObject*, int row, bool& newPage) { newPage = row == 1; };
+    const auto pages = Pages(Run());
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(pages[0], (QStringList{"0.0", "1.0"}));
+    EXPECT_EQ(pages[1].value(0), "0.1");
+    EXPECT_EQ(grid->PrintNrOfPages(), 2);
+}
+
+}   // namespace
+
+namespace {
+
+// Rows picked one by one: with persistent row selection the marks belong to
+// the real rows, so hidden rows above do not shift what prints.
+TEST_F(GridPrint, DisjunctSelectedRowsPrintByTheirRealRow)
+{
+    Fill(2, 6);
+    grid->MouseActions()->SetDisjunctRowSelect(true);
+    grid->MouseActions()->SetRowSelectPersistent(true);
+    grid->HideRow(2);
+    grid->SetRowSelect(4, true);   // the real row, shown as row 3
+    const auto pages = Pages(Run(Page, true));
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0], (QStringList{"0.4", "1.4"}));
+
+    grid->MouseActions()->SetRowSelectPersistent(false);
+    grid->ClearRowSelect();
+    grid->SetRowSelect(1, true);
+    EXPECT_EQ(Pages(Run(Page, true))[0], (QStringList{"0.1", "1.1"}));
+}
+
+}   // namespace
+
+namespace {
+
+// The job tells the grid about every row step of the count and the print:
+// as new rows when the range covers the whole grid (its top within the fixed
+// rows), as selected rows otherwise.
+TEST_F(GridPrint, ExportNotificationsFollowEveryRowStep)
+{
+    struct Case { TGridRect range; QStringList steps; };
+    const Case cases[] = {
+        {{0, 0, 2, 3}, {"0:-1", "1:0", "1:1", "1:2", "1:3", "1:0", "1:1", "1:2", "1:3", "3:-1"}},
+        {{1, 1, 2, 3}, {"0:-1", "1:1", "1:2", "1:3", "1:1", "1:2", "1:3", "3:-1"}},
+        {{0, 2, 2, 3}, {"0:-1", "2:2", "2:3", "2:2", "2:3", "3:-1"}},
+        {{0, 0, 2, 2}, {"0:-1", "2:0", "2:1", "2:2", "2:0", "2:1", "2:2", "3:-1"}},
+    };
+    for (const Case& c : cases) {
+        grid->Steps.clear();
+        TRecordingPrintTarget target(Page);
+        grid->PrintTo(&target, c.range, false);
+        EXPECT_EQ(grid->Steps, c.steps) << c.range.Top << "-" << c.range.Bottom;
+    }
+}
+
+}   // namespace
+
+namespace {
+
+// The preview entry points on a canvas: each lays out its own cell range, and
+// the display area stands for the paper at the screen's scale.
+TEST_F(GridPreview, EntryPointsLayOutTheirRangeOnTheDisplayArea)
+{
+    Fill(10, 6);
+    grid->PrintSettings()->SetCentered(false);
+    grid->SetSelection({2, 2, 4, 3});
+    TBitmap bitmap;
+    bitmap.SetSize(400, 300);
+    // Column 0 prints as wide as on the full display, or not at all.
+    struct Case { const char* name; std::function<void(TRect)> preview; int width; int start, end; bool column0; };
+    const Case cases[] = {
+        {"whole grid", [&](TRect r) { grid->PrintPreview(bitmap.Canvas(), r); }, 400, 0, 9, true},
+        // Half the width: the band breaks earlier, the columns keep their width.
+        {"whole grid, half the width", [&](TRect r) { grid->PrintPreview(bitmap.Canvas(), r); }, 200, 8, 9, true},
+        {"selection", [&](TRect r) { grid->PrintPreviewSelection(bitmap.Canvas(), r); }, 400, 2, 4, false},
+        // Only the selected rows and columns: column 0 lies outside the selection.
+        {"selected rows", [&](TRect r) { grid->PrintPreviewSelectedRows(bitmap.Canvas(), r); }, 400, 0, 9, false},
+        {"selected columns", [&](TRect r) { grid->PrintPreviewSelectedCols(bitmap.Canvas(), r); }, 400, 0, 9, false},
+        {"a rectangle", [&](TRect r) { grid->PrintPreviewRect(bitmap.Canvas(), r, {5, 0, 6, 5}); }, 400, 5, 6, false},
+    };
+    int full = -1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.preview({0, 0, c.width, 300});
+        if (full < 0) full = grid->GetPrintColWidth(0);
+        EXPECT_GT(full, 0);
+        EXPECT_EQ(grid->PrintColStart(), c.start);   // the last band's
+        EXPECT_EQ(grid->PrintColEnd(), c.end);
+        EXPECT_EQ(grid->GetPrintColWidth(0), c.column0 ? full : 0);
+        EXPECT_FALSE(grid->IsPrintPreview());
+    }
+}
+
+}   // namespace
+
+namespace {
+
+// Cancelling after a page stops the job there: that page is finished with its
+// borders, no later page starts, and the job still closes.
+TEST_F(GridPrint, OnPrintCancelStopsAfterTheCurrentPage)
+{
+    Fill(2, 12);
+    QStringList cancels;
+    grid->OnPrintCancel = [&](TObject*, int page, bool& cancel) {
+        cancels << String::number(page);
+        cancel = page == 2;
+    };
+    const QStringList log = Run({0, 0, 2000, -200});
+    const auto pages = Pages(log);
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(pages[1].value(0), "0.4");
+    EXPECT_EQ(cancels, (QStringList{"1", "2"}));
+    // Page 2's last row is closed by a line along its bottom.
+    const String lastText = log.filter("drawtext").last();
+    EXPECT_TRUE(lastText.contains("\"1.7\"")) << lastText.toStdString();
+    EXPECT_TRUE(log.last().startsWith("line ")) << log.last().toStdString();
+    EXPECT_EQ(grid->Steps.last(), "3:-1");
+}
+
+// Column widths can be set per column once they are fitted; MapFontHeight
+// follows the fit factor only while cells are measured or drawn.
+TEST_F(GridPrint, OnPrintSetColumnWidthAndTheFontMapping)
+{
+    QStringList asked;
+    grid->OnPrintSetColumnWidth = [&](TObject*, int col, int& width) {
+        asked << QStringLiteral("%1:%2").arg(col).arg(width);
+        if (col == 1) width = 300;
+    };
+    grid->PrintSettings()->SetCentered(false);
+    Run();
+    // Once in the count and once in the print.
+    EXPECT_EQ(asked, (QStringList{"0:42", "1:42", "2:42", "0:42", "1:42", "2:42"}));
+    EXPECT_EQ(grid->PrintColWidth(1), 300);
+    EXPECT_EQ(grid->PrintColOffset(2), 62 + 320);
+    EXPECT_THROW(grid->PrintColWidth(512), EZvGridError);
+
+    struct Case { int points; int height; };
+    for (const Case c : {Case{10, -35}, Case{8, -28}, Case{72, -254}, Case{0, 0}})
+        EXPECT_EQ(grid->MapFontHeight(c.points), c.height) << c.points;
+    EXPECT_EQ(grid->MapFontSize(35), 9);   // truncated, not rounded
+    EXPECT_EQ(grid->MapFontSize(254), 72);
+    EXPECT_THROW(grid->GetPrintColOffset(-1), EZvGridError);
+    EXPECT_NO_THROW(grid->GetPrintColOffset(511));
+}
+
+}   // namespace
+
+namespace {
+
+// The preview's count makes progress past a row taller than the page and
+// past a header that fills it, as the print does.
+TEST_F(GridPreview, CountsPastATallRowAndAFullHeader)
+{
+    Fill(2, 3);
+    grid->SetMultilinecells(true);
+    grid->SetCells(1, 1, "a\nb\nc\nd\ne\nf\ng\nh\ni\nj");
+    struct Case { int headerSize; int pages; };
+    for (const Case c : {Case{0, 3}, Case{500, 3}}) {
+        grid->PrintSettings()->SetHeaderSize(c.headerSize);
+        for (int page = 1; page <= c.pages; ++page) {
+            grid->SetPreviewPage(page);
+            const auto drawn = Pages(Preview({0, 0, 2000, -340}));
+            ASSERT_EQ(drawn.size(), 1u);
+            EXPECT_EQ(drawn[0].value(0), QStringLiteral("0.%1").arg(page - 1)) << c.headerSize << " " << page;
+        }
+        EXPECT_EQ(grid->PrintNrOfPages(), c.pages) << c.headerSize;
     }
 }
 
