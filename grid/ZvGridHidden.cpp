@@ -109,6 +109,8 @@ int TZvStringGrid::DisplayToRealCol(int ACol) const
 
 void TZvStringGrid::MoveColumnData(int FromIndex, int ToIndex)
 {
+    d->FMovedRealFrom = RealColIndex(FromIndex);
+    d->FMovedRealTo = RealColIndex(ToIndex);
     if (d->FNumHidden == 0 && d->FGridItems.empty()) {
         TBaseGrid::MoveColumnData(FromIndex, ToIndex);
         return;

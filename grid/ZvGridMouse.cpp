@@ -270,8 +270,9 @@ void TZvStringGrid::LButtonDownMessageHook(TWMMouse& Message)
     d->FMoveRowInd = -1;
     d->FDragScrolledUp = false;
     {
-        const int px = cell.Y == 0 ? p.X : p.X - 5;
-        const int py = cell.X == 0 && cell.Y != 0 ? p.Y - 4 : (cell.Y == 0 ? p.Y : p.Y - 4);
+        // The cell left of and above the point: in column 0 only above, in row 0 only left.
+        const int px = cell.X == 0 ? p.X : p.X - 5;
+        const int py = cell.Y == 0 ? p.Y : p.Y - 4;
         d->FSizingCell = MouseCoord(px, py);
         if (d->FSizingCell.X >= 0 && d->FSizingCell.Y >= 0) {
             d->FSizingColWidth = ColWidths(d->FSizingCell.X);

@@ -146,6 +146,11 @@ struct TZvStringGridPrivate {
     bool FDragScrolledUp = false;
     // The last OnColumnMoving / OnRowMoving refused: the release moves nothing.
     bool FMoveRefused = false;
+    // The real columns of the last column move, as they were before it: with
+    // hidden columns the display-to-real mapping has changed by the time the
+    // column-moved step runs.
+    int FMovedRealFrom = -1;
+    int FMovedRealTo = -1;
     // The header filter list as last opened: its place, its texts and ticks.
     TRect FFilterListBounds;
     TStringList FFilterListItems;

@@ -88,8 +88,11 @@ void TZvStringGrid::RowMoved(int FromIndex, int ToIndex)
 
 void TZvStringGrid::ColumnMovedHook(int FromIndex, int ToIndex)
 {
-    const int from = RealColIndex(FromIndex);
-    const int to = RealColIndex(ToIndex);
+    // The column data moved before this step; it noted the real columns it moved.
+    const bool noted = d->FMovedRealFrom >= 0 && d->FMovedRealTo >= 0;
+    const int from = noted ? d->FMovedRealFrom : RealColIndex(FromIndex);
+    const int to = noted ? d->FMovedRealTo : RealColIndex(ToIndex);
+    d->FMovedRealFrom = d->FMovedRealTo = -1;
     if (d->FColumnOrder && from < d->FColumnOrder->Count() && to < d->FColumnOrder->Count() && from >= 0 && to >= 0)
         d->FColumnOrder->Move(from, to);
     if (d->FEnhRowColMove) d->FColumnMovedFlag = true;
@@ -97,15 +100,18 @@ void TZvStringGrid::ColumnMovedHook(int FromIndex, int ToIndex)
     TBaseGrid::ColumnMoved(FromIndex, ToIndex);
     // A column index follows the moved column: the moved one takes the
     // target, the ones between shift by one towards the source.
-    auto follow = [from, to](int c) {
-        if (c == from) return to;
-        if (from < to && c > from && c <= to) return c - 1;
-        if (from > to && c >= to && c < from) return c + 1;
+    // The sort column is a displayed one and follows in displayed indexes; the
+    // sort indexes name stored columns and follow by real index.
+    auto follow = [](int c, int f, int t) {
+        if (c == f) return t;
+        if (f < t && c > f && c <= t) return c - 1;
+        if (f > t && c >= t && c < f) return c + 1;
         return c;
     };
-    SortSettings()->SetColumn(follow(SortSettings()->Column()));
+    SortSettings()->SetColumn(follow(SortSettings()->Column(), FromIndex, ToIndex));
     if (TSortIndexList* indexes = SortIndexes(); SortSettings()->IndexShow() && indexes)
-        for (int i = 0; i < indexes->Count(); ++i) indexes->SetSortColumns(i, follow(indexes->SortColumns(i)));
+        for (int i = 0; i < indexes->Count(); ++i)
+            indexes->SetSortColumns(i, follow(indexes->SortColumns(i), from, to));
     if (d->FFloatingFooter->Visible() && FooterPanel()) FooterPanel()->Invalidate();
     if (TZvStringGrid* other = d->FSyncGrid->Grid(); other && d->FSyncGrid->MoveColumn() && !d->FSyncing) {
         d->FSyncing = true;
@@ -365,19 +371,20 @@ void TZvStringGrid::HeaderClickSort(TGridCoord Cell, int X, int Y)
             init == TSortDirection::sdAscending ? TSortDirection::sdDescending : TSortDirection::sdAscending;
         if (ss->IndexShow() && SortIndexes()) {
             const bool indexKey = GetKeyState(ss->IndexSortKey() == TIndexSortKey::ikCtrl ? VK_CONTROL : VK_SHIFT) < 0;
-            const int at = SortIndexes()->FindIndex(Cell.X);
+            // The indexes name stored columns, which the indexed sort reads.
+            const int at = SortIndexes()->FindIndex(rc);
             if (indexKey) {
-                if (at >= 0) SortIndexes()->ToggleIndex(Cell.X);
-                else SortIndexes()->AddIndex(Cell.X, opposite == TSortDirection::sdAscending);
+                if (at >= 0) SortIndexes()->ToggleIndex(rc);
+                else SortIndexes()->AddIndex(rc, opposite == TSortDirection::sdAscending);
             } else if (at == 0 && SortIndexes()->Count() == 1) {
-                SortIndexes()->ToggleIndex(Cell.X);
+                SortIndexes()->ToggleIndex(rc);
             } else {
                 SortIndexes()->Clear();
-                SortIndexes()->AddIndex(Cell.X, init == TSortDirection::sdAscending);
+                SortIndexes()->AddIndex(rc, init == TSortDirection::sdAscending);
             }
             if (HasNodes()) QSortGroupIndexed();
             else QSortIndexed();
-            ss->SetColumn(SortIndexes()->Count() > 0 ? SortIndexes()->SortColumns(0) : -1);
+            ss->SetColumn(SortIndexes()->Count() > 0 ? RealToDisplayCol(SortIndexes()->SortColumns(0)) : -1);
         } else {
             bool undone = false;
             if (Cell.X == ss->Column()) {
