@@ -63,6 +63,10 @@ bool TZvStringGrid::OpenCellLink(const String& Anchor)
 
 void TZvStringGrid::MouseWheelHook(TGridCoord&, bool&) {} // a descendant may redirect the wheel's target cell
 void TZvStringGrid::SelectRangeHook(TGridRect&) {} // a descendant may change what the top-left click selects
+void TZvStringGrid::CellClickHook(int, int) {} // a descendant takes the cell picked in cell-selector mode
+
+bool TZvStringGrid::CellSelectorMode() const { return d->FCellSelectorMode; }
+void TZvStringGrid::SetCellSelectorMode(bool Value) { d->FCellSelectorMode = Value; }
 
 void TZvStringGrid::ReplayPress(int X, int Y)
 {
@@ -191,6 +195,10 @@ bool TZvStringGrid::SizingStateHook(int X, int Y)
 void TZvStringGrid::PointerCursorHook(int X, int Y)
 {
     if (GridState() != gsNormal || SizingStateHook(X, Y)) return;
+    if (d->FCellSelectorMode) {
+        ShowCursorNow(this, crCross);
+        return;
+    }
     switch (d->FMouseSelectMode) {
     case TMouseSelectMode::msColumn: ShowCursorNow(this, crUpArrow); return;
     case TMouseSelectMode::msRow: ShowCursorNow(this, crHandPoint); return;
@@ -248,6 +256,10 @@ void TZvStringGrid::LButtonDownMessageHook(TWMMouse& Message)
         if (!allow) return;
     }
 
+    if (d->FCellSelectorMode) {
+        CellClickHook(cell.X, cell.Y);
+        return;
+    }
     if (d->FMouseSelectMode == TMouseSelectMode::msResize && PressResizeGrip(Message, cell, false)) return;
 
     if (GetKeyState(VK_MENU) < 0) p.Shift.Include(ssAlt);

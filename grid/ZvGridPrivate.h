@@ -150,6 +150,7 @@ struct TZvStringGridPrivate {
     // hidden columns the display-to-real mapping has changed by the time the
     // column-moved step runs.
     int FMovedRealFrom = -1;
+    bool FCellSelectorMode = false;
     int FMovedRealTo = -1;
     // The header filter list as last opened: its place, its texts and ticks.
     TRect FFilterListBounds;

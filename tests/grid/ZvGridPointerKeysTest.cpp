@@ -798,3 +798,38 @@ TEST_F(PointerKeys, HeaderSortBesideAHiddenColumnAndTheSortColumnsFollowAMove)
         for (int r = 1; r < 10; ++r) grid->SetCellEx(4, r, QString(QChar(u'a' + (10 - r))));
     }
 }
+
+namespace {
+// A grid that lets the user pick a cell, as a descendant does.
+class TCellPicker : public TZvColumnGrid {
+public:
+    using TZvColumnGrid::TZvColumnGrid;
+    std::vector<TGridCoord> picked;
+    void CellClickHook(int ACol, int ARow) override { picked.push_back({ACol, ARow}); }
+};
+} // namespace
+
+TEST_F(PointerKeys, InCellSelectorModeAPressHandsItsCellOverAndRunsNoPressRule)
+{
+    auto* picker = new TCellPicker(form.get());
+    picker->SetParent(form.get());
+    picker->SetBounds(0, 0, 400, 200);
+    picker->SetColCount(5);
+    picker->SetRowCount(5);
+    picker->BringToFront();
+    int clicks = 0;
+    picker->OnClickCell = [&](TObject*, int, int) { ++clicks; };
+    picker->SetCellSelectorMode(true);
+    const TRect r = picker->CellRect(3, 2);
+    const TPoint at{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+    Simulate::Click(picker, at);
+    ASSERT_EQ(picker->picked.size(), 1u);
+    EXPECT_EQ(picker->picked[0], (TGridCoord{3, 2}));
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(picker->Col(), 1);
+    picker->SetCellSelectorMode(false);
+    Simulate::Click(picker, at);
+    EXPECT_EQ(picker->picked.size(), 1u);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(picker->Col(), 3);
+}
