@@ -2384,6 +2384,8 @@ public:
     bool CellSelectorMode() const;
     void SetCellSelectorMode(bool Value);
     virtual void CellClickHook(int ACol, int ARow);
+    // How long the last sort by a header click took, in milliseconds.
+    int SortTime() const;
 };
 
 // Whether the merge base cell holds a graphic whose value is the cell text

@@ -65,7 +65,7 @@ void TZvStringGrid::EndUpdate()
     if (d->FUpdateCount <= 0) return;
     --d->FUpdateCount;
     if (d->FUpdateCount > 0 || d->FDestroying) return;
-    d->FSelChange = false;
+    d->FSelectionChanged = false;
     if (HandleAllocated()) SendMessage(this, WM_SETREDRAW, 1, 0);
     if (Visible()) Invalidate();
 }

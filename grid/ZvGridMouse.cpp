@@ -292,6 +292,10 @@ void TZvStringGrid::LButtonDownMessageHook(TWMMouse& Message)
         }
     }
     d->FPressPos = {p.X, p.Y};
+    // The list-view look draws a hot header pressed.
+    if (d->FLook == TGridLook::glListView && d->FHotFixedCell.X >= 0 &&
+        (d->FHotFixedCell.X < FixedCols() || d->FHotFixedCell.Y < FixedRows()))
+        RepaintCell(d->FHotFixedCell.X, d->FHotFixedCell.Y);
 
     if (cell.X < 0 || cell.Y < 0) {
         HideInplaceEdit();
@@ -661,30 +665,44 @@ bool TZvStringGrid::PressCellCheck(const TCellPress& p)
 {
     const TGridCoord cell = p.Cell;
     const int rc = p.RCol;
-    if (!((p.EditAllowed || d->FControlLook->CheckAlwaysActive()) &&
+    // Column 0 under HotmailRowSelect holds the row check boxes, which pick rows even without editing.
+    const bool hotmail = cell.X == 0 && d->FMouseActions->HotmailRowSelect();
+    if (!((p.EditAllowed || d->FControlLook->CheckAlwaysActive() || hotmail) &&
           (HasCheckBox(rc, cell.Y) || HasRadioButton(rc, cell.Y)) && IsInCheckBox(rc, cell.Y, p.X, p.Y)))
         return false;
     HideInplaceEdit();
     if (CanFocus()) SetFocus();
     const bool radio = HasRadioButton(rc, cell.Y);
+    // The row check boxes show the row selection: the press changes that, not a cell value.
+    bool before = false;
+    GetCheckBoxState(rc, RealRowIndex(cell.Y), before);
     if (radio) {
         SelectCellRadioButton(rc, cell.Y, true);
         if (OnRadioButtonClick) OnRadioButtonClick(this, cell.X, cell.Y);
-    } else {
+    } else if (!hotmail) {
         ToggleCellCheckBox(rc, cell.Y, true);
     }
     if (d->FShowModified->Enabled()) {
         SetRowModified(cell.Y, true);
         RepaintCell(0, cell.Y);
     }
-    bool state = false;
-    GetCheckBoxState(rc, RealRowIndex(cell.Y), state);
+    if (hotmail && cell.Y >= FixedRows()) {
+        SetSelection({FixedCols(), cell.Y, ColCount() - 1, cell.Y});
+        const int rr = RealRowIndex(cell.Y);
+        SetRowSelect(rr, !GetRowSelect(rr));
+        if (rr != cell.Y) RepaintCell(0, cell.Y);
+        if (Row() == cell.Y && !GetRowSelect(rr)) HideSelection();
+    }
+    bool state = !before;
+    if (!hotmail) GetCheckBoxState(rc, RealRowIndex(cell.Y), state);
     if (!d->FNavigation->AlwaysEdit() && !p.FixedCell) TBaseGrid::FocusCell(cell.X, cell.Y, true);
     if (!radio) FireCheckBoxClick(cell.X, cell.Y, state);
     if (d->FHideFocusRect) RepaintCell(cell.X, cell.Y);
     if (cell.Y < FixedRows() && d->FMouseActions->CheckAllCheck()) {
-        for (int r = FixedRows(); r < RowCount(); ++r)
-            if (HasCheckBox(rc, r)) SetCheckBoxState(rc, r, state);
+        for (int r = FixedRows(); r < RowCount(); ++r) {
+            if (d->FMouseActions->HotmailRowSelect()) SetRowSelect(SelectionRow(r), state);
+            else if (HasCheckBox(rc, r)) SetCheckBoxState(rc, r, state);
+        }
         Invalidate();
     }
     if (OnMouseDown) OnMouseDown(this, TMouseButton::mbLeft, KeyboardStateToShiftState(), p.X, p.Y);

@@ -151,6 +151,7 @@ struct TZvStringGridPrivate {
     // column-moved step runs.
     int FMovedRealFrom = -1;
     bool FCellSelectorMode = false;
+    int FSortTime = 0;
     int FMovedRealTo = -1;
     // The header filter list as last opened: its place, its texts and ticks.
     TRect FFilterListBounds;
@@ -406,7 +407,6 @@ struct TZvStringGridPrivate {
     TGridCoord FSavedScrollPos;
     bool FSelectionHidden = false;
     TGridRect FHiddenSelection;
-    bool FSelChange = false;
     bool FSelectionChanged = false;
     TGridCoord FAdvanceOrigin{-1, -1};
     TGridCoord FLastTabCell{-1, -1};

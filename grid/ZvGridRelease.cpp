@@ -12,6 +12,7 @@
 #include "grid/services/panels/ZvFooterPanel.h"
 #include "grid/services/panels/ZvHeaderDragButton.h"
 
+#include <chrono>
 #include <cmath>
 
 namespace {
@@ -22,6 +23,8 @@ bool NearBorder(const TRect& r, int X)
 }
 
 } // namespace
+
+int TZvStringGrid::SortTime() const { return d->FSortTime; }
 
 void TZvStringGrid::FireClickSort(int ACol)
 {
@@ -154,6 +157,10 @@ void TZvStringGrid::LButtonUpMessageHook(TWMMouse& Message)
         d->FHTMLButtonDown = false;
         RepaintCell(d->FHTMLButtonCell.X, d->FHTMLButtonCell.Y);
     }
+    if (d->FLook == TGridLook::glListView) {
+        RepaintRow(0);
+        if (FixedCols() > 0) RepaintCol(0);
+    }
     for (TArrowWindow* a : d->FArrows)
         if (a && !d->FDesignTime) a->SetVisible(false);
 
@@ -224,6 +231,23 @@ void TZvStringGrid::LButtonUpMessageHook(TWMMouse& Message)
         SetMouseCapture(false);
         return;
     }
+    // A release on a cell's button belongs to the button, which was not
+    // pressed: nothing else happens, but a range drag that came here ends.
+    if (onCell) {
+        const int rc = RealColIndex(cell.X);
+        const TPoint b = BaseCell(rc, cell.Y);
+        const TGridCoord base{RealToDisplayCol(b.X), b.Y};
+        auto inside = [X, Y](const TRect& r) { return X >= r.Left && X < r.Right && Y >= r.Top && Y < r.Bottom; };
+        if ((HasButton(b.X, b.Y) && inside(CellButtonRect(base.X, base.Y))) ||
+            (HasExpand(b.X, b.Y) && inside(ExpandButtonRect(b.X, b.Y)))) {
+            d->FClickPending = false;
+            if (stateAtRelease == gsSelecting) {
+                TBaseGrid::WndProc(Message.Message);
+                FGridState = gsNormal;
+            }
+            return;
+        }
+    }
 
     if (d->FClickPending && OnClick && onCell && (cell.Y < FixedRows() || cell.X < FixedCols())) {
         int index = 0, pos = 0;
@@ -262,10 +286,16 @@ void TZvStringGrid::LButtonUpMessageHook(TWMMouse& Message)
         }
     }
 
-    if (d->FMouseActions->DisjunctRowSelect() && onCell) {
-        SelectionToRowSelect(false);
-        if (d->FDeselect && cell.Y >= FixedRows())
+    bool rowDeselected = false;
+    if (d->FMouseActions->DisjunctRowSelect() && onCell && !(cell.X == 0 && IsNode(RealRowIndex(cell.Y)))) {
+        // Column 0 under HotmailRowSelect is the check column: its press has toggled the row itself.
+        const bool hotmailColumn = cell.X == 0 && d->FMouseActions->HotmailRowSelect();
+        if (!hotmailColumn) SelectionToRowSelect(false);
+        if (d->FDeselect && cell.Y >= FixedRows()) {
             SetRowSelect(d->FMouseActions->RowSelectPersistent() ? RealRowIndex(cell.Y) : cell.Y, false);
+            rowDeselected = true;
+        }
+        if (d->FMouseActions->HotmailRowSelect()) RepaintCell(0, 0);
     }
     if (d->FMouseActions->DisjunctColSelect()) {
         SelectionToColSelect(false);
@@ -298,6 +328,8 @@ void TZvStringGrid::LButtonUpMessageHook(TWMMouse& Message)
 
     TBaseGrid::WndProc(Message.Message);
     if (moveEnded) d->FColumnMovedFlag = true;
+    // The row taken out must not come back when the focus leaves.
+    if (rowDeselected) d->FSelectionChanged = false;
     if (GridState() == gsSelecting) FGridState = gsNormal;
 
     if (d->FMouseResize) {
@@ -355,6 +387,7 @@ void TZvStringGrid::HeaderClickSort(TGridCoord Cell, int X, int Y)
     const int leftBefore = LeftCol();
     if (keepLeft) BeginUpdate();
     TSortSettings* ss = SortSettings();
+    const auto started = std::chrono::steady_clock::now();
     // Merged runs would not survive rows moving under them: split, sort, and merge the new runs,
     // the first listed column on equal texts alone, the others within its runs.
     const bool remerge = ss->AutoColumnMerge();
@@ -406,6 +439,8 @@ void TZvStringGrid::HeaderClickSort(TGridCoord Cell, int X, int Y)
             }
         }
     }
+    d->FSortTime = int(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started)
+                           .count());
     if (keepLeft) {
         SetLeftCol(leftBefore);
         EndUpdate();

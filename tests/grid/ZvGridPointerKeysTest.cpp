@@ -12,6 +12,7 @@
 
 #include "platform/Forms.h"
 #include "platform/Menus.h"
+#include "platform/StdCtrls.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -832,4 +833,62 @@ TEST_F(PointerKeys, InCellSelectorModeAPressHandsItsCellOverAndRunsNoPressRule)
     EXPECT_EQ(picker->picked.size(), 1u);
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(picker->Col(), 3);
+}
+
+// The row check boxes of column 0 under HotmailRowSelect pick rows without
+// editing; the header's check box picks them all; a row taken out stays out
+// when the focus leaves.
+TEST_F(PointerKeys, HotmailRowCheckBoxesPickRowsAndTheHeaderPicksAll)
+{
+    BrowseOnly();
+    grid->MouseActions()->SetHotmailRowSelect(true);
+    for (int r = 0; r < grid->RowCount(); ++r) grid->AddCheckBox(0, r, false, false);
+    auto box = [&](int row) {
+        const TRect r = grid->CellRect(0, row);
+        for (int y = r.Top; y < r.Bottom; ++y)
+            for (int x = r.Left; x < r.Right; ++x)
+                if (grid->IsInCheckBox(0, row, x, y)) return TPoint{x + 2, y + 2};
+        ADD_FAILURE() << "no check box in row " << row;
+        return TPoint{r.Left, r.Top};
+    };
+    Simulate::Click(grid, box(3));
+    EXPECT_EQ(SelectedRows(), (std::vector<int>{3}));
+    Simulate::Click(grid, box(5));
+    EXPECT_EQ(SelectedRows(), (std::vector<int>{3, 5}));
+    Simulate::Click(grid, box(3));
+    EXPECT_EQ(SelectedRows(), (std::vector<int>{5}));
+    // A click into the rows starts over from the clicked row.
+    Simulate::Click(grid, At(2, 7));
+    EXPECT_EQ(SelectedRows(), (std::vector<int>{7}));
+    int boxClicks = 0;
+    grid->OnCheckBoxClick = [&](TObject*, int, int, bool st) {
+        ++boxClicks;
+        EXPECT_TRUE(st);
+    };
+    Simulate::Click(grid, box(0));
+    EXPECT_EQ(boxClicks, 1);
+    EXPECT_EQ(SelectedRows(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    bool all = false;
+    EXPECT_TRUE(grid->GetCheckBoxState(0, 0, all) && all);
+    // Again: none.
+    grid->OnCheckBoxClick = nullptr;
+    Simulate::Click(grid, box(0));
+    EXPECT_EQ(SelectedRows(), std::vector<int>{});
+}
+
+TEST_F(PointerKeys, ARowTakenOutOfTheDisjunctSelectionStaysOutWhenTheFocusLeaves)
+{
+    BrowseOnly();
+    grid->MouseActions()->SetDisjunctRowSelect(true);
+    auto* other = new TEdit(form.get());
+    other->SetParent(form.get());
+    other->SetBounds(0, 305, 100, 20);
+    ClickWith(At(2, 3), VK_CONTROL, Qt::ControlModifier);
+    ClickWith(At(2, 5), VK_CONTROL, Qt::ControlModifier);
+    EXPECT_EQ(SelectedRows(), (std::vector<int>{3, 5}));
+    ClickWith(At(2, 5), VK_CONTROL, Qt::ControlModifier);
+    EXPECT_EQ(SelectedRows(), (std::vector<int>{3}));
+    other->SetFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(SelectedRows(), (std::vector<int>{3}));
 }
