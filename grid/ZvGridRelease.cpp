@@ -195,6 +195,10 @@ void TZvStringGrid::LButtonUpMessageHook(TWMMouse& Message)
 
     const TGridState stateAtRelease = GridState();
     const bool moveEnded = stateAtRelease == gsColMoving || stateAtRelease == gsRowMoving;
+    // A press on a header that never left its place is a click: it may sort.
+    const bool dragged = d->FMoveRefused ||
+                         (stateAtRelease == gsColMoving && MoveTargetCol(X) != FMoveIndex) ||
+                         (stateAtRelease == gsRowMoving && MoveTargetRow(Y) != FMoveIndex);
     const bool sizeEnded = stateAtRelease == gsColSizing || stateAtRelease == gsRowSizing;
 
     if (d->FPushedFixed) {
@@ -327,7 +331,7 @@ void TZvStringGrid::LButtonUpMessageHook(TWMMouse& Message)
     }
 
     TBaseGrid::WndProc(Message.Message);
-    if (moveEnded) d->FColumnMovedFlag = true;
+    if (moveEnded && dragged) d->FColumnMovedFlag = true;
     // The row taken out must not come back when the focus leaves.
     if (rowDeselected) d->FSelectionChanged = false;
     if (GridState() == gsSelecting) FGridState = gsNormal;

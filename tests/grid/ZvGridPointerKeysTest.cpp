@@ -892,3 +892,26 @@ TEST_F(PointerKeys, ARowTakenOutOfTheDisjunctSelectionStaysOutWhenTheFocusLeaves
     QApplication::processEvents();
     EXPECT_EQ(SelectedRows(), (std::vector<int>{3}));
 }
+
+// With column moving on, a click on a header that does not drag it sorts; a
+// drag onto another column moves it and does not sort.
+TEST_F(PointerKeys, AHeaderClickSortsWithColumnMovingOnAndADragMovesInstead)
+{
+    BrowseOnly();
+    grid->SetOptions(grid->Options() + goColMoving);
+    grid->SortSettings()->SetShow(true);
+    int sorts = 0;
+    grid->OnClickSort = [&](TObject*, int) { ++sorts; };
+    Simulate::MouseMove(grid, At(3, 0));
+    Simulate::Click(grid, At(3, 0));
+    EXPECT_EQ(sorts, 1);
+    EXPECT_EQ(grid->SortSettings()->Column(), 3);
+    const String moved = grid->Cells(2, 0);
+    Simulate::MouseMove(grid, At(2, 0));
+    Simulate::MouseDown(grid, At(2, 0));
+    Simulate::MouseMove(grid, At(3, 0), Qt::LeftButton);
+    Simulate::MouseMove(grid, At(4, 0), Qt::LeftButton);
+    Simulate::MouseUp(grid, At(4, 0));
+    EXPECT_EQ(sorts, 1);
+    EXPECT_EQ(grid->Cells(4, 0), moved);
+}
