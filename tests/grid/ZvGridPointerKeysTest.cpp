@@ -915,3 +915,42 @@ TEST_F(PointerKeys, AHeaderClickSortsWithColumnMovingOnAndADragMovesInstead)
     EXPECT_EQ(sorts, 1);
     EXPECT_EQ(grid->Cells(4, 0), moved);
 }
+
+// The release reports a check box or radio group with the displayed column of
+// the cell it reads at its real column; a release on a cell's button (after
+// a range drag onto it) ends there: no report, no sort, no range left open.
+TEST_F(PointerKeys, TheReleaseReportsCheckAndRadioCellsByDisplayedColumnAndStopsAtAButton)
+{
+    grid->SetOptions(grid->Options() + goEditing + goRangeSelect);
+    grid->AddCheckBox(3, 2, true, false);   // displayed column 2
+    TStringList options;
+    options.Add(QStringLiteral("one"));
+    options.Add(QStringLiteral("two"));
+    grid->AddRadio(4, 3, 0, 1, &options);   // displayed column 3
+    grid->AddButton(5, 5, 40, 18, QStringLiteral("Go"), TCellHAlign::haFull, TCellVAlign::vaFull);
+    std::vector<String> ups;
+    grid->OnCheckBoxMouseUp = [&](TObject*, int c, int r, bool s) {
+        ups.push_back(QStringLiteral("check %1,%2 %3").arg(c).arg(r).arg(s));
+    };
+    grid->OnRadioMouseUp = [&](TObject*, int c, int r, int i) {
+        ups.push_back(QStringLiteral("radio %1,%2 %3").arg(c).arg(r).arg(i));
+    };
+    Simulate::MouseDown(grid, At(2, 2));
+    Simulate::MouseUp(grid, At(2, 2));
+    Simulate::MouseDown(grid, At(3, 3));
+    Simulate::MouseUp(grid, At(3, 3));
+    ASSERT_EQ(ups.size(), 2u);
+    EXPECT_TRUE(ups[0].startsWith(QStringLiteral("check 2,2")));
+    EXPECT_TRUE(ups[1].startsWith(QStringLiteral("radio 3,3")));
+
+    ups.clear();
+    int buttons = 0;
+    grid->OnButtonClick = [&](TObject*, int, int) { ++buttons; };
+    grid->SetOptions(grid->Options() - goEditing);
+    Simulate::MouseDown(grid, At(2, 5));
+    Simulate::MouseMove(grid, At(3, 5), Qt::LeftButton);
+    Simulate::MouseMove(grid, At(4, 5), Qt::LeftButton);
+    Simulate::MouseUp(grid, At(4, 5));
+    EXPECT_EQ(buttons, 0);
+    EXPECT_EQ(grid->GridState(), gsNormal);
+}
