@@ -446,6 +446,8 @@ int TZvStringGrid::GetRealRow() const { return RealRowIndex(Row()); }
 
 void TZvStringGrid::MoveRow(int FromIndex, int ToIndex)
 {
+    // The floating footer keeps the last row: nothing moves onto it.
+    if (ToIndex == RowCount() - 1 && d->FFloatingFooter->HidesLastRow()) return;
     TBaseGrid::MoveRow(FromIndex, ToIndex);
     CellControlsUpdate(false);
 }

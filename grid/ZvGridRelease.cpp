@@ -194,6 +194,9 @@ void TZvStringGrid::LButtonUpMessageHook(TWMMouse& Message)
     }
 
     const TGridState stateAtRelease = GridState();
+    // A row dragged onto the floating footer's row stays where it was.
+    if (stateAtRelease == gsRowMoving && MoveTargetRow(Y) == RowCount() - 1 && d->FFloatingFooter->HidesLastRow())
+        d->FMoveRefused = true;
     const bool moveEnded = stateAtRelease == gsColMoving || stateAtRelease == gsRowMoving;
     // A press on a header that never left its place is a click: it may sort.
     const bool dragged = d->FMoveRefused ||

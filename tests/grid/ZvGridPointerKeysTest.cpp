@@ -954,3 +954,35 @@ TEST_F(PointerKeys, TheReleaseReportsCheckAndRadioCellsByDisplayedColumnAndStops
     EXPECT_EQ(buttons, 0);
     EXPECT_EQ(grid->GridState(), gsNormal);
 }
+
+// The floating footer's row is the last one: no row moves onto it, neither by
+// a call nor by dragging a row header there; elsewhere rows move.
+TEST_F(PointerKeys, NoRowMovesOntoTheFloatingFootersRow)
+{
+    BrowseOnly();
+    grid->SetOptions(grid->Options() + goRowMoving);
+    grid->FloatingFooter()->SetVisible(true);
+    const int last = grid->RowCount() - 1;
+    auto texts = [&] {
+        std::vector<String> t;
+        for (int r = 1; r < grid->RowCount(); ++r) t.push_back(grid->GetCellEx(2, r));
+        return t;
+    };
+    const std::vector<String> before = texts();
+    int moves = 0;
+    grid->OnRowMoved = [&](TObject*, int, int) { ++moves; };
+    grid->MoveRow(2, last);
+    EXPECT_EQ(texts(), before);
+    const TRect r = grid->CellRect(0, last);
+    ASSERT_GT(r.Bottom, r.Top);
+    Simulate::MouseMove(grid, At(0, 3));
+    Simulate::MouseDown(grid, At(0, 3));
+    Simulate::MouseMove(grid, At(0, 5), Qt::LeftButton);
+    Simulate::MouseMove(grid, At(0, last), Qt::LeftButton);
+    Simulate::MouseUp(grid, At(0, last));
+    EXPECT_EQ(texts(), before);
+    EXPECT_EQ(moves, 0);
+    grid->MoveRow(2, 4);
+    EXPECT_EQ(grid->GetCellEx(2, 4), before[1]);
+    EXPECT_EQ(moves, 1);
+}
