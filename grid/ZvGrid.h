@@ -2409,6 +2409,16 @@ protected:
     bool RowSelectedForRemoval(int ARow);
     // The most text lines any cell of the row holds.
     int RowLines(int ARow);
+
+public:
+    // ==== Cell-selector mode (ZvGridMouse.cpp) ========================================================
+    // While it is on, a left press hands its cell to CellClickHook instead of
+    // running the press rules: a descendant lets the user pick a cell.
+    bool CellSelectorMode() const;
+    void SetCellSelectorMode(bool Value);
+    virtual void CellClickHook(int ACol, int ARow);
+    // How long the last sort by a header click took, in milliseconds.
+    int SortTime() const;
 };
 
 // Whether the merge base cell holds a graphic whose value is the cell text

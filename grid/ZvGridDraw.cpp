@@ -427,7 +427,7 @@ void TZvStringGrid::PaintFixedCellLook(TCanvas& canvas, int ACol, int ARow, TRec
         DrawGradientBox(canvas, ARect, d->FActiveCellColor, d->FActiveCellColorTo, clNone, clNone, true, clNone,
                         false, true);
     } else if (SortSettings()->Column() != -1 && SortSettings()->HeaderColor() != clNone &&
-               SortSettings()->Column() == RCol && ARow == fixedRows - 1 &&
+               SortSettings()->Column() == ACol && ARow == fixedRows - 1 &&
                (ACol >= fixedCols || SortSettings()->FixedCols())) {
         DrawGradientBox(canvas, ARect, SortSettings()->HeaderColor(), SortSettings()->HeaderColorTo(),
                         SortSettings()->HeaderMirrorColor(), SortSettings()->HeaderMirrorColorTo(), true, clNone,

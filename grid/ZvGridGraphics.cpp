@@ -679,7 +679,7 @@ void TZvStringGrid::PaintRotatedCellText(TCanvas& canvas, TCellGraphic* g, int R
     canvas.SetFont(&saved);
     canvas.Brush()->SetStyle(TBrushStyle::bsSolid);
     if (IsSortIndicatorCell(RealToDisplayCol(RCol), ARow) &&
-        (RCol == SortSettings()->Column() || (SortIndexes() && SortIndexes()->FindIndex(RCol) >= 0)) &&
+        (RealToDisplayCol(RCol) == SortSettings()->Column() || (SortIndexes() && SortIndexes()->FindIndex(RCol) >= 0)) &&
         FixedRows() > 0 && (RCol >= FixedCols() || SortSettings()->FixedCols()))
         DrawSortGlyph(&canvas, RCol, ARect.Top + 8, ARect.Right - 10);
 }

@@ -109,6 +109,8 @@ int TZvStringGrid::DisplayToRealCol(int ACol) const
 
 void TZvStringGrid::MoveColumnData(int FromIndex, int ToIndex)
 {
+    d->FMovedRealFrom = RealColIndex(FromIndex);
+    d->FMovedRealTo = RealColIndex(ToIndex);
     if (d->FNumHidden == 0 && d->FGridItems.empty()) {
         TBaseGrid::MoveColumnData(FromIndex, ToIndex);
         return;
@@ -444,6 +446,8 @@ int TZvStringGrid::GetRealRow() const { return RealRowIndex(Row()); }
 
 void TZvStringGrid::MoveRow(int FromIndex, int ToIndex)
 {
+    // The floating footer keeps the last row: nothing moves onto it.
+    if (ToIndex == RowCount() - 1 && d->FFloatingFooter->HidesLastRow()) return;
     TBaseGrid::MoveRow(FromIndex, ToIndex);
     CellControlsUpdate(false);
 }

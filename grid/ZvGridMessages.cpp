@@ -65,7 +65,7 @@ void TZvStringGrid::EndUpdate()
     if (d->FUpdateCount <= 0) return;
     --d->FUpdateCount;
     if (d->FUpdateCount > 0 || d->FDestroying) return;
-    d->FSelChange = false;
+    d->FSelectionChanged = false;
     if (HandleAllocated()) SendMessage(this, WM_SETREDRAW, 1, 0);
     if (Visible()) Invalidate();
 }
@@ -458,6 +458,9 @@ void TZvStringGrid::ColWidthsChangedHook()
         else UpdateEdit();
     }
     UpdateFooter();
+    // Controls standing in cells follow the new column edges.
+    if (d->FCellControls && d->FCellControls->Count() > 0) CellControlsUpdate(false);
+    if (ColumnSize()->Stretch() && d->FScrollProportional) UpdateProportionalVScroll();
 }
 
 void TZvStringGrid::RowHeightsChangedHook()
@@ -471,6 +474,7 @@ void TZvStringGrid::RowHeightsChangedHook()
         d->FSizingCell = {-1, -1};
     }
     if (EditorMode() && IsCheckOrButtonCell(RealColIndex(Col()), Row())) HideInplaceEdit();
+    if (d->FCellControls && d->FCellControls->Count() > 0) CellControlsUpdate(false);
 }
 
 // ---- Scrolling --------------------------------------------------------------------------------------------

@@ -63,6 +63,10 @@ bool TZvStringGrid::OpenCellLink(const String& Anchor)
 
 void TZvStringGrid::MouseWheelHook(TGridCoord&, bool&) {} // a descendant may redirect the wheel's target cell
 void TZvStringGrid::SelectRangeHook(TGridRect&) {} // a descendant may change what the top-left click selects
+void TZvStringGrid::CellClickHook(int, int) {} // a descendant takes the cell picked in cell-selector mode
+
+bool TZvStringGrid::CellSelectorMode() const { return d->FCellSelectorMode; }
+void TZvStringGrid::SetCellSelectorMode(bool Value) { d->FCellSelectorMode = Value; }
 
 void TZvStringGrid::ReplayPress(int X, int Y)
 {
@@ -191,6 +195,10 @@ bool TZvStringGrid::SizingStateHook(int X, int Y)
 void TZvStringGrid::PointerCursorHook(int X, int Y)
 {
     if (GridState() != gsNormal || SizingStateHook(X, Y)) return;
+    if (d->FCellSelectorMode) {
+        ShowCursorNow(this, crCross);
+        return;
+    }
     switch (d->FMouseSelectMode) {
     case TMouseSelectMode::msColumn: ShowCursorNow(this, crUpArrow); return;
     case TMouseSelectMode::msRow: ShowCursorNow(this, crHandPoint); return;
@@ -248,6 +256,10 @@ void TZvStringGrid::LButtonDownMessageHook(TWMMouse& Message)
         if (!allow) return;
     }
 
+    if (d->FCellSelectorMode) {
+        CellClickHook(cell.X, cell.Y);
+        return;
+    }
     if (d->FMouseSelectMode == TMouseSelectMode::msResize && PressResizeGrip(Message, cell, false)) return;
 
     if (GetKeyState(VK_MENU) < 0) p.Shift.Include(ssAlt);
@@ -270,8 +282,9 @@ void TZvStringGrid::LButtonDownMessageHook(TWMMouse& Message)
     d->FMoveRowInd = -1;
     d->FDragScrolledUp = false;
     {
-        const int px = cell.Y == 0 ? p.X : p.X - 5;
-        const int py = cell.X == 0 && cell.Y != 0 ? p.Y - 4 : (cell.Y == 0 ? p.Y : p.Y - 4);
+        // The cell left of and above the point: in column 0 only above, in row 0 only left.
+        const int px = cell.X == 0 ? p.X : p.X - 5;
+        const int py = cell.Y == 0 ? p.Y : p.Y - 4;
         d->FSizingCell = MouseCoord(px, py);
         if (d->FSizingCell.X >= 0 && d->FSizingCell.Y >= 0) {
             d->FSizingColWidth = ColWidths(d->FSizingCell.X);
@@ -279,6 +292,10 @@ void TZvStringGrid::LButtonDownMessageHook(TWMMouse& Message)
         }
     }
     d->FPressPos = {p.X, p.Y};
+    // The list-view look draws a hot header pressed.
+    if (d->FLook == TGridLook::glListView && d->FHotFixedCell.X >= 0 &&
+        (d->FHotFixedCell.X < FixedCols() || d->FHotFixedCell.Y < FixedRows()))
+        RepaintCell(d->FHotFixedCell.X, d->FHotFixedCell.Y);
 
     if (cell.X < 0 || cell.Y < 0) {
         HideInplaceEdit();
@@ -648,30 +665,44 @@ bool TZvStringGrid::PressCellCheck(const TCellPress& p)
 {
     const TGridCoord cell = p.Cell;
     const int rc = p.RCol;
-    if (!((p.EditAllowed || d->FControlLook->CheckAlwaysActive()) &&
+    // Column 0 under HotmailRowSelect holds the row check boxes, which pick rows even without editing.
+    const bool hotmail = cell.X == 0 && d->FMouseActions->HotmailRowSelect();
+    if (!((p.EditAllowed || d->FControlLook->CheckAlwaysActive() || hotmail) &&
           (HasCheckBox(rc, cell.Y) || HasRadioButton(rc, cell.Y)) && IsInCheckBox(rc, cell.Y, p.X, p.Y)))
         return false;
     HideInplaceEdit();
     if (CanFocus()) SetFocus();
     const bool radio = HasRadioButton(rc, cell.Y);
+    // The row check boxes show the row selection: the press changes that, not a cell value.
+    bool before = false;
+    GetCheckBoxState(rc, RealRowIndex(cell.Y), before);
     if (radio) {
         SelectCellRadioButton(rc, cell.Y, true);
         if (OnRadioButtonClick) OnRadioButtonClick(this, cell.X, cell.Y);
-    } else {
+    } else if (!hotmail) {
         ToggleCellCheckBox(rc, cell.Y, true);
     }
     if (d->FShowModified->Enabled()) {
         SetRowModified(cell.Y, true);
         RepaintCell(0, cell.Y);
     }
-    bool state = false;
-    GetCheckBoxState(rc, RealRowIndex(cell.Y), state);
+    if (hotmail && cell.Y >= FixedRows()) {
+        SetSelection({FixedCols(), cell.Y, ColCount() - 1, cell.Y});
+        const int rr = RealRowIndex(cell.Y);
+        SetRowSelect(rr, !GetRowSelect(rr));
+        if (rr != cell.Y) RepaintCell(0, cell.Y);
+        if (Row() == cell.Y && !GetRowSelect(rr)) HideSelection();
+    }
+    bool state = !before;
+    if (!hotmail) GetCheckBoxState(rc, RealRowIndex(cell.Y), state);
     if (!d->FNavigation->AlwaysEdit() && !p.FixedCell) TBaseGrid::FocusCell(cell.X, cell.Y, true);
     if (!radio) FireCheckBoxClick(cell.X, cell.Y, state);
     if (d->FHideFocusRect) RepaintCell(cell.X, cell.Y);
     if (cell.Y < FixedRows() && d->FMouseActions->CheckAllCheck()) {
-        for (int r = FixedRows(); r < RowCount(); ++r)
-            if (HasCheckBox(rc, r)) SetCheckBoxState(rc, r, state);
+        for (int r = FixedRows(); r < RowCount(); ++r) {
+            if (d->FMouseActions->HotmailRowSelect()) SetRowSelect(SelectionRow(r), state);
+            else if (HasCheckBox(rc, r)) SetCheckBoxState(rc, r, state);
+        }
         Invalidate();
     }
     if (OnMouseDown) OnMouseDown(this, TMouseButton::mbLeft, KeyboardStateToShiftState(), p.X, p.Y);

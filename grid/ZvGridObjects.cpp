@@ -800,7 +800,8 @@ bool TZvStringGrid::GetCheckBoxState(int ACol, int ARow, bool& State)
         return true;
     case TCellType::ctRowCheckBox:
         if (ACol != 0) return false;
-        State = GetRowSelect(ARow);
+        // The header's box stands for every row, as it is drawn.
+        State = ARow < FixedRows() ? g->CellBoolean() : GetRowSelect(ARow);
         return true;
     default:
         return false;

@@ -146,6 +146,13 @@ struct TZvStringGridPrivate {
     bool FDragScrolledUp = false;
     // The last OnColumnMoving / OnRowMoving refused: the release moves nothing.
     bool FMoveRefused = false;
+    // The real columns of the last column move, as they were before it: with
+    // hidden columns the display-to-real mapping has changed by the time the
+    // column-moved step runs.
+    int FMovedRealFrom = -1;
+    bool FCellSelectorMode = false;
+    int FSortTime = 0;
+    int FMovedRealTo = -1;
     // The header filter list as last opened: its place, its texts and ticks.
     TRect FFilterListBounds;
     TStringList FFilterListItems;
@@ -400,7 +407,6 @@ struct TZvStringGridPrivate {
     TGridCoord FSavedScrollPos;
     bool FSelectionHidden = false;
     TGridRect FHiddenSelection;
-    bool FSelChange = false;
     bool FSelectionChanged = false;
     TGridCoord FAdvanceOrigin{-1, -1};
     TGridCoord FLastTabCell{-1, -1};

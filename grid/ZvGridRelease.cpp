@@ -12,6 +12,7 @@
 #include "grid/services/panels/ZvFooterPanel.h"
 #include "grid/services/panels/ZvHeaderDragButton.h"
 
+#include <chrono>
 #include <cmath>
 
 namespace {
@@ -22,6 +23,8 @@ bool NearBorder(const TRect& r, int X)
 }
 
 } // namespace
+
+int TZvStringGrid::SortTime() const { return d->FSortTime; }
 
 void TZvStringGrid::FireClickSort(int ACol)
 {
@@ -88,8 +91,11 @@ void TZvStringGrid::RowMoved(int FromIndex, int ToIndex)
 
 void TZvStringGrid::ColumnMovedHook(int FromIndex, int ToIndex)
 {
-    const int from = RealColIndex(FromIndex);
-    const int to = RealColIndex(ToIndex);
+    // The column data moved before this step; it noted the real columns it moved.
+    const bool noted = d->FMovedRealFrom >= 0 && d->FMovedRealTo >= 0;
+    const int from = noted ? d->FMovedRealFrom : RealColIndex(FromIndex);
+    const int to = noted ? d->FMovedRealTo : RealColIndex(ToIndex);
+    d->FMovedRealFrom = d->FMovedRealTo = -1;
     if (d->FColumnOrder && from < d->FColumnOrder->Count() && to < d->FColumnOrder->Count() && from >= 0 && to >= 0)
         d->FColumnOrder->Move(from, to);
     if (d->FEnhRowColMove) d->FColumnMovedFlag = true;
@@ -97,15 +103,18 @@ void TZvStringGrid::ColumnMovedHook(int FromIndex, int ToIndex)
     TBaseGrid::ColumnMoved(FromIndex, ToIndex);
     // A column index follows the moved column: the moved one takes the
     // target, the ones between shift by one towards the source.
-    auto follow = [from, to](int c) {
-        if (c == from) return to;
-        if (from < to && c > from && c <= to) return c - 1;
-        if (from > to && c >= to && c < from) return c + 1;
+    // The sort column is a displayed one and follows in displayed indexes; the
+    // sort indexes name stored columns and follow by real index.
+    auto follow = [](int c, int f, int t) {
+        if (c == f) return t;
+        if (f < t && c > f && c <= t) return c - 1;
+        if (f > t && c >= t && c < f) return c + 1;
         return c;
     };
-    SortSettings()->SetColumn(follow(SortSettings()->Column()));
+    SortSettings()->SetColumn(follow(SortSettings()->Column(), FromIndex, ToIndex));
     if (TSortIndexList* indexes = SortIndexes(); SortSettings()->IndexShow() && indexes)
-        for (int i = 0; i < indexes->Count(); ++i) indexes->SetSortColumns(i, follow(indexes->SortColumns(i)));
+        for (int i = 0; i < indexes->Count(); ++i)
+            indexes->SetSortColumns(i, follow(indexes->SortColumns(i), from, to));
     if (d->FFloatingFooter->Visible() && FooterPanel()) FooterPanel()->Invalidate();
     if (TZvStringGrid* other = d->FSyncGrid->Grid(); other && d->FSyncGrid->MoveColumn() && !d->FSyncing) {
         d->FSyncing = true;
@@ -148,6 +157,10 @@ void TZvStringGrid::LButtonUpMessageHook(TWMMouse& Message)
         d->FHTMLButtonDown = false;
         RepaintCell(d->FHTMLButtonCell.X, d->FHTMLButtonCell.Y);
     }
+    if (d->FLook == TGridLook::glListView) {
+        RepaintRow(0);
+        if (FixedCols() > 0) RepaintCol(0);
+    }
     for (TArrowWindow* a : d->FArrows)
         if (a && !d->FDesignTime) a->SetVisible(false);
 
@@ -181,7 +194,14 @@ void TZvStringGrid::LButtonUpMessageHook(TWMMouse& Message)
     }
 
     const TGridState stateAtRelease = GridState();
+    // A row dragged onto the floating footer's row stays where it was.
+    if (stateAtRelease == gsRowMoving && MoveTargetRow(Y) == RowCount() - 1 && d->FFloatingFooter->HidesLastRow())
+        d->FMoveRefused = true;
     const bool moveEnded = stateAtRelease == gsColMoving || stateAtRelease == gsRowMoving;
+    // A press on a header that never left its place is a click: it may sort.
+    const bool dragged = d->FMoveRefused ||
+                         (stateAtRelease == gsColMoving && MoveTargetCol(X) != FMoveIndex) ||
+                         (stateAtRelease == gsRowMoving && MoveTargetRow(Y) != FMoveIndex);
     const bool sizeEnded = stateAtRelease == gsColSizing || stateAtRelease == gsRowSizing;
 
     if (d->FPushedFixed) {
@@ -217,6 +237,23 @@ void TZvStringGrid::LButtonUpMessageHook(TWMMouse& Message)
         d->FPushedCellButton = {-1, -1};
         SetMouseCapture(false);
         return;
+    }
+    // A release on a cell's button belongs to the button, which was not
+    // pressed: nothing else happens, but a range drag that came here ends.
+    if (onCell) {
+        const int rc = RealColIndex(cell.X);
+        const TPoint b = BaseCell(rc, cell.Y);
+        const TGridCoord base{RealToDisplayCol(b.X), b.Y};
+        auto inside = [X, Y](const TRect& r) { return X >= r.Left && X < r.Right && Y >= r.Top && Y < r.Bottom; };
+        if ((HasButton(b.X, b.Y) && inside(CellButtonRect(base.X, base.Y))) ||
+            (HasExpand(b.X, b.Y) && inside(ExpandButtonRect(b.X, b.Y)))) {
+            d->FClickPending = false;
+            if (stateAtRelease == gsSelecting) {
+                TBaseGrid::WndProc(Message.Message);
+                FGridState = gsNormal;
+            }
+            return;
+        }
     }
 
     if (d->FClickPending && OnClick && onCell && (cell.Y < FixedRows() || cell.X < FixedCols())) {
@@ -256,10 +293,16 @@ void TZvStringGrid::LButtonUpMessageHook(TWMMouse& Message)
         }
     }
 
-    if (d->FMouseActions->DisjunctRowSelect() && onCell) {
-        SelectionToRowSelect(false);
-        if (d->FDeselect && cell.Y >= FixedRows())
+    bool rowDeselected = false;
+    if (d->FMouseActions->DisjunctRowSelect() && onCell && !(cell.X == 0 && IsNode(RealRowIndex(cell.Y)))) {
+        // Column 0 under HotmailRowSelect is the check column: its press has toggled the row itself.
+        const bool hotmailColumn = cell.X == 0 && d->FMouseActions->HotmailRowSelect();
+        if (!hotmailColumn) SelectionToRowSelect(false);
+        if (d->FDeselect && cell.Y >= FixedRows()) {
             SetRowSelect(d->FMouseActions->RowSelectPersistent() ? RealRowIndex(cell.Y) : cell.Y, false);
+            rowDeselected = true;
+        }
+        if (d->FMouseActions->HotmailRowSelect()) RepaintCell(0, 0);
     }
     if (d->FMouseActions->DisjunctColSelect()) {
         SelectionToColSelect(false);
@@ -291,7 +334,9 @@ void TZvStringGrid::LButtonUpMessageHook(TWMMouse& Message)
     }
 
     TBaseGrid::WndProc(Message.Message);
-    if (moveEnded) d->FColumnMovedFlag = true;
+    if (moveEnded && dragged) d->FColumnMovedFlag = true;
+    // The row taken out must not come back when the focus leaves.
+    if (rowDeselected) d->FSelectionChanged = false;
     if (GridState() == gsSelecting) FGridState = gsNormal;
 
     if (d->FMouseResize) {
@@ -349,6 +394,7 @@ void TZvStringGrid::HeaderClickSort(TGridCoord Cell, int X, int Y)
     const int leftBefore = LeftCol();
     if (keepLeft) BeginUpdate();
     TSortSettings* ss = SortSettings();
+    const auto started = std::chrono::steady_clock::now();
     // Merged runs would not survive rows moving under them: split, sort, and merge the new runs,
     // the first listed column on equal texts alone, the others within its runs.
     const bool remerge = ss->AutoColumnMerge();
@@ -365,19 +411,20 @@ void TZvStringGrid::HeaderClickSort(TGridCoord Cell, int X, int Y)
             init == TSortDirection::sdAscending ? TSortDirection::sdDescending : TSortDirection::sdAscending;
         if (ss->IndexShow() && SortIndexes()) {
             const bool indexKey = GetKeyState(ss->IndexSortKey() == TIndexSortKey::ikCtrl ? VK_CONTROL : VK_SHIFT) < 0;
-            const int at = SortIndexes()->FindIndex(Cell.X);
+            // The indexes name stored columns, which the indexed sort reads.
+            const int at = SortIndexes()->FindIndex(rc);
             if (indexKey) {
-                if (at >= 0) SortIndexes()->ToggleIndex(Cell.X);
-                else SortIndexes()->AddIndex(Cell.X, opposite == TSortDirection::sdAscending);
+                if (at >= 0) SortIndexes()->ToggleIndex(rc);
+                else SortIndexes()->AddIndex(rc, opposite == TSortDirection::sdAscending);
             } else if (at == 0 && SortIndexes()->Count() == 1) {
-                SortIndexes()->ToggleIndex(Cell.X);
+                SortIndexes()->ToggleIndex(rc);
             } else {
                 SortIndexes()->Clear();
-                SortIndexes()->AddIndex(Cell.X, init == TSortDirection::sdAscending);
+                SortIndexes()->AddIndex(rc, init == TSortDirection::sdAscending);
             }
             if (HasNodes()) QSortGroupIndexed();
             else QSortIndexed();
-            ss->SetColumn(SortIndexes()->Count() > 0 ? SortIndexes()->SortColumns(0) : -1);
+            ss->SetColumn(SortIndexes()->Count() > 0 ? RealToDisplayCol(SortIndexes()->SortColumns(0)) : -1);
         } else {
             bool undone = false;
             if (Cell.X == ss->Column()) {
@@ -399,6 +446,8 @@ void TZvStringGrid::HeaderClickSort(TGridCoord Cell, int X, int Y)
             }
         }
     }
+    d->FSortTime = int(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started)
+                           .count());
     if (keepLeft) {
         SetLeftCol(leftBefore);
         EndUpdate();

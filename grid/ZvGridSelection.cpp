@@ -60,7 +60,7 @@ void TZvStringGrid::SelectRows(int RowIndex, int RCount)
         }
     }
     if (!d->FRowIndicator->Empty()) RepaintCol(0);
-    d->FSelChange = false;
+    d->FSelectionChanged = false;
 }
 
 void TZvStringGrid::UnSelectRows(int RowIndex, int RCount)
@@ -71,7 +71,7 @@ void TZvStringGrid::UnSelectRows(int RowIndex, int RCount)
             if (row < RowCount()) SetRowSelect(row, false);
         }
     }
-    d->FSelChange = false;
+    d->FSelectionChanged = false;
 }
 
 void TZvStringGrid::SelectCols(int ColIndex, int CCount)

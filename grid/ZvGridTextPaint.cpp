@@ -157,7 +157,7 @@ void TZvStringGrid::PaintCellText()
 
     const TSortIndexList* indexes = SortIndexes();
     const bool sortHeader = IsSortIndicatorCell(ACol, ARow) &&
-                            (RCol == SortSettings()->Column() || (indexes && indexes->FindIndex(RCol) >= 0));
+                            (ACol == SortSettings()->Column() || (indexes && indexes->FindIndex(RCol) >= 0));
     const bool sortGlyph = sortHeader && FixedRows() > 0 && (RCol >= FixedCols() || SortSettings()->FixedCols()) &&
                            (!SortIndexes() || SortIndexes()->FindIndex(RCol) < 1 || SortSettings()->IndexShow());
 

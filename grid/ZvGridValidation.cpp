@@ -308,7 +308,8 @@ void TZvStringGrid::DoEnter()
 void TZvStringGrid::ExitHook()
 {
     if (d->FBlockFocusKill) return;
-    d->FSelChange = false;
+    if (d->FSelectionChanged && d->FMouseActions->DisjunctRowSelect()) SelectionToRowSelect(false);
+    d->FSelectionChanged = false;
     TBaseGrid::DoExit();
 }
 

@@ -7,6 +7,7 @@
 #include "examples/gallery/GalleryDropDownEditors.h"
 #include "examples/gallery/GalleryDragDrop.h"
 #include "examples/gallery/GallerySearch.h"
+#include "examples/gallery/GallerySort.h"
 #include "platform/Themes.h"
 
 #include <QApplication>
@@ -39,6 +40,9 @@ int main(int argc, char** argv)
     TGallerySearchForm* search = nullptr;
     Application->CreateForm(search);
     search->Show();
+    TGallerySortForm* sort = nullptr;
+    Application->CreateForm(sort);
+    sort->Show();
     Application->Run();
     Application->DestroyForms();
     return 0;

@@ -380,8 +380,16 @@ bool TZvStringGrid::OleDragOnMove(TShiftState Shift, int X, int Y)
     d->FSelectionClick = false;
     int c = -1, r = -1;
     MouseToCell(d->FPressPos.X, d->FPressPos.Y, c, r);
-    // A press that may not become a drag goes on as a range selection.
-    if (!OleDragStart(c, r) && GridState() == gsNormal) FGridState = gsSelecting;
+    // A press that may not become a drag goes on as a range selection: it
+    // starts at the pressed cell (the press left the current cell alone) and
+    // reaches the cell under the pointer at once.
+    if (OleDragStart(c, r) || GridState() != gsNormal) return true;
+    if (c >= FixedCols() && r >= FixedRows()) {
+        MoveCurrent(c, r, true, true);
+        FGridState = gsSelecting;
+        return false;
+    }
+    FGridState = gsSelecting;
     return true;
 }
 

@@ -88,7 +88,9 @@ int TZvStringGrid::Search(const String& Text)
     int col;
     if (!SortSettings()->Show()) col = FixedCols();
     else if (SortSettings()->IndexShow())
-        col = SortIndexes() && SortIndexes()->Count() > 0 ? SortIndexes()->SortColumns(0) : FixedCols();
+        // The first index names a stored column.
+        col = SortIndexes() && SortIndexes()->Count() > 0 ? RealToDisplayCol(SortIndexes()->SortColumns(0))
+                                                           : FixedCols();
     else col = SortSettings()->Column();
     if (RowCount() < 2 || col < 0) return -1;
     const String wanted = Text.toUpper();

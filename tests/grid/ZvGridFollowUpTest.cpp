@@ -103,6 +103,28 @@ TEST_F(GridFollowUp, CellControlsFollowScrollingAndHiddenColumns)
     expectOver(3, 4);
 }
 
+// Sizing a column or a row left of or above a control's cell moves the control with its cell.
+TEST_F(GridFollowUp, CellControlsFollowColumnWidthsAndRowHeights)
+{
+    auto* edit = new TEdit(form.get());
+    grid->SetCellControls(3, 4, edit);
+    grid->CellControlsUpdate(true);
+    struct Case {
+        bool column;
+        int index, size;
+    };
+    for (const Case& c : {Case{true, 1, 90}, Case{true, 3, 40}, Case{false, 2, 40}, Case{false, 4, 12}}) {
+        SCOPED_TRACE(testing::Message() << c.column << " " << c.index);
+        if (c.column) grid->SetColWidths(c.index, c.size);
+        else grid->SetRowHeights(c.index, c.size);
+        const TRect r = grid->CellRect(3, 4);
+        EXPECT_EQ(edit->Left(), r.Left - 1);
+        EXPECT_EQ(edit->Top(), r.Top - 1);
+        EXPECT_EQ(edit->Width(), r.Width() + 1);
+        EXPECT_EQ(edit->Height(), r.Height() + 1);
+    }
+}
+
 // ---- Balloons -----------------------------------------------------------------------------------------------
 TEST_F(GridFollowUp, BalloonWindowLivesWhileBalloonsAreEnabled)
 {

@@ -12,6 +12,7 @@
 
 #include "platform/Forms.h"
 #include "platform/Menus.h"
+#include "platform/StdCtrls.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -702,4 +703,286 @@ TEST_F(PointerKeys, TheFilterButtonOfAHeaderBesideAHiddenColumnOpensTheListWitho
     // The rest of the header sorts.
     Simulate::Click(grid, At(3, 0));
     EXPECT_EQ(sorts, 1);
+}
+
+// ---- Press and release: the drag, the sizing candidate and the sort columns ----------------------
+TEST_F(PointerKeys, ARefusedDragGoesOnAsARangeSelectionFromThePressedCell)
+{
+    BrowseOnly();
+    grid->DragDropSettings()->SetOleDropSource(true);
+    grid->SetOptions(grid->Options() + goRangeSelect);
+    grid->SetSelection({2, 2, 3, 3});
+    int asked = 0;
+    grid->OnOleDrag = [&](TObject*, int, int, const String&, bool& allow) { ++asked; allow = false; };
+    Simulate::MouseMove(grid, At(3, 3));
+    Simulate::MouseDown(grid, At(3, 3));
+    Simulate::MouseMove(grid, At(4, 4), Qt::LeftButton);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(grid->GridState(), gsSelecting);
+    Simulate::MouseMove(grid, At(5, 5), Qt::LeftButton);
+    const TGridRect s = grid->Selection();
+    EXPECT_EQ((std::vector<int>{s.Left, s.Top, s.Right, s.Bottom}), (std::vector<int>{3, 3, 5, 5}));
+    Simulate::MouseUp(grid, At(5, 5));
+    const TGridRect e = grid->Selection();
+    EXPECT_EQ((std::vector<int>{e.Left, e.Top, e.Right, e.Bottom}), (std::vector<int>{3, 3, 5, 5}));
+    EXPECT_EQ(grid->GridState(), gsNormal);
+}
+
+// The press on a header border remembers the column left of the point, on
+// either side of the border, so that scaling the other columns starts from
+// the sized column's width at the press.
+TEST_F(PointerKeys, AllColumnSizeScalesByTheColumnLeftOfTheHeaderBorder)
+{
+    grid->SetOptions(grid->Options() + goColSizing);
+    grid->MouseActions()->SetAllColumnSize(true);
+    for (int dx : {-2, 2}) {
+        SCOPED_TRACE(dx);
+        for (int c = 0; c < grid->ColCount(); ++c) grid->SetColWidths(c, 64);
+        grid->SetColWidths(2, 80);
+        grid->SetColWidths(3, 40);
+        const int border = grid->CellRect(2, 0).Right;
+        const int y = 5;
+        Simulate::MouseMove(grid, {border + dx, y});
+        Simulate::MouseDown(grid, {border + dx, y});
+        Simulate::MouseMove(grid, {border + dx + 20, y}, Qt::LeftButton);
+        Simulate::MouseUp(grid, {border + dx + 20, y});
+        EXPECT_EQ(grid->ColWidths(2), 100);
+        EXPECT_EQ(grid->ColWidths(4), 80);
+        EXPECT_EQ(grid->ColWidths(3), 50);
+    }
+}
+
+// The sort column is a displayed one, the sort indexes name stored columns:
+// a header click beside a hidden column sorts the column it shows, and both
+// follow a moved column, also across the hidden one.
+TEST_F(PointerKeys, HeaderSortBesideAHiddenColumnAndTheSortColumnsFollowAMove)
+{
+    BrowseOnly();
+    grid->SortSettings()->SetShow(true);
+    // Real column 4 (displayed 3) holds letters that run against the rows.
+    for (int r = 1; r < 10; ++r) grid->SetCellEx(4, r, QString(QChar(u'a' + (10 - r))));
+    struct Case {
+        bool indexed;
+        int clicked;       // displayed header column
+        int moveFrom, moveTo;
+        int columnAfter;   // displayed
+        int indexAfter;    // stored, when indexed
+    };
+    const Case cases[] = {
+        {false, 3, 3, 5, 5, -1},
+        {false, 3, 1, 4, 2, -1},
+        {true, 3, 3, 5, 5, 6},
+        {true, 1, 1, 0, 0, 0}, // moves across the hidden column
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.indexed << " " << c.clicked << " " << c.moveFrom << ">" << c.moveTo);
+        grid->SortSettings()->SetIndexShow(c.indexed);
+        grid->SortSettings()->SetColumn(-1);
+        grid->SortIndexes()->Clear();
+        int asked = -1, reported = -2;
+        grid->OnCanSort = [&](TObject*, int col, bool&) { asked = col; };
+        grid->OnClickSort = [&](TObject*, int col) { reported = col; };
+        Simulate::Click(grid, At(c.clicked, 0));
+        EXPECT_EQ(asked, c.clicked);
+        EXPECT_EQ(grid->SortSettings()->Column(), c.clicked);
+        EXPECT_EQ(reported, c.clicked);
+        if (c.clicked == 3) EXPECT_EQ(grid->GetCellEx(4, 1), "b");
+        if (c.indexed) {
+            ASSERT_EQ(grid->SortIndexes()->Count(), 1);
+            EXPECT_EQ(grid->SortIndexes()->SortColumns(0), grid->RealColIndex(c.clicked));
+        }
+        grid->MoveColumn(c.moveFrom, c.moveTo);
+        EXPECT_EQ(grid->SortSettings()->Column(), c.columnAfter);
+        if (c.indexed) EXPECT_EQ(grid->SortIndexes()->SortColumns(0), c.indexAfter);
+        grid->MoveColumn(c.moveTo, c.moveFrom);
+        EXPECT_EQ(grid->SortSettings()->Column(), c.clicked);
+        for (int r = 1; r < 10; ++r) grid->SetCellEx(4, r, QString(QChar(u'a' + (10 - r))));
+    }
+}
+
+namespace {
+// A grid that lets the user pick a cell, as a descendant does.
+class TCellPicker : public TZvColumnGrid {
+public:
+    using TZvColumnGrid::TZvColumnGrid;
+    std::vector<TGridCoord> picked;
+    void CellClickHook(int ACol, int ARow) override { picked.push_back({ACol, ARow}); }
+};
+} // namespace
+
+TEST_F(PointerKeys, InCellSelectorModeAPressHandsItsCellOverAndRunsNoPressRule)
+{
+    auto* picker = new TCellPicker(form.get());
+    picker->SetParent(form.get());
+    picker->SetBounds(0, 0, 400, 200);
+    picker->SetColCount(5);
+    picker->SetRowCount(5);
+    picker->BringToFront();
+    int clicks = 0;
+    picker->OnClickCell = [&](TObject*, int, int) { ++clicks; };
+    picker->SetCellSelectorMode(true);
+    const TRect r = picker->CellRect(3, 2);
+    const TPoint at{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+    Simulate::Click(picker, at);
+    ASSERT_EQ(picker->picked.size(), 1u);
+    EXPECT_EQ(picker->picked[0], (TGridCoord{3, 2}));
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(picker->Col(), 1);
+    picker->SetCellSelectorMode(false);
+    Simulate::Click(picker, at);
+    EXPECT_EQ(picker->picked.size(), 1u);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(picker->Col(), 3);
+}
+
+// The row check boxes of column 0 under HotmailRowSelect pick rows without
+// editing; the header's check box picks them all; a row taken out stays out
+// when the focus leaves.
+TEST_F(PointerKeys, HotmailRowCheckBoxesPickRowsAndTheHeaderPicksAll)
+{
+    BrowseOnly();
+    grid->MouseActions()->SetHotmailRowSelect(true);
+    for (int r = 0; r < grid->RowCount(); ++r) grid->AddCheckBox(0, r, false, false);
+    auto box = [&](int row) {
+        const TRect r = grid->CellRect(0, row);
+        for (int y = r.Top; y < r.Bottom; ++y)
+            for (int x = r.Left; x < r.Right; ++x)
+                if (grid->IsInCheckBox(0, row, x, y)) return TPoint{x + 2, y + 2};
+        ADD_FAILURE() << "no check box in row " << row;
+        return TPoint{r.Left, r.Top};
+    };
+    Simulate::Click(grid, box(3));
+    EXPECT_EQ(SelectedRows(), (std::vector<int>{3}));
+    Simulate::Click(grid, box(5));
+    EXPECT_EQ(SelectedRows(), (std::vector<int>{3, 5}));
+    Simulate::Click(grid, box(3));
+    EXPECT_EQ(SelectedRows(), (std::vector<int>{5}));
+    // A click into the rows starts over from the clicked row.
+    Simulate::Click(grid, At(2, 7));
+    EXPECT_EQ(SelectedRows(), (std::vector<int>{7}));
+    int boxClicks = 0;
+    grid->OnCheckBoxClick = [&](TObject*, int, int, bool st) {
+        ++boxClicks;
+        EXPECT_TRUE(st);
+    };
+    Simulate::Click(grid, box(0));
+    EXPECT_EQ(boxClicks, 1);
+    EXPECT_EQ(SelectedRows(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    bool all = false;
+    EXPECT_TRUE(grid->GetCheckBoxState(0, 0, all) && all);
+    // Again: none.
+    grid->OnCheckBoxClick = nullptr;
+    Simulate::Click(grid, box(0));
+    EXPECT_EQ(SelectedRows(), std::vector<int>{});
+}
+
+TEST_F(PointerKeys, ARowTakenOutOfTheDisjunctSelectionStaysOutWhenTheFocusLeaves)
+{
+    BrowseOnly();
+    grid->MouseActions()->SetDisjunctRowSelect(true);
+    auto* other = new TEdit(form.get());
+    other->SetParent(form.get());
+    other->SetBounds(0, 305, 100, 20);
+    ClickWith(At(2, 3), VK_CONTROL, Qt::ControlModifier);
+    ClickWith(At(2, 5), VK_CONTROL, Qt::ControlModifier);
+    EXPECT_EQ(SelectedRows(), (std::vector<int>{3, 5}));
+    ClickWith(At(2, 5), VK_CONTROL, Qt::ControlModifier);
+    EXPECT_EQ(SelectedRows(), (std::vector<int>{3}));
+    other->SetFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(SelectedRows(), (std::vector<int>{3}));
+}
+
+// With column moving on, a click on a header that does not drag it sorts; a
+// drag onto another column moves it and does not sort.
+TEST_F(PointerKeys, AHeaderClickSortsWithColumnMovingOnAndADragMovesInstead)
+{
+    BrowseOnly();
+    grid->SetOptions(grid->Options() + goColMoving);
+    grid->SortSettings()->SetShow(true);
+    int sorts = 0;
+    grid->OnClickSort = [&](TObject*, int) { ++sorts; };
+    Simulate::MouseMove(grid, At(3, 0));
+    Simulate::Click(grid, At(3, 0));
+    EXPECT_EQ(sorts, 1);
+    EXPECT_EQ(grid->SortSettings()->Column(), 3);
+    const String moved = grid->Cells(2, 0);
+    Simulate::MouseMove(grid, At(2, 0));
+    Simulate::MouseDown(grid, At(2, 0));
+    Simulate::MouseMove(grid, At(3, 0), Qt::LeftButton);
+    Simulate::MouseMove(grid, At(4, 0), Qt::LeftButton);
+    Simulate::MouseUp(grid, At(4, 0));
+    EXPECT_EQ(sorts, 1);
+    EXPECT_EQ(grid->Cells(4, 0), moved);
+}
+
+// The release reports a check box or radio group with the displayed column of
+// the cell it reads at its real column; a release on a cell's button (after
+// a range drag onto it) ends there: no report, no sort, no range left open.
+TEST_F(PointerKeys, TheReleaseReportsCheckAndRadioCellsByDisplayedColumnAndStopsAtAButton)
+{
+    grid->SetOptions(grid->Options() + goEditing + goRangeSelect);
+    grid->AddCheckBox(3, 2, true, false);   // displayed column 2
+    TStringList options;
+    options.Add(QStringLiteral("one"));
+    options.Add(QStringLiteral("two"));
+    grid->AddRadio(4, 3, 0, 1, &options);   // displayed column 3
+    grid->AddButton(5, 5, 40, 18, QStringLiteral("Go"), TCellHAlign::haFull, TCellVAlign::vaFull);
+    std::vector<String> ups;
+    grid->OnCheckBoxMouseUp = [&](TObject*, int c, int r, bool s) {
+        ups.push_back(QStringLiteral("check %1,%2 %3").arg(c).arg(r).arg(s));
+    };
+    grid->OnRadioMouseUp = [&](TObject*, int c, int r, int i) {
+        ups.push_back(QStringLiteral("radio %1,%2 %3").arg(c).arg(r).arg(i));
+    };
+    Simulate::MouseDown(grid, At(2, 2));
+    Simulate::MouseUp(grid, At(2, 2));
+    Simulate::MouseDown(grid, At(3, 3));
+    Simulate::MouseUp(grid, At(3, 3));
+    ASSERT_EQ(ups.size(), 2u);
+    EXPECT_TRUE(ups[0].startsWith(QStringLiteral("check 2,2")));
+    EXPECT_TRUE(ups[1].startsWith(QStringLiteral("radio 3,3")));
+
+    ups.clear();
+    int buttons = 0;
+    grid->OnButtonClick = [&](TObject*, int, int) { ++buttons; };
+    grid->SetOptions(grid->Options() - goEditing);
+    Simulate::MouseDown(grid, At(2, 5));
+    Simulate::MouseMove(grid, At(3, 5), Qt::LeftButton);
+    Simulate::MouseMove(grid, At(4, 5), Qt::LeftButton);
+    Simulate::MouseUp(grid, At(4, 5));
+    EXPECT_EQ(buttons, 0);
+    EXPECT_EQ(grid->GridState(), gsNormal);
+}
+
+// The floating footer's row is the last one: no row moves onto it, neither by
+// a call nor by dragging a row header there; elsewhere rows move.
+TEST_F(PointerKeys, NoRowMovesOntoTheFloatingFootersRow)
+{
+    BrowseOnly();
+    grid->SetOptions(grid->Options() + goRowMoving);
+    grid->FloatingFooter()->SetVisible(true);
+    const int last = grid->RowCount() - 1;
+    auto texts = [&] {
+        std::vector<String> t;
+        for (int r = 1; r < grid->RowCount(); ++r) t.push_back(grid->GetCellEx(2, r));
+        return t;
+    };
+    const std::vector<String> before = texts();
+    int moves = 0;
+    grid->OnRowMoved = [&](TObject*, int, int) { ++moves; };
+    grid->MoveRow(2, last);
+    EXPECT_EQ(texts(), before);
+    const TRect r = grid->CellRect(0, last);
+    ASSERT_GT(r.Bottom, r.Top);
+    Simulate::MouseMove(grid, At(0, 3));
+    Simulate::MouseDown(grid, At(0, 3));
+    Simulate::MouseMove(grid, At(0, 5), Qt::LeftButton);
+    Simulate::MouseMove(grid, At(0, last), Qt::LeftButton);
+    Simulate::MouseUp(grid, At(0, last));
+    EXPECT_EQ(texts(), before);
+    EXPECT_EQ(moves, 0);
+    grid->MoveRow(2, 4);
+    EXPECT_EQ(grid->GetCellEx(2, 4), before[1]);
+    EXPECT_EQ(moves, 1);
 }
