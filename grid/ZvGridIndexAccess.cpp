@@ -413,7 +413,7 @@ void TZvStringGrid::SetCellControls(int ACol, int ARow, TControl* Value)
     TCellProperties* p = GetCellProperties(ACol, ARow);
     p->SetControl(Value);
     Value->SetParent(this);
-    const TRect r = CellRect(DisplColIndex(ACol), ARow);
+    const TRect r = MergedAreaRect(ACol, ARow);   // the merged area included
     Value->SetBounds(r.Left - 1, r.Top - 1, r.Width() + 1, r.Height() + 1);
 }
 
