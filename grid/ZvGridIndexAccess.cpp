@@ -483,14 +483,16 @@ void TZvStringGrid::ResetColumnOrder()
     }
 }
 
+// The position is a displayed one: beside a hidden column the recorded
+// column's cells lie under the stored column shown there.
 String TZvStringGrid::GetOriginalCells(int ACol, int ARow)
 {
-    return GetCellEx(ColumnPosition(ACol), ARow);
+    return GetCellEx(RealColIndex(ColumnPosition(ACol)), ARow);
 }
 
 void TZvStringGrid::SetOriginalCells(int ACol, int ARow, const String& Value)
 {
-    SetCellEx(ColumnPosition(ACol), ARow, Value);
+    SetCellEx(RealColIndex(ColumnPosition(ACol)), ARow, Value);
 }
 
 // ---- Cell scroll bars --------------------------------------------------------------------

@@ -522,3 +522,37 @@ TEST_F(AccessMap, SizingARowReportsTheHeightItWouldTake)
     EXPECT_EQ(reported.back().first, 3);
     EXPECT_NEAR(reported.back().second, grid->RowHeights(3), 2) << "what the row took on release";
 }
+
+TEST_F(AccessMap, TheRecordedColumnOrderFollowsAColumnDraggedBesideAHiddenOne)
+{
+    grid->SetOptions(grid->Options() + TGridOptions{goColMoving});
+    grid->SetColumnOrder();   // display 0..4 hold real 0, 2, 3, 4, 5
+    const auto at = [&](int c, int r) {
+        const TRect rc = grid->CellRect(c, r);
+        return TPoint{(rc.Left + rc.Right) / 2, (rc.Top + rc.Bottom) / 2};
+    };
+    // Display column 1 dragged by its header onto display column 3.
+    Simulate::MouseMove(grid, at(1, 0));
+    Simulate::MouseDown(grid, at(1, 0));
+    for (int c = 2; c <= 3; ++c) Simulate::MouseMove(grid, at(c, 0), Qt::LeftButton);
+    Simulate::MouseUp(grid, at(3, 0));
+    ASSERT_EQ(grid->GetCellEx(grid->RealColIndex(3), 5), String("2:5")) << "the column moved";
+    EXPECT_EQ(grid->ColumnPosition(1), 3);
+    EXPECT_EQ(grid->ColumnAtPosition(3), 1);
+    EXPECT_EQ(grid->ColumnPosition(2), 1) << "the ones between moved one to the left";
+    EXPECT_EQ(grid->GetOriginalCells(1, 5), String("2:5")) << "the recorded column wherever it shows";
+    grid->SetOriginalCells(1, 6, "there");
+    EXPECT_EQ(grid->GetCellEx(grid->RealColIndex(3), 6), String("there"));
+    EXPECT_TRUE(grid->IsHiddenColumn(1)) << "the hidden column stayed where it was";
+}
+
+TEST_F(AccessMap, ResettingTheColumnOrderPutsMovedColumnsBack)
+{
+    grid->UnHideColumn(1);
+    grid->SetColumnOrder();
+    grid->MoveColumn(1, 4);
+    grid->MoveColumn(5, 2);
+    ASSERT_NE(grid->GetCellEx(1, 3), String("1:3"));
+    grid->ResetColumnOrder();
+    for (int c = 0; c < 6; ++c) EXPECT_EQ(grid->GetCellEx(c, 3), QStringLiteral("%1:3").arg(c)) << c;
+}
