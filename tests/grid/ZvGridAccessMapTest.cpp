@@ -556,3 +556,17 @@ TEST_F(AccessMap, ResettingTheColumnOrderPutsMovedColumnsBack)
     grid->ResetColumnOrder();
     for (int c = 0; c < 6; ++c) EXPECT_EQ(grid->GetCellEx(c, 3), QStringLiteral("%1:3").arg(c)) << c;
 }
+
+TEST_F(AccessMap, ClosingTheSearchFooterWhileHighlightingTakesTheMarksAway)
+{
+    grid->SearchFooter()->SetVisible(true);
+    TSearchPanel* panel = grid->SearchPanel();
+    panel->SearchEdit()->SetText("3:");
+    const auto middle = [](TControl* c) { return TPoint{c->Width() / 2, c->Height() / 2}; };
+    Simulate::Click(panel->HighlightButton(), middle(panel->HighlightButton()));
+    ASSERT_TRUE(panel->HighlightButton()->Down());
+    ASSERT_NE(grid->GetGridCell(3, 2), String("3:2")) << "the button marked the cells";
+    Simulate::Click(panel->ExitButton(), middle(panel->ExitButton()));
+    EXPECT_FALSE(grid->SearchFooter()->Visible());
+    EXPECT_EQ(grid->GetGridCell(3, 2), String("3:2")) << "no marks outlive the closed footer";
+}
