@@ -979,7 +979,7 @@ void TBaseGrid::PaintCellContents(TCanvas* ACanvas, int ACol, int ARow, TRect AR
     DrawText(*ACanvas, GetCellEx(ACol, ARow), ARect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     ACanvas->Brush()->SetStyle(TBrushStyle::bsSolid);
 }
-void TBaseGrid::LastRowWrittenHook() {}
+void TBaseGrid::LastRowWrittenHook() {}   // the base grid keeps no hidden last row of its own
 
 void TBaseGrid::FireGetDisplText(int ACol, int ARow, String& Value)
 {

@@ -425,7 +425,7 @@ public:
     String GetCtrlVal(int ACol, int ARow, const String& ID);
     void SetCtrlVal(int ACol, int ARow, const String& ID, const String& Value);
     String Version() const;
-    void SetVersion(const String&) {}
+    void SetVersion(const String&) {}   // the version is read only; stored forms may still write it
     int SaveStartCol() const;
     int SaveStartRow() const;
     int SaveEndCol() const;
