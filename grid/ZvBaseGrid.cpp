@@ -277,9 +277,15 @@ void TBaseGrid::SetCellEx(int c, int r, const String& Value)
         const TPoint b = BaseCell(c, r);
         SetCells(b.X, b.Y, Value);
         UpdateCellScrollBar(b.X, b.Y);
-        if (Parent()) RepaintCell(c, r);
+        if (Parent()) RepaintCell(DisplColIndex(c), r);
     } else {
         SetCells(c, r, Value);
+        // The store repaints the cell under the store's column; beside a hidden
+        // column the text shows further left.
+        if (Parent()) {
+            const int shown = DisplColIndex(c);
+            if (shown != c) RepaintCell(shown, r);
+        }
     }
     if (FHideLastRow && RowCount() == r + 1) LastRowWrittenHook();
 }
@@ -618,11 +624,15 @@ void TBaseGrid::SplitCells(int c, int r)
 // ---- Geometry ---------------------------------------------------------------------------------------
 TRect TBaseGrid::MergedAreaRect(int c, int r)
 {
+    // c is a stored column: the merge lives in the store, the pixels belong
+    // to the displayed columns it covers (a hidden one among them takes none).
     const TPoint b = BaseCell(c, r);
     const TPoint span = CellSpan(c, r);
-    TRect a = RangeRect(b.X, b.Y);
+    const int first = DisplColIndex(b.X);
+    const int last = std::max(first, DisplColIndex(b.X + std::max(span.X, 0) + 1) - 1);
+    TRect a = RangeRect(first, b.Y);
     if (a.Width() == 0) ++a.Right;
-    TRect e = RangeRect(b.X + span.X, b.Y + span.Y);
+    TRect e = RangeRect(last, b.Y + std::max(span.Y, 0));
     if (e.Width() == 0) --e.Left;
     return {std::min(a.Left, e.Left), std::min(a.Top, e.Top), std::max(a.Right, e.Right),
             std::max(a.Bottom, e.Bottom)};
@@ -630,8 +640,10 @@ TRect TBaseGrid::MergedAreaRect(int c, int r)
 
 TRect TBaseGrid::CellRect(int c, int r)
 {
-    if (const TCellProperties* props = HasCellObject(c, r) ? PropsAt(c, r) : nullptr) {
-        if (props->CellSpanX() != -1 || props->CellSpanY() != -1) return MergedAreaRect(c, r);
+    // c is displayed; what the cell holds is looked up under its stored column.
+    const int stored = RealColIndex(c);
+    if (const TCellProperties* props = HasCellObject(stored, r) ? PropsAt(stored, r) : nullptr) {
+        if (props->CellSpanX() != -1 || props->CellSpanY() != -1) return MergedAreaRect(stored, r);
         if (props->Control()) return RangeRect(c, r);
     }
     // The platform cuts a cell at the client edge; painting wants the whole cell.
@@ -645,8 +657,9 @@ TRect TBaseGrid::CellRect(int c, int r)
 
 TPoint TBaseGrid::CellSize(int c, int r)
 {
-    const TPoint span = CellSpan(c, r);
-    const TRect rc = span.X > 0 || span.Y > 0 ? MergedAreaRect(c, r) : RangeRect(c, r);
+    const int stored = RealColIndex(c);
+    const TPoint span = CellSpan(stored, r);
+    const TRect rc = span.X > 0 || span.Y > 0 ? MergedAreaRect(stored, r) : RangeRect(c, r);
     return {rc.Width(), rc.Height()};
 }
 
@@ -966,7 +979,7 @@ void TBaseGrid::PaintCellContents(TCanvas* ACanvas, int ACol, int ARow, TRect AR
     DrawText(*ACanvas, GetCellEx(ACol, ARow), ARect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     ACanvas->Brush()->SetStyle(TBrushStyle::bsSolid);
 }
-void TBaseGrid::LastRowWrittenHook() {}
+void TBaseGrid::LastRowWrittenHook() {}   // the base grid keeps no hidden last row of its own
 
 void TBaseGrid::FireGetDisplText(int ACol, int ARow, String& Value)
 {
@@ -1001,6 +1014,7 @@ void TBaseGrid::GetVisualProperties(int, int, TGridDrawState&, bool, bool, bool,
 {
 }
 int TBaseGrid::DisplColIndex(int ACol) { return ACol; }
+int TBaseGrid::RealColIndex(int ACol) { return ACol; }
 int TBaseGrid::TotalColCount() { return ColCount(); }
 
 // ---- Platform steps --------------------------------------------------------------------------------

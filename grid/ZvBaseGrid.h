@@ -371,6 +371,8 @@ public:
                                      TColor& AMirrorColorTo, TFont* AFont, TAlignment& HA, TVAlignment& VA,
                                      bool& WW, TCellGradientDirection& GD);
     virtual int DisplColIndex(int ACol);
+    // Displayed column to stored column; the string grid maps past hidden columns.
+    virtual int RealColIndex(int ACol);
     // The span is clipped to the grid; a base cell outside it raises EZvGridError.
     virtual void MergeCells(int c, int r, int spanx, int spany);
     virtual void SplitCells(int c, int r);
@@ -405,7 +407,7 @@ protected:
     // withCalcType also resets its footer calculation.
     TCellProperties* CreateCellProperties(int c, int r, bool withCalcType);
     TCellProperties* PropsAt(int c, int r) const;
-    // The pixel rectangle of the whole merged area (c, r) belongs to.
+    // The pixel rectangle of the whole merged area the stored cell (c, r) belongs to.
     TRect MergedAreaRect(int c, int r);
     // 0 <= c < TotalColCount and 0 <= r < RowCount.
     bool IsInsideGrid(int c, int r);

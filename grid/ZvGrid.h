@@ -336,7 +336,7 @@ public:
     void UnHideColumnsAll();
     bool IsHiddenColumn(int ColIndex) const;
     int NumHiddenColumns() const;
-    int RealColIndex(int ACol);
+    int RealColIndex(int ACol) override;
     int DisplayToRealCol(int ACol) const;
     int RealToDisplayCol(int ACol) const;
     int GetRealCol();

@@ -36,9 +36,15 @@ String TZvStringGrid::CurrentCell()
 
 void TZvStringGrid::SetCurrentCell(const String& Value) { SetCellEx(EditorRealCol(), Row(), Value); }
 
-String TZvStringGrid::ReadCurrentCellText() { return CurrentCell(); }
+// What the cell shows: the display-text hook has its say.
+String TZvStringGrid::ReadCurrentCellText()
+{
+    const TPoint base = BaseCell(EditorRealCol(), Row());
+    return GetCellEx(base.X, base.Y);
+}
 
-void TZvStringGrid::WriteCurrentCellText(const String& Value) { SetCurrentCell(Value); }
+// Through the edit-text write, which finds the base cell of a merged area itself.
+void TZvStringGrid::WriteCurrentCellText(const String& Value) { EditTextSetHook(Col(), Row(), Value); }
 
 void TZvStringGrid::StoreEditorText(int ACol, int ARow, const String& Value)
 {

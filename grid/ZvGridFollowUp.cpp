@@ -276,7 +276,7 @@ void TZvStringGrid::CellControlsUpdate(bool Rebuild)
             continue;
         }
         if (!normal) continue;
-        const TRect r = CellRect(col, row);
+        const TRect r = MergedAreaRect(item->FX, row);
         if (r.Width() <= 0 || r.Height() <= 0) {
             control->SetVisible(false);
             continue;
@@ -339,6 +339,7 @@ TForm* TZvStringGrid::SelectionToForm(TGridRect ARect)
             painter.drawLine(0, 0, part.width() - 1, 0);
     }
     auto* form = new TNoActiveForm(this);
+    form->SetBorderStyle(TFormBorderStyle::bsNone);
     form->SetBounds(0, 0, part.width(), part.height());
     auto* picture = new TImage(form);
     picture->SetParent(form);

@@ -413,7 +413,7 @@ void TZvStringGrid::SetCellControls(int ACol, int ARow, TControl* Value)
     TCellProperties* p = GetCellProperties(ACol, ARow);
     p->SetControl(Value);
     Value->SetParent(this);
-    const TRect r = CellRect(DisplColIndex(ACol), ARow);
+    const TRect r = MergedAreaRect(ACol, ARow);   // the merged area included
     Value->SetBounds(r.Left - 1, r.Top - 1, r.Width() + 1, r.Height() + 1);
 }
 
@@ -483,14 +483,16 @@ void TZvStringGrid::ResetColumnOrder()
     }
 }
 
+// The position is a displayed one: beside a hidden column the recorded
+// column's cells lie under the stored column shown there.
 String TZvStringGrid::GetOriginalCells(int ACol, int ARow)
 {
-    return GetCellEx(ColumnPosition(ACol), ARow);
+    return GetCellEx(RealColIndex(ColumnPosition(ACol)), ARow);
 }
 
 void TZvStringGrid::SetOriginalCells(int ACol, int ARow, const String& Value)
 {
-    SetCellEx(ColumnPosition(ACol), ARow, Value);
+    SetCellEx(RealColIndex(ColumnPosition(ACol)), ARow, Value);
 }
 
 // ---- Cell scroll bars --------------------------------------------------------------------

@@ -96,8 +96,10 @@ void TZvStringGrid::ColumnMovedHook(int FromIndex, int ToIndex)
     const int from = noted ? d->FMovedRealFrom : RealColIndex(FromIndex);
     const int to = noted ? d->FMovedRealTo : RealColIndex(ToIndex);
     d->FMovedRealFrom = d->FMovedRealTo = -1;
-    if (d->FColumnOrder && from < d->FColumnOrder->Count() && to < d->FColumnOrder->Count() && from >= 0 && to >= 0)
-        d->FColumnOrder->Move(from, to);
+    // The recorded order is kept per displayed position.
+    TIntList* order = d->FColumnOrder.get();
+    if (order && FromIndex >= 0 && ToIndex >= 0 && FromIndex < order->Count() && ToIndex < order->Count())
+        order->Move(FromIndex, ToIndex);
     if (d->FEnhRowColMove) d->FColumnMovedFlag = true;
     // The base grid has moved the width and the current cell with the column.
     TBaseGrid::ColumnMoved(FromIndex, ToIndex);

@@ -4,6 +4,7 @@
 #include "grid/ZvGridPrivate.h"
 #include "grid/services/ZvGridLayout.h"
 #include "grid/services/panels/ZvSearchPanel.h"
+#include "grid/support/ZvGridButton.h"
 #include "grid/support/ZvGridUtil.h"
 #include "grid/support/ZvHTMLUtil.h"
 
@@ -17,6 +18,10 @@ void TZvStringGrid::SearchFooterChanged()
     TSearchPanel* panel = SearchPanel();
     if (d->FLoading || !panel) return;
     const TSearchFooter& footer = *SearchFooter();
+    // Marks left in the cells by the highlight button would outlive the
+    // footer that can take them away.
+    const bool highlighting = panel->HighlightButton()->Down() && panel->Visible() && !footer.Visible();
+    if (highlighting || footer.AlwaysHighLight()) UnHilightInGrid(false);
     panel->SetColor(footer.Color());
     panel->SetColorTo(footer.ColorTo());
     panel->Font()->Assign(footer.Font());
@@ -25,7 +30,10 @@ void TZvStringGrid::SearchFooterChanged()
     panel->SetMatchCaseCaption(footer.MatchCaseCaption());
     panel->SetHighlightCaption(footer.HighLightCaption());
     panel->SetHints(footer.HintFindNext(), footer.HintFindPrev(), footer.HintClose(), footer.HintHighlight());
-    panel->SetFlatButtons(ControlLook()->ControlStyle() != TGridControlStyle::csClassic);
+    // Flat for the flat style and a theme-following grid; the XP and theme
+    // styles without it and the classic style give raised buttons.
+    const TGridControlStyle style = ControlLook()->ControlStyle();
+    panel->SetFlatButtons(footer.AutoThemeAdapt() || style == TGridControlStyle::csFlat);
     // The footer reads in the grid's direction; laying out the controls below mirrors them.
     panel->SetBiDiMode(BiDiMode());
     panel->ShowControls(footer.ShowFindNext(), footer.ShowFindPrev(), footer.ShowHighLight(), footer.ShowMatchCase(),

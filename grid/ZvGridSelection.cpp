@@ -214,7 +214,13 @@ void TZvStringGrid::GotoCell(int ACol, int ARow)
     SetCol(ACol);
 }
 
-void TZvStringGrid::FocusCell(int ACol, int ARow) { SetSelection(TGridRect{ACol, ARow, ACol, ARow}); }
+void TZvStringGrid::FocusCell(int ACol, int ARow)
+{
+    // The platform's selection write leaves the current cell where it was:
+    // the cell is made current first, then the selection is that one cell.
+    if (ACol >= 0 && ARow >= 0 && ACol < ColCount() && ARow < RowCount()) TBaseGrid::FocusCell(ACol, ARow, true);
+    SetSelection(TGridRect{ACol, ARow, ACol, ARow});
+}
 
 void TZvStringGrid::EditCell(int ACol, int ARow)
 {

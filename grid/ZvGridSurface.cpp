@@ -59,8 +59,8 @@ void TZvStringGrid::PaintFixedSizingLines()
 }
 
 // The quick-configuration panel belongs to the form designer, which this program does not have.
-void TZvStringGrid::PaintDesignPanel() {}
-void TZvStringGrid::DesignPanelClick(int, int) {}
+void TZvStringGrid::PaintDesignPanel() {}   // no designer: nothing to paint
+void TZvStringGrid::DesignPanelClick(int, int) {}   // no designer: no panel to click
 int TZvStringGrid::DesignPanelHitTest(int, int) { return -1; }
 
 // ---- Background outside the cells -----------------------------------------------------------

@@ -22,8 +22,8 @@ public:
 
     virtual String MarkError(int ACol, int ARow, const String& s) { (void)ACol; (void)ARow; return s; }
     virtual String Correct(int ACol, int ARow, const String& s) { (void)ACol; (void)ARow; return s; }
-    virtual void StartCheck() {}
-    virtual void StopCheck() {}
+    virtual void StartCheck() {}   // a plain checker needs no preparation
+    virtual void StopCheck() {}    // nor anything to finish
 
 private:
     bool FGotoCell = false;

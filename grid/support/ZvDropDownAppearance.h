@@ -188,7 +188,7 @@ protected:
     void CopyFrom(TDropDownStripAppearance& source);
     void CopyColorsFrom(const TDropDownStripAppearance& source);
     // Hook for the footer's own field, copied before Visible.
-    virtual void CopyOwnFields(const TDropDownStripAppearance&) {}
+    virtual void CopyOwnFields(const TDropDownStripAppearance&) {}   // the plain strip has no own field
 
 private:
     TPersistent* FOwner;

@@ -31,8 +31,8 @@ public:
     bool Empty() const override { return FIsEmpty; }
     void Draw(TCanvas& canvas, const TRect& dest) override;
     // A picture's size follows its data; setting it does nothing.
-    void SetWidth(int) {}
-    void SetHeight(int) {}
+    void SetWidth(int) {}    // the size follows the data
+    void SetHeight(int) {}   // the size follows the data
 
     // Errors (missing, unreadable or undecodable file) leave the picture empty.
     void LoadFromFile(const String& name);
