@@ -499,6 +499,8 @@ private:
     void TimedScroll();
     bool CanRangeSelect() const;
     int LineWidthFor(bool horizontal) const;
+    // The first row below the top row that cannot show in the control.
+    int RowReachEnd() const;
     // Pixel start of a visible cell along an axis; false when it is not shown.
     bool CellStart(bool horizontal, int index, int& start) const;
     bool AxisSpan(bool horizontal, int from, int to, int& p0, int& p1) const;
@@ -512,6 +514,18 @@ private:
     int FFixedRows = 1;
     std::vector<int> FColWidths;
     std::vector<int> FRowHeights;
+    // Moves on with every change to FRowHeights: what was worked out from
+    // the heights is known to be stale.
+    int FRowHeightsStamp = 0;
+    struct TRowReach {
+        int Top = -1;
+        int Extent = -1;
+        int LineWidth = -1;
+        int Stamp = -1;
+        int Rows = -1;
+        int End = 0;
+    };
+    mutable TRowReach FRowReach;
     int FDefaultColWidth = 64;
     int FDefaultRowHeight = 24;
     int FGridLineWidth = 1;

@@ -1059,4 +1059,38 @@ TEST_F(GridTest, ARepaintDrawsOnlyTheCellsThatMeetTheInvalidArea)
     EXPECT_EQ(drawn.size(), 5u * 10u);
 }
 
+// Writing a cell off screen asks for no repaint; every change that brings
+// the row into view must make a later write to it repaint it again.
+TEST_F(GridTest, AWriteRepaintsARowBroughtIntoViewByAnyChange)
+{
+    const std::vector<std::pair<const char*, std::function<void(TSpyGrid&)>>> cases = {
+        {"scrolled down", [](TSpyGrid& g) { g.SetTopRow(8); }},
+        {"window made taller", [](TSpyGrid& g) { g.SetBounds(0, 0, g.Width(), 20 * 25 + 40); }},
+        {"rows above made shorter", [](TSpyGrid& g) { for (int r = 1; r < 12; ++r) g.SetRowHeights(r, 5); }},
+        {"default height lowered", [](TSpyGrid& g) { g.SetDefaultRowHeight(8); }},
+    };
+    for (const auto& [name, change] : cases) {
+        SCOPED_TRACE(name);
+        TearDown();
+        form = std::make_unique<TForm>(nullptr);
+        SetUp();
+        Fill();
+        const int row = 12;
+        std::vector<std::pair<int, int>> drawn;
+        grid->OnDrawCell = [&](TObject*, int c, int r, const TRect&, TGridDrawState) { drawn.push_back({c, r}); };
+        auto painted = [&] {
+            grid->Perform(WM_PAINT, 0, 0);
+            return std::exchange(drawn, {});
+        };
+        painted();
+        grid->SetCells(2, row, QStringLiteral("unseen"));
+        EXPECT_EQ(painted(), (std::vector<std::pair<int, int>>{}));
+        change(*grid);
+        painted();
+        ASSERT_FALSE(grid->CellRect(2, row).IsEmpty());
+        grid->SetCells(2, row, QStringLiteral("seen"));
+        EXPECT_EQ(painted(), (std::vector<std::pair<int, int>>{{2, row}}));
+    }
+}
+
 } // namespace
