@@ -52,8 +52,8 @@ int MovedIndex(int v, int from, int to)
     return v;
 }
 
-template <class T>
-void MoveItem(std::vector<T>& list, int from, int to)
+template <class T, class A>
+void MoveItem(std::vector<T, A>& list, int from, int to)
 {
     if (from == to) return;
     auto f = list.begin() + from;
@@ -188,9 +188,26 @@ void TGridCellStore::ReorderRows(int First, const std::vector<int>& Order)
     const int kept = int(FRows.size());
     if (First >= kept) return;   // none of the rows holds anything
     if (First + n > kept) FRows.resize(std::size_t(First + n));
-    std::vector<Row> moved(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) moved[std::size_t(i)] = std::move(FRows[std::size_t(Order[std::size_t(i)])]);
-    std::move(moved.begin(), moved.end(), FRows.begin() + First);
+    // Row by row along the permutation's cycles, in place: a copy of the
+    // whole row table would be fresh memory as large as the table's own.
+    std::vector<bool> placed(static_cast<std::size_t>(n), false);
+    auto slot = [&](int i) -> Row& { return FRows[std::size_t(First + i)]; };
+    for (int start = 0; start < n; ++start) {
+        if (placed[std::size_t(start)]) continue;
+        Row held = std::move(slot(start));
+        int at = start;
+        for (;;) {
+            placed[std::size_t(at)] = true;
+            const int from = Order[std::size_t(at)] - First;
+            // A block that is not a permutation ends its cycle early rather than loop.
+            if (from == start || from < 0 || from >= n || placed[std::size_t(from)]) {
+                slot(at) = std::move(held);
+                break;
+            }
+            slot(at) = std::move(slot(from));
+            at = from;
+        }
+    }
 }
 
 void TGridCellStore::DeleteColumn(int ACol)
