@@ -91,7 +91,9 @@ Slab* NewSlab(Pool& pool, std::size_t cls)
 {
     Run& run = pool.Runs[cls];
     Slab* s = nullptr;
-    std::size_t bytes = run.Slabs == 0 ? FirstSlabBytes : SlabAlign;
+    // A whole spare serves a first slab too: its pages are in already,
+    // while a short slab would take them one by one.
+    std::size_t bytes = run.Slabs == 0 && !pool.SpareWhole ? FirstSlabBytes : SlabAlign;
     Slab*& spare = bytes == SlabAlign ? pool.SpareWhole : pool.SpareFirst;
     if (spare) {
         s = std::exchange(spare, nullptr);

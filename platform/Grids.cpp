@@ -62,6 +62,32 @@ void MoveItem(std::vector<T, A>& list, int from, int to)
     else std::rotate(t, f, f + 1);
 }
 
+// Puts into block[i] what block[Order[i] - First] held, along the
+// permutation's cycles and in place: a copy of a large block would be fresh
+// memory as large as the block. An order that is not a permutation ends a
+// cycle early rather than loop.
+template <class It>
+void PermuteInPlace(It block, int First, const std::vector<int>& Order)
+{
+    const int n = int(Order.size());
+    std::vector<bool> placed(static_cast<std::size_t>(n), false);
+    for (int start = 0; start < n; ++start) {
+        if (placed[std::size_t(start)]) continue;
+        auto held = std::move(block[start]);
+        int at = start;
+        for (;;) {
+            placed[std::size_t(at)] = true;
+            const int from = Order[std::size_t(at)] - First;
+            if (from == start || from < 0 || from >= n || placed[std::size_t(from)]) {
+                block[at] = std::move(held);
+                break;
+            }
+            block[at] = std::move(block[from]);
+            at = from;
+        }
+    }
+}
+
 int RoundDiv(long long num, long long den)
 {
     if (den == 0) return 0;
@@ -188,26 +214,7 @@ void TGridCellStore::ReorderRows(int First, const std::vector<int>& Order)
     const int kept = int(FRows.size());
     if (First >= kept) return;   // none of the rows holds anything
     if (First + n > kept) FRows.resize(std::size_t(First + n));
-    // Row by row along the permutation's cycles, in place: a copy of the
-    // whole row table would be fresh memory as large as the table's own.
-    std::vector<bool> placed(static_cast<std::size_t>(n), false);
-    auto slot = [&](int i) -> Row& { return FRows[std::size_t(First + i)]; };
-    for (int start = 0; start < n; ++start) {
-        if (placed[std::size_t(start)]) continue;
-        Row held = std::move(slot(start));
-        int at = start;
-        for (;;) {
-            placed[std::size_t(at)] = true;
-            const int from = Order[std::size_t(at)] - First;
-            // A block that is not a permutation ends its cycle early rather than loop.
-            if (from == start || from < 0 || from >= n || placed[std::size_t(from)]) {
-                slot(at) = std::move(held);
-                break;
-            }
-            slot(at) = std::move(slot(from));
-            at = from;
-        }
-    }
+    PermuteInPlace(FRows.begin() + First, First, Order);
 }
 
 void TGridCellStore::DeleteColumn(int ACol)
@@ -829,20 +836,23 @@ void TCustomGrid::ReorderRows(int First, const std::vector<int>& Order)
     if (n == 0) return;
     if (First < 0 || First + n > FRowCount) throw EInvalidGridOperation(QString::fromLatin1(IndexOutOfRange));
     // Order must name each row of the block once.
-    std::vector<int> newIndex(std::size_t(n), -1);
+    std::vector<bool> named(static_cast<std::size_t>(n), false);
     for (int i = 0; i < n; ++i) {
         const int from = Order[std::size_t(i)] - First;
-        if (from < 0 || from >= n || newIndex[std::size_t(from)] >= 0)
+        if (from < 0 || from >= n || named[std::size_t(from)])
             throw EInvalidGridOperation(QString::fromLatin1(IndexOutOfRange));
-        newIndex[std::size_t(from)] = First + i;
+        named[std::size_t(from)] = true;
     }
     UpdateText();
     ReorderRowsData(First, Order);
-    std::vector<int> heights(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) heights[std::size_t(i)] = FRowHeights[std::size_t(Order[std::size_t(i)])];
-    std::copy(heights.begin(), heights.end(), FRowHeights.begin() + First);
+    PermuteInPlace(FRowHeights.begin() + First, First, Order);
     ++FRowHeightsStamp;
-    ShiftCoords(false, [&](int v) { return v >= First && v < First + n ? newIndex[std::size_t(v - First)] : v; });
+    // Only a few coordinates follow their rows: each is looked up in the
+    // order rather than keeping a map of the whole block.
+    ShiftCoords(false, [&](int v) {
+        if (v < First || v >= First + n) return v;
+        return First + int(std::find(Order.begin(), Order.end(), v) - Order.begin());
+    });
     ClampCurrent();
     UpdateScrollRange();
     InvalidateGrid();
