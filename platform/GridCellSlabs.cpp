@@ -27,6 +27,7 @@ namespace {
 // large pages, as only large tables reach them.
 constexpr std::size_t SlabAlign = std::size_t(2) << 20;
 constexpr std::size_t FirstSlabBytes = std::size_t(256) << 10;
+constexpr std::size_t MaxSpareWhole = 4;
 constexpr std::size_t Granule = 16;
 constexpr std::size_t MaxBlock = 4096;
 constexpr std::size_t Classes = MaxBlock / Granule + 1;
@@ -51,11 +52,12 @@ struct Run {
 struct Pool {
     std::mutex Lock;
     std::array<Run, Classes> Runs;
-    // One emptied slab of each size is kept: a table dropped and built
-    // again, as a reload does, or a row added and deleted over and over,
-    // does not ask the system for its memory each time.
+    // A few emptied slabs are kept: a table of some thousand rows dropped
+    // and built again, as a reload does, or a row added and deleted over
+    // and over, does not ask the system for its memory (and have it
+    // cleared) each time.
     Slab* SpareFirst = nullptr;
-    Slab* SpareWhole = nullptr;
+    std::vector<Slab*> SpareWhole;
     std::size_t Count = 0;
 };
 
@@ -93,10 +95,12 @@ Slab* NewSlab(Pool& pool, std::size_t cls)
     Slab* s = nullptr;
     // A whole spare serves a first slab too: its pages are in already,
     // while a short slab would take them one by one.
-    std::size_t bytes = run.Slabs == 0 && !pool.SpareWhole ? FirstSlabBytes : SlabAlign;
-    Slab*& spare = bytes == SlabAlign ? pool.SpareWhole : pool.SpareFirst;
-    if (spare) {
-        s = std::exchange(spare, nullptr);
+    const std::size_t bytes = run.Slabs == 0 && pool.SpareWhole.empty() ? FirstSlabBytes : SlabAlign;
+    if (bytes == SlabAlign && !pool.SpareWhole.empty()) {
+        s = pool.SpareWhole.back();
+        pool.SpareWhole.pop_back();
+    } else if (bytes == FirstSlabBytes && pool.SpareFirst) {
+        s = std::exchange(pool.SpareFirst, nullptr);
     } else {
         s = MapSlab(bytes);
         ++pool.Count;
@@ -115,9 +119,12 @@ void DropSlab(Pool& pool, Slab* s)
     Run& run = pool.Runs[s->Class];
     --run.Slabs;
     if (run.Current == s) run.Current = nullptr;
-    Slab*& spare = s->Bytes == SlabAlign ? pool.SpareWhole : pool.SpareFirst;
-    if (!spare) {
-        spare = s;
+    if (s->Bytes == SlabAlign && pool.SpareWhole.size() < MaxSpareWhole) {
+        pool.SpareWhole.push_back(s);
+        return;
+    }
+    if (s->Bytes == FirstSlabBytes && !pool.SpareFirst) {
+        pool.SpareFirst = s;
         return;
     }
     munmap(s, s->Bytes);
