@@ -192,7 +192,12 @@ void TZvStringGrid::UnGroup()
     if (d->FGroupColumn <= 0) return;
     const bool expandOne = d->FCellNode->ExpandOne();
     d->FCellNode->SetExpandOne(false);
-    ExpandAll();
+    // Removing a node below expands it anyway; only rows hidden under
+    // contracted nodes need the pass over every row first.
+    if (NumHiddenRows() > 0)
+        ExpandAll();
+    else
+        CalcFooter(-1);
 
     InsertCols(d->FGroupColumn, 1);
     SetColWidths(d->FGroupColumn, d->FGroupWidth);
@@ -207,13 +212,16 @@ void TZvStringGrid::UnGroup()
     layout.reserve(std::size_t(RowCount()));
     String value;
     for (int r = first; r <= last; ++r) {
-        if (IsNode(r)) {
+        // One look at the row's graphic tells a header from a summary row.
+        const auto* g = dynamic_cast<const TCellGraphic*>(GetGraphicObjectEx(0, r));
+        const TCellType kind = g ? g->CellType() : TCellType::ctNone;
+        if (kind == TCellType::ctNode) {
             value = GetGridCell(valueCol, r);
             if (IsMergedCell(1, r)) SplitCells(1, r);
             RemoveNode(r);
             continue;
         }
-        if (IsSummary(r)) {
+        if (kind == TCellType::ctSummary) {
             if (IsMergedCell(1, r)) SplitCells(1, r);
             continue;
         }

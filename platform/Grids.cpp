@@ -52,14 +52,40 @@ int MovedIndex(int v, int from, int to)
     return v;
 }
 
-template <class T>
-void MoveItem(std::vector<T>& list, int from, int to)
+template <class T, class A>
+void MoveItem(std::vector<T, A>& list, int from, int to)
 {
     if (from == to) return;
     auto f = list.begin() + from;
     auto t = list.begin() + to;
     if (from < to) std::rotate(f, f + 1, t + 1);
     else std::rotate(t, f, f + 1);
+}
+
+// Puts into block[i] what block[Order[i] - First] held, along the
+// permutation's cycles and in place: a copy of a large block would be fresh
+// memory as large as the block. An order that is not a permutation ends a
+// cycle early rather than loop.
+template <class It>
+void PermuteInPlace(It block, int First, const std::vector<int>& Order)
+{
+    const int n = int(Order.size());
+    std::vector<bool> placed(static_cast<std::size_t>(n), false);
+    for (int start = 0; start < n; ++start) {
+        if (placed[std::size_t(start)]) continue;
+        auto held = std::move(block[start]);
+        int at = start;
+        for (;;) {
+            placed[std::size_t(at)] = true;
+            const int from = Order[std::size_t(at)] - First;
+            if (from == start || from < 0 || from >= n || placed[std::size_t(from)]) {
+                block[at] = std::move(held);
+                break;
+            }
+            block[at] = std::move(block[from]);
+            at = from;
+        }
+    }
 }
 
 int RoundDiv(long long num, long long den)
@@ -87,7 +113,10 @@ TGridCellStore::Cell& TGridCellStore::Touch(int ACol, int ARow)
         // Rows of a table are alike: one allocation per row instead of a growing one.
         FWidest = std::max(FWidest, ACol + 1);
         if (row.capacity() < std::size_t(ACol) + 1) row.reserve(std::size_t(FWidest));
-        row.resize(std::size_t(ACol) + 1);
+        // Cells come one at a time, left to right, as a table fills: one
+        // more at the end is the common step.
+        if (ACol == int(row.size())) row.emplace_back();
+        else row.resize(std::size_t(ACol) + 1);
     }
     return row[std::size_t(ACol)];
 }
@@ -185,9 +214,7 @@ void TGridCellStore::ReorderRows(int First, const std::vector<int>& Order)
     const int kept = int(FRows.size());
     if (First >= kept) return;   // none of the rows holds anything
     if (First + n > kept) FRows.resize(std::size_t(First + n));
-    std::vector<Row> moved(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) moved[std::size_t(i)] = std::move(FRows[std::size_t(Order[std::size_t(i)])]);
-    std::move(moved.begin(), moved.end(), FRows.begin() + First);
+    PermuteInPlace(FRows.begin() + First, First, Order);
 }
 
 void TGridCellStore::DeleteColumn(int ACol)
@@ -251,6 +278,7 @@ TCustomGrid::TCustomGrid(TComponent* AOwner) : TCustomControl(AOwner)
     FControlStyle = TControlStyle{csCaptureMouse, csOpaque, csDoubleClicks};
     FColWidths.assign(std::size_t(FColCount), FDefaultColWidth);
     FRowHeights.assign(std::size_t(FRowCount), FDefaultRowHeight);
+    ++FRowHeightsStamp;
     SetColor(clWindow);
     SetParentColor(false);
     SetTabStop(true);
@@ -280,6 +308,7 @@ void TCustomGrid::ChangeSize(int NewColCount, int NewRowCount)
     const int oldRows = FRowCount;
     FColWidths.resize(std::size_t(NewColCount), FDefaultColWidth);
     FRowHeights.resize(std::size_t(NewRowCount), FDefaultRowHeight);
+    ++FRowHeightsStamp;
     const bool parked = FSelection.Left >= oldCols || FSelection.Top >= oldRows;
     FColCount = NewColCount;
     FRowCount = NewRowCount;
@@ -357,7 +386,9 @@ int TCustomGrid::RowHeights(int index) const
 
 void TCustomGrid::SetRowHeights(int index, int value)
 {
-    if (StoreSize(FRowHeights, FRowCount, index, value)) RowHeightsChanged();
+    if (!StoreSize(FRowHeights, FRowCount, index, value)) return;
+    ++FRowHeightsStamp;
+    RowHeightsChanged();
 }
 
 void TCustomGrid::SetDefaultColWidth(int value)
@@ -369,6 +400,7 @@ void TCustomGrid::SetDefaultColWidth(int value)
 void TCustomGrid::SetDefaultRowHeight(int value)
 {
     ResetSizes(FRowHeights, FDefaultRowHeight, value);
+    ++FRowHeightsStamp;
     RowHeightsChanged();
 }
 
@@ -774,6 +806,7 @@ void TCustomGrid::DeleteRows(int ARow, int Count)
     DeleteRowsData(ARow, Count);
     FRowHeights.erase(FRowHeights.begin() + ARow, FRowHeights.begin() + ARow + Count);
     FRowHeights.insert(FRowHeights.end(), std::size_t(Count), FDefaultRowHeight);
+    ++FRowHeightsStamp;
     // Cells below the deleted rows move up; those on them stay at the place.
     const int newCount = std::max(1, FRowCount - Count);
     ShiftCoords(false, [ARow, Count, newCount](int v) {
@@ -791,6 +824,7 @@ void TCustomGrid::InsertRows(int ARow, int Count)
     HideEditor();
     InsertRowsData(ARow, Count);
     FRowHeights.insert(FRowHeights.begin() + ARow, std::size_t(Count), FDefaultRowHeight);
+    ++FRowHeightsStamp;
     const int fixed = FFixedRows;
     ShiftCoords(false, [ARow, Count, fixed](int v) { return v >= ARow && ARow >= fixed ? v + Count : v; });
     FinishRowChange(FRowCount + Count);
@@ -802,19 +836,23 @@ void TCustomGrid::ReorderRows(int First, const std::vector<int>& Order)
     if (n == 0) return;
     if (First < 0 || First + n > FRowCount) throw EInvalidGridOperation(QString::fromLatin1(IndexOutOfRange));
     // Order must name each row of the block once.
-    std::vector<int> newIndex(std::size_t(n), -1);
+    std::vector<bool> named(static_cast<std::size_t>(n), false);
     for (int i = 0; i < n; ++i) {
         const int from = Order[std::size_t(i)] - First;
-        if (from < 0 || from >= n || newIndex[std::size_t(from)] >= 0)
+        if (from < 0 || from >= n || named[std::size_t(from)])
             throw EInvalidGridOperation(QString::fromLatin1(IndexOutOfRange));
-        newIndex[std::size_t(from)] = First + i;
+        named[std::size_t(from)] = true;
     }
     UpdateText();
     ReorderRowsData(First, Order);
-    std::vector<int> heights(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) heights[std::size_t(i)] = FRowHeights[std::size_t(Order[std::size_t(i)])];
-    std::copy(heights.begin(), heights.end(), FRowHeights.begin() + First);
-    ShiftCoords(false, [&](int v) { return v >= First && v < First + n ? newIndex[std::size_t(v - First)] : v; });
+    PermuteInPlace(FRowHeights.begin() + First, First, Order);
+    ++FRowHeightsStamp;
+    // Only a few coordinates follow their rows: each is looked up in the
+    // order rather than keeping a map of the whole block.
+    ShiftCoords(false, [&](int v) {
+        if (v < First || v >= First + n) return v;
+        return First + int(std::find(Order.begin(), Order.end(), v) - Order.begin());
+    });
     ClampCurrent();
     UpdateScrollRange();
     InvalidateGrid();
@@ -847,6 +885,7 @@ void TCustomGrid::MoveLine(bool horizontal, int FromIndex, int ToIndex)
     if (horizontal) MoveColumnData(FromIndex, ToIndex);
     else MoveRowData(FromIndex, ToIndex);
     MoveItem(horizontal ? FColWidths : FRowHeights, FromIndex, ToIndex);
+    if (!horizontal) ++FRowHeightsStamp;
     ShiftCoords(horizontal, [FromIndex, ToIndex](int v) { return MovedIndex(v, FromIndex, ToIndex); });
     ClampCurrent();
     if (horizontal) ColumnMoved(FromIndex, ToIndex);
@@ -879,6 +918,7 @@ void TCustomGrid::ChangeScale(int M, int D)
     FDefaultRowHeight = scale(FDefaultRowHeight);
     for (int& w : FColWidths) w = scale(w);
     for (int& h : FRowHeights) h = scale(h);
+    ++FRowHeightsStamp;
     ColWidthsChanged();
     RowHeightsChanged();
 }
@@ -932,17 +972,29 @@ void TCustomGrid::FixedCellClick(int ACol, int ARow)
 void TCustomGrid::InvalidateCell(int ACol, int ARow)
 {
     if (!HandleAllocated() || ACol < 0 || ARow < 0 || ACol >= FColCount || ARow >= FRowCount) return;
-    // Most cells written are off screen: a short walk down from the top row
-    // tells, before the geometry is worked out.
-    if (ARow >= FFixedRows) {
-        if (ARow < FTopLeft.Y) return;
-        const int height = ClientHeight();
-        const int lineWidth = LineWidthFor(false);
-        int y = 0;
-        for (int r = FTopLeft.Y; r < ARow && y < height; ++r) y += FRowHeights[std::size_t(r)] + lineWidth;
-        if (y >= height) return;
-    }
+    // Most cells written are off screen: the rows that can show are known
+    // before the geometry is worked out.
+    if (ARow >= FFixedRows && (ARow < FTopLeft.Y || ARow >= RowReachEnd())) return;
     InvalidateRect(TGridRect{ACol, ARow, ACol, ARow});
+}
+
+int TCustomGrid::RowReachEnd() const
+{
+    // The control's whole height bounds its client area: a row told to
+    // repaint in the scroll bar's strip is cut off by the box anyway.
+    // Filling a table asks this for every cell, so the walk is kept until a
+    // height, the top row, the lines or the window's size changes.
+    const int extent = Height();
+    const int lineWidth = LineWidthFor(false);
+    TRowReach& reach = FRowReach;
+    if (reach.Top != FTopLeft.Y || reach.Extent != extent || reach.LineWidth != lineWidth
+        || reach.Stamp != FRowHeightsStamp || reach.Rows != FRowCount) {
+        int y = 0;
+        int r = FTopLeft.Y;
+        while (r < FRowCount && y < extent) y += FRowHeights[std::size_t(r++)] + lineWidth;
+        reach = {FTopLeft.Y, extent, lineWidth, FRowHeightsStamp, FRowCount, r};
+    }
+    return reach.End;
 }
 
 void TCustomGrid::InvalidateCol(int ACol)

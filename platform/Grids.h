@@ -18,6 +18,7 @@
 // The page is the share of the scrolling rows (columns) in view, out of 128,
 // so the thumb's length shows how much of the grid is seen.
 
+#include "platform/GridCellSlabs.h"
 #include "platform/ScrollBars.h"
 #include "platform/StdCtrls.h"
 
@@ -171,7 +172,9 @@ public:
         String Text;
         TObject* Object = nullptr;
     };
-    using Row = std::vector<Cell>;
+    // Rows come from slabs, not one heap block each: a table's rows are
+    // many and alike. Moved out of the store they stay valid anywhere.
+    using Row = std::vector<Cell, TGridCellAllocator<Cell>>;
 
     String Text(int ACol, int ARow) const;
     // The stored text itself (an empty one for a cell never written), valid
@@ -499,6 +502,8 @@ private:
     void TimedScroll();
     bool CanRangeSelect() const;
     int LineWidthFor(bool horizontal) const;
+    // The first row below the top row that cannot show in the control.
+    int RowReachEnd() const;
     // Pixel start of a visible cell along an axis; false when it is not shown.
     bool CellStart(bool horizontal, int index, int& start) const;
     bool AxisSpan(bool horizontal, int from, int to, int& p0, int& p1) const;
@@ -512,6 +517,18 @@ private:
     int FFixedRows = 1;
     std::vector<int> FColWidths;
     std::vector<int> FRowHeights;
+    // Moves on with every change to FRowHeights: what was worked out from
+    // the heights is known to be stale.
+    int FRowHeightsStamp = 0;
+    struct TRowReach {
+        int Top = -1;
+        int Extent = -1;
+        int LineWidth = -1;
+        int Stamp = -1;
+        int Rows = -1;
+        int End = 0;
+    };
+    mutable TRowReach FRowReach;
     int FDefaultColWidth = 64;
     int FDefaultRowHeight = 24;
     int FGridLineWidth = 1;

@@ -229,3 +229,48 @@ TEST_F(TGroupGrid, NewHeaderAndSummaryRowsStartEmpty)
     bool state = false;
     EXPECT_FALSE(grid->GetCheckBoxState(1, 6, state));
 }
+
+// Many groups on a shown grid: ungrouping gives back every row in its old
+// place with its own height, the current row follows its row, and a group
+// contracted before comes back too.
+TEST_F(TGroupGrid, UngroupingManyGroupsGivesBackRowsInOrderWithTheirHeights)
+{
+    for (const bool contract : {false, true}) {
+        SCOPED_TRACE(contract ? "one group contracted" : "all expanded");
+        SetUp();
+        form.SetBounds(0, 0, 400, 300);
+        grid->SetAlign(TAlign::alClient);
+        form.Show();
+        grid->Grouping()->SetSummary(true);
+        constexpr int rows = 40;
+        grid->SetRowCount(rows + 1);
+        for (int r = 1; r <= rows; ++r) {
+            grid->SetCellEx(1, r, QStringLiteral("G%1").arg((r - 1) / 6));
+            grid->SetCellEx(2, r, QStringLiteral("label %1").arg(r));
+            grid->SetCellEx(3, r, QString::number(r * 3));
+            grid->SetRowHeights(r, 18 + r % 7);
+        }
+        grid->SetRow(29);
+        grid->Group(1);
+        EXPECT_EQ(grid->NumNodes(), 7);
+        // Row 29 (label 29) stands below five headers and four summaries.
+        grid->SetRow(29 + 9);
+        ASSERT_EQ(grid->GetCellEx(1, grid->Row()), String("label 29"));
+        if (contract) grid->ContractNode(1);
+
+        grid->UnGroup();
+        ASSERT_EQ(grid->RowCount(), rows + 1);
+        EXPECT_EQ(grid->NumNodes(), 0);
+        EXPECT_EQ(grid->NumHiddenRows(), 0);
+        for (int r = 1; r <= rows; ++r) {
+            SCOPED_TRACE(r);
+            EXPECT_EQ(grid->GetCellEx(1, r), QStringLiteral("G%1").arg((r - 1) / 6));
+            EXPECT_EQ(grid->GetCellEx(2, r), QStringLiteral("label %1").arg(r));
+            EXPECT_EQ(grid->GetCellEx(3, r), QString::number(r * 3));
+            EXPECT_EQ(grid->RowHeights(r), 18 + r % 7);
+            EXPECT_FALSE(grid->IsNode(r));
+            EXPECT_FALSE(grid->IsSummary(r));
+        }
+        EXPECT_EQ(grid->GetCellEx(2, grid->Row()), String("label 29"));
+    }
+}

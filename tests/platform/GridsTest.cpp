@@ -1023,6 +1023,61 @@ TEST(GridCellStore, BulkRowOperationsOnTheStore)
     EXPECT_EQ(s.Text(0, 4), QString());
 }
 
+// Reordering follows the permutation's cycles in place: one long cycle,
+// fixed points, short cycles and a shuffled block land each row where asked.
+TEST(GridCellStore, ReorderPutsEveryRowWhereTheOrderSays)
+{
+    std::vector<int> shuffled(50);
+    for (int i = 0; i < 50; ++i) shuffled[std::size_t(i)] = 2 + (i * 17) % 50;
+    const std::vector<std::vector<int>> orders = {
+        {3, 4, 5, 2}, {2, 3, 4, 5}, {4, 2, 5, 3}, {3, 2, 5, 4}, shuffled,
+    };
+    for (const auto& order : orders) {
+        TGridCellStore s;
+        for (int r = 0; r < 60; ++r) s.SetText(1, r, QString::number(r));
+        s.ReorderRows(2, order);
+        for (int i = 0; i < int(order.size()); ++i)
+            EXPECT_EQ(s.Text(1, 2 + i), QString::number(order[std::size_t(i)])) << i;
+        EXPECT_EQ(s.Text(1, 1), QStringLiteral("1"));
+        EXPECT_EQ(s.Text(1, 2 + int(order.size())), QString::number(2 + int(order.size())));
+    }
+}
+
+// Rows of every width share slabs by size: cells keep their texts through
+// row and column moves, rows taken out and put back, and rows wider than a
+// slab's blocks; the slabs of a dropped large table go back to the system.
+TEST(GridCellStore, RowsOfManyWidthsKeepTheirCellsAndGiveTheirMemoryBack)
+{
+    const std::size_t before = GridCellSlabs::SlabCount();
+    {
+        TGridCellStore s;
+        auto text = [](int c, int r) { return QStringLiteral("%1:%2").arg(c).arg(r); };
+        // Widths from 1 to 200 cells: small blocks, large ones, and heap ones.
+        for (int r = 0; r < 400; ++r)
+            for (int c = 0; c <= (r * 7) % 200; ++c) s.SetText(c, r, text(c, r));
+        TGridCellStore::Row taken = s.TakeRow(10);
+        s.DeleteRows(0, 5);              // row 10 is now 5, row 11 is 6
+        s.PutRow(500, std::move(taken));
+        s.InsertColumn(0);               // column c is now c + 1
+        s.MoveRow(6, 0);
+        for (int c = 0; c <= (11 * 7) % 200; ++c) EXPECT_EQ(s.Text(c + 1, 0), text(c, 11)) << c;
+        for (int c = 0; c <= (10 * 7) % 200; ++c) EXPECT_EQ(s.Text(c + 1, 500), text(c, 10)) << c;
+        EXPECT_EQ(s.Text(0, 500), QString());
+        EXPECT_EQ(s.Text(1, 6), QString());     // its place was left empty
+        EXPECT_EQ(s.Text(200, 57 - 5), text(199, 57)) << "the widest row";
+    }
+    {
+        // A large table spans many slabs; once it is gone, at most a few
+        // spares stay.
+        TGridCellStore s;
+        TObject marker;
+        for (int r = 0; r < 40'000; ++r) s.SetObject(12, r, &marker);
+        EXPECT_GT(GridCellSlabs::SlabCount(), before + 6);
+        for (int r = 0; r < 40'000; r += 997) EXPECT_EQ(s.Object(12, r), &marker);
+    }
+    EXPECT_LE(GridCellSlabs::SlabCount(), before + 5);
+}
+
 // ---- Repainting only what is invalid -------------------------------------------------------
 
 TEST_F(GridTest, ARepaintDrawsOnlyTheCellsThatMeetTheInvalidArea)
@@ -1057,6 +1112,40 @@ TEST_F(GridTest, ARepaintDrawsOnlyTheCellsThatMeetTheInvalidArea)
     drawn.clear();
     grid->PaintToImage();
     EXPECT_EQ(drawn.size(), 5u * 10u);
+}
+
+// Writing a cell off screen asks for no repaint; every change that brings
+// the row into view must make a later write to it repaint it again.
+TEST_F(GridTest, AWriteRepaintsARowBroughtIntoViewByAnyChange)
+{
+    const std::vector<std::pair<const char*, std::function<void(TSpyGrid&)>>> cases = {
+        {"scrolled down", [](TSpyGrid& g) { g.SetTopRow(8); }},
+        {"window made taller", [](TSpyGrid& g) { g.SetBounds(0, 0, g.Width(), 20 * 25 + 40); }},
+        {"rows above made shorter", [](TSpyGrid& g) { for (int r = 1; r < 12; ++r) g.SetRowHeights(r, 5); }},
+        {"default height lowered", [](TSpyGrid& g) { g.SetDefaultRowHeight(8); }},
+    };
+    for (const auto& [name, change] : cases) {
+        SCOPED_TRACE(name);
+        TearDown();
+        form = std::make_unique<TForm>(nullptr);
+        SetUp();
+        Fill();
+        const int row = 12;
+        std::vector<std::pair<int, int>> drawn;
+        grid->OnDrawCell = [&](TObject*, int c, int r, const TRect&, TGridDrawState) { drawn.push_back({c, r}); };
+        auto painted = [&] {
+            grid->Perform(WM_PAINT, 0, 0);
+            return std::exchange(drawn, {});
+        };
+        painted();
+        grid->SetCells(2, row, QStringLiteral("unseen"));
+        EXPECT_EQ(painted(), (std::vector<std::pair<int, int>>{}));
+        change(*grid);
+        painted();
+        ASSERT_FALSE(grid->CellRect(2, row).IsEmpty());
+        grid->SetCells(2, row, QStringLiteral("seen"));
+        EXPECT_EQ(painted(), (std::vector<std::pair<int, int>>{{2, row}}));
+    }
 }
 
 } // namespace

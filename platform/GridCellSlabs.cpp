@@ -1,0 +1,207 @@
+#include "platform/GridCellSlabs.h"
+
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <mutex>
+#include <new>
+#include <utility>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define QUILLMER_PLAIN_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+#define QUILLMER_PLAIN_HEAP 1
+#endif
+#endif
+
+namespace GridCellSlabs {
+namespace {
+
+// Every slab starts on a boundary of this size, so a block finds its slab
+// from its own address. A class's first slab is short and grows page by
+// page, as small tables need; the slabs after it are whole and asked for in
+// large pages, as only large tables reach them.
+constexpr std::size_t SlabAlign = std::size_t(2) << 20;
+constexpr std::size_t FirstSlabBytes = std::size_t(256) << 10;
+constexpr std::size_t MaxSpareWhole = 4;
+constexpr std::size_t Granule = 16;
+constexpr std::size_t MaxBlock = 4096;
+constexpr std::size_t Classes = MaxBlock / Granule + 1;
+
+struct Slab {
+    std::size_t Class = 0;
+    std::size_t Bytes = 0;
+    std::size_t Live = 0;
+    void* Free = nullptr;   // freed blocks, each holding the next one's address
+    char* Bump = nullptr;   // never handed out from here on
+    char* End = nullptr;
+    bool Listed = false;   // in its class's list of slabs with room
+};
+constexpr std::size_t HeaderBytes = (sizeof(Slab) + Granule - 1) / Granule * Granule;
+
+struct Run {
+    Slab* Current = nullptr;
+    std::vector<Slab*> Partial;   // other slabs of the class with freed blocks
+    std::size_t Slabs = 0;
+};
+
+struct Pool {
+    std::mutex Lock;
+    std::array<Run, Classes> Runs;
+    // A few emptied slabs are kept: a table of some thousand rows dropped
+    // and built again, as a reload does, or a row added and deleted over
+    // and over, does not ask the system for its memory (and have it
+    // cleared) each time.
+    Slab* SpareFirst = nullptr;
+    std::vector<Slab*> SpareWhole;
+    std::size_t Count = 0;
+};
+
+Pool& ThePool()
+{
+    // Never destroyed: rows of grids that outlive static destruction still
+    // give their blocks back here.
+    static Pool* pool = new Pool;
+    return *pool;
+}
+
+bool Full(const Slab& s, std::size_t size)
+{
+    return !s.Free && std::size_t(s.End - s.Bump) < size;
+}
+
+Slab* MapSlab(std::size_t bytes)
+{
+    // Map twice the alignment and keep the aligned part.
+    const std::size_t span = SlabAlign * 2;
+    void* raw = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED) throw std::bad_alloc();
+    const auto start = reinterpret_cast<std::uintptr_t>(raw);
+    const std::uintptr_t aligned = (start + SlabAlign - 1) & ~(SlabAlign - 1);
+    if (aligned > start) munmap(raw, aligned - start);
+    const std::uintptr_t tail = aligned + bytes;
+    if (start + span > tail) munmap(reinterpret_cast<void*>(tail), start + span - tail);
+    if (bytes == SlabAlign) madvise(reinterpret_cast<void*>(aligned), bytes, MADV_HUGEPAGE);
+    return reinterpret_cast<Slab*>(aligned);
+}
+
+Slab* NewSlab(Pool& pool, std::size_t cls)
+{
+    Run& run = pool.Runs[cls];
+    Slab* s = nullptr;
+    // A whole spare serves a first slab too: its pages are in already,
+    // while a short slab would take them one by one.
+    const std::size_t bytes = run.Slabs == 0 && pool.SpareWhole.empty() ? FirstSlabBytes : SlabAlign;
+    if (bytes == SlabAlign && !pool.SpareWhole.empty()) {
+        s = pool.SpareWhole.back();
+        pool.SpareWhole.pop_back();
+    } else if (bytes == FirstSlabBytes && pool.SpareFirst) {
+        s = std::exchange(pool.SpareFirst, nullptr);
+    } else {
+        s = MapSlab(bytes);
+        ++pool.Count;
+    }
+    *s = Slab{};
+    s->Class = cls;
+    s->Bytes = bytes;
+    s->Bump = reinterpret_cast<char*>(s) + HeaderBytes;
+    s->End = reinterpret_cast<char*>(s) + bytes;
+    ++run.Slabs;
+    return s;
+}
+
+void DropSlab(Pool& pool, Slab* s)
+{
+    Run& run = pool.Runs[s->Class];
+    --run.Slabs;
+    if (run.Current == s) run.Current = nullptr;
+    if (s->Bytes == SlabAlign && pool.SpareWhole.size() < MaxSpareWhole) {
+        pool.SpareWhole.push_back(s);
+        return;
+    }
+    if (s->Bytes == FirstSlabBytes && !pool.SpareFirst) {
+        pool.SpareFirst = s;
+        return;
+    }
+    munmap(s, s->Bytes);
+    --pool.Count;
+}
+
+} // namespace
+
+void* Allocate(std::size_t bytes)
+{
+#ifdef QUILLMER_PLAIN_HEAP
+    return ::operator new(bytes);
+#else
+    if (bytes == 0 || bytes > MaxBlock) return ::operator new(bytes);
+    const std::size_t size = (bytes + Granule - 1) / Granule * Granule;
+    const std::size_t cls = size / Granule;
+    Pool& pool = ThePool();
+    std::lock_guard guard(pool.Lock);
+    Run& run = pool.Runs[cls];
+    Slab* s = run.Current;
+    if (!s || Full(*s, size)) {
+        if (!run.Partial.empty()) {
+            s = run.Partial.back();
+            run.Partial.pop_back();
+            s->Listed = false;
+        } else {
+            s = NewSlab(pool, cls);
+        }
+        run.Current = s;
+    }
+    void* block = nullptr;
+    if (s->Free) {
+        block = s->Free;
+        s->Free = *static_cast<void**>(block);
+    } else {
+        block = s->Bump;
+        s->Bump += size;
+    }
+    ++s->Live;
+    return block;
+#endif
+}
+
+void Release(void* block, std::size_t bytes) noexcept
+{
+#ifdef QUILLMER_PLAIN_HEAP
+    ::operator delete(block);
+#else
+    if (!block) return;
+    if (bytes == 0 || bytes > MaxBlock) {
+        ::operator delete(block);
+        return;
+    }
+    Pool& pool = ThePool();
+    std::lock_guard guard(pool.Lock);
+    auto* s = reinterpret_cast<Slab*>(reinterpret_cast<std::uintptr_t>(block) & ~(SlabAlign - 1));
+    Run& run = pool.Runs[s->Class];
+    *static_cast<void**>(block) = s->Free;
+    s->Free = block;
+    --s->Live;
+    if (s->Live == 0) {
+        if (s->Listed) run.Partial.erase(std::find(run.Partial.begin(), run.Partial.end(), s));
+        DropSlab(pool, s);
+        return;
+    }
+    if (s != run.Current && !s->Listed) {
+        run.Partial.push_back(s);
+        s->Listed = true;
+    }
+#endif
+}
+
+std::size_t SlabCount()
+{
+    Pool& pool = ThePool();
+    std::lock_guard guard(pool.Lock);
+    return pool.Count;
+}
+
+} // namespace GridCellSlabs

@@ -1,0 +1,37 @@
+// Memory for the cells of grid rows.
+//
+// A table's rows are many and alike: one heap block per row costs a walk of
+// the heap's bins per row and, in a new table, a fresh page from the system
+// every few rows. Rows instead take their blocks from large slabs, one run
+// of slabs per block size; a slab goes back to the system once its last row
+// is gone. Blocks too large for a slab come from the heap.
+#pragma once
+
+#include <cstddef>
+
+namespace GridCellSlabs {
+
+void* Allocate(std::size_t bytes);
+void Release(void* block, std::size_t bytes) noexcept;
+
+// Slabs held now, empty spare included (for tests of the give-back).
+std::size_t SlabCount();
+
+} // namespace GridCellSlabs
+
+// A stateless allocator over the slabs: rows allocated by one store can be
+// moved to another, or out of every store, and freed there.
+template <class T>
+struct TGridCellAllocator {
+    using value_type = T;
+
+    TGridCellAllocator() = default;
+    template <class U>
+    TGridCellAllocator(const TGridCellAllocator<U>&) noexcept {}
+
+    T* allocate(std::size_t n) { return static_cast<T*>(GridCellSlabs::Allocate(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { GridCellSlabs::Release(p, n * sizeof(T)); }
+
+    template <class U>
+    bool operator==(const TGridCellAllocator<U>&) const noexcept { return true; }
+};
