@@ -31,6 +31,10 @@ constexpr int TextCol = 2;
 using TTable = std::vector<std::vector<QString>>;
 
 // Column 1 a number, column 2 a word-like text, the rest mixed; rows in a scrambled order.
+// The keys are a permutation of 0 .. 1,000,002 (the product is taken in 64 bits: wrapped in
+// 32 it made most of a million rows equal in every column, so the larger sort measured the
+// tie-break through ten columns instead of the growth). Words are made of the key's last six
+// digits, so both sizes hold about as many repeats per word.
 const TTable& Table(int rows)
 {
     static std::map<int, TTable> tables;
@@ -39,12 +43,12 @@ const TTable& Table(int rows)
     t.assign(std::size_t(rows), std::vector<QString>(Cols));
     static const char* syllables[] = {"ka", "lo", "mi", "nu", "pe", "ra", "si", "to", "ve", "zu"};
     for (int r = 0; r < rows; ++r) {
-        const unsigned key = unsigned(r) * 2654435761u % 1000003u;
+        const unsigned key = unsigned(quint64(r) * 2654435761u % 1000003u);
         auto& row = t[std::size_t(r)];
         row[0] = QString::number(r);
         row[NumberCol] = QString::number(key);
         QString word;
-        for (unsigned k = key; word.size() < 8; k /= 10) word += QLatin1String(syllables[k % 10]);
+        for (unsigned k = key; word.size() < 12; k /= 10) word += QLatin1String(syllables[k % 10]);
         row[TextCol] = word;
         for (int c = 3; c < Cols; ++c) row[std::size_t(c)] = QString::number((key + unsigned(c) * 7919u) % 100000u);
     }
