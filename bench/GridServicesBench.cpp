@@ -78,7 +78,9 @@ struct TGridHolder {
 
 TZvStringGrid& GridOf(int rows)
 {
-    static std::map<int, TGridHolder> grids;
+    // Kept to the end of the process on purpose: torn down as statics, the
+    // grids would outlive the application object their windows need.
+    static auto& grids = *new std::map<int, TGridHolder>;
     TGridHolder& h = grids[rows];
     if (h.Grid) return *h.Grid;
     h.Grid = new TZvStringGrid(h.Form.get());
