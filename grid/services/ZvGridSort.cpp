@@ -21,6 +21,9 @@
 #include "platform/SysUtils.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
 #include <map>
 #include <optional>
 
@@ -481,6 +484,34 @@ void MergeSortRange(T* a, int n, std::vector<T>& scratch, Compare&& compare)
     if (from != a) std::copy(from, from + n, a);
 }
 
+// Orders a by Key (an unsigned 64-bit value), keeping equal items in their
+// order: a pass per byte, none for a byte every item shares. A million keys
+// sort in a few sweeps over memory where merging needs twenty.
+template <class T, class KeyOf>
+void RadixSortRange(T* a, int n, std::vector<T>& scratch, KeyOf&& key)
+{
+    if (n < 2) return;
+    if (int(scratch.size()) < n) scratch.resize(std::size_t(n));
+    std::vector<std::array<int, 256>> counts(8);
+    for (auto& c : counts) c.fill(0);
+    for (int i = 0; i < n; ++i) {
+        const quint64 k = key(a[i]);
+        for (int b = 0; b < 8; ++b) ++counts[std::size_t(b)][(k >> (8 * b)) & 0xff];
+    }
+    T* from = a;
+    T* to = scratch.data();
+    const quint64 k0 = key(a[0]);
+    for (int b = 0; b < 8; ++b) {
+        std::array<int, 256>& c = counts[std::size_t(b)];
+        if (c[(k0 >> (8 * b)) & 0xff] == n) continue;
+        int sum = 0;
+        for (int& v : c) sum += std::exchange(v, sum);
+        for (int i = 0; i < n; ++i) to[c[(key(from[i]) >> (8 * b)) & 0xff]++] = from[i];
+        std::swap(from, to);
+    }
+    if (from != a) std::copy(from, from + n, a);
+}
+
 template <class T, class Compare>
 void MergeSort(std::vector<T>& a, Compare&& compare)
 {
@@ -636,8 +667,10 @@ public:
                     TTextKey& key = list[k];
                     PackHead(FTails.data() + key.Tail + p.Depth - 8, key.Length - p.Depth, key.Head0, key.Head1);
                 }
-            MergeSortRange(list, p.Count, FScratch,
-                           [&](const TTextKey& a, const TTextKey& b) { return dir * CompareAt(a, b, p.Depth); });
+            OrderKeys(
+                list, p.Count, FScratch, dir, p.Depth == 0 && FIgnoreBlanks, false,
+                [](const TTextKey& k) { return k.Length == 0; }, [](const TTextKey& k) { return k.Head0; },
+                [&](const TTextKey& a, const TTextKey& b) { return CompareAt(a, b, p.Depth); });
             for (int i = 0; i < p.Count;) {
                 int j = i + 1;
                 while (j < p.Count && CompareAt(list[i], list[j], p.Depth) == 0) ++j;
@@ -648,6 +681,59 @@ public:
                 i = j;
             }
         }
+    }
+
+    // Orders a list of keys as MergeSortRange by dir * Compare would: long
+    // lists by radix on Key (rising with Compare; Exact when it decides every
+    // pair), blanks set apart first where they go first or last, and items
+    // equal in Key then merged by Compare.
+    template <class T, class IsBlank, class KeyOf, class Compare>
+    void OrderKeys(T* list, int n, std::vector<T>& scratch, int dir, bool Blanks, bool Exact, IsBlank&& isBlank,
+                   KeyOf&& keyOf, Compare&& compare)
+    {
+        const auto byDir = [&](const T& a, const T& b) { return dir * compare(a, b); };
+        constexpr int RadixFrom = 2048;
+        if (n < RadixFrom) {
+            MergeSortRange(list, n, scratch, byDir);
+            return;
+        }
+        int from = 0, to = n;
+        if (Blanks) {
+            const bool first = dir * FBlankFirst < 0;
+            T* mid = std::stable_partition(list, list + n, [&](const T& k) { return isBlank(k) == first; });
+            (first ? from : to) = int(mid - list);
+        }
+        RadixSortRange(list + from, to - from, scratch, [&](const T& k) { return dir < 0 ? ~keyOf(k) : keyOf(k); });
+        if (Exact) return;
+        for (int i = from; i < to;) {
+            int j = i + 1;
+            while (j < to && keyOf(list[j]) == keyOf(list[i])) ++j;
+            if (j - i > 1) MergeSortRange(list + i, j - i, scratch, byDir);
+            i = j;
+        }
+    }
+
+    void SortNumbers(int dir)
+    {
+        std::vector<TNumberKey>& list = NumberKeys;
+        // A value that is no number compares equal to every other: only merging keeps that order.
+        const bool nan = std::any_of(list.begin(), list.end(), [](const TNumberKey& k) { return std::isnan(k.Value); });
+        const auto compare = [&](const TNumberKey& a, const TNumberKey& b) { return Compare(a, b); };
+        if (nan) {
+            MergeSortRange(list.data(), int(list.size()), FNumberScratch, [&](const TNumberKey& a, const TNumberKey& b) {
+                return dir * compare(a, b);
+            });
+            return;
+        }
+        OrderKeys(
+            list.data(), int(list.size()), FNumberScratch, dir, FIgnoreBlanks, true,
+            [](const TNumberKey& k) { return k.Blank; },
+            [](const TNumberKey& k) {
+                // The bits of a double ordered as unsigned numbers: negative ones turned over, -0 as 0.
+                const quint64 bits = std::bit_cast<quint64>(k.Value == 0.0 ? 0.0 : k.Value);
+                return bits >> 63 ? ~bits : bits | (quint64(1) << 63);
+            },
+            compare);
     }
 
     int Compare(const TNumberKey& a, const TNumberKey& b) const
@@ -666,15 +752,16 @@ private:
     int FBlankFirst = -1;
     std::vector<char16_t> FTails;
     std::vector<TTextKey> FScratch;
+    std::vector<TNumberKey> FNumberScratch;
 };
 
 // Orders a run's keys and writes its rows (Rows, in key order before) in their
 // new order to Out; rows equal there go to Ties, places counted from First.
 template <class Key>
-void PlaceByKeys(const TKeyColumn& keys, std::vector<Key>& list, int dir, const int* Rows, int* Out, int First,
+void PlaceByKeys(TKeyColumn& keys, std::vector<Key>& list, int dir, const int* Rows, int* Out, int First,
                  bool full, std::vector<TTieRun>& Ties)
 {
-    MergeSort(list, [&](const Key& a, const Key& b) { return dir * keys.Compare(a, b); });
+    keys.SortNumbers(dir);
     const int n = int(list.size());
     for (int i = 0; i < n; ++i) Out[i] = Rows[list[std::size_t(i)].Index];
     if (!full) return;

@@ -514,3 +514,59 @@ TEST_F(GridSort, TiesAreBrokenRunByRunAsCellComparisonsWould)
             EXPECT_EQ(Column(4), want) << "full " << full << " dir " << int(dir);
         }
 }
+
+// Long lists (thousands of rows) are ordered by other means than short ones;
+// they must give the order cell comparisons give, blanks and repeats included.
+TEST_F(GridSort, LongListsOrderAsCellComparisonsWould)
+{
+    const int n = 3000;
+    const auto number = [](int i) -> String {
+        switch (i % 11) {
+        case 0: return "";
+        case 1: return "-0";
+        case 2: return "0";
+        case 3: return QString::number(-(i % 97)) + ".5";
+        case 4: return "1e" + QString::number(i % 7);
+        case 5: return i % 2 ? "inf" : "-inf";
+        case 6: return "abc";
+        default: return QString::number((i * 7919) % 1013);
+        }
+    };
+    const auto text = [](int i) -> String {
+        static const char* parts[] = {"", "a", "abcdefgh", "abcdefghij", "B", "abcdefghijklmnopqr", "zz"};
+        return i % 13 == 0 ? String() : QString::fromLatin1(parts[i % 7]) + QString::number((i * 31) % 17);
+    };
+    struct Case {
+        const char* Name;
+        TSortStyle Style;
+        std::function<String(int)> Value;
+    } cases[] = {
+        {"numbers", TSortStyle::ssNumeric, number},
+        {"texts", TSortStyle::ssAlphabetic, text},
+        {"texts without case", TSortStyle::ssAlphaNoCase, text},
+    };
+    for (const Case& c : cases)
+        for (const bool ignoreBlanks : {false, true})
+            for (const TSortBlankPosition pos : {TSortBlankPosition::blFirst, TSortBlankPosition::blLast})
+                for (const TSortDirection dir : {TSortDirection::sdAscending, TSortDirection::sdDescending}) {
+                    grid->OnGetFormat = [&c](TObject*, int ACol, TSortStyle& Style, String&, String&) {
+                        if (ACol == 1) Style = c.Style;
+                    };
+                    grid->SortSettings()->SetColumn(1);
+                    grid->SortSettings()->SetIgnoreBlanks(ignoreBlanks);
+                    grid->SortSettings()->SetBlankPos(pos);
+                    grid->SortSettings()->SetDirection(dir);
+                    grid->SetColCount(4);
+                    grid->SetRowCount(n + 1);
+                    for (int i = 0; i < n; ++i) {
+                        grid->SetCells(1, i + 1, c.Value(i));
+                        grid->SetCells(2, i + 1, QString::number(i % 3));
+                        grid->SetCells(3, i + 1, QString::number(i));
+                    }
+                    const Texts want = OrderByCellComparisons(dir, true);
+                    grid->QSort();
+                    EXPECT_EQ(Column(3), want) << c.Name << " blanks " << ignoreBlanks << " pos " << int(pos)
+                                               << " dir " << int(dir);
+                    grid->OnGetFormat = nullptr;
+                }
+}
