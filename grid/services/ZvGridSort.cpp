@@ -573,11 +573,35 @@ struct TTieRun {
     int First, Count;
 };
 
+}   // namespace
+
+struct TSortMemory {
+    std::vector<TRowKey> KeyAt;   // by place in the order list
+    std::vector<int> PlaceOf;     // by row, for the rows being read
+    std::vector<int> Rows;        // a run's rows while it is placed
+    std::vector<TTextKey> TextKeys, TextScratch;
+    std::vector<TNumberKey> NumberKeys, NumberScratch;
+    std::vector<char16_t> Tails;
+};
+
+TZvGridSort::~TZvGridSort() = default;
+
+std::unique_ptr<TSortMemory> TZvGridSort::TakeSortMemory()
+{
+    return FMemory ? std::move(FMemory) : std::make_unique<TSortMemory>();
+}
+
+void TZvGridSort::KeepSortMemory(std::unique_ptr<TSortMemory> Memory) { FMemory = std::move(Memory); }
+
+namespace {
+
 // The keys of one column: made row by row in the order the rows are stored,
 // compared run by run without the direction.
 class TKeyColumn {
 public:
-    explicit TKeyColumn(TZvStringGrid& G)
+    TKeyColumn(TZvStringGrid& G, TSortMemory& M)
+        : TextKeys(M.TextKeys), NumberKeys(M.NumberKeys), FTails(M.Tails), FScratch(M.TextScratch),
+          FNumberScratch(M.NumberScratch)
     {
         TSortSettings& set = *G.SortSettings();
         FIgnoreBlanks = set.IgnoreBlanks();
@@ -743,16 +767,16 @@ public:
         return Sign(a.Value, b.Value);
     }
 
-    std::vector<TTextKey> TextKeys;
-    std::vector<TNumberKey> NumberKeys;
+    std::vector<TTextKey>& TextKeys;
+    std::vector<TNumberKey>& NumberKeys;
 
 private:
     bool FText = false;
     bool FIgnoreBlanks = false;
     int FBlankFirst = -1;
-    std::vector<char16_t> FTails;
-    std::vector<TTextKey> FScratch;
-    std::vector<TNumberKey> FNumberScratch;
+    std::vector<char16_t>& FTails;
+    std::vector<TTextKey>& FScratch;
+    std::vector<TNumberKey>& FNumberScratch;
 };
 
 // Orders a run's keys and writes its rows (Rows, in key order before) in their
@@ -788,10 +812,15 @@ std::vector<int> SortByColumns(TZvStringGrid& G, TZvRowComparer& cmp, int ACol, 
     const int dir = DirSign(G.SortSettings()->Direction());
     const bool full = G.SortSettings()->Full();
     const int cols = G.AllColCount();
-    TKeyColumn keys(G);
-    std::vector<TRowKey> keyAt(static_cast<std::size_t>(n));   // by place in the order list
-    std::vector<int> placeOf(static_cast<std::size_t>(n), -1);   // by row, for the rows being read
-    std::vector<int> rows;
+    std::unique_ptr<TSortMemory> memory = G.SortService().TakeSortMemory();
+    TScopeExit keep([&] { G.SortService().KeepSortMemory(std::move(memory)); });
+    TKeyColumn keys(G, *memory);
+    // Every key a run reads is made before: the list only grows, untouched.
+    std::vector<TRowKey>& keyAt = memory->KeyAt;
+    if (int(keyAt.size()) < n) keyAt.resize(std::size_t(n));
+    std::vector<int>& placeOf = memory->PlaceOf;
+    placeOf.assign(std::size_t(n), -1);
+    std::vector<int>& rows = memory->Rows;
     std::vector<TTieRun> runs{{0, n}}, ties;
     // An ignored column compares every pair equal, and ends the tie-break.
     for (int col = ACol; !runs.empty() && col < cols && !G.IsIgnoredColumn(col); ++col) {

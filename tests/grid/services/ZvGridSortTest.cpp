@@ -570,3 +570,34 @@ TEST_F(GridSort, LongListsOrderAsCellComparisonsWould)
                     grid->OnGetFormat = nullptr;
                 }
 }
+
+// A sort begun from a comparison of another works on its own memory: rows
+// move whole, and none is lost or doubled.
+TEST_F(GridSort, ASortInsideAComparisonLosesNoRow)
+{
+    std::vector<String> values;
+    for (int i = 0; i < 300; ++i) values.push_back(QString::number((i * 37) % 300));
+    Fill(values);
+    for (int i = 0; i < 300; ++i) grid->SetCells(2, i + 1, QString::number(300 - i));   // the nested sort reverses
+    const auto pairs = [&] {
+        std::vector<std::pair<String, String>> out;
+        for (int r = 1; r < grid->RowCount(); ++r) out.emplace_back(grid->Cells(1, r), grid->Cells(2, r));
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    const auto before = pairs();
+    bool nested = false;
+    grid->OnGetFormat = [](TObject*, int ACol, TSortStyle& Style, String&, String&) {
+        Style = ACol == 1 ? TSortStyle::ssCustom : TSortStyle::ssNumeric;
+    };
+    grid->OnCustomCompare = [&](TObject*, const String& A, const String& B, int& Res) {
+        if (!nested) {
+            nested = true;
+            grid->QuickSort(2, 1, grid->RowCount() - 1);   // by keys, while the outer sort compares cells
+        }
+        Res = A.toInt() - B.toInt();
+    };
+    grid->Sort(1, TSortDirection::sdAscending);
+    EXPECT_TRUE(nested);
+    EXPECT_EQ(pairs(), before);
+}
