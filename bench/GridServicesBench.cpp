@@ -260,7 +260,10 @@ constexpr auto Ms = benchmark::kMillisecond;
 
 void Register()
 {
-    const auto sizes = [](benchmark::internal::Benchmark* b) { b->Arg(100'000)->Arg(1'000'000)->Unit(Ms)->Iterations(3); };
+    // The proxy's filters take most of a minute over a million rows: one pass each keeps the whole run short.
+    const auto sizes = [](benchmark::internal::Benchmark* b, int passes = 3) {
+        b->Arg(100'000)->Arg(1'000'000)->Unit(Ms)->Iterations(passes);
+    };
     sizes(benchmark::RegisterBenchmark("Sort/Number/ZvGrid", [](benchmark::State& s) { ZvSort(s, NumberCol, TSortStyle::ssNumeric); }));
     sizes(benchmark::RegisterBenchmark("Sort/Number/QtProxy", [](benchmark::State& s) { ProxySort(s, NumberCol, true); }));
     sizes(benchmark::RegisterBenchmark("Sort/Number/StableSortFloor", [](benchmark::State& s) { StableSortFloor(s, NumberCol, true); }));
@@ -269,9 +272,9 @@ void Register()
     sizes(benchmark::RegisterBenchmark("Sort/Text/StableSortFloor", [](benchmark::State& s) { StableSortFloor(s, TextCol, false); }));
     sizes(benchmark::RegisterBenchmark("UnSort/Text/ZvGrid", ZvUnSort));
     sizes(benchmark::RegisterBenchmark("Filter/Star7Star/ZvGrid", [](benchmark::State& s) { ZvFilter(s, false); }));
-    sizes(benchmark::RegisterBenchmark("Filter/Star7Star/QtProxy", [](benchmark::State& s) { ProxyFilter(s, false, "*7*"); }));
+    sizes(benchmark::RegisterBenchmark("Filter/Star7Star/QtProxy", [](benchmark::State& s) { ProxyFilter(s, false, "*7*"); }), 1);
     sizes(benchmark::RegisterBenchmark("Filter/TwoConditions/ZvGrid", [](benchmark::State& s) { ZvFilter(s, true); }));
-    sizes(benchmark::RegisterBenchmark("Filter/TwoConditions/QtProxy", [](benchmark::State& s) { ProxyFilter(s, true, ""); }));
+    sizes(benchmark::RegisterBenchmark("Filter/TwoConditions/QtProxy", [](benchmark::State& s) { ProxyFilter(s, true, ""); }), 1);
     sizes(benchmark::RegisterBenchmark("Find/OneColumn/ZvGrid", ZvFind));
     sizes(benchmark::RegisterBenchmark("Find/OneColumn/QtProxyWildcard", [](benchmark::State& s) { ProxyFilter(s, false, "*x7x*"); }));
 }
