@@ -31,6 +31,10 @@ constexpr int TextCol = 2;
 using TTable = std::vector<std::vector<QString>>;
 
 // Column 1 a number, column 2 a word-like text, the rest mixed; rows in a scrambled order.
+// The keys are a permutation of 0 .. 1,000,002 (the product is taken in 64 bits: wrapped in
+// 32 it made most of a million rows equal in every column, so the larger sort measured the
+// tie-break through ten columns instead of the growth). Words are made of the key's last six
+// digits, so both sizes hold about as many repeats per word.
 const TTable& Table(int rows)
 {
     static std::map<int, TTable> tables;
@@ -39,12 +43,12 @@ const TTable& Table(int rows)
     t.assign(std::size_t(rows), std::vector<QString>(Cols));
     static const char* syllables[] = {"ka", "lo", "mi", "nu", "pe", "ra", "si", "to", "ve", "zu"};
     for (int r = 0; r < rows; ++r) {
-        const unsigned key = unsigned(r) * 2654435761u % 1000003u;
+        const unsigned key = unsigned(quint64(r) * 2654435761u % 1000003u);
         auto& row = t[std::size_t(r)];
         row[0] = QString::number(r);
         row[NumberCol] = QString::number(key);
         QString word;
-        for (unsigned k = key; word.size() < 8; k /= 10) word += QLatin1String(syllables[k % 10]);
+        for (unsigned k = key; word.size() < 12; k /= 10) word += QLatin1String(syllables[k % 10]);
         row[TextCol] = word;
         for (int c = 3; c < Cols; ++c) row[std::size_t(c)] = QString::number((key + unsigned(c) * 7919u) % 100000u);
     }
@@ -74,7 +78,9 @@ struct TGridHolder {
 
 TZvStringGrid& GridOf(int rows)
 {
-    static std::map<int, TGridHolder> grids;
+    // Kept to the end of the process on purpose: torn down as statics, the
+    // grids would outlive the application object their windows need.
+    static auto& grids = *new std::map<int, TGridHolder>;
     TGridHolder& h = grids[rows];
     if (h.Grid) return *h.Grid;
     h.Grid = new TZvStringGrid(h.Form.get());
@@ -254,7 +260,10 @@ constexpr auto Ms = benchmark::kMillisecond;
 
 void Register()
 {
-    const auto sizes = [](benchmark::internal::Benchmark* b) { b->Arg(100'000)->Arg(1'000'000)->Unit(Ms)->Iterations(3); };
+    // The proxy's filters take most of a minute over a million rows: one pass each keeps the whole run short.
+    const auto sizes = [](benchmark::internal::Benchmark* b, int passes = 3) {
+        b->Arg(100'000)->Arg(1'000'000)->Unit(Ms)->Iterations(passes);
+    };
     sizes(benchmark::RegisterBenchmark("Sort/Number/ZvGrid", [](benchmark::State& s) { ZvSort(s, NumberCol, TSortStyle::ssNumeric); }));
     sizes(benchmark::RegisterBenchmark("Sort/Number/QtProxy", [](benchmark::State& s) { ProxySort(s, NumberCol, true); }));
     sizes(benchmark::RegisterBenchmark("Sort/Number/StableSortFloor", [](benchmark::State& s) { StableSortFloor(s, NumberCol, true); }));
@@ -263,9 +272,9 @@ void Register()
     sizes(benchmark::RegisterBenchmark("Sort/Text/StableSortFloor", [](benchmark::State& s) { StableSortFloor(s, TextCol, false); }));
     sizes(benchmark::RegisterBenchmark("UnSort/Text/ZvGrid", ZvUnSort));
     sizes(benchmark::RegisterBenchmark("Filter/Star7Star/ZvGrid", [](benchmark::State& s) { ZvFilter(s, false); }));
-    sizes(benchmark::RegisterBenchmark("Filter/Star7Star/QtProxy", [](benchmark::State& s) { ProxyFilter(s, false, "*7*"); }));
+    sizes(benchmark::RegisterBenchmark("Filter/Star7Star/QtProxy", [](benchmark::State& s) { ProxyFilter(s, false, "*7*"); }), 1);
     sizes(benchmark::RegisterBenchmark("Filter/TwoConditions/ZvGrid", [](benchmark::State& s) { ZvFilter(s, true); }));
-    sizes(benchmark::RegisterBenchmark("Filter/TwoConditions/QtProxy", [](benchmark::State& s) { ProxyFilter(s, true, ""); }));
+    sizes(benchmark::RegisterBenchmark("Filter/TwoConditions/QtProxy", [](benchmark::State& s) { ProxyFilter(s, true, ""); }), 1);
     sizes(benchmark::RegisterBenchmark("Find/OneColumn/ZvGrid", ZvFind));
     sizes(benchmark::RegisterBenchmark("Find/OneColumn/QtProxyWildcard", [](benchmark::State& s) { ProxyFilter(s, false, "*x7x*"); }));
 }

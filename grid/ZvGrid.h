@@ -281,6 +281,11 @@ public:
     void PaintCellContents(TCanvas* ACanvas, int ACol, int ARow, TRect ARect, TGridDrawState AState) override;
     void LastRowWrittenHook() override;
     void FireGetDisplText(int ACol, int ARow, String& Value) override;
+    // GetCellEx's text without a copy where nothing dresses it (no object on
+    // the cell, no display-text handler, no link or group-count dressing):
+    // the stored text, valid until the grid changes; nullptr where GetCellEx
+    // has to make it. Scans over a million cells read each in place.
+    const String* StoredDisplText(int ACol, int ARow) const;
     void InitialCellProperties(int ACol, int ARow, TCellGradientDirection& GD, bool& WW, TVAlignment& VA,
                                TAlignment& HA, TColor& MirrorColor, TColor& MirrorColorTo, TColor& ColorTo,
                                TBrush* ABrush, TFont* AFont) override;

@@ -28,6 +28,15 @@ TZvGridFilter::TZvGridFilter(TZvStringGrid* AGrid)
     FFilterList->SetDuplicates(TDuplicates::dupIgnore);
 }
 
+const TFilterExpression& TZvGridFilter::Expression(int Index, const TFilterData& Item)
+{
+    if (int(FExpressions.size()) <= Index) FExpressions.resize(std::size_t(Index) + 1);
+    std::optional<TFilterExpression>& e = FExpressions[std::size_t(Index)];
+    if (!e || e->Expression() != Item.Condition() || e->CaseSensitive() != Item.CaseSensitive())
+        e.emplace(Item.Condition(), Item.CaseSensitive());
+    return *e;
+}
+
 TZvGridFilter& TZvStringGrid::FilterService() const { return MadeOnFirstUse(d->FFilterService, this); }
 
 bool TZvStringGrid::FilterDropDownAuto() const { return FilterService().FFilterDropDownAuto; }
@@ -93,7 +102,11 @@ String FilterText(TZvStringGrid& G, const TFilterData& F, int ARow)
 {
     String text;
     switch (F.Data()) {
-    case TFilterCells::fcVirtual: text = G.GetCellEx(F.Column(), ARow); break;
+    case TFilterCells::fcVirtual: {
+        const String* shown = G.StoredDisplText(F.Column(), ARow);
+        text = shown ? *shown : G.GetCellEx(F.Column(), ARow);
+        break;
+    }
     case TFilterCells::fcNormal: text = G.GetGridCell(F.Column(), ARow); break;
     case TFilterCells::fcStripHTML: text = G.GetStrippedCell(F.Column(), ARow); break;
     case TFilterCells::fcCalculated: text = G.CalculatedCellText(F.Column(), ARow); break;
@@ -107,7 +120,7 @@ String FilterText(TZvStringGrid& G, const TFilterData& F, int ARow)
     return text;
 }
 
-bool ItemMatches(TZvStringGrid& G, const TFilterData& F, int ARow)
+bool ItemMatches(TZvStringGrid& G, TZvGridFilter& Service, int Index, const TFilterData& F, int ARow)
 {
     String text = FilterText(G, F, ARow);
     const String& cond = F.Condition();
@@ -120,7 +133,7 @@ bool ItemMatches(TZvStringGrid& G, const TFilterData& F, int ARow)
     if (cond.isEmpty()) return true;
     if (F.Method() == TFilterMethod::fmLiteral) return text == cond;
     try {
-        return MatchFilterExpression(cond, text, F.CaseSensitive());
+        return Service.Expression(Index, F).Matches(text);
     } catch (const std::exception&) {
         return false;
     }
@@ -138,7 +151,7 @@ bool TZvStringGrid::RowMatchesFilter(int ARow)
         if ((item.Operation() == TFilterOperation::foAND && !result) ||
             (item.Operation() == TFilterOperation::foOR && result))
             continue;
-        const bool match = ItemMatches(*this, item, ARow);
+        const bool match = ItemMatches(*this, FilterService(), i, item, ARow);
         switch (item.Operation()) {
         case TFilterOperation::foNONE: result = match; break;
         case TFilterOperation::foAND: result = result && match; break;

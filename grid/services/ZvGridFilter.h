@@ -6,8 +6,11 @@
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridOptions.h"
 #include "grid/services/ZvGridService.h"
+#include "grid/support/ZvGridUtil.h"
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 class TZvGridFilter : public TZvGridService {
 public:
@@ -16,6 +19,9 @@ public:
     // The column whose header drop-down is open, -1 when none is.
     int FilterCol() const { return FFilterCol; }
     void SetFilterCol(int Value) { FFilterCol = Value; }
+    // Item Index's condition read once: kept while the item's condition and
+    // case stay as they were, read again when either changes.
+    const TFilterExpression& Expression(int Index, const TFilterData& Item);
 
 private:
     friend class TZvStringGrid;
@@ -35,4 +41,5 @@ private:
     // FixedRows as the first application of the filter found it; -1 before any.
     int FSavedFixedRows = -1;
     String FLastNarrowDown;
+    std::vector<std::optional<TFilterExpression>> FExpressions;
 };

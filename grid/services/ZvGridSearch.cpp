@@ -105,10 +105,21 @@ bool TZvGridSearch::CellMatches(int ACol, int ARow, bool Wide)
     TZvStringGrid& g = *FGrid;
     const TFindParameters p = FFindParams;
     const int col = p.Contains(fnIncludeHiddenColumns) ? ACol : g.RealColIndex(ACol);
-    String text = Wide                                 ? g.GetWideCells(col, ARow)
-                  : p.Contains(fnIncludeHiddenRows) ? g.GetCellsEx(col, ARow)
-                                                    : g.GetCellEx(col, ARow);
-    if (!Wide && p.Contains(fnIgnoreHTMLTags) && text.contains(u'<')) text = StripHTMLTags(text);
+    // A shown text nothing dresses is read where it lies: a walk over a
+    // million cells makes no copy of each.
+    const String* shown = Wide || p.Contains(fnIncludeHiddenRows) ? nullptr : g.StoredDisplText(col, ARow);
+    String made;
+    if (!shown) {
+        made = Wide                                 ? g.GetWideCells(col, ARow)
+               : p.Contains(fnIncludeHiddenRows) ? g.GetCellsEx(col, ARow)
+                                                 : g.GetCellEx(col, ARow);
+        shown = &made;
+    }
+    if (!Wide && p.Contains(fnIgnoreHTMLTags) && shown->contains(u'<')) {
+        made = StripHTMLTags(*shown);
+        shown = &made;
+    }
+    const String& text = *shown;
     if (FFindText == QStringLiteral("\"\"")) return text.isEmpty();
     const bool matchCase = p.Contains(fnMatchCase);
     if (p.Contains(fnMatchRegular)) return MatchFilterExpression(FFindText, matchCase ? text : text.toUpper(), matchCase);
@@ -170,13 +181,18 @@ TPoint TZvGridSearch::Walk(TPoint StartCell, bool Wide)
             else k = between ? (twice + 1) / 2 : twice / 2 + 1;
         }
     }
+    if (k < 0 || k >= n) return NoCell;
+    // The place in its line is stepped, not divided out for every cell.
+    long long line = k / lineLength, at = k % lineLength;
     for (; k >= 0 && k < n; k += back ? -1 : 1) {
-        const int line = int(k / lineLength), at = int(k % lineLength);
-        const int c = rowWise ? c0 + at : c0 + line;
-        const int r = rowWise ? r0 + line : r0 + at;
-        if (rowWise && g.IsIgnoredColumn(c)) continue;
-        g.ExportNotification(TGridExportState::esExportNewRow, r);
-        if (CellMatches(c, r, Wide)) return {c, r};
+        const int c = int(rowWise ? c0 + at : c0 + line);
+        const int r = int(rowWise ? r0 + line : r0 + at);
+        if (!rowWise || !g.IsIgnoredColumn(c)) {
+            g.ExportNotification(TGridExportState::esExportNewRow, r);
+            if (CellMatches(c, r, Wide)) return {c, r};
+        }
+        if (back && --at < 0) at = lineLength - 1, --line;
+        else if (!back && ++at == lineLength) at = 0, ++line;
     }
     return NoCell;
 }

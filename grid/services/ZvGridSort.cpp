@@ -21,6 +21,9 @@
 #include "platform/SysUtils.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
 #include <map>
 #include <optional>
 
@@ -158,16 +161,18 @@ public:
         return 0;
     }
 
-    // A cell's text as the comparisons read it, valid until the next call: a
-    // sort by keys reads each once, and a stored text is read where it lies.
-    const String& KeyText(int ACol, int ARow)
+    // A cell's text as the comparisons read it: a sort by keys reads each
+    // once, and a stored text is read where it lies; Made holds one that had
+    // to be made, and the answer is valid while Made and the grid are.
+    const String& KeyText(int ACol, int ARow, String& Made)
     {
         TColumn& col = Column(ACol);
         const int s = Slot(ARow);
         if (s >= 0 && !col.TextRead.empty() && col.TextRead[std::size_t(s)]) return col.Texts[std::size_t(s)];
         if (!FSettings->SortOnVirtualCells()) return G.Store().TextRef(ACol, ARow);
-        FKeyText = G.GetCellEx(ACol, ARow);
-        return FKeyText;
+        if (const String* shown = G.StoredDisplText(ACol, ARow)) return *shown;
+        Made = G.GetCellEx(ACol, ARow);
+        return Made;
     }
 
     // The style a row's key is made by in a column, as its own text decides
@@ -444,7 +449,6 @@ private:
     TSortSettings* FSettings = nullptr;
     TFormatSettings FFormat;
     std::map<int, TColumn> FColumns;
-    String FKeyText;
 };
 
 namespace {
@@ -453,9 +457,8 @@ namespace {
 // equal items in their order. Merges runs bottom-up: no recursion, and every
 // index is checked, so an inconsistent comparison only gives an odd order.
 template <class T, class Compare>
-void MergeSort(std::vector<T>& a, Compare&& compare)
+void MergeSortRange(T* a, int n, std::vector<T>& scratch, Compare&& compare)
 {
-    const int n = int(a.size());
     // Short runs sorted by insertion first: fewer passes over the list.
     constexpr int Run = 16;
     for (int lo = 0; lo < n; lo += Run) {
@@ -471,19 +474,55 @@ void MergeSort(std::vector<T>& a, Compare&& compare)
         }
     }
     if (n <= Run) return;
-    std::vector<T> b(a.size());
+    if (int(scratch.size()) < n) scratch.resize(std::size_t(n));
+    T* from = a;
+    T* to = scratch.data();
     for (int width = Run; width < n; width *= 2) {
         for (int lo = 0; lo < n; lo += 2 * width) {
             const int mid = std::min(lo + width, n), hi = std::min(lo + 2 * width, n);
             int i = lo, j = mid, k = lo;
-            while (i < mid && j < hi)
-                b[std::size_t(k++)] = compare(a[std::size_t(i)], a[std::size_t(j)]) <= 0 ? a[std::size_t(i++)]
-                                                                                         : a[std::size_t(j++)];
-            while (i < mid) b[std::size_t(k++)] = a[std::size_t(i++)];
-            while (j < hi) b[std::size_t(k++)] = a[std::size_t(j++)];
+            while (i < mid && j < hi) to[k++] = compare(from[i], from[j]) <= 0 ? from[i++] : from[j++];
+            while (i < mid) to[k++] = from[i++];
+            while (j < hi) to[k++] = from[j++];
         }
-        a.swap(b);
+        std::swap(from, to);
     }
+    if (from != a) std::copy(from, from + n, a);
+}
+
+// Orders a by Key (an unsigned 64-bit value), keeping equal items in their
+// order: a pass per byte, none for a byte every item shares. A million keys
+// sort in a few sweeps over memory where merging needs twenty.
+template <class T, class KeyOf>
+void RadixSortRange(T* a, int n, std::vector<T>& scratch, KeyOf&& key)
+{
+    if (n < 2) return;
+    if (int(scratch.size()) < n) scratch.resize(std::size_t(n));
+    std::vector<std::array<int, 256>> counts(8);
+    for (auto& c : counts) c.fill(0);
+    for (int i = 0; i < n; ++i) {
+        const quint64 k = key(a[i]);
+        for (int b = 0; b < 8; ++b) ++counts[std::size_t(b)][(k >> (8 * b)) & 0xff];
+    }
+    T* from = a;
+    T* to = scratch.data();
+    const quint64 k0 = key(a[0]);
+    for (int b = 0; b < 8; ++b) {
+        std::array<int, 256>& c = counts[std::size_t(b)];
+        if (c[(k0 >> (8 * b)) & 0xff] == n) continue;
+        int sum = 0;
+        for (int& v : c) sum += std::exchange(v, sum);
+        for (int i = 0; i < n; ++i) to[c[(key(from[i]) >> (8 * b)) & 0xff]++] = from[i];
+        std::swap(from, to);
+    }
+    if (from != a) std::copy(from, from + n, a);
+}
+
+template <class T, class Compare>
+void MergeSort(std::vector<T>& a, Compare&& compare)
+{
+    std::vector<T> scratch;
+    MergeSortRange(a.data(), int(a.size()), scratch, compare);
 }
 
 template <class Compare>
@@ -499,8 +538,9 @@ int DirSign(TSortDirection d) { return d == TSortDirection::sdDescending ? -1 : 
 
 // Sorting a million rows is bound by memory, not by comparing: each key sits
 // beside its place in the list being merged, so a comparison reads no cell.
-// Texts carry their first eight UTF-16 units packed in code-unit order, which
-// decides most pairs; only equal heads of longer texts read the whole texts.
+// Texts carry eight UTF-16 units packed in code-unit order, which decides most
+// pairs; rows whose eight units and lengths tie are ordered again by the next
+// eight, kept in one flat buffer, so no comparison reaches into the grid.
 struct TNumberKey {
     double Value;
     int Index;    // place of the row in its run
@@ -509,9 +549,10 @@ struct TNumberKey {
 };
 
 struct TTextKey {
-    quint64 Head0, Head1;
+    quint64 Head0, Head1;   // the eight units the list is being ordered by
     int Index;
     int Length;
+    int Tail;   // units past the first eight, in the column's tail buffer
 };
 
 // A row's key in one column, whatever its style, kept by the row's place in the order list.
@@ -519,25 +560,54 @@ struct TRowKey {
     quint64 Head0, Head1;
     double Value;
     int Length;
-    int Text;   // the whole text in the column's long texts, for texts past the head
+    int Tail;   // units past the first eight in the column's tail buffer
     TSortStyle Style;
     bool Keyed, Has, Blank;
 };
 
-void PackHead(const String& t, quint64& h0, quint64& h1)
+void PackHead(const char16_t* t, int Count, quint64& h0, quint64& h1)
 {
     quint64 h[2] = {0, 0};
-    const int n = std::min(int(t.size()), 8);
-    for (int i = 0; i < n; ++i) h[i / 4] |= quint64(t[i].unicode()) << (48 - 16 * (i % 4));
+    const int n = std::min(Count, 8);
+    for (int i = 0; i < n; ++i) h[i / 4] |= quint64(t[i]) << (48 - 16 * (i % 4));
     h0 = h[0];
     h1 = h[1];
 }
+
+// Places First .. First + Count - 1 of an order list, equal in every column so far.
+struct TTieRun {
+    int First, Count;
+};
+
+}   // namespace
+
+struct TSortMemory {
+    std::vector<TRowKey> KeyAt;   // by place in the order list
+    std::vector<int> PlaceOf;     // by row, for the rows being read
+    std::vector<int> Rows;        // a run's rows while it is placed
+    std::vector<TTextKey> TextKeys, TextScratch;
+    std::vector<TNumberKey> NumberKeys, NumberScratch;
+    std::vector<char16_t> Tails;
+};
+
+TZvGridSort::~TZvGridSort() = default;
+
+std::unique_ptr<TSortMemory> TZvGridSort::TakeSortMemory()
+{
+    return FMemory ? std::move(FMemory) : std::make_unique<TSortMemory>();
+}
+
+void TZvGridSort::KeepSortMemory(std::unique_ptr<TSortMemory> Memory) { FMemory = std::move(Memory); }
+
+namespace {
 
 // The keys of one column: made row by row in the order the rows are stored,
 // compared run by run without the direction.
 class TKeyColumn {
 public:
-    explicit TKeyColumn(TZvStringGrid& G)
+    TKeyColumn(TZvStringGrid& G, TSortMemory& M)
+        : TextKeys(M.TextKeys), NumberKeys(M.NumberKeys), FTails(M.Tails), FScratch(M.TextScratch),
+          FNumberScratch(M.NumberScratch)
     {
         TSortSettings& set = *G.SortSettings();
         FIgnoreBlanks = set.IgnoreBlanks();
@@ -546,7 +616,7 @@ public:
         if (set.Direction() == TSortDirection::sdDescending) FBlankFirst = -FBlankFirst;
     }
 
-    void Clear() { FLongTexts.clear(); }
+    void Clear() { FTails.clear(); }
 
     // The key of row ARow in column ACol from its text.
     void Make(TZvRowComparer& cmp, int ACol, int ARow, const String& Text, TRowKey& Key)
@@ -559,12 +629,13 @@ public:
             String upper;
             if (*style == TSortStyle::ssAlphaNoCase) upper = UpperCase(Text);
             const String& k = *style == TSortStyle::ssAlphaNoCase ? upper : Text;
-            PackHead(k, Key.Head0, Key.Head1);
+            const auto* units = reinterpret_cast<const char16_t*>(k.constData());
             Key.Length = int(k.size());
-            Key.Text = -1;
+            PackHead(units, Key.Length, Key.Head0, Key.Head1);
+            Key.Tail = -1;
             if (Key.Length > 8) {
-                Key.Text = int(FLongTexts.size());
-                FLongTexts.push_back(k);
+                Key.Tail = int(FTails.size());
+                FTails.insert(FTails.end(), units + 8, units + Key.Length);
             }
         } else {
             const std::optional<double> v = cmp.KeyValue(ACol, ARow, *style, Text);
@@ -583,11 +654,8 @@ public:
             if (!Keys[i].Keyed || Keys[i].Style != Keys[0].Style) return false;
         if (FText) {
             TextKeys.resize(std::size_t(Count));
-            FTextOf.resize(std::size_t(Count));
-            for (int i = 0; i < Count; ++i) {
-                TextKeys[std::size_t(i)] = {Keys[i].Head0, Keys[i].Head1, i, Keys[i].Length};
-                FTextOf[std::size_t(i)] = Keys[i].Text;
-            }
+            for (int i = 0; i < Count; ++i)
+                TextKeys[std::size_t(i)] = {Keys[i].Head0, Keys[i].Head1, i, Keys[i].Length, Keys[i].Tail};
         } else {
             NumberKeys.resize(std::size_t(Count));
             for (int i = 0; i < Count; ++i) NumberKeys[std::size_t(i)] = {Keys[i].Value, i, Keys[i].Has, Keys[i].Blank};
@@ -597,15 +665,105 @@ public:
 
     bool IsText() const { return FText; }
 
-    int Compare(const TTextKey& a, const TTextKey& b) const
+    // Texts whose units before Depth are equal, by the eight from Depth on
+    // (packed in Head0 and Head1): a text ending within them is a head of the
+    // other, padded with zeros, so the shorter goes first; two running past
+    // them compare equal here and are ordered by the next eight.
+    int CompareAt(const TTextKey& a, const TTextKey& b, int Depth) const
     {
-        if (FIgnoreBlanks && (a.Length == 0) != (b.Length == 0)) return a.Length == 0 ? FBlankFirst : -FBlankFirst;
+        if (Depth == 0 && FIgnoreBlanks && (a.Length == 0) != (b.Length == 0))
+            return a.Length == 0 ? FBlankFirst : -FBlankFirst;
         if (a.Head0 != b.Head0) return a.Head0 < b.Head0 ? -1 : 1;
         if (a.Head1 != b.Head1) return a.Head1 < b.Head1 ? -1 : 1;
-        // Equal heads: a text of at most eight units is a head of the other, padded with zeros.
-        if (a.Length <= 8 || b.Length <= 8) return a.Length == b.Length ? 0 : (a.Length < b.Length ? -1 : 1);
-        return SignOf(CompareStr(FLongTexts[std::size_t(FTextOf[std::size_t(a.Index)])],
-                                 FLongTexts[std::size_t(FTextOf[std::size_t(b.Index)])]));
+        const int la = std::min(a.Length, Depth + 9), lb = std::min(b.Length, Depth + 9);
+        return la == lb ? 0 : (la < lb ? -1 : 1);
+    }
+
+    // Orders a run's text keys eight units at a time, deeper only where texts
+    // still tie, with no recursion; runs of equal texts go to Equal, places
+    // counted from First.
+    void SortTexts(int dir, bool Full, int First, std::vector<TTieRun>& Equal)
+    {
+        struct TPending {
+            int First, Count, Depth;
+        };
+        std::vector<TPending> pending{{0, int(TextKeys.size()), 0}};
+        while (!pending.empty()) {
+            const TPending p = pending.back();
+            pending.pop_back();
+            TTextKey* list = TextKeys.data() + p.First;
+            if (p.Depth > 0)
+                for (int k = 0; k < p.Count; ++k) {
+                    TTextKey& key = list[k];
+                    PackHead(FTails.data() + key.Tail + p.Depth - 8, key.Length - p.Depth, key.Head0, key.Head1);
+                }
+            OrderKeys(
+                list, p.Count, FScratch, dir, p.Depth == 0 && FIgnoreBlanks, false,
+                [](const TTextKey& k) { return k.Length == 0; }, [](const TTextKey& k) { return k.Head0; },
+                [&](const TTextKey& a, const TTextKey& b) { return CompareAt(a, b, p.Depth); });
+            for (int i = 0; i < p.Count;) {
+                int j = i + 1;
+                while (j < p.Count && CompareAt(list[i], list[j], p.Depth) == 0) ++j;
+                if (j - i > 1) {
+                    if (list[i].Length > p.Depth + 8) pending.push_back({p.First + i, j - i, p.Depth + 8});
+                    else if (Full) Equal.push_back({First + p.First + i, j - i});
+                }
+                i = j;
+            }
+        }
+    }
+
+    // Orders a list of keys as MergeSortRange by dir * Compare would: long
+    // lists by radix on Key (rising with Compare; Exact when it decides every
+    // pair), blanks set apart first where they go first or last, and items
+    // equal in Key then merged by Compare.
+    template <class T, class IsBlank, class KeyOf, class Compare>
+    void OrderKeys(T* list, int n, std::vector<T>& scratch, int dir, bool Blanks, bool Exact, IsBlank&& isBlank,
+                   KeyOf&& keyOf, Compare&& compare)
+    {
+        const auto byDir = [&](const T& a, const T& b) { return dir * compare(a, b); };
+        constexpr int RadixFrom = 2048;
+        if (n < RadixFrom) {
+            MergeSortRange(list, n, scratch, byDir);
+            return;
+        }
+        int from = 0, to = n;
+        if (Blanks) {
+            const bool first = dir * FBlankFirst < 0;
+            T* mid = std::stable_partition(list, list + n, [&](const T& k) { return isBlank(k) == first; });
+            (first ? from : to) = int(mid - list);
+        }
+        RadixSortRange(list + from, to - from, scratch, [&](const T& k) { return dir < 0 ? ~keyOf(k) : keyOf(k); });
+        if (Exact) return;
+        for (int i = from; i < to;) {
+            int j = i + 1;
+            while (j < to && keyOf(list[j]) == keyOf(list[i])) ++j;
+            if (j - i > 1) MergeSortRange(list + i, j - i, scratch, byDir);
+            i = j;
+        }
+    }
+
+    void SortNumbers(int dir)
+    {
+        std::vector<TNumberKey>& list = NumberKeys;
+        // A value that is no number compares equal to every other: only merging keeps that order.
+        const bool nan = std::any_of(list.begin(), list.end(), [](const TNumberKey& k) { return std::isnan(k.Value); });
+        const auto compare = [&](const TNumberKey& a, const TNumberKey& b) { return Compare(a, b); };
+        if (nan) {
+            MergeSortRange(list.data(), int(list.size()), FNumberScratch, [&](const TNumberKey& a, const TNumberKey& b) {
+                return dir * compare(a, b);
+            });
+            return;
+        }
+        OrderKeys(
+            list.data(), int(list.size()), FNumberScratch, dir, FIgnoreBlanks, true,
+            [](const TNumberKey& k) { return k.Blank; },
+            [](const TNumberKey& k) {
+                // The bits of a double ordered as unsigned numbers: negative ones turned over, -0 as 0.
+                const quint64 bits = std::bit_cast<quint64>(k.Value == 0.0 ? 0.0 : k.Value);
+                return bits >> 63 ? ~bits : bits | (quint64(1) << 63);
+            },
+            compare);
     }
 
     int Compare(const TNumberKey& a, const TNumberKey& b) const
@@ -615,29 +773,25 @@ public:
         return Sign(a.Value, b.Value);
     }
 
-    std::vector<TTextKey> TextKeys;
-    std::vector<TNumberKey> NumberKeys;
+    std::vector<TTextKey>& TextKeys;
+    std::vector<TNumberKey>& NumberKeys;
 
 private:
     bool FText = false;
     bool FIgnoreBlanks = false;
     int FBlankFirst = -1;
-    std::vector<String> FLongTexts;
-    std::vector<int> FTextOf;
-};
-
-// Places First .. First + Count - 1 of an order list, equal in every column so far.
-struct TTieRun {
-    int First, Count;
+    std::vector<char16_t>& FTails;
+    std::vector<TTextKey>& FScratch;
+    std::vector<TNumberKey>& FNumberScratch;
 };
 
 // Orders a run's keys and writes its rows (Rows, in key order before) in their
 // new order to Out; rows equal there go to Ties, places counted from First.
 template <class Key>
-void PlaceByKeys(const TKeyColumn& keys, std::vector<Key>& list, int dir, const int* Rows, int* Out, int First,
+void PlaceByKeys(TKeyColumn& keys, std::vector<Key>& list, int dir, const int* Rows, int* Out, int First,
                  bool full, std::vector<TTieRun>& Ties)
 {
-    MergeSort(list, [&](const Key& a, const Key& b) { return dir * keys.Compare(a, b); });
+    keys.SortNumbers(dir);
     const int n = int(list.size());
     for (int i = 0; i < n; ++i) Out[i] = Rows[list[std::size_t(i)].Index];
     if (!full) return;
@@ -664,21 +818,49 @@ std::vector<int> SortByColumns(TZvStringGrid& G, TZvRowComparer& cmp, int ACol, 
     const int dir = DirSign(G.SortSettings()->Direction());
     const bool full = G.SortSettings()->Full();
     const int cols = G.AllColCount();
-    TKeyColumn keys(G);
-    std::vector<TRowKey> keyAt(static_cast<std::size_t>(n));   // by place in the order list
-    std::vector<int> placeOf(static_cast<std::size_t>(n), -1);   // by row, for the rows being read
-    std::vector<int> rows;
+    std::unique_ptr<TSortMemory> memory = G.SortService().TakeSortMemory();
+    TScopeExit keep([&] { G.SortService().KeepSortMemory(std::move(memory)); });
+    TKeyColumn keys(G, *memory);
+    // Every key a run reads is made before: the list only grows, untouched.
+    std::vector<TRowKey>& keyAt = memory->KeyAt;
+    if (int(keyAt.size()) < n) keyAt.resize(std::size_t(n));
+    std::vector<int>& placeOf = memory->PlaceOf;
+    placeOf.assign(std::size_t(n), -1);
+    std::vector<int>& rows = memory->Rows;
     std::vector<TTieRun> runs{{0, n}}, ties;
     // An ignored column compares every pair equal, and ends the tie-break.
     for (int col = ACol; !runs.empty() && col < cols && !G.IsIgnoredColumn(col); ++col) {
         for (const TTieRun& run : runs)
             for (int p = run.First; p < run.First + run.Count; ++p) placeOf[std::size_t(order[std::size_t(p)] - First)] = p;
         keys.Clear();
-        for (int i = 0; i < n; ++i) {
-            int& p = placeOf[std::size_t(i)];
-            if (p < 0) continue;
-            keys.Make(cmp, col, First + i, cmp.KeyText(col, First + i), keyAt[std::size_t(p)]);
-            p = -1;
+        // The rows' cells and texts lie apart in memory: cells are fetched two
+        // blocks ahead and texts one block ahead of the keys made, so the reads
+        // overlap instead of waiting one by one.
+        constexpr int Block = 32;
+        const TGridCellStore& store = G.Store();
+        const String* text[2][Block];
+        String made[2][Block];
+        int rowOf[2][Block], count[2] = {0, 0};
+        const int blocks = (n + Block - 1) / Block;
+        for (int b = 0; b <= blocks; ++b) {
+            for (int i = (b + 1) * Block; i < std::min((b + 2) * Block, n); ++i)
+                if (placeOf[std::size_t(i)] >= 0) __builtin_prefetch(&store.TextRef(col, First + i));
+            const int cur = b & 1, prev = cur ^ 1;
+            int& m = count[cur];
+            m = 0;
+            for (int i = b * Block; i < std::min((b + 1) * Block, n); ++i) {
+                if (placeOf[std::size_t(i)] < 0) continue;
+                text[cur][m] = &cmp.KeyText(col, First + i, made[cur][m]);
+                __builtin_prefetch(text[cur][m]->constData());
+                rowOf[cur][m++] = i;
+            }
+            for (int k = 0; k < count[prev]; ++k) {
+                int& p = placeOf[std::size_t(rowOf[prev][k])];
+                keys.Make(cmp, col, First + rowOf[prev][k], *text[prev][k], keyAt[std::size_t(p)]);
+                p = -1;
+                made[prev][k] = String();
+            }
+            count[prev] = 0;
         }
         ties.clear();
         for (const TTieRun& run : runs) {
@@ -690,8 +872,10 @@ std::vector<int> SortByColumns(TZvStringGrid& G, TZvRowComparer& cmp, int ACol, 
                 std::copy(rows.begin(), rows.end(), out);
                 continue;
             }
-            if (keys.IsText()) PlaceByKeys(keys, keys.TextKeys, dir, rows.data(), out, run.First, full, ties);
-            else PlaceByKeys(keys, keys.NumberKeys, dir, rows.data(), out, run.First, full, ties);
+            if (keys.IsText()) {
+                keys.SortTexts(dir, full, run.First, ties);
+                for (int i = 0; i < run.Count; ++i) out[i] = rows[std::size_t(keys.TextKeys[std::size_t(i)].Index)];
+            } else PlaceByKeys(keys, keys.NumberKeys, dir, rows.data(), out, run.First, full, ties);
         }
         runs.swap(ties);
     }

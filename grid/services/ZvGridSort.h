@@ -10,9 +10,18 @@
 
 #include <memory>
 
+struct TSortMemory;
+
 class TZvGridSort : public TZvGridService {
 public:
     explicit TZvGridSort(TZvStringGrid* AGrid);
+    ~TZvGridSort();
+
+    // The working memory of a sort, lent to one sort at a time (one begun
+    // inside another gets its own) and kept for the next: a million rows
+    // need a hundred megabytes, whose fresh pages cost more than the sorting.
+    std::unique_ptr<TSortMemory> TakeSortMemory();
+    void KeepSortMemory(std::unique_ptr<TSortMemory> Memory);
 
 private:
     friend class TZvStringGrid;
@@ -22,4 +31,5 @@ private:
     std::unique_ptr<TIntList> FUnSortXRef;
     std::unique_ptr<TStringList> FSortList;
     std::unique_ptr<TIntList> FIgnoreColumns;
+    std::unique_ptr<TSortMemory> FMemory;
 };

@@ -824,21 +824,31 @@ bool MatchExpression(QStringView expression, const String& value, bool caseSensi
 
 }  // namespace
 
-bool MatchFilterPattern(const String& pattern, const String& value)
+namespace {
+
+// A pattern without its quotes and "!"s, and whether a "!" inverts it.
+String PreparedPattern(const String& pattern, bool& invert)
 {
-    bool invert = false;
+    invert = false;
     String p;
     p.reserve(pattern.size());
     for (QChar c : pattern) {
         if (c == u'!') invert = true;
         else if (c != Quote) p += c;
     }
-    // Greedy matching with one remembered star: each star restarts the
-    // search, so the work stays within pattern length times value length.
-    const qsizetype n = value.size(), m = p.size();
+    return p;
+}
+
+// Greedy matching with one remembered star: each star restarts the search,
+// so the work stays within pattern length times value length. At(i) gives
+// the value's character i as the pattern sees it.
+template <class At>
+bool MatchPrepared(QStringView p, bool invert, qsizetype n, At&& at)
+{
+    const qsizetype m = p.size();
     qsizetype vi = 0, pi = 0, starP = -1, starV = 0;
     while (vi < n) {
-        if (pi < m && (p[pi] == u'?' || (p[pi] != u'*' && p[pi] == value[vi]))) {
+        if (pi < m && (p[pi] == u'?' || (p[pi] != u'*' && p[pi] == at(vi)))) {
             ++vi;
             ++pi;
         } else if (pi < m && p[pi] == u'*') {
@@ -853,6 +863,48 @@ bool MatchFilterPattern(const String& pattern, const String& value)
     }
     while (pi < m && p[pi] == u'*') ++pi;
     return (pi == m) != invert;
+}
+
+}  // namespace
+
+bool MatchFilterPattern(const String& pattern, const String& value)
+{
+    bool invert = false;
+    const String p = PreparedPattern(pattern, invert);
+    return MatchPrepared(p, invert, value.size(), [&](qsizetype i) { return value[i]; });
+}
+
+TFilterExpression::TFilterExpression(const String& Expression, bool CaseSensitive)
+    : FExpression(Expression), FStripped(StripSpacesOutsideQuotes(Expression.trimmed())), FCaseSensitive(CaseSensitive)
+{
+    // What the expression reader would take as its only condition.
+    QStringView condition = FStripped;
+    if (condition.startsWith(u'=')) condition = condition.mid(1);
+    if (condition.startsWith(u'(') || OperatorOutsideQuotes(condition) >= 0) return;
+    const String c = CaseSensitive ? condition.toString() : condition.toString().toUpper();
+    if (c.contains(u'>') || c.contains(u'<')) return;
+    FPattern = PreparedPattern(c, FInvert);
+    FSimple = true;
+}
+
+bool TFilterExpression::Matches(const String& Value) const
+{
+    if (!FSimple) return MatchExpression(FStripped, Value, FCaseSensitive, 0);
+    if (FCaseSensitive) return MatchPrepared(FPattern, FInvert, Value.size(), [&](qsizetype i) { return Value[i]; });
+    // Upper-casing plain ASCII changes only a to z, one character for one:
+    // done while matching, it needs no upper-cased copy of every value.
+    const QChar* v = Value.constData();
+    const qsizetype n = Value.size();
+    bool ascii = true;
+    for (qsizetype i = 0; i < n && ascii; ++i) ascii = v[i].unicode() < 0x80;
+    if (!ascii) {
+        const String upper = Value.toUpper();
+        return MatchPrepared(FPattern, FInvert, upper.size(), [&](qsizetype i) { return upper[i]; });
+    }
+    return MatchPrepared(FPattern, FInvert, n, [&](qsizetype i) {
+        const char16_t c = v[i].unicode();
+        return QChar(c >= u'a' && c <= u'z' ? char16_t(c - 32) : c);
+    });
 }
 
 bool MatchFilterCondition(const String& condition, const String& value, bool caseSensitive)
@@ -873,8 +925,7 @@ bool MatchFilterCondition(const String& condition, const String& value, bool cas
 bool MatchFilterExpression(const String& expression, const String& value, bool caseSensitive)
 {
     // Spaces go once for the whole expression; its groups are then read in place.
-    const String stripped = StripSpacesOutsideQuotes(expression.trimmed());
-    return MatchExpression(stripped, value, caseSensitive, 0);
+    return TFilterExpression(expression, caseSensitive).Matches(value);
 }
 
 // ---- Turned text -----------------------------------------------------------

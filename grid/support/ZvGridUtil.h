@@ -156,3 +156,22 @@ bool MatchFilterCondition(const String& condition, const String& value, bool cas
 // skipped, "!" anywhere inverts. At most value length times pattern length
 // steps, however many stars.
 bool MatchFilterPattern(const String& pattern, const String& value);
+
+// A filter expression read once and matched against many values, each
+// exactly as MatchFilterExpression matches it: a filter tests a million rows
+// without taking its condition apart for every one.
+class TFilterExpression {
+public:
+    TFilterExpression(const String& Expression, bool CaseSensitive);
+    const String& Expression() const { return FExpression; }
+    bool CaseSensitive() const { return FCaseSensitive; }
+    bool Matches(const String& Value) const;
+
+private:
+    String FExpression;
+    String FStripped;   // spaces outside quotes gone
+    String FPattern;    // a lone pattern: quotes and "!" gone, upper-cased without case
+    bool FCaseSensitive = false;
+    bool FSimple = false;   // one pattern, no comparison, no operator
+    bool FInvert = false;
+};

@@ -492,6 +492,13 @@ TEST_F(GridSort, WholeColumnSortAgreesWithCellComparisons)
         {"long shared heads", TSortStyle::ssAlphabetic,
          {"abcdefghij2", "abcdefghij10", "abcdefgh", "abcdefghi", "ABCdefgh", "b", "", QString::fromUtf8("a\xc3\xa9"),
           "abcdefgh", QString::fromUtf16(u"abc\u0000d", 5), "abc", QString::fromUtf8("\xf0\x9f\x98\x80"), QString(QChar(0xffff))}},
+        {"texts tied past eight and sixteen units", TSortStyle::ssAlphabetic,
+         {"abcdefghijklmnopq", "abcdefghijklmnop", "abcdefghijklmnopA", "abcdefghijklmnopq", "abcdefghijklmnoq",
+          QString::fromUtf16(u"abcdefghij\u0000k", 12), "abcdefghij", "abcdefghijklmnopqrstuvwxyz0", "",
+          "abcdefghijklmnopqrstuvwxyz", QString::fromUtf16(u"abcdefghijklmnopqrstuvwxy\uffff"), "abcdefghijklmnopq",
+          "abcdefghijklmnopqrstuvwxyz0", "abcdefgh"}},
+        {"no case past sixteen units", TSortStyle::ssAlphaNoCase,
+         {"Stra\u00dfe-Nummer-Zwei-B", "STRASSE-NUMMER-ZWEI-a", "strasse-nummer-zwei-A", "strasse-nummer-zwei-", ""}},
         {"no case", TSortStyle::ssAlphaNoCase,
          {"beta", "Alpha", "alpha", "ALPHABETICAL", "", QString::fromUtf8("stra\xc3\x9f" "e"), "STRASSE", "b"}},
         {"automatic texts", std::nullopt, {"pear", "Apple", "apple", "fig", "", "figs"}},
@@ -566,4 +573,91 @@ TEST_F(GridSort, TiesAreBrokenRunByRunAsCellComparisonsWould)
             grid->Sort(1, dir);
             EXPECT_EQ(Column(4), want) << "full " << full << " dir " << int(dir);
         }
+}
+
+// Long lists (thousands of rows) are ordered by other means than short ones;
+// they must give the order cell comparisons give, blanks and repeats included.
+TEST_F(GridSort, LongListsOrderAsCellComparisonsWould)
+{
+    const int n = 3000;
+    const auto number = [](int i) -> String {
+        switch (i % 11) {
+        case 0: return "";
+        case 1: return "-0";
+        case 2: return "0";
+        case 3: return QString::number(-(i % 97)) + ".5";
+        case 4: return "1e" + QString::number(i % 7);
+        case 5: return i % 2 ? "inf" : "-inf";
+        case 6: return "abc";
+        default: return QString::number((i * 7919) % 1013);
+        }
+    };
+    const auto text = [](int i) -> String {
+        static const char* parts[] = {"", "a", "abcdefgh", "abcdefghij", "B", "abcdefghijklmnopqr", "zz"};
+        return i % 13 == 0 ? String() : QString::fromLatin1(parts[i % 7]) + QString::number((i * 31) % 17);
+    };
+    struct Case {
+        const char* Name;
+        TSortStyle Style;
+        std::function<String(int)> Value;
+    } cases[] = {
+        {"numbers", TSortStyle::ssNumeric, number},
+        {"texts", TSortStyle::ssAlphabetic, text},
+        {"texts without case", TSortStyle::ssAlphaNoCase, text},
+    };
+    for (const Case& c : cases)
+        for (const bool ignoreBlanks : {false, true})
+            for (const TSortBlankPosition pos : {TSortBlankPosition::blFirst, TSortBlankPosition::blLast})
+                for (const TSortDirection dir : {TSortDirection::sdAscending, TSortDirection::sdDescending}) {
+                    grid->OnGetFormat = [&c](TObject*, int ACol, TSortStyle& Style, String&, String&) {
+                        if (ACol == 1) Style = c.Style;
+                    };
+                    grid->SortSettings()->SetColumn(1);
+                    grid->SortSettings()->SetIgnoreBlanks(ignoreBlanks);
+                    grid->SortSettings()->SetBlankPos(pos);
+                    grid->SortSettings()->SetDirection(dir);
+                    grid->SetColCount(4);
+                    grid->SetRowCount(n + 1);
+                    for (int i = 0; i < n; ++i) {
+                        grid->SetCells(1, i + 1, c.Value(i));
+                        grid->SetCells(2, i + 1, QString::number(i % 3));
+                        grid->SetCells(3, i + 1, QString::number(i));
+                    }
+                    const Texts want = OrderByCellComparisons(dir, true);
+                    grid->QSort();
+                    EXPECT_EQ(Column(3), want) << c.Name << " blanks " << ignoreBlanks << " pos " << int(pos)
+                                               << " dir " << int(dir);
+                    grid->OnGetFormat = nullptr;
+                }
+}
+
+// A sort begun from a comparison of another works on its own memory: rows
+// move whole, and none is lost or doubled.
+TEST_F(GridSort, ASortInsideAComparisonLosesNoRow)
+{
+    std::vector<String> values;
+    for (int i = 0; i < 300; ++i) values.push_back(QString::number((i * 37) % 300));
+    Fill(values);
+    for (int i = 0; i < 300; ++i) grid->SetCells(2, i + 1, QString::number(300 - i));   // the nested sort reverses
+    const auto pairs = [&] {
+        std::vector<std::pair<String, String>> out;
+        for (int r = 1; r < grid->RowCount(); ++r) out.emplace_back(grid->Cells(1, r), grid->Cells(2, r));
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    const auto before = pairs();
+    bool nested = false;
+    grid->OnGetFormat = [](TObject*, int ACol, TSortStyle& Style, String&, String&) {
+        Style = ACol == 1 ? TSortStyle::ssCustom : TSortStyle::ssNumeric;
+    };
+    grid->OnCustomCompare = [&](TObject*, const String& A, const String& B, int& Res) {
+        if (!nested) {
+            nested = true;
+            grid->QuickSort(2, 1, grid->RowCount() - 1);   // by keys, while the outer sort compares cells
+        }
+        Res = A.toInt() - B.toInt();
+    };
+    grid->Sort(1, TSortDirection::sdAscending);
+    EXPECT_TRUE(nested);
+    EXPECT_EQ(pairs(), before);
 }

@@ -614,6 +614,13 @@ TEST_F(GridUtil, FilterPatternsAndGroups)
         {"(x*", "xyz", false, true},        // an unclosed group runs to the end
         {"(a*)junk|b*", "bz", false, true}, // text after a group is ignored up to the next operator
         {"\u00E9*", "\u00C9T\u00C9", false, true},
+        // Without case, values are upper-cased as a whole: "\u00DF" becomes "SS"; in plain ASCII only a to z change.
+        {"STRASSE", "stra\u00DFe", false, true},
+        {"*Z", "abz", false, true},
+        {"`*", "`A", false, true},
+        {"@", "`", false, false},
+        {"{*", "{a", false, true},
+        {"[", "{", false, false},
     },
                  "dot");
 }
