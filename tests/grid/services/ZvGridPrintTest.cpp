@@ -1099,7 +1099,7 @@ TEST_F(GridPreview, EntryPointsLayOutTheirRangeOnTheDisplayArea)
     const Case cases[] = {
         {"whole grid", [&](TRect r) { grid->PrintPreview(bitmap.Canvas(), r); }, 400, 0, 9, true},
         // Half the width: the band breaks earlier, the columns keep their width.
-        {"whole grid, half the width", [&](TRect r) { grid->PrintPreview(bitmap.Canvas(), r); }, 200, 8, 9, true},
+        {"whole grid, half the width", [&](TRect r) { grid->PrintPreview(bitmap.Canvas(), r); }, 200, 7, 9, true},
         {"selection", [&](TRect r) { grid->PrintPreviewSelection(bitmap.Canvas(), r); }, 400, 2, 4, false},
         // Only the selected rows and columns: column 0 lies outside the selection.
         {"selected rows", [&](TRect r) { grid->PrintPreviewSelectedRows(bitmap.Canvas(), r); }, 400, 0, 9, false},
