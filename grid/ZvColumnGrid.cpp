@@ -143,9 +143,10 @@ void TGridColumnItem::SetShowBands(bool v)
 
 void TGridColumnItem::SetHeader(const String& v)
 {
-    // Unchanged headers stop here: the header list's own sync writes every
-    // item back, and a write that changes nothing must not start another round.
-    if (!StoreChanged(FHeader, v)) return;
+    // Written through even when unchanged: the header cell may have been
+    // overwritten since. The header list is rebuilt with its change handler
+    // held back, so a write never starts another round.
+    FHeader = v;
     TZvColumnGrid* grid = Grid();
     if (!grid) return;
     grid->HeaderChanged(this);

@@ -231,7 +231,11 @@ void TZvColumnGrid::InitialCellProperties(int ACol, int ARow, TCellGradientDirec
     HA = ARow < FixedRows() ? item->HeaderAlignment() : item->Alignment();
     VA = VAlignment();
     WW = WordWrap();
-    if (IsFixed(ACol, ARow) || (Bands() && Bands()->Active() && item->ShowBands())) {
+    // The fixed-cell test is asked by shown column; a hidden one answers from its item.
+    const bool fixed = IsHiddenColumn(ACol)
+                           ? ACol < FixedCols() || ARow < FixedRows() || item->Fixed()
+                           : IsFixed(RealToDisplayCol(ACol), ARow);
+    if (fixed || (Bands() && Bands()->Active() && item->ShowBands())) {
         ABrush->SetColor(clNone);
         ColorTo = clNone;
     }

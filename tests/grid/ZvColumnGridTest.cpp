@@ -689,3 +689,74 @@ TEST_F(ColumnGridTest, AddingAndDeletingItemsAddsAndRemovesColumns)
 }
 
 } // namespace
+
+namespace {
+
+// A user's column move beside a hidden column: the item travels with the
+// stored column it belonged to, and the event names stored columns.
+TEST_F(ColumnGridTest, MovingAShownColumnBesideAHiddenOneMovesItsItem)
+{
+    struct Case {
+        int hidden, from, to, realFrom, realTo;
+    } cases[] = {
+        {1, 1, 3, 2, 4}, // hidden before both
+        {2, 1, 3, 1, 4}, // hidden between them
+        {3, 4, 1, 5, 1}, // hidden between them, moving left
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "hidden " << c.hidden << " move " << c.from << "->" << c.to);
+        SixColumns();
+        for (int i = 0; i < 6; ++i) Col(i)->SetName(QStringLiteral("n%1").arg(i));
+        grid->HideColumn(c.hidden);
+        ASSERT_EQ(grid->NumHiddenColumns(), 1);
+        std::vector<std::pair<int, int>> moved;
+        grid->OnAfterColumnMoved = [&](TObject*, int from, int to) { moved.emplace_back(from, to); };
+        grid->MoveColumn(c.from, c.to);
+        ASSERT_EQ(moved.size(), 1u);
+        EXPECT_EQ(moved[0], std::make_pair(c.realFrom, c.realTo));
+        EXPECT_EQ(Col(c.realTo)->Name(), QStringLiteral("n%1").arg(c.realFrom)) << "the item went with its column";
+        EXPECT_EQ(grid->GetCellEx(c.realTo, 2), QStringLiteral("r2c%1").arg(c.realFrom));
+        EXPECT_EQ(grid->Columns()->Count(), 6);
+        grid->OnAfterColumnMoved = nullptr;
+        grid->UnHideColumnsAll();
+    }
+}
+
+// A header written again with the same text restores an overwritten header cell.
+TEST_F(ColumnGridTest, RewritingTheSameHeaderRestoresItsCell)
+{
+    SixColumns();
+    grid->SetCellEx(2, 0, "scribble");
+    Col(2)->SetHeader("H2");
+    EXPECT_EQ(grid->GetCellEx(2, 0), "H2");
+}
+
+// A Fixed column's new cell properties carry no colour of their own, also
+// when a hidden column stands before it (the fixed test is by shown column).
+TEST_F(ColumnGridTest, NewCellPropertiesOfAFixedColumnBesideAHiddenOneHaveNoColour)
+{
+    SixColumns();
+    Col(4)->SetFixed(true);
+    Col(4)->SetColor(clRed);
+    Col(3)->SetColor(clBlue);
+    grid->HideColumn(1);
+    struct Case {
+        int real;
+        TColor brush;
+    } cases[] = {{4, clNone}, {3, clBlue}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.real);
+        TCellGradientDirection gd{};
+        bool ww = false;
+        TVAlignment va{};
+        TAlignment ha{};
+        TColor mirror = clNone, mirrorTo = clNone, colorTo = clBlack;
+        TBrush brush;
+        TFont font;
+        grid->InitialCellProperties(c.real, 2, gd, ww, va, ha, mirror, mirrorTo, colorTo, &brush, &font);
+        EXPECT_EQ(brush.Color(), c.brush);
+        EXPECT_EQ(colorTo, clNone);
+    }
+}
+
+} // namespace
