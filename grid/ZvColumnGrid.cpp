@@ -3,6 +3,7 @@
 // lands in the header row.
 
 #include "grid/ZvColumnGrid.h"
+#include "grid/ZvGridPrivate.h"
 #include "platform/Menus.h"
 #include "platform/ScopeGuard.h"
 
@@ -454,6 +455,9 @@ void TZvColumnGrid::SyncColumns()
     const int want = ColCount() + NumHiddenColumns();
     while (FColumns->Count() < want) FColumns->Add();
     while (FColumns->Count() > want) FColumns->Delete(FColumns->Count() - 1);
+    // A designer shows every column by number in its first data row.
+    if (d->FDesignTime && FixedRows() < RowCount())
+        for (int i = 0; i < ColCount(); ++i) SetCells(i, FixedRows(), QStringLiteral("Column %1").arg(i));
 }
 
 void TZvColumnGrid::Loaded()

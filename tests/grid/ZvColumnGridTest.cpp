@@ -2,6 +2,7 @@
 // run time, per-column answers, column streams and column positions.
 
 #include "grid/ZvColumnGrid.h"
+#include "grid/editors/ZvSpinEdit.h"
 
 #include "platform/Forms.h"
 #include "platform/Seams.h"
@@ -10,6 +11,7 @@
 #include "tests/common/TestSeams.h"
 #include "tests/common/TestUtil.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QFile>
 
@@ -757,6 +759,50 @@ TEST_F(ColumnGridTest, NewCellPropertiesOfAFixedColumnBesideAHiddenOneHaveNoColo
         EXPECT_EQ(brush.Color(), c.brush);
         EXPECT_EQ(colorTo, clNone);
     }
+}
+
+} // namespace
+
+namespace {
+
+// The spin editor steps within the limits of the column it edits, beside a
+// hidden column too: keys on a shown grid.
+TEST_F(ColumnGridTest, SpinEditorTakesTheLimitsOfItsColumn)
+{
+    TTestSeams seams;
+    ClearKeyStates();
+    SixColumns();
+    grid->SetOptions(grid->Options() + goEditing);
+    Col(3)->SetEditor(TEditorType::edSpinEdit);
+    Col(3)->SetSpinMin(5);
+    Col(3)->SetSpinMax(9);
+    Col(3)->SetSpinStep(2);
+    grid->HideColumn(1);
+    form.SetBounds(0, 0, 640, 320);
+    form.Show();
+    grid->SetFocus();
+    struct Case {
+        const char* name;
+        int key;
+        const char* stored;
+    } cases[] = {{"one step", Qt::Key_Up, "8"}, {"Home is the maximum", Qt::Key_Home, "9"},
+                 {"End is the minimum", Qt::Key_End, "5"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid->SetCellEx(3, 2, "6");
+        grid->SetCol(2); // stored column 3 is shown at 2
+        grid->SetRow(2);
+        Simulate::Key(grid, Qt::Key_F2);
+        QCoreApplication::processEvents();
+        auto* spin = dynamic_cast<TGridSpin*>(grid->CellEditor(TEditorType::edSpinEdit));
+        ASSERT_TRUE(spin && spin->Visible());
+        Simulate::Key(spin, c.key);
+        QCoreApplication::processEvents();
+        Simulate::Key(spin, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(grid->GetCellEx(3, 2), c.stored);
+    }
+    ClearKeyStates();
 }
 
 } // namespace
