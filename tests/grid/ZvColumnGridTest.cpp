@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QTest>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -741,11 +742,12 @@ TEST_F(ColumnGridTest, NewCellPropertiesOfAFixedColumnBesideAHiddenOneHaveNoColo
     Col(4)->SetFixed(true);
     Col(4)->SetColor(clRed);
     Col(3)->SetColor(clBlue);
+    Col(5)->SetColor(clGreen);
     grid->HideColumn(1);
     struct Case {
         int real;
         TColor brush;
-    } cases[] = {{4, clNone}, {3, clBlue}};
+    } cases[] = {{4, clNone}, {3, clBlue}, {5, clGreen} /* the last stored column is no fixed one */};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.real);
         TCellGradientDirection gd{};
@@ -802,6 +804,37 @@ TEST_F(ColumnGridTest, SpinEditorTakesTheLimitsOfItsColumn)
         QCoreApplication::processEvents();
         EXPECT_EQ(grid->GetCellEx(3, 2), c.stored);
     }
+    ClearKeyStates();
+}
+
+} // namespace
+
+namespace {
+
+// Typing into a cell stops at its column's EditLength, beside a hidden column
+// too; the column's edit mask shapes the text unless the grid gives its own.
+TEST_F(ColumnGridTest, TypedTextStopsAtTheColumnsEditLength)
+{
+    TTestSeams seams;
+    ClearKeyStates();
+    SixColumns();
+    grid->SetOptions(grid->Options() + goEditing);
+    Col(3)->SetEditLength(3);
+    grid->HideColumn(1);
+    form.SetBounds(0, 0, 640, 320);
+    form.Show();
+    grid->SetFocus();
+    grid->SetCellEx(3, 2, "");
+    grid->SetCol(2); // stored column 3
+    grid->SetRow(2);
+    Simulate::Key(grid, Qt::Key_F2);
+    QCoreApplication::processEvents();
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, nullptr);
+    for (QChar ch : QStringLiteral("abcdef")) QTest::keyClick(editor, ch.toLatin1());
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid->GetCellEx(3, 2), "abc");
     ClearKeyStates();
 }
 
