@@ -12,6 +12,7 @@
 #include "grid/editors/ZvGridDatePicker.h"
 #include "grid/editors/ZvRichEdit.h"
 #include "grid/editors/ZvSpinEdit.h"
+#include "grid/services/ZvGridOleDragDrop.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -31,9 +32,7 @@ struct TRegistered {
 struct TStartUpState {
     std::vector<TRegistered> Classes;
     QHash<String, UINT> Messages;
-    QHash<String, UINT> Formats;
     UINT NextMessage = 0xC000;
-    UINT NextFormat = 0xC000;
     TGridStartUpFacts Facts;
     // One counter per module: its body runs when the counter leaves 0.
     int GridUses = 0;
@@ -181,12 +180,8 @@ UINT RegisterGridWindowMessage(const String& Name)
 
 UINT RegisterGridClipboardFormat(const String& Name)
 {
-    TStartUpState& s = State();
-    auto it = s.Formats.find(Name);
-    if (it != s.Formats.end()) return it.value();
-    const UINT id = s.NextFormat++;
-    s.Formats.insert(Name, id);
-    return id;
+    // One table with the drag and drop's formats, so the cells format is the one they read.
+    return RegisterClipboardFormat(Name);
 }
 
 void SetGridFileVersionReader(TGridFileVersionReader Reader) { State().FileVersion = std::move(Reader); }
@@ -199,8 +194,8 @@ void ZvGridStartUp()
 {
     TStartUpState& s = State();
     if (s.GridUses++ > 0) return;
-    // Drag and drop needs no per-thread set-up on this platform: the drop
-    // formats register when a drop-format enumerator is made.
+    // Drag and drop's use of the run was started when its module loaded
+    // (GridOleInitialize); its formats register when a drop-format enumerator is made.
     SetGridFocusFrameOwner(nullptr);
     if (!Watcher() && QCoreApplication::instance()) {
         Watcher() = new TWindowPosWatcher;

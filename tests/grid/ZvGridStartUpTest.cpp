@@ -6,6 +6,7 @@
 #include "grid/ZvGridFocusWindow.h"
 #include "grid/ZvGridStartUp.h"
 #include "grid/editors/ZvDateTimePicker.h"
+#include "grid/services/ZvGridOleDragDrop.h"
 
 #include "platform/Forms.h"
 
@@ -79,6 +80,8 @@ TEST_F(StartUpTest, AClassRegisteredAlreadyStopsOnlyTheRegistration)
     EXPECT_NE(f.CellsClipboardFormat, 0u);
     EXPECT_EQ(f.CellsClipboardFormat, RegisterGridClipboardFormat("TZvStringGrid Cells")) << "one number per name";
     EXPECT_NE(RegisterGridClipboardFormat("Other"), f.CellsClipboardFormat);
+    RegisterDragFormats();
+    EXPECT_EQ(CF_GRIDCELLS, f.CellsClipboardFormat) << "the format drag and drop reads";
     EXPECT_EQ(f.EditDoneMessage, TZvStringGrid::GridEditDoneMessage) << "the message the window procedure handles";
     EXPECT_EQ(f.GridShiftFocusMessage, DTPShiftFocusMessage());
     ZvDateTimePickerStartUp();
