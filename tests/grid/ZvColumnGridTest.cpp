@@ -839,3 +839,64 @@ TEST_F(ColumnGridTest, TypedTextStopsAtTheColumnsEditLength)
 }
 
 } // namespace
+
+namespace {
+
+// Column menus through real presses on a shown grid whose stored columns 2
+// and 3 are hidden: each shown column's menu is its stored column's, and the
+// popup type decides which button and which rows show it.
+TEST_F(ColumnGridTest, ColumnMenusOfPressedCellsBesideHiddenColumns)
+{
+    TTestSeams seams;
+    SixColumns();
+    grid->HideColumn(2);
+    grid->HideColumn(3);
+    form.SetBounds(0, 0, 640, 320);
+    form.Show();
+    using P = TColumnPopupType;
+    struct Case {
+        P type;
+        Qt::MouseButton button;
+        int row;
+        bool fires, pops;
+    } cases[] = {
+        {P::cpFixedCellsRClick, Qt::RightButton, 0, true, true},
+        {P::cpFixedCellsRClick, Qt::RightButton, 2, true, false},
+        {P::cpFixedCellsRClick, Qt::LeftButton, 0, false, false},
+        {P::cpNormalCellsRClick, Qt::RightButton, 0, true, false},
+        {P::cpNormalCellsRClick, Qt::RightButton, 2, true, true},
+        {P::cpAllCellsRClick, Qt::RightButton, 2, true, true},
+        {P::cpFixedCellsLClick, Qt::LeftButton, 0, true, true},
+        {P::cpNormalCellsLClick, Qt::LeftButton, 2, true, true},
+        {P::cpAllCellsLClick, Qt::LeftButton, 0, true, true},
+        {P::cpAllCellsLClick, Qt::RightButton, 0, false, false},
+    };
+    TPopupMenu menu(&form);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.type) << " button " << int(c.button) << " row " << c.row);
+        seams.Popups.clear();
+        Col(5)->SetColumnPopup(&menu);
+        Col(5)->SetColumnPopupType(c.type);
+        std::vector<std::pair<int, int>> fired;
+        grid->OnColumnPopup = [&](TObject*, int ACol, int ARow, TPopupMenu* m) {
+            fired.emplace_back(ACol, ARow);
+            EXPECT_EQ(m, &menu);
+        };
+        const TRect cell = grid->TCustomGrid::CellRect(3, c.row); // shown 3 is stored 5
+        const TPoint at{cell.Left + 3, cell.Top + 3};
+        Simulate::MouseDown(grid, at, c.button);
+        Simulate::MouseUp(grid, at, c.button);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(fired.size(), c.fires ? 1u : 0u);
+        if (c.fires && !fired.empty()) EXPECT_EQ(fired[0], std::make_pair(3, c.row)) << "the shown column";
+        ASSERT_EQ(seams.Popups.size(), c.pops ? 1u : 0u);
+        if (c.pops) {
+            const TPoint corner = grid->ClientToScreen(TPoint{cell.Left, cell.Bottom});
+            EXPECT_EQ(seams.Popups[0].X, corner.X);
+            EXPECT_EQ(seams.Popups[0].Y, corner.Y);
+        }
+        grid->OnColumnPopup = nullptr;
+    }
+}
+
+} // namespace
