@@ -900,3 +900,29 @@ TEST_F(ColumnGridTest, ColumnMenusOfPressedCellsBesideHiddenColumns)
 }
 
 } // namespace
+
+namespace {
+
+// A fitted column makes room for the drop-down button of its own combo
+// column, beside a hidden column whose item says otherwise.
+TEST_F(ColumnGridTest, AutoSizeMakesRoomForTheShownColumnsComboButton)
+{
+    struct Case {
+        bool hiddenCombo, shownCombo;
+        int extra;
+    } cases[] = {{false, false, 0}, {false, true, 16}, {true, false, 0}};
+    SixColumns();
+    grid->HideColumn(2);
+    grid->ControlLook()->SetDropDownAlwaysVisible(true);
+    grid->AutoSizeCol(2);
+    const int plain = grid->ColWidths(2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.hiddenCombo << c.shownCombo);
+        Col(2)->SetEditor(c.hiddenCombo ? TEditorType::edComboList : TEditorType::edNormal);
+        Col(3)->SetEditor(c.shownCombo ? TEditorType::edComboList : TEditorType::edNormal);
+        grid->AutoSizeCol(2); // shown 2 is stored 3
+        EXPECT_EQ(grid->ColWidths(2) - plain, c.extra);
+    }
+}
+
+} // namespace
