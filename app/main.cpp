@@ -1,6 +1,7 @@
 // The program entry: the application, its windows, the message loop.
 #include "app/UQuillmereFirmWare.h"
 #include "dropdowns/editors/ZvGridDropDowns.h"
+#include "grid/ZvGridStartUp.h"
 #include "platform/Forms.h"
 #include "platform/Themes.h"
 
@@ -12,6 +13,8 @@ int main(int argc, char** argv)
     // One fixed look for the ordinary controls, whatever the desktop's theme.
     UseThemeForApplication();
     Application->Initialize();
+    // The grid modules' start-up runs before the first window is made.
+    GridUnitsStartUp();
     // The drop-down cell editors live above the grid: they offer themselves before any grid asks.
     RegisterDropDownCellEditors();
     Application->SetMainFormOnTaskBar(true);

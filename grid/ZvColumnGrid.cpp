@@ -3,6 +3,7 @@
 // lands in the header row.
 
 #include "grid/ZvColumnGrid.h"
+#include "grid/ZvGridPrivate.h"
 #include "platform/Menus.h"
 #include "platform/ScopeGuard.h"
 
@@ -143,9 +144,10 @@ void TGridColumnItem::SetShowBands(bool v)
 
 void TGridColumnItem::SetHeader(const String& v)
 {
-    // Unchanged headers stop here: the header list's own sync writes every
-    // item back, and a write that changes nothing must not start another round.
-    if (!StoreChanged(FHeader, v)) return;
+    // Written through even when unchanged: the header cell may have been
+    // overwritten since. The header list is rebuilt with its change handler
+    // held back, so a write never starts another round.
+    FHeader = v;
     TZvColumnGrid* grid = Grid();
     if (!grid) return;
     grid->HeaderChanged(this);
@@ -453,6 +455,9 @@ void TZvColumnGrid::SyncColumns()
     const int want = ColCount() + NumHiddenColumns();
     while (FColumns->Count() < want) FColumns->Add();
     while (FColumns->Count() > want) FColumns->Delete(FColumns->Count() - 1);
+    // A designer shows every column by number in its first data row.
+    if (d->FDesignTime && FixedRows() < RowCount())
+        for (int i = 0; i < ColCount(); ++i) SetCells(i, FixedRows(), QStringLiteral("Column %1").arg(i));
 }
 
 void TZvColumnGrid::Loaded()

@@ -11,8 +11,11 @@ void TZvColumnGrid::ColumnMovedHook(int FromIndex, int ToIndex)
 {
     TNoRecursiveUpdateScope scope(FColumns.get());
     const int top = TopRow();
-    const int from = RealColIndex(FromIndex);
-    const int to = RealColIndex(ToIndex);
+    // The column data has moved by now and, beside hidden columns, so has the
+    // shown-to-stored mapping: the data move noted the stored columns it took.
+    const bool noted = d->FMovedRealFrom >= 0 && d->FMovedRealTo >= 0;
+    const int from = noted ? d->FMovedRealFrom : RealColIndex(FromIndex);
+    const int to = noted ? d->FMovedRealTo : RealColIndex(ToIndex);
     TZvStringGrid::ColumnMovedHook(FromIndex, ToIndex);
     BeginUpdate();
     FColMoving = true;

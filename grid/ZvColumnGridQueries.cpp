@@ -3,6 +3,7 @@
 
 #include "grid/ZvColumnGrid.h"
 #include "grid/ZvGridPrivate.h"
+#include "grid/editors/ZvSpinEdit.h"
 #include "grid/support/ZvGridUtil.h"
 #include "grid/services/ZvGridFilter.h"
 
@@ -20,6 +21,12 @@ void TZvColumnGrid::QueryEditorType(int ACol, int ARow, TEditorType& AEditor)
         if (ACol >= FixedCols() && ARow >= FixedRows()) {
             AEditor = item->Editor();
             LoadComboList(item->ComboItems(), item->DropDownCount());
+            // The column's spin limits, on the grid's one spin editor (made here when missing).
+            if (auto* spin = dynamic_cast<TGridSpin*>(CellEditor(TEditorType::edSpinEdit))) {
+                spin->SetMinValue(item->SpinMin());
+                spin->SetMaxValue(item->SpinMax());
+                spin->SetIncrement(item->SpinStep());
+            }
             SetEditLink(item->EditLink());
             if (ControlLook()) ControlLook()->SetDropDownCount(item->DropDownCount());
         }
@@ -231,7 +238,11 @@ void TZvColumnGrid::InitialCellProperties(int ACol, int ARow, TCellGradientDirec
     HA = ARow < FixedRows() ? item->HeaderAlignment() : item->Alignment();
     VA = VAlignment();
     WW = WordWrap();
-    if (IsFixed(ACol, ARow) || (Bands() && Bands()->Active() && item->ShowBands())) {
+    // The fixed-cell test is asked by shown column; a hidden one answers from its item.
+    const bool fixed = IsHiddenColumn(ACol)
+                           ? ACol < FixedCols() || ARow < FixedRows() || item->Fixed()
+                           : IsFixed(RealToDisplayCol(ACol), ARow);
+    if (fixed || (Bands() && Bands()->Active() && item->ShowBands())) {
         ABrush->SetColor(clNone);
         ColorTo = clNone;
     }

@@ -1,4 +1,5 @@
 #include "grid/ZvGrid.h"
+#include "grid/ZvGridStartUp.h"
 #include "grid/ZvGridPrivate.h"
 #include "grid/ZvGridFocusWindow.h"
 #include "grid/ZvStringGridCheck.h"
@@ -271,6 +272,8 @@ void TZvStringGrid::Notification(TComponent* AComponent, TOperation Operation)
 TZvStringGrid::~TZvStringGrid()
 {
     d->FDestroying = true;
+    // A window move after this must not reach a grid that is gone.
+    if (GridFocusFrameOwner() == this) SetGridFocusFrameOwner(nullptr);
     // An edit still open is dropped, not validated: no handler may run for a grid that is going,
     // and whatever owns the handlers may already be gone.
     d->FInEditMode = d->FEditing = d->FSpecialEditor = false;

@@ -217,8 +217,9 @@ int TZvStringGrid::MeasureColumnContent(int ACol)
     for (int r = first; r <= last; ++r) {
         if (IsXMergedCell(ACol, r)) continue;
         int w = GetCellGraphicSize(c, r).X + GetCellTextSize(c, r, false, false).X;
-        if (dropDown && QueryHasComboBox(ACol, r)) w += 16;
-        if (FilterDropDownAuto() && r == FilterDropDownRow() && QueryColumnFilter(ACol)) w += 12;
+        // The combo and filter queries name stored columns.
+        if (dropDown && QueryHasComboBox(c, r)) w += 16;
+        if (FilterDropDownAuto() && r == FilterDropDownRow() && QueryColumnFilter(c)) w += 12;
         if (sortShown && SortSettings()->Column() == ACol) {
             const int lastRow = r + CellSpan(ACol, r).Y;
             if (r == SortSettings()->Row() || lastRow == SortSettings()->Row()) w += 10;

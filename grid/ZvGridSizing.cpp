@@ -412,11 +412,26 @@ void TZvStringGrid::SwapColumns(int Index, int Index2)
     const int w1 = GetAllColWidths(Index), w2 = GetAllColWidths(Index2);
     SetAllColWidths(Index, w2);
     SetAllColWidths(Index2, w1);
+    // The sort column is a displayed one: it follows the swapped data by the
+    // shown positions of the two stored columns. Data swapped into a hidden
+    // column leaves no shown column sorted. Sort indexes name stored columns.
     if (SortSettings()) {
-        if (SortSettings()->Column() == Index)
-            SortSettings()->SetColumn(Index2);
-        else if (SortSettings()->Column() == Index2)
-            SortSettings()->SetColumn(Index);
+        const auto shownAt = [this](int real) { return IsHiddenColumn(real) ? -1 : RealToDisplayCol(real); };
+        const int d1 = shownAt(Index), d2 = shownAt(Index2);
+        const int sc = SortSettings()->Column();
+        if (sc >= 0 && sc == d1)
+            SortSettings()->SetColumn(d2);
+        else if (sc >= 0 && sc == d2)
+            SortSettings()->SetColumn(d1);
+    }
+    if (TSortIndexList* indexes = SortIndexes()) {
+        for (int i = 0; i < indexes->Count(); ++i) {
+            const int c = indexes->SortColumns(i);
+            if (c == Index)
+                indexes->SetSortColumns(i, Index2);
+            else if (c == Index2)
+                indexes->SetSortColumns(i, Index);
+        }
     }
     if (d->FCellControls && d->FCellControls->Count() > 0) {
         for (int i = 0; i < d->FCellControls->Count(); ++i) {

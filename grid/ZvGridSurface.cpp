@@ -1,6 +1,7 @@
 // The whole-control paint, background, window border, sizing lines and focus frame.
 
 #include "grid/ZvGrid.h"
+#include "grid/ZvGridStartUp.h"
 #include "grid/ZvGridPrivate.h"
 #include "grid/ZvGridFocusWindow.h"
 #include "grid/services/ZvGridSearch.h"
@@ -201,6 +202,10 @@ void TZvStringGrid::DrawRowSizingLine(int Y)
 namespace {
 TZvStringGrid* FocusFrameGrid = nullptr;
 }
+
+TZvStringGrid* GridFocusFrameOwner() { return FocusFrameGrid; }
+
+void SetGridFocusFrameOwner(TZvStringGrid* Grid) { FocusFrameGrid = Grid; }
 
 QImage TZvStringGrid::FocusFrameImage(const TRect& Cell)
 {

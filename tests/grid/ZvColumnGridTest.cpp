@@ -2,6 +2,7 @@
 // run time, per-column answers, column streams and column positions.
 
 #include "grid/ZvColumnGrid.h"
+#include "grid/editors/ZvSpinEdit.h"
 
 #include "platform/Forms.h"
 #include "platform/Seams.h"
@@ -10,7 +11,9 @@
 #include "tests/common/TestSeams.h"
 #include "tests/common/TestUtil.h"
 
+#include <QApplication>
 #include <QBuffer>
+#include <QTest>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -686,6 +689,240 @@ TEST_F(ColumnGridTest, AddingAndDeletingItemsAddsAndRemovesColumns)
     copy.Add()->SetHeader("only");
     grid->SetColumns(&copy);
     EXPECT_EQ(grid->Columns()->Items(0)->Header(), "only");
+}
+
+} // namespace
+
+namespace {
+
+// A user's column move beside a hidden column: the item travels with the
+// stored column it belonged to, and the event names stored columns.
+TEST_F(ColumnGridTest, MovingAShownColumnBesideAHiddenOneMovesItsItem)
+{
+    struct Case {
+        int hidden, from, to, realFrom, realTo;
+    } cases[] = {
+        {1, 1, 3, 2, 4}, // hidden before both
+        {2, 1, 3, 1, 4}, // hidden between them
+        {3, 4, 1, 5, 1}, // hidden between them, moving left
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "hidden " << c.hidden << " move " << c.from << "->" << c.to);
+        SixColumns();
+        for (int i = 0; i < 6; ++i) Col(i)->SetName(QStringLiteral("n%1").arg(i));
+        grid->HideColumn(c.hidden);
+        ASSERT_EQ(grid->NumHiddenColumns(), 1);
+        std::vector<std::pair<int, int>> moved;
+        grid->OnAfterColumnMoved = [&](TObject*, int from, int to) { moved.emplace_back(from, to); };
+        grid->MoveColumn(c.from, c.to);
+        ASSERT_EQ(moved.size(), 1u);
+        EXPECT_EQ(moved[0], std::make_pair(c.realFrom, c.realTo));
+        EXPECT_EQ(Col(c.realTo)->Name(), QStringLiteral("n%1").arg(c.realFrom)) << "the item went with its column";
+        EXPECT_EQ(grid->GetCellEx(c.realTo, 2), QStringLiteral("r2c%1").arg(c.realFrom));
+        EXPECT_EQ(grid->Columns()->Count(), 6);
+        grid->OnAfterColumnMoved = nullptr;
+        grid->UnHideColumnsAll();
+    }
+}
+
+// A header written again with the same text restores an overwritten header cell.
+TEST_F(ColumnGridTest, RewritingTheSameHeaderRestoresItsCell)
+{
+    SixColumns();
+    grid->SetCellEx(2, 0, "scribble");
+    Col(2)->SetHeader("H2");
+    EXPECT_EQ(grid->GetCellEx(2, 0), "H2");
+}
+
+// A Fixed column's new cell properties carry no colour of their own, also
+// when a hidden column stands before it (the fixed test is by shown column).
+TEST_F(ColumnGridTest, NewCellPropertiesOfAFixedColumnBesideAHiddenOneHaveNoColour)
+{
+    SixColumns();
+    Col(4)->SetFixed(true);
+    Col(4)->SetColor(clRed);
+    Col(3)->SetColor(clBlue);
+    Col(5)->SetColor(clGreen);
+    grid->HideColumn(1);
+    struct Case {
+        int real;
+        TColor brush;
+    } cases[] = {{4, clNone}, {3, clBlue}, {5, clGreen} /* the last stored column is no fixed one */};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.real);
+        TCellGradientDirection gd{};
+        bool ww = false;
+        TVAlignment va{};
+        TAlignment ha{};
+        TColor mirror = clNone, mirrorTo = clNone, colorTo = clBlack;
+        TBrush brush;
+        TFont font;
+        grid->InitialCellProperties(c.real, 2, gd, ww, va, ha, mirror, mirrorTo, colorTo, &brush, &font);
+        EXPECT_EQ(brush.Color(), c.brush);
+        EXPECT_EQ(colorTo, clNone);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The spin editor steps within the limits of the column it edits, beside a
+// hidden column too: keys on a shown grid.
+TEST_F(ColumnGridTest, SpinEditorTakesTheLimitsOfItsColumn)
+{
+    TTestSeams seams;
+    ClearKeyStates();
+    SixColumns();
+    grid->SetOptions(grid->Options() + goEditing);
+    Col(3)->SetEditor(TEditorType::edSpinEdit);
+    Col(3)->SetSpinMin(5);
+    Col(3)->SetSpinMax(9);
+    Col(3)->SetSpinStep(2);
+    grid->HideColumn(1);
+    form.SetBounds(0, 0, 640, 320);
+    form.Show();
+    grid->SetFocus();
+    struct Case {
+        const char* name;
+        int key;
+        const char* stored;
+    } cases[] = {{"one step", Qt::Key_Up, "8"}, {"Home is the maximum", Qt::Key_Home, "9"},
+                 {"End is the minimum", Qt::Key_End, "5"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid->SetCellEx(3, 2, "6");
+        grid->SetCol(2); // stored column 3 is shown at 2
+        grid->SetRow(2);
+        Simulate::Key(grid, Qt::Key_F2);
+        QCoreApplication::processEvents();
+        auto* spin = dynamic_cast<TGridSpin*>(grid->CellEditor(TEditorType::edSpinEdit));
+        ASSERT_TRUE(spin && spin->Visible());
+        Simulate::Key(spin, c.key);
+        QCoreApplication::processEvents();
+        Simulate::Key(spin, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(grid->GetCellEx(3, 2), c.stored);
+    }
+    ClearKeyStates();
+}
+
+} // namespace
+
+namespace {
+
+// Typing into a cell stops at its column's EditLength, beside a hidden column
+// too; the column's edit mask shapes the text unless the grid gives its own.
+TEST_F(ColumnGridTest, TypedTextStopsAtTheColumnsEditLength)
+{
+    TTestSeams seams;
+    ClearKeyStates();
+    SixColumns();
+    grid->SetOptions(grid->Options() + goEditing);
+    Col(3)->SetEditLength(3);
+    grid->HideColumn(1);
+    form.SetBounds(0, 0, 640, 320);
+    form.Show();
+    grid->SetFocus();
+    grid->SetCellEx(3, 2, "");
+    grid->SetCol(2); // stored column 3
+    grid->SetRow(2);
+    Simulate::Key(grid, Qt::Key_F2);
+    QCoreApplication::processEvents();
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, nullptr);
+    for (QChar ch : QStringLiteral("abcdef")) QTest::keyClick(editor, ch.toLatin1());
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid->GetCellEx(3, 2), "abc");
+    ClearKeyStates();
+}
+
+} // namespace
+
+namespace {
+
+// Column menus through real presses on a shown grid whose stored columns 2
+// and 3 are hidden: each shown column's menu is its stored column's, and the
+// popup type decides which button and which rows show it.
+TEST_F(ColumnGridTest, ColumnMenusOfPressedCellsBesideHiddenColumns)
+{
+    TTestSeams seams;
+    SixColumns();
+    grid->HideColumn(2);
+    grid->HideColumn(3);
+    form.SetBounds(0, 0, 640, 320);
+    form.Show();
+    using P = TColumnPopupType;
+    struct Case {
+        P type;
+        Qt::MouseButton button;
+        int row;
+        bool fires, pops;
+    } cases[] = {
+        {P::cpFixedCellsRClick, Qt::RightButton, 0, true, true},
+        {P::cpFixedCellsRClick, Qt::RightButton, 2, true, false},
+        {P::cpFixedCellsRClick, Qt::LeftButton, 0, false, false},
+        {P::cpNormalCellsRClick, Qt::RightButton, 0, true, false},
+        {P::cpNormalCellsRClick, Qt::RightButton, 2, true, true},
+        {P::cpAllCellsRClick, Qt::RightButton, 2, true, true},
+        {P::cpFixedCellsLClick, Qt::LeftButton, 0, true, true},
+        {P::cpNormalCellsLClick, Qt::LeftButton, 2, true, true},
+        {P::cpAllCellsLClick, Qt::LeftButton, 0, true, true},
+        {P::cpAllCellsLClick, Qt::RightButton, 0, false, false},
+    };
+    TPopupMenu menu(&form);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.type) << " button " << int(c.button) << " row " << c.row);
+        seams.Popups.clear();
+        Col(5)->SetColumnPopup(&menu);
+        Col(5)->SetColumnPopupType(c.type);
+        std::vector<std::pair<int, int>> fired;
+        grid->OnColumnPopup = [&](TObject*, int ACol, int ARow, TPopupMenu* m) {
+            fired.emplace_back(ACol, ARow);
+            EXPECT_EQ(m, &menu);
+        };
+        const TRect cell = grid->TCustomGrid::CellRect(3, c.row); // shown 3 is stored 5
+        const TPoint at{cell.Left + 3, cell.Top + 3};
+        Simulate::MouseDown(grid, at, c.button);
+        Simulate::MouseUp(grid, at, c.button);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(fired.size(), c.fires ? 1u : 0u);
+        if (c.fires && !fired.empty()) EXPECT_EQ(fired[0], std::make_pair(3, c.row)) << "the shown column";
+        ASSERT_EQ(seams.Popups.size(), c.pops ? 1u : 0u);
+        if (c.pops) {
+            const TPoint corner = grid->ClientToScreen(TPoint{cell.Left, cell.Bottom});
+            EXPECT_EQ(seams.Popups[0].X, corner.X);
+            EXPECT_EQ(seams.Popups[0].Y, corner.Y);
+        }
+        grid->OnColumnPopup = nullptr;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A fitted column makes room for the drop-down button of its own combo
+// column, beside a hidden column whose item says otherwise.
+TEST_F(ColumnGridTest, AutoSizeMakesRoomForTheShownColumnsComboButton)
+{
+    struct Case {
+        bool hiddenCombo, shownCombo;
+        int extra;
+    } cases[] = {{false, false, 0}, {false, true, 16}, {true, false, 0}};
+    SixColumns();
+    grid->HideColumn(2);
+    grid->ControlLook()->SetDropDownAlwaysVisible(true);
+    grid->AutoSizeCol(2);
+    const int plain = grid->ColWidths(2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.hiddenCombo << c.shownCombo);
+        Col(2)->SetEditor(c.hiddenCombo ? TEditorType::edComboList : TEditorType::edNormal);
+        Col(3)->SetEditor(c.shownCombo ? TEditorType::edComboList : TEditorType::edNormal);
+        grid->AutoSizeCol(2); // shown 2 is stored 3
+        EXPECT_EQ(grid->ColWidths(2) - plain, c.extra);
+    }
 }
 
 } // namespace

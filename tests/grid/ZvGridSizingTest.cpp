@@ -69,6 +69,40 @@ TEST_F(SizingTest, SwapColumnsCarriesWidthsAndTheSortColumn)
     EXPECT_EQ(grid->SortSettings()->Column(), 1);
 }
 
+// The sort column is a displayed index while SwapColumns takes stored ones:
+// beside a hidden column the two differ, and the sort column must follow the
+// swapped data by its shown place. Sort indexes name stored columns.
+TEST_F(SizingTest, SwapColumnsFollowsTheShownSortColumnBesideAHiddenOne)
+{
+    struct Case {
+        int sortShown, a, b, expectShown;
+    } cases[] = {
+        {2, 3, 5, 4},  // stored 3 is shown at 2 and moves to stored 5, shown at 4
+        {4, 3, 5, 2},  // and back the other way
+        {3, 3, 5, 3},  // shown 3 is stored 4: untouched though it equals a stored index swapped
+        {2, 3, 1, -1}, // the sorted data goes into the hidden column: no shown column is sorted
+        {0, 3, 5, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "sort " << c.sortShown << " swap " << c.a << "," << c.b);
+        Fill(6, 3);
+        grid->UnHideColumnsAll();
+        grid->HideColumn(1);
+        ASSERT_EQ(grid->NumHiddenColumns(), 1);
+        grid->SortSettings()->SetColumn(c.sortShown);
+        grid->SortIndexes()->Clear();
+        grid->SortIndexes()->AddIndex(3, true);
+        grid->SortIndexes()->AddIndex(4, false);
+        grid->SwapColumns(c.a, c.b);
+        EXPECT_EQ(grid->SortSettings()->Column(), c.expectShown);
+        EXPECT_EQ(grid->GetCellEx(c.a, 2), QStringLiteral("%1:2").arg(c.b)) << "the data swapped by stored index";
+        const int other = c.a == 3 ? c.b : (c.b == 3 ? c.a : 3);
+        EXPECT_EQ(grid->SortIndexes()->SortColumns(0), other) << "the first key follows stored column 3";
+        EXPECT_EQ(grid->SortIndexes()->SortDirections(1), false);
+        grid->UnHideColumnsAll();
+    }
+}
+
 TEST_F(SizingTest, AutoNumberColumnInBothDirections)
 {
     struct Case {

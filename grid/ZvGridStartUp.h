@@ -1,0 +1,89 @@
+#pragma once
+// The grid modules' start-up: facts about the platform the grid consults
+// later, the class registry the window layouts and the clipboard streaming
+// create classes from, the registered clipboard format and window messages,
+// and the window-move hook that keeps a focus frame on its cell. Every
+// start-up runs its body the first time it is called only.
+
+#include "grid/ZvGrid.h"
+
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+class QEvent;
+class QObject;
+
+// ---- Class registry ----------------------------------------------------------------------
+class EGridClassRegistered : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// Creates a registered class for an owner; empty for a class that is only
+// ever created by the control that holds it.
+using TGridClassFactory = std::function<TComponent*(TComponent* AOwner)>;
+
+// Raises EGridClassRegistered when the name is registered already.
+void RegisterGridClass(const String& Name, TGridClassFactory Factory);
+bool GridClassRegistered(const String& Name);
+// In registration order.
+QStringList RegisteredGridClasses();
+// Null for an unknown name or a class without a factory.
+TComponent* CreateGridClass(const String& Name, TComponent* AOwner);
+
+// ---- Registered numbers ------------------------------------------------------------------
+// A name gives the same number for the whole run, a new name a new one.
+UINT RegisterGridWindowMessage(const String& Name);
+UINT RegisterGridClipboardFormat(const String& Name);
+
+// ---- Platform facts ----------------------------------------------------------------------
+// A file's version block: the fixed part's signature and its most and least
+// significant version parts (high word major, low word minor).
+struct TGridFileVersion {
+    quint32 Signature = 0;
+    quint32 FileVersionMS = 0;
+    quint32 FileVersionLS = 0;
+};
+constexpr quint32 GridVersionSignature = 0xFEEF04BD;
+// What the platform reports for a file's version block; nullopt for a file without one.
+using TGridFileVersionReader = std::function<std::optional<TGridFileVersion>(const String& FileName)>;
+// Test hook; an empty reader puts back the platform's own.
+void SetGridFileVersionReader(TGridFileVersionReader Reader);
+// The platform's major and minor version.
+using TGridPlatformVersionReader = std::function<std::pair<int, int>()>;
+// Test hook; an empty reader puts back the platform's own.
+void SetGridPlatformVersionReader(TGridPlatformVersionReader Reader);
+
+struct TGridStartUpFacts {
+    // The common controls are 4.70 or later: the date and time editors open.
+    bool CommonControls = false;
+    // The platform is XP or later: the markup drawing uses its theme look.
+    bool XPOrLater = false;
+    UINT CellsClipboardFormat = 0;
+    UINT EditDoneMessage = 0;
+    UINT GridShiftFocusMessage = 0;
+    UINT PickerShiftFocusMessage = 0;
+    bool HookInstalled = false;
+};
+const TGridStartUpFacts& GridStartUpFacts();
+
+// ---- Start-ups -----------------------------------------------------------------------------
+void ZvGridStartUp();
+void ZvColumnGridStartUp();
+void AsgHTMLEStartUp();
+void ZvDateTimePickerStartUp();
+// All of them in module order.
+void GridUnitsStartUp();
+
+// The grid whose focus frame follows window moves; none until one shows a frame.
+TZvStringGrid* GridFocusFrameOwner();
+void SetGridFocusFrameOwner(TZvStringGrid* Grid);
+
+// The hook body: a window move or resize moves the focus frame of the grid
+// that shows one; the event always goes on (the answer is false).
+bool GridWindowPosHook(QObject* Watched, QEvent* Event);
+
+// Test hook: forgets every start-up, registration and fact, and removes the hook.
+void ResetGridStartUpsForTest();

@@ -1,0 +1,159 @@
+// The grid modules' start-up: the common-controls fact from a version block,
+// class registration that survives a name registered already, the numbers
+// registered once per run, and the window-move hook.
+
+#include "grid/ZvColumnGrid.h"
+#include "grid/ZvGridFocusWindow.h"
+#include "grid/ZvGridStartUp.h"
+#include "grid/editors/ZvDateTimePicker.h"
+#include "grid/services/ZvGridOleDragDrop.h"
+
+#include "platform/Forms.h"
+
+#include <QApplication>
+#include <QMoveEvent>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct StartUpTest : ::testing::Test {
+    void SetUp() override { ResetGridStartUpsForTest(); }
+    void TearDown() override
+    {
+        SetGridFileVersionReader({});
+        SetGridPlatformVersionReader({});
+        ResetGridStartUpsForTest();
+    }
+};
+
+TEST_F(StartUpTest, CommonControlsFlagFromTheVersionBlock)
+{
+    struct Case {
+        const char* what;
+        std::optional<TGridFileVersion> block;
+        bool flag;
+    } cases[] = {
+        {"4.70", TGridFileVersion{GridVersionSignature, (4u << 16) | 70u, 0}, true},
+        {"4.69", TGridFileVersion{GridVersionSignature, (4u << 16) | 69u, 0}, false},
+        {"6.0", TGridFileVersion{GridVersionSignature, 6u << 16, 0}, true},
+        {"no block", std::nullopt, false},
+        {"no signature", TGridFileVersion{0, (6u << 16), 0}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetGridStartUpsForTest();
+        std::vector<String> asked;
+        SetGridFileVersionReader([&](const String& file) {
+            asked.push_back(file);
+            return c.block;
+        });
+        ZvGridStartUp();
+        EXPECT_EQ(GridStartUpFacts().CommonControls, c.flag);
+        EXPECT_EQ(asked, std::vector<String>{"comctl32.dll"});
+    }
+}
+
+TEST_F(StartUpTest, XPFlagFromThePlatformVersion)
+{
+    struct Case {
+        int major, minor;
+        bool xp;
+    } cases[] = {{5, 0, false}, {5, 1, true}, {6, 0, true}, {4, 9, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.major << "." << c.minor);
+        ResetGridStartUpsForTest();
+        SetGridPlatformVersionReader([&] { return std::make_pair(c.major, c.minor); });
+        AsgHTMLEStartUp();
+        EXPECT_EQ(GridStartUpFacts().XPOrLater, c.xp);
+    }
+}
+
+TEST_F(StartUpTest, AClassRegisteredAlreadyStopsOnlyTheRegistration)
+{
+    RegisterGridClass("TGridSpin", {});
+    ZvGridStartUp();
+    const QStringList names = RegisteredGridClasses();
+    EXPECT_EQ(names, (QStringList{"TGridSpin", "TZvStringGrid", "TDropList", "TArrowWindow", "TGridCombo"}))
+        << "the classes before the known one are registered, none after it";
+    const TGridStartUpFacts& f = GridStartUpFacts();
+    EXPECT_NE(f.CellsClipboardFormat, 0u);
+    EXPECT_EQ(f.CellsClipboardFormat, RegisterGridClipboardFormat("TZvStringGrid Cells")) << "one number per name";
+    EXPECT_NE(RegisterGridClipboardFormat("Other"), f.CellsClipboardFormat);
+    RegisterDragFormats();
+    EXPECT_EQ(CF_GRIDCELLS, f.CellsClipboardFormat) << "the format drag and drop reads";
+    EXPECT_EQ(f.EditDoneMessage, TZvStringGrid::GridEditDoneMessage) << "the message the window procedure handles";
+    EXPECT_EQ(f.GridShiftFocusMessage, DTPShiftFocusMessage());
+    ZvDateTimePickerStartUp();
+    EXPECT_EQ(f.PickerShiftFocusMessage, f.GridShiftFocusMessage) << "two registrations of one name, one number";
+    const UINT fresh = RegisterGridWindowMessage("Fresh");
+    EXPECT_NE(fresh, f.EditDoneMessage);
+    EXPECT_NE(fresh, f.GridShiftFocusMessage);
+    EXPECT_EQ(RegisterGridWindowMessage("Fresh"), fresh);
+}
+
+TEST_F(StartUpTest, EveryClassRegistersInOrderAndTheGridsCreateByName)
+{
+    GridUnitsStartUp();
+    const QStringList names = RegisteredGridClasses();
+    ASSERT_EQ(names.size(), 31);
+    EXPECT_EQ(names.first(), "TZvStringGrid");
+    EXPECT_EQ(names[27], "TSearchPanel");
+    EXPECT_EQ(names.mid(28), (QStringList{"TZvColumnGrid", "TGridColumnItem", "TGridColumnCollection"}));
+    TForm form(nullptr);
+    TComponent* made = CreateGridClass("TZvColumnGrid", &form);
+    EXPECT_NE(dynamic_cast<TZvColumnGrid*>(made), nullptr);
+    EXPECT_EQ(CreateGridClass("TGridColumnItem", &form), nullptr) << "items are made by their grid";
+    EXPECT_EQ(CreateGridClass("Nothing", &form), nullptr);
+}
+
+TEST_F(StartUpTest, ASecondStartUpRunsNothingAgain)
+{
+    const int before = int(QCoreApplication::instance()->children().size());
+    ZvGridStartUp();
+    ZvColumnGridStartUp();
+    EXPECT_TRUE(GridStartUpFacts().HookInstalled);
+    const QStringList names = RegisteredGridClasses();
+    const int hooked = int(QCoreApplication::instance()->children().size());
+    EXPECT_EQ(hooked, before + 1) << "one hook";
+    ZvGridStartUp();
+    ZvColumnGridStartUp();
+    EXPECT_EQ(RegisteredGridClasses(), names) << "no second registration, no error";
+    EXPECT_EQ(int(QCoreApplication::instance()->children().size()), hooked) << "still one hook";
+}
+
+TEST_F(StartUpTest, AWindowMoveMovesTheFocusFrameOfItsGrid)
+{
+    TForm form(nullptr);
+    auto* grid = new TZvStringGrid(&form);
+    grid->SetParent(&form);
+    grid->SetBounds(0, 0, 300, 200);
+    form.Show();
+    QWidget* window = form.Handle();
+    ASSERT_NE(window, nullptr);
+    ZvGridStartUp();
+    SetGridFocusFrameOwner(nullptr);
+    TGridFocusWindow* frame = grid->FocusFrameWindow();
+    ASSERT_NE(frame, nullptr);
+    frame->SetBounds(1, 2, 3, 4);
+    QMoveEvent move(QPoint(10, 10), QPoint(0, 0));
+    EXPECT_FALSE(GridWindowPosHook(window, &move));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frame->BoundsRect(), Bounds(1, 2, 3, 4)) << "no grid shows a frame: the move only passes on";
+    SetGridFocusFrameOwner(grid);
+    // Through the installed hook, as any window's move reaches it.
+    QCoreApplication::sendEvent(window, &move);
+    QCoreApplication::processEvents();
+    const TRect followed = frame->BoundsRect();
+    EXPECT_NE(followed, Bounds(1, 2, 3, 4));
+    frame->SetBounds(1, 2, 3, 4);
+    grid->MoveFocusFrame();
+    EXPECT_EQ(followed, frame->BoundsRect()) << "the frame sits where the grid puts it around its cell";
+    // A move whose frame update is still queued when its grid goes.
+    QCoreApplication::sendEvent(window, &move);
+    delete grid;
+    EXPECT_EQ(GridFocusFrameOwner(), nullptr) << "a grid that goes takes itself out";
+    QCoreApplication::processEvents();
+}
+
+} // namespace
