@@ -2424,6 +2424,21 @@ public:
     virtual void CellClickHook(int ACol, int ARow);
     // How long the last sort by a header click took, in milliseconds.
     int SortTime() const;
+
+    // ==== The grid's own pointer shape (ZvGridPointer.cpp) ============================================
+    // Written, it is also the shape the pointer returns to when no hover
+    // shape (a link, a selection mode) applies any more.
+    void SetCursor(TCursor Value);
+    // The snapshot of the moved column or row that follows the pointer.
+    TForm* MoveSnapshot() const;
+
+private:
+    // The drag button or snapshot follows the pointer; the insertion arrows
+    // mark where the moved column or row would land.
+    void MoveFollowPointer(int X, int Y);
+    void PlaceColumnMoveArrows(TGridCoord Cell);
+    void PlaceRowMoveArrows(TGridCoord Cell);
+    void RestoreOwnCursor();
 };
 
 // Whether the merge base cell holds a graphic whose value is the cell text

@@ -266,6 +266,8 @@ void TZvStringGrid::DispatchMessageHook(TMessage& Message)
     case WM_CAPTURECHANGED:
         if (GridState() == gsColMoving || GridState() == gsRowMoving) {
             if (HeaderDragButton()) HeaderDragButton()->SetVisible(false);
+            delete d->FMoveForm;
+            d->FMoveForm = nullptr;
             KillTimer(this, MoveTimerId);
         }
         break;

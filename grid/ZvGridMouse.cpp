@@ -206,6 +206,7 @@ void TZvStringGrid::PointerCursorHook(int X, int Y)
     case TMouseSelectMode::msResize: ShowCursorNow(this, crCross); return;
     default: break;
     }
+    RestoreOwnCursor();
     const TGridCoord cell = MouseCoord(X, Y);
     if (cell.X >= 0 && cell.Y >= 0) FireGetCellCursor(RealColIndex(cell.X), cell.Y, X, Y);
 }

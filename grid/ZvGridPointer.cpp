@@ -9,6 +9,8 @@
 #include "grid/services/ZvHTMLHintWindow.h"
 #include "grid/services/panels/ZvFilterDropLists.h"
 #include "grid/services/panels/ZvGridPanels.h"
+#include "grid/services/panels/ZvHeaderDragButton.h"
+#include "grid/support/ZvGridTypes.h"
 
 #include "grid/support/ZvGridUtil.h"
 #include "grid/support/ZvHTMLRender.h"
@@ -317,7 +319,9 @@ void TZvStringGrid::MouseMoveHook(TShiftState Shift, int X, int Y)
         ResetUpdate();
     }
     SizingHintOnMove(X, Y);
-    if (!linkCursor) PointerCursorHook(X, Y);
+    // The platform grid's own move sets the pointer back: a link's hand comes after it.
+    if (linkCursor) ShowCursorNow(this, crHandPoint);
+    else PointerCursorHook(X, Y);
     if (d->FEnhRowColMove && (GridState() == gsColMoving || GridState() == gsRowMoving)) Update();
     const TGridRect now = Selection();
     if (now != before) FireSelectionChanged(now.Left, now.Top, now.Right, now.Bottom);
@@ -456,53 +460,170 @@ bool TZvStringGrid::OnResizeHandle(int X, int Y)
 }
 
 // Sizing and moving: which one happened, and whether a move may go on.
-void TZvStringGrid::MoveEventsOnMove(int X, int Y)
+void TZvStringGrid::MoveEventsOnMove(int, int)
 {
-    (void)X;
-    (void)Y;
     if (d->FDesignTime) return;
     if (GridState() == gsColSizing) d->FColSized = true;
     if (GridState() == gsRowSizing) d->FRowSized = true;
     bool allow = true;
     if (GridState() == gsColMoving && OnColumnMove) OnColumnMove(this, FMoveIndex, allow);
     if (GridState() == gsRowMoving && OnRowMove) OnRowMove(this, FMoveIndex, allow);
-    if (!allow) FGridState = gsNormal;
+    if (allow) return;
+    FGridState = gsNormal;
+    // The move is over: nothing it showed may stay behind on the screen.
+    if (THeaderDragButton* button = HeaderDragButton()) button->SetVisible(false);
+    for (TArrowDirection dir : {TArrowDirection::arrUp, TArrowDirection::arrDown, TArrowDirection::arrLeft,
+                                TArrowDirection::arrRight})
+        if (TArrowWindow* arrow = ArrowWindow(dir)) arrow->SetVisible(false);
+    delete d->FMoveForm;
+    d->FMoveForm = nullptr;
 }
 
-// A column or row dragged to a new place: the target follows the pointer,
-// OnColumnMoving / OnRowMoving choose the pointer shape, the view scrolls at
-// its edges.
+// A column or row dragged to a new place: its header button (or, with
+// ShowCells, a snapshot of its cells) follows the pointer, arrows mark where
+// it would land, OnColumnMoving / OnRowMoving choose the pointer shape and
+// the view scrolls at its edges.
 void TZvStringGrid::RowColMoveOnMove(TGridCoord Cell, int X, int Y)
 {
     if (RowCount() <= 1 || !d->FEnhRowColMove || d->FFixedSizing || d->FFixedRowSizing) return;
     if (X == d->FPressPos.X && Y == d->FPressPos.Y) return;
-    if (d->FMoveColInd < 0 && d->FMoveRowInd < 0) FireStartBlockFocus(Cell.X, Cell.Y);
+    const bool column = GridState() == gsColMoving;
+    const bool showCells = DragDropSettings()->ShowCells();
+    THeaderDragButton* button = HeaderDragButton();
+    // Once per move, so that the release's end of block focus closes it.
+    if (d->FMoveColInd < 0 && d->FMoveRowInd < 0) {
+        FireStartBlockFocus(Cell.X, Cell.Y);
+        const TGridCoord pressed = MouseCoord(d->FPressPos.X, d->FPressPos.Y);
+        const TRect r = pressed.X >= 0 && pressed.Y >= 0 ? CellRect(pressed.X, pressed.Y) : TRect{};
+        d->FMoveOfs = {d->FPressPos.X - r.Left, d->FPressPos.Y - r.Top};
+    }
+    const int lastVisibleRow = std::min(RowCount() - 1, TopRow() + VisibleRowCount() - 1);
+    const int lastVisibleCol = std::min(ColCount() - 1, LeftCol() + VisibleColCount() - 1);
+    if (column && FMoveIndex >= FixedCols() && FMoveIndex < ColCount() && Cell.Y >= 0) {
+        if (showCells && !d->FMoveForm) d->FMoveForm = SelectionToForm(GridRect({FMoveIndex, 0}, {FMoveIndex, lastVisibleRow}));
+        if (button) {
+            button->SetCaption(GetCellEx(RealColIndex(FMoveIndex), 0));
+            button->SetWidth(ColWidths(FMoveIndex));
+            button->SetHeight(RowHeights(Cell.Y));
+        }
+    } else if (!column && FMoveIndex >= FixedRows() && FMoveIndex < RowCount()) {
+        if (showCells && !d->FMoveForm) d->FMoveForm = SelectionToForm(GridRect({0, FMoveIndex}, {lastVisibleCol, FMoveIndex}));
+        if (button) {
+            button->SetCaption(GetCellEx(RealColIndex(0), FMoveIndex));
+            button->SetHeight(RowHeights(FMoveIndex));
+            if (Cell.X >= 0) button->SetWidth(ColWidths(Cell.X));
+        }
+    }
+    MoveFollowPointer(X, Y);
+
     bool allow = true;
-    if (GridState() == gsColMoving) {
+    if (column) {
+        PlaceColumnMoveArrows(Cell);
+        d->FMoveColInd = Cell.X;
+        if (OnColumnMoving) OnColumnMoving(this, Cell.X, allow);
         int fixedWidth = 0;
         for (int c = 0; c < FixedCols(); ++c) fixedWidth += ColWidths(c);
         if (VisibleColCount() < ColCount() - FixedCols()) {
+            const int left = LeftCol();
             if (X < fixedWidth && LeftCol() > FixedCols()) SetLeftCol(LeftCol() - 1);
             else if (X > Width() && LeftCol() + VisibleColCount() < ColCount()) SetLeftCol(LeftCol() + 1);
+            if (LeftCol() != left) Repaint();
         }
-        d->FMoveColInd = Cell.X;
-        if (OnColumnMoving) OnColumnMoving(this, Cell.X, allow);
-        ShowHeaderDragPicture(FMoveIndex, ClientToScreen(TPoint{X, Y}));
     } else {
+        PlaceRowMoveArrows(Cell);
         const bool footerRow = d->FFloatingFooter->Visible() &&
                                d->FFloatingFooter->FooterStyle() == TFooterStyle::fsFixedLastRow &&
                                Cell.Y == RowCount() - 1;
+        if (!footerRow) d->FMoveRowInd = Cell.Y;
+        if (OnRowMoving) OnRowMoving(this, Cell.Y, allow);
         int fixedHeight = 0;
         for (int r = 0; r < FixedRows(); ++r) fixedHeight += RowHeights(r);
         if (VisibleRowCount() < RowCount() - FixedRows()) {
+            const int top = TopRow();
             if (Y < fixedHeight && TopRow() > FixedRows()) SetTopRow(TopRow() - 1);
             else if (Y > Height() && TopRow() + VisibleRowCount() < RowCount()) SetTopRow(TopRow() + 1);
+            if (TopRow() != top) Repaint();
         }
-        if (!footerRow) d->FMoveRowInd = Cell.Y;
-        if (OnRowMoving) OnRowMoving(this, Cell.Y, allow);
     }
+    if (button) {
+        if (!showCells) button->SetVisible(true);
+        button->SetEnabled(true);
+    }
+    // The drag button is a window of its own: the grid keeps the keyboard.
+    if (!Focused() && CanFocus()) SetFocus();
     d->FMoveRefused = !allow;
     ShowCursorNow(this, allow ? crDrag : crNoDrop);
+}
+
+void TZvStringGrid::MoveFollowPointer(int X, int Y)
+{
+    const TPoint at = ClientToScreen(TPoint{X - d->FMoveOfs.X, Y - d->FMoveOfs.Y});
+    if (d->FMoveForm) {
+        d->FMoveForm->SetBounds(at.X, at.Y, d->FMoveForm->Width(), d->FMoveForm->Height());
+        if (!d->FMoveForm->Visible()) d->FMoveForm->Show();
+    }
+    if (THeaderDragButton* button = HeaderDragButton(); button && !d->FMoveForm) {
+        button->SetLeft(at.X);
+        button->SetTop(at.Y);
+    }
+}
+
+// The arrows point at the target's left edge when it lies before the moved
+// column, else at its right edge, above and below its header.
+void TZvStringGrid::PlaceColumnMoveArrows(TGridCoord Cell)
+{
+    TArrowWindow* up = ArrowWindow(TArrowDirection::arrUp);
+    TArrowWindow* down = ArrowWindow(TArrowDirection::arrDown);
+    const int target = d->FMoveColInd;
+    const bool shown = Cell.X >= 0 && Cell.Y >= 0 && target >= FixedCols() && target >= LeftCol() &&
+                       target < std::min(ColCount(), LeftCol() + VisibleColCount());
+    if (shown) {
+        const TRect r = CellRect(target, 0);
+        const int edge = target < FMoveIndex ? r.Left : r.Left + ColWidths(target);
+        if (up) up->SetBounds(edge - 5, r.Bottom, up->Width(), up->Height());
+        if (down) down->SetBounds(edge - 5, r.Top - 8, down->Width(), down->Height());
+    }
+    if (up) up->SetVisible(shown);
+    if (down) down->SetVisible(shown);
+}
+
+// The arrows point at the target's top edge when it lies above the moved
+// row, else at its bottom edge, left and right of its first cell.
+void TZvStringGrid::PlaceRowMoveArrows(TGridCoord Cell)
+{
+    TArrowWindow* left = ArrowWindow(TArrowDirection::arrLeft);
+    TArrowWindow* right = ArrowWindow(TArrowDirection::arrRight);
+    const int target = d->FMoveRowInd;
+    const bool footerRow = d->FFloatingFooter->Visible() &&
+                           d->FFloatingFooter->FooterStyle() == TFooterStyle::fsFixedLastRow &&
+                           target == RowCount() - 1;
+    const bool shown = !footerRow && Cell.X >= 0 && Cell.Y >= 0 && target >= FixedRows() && target >= TopRow() &&
+                       target < std::min(RowCount(), TopRow() + VisibleRowCount());
+    if (shown) {
+        const TRect r = CellRect(0, target);
+        const int edge = target < FMoveIndex ? r.Top : r.Top + RowHeights(target);
+        if (left) left->SetBounds(r.Left - 10, edge - 5, left->Width(), left->Height());
+        if (right) right->SetBounds(r.Right, edge - 5, right->Width(), right->Height());
+    }
+    if (left) left->SetVisible(shown);
+    if (right) right->SetVisible(shown);
+}
+
+TForm* TZvStringGrid::MoveSnapshot() const { return d->FMoveForm; }
+
+void TZvStringGrid::SetCursor(TCursor Value)
+{
+    d->FOwnCursor = Value;
+    TBaseGrid::SetCursor(Value);
+}
+
+// No hover shape applies: the pointer shows the grid's own shape again.
+void TZvStringGrid::RestoreOwnCursor()
+{
+    // The pan mode shows its direction cursors until it ends.
+    if (!HandleAllocated() || d->FWheelPan) return;
+    const bool shapeSet = Handle()->testAttribute(Qt::WA_SetCursor);
+    if (d->FOwnCursor != crDefault || shapeSet) ShowCursorNow(this, d->FOwnCursor);
 }
 
 TMouseSelectMode TZvStringGrid::MouseSelectModeAt(TGridCoord Cell, int X, int Y)

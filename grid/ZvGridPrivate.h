@@ -504,4 +504,9 @@ struct TZvStringGridPrivate {
     bool FUseHTMLHints = false;
     int FAutoNumberOffset = 0;
     TSortDirection FAutoNumberDirection = TSortDirection::sdAscending;
+    // The shape last written to Cursor: the pointer returns to it after hover shapes.
+    TCursor FOwnCursor = crDefault;
+    // The moved column's or row's snapshot and where in its cell the press was.
+    TForm* FMoveForm = nullptr;
+    TPoint FMoveOfs{0, 0};
 };

@@ -326,6 +326,8 @@ void TZvStringGrid::LButtonUpMessageHook(TWMMouse& Message)
 
     if (moveEnded) {
         if (HeaderDragButton()) HeaderDragButton()->SetVisible(false);
+        delete d->FMoveForm;
+        d->FMoveForm = nullptr;
         FireEndBlockFocus();
         // Dropped where the handler said no: the platform grid must not move it.
         if (d->FMoveRefused) {

@@ -235,7 +235,7 @@ void TZvStringGrid::WheelStepsHook(TMessage& Message)
         AutoSizeCells(true, 4, 4);
         return;
     }
-    if (!d->FEnableWheel || (d->FFixedRowAlways && RowCount() - FixedRows() <= 1)) return;
+    if (!d->FEnableWheel || (d->FFixedRowAlways && RowCount() <= 1)) return;
     for (int i = 0; i < std::abs(notches); ++i) WheelNotch(towardsUser, Message);
 }
 
@@ -304,7 +304,7 @@ void TZvStringGrid::WheelNotch(bool TowardsUser, TMessage& Message)
     if (!(now == d->FSelectionBeforeMessage)) {
         FireSelectionChanged(now.Left, now.Top, now.Right, now.Bottom);
         d->FSelectionBeforeMessage = now;
-    }
+    }    if (SearchFooter()->Visible() && TopRow() == RowCount() - VisibleRowCount()) ScrollLastRowClearOfSearchFooter();
 }
 
 void TZvStringGrid::Zoom(int Step)
@@ -380,7 +380,7 @@ void TZvStringGrid::StopPanning()
 {
     ReleaseCapture();
     KillTimer(this, PanTimerId);
-    SetCursor(d->FPrevCursor);
+    TBaseGrid::SetCursor(d->FPrevCursor);
     SetShowHint(true);
     d->FWheelPan = false;
     InvalidatePanOrigin();
@@ -389,7 +389,7 @@ void TZvStringGrid::StopPanning()
 void TZvStringGrid::SetPanCursor(int Id)
 {
     d->FPanCursorId = Id;
-    SetCursor(PanShape(Id));
+    TBaseGrid::SetCursor(PanShape(Id));
 }
 
 void TZvStringGrid::PanStep()

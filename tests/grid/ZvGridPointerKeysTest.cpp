@@ -8,6 +8,7 @@
 #include "grid/ZvColumnGrid.h"
 #include "grid/editors/ZvGridCombo.h"
 #include "grid/editors/ZvGridSimpleEditors.h"
+#include "grid/services/panels/ZvHeaderDragButton.h"
 #include "grid/services/ZvHTMLHintWindow.h"
 
 #include "platform/Forms.h"
@@ -985,4 +986,142 @@ TEST_F(PointerKeys, NoRowMovesOntoTheFloatingFootersRow)
     grid->MoveRow(2, 4);
     EXPECT_EQ(grid->GetCellEx(2, 4), before[1]);
     EXPECT_EQ(moves, 1);
+}
+
+// ---- Moving rows and columns, and the grid's own pointer shape -----------------------------------
+
+namespace {
+
+// Where the press began inside its cell, carried along as the pointer moves.
+TPoint Follow(TZvStringGrid* grid, TPoint press, TPoint now)
+{
+    int c = -1, r = -1;
+    grid->MouseToCell(press.X, press.Y, c, r);
+    const TRect cell = grid->CellRect(c, r);
+    return grid->ClientToScreen(TPoint{now.X - (press.X - cell.Left), now.Y - (press.Y - cell.Top)});
+}
+
+} // namespace
+
+TEST_F(PointerKeys, AMovedColumnOrRowCarriesItsHeaderButtonAndArrowsMarkTheTarget)
+{
+    struct Case {
+        bool column;
+        int moved, first, second;   // the moved column or row and the two cells the pointer passes
+    };
+    const Case cases[] = {{true, 2, 3, 4}, {false, 3, 4, 6}, {false, 5, 3, 2}, {true, 4, 2, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.column ? "column" : "row").arg(c.moved).toStdString());
+        grid->SetOptions(grid->Options() + goColMoving + goRowMoving);
+        grid->DragDropSettings()->SetShowCells(false);
+        grid->SetCellEx(grid->RealColIndex(c.column ? c.moved : 0), c.column ? 0 : c.moved, QStringLiteral("Moved"));
+        auto at = [&](int i) { return c.column ? At(i, 0) : At(0, i); };
+        const TPoint press = at(c.moved);
+        Simulate::MouseMove(grid, press);
+        Simulate::MouseDown(grid, press);
+        Simulate::MouseMove(grid, at(c.first), Qt::LeftButton);
+        Simulate::MouseMove(grid, at(c.second), Qt::LeftButton);
+        ASSERT_EQ(grid->GridState(), c.column ? gsColMoving : gsRowMoving);
+
+        THeaderDragButton* button = grid->HeaderDragButton();
+        EXPECT_TRUE(button->Visible());
+        EXPECT_TRUE(button->Enabled());
+        EXPECT_EQ(button->Caption(), QStringLiteral("Moved"));
+        EXPECT_EQ(button->Width(), c.column ? grid->ColWidths(c.moved) : grid->ColWidths(0));
+        EXPECT_EQ(button->Height(), c.column ? grid->RowHeights(0) : grid->RowHeights(c.moved));
+        const TPoint follow = Follow(grid, press, at(c.second));
+        EXPECT_EQ(button->Left(), follow.X);
+        EXPECT_EQ(button->Top(), follow.Y);
+
+        // The arrows mark the target the pointer had reached before its last move:
+        // its near edge when it lies before the moved one, its far edge after.
+        const int target = c.first;
+        if (c.column) {
+            const TRect r = grid->CellRect(target, 0);
+            const int edge = target < c.moved ? r.Left : r.Left + grid->ColWidths(target);
+            TArrowWindow* up = grid->ArrowWindow(TArrowDirection::arrUp);
+            TArrowWindow* down = grid->ArrowWindow(TArrowDirection::arrDown);
+            EXPECT_TRUE(up->Visible() && down->Visible());
+            EXPECT_EQ(up->Left(), edge - 5);
+            EXPECT_EQ(up->Top(), r.Bottom);
+            EXPECT_EQ(down->Left(), edge - 5);
+            EXPECT_EQ(down->Top(), r.Top - 8);
+        } else {
+            const TRect r = grid->CellRect(0, target);
+            const int edge = target < c.moved ? r.Top : r.Top + grid->RowHeights(target);
+            TArrowWindow* left = grid->ArrowWindow(TArrowDirection::arrLeft);
+            TArrowWindow* right = grid->ArrowWindow(TArrowDirection::arrRight);
+            EXPECT_TRUE(left->Visible() && right->Visible());
+            EXPECT_EQ(left->Left(), r.Left - 10);
+            EXPECT_EQ(right->Left(), r.Right);
+            EXPECT_EQ(left->Top(), edge - 5);
+            EXPECT_EQ(right->Top(), edge - 5);
+        }
+        Simulate::MouseUp(grid, at(c.second));
+        EXPECT_FALSE(button->Visible());
+        for (TArrowDirection dir : {TArrowDirection::arrUp, TArrowDirection::arrDown, TArrowDirection::arrLeft,
+                                    TArrowDirection::arrRight})
+            EXPECT_FALSE(grid->ArrowWindow(dir)->Visible());
+    }
+}
+
+TEST_F(PointerKeys, WithShowCellsAMovedColumnIsCarriedAsASnapshotGoneAtTheRelease)
+{
+    grid->SetOptions(grid->Options() + goColMoving);
+    grid->DragDropSettings()->SetShowCells(true);
+    const TPoint press = At(2, 0);
+    Simulate::MouseMove(grid, press);
+    Simulate::MouseDown(grid, press);
+    Simulate::MouseMove(grid, At(3, 0), Qt::LeftButton);
+    Simulate::MouseMove(grid, At(4, 0), Qt::LeftButton);
+    TForm* snapshot = grid->MoveSnapshot();
+    ASSERT_NE(snapshot, nullptr);
+    EXPECT_TRUE(snapshot->Visible());
+    EXPECT_FALSE(grid->HeaderDragButton()->Visible()) << "the cells stand for the button";
+    const TPoint follow = Follow(grid, press, At(4, 0));
+    EXPECT_EQ(snapshot->Left(), follow.X);
+    EXPECT_EQ(snapshot->Top(), follow.Y);
+    Simulate::MouseUp(grid, At(4, 0));
+    EXPECT_EQ(grid->MoveSnapshot(), nullptr);
+}
+
+TEST_F(PointerKeys, ALinkHandGivesWayToTheGridsOwnCursorOnAPlainCell)
+{
+    grid->SetURLShow(true);
+    grid->SetCellEx(grid->RealColIndex(2), 3, QStringLiteral("http://127.0.0.1/x"));
+    QWidget* window = grid->Handle();
+    for (TCursor own : {crDefault, crCross}) {
+        grid->SetCursor(own);
+        EXPECT_EQ(grid->Cursor(), own);
+        const TRect link = grid->CellRect(2, 3);
+        Simulate::MouseMove(grid, {link.Left + 6, (link.Top + link.Bottom) / 2});
+        ASSERT_TRUE(window->testAttribute(Qt::WA_SetCursor));
+        EXPECT_EQ(window->cursor().shape(), Qt::PointingHandCursor);
+        Simulate::MouseMove(grid, At(3, 4));
+        if (own == crDefault) EXPECT_FALSE(window->testAttribute(Qt::WA_SetCursor));
+        else EXPECT_EQ(window->cursor().shape(), Qt::CrossCursor);
+    }
+}
+
+TEST_F(PointerKeys, AMoveCancelledWhileDraggingTakesItsButtonArrowsAndSnapshotAlong)
+{
+    for (bool showCells : {false, true}) {
+        SCOPED_TRACE(showCells ? "snapshot" : "button");
+        grid->SetOptions(grid->Options() + goColMoving);
+        grid->DragDropSettings()->SetShowCells(showCells);
+        int moves = 0;
+        grid->OnColumnMove = [&](TObject*, int, bool& allow) { allow = ++moves < 3; };
+        Simulate::MouseMove(grid, At(2, 0));
+        Simulate::MouseDown(grid, At(2, 0));
+        Simulate::MouseMove(grid, At(3, 0), Qt::LeftButton);
+        Simulate::MouseMove(grid, At(4, 0), Qt::LeftButton);
+        Simulate::MouseMove(grid, At(5, 0), Qt::LeftButton);
+        EXPECT_EQ(grid->GridState(), gsNormal);
+        EXPECT_FALSE(grid->HeaderDragButton()->Visible());
+        EXPECT_FALSE(grid->ArrowWindow(TArrowDirection::arrUp)->Visible());
+        EXPECT_FALSE(grid->ArrowWindow(TArrowDirection::arrDown)->Visible());
+        EXPECT_EQ(grid->MoveSnapshot(), nullptr);
+        Simulate::MouseUp(grid, At(5, 0));
+        grid->OnColumnMove = nullptr;
+    }
 }

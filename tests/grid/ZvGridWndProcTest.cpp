@@ -159,6 +159,39 @@ TEST_F(GridWndProc, WheelActionIncrementAndDisabledWheel)
     }
 }
 
+TEST_F(GridWndProc, AGridOfOnlyItsFixedRowSwallowsTheWheelButOneDataRowStillReportsIt)
+{
+    struct Case {
+        int rows;
+        int reports;
+    };
+    for (const Case c : {Case{1, 0}, Case{2, 1}, Case{3, 1}}) {
+        grid->SetFixedRowAlways(true);
+        grid->SetRowCount(c.rows);
+        grid->MouseActions()->SetWheelIncrement(1);
+        int reports = 0;
+        grid->OnMouseWheelDown = [&](TObject*, TShiftState, TPoint, bool&) { ++reports; };
+        Simulate::Wheel(grid, Middle(2, 0), -WHEEL_DELTA);
+        EXPECT_EQ(reports, c.reports) << c.rows << " rows";
+    }
+}
+
+TEST_F(GridWndProc, PanningLeavesTheGridsOwnCursorToShowAgainAfterIt)
+{
+    grid->SetCursor(crCross);
+    Simulate::MouseDown(grid, Middle(2, 4), Qt::MiddleButton);
+    Simulate::MouseUp(grid, Middle(2, 4), Qt::MiddleButton);
+    ASSERT_TRUE(grid->Panning());
+    Simulate::MouseMove(grid, Middle(2, 8));
+    EXPECT_NE(grid->Handle()->cursor().shape(), Qt::CrossCursor) << "the pan cursor shows while panning";
+    Simulate::MouseDown(grid, Middle(2, 8), Qt::MiddleButton);
+    Simulate::MouseUp(grid, Middle(2, 8), Qt::MiddleButton);
+    ASSERT_FALSE(grid->Panning());
+    EXPECT_EQ(grid->Cursor(), crCross);
+    Simulate::MouseMove(grid, Middle(3, 3));
+    EXPECT_EQ(grid->Handle()->cursor().shape(), Qt::CrossCursor);
+}
+
 TEST_F(GridWndProc, AParentThatTakesTheWheelLeavesItToTheDefaultWay)
 {
     Parent()->Take = true;

@@ -709,6 +709,8 @@ TEST_F(GridPanels, EveryFooterStylePaints)
 TEST_F(GridPanels, TheHeaderPictureFollowsAColumnDragAndGoesAtTheDrop)
 {
     grid->SetOptions(grid->Options() + goColMoving);
+    // Shown cells would stand in for the picture.
+    grid->DragDropSettings()->SetShowCells(false);
     grid->SetCells(1, 0, "Fruit");
     grid->SetCells(2, 0, "Row");
     THeaderDragButton* picture = grid->HeaderDragButton();
@@ -719,14 +721,14 @@ TEST_F(GridPanels, TheHeaderPictureFollowsAColumnDragAndGoesAtTheDrop)
     const TRect header = grid->CellRect(1, 0);
     const TPoint press{header.Left + 10, header.Top + 5};
     Simulate::MouseDown(grid, press);
-    // Its left edge stands at the pointer and its bottom at the pointer's height, at every step.
+    // It keeps the place in the header where the press was under the pointer, at every step.
     for (const TPoint at : {TPoint{press.X + 40, press.Y + 2}, TPoint{press.X + 130, press.Y + 6}}) {
         Simulate::MouseMove(grid, at, Qt::LeftButton);
         ASSERT_TRUE(picture->Visible());
         const TPoint screen = grid->ClientToScreen(at);
         EXPECT_EQ(picture->Caption(), String("Fruit"));
-        EXPECT_EQ(picture->Left(), screen.X);
-        EXPECT_EQ(picture->Top() + picture->Height(), screen.Y);
+        EXPECT_EQ(picture->Left(), screen.X - (press.X - header.Left));
+        EXPECT_EQ(picture->Top(), screen.Y - (press.Y - header.Top));
         EXPECT_EQ(picture->Width(), header.Right - header.Left);
         EXPECT_EQ(picture->Height(), header.Bottom - header.Top);
     }
