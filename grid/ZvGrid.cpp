@@ -179,7 +179,7 @@ void TZvStringGrid::CreateOptionObjects()
 void TZvStringGrid::HookOptionObjects()
 {
     d->FNavigation->OnChange = [this](TObject* s) { NavigationChanged(s); };
-    d->FBands->OnChange = [this](TObject*) { Invalidate(); };
+    d->FBands->OnChange = [this](TObject* s) { BandsChanged(s); };
     d->FMouseActions->OnChange = [this](TObject* s) { MouseActionsChanged(s); };
     d->FMouseActions->OnIsDesigning = [this](TObject*, bool& designing) { QueryDesignMode(designing); };
     d->FMouseActions->OnInvalidate = [this](TObject* s) { InvalidateGrid(s); };
@@ -199,11 +199,8 @@ void TZvStringGrid::HookOptionObjects()
     d->FFloatingFooter->SetFooterPanel(FooterPanel());
     d->FFloatingFooter->OnInvalidateGrid = [this](TObject*) { Invalidate(); };
     ConnectFloatingFooter();
-    d->FBalloon->OnEnableChange = [this](TObject*) {
-        if (d->FBalloon->Enable()) BalloonInit();
-        else BalloonDone();
-    };
-    d->FShowModified->OnChange = [this](TObject*) { Invalidate(); };
+    d->FBalloon->OnEnableChange = [this](TObject* s) { BalloonEnableChanged(s); };
+    d->FShowModified->OnChange = [this](TObject* s) { ShowModifiedChanged(s); };
 }
 
 void TZvStringGrid::CreateRunTimeWindows()

@@ -206,6 +206,7 @@ using TDragScrollEvent = std::function<void(TObject* Sender, int TopRow, int Lef
                                             TDragScrollDirections& DragScrollDir, bool& CanScroll)>;
 using TEditCellDoneEvent = std::function<void(TObject* Sender, int ACol, int ARow)>;
 using TEditChangeEvent = std::function<void(TObject* Sender, int ACol, int ARow, const String& Value)>;
+using TGridUnitChangedEvent = std::function<void(TObject* Sender, int ACol, int ARow, const String& NewUnit)>;
 using TDateTimeChangeEvent = std::function<void(TObject* Sender, int ACol, int ARow, const QDateTime& ADateTime)>;
 using TFooterPaintEvent = std::function<void(TObject* Sender, int AColumn, TCanvas* Canvas, TRect ARect)>;
 using TFooterCalcEvent = std::function<void(TObject* Sender, int ACol, String& Value)>;
@@ -2086,7 +2087,7 @@ public:
     TRowDisjunctSelectEvent OnRowDisjunctSelect;
     TRowDisjunctSelectedEvent OnRowDisjunctSelected;
     TSelectionChangedEvent OnSelectionChanged;
-    TNotifyEvent OnUnitChanged;
+    TGridUnitChangedEvent OnUnitChanged;
     TOleDragDropEvent OnOleDrop;
     TOleDroppedEvent OnOleDropped;
     TOleDragDropEvent OnOleDrag;
@@ -2424,6 +2425,17 @@ public:
     virtual void CellClickHook(int ACol, int ARow);
     // How long the last sort by a header click took, in milliseconds.
     int SortTime() const;
+
+    // ==== Handlers given to option objects and editors (ZvGridFollowUp.cpp) =========================
+    // Runs the cell-selection check for the current cell.
+    void Select();
+    // The date editor, made on first use.
+    TZvCellEditor* GetDateTimePicker();
+    void BandsChanged(TObject* Sender);
+    void ShowModifiedChanged(TObject* Sender);
+    void BalloonEnableChanged(TObject* Sender);
+    // The unit editor's change, told with the displayed current column and the current row.
+    void UnitEditChanged(TObject* Sender, const String& NewUnit);
 
     // ==== The grid's own pointer shape (ZvGridPointer.cpp) ============================================
     // Written, it is also the shape the pointer returns to when no hover

@@ -314,6 +314,29 @@ void TZvStringGrid::SimulateCellClick(int ACol, int ARow)
 }
 
 // ---- Small handlers -------------------------------------------------------------------------------------------
+void TZvStringGrid::Select() { CellSelectHook(Col(), Row()); }
+
+TZvCellEditor* TZvStringGrid::GetDateTimePicker() { return CellEditor(TEditorType::edDateEdit); }
+
+void TZvStringGrid::BandsChanged(TObject*) { Invalidate(); }
+
+// The marks of modified cells are painted in the first column.
+void TZvStringGrid::ShowModifiedChanged(TObject*) { RepaintCol(0); }
+
+// A grid being loaded makes its balloon window once it is shown, not for each stored setting.
+void TZvStringGrid::BalloonEnableChanged(TObject*)
+{
+    if (d->FLoading) return;
+    if (d->FBalloon->Enable())
+        BalloonInit();
+    else
+        BalloonDone();
+}
+
+void TZvStringGrid::UnitEditChanged(TObject*, const String& NewUnit)
+{
+    if (OnUnitChanged) OnUnitChanged(this, Col(), Row(), NewUnit);
+}
 
 // ---- Accessors ----------------------------------------------------------------------------------------------
 TGridBalloonWindow* TZvStringGrid::BalloonWindow() const { return d->FBalloonWindow; }

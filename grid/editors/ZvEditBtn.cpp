@@ -729,8 +729,8 @@ void RegisterEditBtnCellEditors(TZvCellEditorRegistry& Registry)
                        {TEditorType::edUnitEditBtn, TEditorType::edNumericUnitEditBtn, TEditorType::edFloatUnitEditBtn},
                        [](TZvStringGrid* Grid) -> TZvCellEditor* {
                            auto* edit = HiddenEditBtn<TGridUnitEditBtn>(Grid);
-                           edit->OnUnitChanged = [Grid](TObject*, const String&) {
-                               if (Grid->OnUnitChanged) Grid->OnUnitChanged(Grid);
+                           edit->OnUnitChanged = [Grid](TObject* Sender, const String& NewUnit) {
+                               Grid->UnitEditChanged(Sender, NewUnit);
                            };
                            return edit;
                        }});

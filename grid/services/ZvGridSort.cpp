@@ -39,6 +39,10 @@ TZvGridSort::TZvGridSort(TZvStringGrid* AGrid)
     FSortSettings->SetSortIndexes(FSortIndexes.get());
     FSortSettings->OnGetFixedRows = [AGrid] { return AGrid->FixedRows(); };
     FSortSettings->OnInvalidate = [AGrid](TObject*) { AGrid->Invalidate(); };
+    // The sorted header's colours and arrow live in the last fixed row.
+    FSortSettings->OnRepaintSortRow = [AGrid](TObject*) {
+        if (AGrid->FixedRows() > 0) AGrid->RepaintRow(AGrid->FixedRows() - 1);
+    };
     // A stored sort state brought back sorts the grid as it was sorted.
     FSortSettings->OnSort = [AGrid](TObject*) { AGrid->QSort(); };
     // An index list of nothing but unreadable entries leaves the rows as they are.

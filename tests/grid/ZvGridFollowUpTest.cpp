@@ -103,6 +103,30 @@ TEST_F(GridFollowUp, CellControlsFollowScrollingAndHiddenColumns)
     expectOver(3, 4);
 }
 
+// A hidden row above moves the control up a row; its own row hidden hides
+// it, whether the list is walked again or only followed, and shown again
+// the row brings it back.
+TEST_F(GridFollowUp, CellControlsFollowHiddenRows)
+{
+    auto* edit = new TEdit(form.get());
+    grid->SetCellControls(3, 4, edit);
+    grid->CellControlsUpdate(true);
+    for (const bool rebuild : {false, true}) {
+        SCOPED_TRACE(rebuild ? "list walked again" : "list followed");
+        grid->HideRow(2);
+        grid->CellControlsUpdate(rebuild);
+        ASSERT_TRUE(edit->Visible());
+        EXPECT_EQ(edit->Top(), grid->CellRect(3, 3).Top - 1) << "real row 4 is displayed row 3";
+        grid->HideRow(4);
+        grid->CellControlsUpdate(rebuild);
+        EXPECT_FALSE(edit->Visible()) << "its row is hidden";
+        grid->UnHideRowsAll();
+        grid->CellControlsUpdate(true);
+        ASSERT_TRUE(edit->Visible());
+        EXPECT_EQ(edit->Top(), grid->CellRect(3, 4).Top - 1);
+    }
+}
+
 // Sizing a column or a row left of or above a control's cell moves the control with its cell.
 TEST_F(GridFollowUp, CellControlsFollowColumnWidthsAndRowHeights)
 {

@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -74,6 +76,31 @@ TEST_F(HeaderSortMerge, WithoutTheOptionMergesAreLeftAlone)
     Fill({"A", "B", "A", "B"}, {"1", "3", "2", "4"});
     ClickHeader(2);
     for (int r = 1; r < 5; ++r) EXPECT_FALSE(grid->IsMergedCell(1, r)) << r;
+}
+
+// The sort settings' header colours and Remove repaint the sorted header row
+// of the shown grid: its cells are painted again, the rows below are not.
+TEST_F(HeaderSortMerge, HeaderColoursAndRemoveRepaintTheSortRow)
+{
+    std::vector<int> paintedRows;
+    grid->OnGetCellColor = [&](TObject*, int ARow, int, TGridDrawState, TBrush*, TFont*) {
+        paintedRows.push_back(ARow);
+    };
+    QApplication::processEvents();
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"header colour", [&] { grid->SortSettings()->SetHeaderColor(clRed); }},
+        {"header colour to", [&] { grid->SortSettings()->SetHeaderColorTo(clBlue); }},
+        {"mirror colour", [&] { grid->SortSettings()->SetHeaderMirrorColor(clLime); }},
+        {"mirror colour to", [&] { grid->SortSettings()->SetHeaderMirrorColorTo(clAqua); }},
+        {"remove", [&] { grid->SortSettings()->Remove(); }},
+    };
+    for (const auto& [name, change] : changes) {
+        paintedRows.clear();
+        change();
+        QApplication::processEvents();
+        EXPECT_NE(std::find(paintedRows.begin(), paintedRows.end(), 0), paintedRows.end()) << name;
+        EXPECT_EQ(std::find(paintedRows.begin(), paintedRows.end(), 2), paintedRows.end()) << name;
+    }
 }
 
 } // namespace

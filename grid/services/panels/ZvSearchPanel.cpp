@@ -230,11 +230,13 @@ void TSearchPanel::LayoutControls()
         Control->SetBounds(mirrored ? Width() - W - L : L, T, W, H);
     };
     place(FEdit, 25, 6, 110, FEdit->Height());
-    place(FForward, 140, 5, 90, 23);
-    place(FBackward, 235, 5, 90, 23);
+    // A hidden control takes no height, so nothing of it can catch a click.
+    const auto high = [](const TControl* Control, int H) { return Control->Visible() ? H : 0; };
+    place(FForward, 140, 5, 90, high(FForward, 23));
+    place(FBackward, 235, 5, 90, high(FBackward, 23));
     place(FExit, 5, 7, 14, 14);
-    place(FHighlight, 330, 5, 90, 23);
-    place(FMatchCase, FHighlight->Visible() ? 425 : 330, 8, std::max(FMatchCase->Width(), 100), 17);
+    place(FHighlight, 330, 5, 90, high(FHighlight, 23));
+    place(FMatchCase, FHighlight->Visible() ? 425 : 330, 8, std::max(FMatchCase->Width(), 100), high(FMatchCase, 18));
 }
 
 bool TSearchPanel::PressAccelerator(QChar Key)

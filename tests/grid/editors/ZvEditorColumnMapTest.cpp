@@ -105,6 +105,16 @@ struct EditorColumnMap : ::testing::Test {
         Simulate::Click(ok, {40, 15});
         Settle();
     }
+    // The unit editor offers "mV" and "V" whenever it opens.
+    void OfferUnits()
+    {
+        grid->OnGetEditorProp = [this](TObject*, int, int, TObject*) {
+            TStringList units;
+            units.Add(QStringLiteral("mV"));
+            units.Add(QStringLiteral("V"));
+            grid->UnitEditBtnEditor()->SetUnits(&units);
+        };
+    }
     void ExpectOtherColumnsUntouched(int row)
     {
         EXPECT_EQ(grid->GetCellEx(kHidden, row), QStringLiteral("hidden%1").arg(row));
@@ -307,12 +317,7 @@ TEST_F(EditorColumnMap, EnterEndingAComboOrCheckBoxEditHandsTheFocusBackWithoutT
 // ---- The unit edit ---------------------------------------------------------------------------------------------
 TEST_F(EditorColumnMap, AUnitEditSplitsItsCellAndAnUnchangedEditKeepsTheText)
 {
-    grid->OnGetEditorProp = [this](TObject*, int, int, TObject*) {
-        TStringList units;
-        units.Add(QStringLiteral("mV"));
-        units.Add(QStringLiteral("V"));
-        grid->UnitEditBtnEditor()->SetUnits(&units);
-    };
+    OfferUnits();
     grid->SetCellEx(kUnit, 2, QStringLiteral("3V"));
     grid->SetCellEx(kUnit, 3, QStringLiteral("7"));
     struct Case {
@@ -335,6 +340,35 @@ TEST_F(EditorColumnMap, AUnitEditSplitsItsCellAndAnUnchangedEditKeepsTheText)
         EXPECT_FALSE(unit->Visible());
         EXPECT_EQ(grid->Cells(kUnit, c.row), QString::fromLatin1(c.stored));
     }
+}
+
+// Choosing another unit in the open editor tells the grid's handler where:
+// the displayed column the cursor is on, the row and the unit chosen.
+TEST_F(EditorColumnMap, AChosenUnitIsToldWithTheDisplayedCellAndTheUnit)
+{
+    OfferUnits();
+    struct Told {
+        TObject* sender;
+        int col, row;
+        String unit;
+    };
+    std::vector<Told> told;
+    grid->OnUnitChanged = [&](TObject* s, int c, int r, const String& u) { told.push_back({s, c, r, u}); };
+    GoTo(kUnit, 4);
+    Press(grid, Qt::Key_F2);
+    TGridUnitEditBtn* unit = grid->UnitEditBtnEditor();
+    ASSERT_TRUE(unit->Visible());
+    unit->Perform(WM_COMMAND, 1, 0);   // the unit already shown: nothing to tell
+    EXPECT_TRUE(told.empty());
+    unit->Perform(WM_COMMAND, 2, 0);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].sender, grid);
+    EXPECT_EQ(told[0].col, grid->DisplColIndex(kUnit));
+    EXPECT_EQ(told[0].col, kUnit - 1) << "the hidden column before it does not count";
+    EXPECT_EQ(told[0].row, 4);
+    EXPECT_EQ(told[0].unit, QStringLiteral("V"));
+    ClickOk();
+    EXPECT_EQ(grid->Cells(kUnit, 4), QStringLiteral("12V"));
 }
 
 } // namespace

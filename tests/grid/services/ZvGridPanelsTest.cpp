@@ -307,6 +307,32 @@ TEST_F(SearchFooter, RightToLeftMirrorsEveryControl)
     EXPECT_EQ(panel->ForwardButton()->Left(), 140);
 }
 
+// A hidden button or check box takes no height; shown again it is as high as before.
+TEST_F(SearchFooter, HiddenControlsTakeNoHeight)
+{
+    TSearchFooter& f = *grid->SearchFooter();
+    struct Case {
+        const char* Name;
+        TControl* Control;
+        void (TSearchFooter::*Show)(bool);
+        int Height;
+    };
+    const Case cases[] = {
+        {"forward", panel->ForwardButton(), &TSearchFooter::SetShowFindNext, 23},
+        {"backward", panel->BackwardButton(), &TSearchFooter::SetShowFindPrev, 23},
+        {"highlight", panel->HighlightButton(), &TSearchFooter::SetShowHighLight, 23},
+        {"match case", panel->MatchCaseBox(), &TSearchFooter::SetShowMatchCase, 18},
+    };
+    for (const Case& k : cases) {
+        EXPECT_EQ(k.Control->Height(), k.Height) << k.Name;
+        (f.*k.Show)(false);
+        EXPECT_FALSE(k.Control->Visible()) << k.Name;
+        EXPECT_EQ(k.Control->Height(), 0) << k.Name;
+        (f.*k.Show)(true);
+        EXPECT_EQ(k.Control->Height(), k.Height) << k.Name;
+    }
+}
+
 // The face: the footer colour, or a shade from it down to ColorTo, under a line in the grid-line colour.
 TEST_F(SearchFooter, TheFaceIsPlainOrShadedUnderAGridLine)
 {
