@@ -106,7 +106,7 @@ int KeepPairs(const String& s, int n)
 class TDrawTextLayout::Builder {
 public:
     Builder(TDrawTextLayout& out, const QFont& font, unsigned format, int width, int height, int tabChars)
-        : FOut(out), FMetrics(font), FFormat(format), FWidth(width), FHeight(height)
+        : FOut(out), FMetrics(font), FAdvances(font), FFormat(format), FWidth(width), FHeight(height)
     {
         FTabWidth = std::max(1, std::max(1, tabChars) * std::max(1, FMetrics.averageCharWidth()));
         FOut.FLineHeight = FMetrics.height();
@@ -143,7 +143,7 @@ private:
             if (i < s.size() && s[i] != u'\t') continue;
             if (i > start) {
                 const String piece = s.mid(start, i - start);
-                const int w = FMetrics.horizontalAdvance(piece);
+                const int w = MeasurePiece(piece);
                 if (runs) runs->push_back({piece, x, w});
                 x += w;
             }
@@ -154,6 +154,36 @@ private:
     }
 
     int Measure(const String& s) const { return Layout(s, nullptr); }
+
+    // A tab-free piece; a cut line's final text was usually measured while
+    // searching for the cut, so that width is taken again instead of shaping twice.
+    int MeasurePiece(const String& piece) const
+    {
+        for (const auto& [text, width] : FMeasured)
+            if (text == piece) return width;
+        return FMetrics.horizontalAdvance(piece);
+    }
+
+    // Remembered for MeasurePiece.
+    int MeasureNoted(const String& s) const
+    {
+        const int width = Measure(s);
+        if (!s.contains(u'\t')) FMeasured.emplace_back(s, width);
+        return width;
+    }
+
+    // The most leading characters of `text` that fit `room`, adding up the
+    // advances of single characters: kerning and shaping move it by a
+    // character at most, so it is where the exact search starts.
+    int FittingByAdvances(const String& text, int room) const
+    {
+        qreal x = 0;
+        for (int n = 0; n < text.size(); ++n) {
+            x += FAdvances.horizontalAdvance(text[n]);
+            if (qRound(x) > room) return n;
+        }
+        return int(text.size());
+    }
     int MeasureVisible(int from, int to) const { return Measure(Text().mid(from, to - from)); }
 
     // Runs, width and underline of a line from its text.
@@ -285,9 +315,10 @@ private:
         const String text = line.Text;
         // The share of the text that fits beside the ellipsis, as a start.
         const int room = FWidth - FMetrics.horizontalAdvance(EllipsisText);
-        const int guess = line.Width > 0 ? int(qint64(text.size()) * std::max(room, 0) / line.Width) : 0;
+        const int guess = room > 0 ? FittingByAdvances(text, room) : 0;
+        FMeasured.clear();
         int keep = LargestFittingNear(0, int(text.size()), guess,
-                                      [&](int n) { return Measure(text.left(n) + EllipsisText) <= FWidth; });
+                                      [&](int n) { return MeasureNoted(text.left(n) + EllipsisText) <= FWidth; });
         keep = KeepPairs(text, std::max(0, keep));
         line.Text = text.left(keep) + EllipsisText;
         if (line.Accel >= keep) line.Accel = -1;
@@ -338,11 +369,13 @@ private:
 
     TDrawTextLayout& FOut;
     QFontMetrics FMetrics;
+    QFontMetricsF FAdvances;
     unsigned FFormat;
     int FWidth;
     int FHeight;
     int FTabWidth = 1;
     VisibleText FVisible;
+    mutable std::vector<std::pair<String, int>> FMeasured;
 };
 
 TDrawTextLayout::TDrawTextLayout(const QFont& font, const String& text, unsigned format, int width, int height, int tabChars)

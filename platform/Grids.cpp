@@ -121,6 +121,16 @@ TGridCellStore::Cell& TGridCellStore::Touch(int ACol, int ARow)
     return row[std::size_t(ACol)];
 }
 
+void TGridCellStore::ReserveRows(int ARows)
+{
+    // Past a million rows the room would be a large block kept for a count
+    // that may never be written: growing as rows come is cheap enough there.
+    constexpr int MostAhead = 1 << 20;
+    const std::size_t want = std::size_t(std::clamp(ARows, 0, MostAhead));
+    if (want <= FRows.capacity()) return;
+    FRows.reserve(std::max(want, std::min(FRows.capacity() * 2, std::size_t(MostAhead))));
+}
+
 String TGridCellStore::Text(int ACol, int ARow) const
 {
     const Cell* c = Find(ACol, ARow);

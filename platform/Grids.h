@@ -209,6 +209,12 @@ public:
     void MoveRow(int from, int to);
     void MoveColumn(int from, int to);
     void Clear() { FRows.clear(); }
+    // Room for the rows a grid of ARows will write, taken in one block: a
+    // filling table then neither moves its rows to ever larger blocks nor
+    // touches the memory of the blocks it leaves. Untouched room costs no
+    // pages; a little more each time still grows geometrically. At most a
+    // million rows are made room for ahead.
+    void ReserveRows(int ARows);
 
     // Index limits against runaway writes.
     static constexpr int MaxRows = 1 << 24;
@@ -621,6 +627,7 @@ protected:
     void MoveColumnData(int FromIndex, int ToIndex) override;
     void MoveRowData(int FromIndex, int ToIndex) override;
     void ReorderRowsData(int First, const std::vector<int>& Order) override;
+    void SizeChanged(int OldColCount, int OldRowCount) override;
 
 private:
     TGridCellStore FStore;

@@ -316,6 +316,13 @@ void TStringGrid::DeleteColumnData(int ACol)
     FStore.DeleteColumn(ACol);
 }
 
+void TStringGrid::SizeChanged(int OldColCount, int OldRowCount)
+{
+    // The rows are about to be written, each in turn, as a table fills.
+    if (RowCount() > OldRowCount) FStore.ReserveRows(RowCount());
+    TDrawGrid::SizeChanged(OldColCount, OldRowCount);
+}
+
 void TStringGrid::DeleteRowsData(int ARow, int Count)
 {
     FStore.DeleteRows(ARow, Count);

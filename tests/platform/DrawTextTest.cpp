@@ -195,22 +195,35 @@ TEST_F(DrawTextTest, LinesMeasuredExtentAndInkAgree)
 TEST_F(DrawTextTest, EndEllipsisKeepsTheLongestStartThatFits)
 {
     const QFont font = Canvas().Font()->ToQFont();
-    const auto widthOf = [&](const String& s) {
-        const TDrawTextLayout one(font, s, DT_SINGLELINE, 100000);
-        return one.Lines().empty() ? 0 : one.Lines().front().Width;
-    };
-    for (const String text : {String("Cell text of row 12, column 3"), String("iiiiiiWWWWWW llll MMMM"),
-                              String("WWWWWWWWWWWW"), String("x")}) {
-        SCOPED_TRACE(text.toStdString());
-        const int full = widthOf(text);
-        for (int width = 0; width <= full + 1; ++width) {
-            int keep = -1;
-            for (int n = 0; n <= text.size(); ++n)
-                if (widthOf(text.left(n) + "...") <= width) keep = n;
-            const String expected = full <= width ? text : text.left(std::max(keep, 0)) + "...";
-            const TDrawTextLayout layout(font, text, DT_SINGLELINE | DT_END_ELLIPSIS, width);
-            ASSERT_EQ(layout.LineCount(), 1);
-            EXPECT_EQ(layout.Lines().front().Text, expected) << "width " << width;
+    // Kerning pairs, marks that add no advance of their own, characters outside
+    // the basic plane and tabs all make the width of a start differ from the sum
+    // of its characters: the cut must still be the exact longest start.
+    const String texts[] = {String("Cell text of row 12, column 3"), String("iiiiiiWWWWWW llll MMMM"),
+                            String("WWWWWWWWWWWW"), String("x"), String("AVAVAV To. T.T. Wa.Ya."),
+                            QStringLiteral("e\u0301e\u0301e\u0301 combining e\u0301"),
+                            QStringLiteral("ab\U0001F600\U0001F600cd\U00010348x"), String("tab\tin\tthe middle")};
+    for (const unsigned extra : {0u, unsigned(DT_EXPANDTABS)}) {
+        const auto widthOf = [&](const String& s) {
+            const TDrawTextLayout one(font, s, DT_SINGLELINE | extra, 100000);
+            return one.Lines().empty() ? 0 : one.Lines().front().Width;
+        };
+        for (const String& text : texts) {
+            SCOPED_TRACE(text.toStdString() + (extra ? " expanding tabs" : ""));
+            const int full = widthOf(text);
+            for (int width = 0; width <= full + 1; ++width) {
+                int keep = -1;
+                for (int n = 0; n <= text.size(); ++n)
+                    if (widthOf(text.left(n) + "...") <= width) keep = n;
+                keep = std::max(keep, 0);
+                if (keep > 0 && keep < text.size() && text[keep - 1].isHighSurrogate()) --keep;
+                // Without expansion a tab shows as a blank.
+                const String shown = extra ? text : String(text).replace(u'\t', u' ');
+                const String expected = full <= width ? shown : shown.left(keep) + "...";
+                const TDrawTextLayout layout(font, text, DT_SINGLELINE | DT_END_ELLIPSIS | extra, width);
+                ASSERT_EQ(layout.LineCount(), 1);
+                EXPECT_EQ(layout.Lines().front().Text, expected) << "width " << width;
+                EXPECT_EQ(layout.Lines().front().Width, widthOf(expected)) << "width " << width;
+            }
         }
     }
 }

@@ -181,6 +181,28 @@ TEST(GridCellStore, StringGridKeepsCellsPastTheCountsWhenTheyShrink)
     EXPECT_EQ(g.Rows(2)->Strings(1), QStringLiteral("b"));
 }
 
+// Growing the row count makes room for the rows ahead; the rows written
+// before keep their texts whatever the steps, and the room is no row kept.
+TEST(GridCellStore, GrowingTheRowCountKeepsWrittenRowsAndKeepsNoEmptyOnes)
+{
+    TStringGrid g(nullptr);
+    g.SetColCount(3);
+    const int steps[] = {2, 3, 4, 5, 40, 41, 1000, 999, 5000, 2};   // one at a time, leaps, shrinking back
+    int written = 0;
+    for (const int rows : steps) {
+        g.SetRowCount(rows);
+        for (int r = 0; r < g.RowCount(); ++r)
+            if (r >= written) g.SetCells(r % 3, r, QString::number(r));
+        written = std::max(written, g.RowCount());
+        SCOPED_TRACE(rows);
+        EXPECT_EQ(g.Store().RowCapacity(), written);
+        for (int r = 0; r < written; r += 7) EXPECT_EQ(g.Cells(r % 3, r), QString::number(r));
+    }
+    TGridCellStore s;
+    for (const int absurd : {-5, 0, TGridCellStore::MaxRows + 1}) s.ReserveRows(absurd);
+    EXPECT_EQ(s.RowCapacity(), 0);
+}
+
 TEST(GridCellStore, RowAndColumnOperationsCarryTheirCells)
 {
     TStringGrid g(nullptr);
