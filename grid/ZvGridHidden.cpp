@@ -171,23 +171,13 @@ std::vector<std::unique_ptr<TGridItem>> TZvStringGrid::TakeRowsOut(const std::ve
         item->SetLevel(Level);
         items.push_back(std::move(item));
     }
-    // The rows left shown move up over the ones taken, in order; the taken
-    // ones end at the bottom and leave the grid there. Their cell objects
-    // now belong to the items, so the store lets go of them without freeing.
+    // The rows left shown close up over the ones taken, in order, in one
+    // pass. Their cell objects now belong to the items, so the store lets
+    // go of them without freeing.
     const int count = RowCount();
-    const int first = Rows.front();
-    std::vector<int> order;
-    order.reserve(std::size_t(count - first));
-    std::size_t k = 0;
-    for (int r = first; r < count; ++r) {
-        if (k < Rows.size() && Rows[k] == r) ++k;
-        else order.push_back(r);
-    }
-    order.insert(order.end(), Rows.begin(), Rows.end());
-    TBaseGrid::ReorderRows(first, order);
     const int taken = int(Rows.size());
     if (taken < count) {
-        TBaseGrid::DeleteRows(count - taken, taken);
+        TBaseGrid::DeleteRowList(Rows);
     } else {
         // The last row cannot go; it stays as an empty one.
         TBaseGrid::DeleteRows(1, count - 1);
@@ -322,6 +312,7 @@ void TZvStringGrid::HideRowList(TIntList* RowList)
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     auto items = TakeRowsOut(rows, d->FFilterLevel);
+    d->FGridItems.reserve(d->FGridItems.size() + items.size());
     for (auto& item : items) d->FGridItems.push_back(std::move(item));
     ++d->FFilterLevel;
     CellControlsUpdate(false);
@@ -334,6 +325,7 @@ void TZvStringGrid::UnHideRowList()
     if (Row() >= RowCount()) MoveToCell(FixedCols(), FixedRows());
     std::vector<std::pair<int, std::unique_ptr<TGridItem>>> back;
     std::vector<std::unique_ptr<TGridItem>> kept;
+    back.reserve(d->FGridItems.size());
     for (auto& item : d->FGridItems) {
         // Below the second level every item comes back: rows hidden directly
         // share level 0 with the first filter.

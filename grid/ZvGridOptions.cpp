@@ -1110,6 +1110,16 @@ void TFilterDropDown::Assign(TPersistent* source)
 TGridItem::TGridItem() = default;
 TGridItem::~TGridItem() = default;
 
+void* TGridItem::operator new(std::size_t bytes)
+{
+    return GridCellSlabs::Allocate(bytes);
+}
+
+void TGridItem::operator delete(void* block, std::size_t bytes) noexcept
+{
+    GridCellSlabs::Release(block, bytes);
+}
+
 TStringList* TGridItem::Items() const
 {
     if (FItems) return FItems.get();

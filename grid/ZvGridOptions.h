@@ -1030,6 +1030,12 @@ public:
     TGridItem();
     ~TGridItem() override;
 
+    // A filter hides most of a large table's rows at once: the items come
+    // from the grid's slabs, not one heap block each, and a filter switched
+    // off and on again finds its blocks waiting.
+    static void* operator new(std::size_t bytes);
+    static void operator delete(void* block, std::size_t bytes) noexcept;
+
     ZV_PLAIN_PROPERTY(int, Idx, 0)      // the row's real index
     ZV_PLAIN_PROPERTY(int, Height, 0)   // its height when hidden
     ZV_PLAIN_PROPERTY(int, Level, 0)    // the filter level when hidden

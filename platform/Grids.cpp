@@ -227,6 +227,24 @@ void TGridCellStore::ReorderRows(int First, const std::vector<int>& Order)
     PermuteInPlace(FRows.begin() + First, First, Order);
 }
 
+void TGridCellStore::DeleteRowList(const std::vector<int>& Rows)
+{
+    const int kept = int(FRows.size());
+    if (Rows.empty() || Rows.front() < 0 || Rows.front() >= kept) return;
+    // Sequential: a large filter drops most rows of a large table, and a
+    // walk along a permutation would miss the cache at every row.
+    std::size_t k = 0;
+    int to = Rows.front();
+    for (int r = Rows.front(); r < kept; ++r) {
+        if (k < Rows.size() && Rows[k] == r) {
+            ++k;
+            continue;
+        }
+        FRows[std::size_t(to++)] = std::move(FRows[std::size_t(r)]);
+    }
+    FRows.erase(FRows.begin() + to, FRows.end());
+}
+
 void TGridCellStore::DeleteColumn(int ACol)
 {
     if (ACol < 0) return;
@@ -867,6 +885,52 @@ void TCustomGrid::ReorderRows(int First, const std::vector<int>& Order)
     UpdateScrollRange();
     InvalidateGrid();
     UpdateEdit();
+}
+
+void TCustomGrid::DeleteRowList(const std::vector<int>& Rows)
+{
+    if (Rows.empty()) return;
+    for (std::size_t i = 0; i < Rows.size(); ++i) {
+        if (Rows[i] < 0 || Rows[i] >= FRowCount || (i > 0 && Rows[i] <= Rows[i - 1]))
+            throw EInvalidGridOperation(QString::fromLatin1(IndexOutOfRange));
+    }
+    const int count = int(Rows.size());
+    if (count >= FRowCount) {
+        DeleteRows(0, FRowCount);
+        return;
+    }
+    HideEditor();
+    DeleteRowListData(Rows);
+    std::size_t k = 0;
+    std::size_t to = std::size_t(Rows.front());
+    for (std::size_t r = to; r < FRowHeights.size(); ++r) {
+        if (k < Rows.size() && Rows[k] == int(r)) {
+            ++k;
+            continue;
+        }
+        FRowHeights[to++] = FRowHeights[r];
+    }
+    std::fill(FRowHeights.begin() + std::ptrdiff_t(to), FRowHeights.end(), FDefaultRowHeight);
+    ++FRowHeightsStamp;
+    const int newCount = FRowCount - count;
+    ShiftCoords(false, [&Rows, newCount](int v) {
+        if (v < Rows.front()) return v;
+        const auto at = std::lower_bound(Rows.begin(), Rows.end(), v);
+        if (at != Rows.end() && *at == v) return newCount - 1;
+        return v - int(at - Rows.begin());
+    });
+    FinishRowChange(newCount);
+}
+
+void TCustomGrid::DeleteRowListData(const std::vector<int>& Rows)
+{
+    std::size_t end = Rows.size();
+    while (end > 0) {
+        std::size_t start = end - 1;
+        while (start > 0 && Rows[start - 1] == Rows[start] - 1) --start;
+        DeleteRowsData(Rows[start], int(end - start));
+        end = start;
+    }
 }
 
 void TCustomGrid::FinishRowChange(int NewRowCount)

@@ -203,6 +203,8 @@ public:
     // Row First + i takes what row Order[i] held; Order is a permutation of
     // First .. First + size - 1.
     void ReorderRows(int First, const std::vector<int>& Order);
+    // Drops the rows named (ascending, each once); the rest close up in one pass.
+    void DeleteRowList(const std::vector<int>& Rows);
     void DeleteColumn(int ACol);
     void InsertColumn(int ACol);
     // Moves a row (column) to `to`; the ones between shift by one towards `from`.
@@ -310,6 +312,10 @@ public:
     // Row First + i takes row Order[i] (a permutation of First .. First +
     // size - 1), with its height and data; the current cell stays on its row.
     void ReorderRows(int First, const std::vector<int>& Order);
+    // Deletes the rows named (ascending, each once) in one pass: the rows
+    // between close up in order, with their heights. A coordinate on a
+    // deleted row goes to the last row left; at least one row stays.
+    void DeleteRowList(const std::vector<int>& Rows);
     // Moves the column (row) and what belongs to it: its data (through the
     // MoveColumnData / MoveRowData step), width (height), the current cell,
     // anchor and selection; then the ColumnMoved (RowMoved) step, which only
@@ -364,6 +370,8 @@ protected:
     virtual void MoveColumnData(int FromIndex, int ToIndex);
     virtual void MoveRowData(int FromIndex, int ToIndex);
     virtual void ReorderRowsData(int First, const std::vector<int>& Order);
+    // By default each run of the rows goes through DeleteRowsData, last first.
+    virtual void DeleteRowListData(const std::vector<int>& Rows);
     // A drag passes over the grid: OnDragOver decides; no handler refuses.
     virtual void DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept);
     // The window is scaled by M / D (ScaleBy).
@@ -628,6 +636,7 @@ protected:
     void MoveRowData(int FromIndex, int ToIndex) override;
     void ReorderRowsData(int First, const std::vector<int>& Order) override;
     void SizeChanged(int OldColCount, int OldRowCount) override;
+    void DeleteRowListData(const std::vector<int>& Rows) override;
 
 private:
     TGridCellStore FStore;

@@ -298,6 +298,11 @@ void TStringGrid::ReorderRowsData(int First, const std::vector<int>& Order)
     FStore.ReorderRows(First, Order);
 }
 
+void TStringGrid::DeleteRowListData(const std::vector<int>& Rows)
+{
+    FStore.DeleteRowList(Rows);
+}
+
 String TStringGrid::GetEditText(int ACol, int ARow)
 {
     String value = Cells(ACol, ARow);

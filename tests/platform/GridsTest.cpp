@@ -1023,6 +1023,52 @@ TEST_F(GridTest, BulkRowOperationsMoveCellsHeightsAndTheCurrentRowInOneChange)
     EXPECT_EQ(grid->RowCount(), 5);
 }
 
+// Scattered rows deleted in one pass: the rows between close up in order
+// with their heights; the current row follows its row, or goes to the last
+// row left when its own was deleted.
+TEST_F(GridTest, DeletingAListOfRowsClosesUpTheRestInOrder)
+{
+    struct Case {
+        std::vector<int> rows;
+        int current;
+        std::vector<QString> left;
+        int currentAfter;
+    };
+    const std::vector<Case> cases = {
+        {{2, 3, 7}, 8, {"0", "1", "4", "5", "6", "8", "9"}, 5},
+        {{0, 9}, 4, {"1", "2", "3", "4", "5", "6", "7", "8"}, 3},
+        {{1, 3, 5, 7, 9}, 5, {"0", "2", "4", "6", "8"}, 4},
+        {{4}, 1, {"0", "1", "2", "3", "5", "6", "7", "8", "9"}, 1},
+    };
+    for (const Case& c : cases) {
+        grid->SetRowCount(10);
+        for (int r = 0; r < 10; ++r) {
+            grid->SetCells(1, r, QString::number(r));
+            grid->SetRowHeights(r, 20 + r);
+        }
+        grid->FocusCell(2, c.current, true);
+        grid->DeleteRowList(c.rows);
+        std::vector<QString> left;
+        for (int r = 0; r < grid->RowCount(); ++r) {
+            left.push_back(grid->Cells(1, r));
+            EXPECT_EQ(grid->RowHeights(r), 20 + grid->Cells(1, r).toInt()) << r;
+        }
+        EXPECT_EQ(left, c.left);
+        EXPECT_EQ(grid->Row(), c.currentAfter);
+        // What was below the grid's rows is gone, not shifted into view.
+        EXPECT_EQ(grid->Cells(1, grid->RowCount()), QString());
+    }
+    // Every row named keeps one; bad lists raise and change nothing.
+    grid->SetRowCount(3);
+    grid->DeleteRowList({0, 1, 2});
+    EXPECT_EQ(grid->RowCount(), 1);
+    grid->SetRowCount(5);
+    EXPECT_THROW(grid->DeleteRowList({3, 1}), EInvalidGridOperation);
+    EXPECT_THROW(grid->DeleteRowList({1, 1}), EInvalidGridOperation);
+    EXPECT_THROW(grid->DeleteRowList({5}), EInvalidGridOperation);
+    EXPECT_EQ(grid->RowCount(), 5);
+}
+
 TEST(GridCellStore, BulkRowOperationsOnTheStore)
 {
     TGridCellStore s;

@@ -312,6 +312,41 @@ TEST_F(GridFilter, SwitchingOffBringsBackEveryLevelWithItsHeight)
     EXPECT_EQ(grid->Filter()->Count(), 0) << "with no level left the conditions go";
 }
 
+// Scattered rows hidden and brought back in one pass each: every row
+// returns to its place with its texts, objects and height, and the current
+// cell, left on a hidden row, lands on a shown one.
+TEST_F(GridFilter, ScatteredRowsComeBackInOrderWithTextsObjectsAndHeights)
+{
+    Texts values;
+    for (int i = 0; i < 300; ++i) values.push_back(QString::number(i * 13 % 1000));
+    Fill(values);
+    grid->SetFixedFooters(0);
+    static TObject marker;   // outlives the grid, which looks at its objects when it goes
+    for (int r = 1; r <= 300; ++r) {
+        grid->SetRowHeights(r, 18 + r % 7);
+        if (r % 5 == 0) grid->SetObjects(2, r, &marker);
+    }
+    grid->MoveToCell(1, 10);   // "117": hidden by the filter below
+    TFilterData* f = grid->Filter()->Add();
+    f->SetColumn(1);
+    f->SetCondition("*7*");
+    grid->SetFilterActive(true);
+    Texts expected;
+    for (const String& v : values)
+        if (v.contains('7')) expected.push_back(v);
+    EXPECT_EQ(Shown(), expected);
+    EXPECT_LT(grid->Row(), grid->RowCount());
+    EXPECT_TRUE(grid->Cells(1, grid->Row()).contains('7') || grid->Row() < grid->FixedRows());
+    grid->RemoveAllFilters();
+    EXPECT_EQ(Shown(), values);
+    for (int r = 1; r <= 300; ++r) {
+        EXPECT_EQ(grid->Cells(2, r), QString::number(r - 1)) << r;
+        EXPECT_EQ(grid->RowHeights(r), 18 + r % 7) << r;
+        EXPECT_EQ(grid->Objects(2, r), r % 5 == 0 ? &marker : nullptr) << r;
+    }
+    EXPECT_EQ(grid->NumHiddenRows(), 0);
+}
+
 TEST_F(GridFilter, NarrowingFollowsTheTypedText)
 {
     Fill({"apple", "apricot", "banana", "grape"});
