@@ -22,12 +22,30 @@ TZvStyle ZvStyleOfOfficeTheme(TOfficeTheme theme)
 
 namespace {
 
+TThemeLibraryProbe& LibraryProbe()
+{
+    static TThemeLibraryProbe probe;
+    return probe;
+}
+
+// The platform's theme painter is part of the program: the library is always there.
+bool ThemeLibraryLoads() { return LibraryProbe() ? LibraryProbe()() : true; }
+
 struct TThemeUnit {
     TThemeBinding Binding;
+    // The unit's start-up counter: the body runs when it leaves 0, the table goes when it returns there.
+    int Uses = 0;
+    // A load was tried: a missing library is not looked for again on every use.
+    bool Tried = false;
 
     void Load()
     {
         if (Binding.Loaded) return;
+        Tried = true;
+        if (!ThemeLibraryLoads()) {
+            Binding = TThemeBinding{};
+            return;
+        }
         Binding.OpenThemeData = &::OpenThemeData;
         Binding.CloseThemeData = &::CloseThemeData;
         Binding.DrawThemeBackground = &::DrawThemeBackground;
@@ -35,13 +53,28 @@ struct TThemeUnit {
         Binding.GetCurrentThemeName = static_cast<bool (*)(String*, String*, String*)>(&::GetCurrentThemeName);
         Binding.Loaded = true;
     }
-    void Release() { Binding = TThemeBinding{}; }
-    // The unit binds on first use, which stands in for its start-up; a use
-    // after finalization binds again.
+    void StartUp()
+    {
+        if (Uses++ > 0) return;
+        Load();
+    }
+    void Finalize()
+    {
+        if (Uses > 0 && --Uses > 0) return;
+        Binding = TThemeBinding{};
+        Tried = false;
+    }
+    // A program that never ran the start-up (a tool, a test) binds on first
+    // use; a use after finalization binds again.
     const TThemeBinding& Get()
     {
-        Load();
+        if (!Tried) Load();
         return Binding;
+    }
+    bool Active()
+    {
+        const TThemeBinding& b = Get();
+        return b.Loaded && b.IsThemeActive();
     }
 };
 
@@ -57,19 +90,29 @@ TThemeUnit& DropDownThemeUnit()
     return unit;
 }
 
+int& StyleIFUses()
+{
+    static int uses = 0;
+    return uses;
+}
+
 }  // namespace
 
 namespace ZvXPVS {
 void LoadThemeLibrary() { GridThemeUnit().Load(); }
-void Finalization() { GridThemeUnit().Release(); }
+void Finalization() { GridThemeUnit().Finalize(); }
 const TThemeBinding& Theme() { return GridThemeUnit().Get(); }
+bool ThemeActive() { return GridThemeUnit().Active(); }
 }  // namespace ZvXPVS
 
 namespace ATXPVS {
 void LoadThemeLibrary() { DropDownThemeUnit().Load(); }
-void Finalization() { DropDownThemeUnit().Release(); }
+void Finalization() { DropDownThemeUnit().Finalize(); }
 const TThemeBinding& Theme() { return DropDownThemeUnit().Get(); }
+bool ThemeActive() { return DropDownThemeUnit().Active(); }
 }  // namespace ATXPVS
+
+void SetThemeLibraryProbe(TThemeLibraryProbe Probe) { LibraryProbe() = std::move(Probe); }
 
 // ---- Platform checks ---------------------------------------------------------------
 
@@ -212,12 +255,8 @@ TThemeNotifier::~TThemeNotifier()
     if (NotifierInstance == this) NotifierInstance = nullptr;
 }
 
-void TThemeNotifier::RegisterWindow(QWidget*)
-{
-    // Without a watcher there is no list to add to.
-}
-
-void TThemeNotifier::UnRegisterWindow(QWidget*) {}
+void TThemeNotifier::RegisterWindow(QWidget*) {}     // without a watcher there is no list to add to
+void TThemeNotifier::UnRegisterWindow(QWidget*) {}   // nor one to take the window from
 
 TThemeNotifier* ThemeNotifierInstance(TComponent* AOwner)
 {
@@ -227,4 +266,23 @@ TThemeNotifier* ThemeNotifierInstance(TComponent* AOwner)
         owner = Application->MainForm();
     NotifierInstance = new TThemeNotifier(owner);
     return NotifierInstance;
+}
+
+// ---- Module start-ups ---------------------------------------------------------------
+
+void ZvStyleIFStartUp()
+{
+    if (StyleIFUses()++ > 0) return;
+    NotifierInstance = nullptr;
+}
+
+void ZvXPVSStartUp() { GridThemeUnit().StartUp(); }
+
+void ATXPVSStartUp() { DropDownThemeUnit().StartUp(); }
+
+void ResetStyleStartUpsForTest()
+{
+    StyleIFUses() = 0;
+    GridThemeUnit() = TThemeUnit{};
+    DropDownThemeUnit() = TThemeUnit{};
 }

@@ -11,6 +11,7 @@
 #include "platform/Messages.h"
 #include "platform/Themes.h"
 
+#include <functional>
 #include <vector>
 
 class QWidget;
@@ -75,17 +76,36 @@ struct TThemeBinding {
 
 namespace ZvXPVS {
 // Binds the table unless it is bound; the start-up of the unit runs it once.
+// Without the theme library the table stays empty and is not loaded.
 void LoadThemeLibrary();
-// Releases the table when the last user lets go.
+// Counts one start-up back; the last one releases the table.
 void Finalization();
+// A unit that was never started binds on first use, as its start-up would.
 const TThemeBinding& Theme();
+// The table is bound and the platform reports an active theme: themed drawing.
+bool ThemeActive();
 }
 
 namespace ATXPVS {
 void LoadThemeLibrary();
 void Finalization();
 const TThemeBinding& Theme();
+bool ThemeActive();
 }
+
+// Whether the platform's theme library loads. Test hook: an empty probe puts
+// back the platform's own (which always has it).
+using TThemeLibraryProbe = std::function<bool()>;
+void SetThemeLibraryProbe(TThemeLibraryProbe Probe);
+
+// ---- Module start-ups ---------------------------------------------------------------
+// The style interfaces' start-up: forgets the theme notifier, which is made on first use.
+void ZvStyleIFStartUp();
+// The theme bindings' start-ups: each binds its table, once.
+void ZvXPVSStartUp();
+void ATXPVSStartUp();
+// Test hook: forgets the three start-ups and releases both tables.
+void ResetStyleStartUpsForTest();
 
 // ---- Platform checks ---------------------------------------------------------------
 // "Segoe UI" on newer platforms, else "Tahoma".

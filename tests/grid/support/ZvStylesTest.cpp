@@ -64,6 +64,26 @@ TEST(Styles, ThemeBindingsServeThemedDrawing)
     EXPECT_TRUE(ZvXPVS::Theme().Loaded);
 }
 
+// Each start-up counts a user of its binding: the table goes with the last
+// finalization, and a later use looks for the library again.
+TEST(Styles, ThemeBindingsLiveFromTheFirstStartUpToTheLastFinalization)
+{
+    ResetStyleStartUpsForTest();
+    ZvXPVSStartUp();
+    ATXPVSStartUp();
+    ATXPVSStartUp();
+    SetThemeLibraryProbe([] { return false; });
+    ATXPVS::Finalization();
+    EXPECT_TRUE(ATXPVS::Theme().Loaded) << "one start-up still holds the table";
+    ATXPVS::Finalization();
+    EXPECT_FALSE(ATXPVS::Theme().Loaded) << "released; the library is gone when looked for again";
+    EXPECT_FALSE(ATXPVS::ThemeActive());
+    EXPECT_TRUE(ZvXPVS::Theme().Loaded) << "the grid's binding bound itself before the library went";
+    SetThemeLibraryProbe({});
+    ResetStyleStartUpsForTest();
+    EXPECT_TRUE(ATXPVS::Theme().Loaded);
+}
+
 TEST(Styles, OfficeThemeDetection)
 {
     struct Case {
