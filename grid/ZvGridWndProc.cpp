@@ -304,7 +304,8 @@ void TZvStringGrid::WheelNotch(bool TowardsUser, TMessage& Message)
     if (!(now == d->FSelectionBeforeMessage)) {
         FireSelectionChanged(now.Left, now.Top, now.Right, now.Bottom);
         d->FSelectionBeforeMessage = now;
-    }    if (SearchFooter()->Visible() && TopRow() == RowCount() - VisibleRowCount()) ScrollLastRowClearOfSearchFooter();
+    }
+    if (SearchFooter()->Visible() && TopRow() == RowCount() - VisibleRowCount()) ScrollLastRowClearOfSearchFooter();
 }
 
 void TZvStringGrid::Zoom(int Step)

@@ -11,6 +11,7 @@
 #include "grid/ZvGridPrivate.h"
 
 #include "grid/editors/ZvGridCombo.h"
+#include "grid/services/panels/ZvSearchPanel.h"
 #include "platform/Forms.h"
 #include "platform/StdCtrls.h"
 
@@ -128,6 +129,34 @@ TEST_F(GridWndProc, TouchpadStepsAddUpToNotchesThatMoveTheRowByTheWheelLines)
     for (int i = 0; i < 30; ++i) Simulate::Wheel(grid, Middle(2, 2), -WHEEL_DELTA);
     EXPECT_EQ(grid->Row(), grid->RowCount() - 2);
     EXPECT_GE(grid->TopRow() + grid->VisibleRowCount(), grid->Row()) << "the view follows the row";
+}
+
+// With the search footer shown, the wheel that reaches the last rows scrolls
+// on until the last row is clear of the footer; short of them it leaves the
+// view where the wheel put it.
+TEST_F(GridWndProc, TheWheelBringsTheLastRowOutFromBehindTheSearchFooter)
+{
+    for (TWheelAction action : {TWheelAction::waScroll, TWheelAction::waMoveSelection}) {
+        SCOPED_TRACE(int(action));
+        grid->MouseActions()->SetWheelAction(action);
+        grid->SearchFooter()->SetVisible(true);
+        QCoreApplication::processEvents();
+        grid->SetRow(1);
+        grid->SetTopRow(1);
+        const int footerTop = grid->ClientHeight() - grid->SearchPanel()->Height();
+        ASSERT_GT(grid->SearchPanel()->Height(), 0);
+
+        Simulate::Wheel(grid, Middle(2, 2), -WHEEL_DELTA);
+        EXPECT_EQ(grid->TopRow(), action == TWheelAction::waScroll ? 1 + lines : 1) << "short of the end";
+
+        for (int i = 0; i < 30; ++i) Simulate::Wheel(grid, Middle(2, 2), -WHEEL_DELTA);
+        const TRect last = grid->CellRect(0, grid->RowCount() - 1);
+        ASSERT_FALSE(last.Bottom == 0 && last.Top == 0) << "the last row is in view";
+        EXPECT_LE(last.Bottom, footerTop + 2) << "clear of the footer";
+
+        grid->SearchFooter()->SetVisible(false);
+        QCoreApplication::processEvents();
+    }
 }
 
 TEST_F(GridWndProc, WheelActionIncrementAndDisabledWheel)
