@@ -12,6 +12,7 @@
 
 #include "grid/editors/ZvGridCombo.h"
 #include "grid/services/panels/ZvSearchPanel.h"
+#include "platform/DragDrop.h"
 #include "platform/Forms.h"
 #include "platform/StdCtrls.h"
 
@@ -37,6 +38,7 @@ public:
         d->FShowEditProcess = IsTextEditorKind(Kind) || Kind == TEditorType::edSpinEdit;
     }
     void SetEditStart(bool Value) { d->FEditStart = Value; }
+    int GridTimer() const { return d->FGridTimerID; }
 };
 
 // A form that takes the wheel messages offered to it while Take is set.
@@ -157,6 +159,17 @@ TEST_F(GridWndProc, TheWheelBringsTheLastRowOutFromBehindTheSearchFooter)
         grid->SearchFooter()->SetVisible(false);
         QCoreApplication::processEvents();
     }
+}
+
+// The window's end revokes its drop target and kills the grid's timer.
+TEST_F(GridWndProc, DestroyRevokesTheDropTargetAndKillsTheGridTimer)
+{
+    grid->DragDropSettings()->SetOleDropTarget(true);
+    ASSERT_NE(RegisteredDropTarget(grid), nullptr);
+    ASSERT_NE(grid->GridTimer(), 0);
+    grid->Perform(WM_DESTROY, 0, 0);
+    EXPECT_EQ(RegisteredDropTarget(grid), nullptr);
+    EXPECT_EQ(grid->GridTimer(), 0);
 }
 
 TEST_F(GridWndProc, WheelActionIncrementAndDisabledWheel)
