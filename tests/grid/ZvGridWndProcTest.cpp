@@ -172,6 +172,48 @@ TEST_F(GridWndProc, DestroyRevokesTheDropTargetAndKillsTheGridTimer)
     EXPECT_EQ(grid->GridTimer(), 0);
 }
 
+// A wheel move the grid refuses goes half the way instead (halves to even),
+// and a wheel that moved the selection reports it once per notch.
+TEST_F(GridWndProc, ARefusedWheelMoveGoesHalfWayAndTheNewSelectionIsReported)
+{
+    struct Case {
+        int from, increment, refused, landsOn;
+    } cases[] = {
+        {2, 5, 7, 4},    // 2.5 rounds to 2
+        {5, 3, 8, 7},    // 1.5 rounds to 2
+        {10, 2, 12, 11}, // 1 is 1
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from << " + " << c.increment);
+        grid->MouseActions()->SetWheelIncrement(c.increment);
+        grid->SetRow(c.from);
+        grid->OnSelectCell = [&](TObject*, int, int r, bool& can) { can = r != c.refused; };
+        std::vector<int> reported;
+        grid->OnSelectionChanged = [&](TObject*, int, int t, int, int) { reported.push_back(t); };
+        Simulate::Wheel(grid, Middle(2, c.from), -WHEEL_DELTA);
+        EXPECT_EQ(grid->Row(), c.landsOn);
+        EXPECT_EQ(reported, std::vector<int>{c.landsOn});
+        grid->OnSelectCell = nullptr;
+        grid->OnSelectionChanged = nullptr;
+    }
+}
+
+// A grid with nothing but fixed rows has nothing to pan over.
+TEST_F(GridWndProc, AMiddlePressOnAGridOfOnlyFixedRowsDoesNotPan)
+{
+    grid->SetFixedRowAlways(true);
+    grid->SetRowCount(1);
+    ASSERT_EQ(grid->FixedRows(), 1);
+    Simulate::MouseDown(grid, Middle(2, 0), Qt::MiddleButton);
+    Simulate::MouseUp(grid, Middle(2, 0), Qt::MiddleButton);
+    EXPECT_FALSE(grid->Panning());
+    grid->SetRowCount(2);
+    Simulate::MouseDown(grid, Middle(2, 0), Qt::MiddleButton);
+    EXPECT_TRUE(grid->Panning()) << "one data row is enough";
+    Simulate::MouseDown(grid, Middle(2, 0), Qt::MiddleButton);
+    EXPECT_FALSE(grid->Panning());
+}
+
 TEST_F(GridWndProc, WheelActionIncrementAndDisabledWheel)
 {
     struct Case {
