@@ -1126,6 +1126,42 @@ TEST_F(PointerKeys, AMovedColumnOrRowCarriesItsHeaderButtonAndArrowsMarkTheTarge
     }
 }
 
+// A column move cut short by the system (a modal form taking the mouse) puts
+// the drag cursor back, takes the header button away and ends the move.
+TEST_F(PointerKeys, CancelModeEndsAColumnMoveAndPutsTheDragCursorBack)
+{
+    grid->SetOptions(grid->Options() + goColMoving);
+    grid->DragDropSettings()->SetShowCells(false);
+    ASSERT_TRUE(grid->EnhRowColMove());
+    const TPoint press = At(2, 0);
+    Simulate::MouseMove(grid, press);
+    Simulate::MouseDown(grid, press);
+    Simulate::MouseMove(grid, At(3, 0), Qt::LeftButton);
+    Simulate::MouseMove(grid, At(4, 0), Qt::LeftButton);
+    ASSERT_EQ(grid->GridState(), gsColMoving);
+    THeaderDragButton* button = grid->HeaderDragButton();
+    ASSERT_TRUE(button->Visible());
+    Screen->SetCursor(crDrag);
+    auto order = [&] {
+        std::vector<String> texts;
+        for (int c = 0; c < grid->ColCount(); ++c) texts.push_back(grid->Cells(c, 1));
+        return texts;
+    };
+    const std::vector<String> columns = order();
+
+    grid->Perform(WM_CANCELMODE, 0, 0);
+    EXPECT_EQ(Screen->Cursor(), crDefault);
+    EXPECT_FALSE(button->Visible());
+    EXPECT_FALSE(button->Enabled());
+    EXPECT_EQ(grid->GridState(), gsNormal);
+    const TGridRect before = grid->Selection();
+    Simulate::MouseMove(grid, At(5, 0), Qt::LeftButton);
+    Simulate::MouseUp(grid, At(5, 0));
+    EXPECT_EQ(order(), columns) << "nothing moved at the release";
+    EXPECT_EQ(grid->Selection(), before);
+    Screen->SetCursor(crDefault);
+}
+
 TEST_F(PointerKeys, WithShowCellsAMovedColumnIsCarriedAsASnapshotGoneAtTheRelease)
 {
     grid->SetOptions(grid->Options() + goColMoving);
