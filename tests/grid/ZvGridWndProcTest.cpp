@@ -14,6 +14,7 @@
 #include "grid/services/panels/ZvSearchPanel.h"
 #include "platform/DragDrop.h"
 #include "platform/Forms.h"
+#include "platform/Themes.h"
 #include "platform/StdCtrls.h"
 
 #include <QApplication>
@@ -212,6 +213,35 @@ TEST_F(GridWndProc, AMiddlePressOnAGridOfOnlyFixedRowsDoesNotPan)
     EXPECT_TRUE(grid->Panning()) << "one data row is enough";
     Simulate::MouseDown(grid, Middle(2, 0), Qt::MiddleButton);
     EXPECT_FALSE(grid->Panning());
+}
+
+// A grid that follows the office theme restyles itself on the platform's
+// theme change and on the notifier's message; one that does not stays as it is.
+TEST_F(GridWndProc, ThemeMessagesRestyleOnlyAGridThatFollowsTheOfficeTheme)
+{
+    auto look = [](TZvStringGrid* g) { return std::make_pair(g->SelectionColor(), g->FixedColor()); };
+    auto* classic = new TProcGrid(form.get());
+    classic->SetComponentStyle(TZvStyle::tsOffice2003Classic);
+    auto* blue = new TProcGrid(form.get());
+    blue->SetComponentStyle(TZvStyle::tsOffice2003Blue);
+    ASSERT_NE(look(classic), look(blue));
+
+    const bool wasActive = SetThemeActiveForTest(false);
+    grid->SetAutoThemeAdapt(true);
+    EXPECT_EQ(look(grid), look(classic)) << "no theme: the classic office look";
+    SetThemeActiveForTest(true);
+    grid->Perform(WM_THEMECHANGED, 0, 0);
+    EXPECT_EQ(look(grid), look(blue)) << "the blue scheme";
+    SetThemeActiveForTest(false);
+    grid->Perform(WM_OFFICETHEMECHANGED, 0, 0);
+    EXPECT_EQ(look(grid), look(classic));
+
+    grid->SetAutoThemeAdapt(false);
+    SetThemeActiveForTest(true);
+    grid->Perform(WM_THEMECHANGED, 0, 0);
+    grid->Perform(WM_OFFICETHEMECHANGED, 0, 0);
+    EXPECT_EQ(look(grid), look(classic)) << "not following";
+    SetThemeActiveForTest(wasActive);
 }
 
 TEST_F(GridWndProc, WheelActionIncrementAndDisabledWheel)
