@@ -354,7 +354,11 @@ void TZvStringGrid::Loaded()
         d->FControlLook->SetControlStyle(TGridControlStyle::csClassic);
     SearchFooterChanged();
     ApplyScrollBarAlways(false);
-    if (d->FAutoThemeAdapt && !d->FDesignTime) ApplyOfficeTheme();
+    if (d->FAutoThemeAdapt && !d->FDesignTime) {
+        ApplyOfficeTheme();
+        // Told of office theme changes from now on; the window's end takes it off the list.
+        ThemeNotifierInstance(this)->RegisterWindow(Handle());
+    }
     SetColumnOrder();
     if (d->FBalloon->Enable()) BalloonInit();
     ApplyStyleServiceColors();

@@ -18,9 +18,12 @@
 #include "platform/StdCtrls.h"
 
 #include <QApplication>
+#include <QThread>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -242,6 +245,88 @@ TEST_F(GridWndProc, ThemeMessagesRestyleOnlyAGridThatFollowsTheOfficeTheme)
     grid->Perform(WM_OFFICETHEMECHANGED, 0, 0);
     EXPECT_EQ(look(grid), look(classic)) << "not following";
     SetThemeActiveForTest(wasActive);
+}
+
+// An office suite's settings whose theme a test changes, telling the watcher.
+class TChangingOfficeSettings : public TOfficeSettingsStore {
+public:
+    bool KeyExists(const String& key) const override
+    {
+        return key == OfficeKey2010 || key == OfficeKey2010 + QStringLiteral("\\General");
+    }
+    bool ReadInteger(const String& key, const String& name, int& value) const override
+    {
+        std::lock_guard<std::mutex> lock(FLock);
+        if (key != OfficeKey2010 || name != QStringLiteral("Theme")) return false;
+        value = FTheme;
+        return true;
+    }
+    bool NotifyChange(const String&, bool, int, std::function<void()> changed) const override
+    {
+        std::lock_guard<std::mutex> lock(FLock);
+        FPending = std::move(changed);
+        return true;
+    }
+    void SetTheme(int theme)
+    {
+        std::function<void()> changed;
+        {
+            std::lock_guard<std::mutex> lock(FLock);
+            FTheme = theme;
+            changed.swap(FPending);
+        }
+        if (changed) changed();
+    }
+    bool Watched() const
+    {
+        std::lock_guard<std::mutex> lock(FLock);
+        return bool(FPending);
+    }
+
+private:
+    mutable std::mutex FLock;
+    int FTheme = 1;
+    mutable std::function<void()> FPending;
+};
+
+// A loaded grid that follows the office theme lists itself with the notifier
+// and restyles when the suite's theme changes; its window's end takes it off.
+TEST_F(GridWndProc, ALoadedGridFollowingTheOfficeThemeRestylesWhenTheSuiteChangesIt)
+{
+    delete ThemeNotifierInstance(nullptr);   // whatever notifier an earlier grid made, without a watcher
+    TChangingOfficeSettings store;
+    SetOfficeSettingsForTest(&store);
+    auto* black = new TProcGrid(form.get());
+    black->SetComponentStyle(TZvStyle::tsOffice2010Black);
+    auto* silver = new TProcGrid(form.get());
+    silver->SetComponentStyle(TZvStyle::tsOffice2010Silver);
+    auto look = [](TZvStringGrid* g) { return std::make_pair(g->SelectionColor(), g->FixedColor()); };
+    ASSERT_NE(look(black), look(silver));
+
+    grid->SetAutoThemeAdapt(true);
+    grid->Loaded();
+    TThemeNotifier* notifier = ThemeNotifierInstance(grid);
+    ASSERT_NE(notifier->RegMonitorThread(), nullptr);
+    EXPECT_TRUE(notifier->RegMonitorThread()->HasWindow(grid->Handle()));
+    auto spinUntil = [](const std::function<bool()>& done) {
+        for (int i = 0; i < 2000 && !done(); ++i) {
+            QCoreApplication::processEvents();
+            QThread::msleep(1);
+        }
+        return done();
+    };
+    ASSERT_TRUE(spinUntil([&] { return store.Watched(); }));
+    store.SetTheme(3);
+    EXPECT_TRUE(spinUntil([&] { return look(grid) == look(black); }));
+    ASSERT_TRUE(spinUntil([&] { return store.Watched(); }));
+    store.SetTheme(2);
+    EXPECT_TRUE(spinUntil([&] { return look(grid) == look(silver); }));
+
+    grid->Perform(WM_DESTROY, 0, 0);
+    EXPECT_FALSE(notifier->RegMonitorThread()->HasWindow(grid->Handle()));
+    delete notifier;
+    EXPECT_TRUE(spinUntil([] { return TRegMonitorThread::Running() == 0; }));
+    SetOfficeSettingsForTest(nullptr);
 }
 
 TEST_F(GridWndProc, WheelActionIncrementAndDisabledWheel)
