@@ -43,6 +43,7 @@ public:
     }
     void SetEditStart(bool Value) { d->FEditStart = Value; }
     int GridTimer() const { return d->FGridTimerID; }
+    TZvStyle ComponentStyle() const { return d->FComponentStyle; }
 };
 
 // A form that takes the wheel messages offered to it while Take is set.
@@ -296,13 +297,6 @@ TEST_F(GridWndProc, ALoadedGridFollowingTheOfficeThemeRestylesWhenTheSuiteChange
     delete ThemeNotifierInstance(nullptr);   // whatever notifier an earlier grid made, without a watcher
     TChangingOfficeSettings store;
     SetOfficeSettingsForTest(&store);
-    auto* black = new TProcGrid(form.get());
-    black->SetComponentStyle(TZvStyle::tsOffice2010Black);
-    auto* silver = new TProcGrid(form.get());
-    silver->SetComponentStyle(TZvStyle::tsOffice2010Silver);
-    auto look = [](TZvStringGrid* g) { return std::make_pair(g->SelectionColor(), g->FixedColor()); };
-    ASSERT_NE(look(black), look(silver));
-
     grid->SetAutoThemeAdapt(true);
     grid->Loaded();
     TThemeNotifier* notifier = ThemeNotifierInstance(grid);
@@ -316,11 +310,12 @@ TEST_F(GridWndProc, ALoadedGridFollowingTheOfficeThemeRestylesWhenTheSuiteChange
         return done();
     };
     ASSERT_TRUE(spinUntil([&] { return store.Watched(); }));
+    EXPECT_EQ(grid->ComponentStyle(), TZvStyle::tsOffice2010Blue) << "the suite's theme at the load";
     store.SetTheme(3);
-    EXPECT_TRUE(spinUntil([&] { return look(grid) == look(black); }));
+    EXPECT_TRUE(spinUntil([&] { return grid->ComponentStyle() == TZvStyle::tsOffice2010Black; }));
     ASSERT_TRUE(spinUntil([&] { return store.Watched(); }));
     store.SetTheme(2);
-    EXPECT_TRUE(spinUntil([&] { return look(grid) == look(silver); }));
+    EXPECT_TRUE(spinUntil([&] { return grid->ComponentStyle() == TZvStyle::tsOffice2010Silver; }));
 
     grid->Perform(WM_DESTROY, 0, 0);
     EXPECT_FALSE(notifier->RegMonitorThread()->HasWindow(grid->Handle()));
