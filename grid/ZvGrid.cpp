@@ -70,6 +70,8 @@ TZvStringGridPrivate::~TZvStringGridPrivate() = default;
 TZvStringGrid::TZvStringGrid(TComponent* AOwner)
     : TBaseGrid(AOwner), d(std::make_unique<TZvStringGridPrivate>())
 {
+    // The grid consults the facts the start-ups record (the date editors, the theme binding).
+    EnsureGridUnitsStarted();
     // The grid hosts cell controls; the system only runs grids, it never designs them.
     FControlStyle.Include(csAcceptsControls);
 
@@ -321,7 +323,7 @@ void TZvStringGrid::CreateWnd()
     }
     if (ColumnSize()->Save()) LoadColSizes();
     d->FGridTimerID = SetTimer(this, GridTimerId, GridTimerInterval);
-    d->FIsWinXP = d->FIsWinXP && IsThemeActive();
+    d->FIsWinXP = d->FIsWinXP && ZvXPVS::ThemeActive();
     d->FWheelMessage = WM_MOUSEWHEEL;
     d->FWheelScrollLines = QApplication::wheelScrollLines();
     if (d->FScrollType != TScrollType::ssNormal && !d->FLoading) UpdateFlatScrollBars();
@@ -352,7 +354,11 @@ void TZvStringGrid::Loaded()
         d->FControlLook->SetControlStyle(TGridControlStyle::csClassic);
     SearchFooterChanged();
     ApplyScrollBarAlways(false);
-    if (d->FAutoThemeAdapt && !d->FDesignTime) ApplyOfficeTheme();
+    if (d->FAutoThemeAdapt && !d->FDesignTime) {
+        ApplyOfficeTheme();
+        // Told of office theme changes from now on; the window's end takes it off the list.
+        ThemeNotifierInstance(this)->RegisterWindow(Handle());
+    }
     SetColumnOrder();
     if (d->FBalloon->Enable()) BalloonInit();
     ApplyStyleServiceColors();

@@ -6,6 +6,7 @@
 
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridPrivate.h"
+#include "grid/ZvGridStartUp.h"
 #include "grid/support/ZvHTMLUtil.h"
 #include "grid/editors/ZvCellEditor.h"
 #include "grid/editors/ZvCellEditorRegistry.h"
@@ -16,6 +17,16 @@ namespace {
 // A fixed number in the application range stands in for the registered message:
 // only this grid posts and handles it.
 constexpr UINT kEditDoneMessage = WM_APP + 0x1D0E;
+
+// The date and time pickers are common controls of 4.70 on: without them
+// these editors neither open nor write their cell back.
+bool IsCommonControlsPicker(TEditorType Kind)
+{
+    return Kind == TEditorType::edDateEdit || Kind == TEditorType::edDateEditUpDown ||
+           Kind == TEditorType::edTimeEdit || Kind == TEditorType::edDateTimeEdit;
+}
+
+bool PickerUnavailable(TEditorType Kind) { return IsCommonControlsPicker(Kind) && !GridStartUpFacts().CommonControls; }
 
 } // namespace
 
@@ -160,7 +171,7 @@ TZvCellEditor* TZvStringGrid::MadeCellEditor(TEditorType Kind)
 
 bool TZvStringGrid::ShowEditorControl(int ACol, int ARow)
 {
-    TZvCellEditor* editor = CellEditor(d->FCurrentEditor);
+    TZvCellEditor* editor = PickerUnavailable(d->FCurrentEditor) ? nullptr : CellEditor(d->FCurrentEditor);
     // The text editor opens through the platform grid's own steps, never here.
     if (!editor || editor->AsInplaceEdit() || !editor->CanBegin(this)) {
         d->FStartEditChar = QChar();
@@ -229,7 +240,8 @@ void TZvStringGrid::StoreAndHideEditor(int ACol, int ARow)
         // An edit link may have made no control; its edit still ends here.
         TWinControl* control = editor->EditorControl();
         if (!writes || (d->FInEditMode && (!control || control->Visible()))) {
-            if (writes && !d->FRejectingEdit && editor->HasValue()) editor->StoreCellValue(this, rc, ARow);
+            if (writes && !d->FRejectingEdit && !PickerUnavailable(kind) && editor->HasValue())
+                editor->StoreCellValue(this, rc, ARow);
             editor->EndCellEdit();
         }
     }

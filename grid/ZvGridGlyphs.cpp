@@ -5,6 +5,7 @@
 #include "grid/services/ZvGridSort.h"
 
 #include "grid/support/ZvDrawRoutines.h"
+#include "grid/support/ZvStyles.h"
 
 #include "platform/FrameControls.h"
 #include "platform/Themes.h"
@@ -37,7 +38,8 @@ void Line(TCanvas& canvas, TColor color, int x1, int y1, int x2, int y2)
 
 } // namespace
 
-bool TZvStringGrid::ThemedControls() const { return d->FIsWinXP && IsThemeActive(); }
+// Themed only through the grid's theme binding: without the theme library the cells draw classic.
+bool TZvStringGrid::ThemedControls() const { return d->FIsWinXP && ZvXPVS::ThemeActive(); }
 
 TCanvas* TZvStringGrid::CellCanvas() const { return d->FCellPaint.Canvas ? d->FCellPaint.Canvas : Canvas(); }
 

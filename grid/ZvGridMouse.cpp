@@ -290,6 +290,11 @@ void TZvStringGrid::LButtonDownMessageHook(TWMMouse& Message)
         if (d->FSizingCell.X >= 0 && d->FSizingCell.Y >= 0) {
             d->FSizingColWidth = ColWidths(d->FSizingCell.X);
             d->FSizingRowHeight = RowHeights(d->FSizingCell.Y);
+            // Taken here as well as below: a press past the last column or row
+            // ends before that point, yet may still size the border it grabbed,
+            // and the sizing hint must not measure from an earlier press.
+            const TRect sized = CellRect(d->FSizingCell.X, d->FSizingCell.Y);
+            d->FPressCornerDist = {p.X - sized.Right, p.Y - sized.Bottom};
         }
     }
     d->FPressPos = {p.X, p.Y};

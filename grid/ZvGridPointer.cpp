@@ -713,18 +713,20 @@ void TZvStringGrid::SizingHintOnMove(int X, int Y)
 {
     String text;
     TGridCoord at{-1, -1};
+    // The sized cell is the one the press found left of and above the border
+    // (the last column, or the last row, when it found none); the size is the
+    // pointer's distance from its left (top) edge less the press's distance
+    // from its border.
     if (GridState() == gsColSizing && FSizingIndex >= 0) {
-        const TRect r = CellRect(FSizingIndex, 0);
-        const int size = X - r.Left - FSizingOfs;
-        if (OnColumnSizing) OnColumnSizing(this, FSizingIndex, size);
+        at = d->FSizingCell.X == -1 ? TGridCoord{ColCount() - 1, 0} : d->FSizingCell;
+        const int size = X - CellRect(at.X, at.Y).Left - d->FPressCornerDist.X;
+        if (OnColumnSizing) OnColumnSizing(this, at.X, size);
         text = QStringLiteral("cw=<b>%1</b>").arg(size);
-        at = {FSizingIndex, 0};
     } else if (GridState() == gsRowSizing && FSizingIndex >= 0) {
-        const TRect r = CellRect(0, FSizingIndex);
-        const int size = Y - r.Top - FSizingOfs;
-        if (OnRowSizing) OnRowSizing(this, FSizingIndex, size);
+        at = d->FSizingCell.Y == -1 ? TGridCoord{0, RowCount() - 1} : d->FSizingCell;
+        const int size = Y - CellRect(at.X, at.Y).Top - d->FPressCornerDist.Y;
+        if (OnRowSizing) OnRowSizing(this, at.Y, size);
         text = QStringLiteral("rh=<b>%1</b>").arg(size);
-        at = {0, FSizingIndex};
     } else if (d->FFixedSizing) {
         if (OnColumnSizing) OnColumnSizing(this, 0, d->FSizeFixedX);
         text = QStringLiteral("cw=<b>%1</b>").arg(d->FSizeFixedX);

@@ -262,7 +262,9 @@ void TZvStringGrid::RepaintCol(int ACol)
 {
     if (!HandleAllocated()) return;
     const TRect first = CellRect(ACol, TBaseGrid::TopRow());
-    const TRect last = CellRect(ACol, TBaseGrid::TopRow() + VisibleRowCount());
+    // The row partly shown below the whole ones, or the last row when every row fits
+    // (a row past the last has no rectangle and would leave only the first repainted).
+    const TRect last = CellRect(ACol, std::min(TBaseGrid::TopRow() + VisibleRowCount(), RowCount() - 1));
     InvalidateRect(TRect{first.Left, first.Top, first.Right, std::max(last.Bottom, first.Bottom)});
 }
 

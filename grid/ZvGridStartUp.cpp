@@ -13,6 +13,7 @@
 #include "grid/editors/ZvRichEdit.h"
 #include "grid/editors/ZvSpinEdit.h"
 #include "grid/services/ZvGridOleDragDrop.h"
+#include "grid/support/ZvStyles.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -241,10 +242,19 @@ void ZvDateTimePickerStartUp()
 
 void GridUnitsStartUp()
 {
+    ZvStyleIFStartUp();
+    ZvXPVSStartUp();
+    ATXPVSStartUp();
     AsgHTMLEStartUp();
+    AsgDDStartUp();
     ZvDateTimePickerStartUp();
     ZvGridStartUp();
     ZvColumnGridStartUp();
+}
+
+void EnsureGridUnitsStarted()
+{
+    if (State().GridUses == 0) GridUnitsStartUp();
 }
 
 bool GridWindowPosHook(QObject*, QEvent* Event)
@@ -269,6 +279,8 @@ bool GridWindowPosHook(QObject*, QEvent* Event)
 
 void ResetGridStartUpsForTest()
 {
+    ResetStyleStartUpsForTest();
+    ResetAsgDDStartUpForTest();
     if (Watcher()) delete Watcher().data();
     TGridFileVersionReader file = std::move(State().FileVersion);
     TGridPlatformVersionReader platform = std::move(State().PlatformVersion);

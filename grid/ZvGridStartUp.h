@@ -74,8 +74,14 @@ void ZvGridStartUp();
 void ZvColumnGridStartUp();
 void AsgHTMLEStartUp();
 void ZvDateTimePickerStartUp();
-// All of them in module order.
+// The style interfaces', the theme bindings' and the drag and drop's start-ups
+// live with their modules (ZvStyles.h, ZvGridOleDragDrop.h).
+// All eight in module order.
 void GridUnitsStartUp();
+// Runs them all unless the grid module's start-up has run: every grid makes
+// sure of it, so a program that creates a grid without running the start-ups
+// (a tool, a test) finds the same facts.
+void EnsureGridUnitsStarted();
 
 // The grid whose focus frame follows window moves; none until one shows a frame.
 TZvStringGrid* GridFocusFrameOwner();
@@ -85,5 +91,6 @@ void SetGridFocusFrameOwner(TZvStringGrid* Grid);
 // that shows one; the event always goes on (the answer is false).
 bool GridWindowPosHook(QObject* Watched, QEvent* Event);
 
-// Test hook: forgets every start-up, registration and fact, and removes the hook.
+// Test hook: forgets every start-up (the styles' and the drag and drop's too),
+// registration and fact, and removes the hook.
 void ResetGridStartUpsForTest();

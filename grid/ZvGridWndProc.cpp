@@ -5,6 +5,7 @@
 
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridPrivate.h"
+#include "grid/services/ZvGridDragDrop.h"
 #include "grid/services/panels/ZvGridPanels.h"
 
 #include "grid/support/ZvStyles.h"
@@ -75,6 +76,8 @@ void TZvStringGrid::WindowProcHook(TMessage& Message)
     if (Message.Msg == WM_DESTROY) {
         if (d->FAutoThemeAdapt && !d->FDesignTime && HandleAllocated())
             ThemeNotifierInstance(this)->UnRegisterWindow(Handle());
+        // A window that goes takes its drop target registration with it (the timer goes as the message goes on).
+        if (d->FDragDropService) d->FDragDropService->RevokeTarget();
         if (d->FWheelPan) StopPanning();
     }
     if (d->FDestroying) {
@@ -304,7 +307,8 @@ void TZvStringGrid::WheelNotch(bool TowardsUser, TMessage& Message)
     if (!(now == d->FSelectionBeforeMessage)) {
         FireSelectionChanged(now.Left, now.Top, now.Right, now.Bottom);
         d->FSelectionBeforeMessage = now;
-    }    if (SearchFooter()->Visible() && TopRow() == RowCount() - VisibleRowCount()) ScrollLastRowClearOfSearchFooter();
+    }
+    if (SearchFooter()->Visible() && TopRow() == RowCount() - VisibleRowCount()) ScrollLastRowClearOfSearchFooter();
 }
 
 void TZvStringGrid::Zoom(int Step)

@@ -3,6 +3,7 @@
 
 #include "dropdowns/base/ZvCustomDropDown.h"
 #include "grid/support/ZvDropDownDraw.h"
+#include "grid/support/ZvStyles.h"
 #include "platform/FrameControls.h"
 #include "platform/ImgList.h"
 #include "platform/Themes.h"
@@ -105,7 +106,8 @@ TDropDownEditButton* TZvDropDownSpeedButton::Container() const
     return dynamic_cast<TDropDownEditButton*>(Owner());
 }
 
-bool TZvDropDownSpeedButton::IsThemed() const { return FIsWinXP && IsThemeActive(); }
+// The drop-down controls draw through their own theme binding; without the library, classic.
+bool TZvDropDownSpeedButton::IsThemed() const { return FIsWinXP && ATXPVS::ThemeActive(); }
 
 int TZvDropDownSpeedButton::ThemeState() const
 {

@@ -81,6 +81,23 @@ int GridUnitUseCount() { return UnitUses(); }
 void SetDragDropFlag(bool Value) { RTFSwitch() = Value; }
 bool DragDropFlag() { return RTFSwitch(); }
 
+namespace {
+int& DDStartUps()
+{
+    static int uses = 0;
+    return uses;
+}
+}   // namespace
+
+void AsgDDStartUp()
+{
+    if (DDStartUps()++ > 0) return;
+    CF_RTF = CF_GRIDCOLUMN = CF_GRIDCELLS = 0;
+    SetDragDropFlag(false);
+}
+
+void ResetAsgDDStartUpForTest() { DDStartUps() = 0; }
+
 // ---- TEnumFormats ---------------------------------------------------------------------------------------------------
 
 TEnumFormats::TEnumFormats(const QMimeData* DataObject) : FDataObject(DataObject)

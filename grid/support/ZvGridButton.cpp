@@ -1,5 +1,7 @@
 #include "grid/support/ZvGridButton.h"
 
+#include "grid/support/ZvStyles.h"
+
 #include "platform/DrawText.h"
 #include "platform/FrameControls.h"
 #include "platform/Themes.h"
@@ -110,7 +112,8 @@ void TZvGridButton::ApplyThemeLook()
 {
     int look = 1;
     String scheme;
-    if (CheckWin32Version(5, 1) && IsThemeActive() && GetCurrentThemeName(nullptr, &scheme, nullptr)) {
+    const TThemeBinding& theme = ZvXPVS::Theme();
+    if (CheckWin32Version(5, 1) && ZvXPVS::ThemeActive() && theme.GetCurrentThemeName(nullptr, &scheme, nullptr)) {
         if (scheme == u"NormalColor")
             look = 2;
         else if (scheme == u"HomeStead")

@@ -1,5 +1,7 @@
 #include "grid/support/ZvGridTypes.h"
 
+#include "grid/support/ZvStyles.h"
+
 #include "platform/Pictures.h"
 #include "platform/Themes.h"
 
@@ -353,7 +355,8 @@ void TArrowWindow::Paint()
 
 // ---- Platform checks ---------------------------------------------------------------------------
 
-bool IsXPThemeActive() { return IsWinXPOrLater() && IsThemeActive() && IsComCtl6(); }
+// Through the grid's theme binding: without the theme library every caller draws classic.
+bool IsXPThemeActive() { return IsWinXPOrLater() && ZvXPVS::ThemeActive() && IsComCtl6(); }
 
 bool IsTextEditorKind(TEditorType e)
 {

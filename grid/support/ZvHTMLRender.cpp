@@ -2,6 +2,7 @@
 
 #include "grid/support/ZvHTMLUtil.h"
 #include "grid/support/ZvPictureContainer.h"
+#include "grid/support/ZvStyles.h"
 #include "platform/DrawText.h"
 #include "platform/FrameControls.h"
 #include "platform/ImgList.h"
@@ -254,7 +255,7 @@ bool TRenderer::Run(const String& text)
     const TBrushStyle brushStyle = C.Brush()->Style();
     EntryBackground = brushStyle == TBrushStyle::bsClear ? clNone : brushColor;
     C.Brush()->SetStyle(TBrushStyle::bsClear);
-    Themed = CheckWin32Version(5, 1) && IsThemeActive();
+    Themed = CheckWin32Version(5, 1) && ZvXPVS::ThemeActive();
     HasPoint = (P.XPos >= 0 && P.YPos >= 0) && (P.XPos != 0 || P.YPos != 0);
 
     Flags = DT_SINGLELINE | DT_BOTTOM | DT_EXPANDTABS | DT_EXTERNALLEADING;

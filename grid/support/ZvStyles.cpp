@@ -2,6 +2,14 @@
 
 #include "platform/Forms.h"
 
+#include <QCoreApplication>
+#include <QMetaObject>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 #include <iterator>
 
 TZvStyle ZvStyleOfOfficeTheme(TOfficeTheme theme)
@@ -22,12 +30,30 @@ TZvStyle ZvStyleOfOfficeTheme(TOfficeTheme theme)
 
 namespace {
 
+TThemeLibraryProbe& LibraryProbe()
+{
+    static TThemeLibraryProbe probe;
+    return probe;
+}
+
+// The platform's theme painter is part of the program: the library is always there.
+bool ThemeLibraryLoads() { return LibraryProbe() ? LibraryProbe()() : true; }
+
 struct TThemeUnit {
     TThemeBinding Binding;
+    // The unit's start-up counter: the body runs when it leaves 0, the table goes when it returns there.
+    int Uses = 0;
+    // A load was tried: a missing library is not looked for again on every use.
+    bool Tried = false;
 
     void Load()
     {
         if (Binding.Loaded) return;
+        Tried = true;
+        if (!ThemeLibraryLoads()) {
+            Binding = TThemeBinding{};
+            return;
+        }
         Binding.OpenThemeData = &::OpenThemeData;
         Binding.CloseThemeData = &::CloseThemeData;
         Binding.DrawThemeBackground = &::DrawThemeBackground;
@@ -35,13 +61,28 @@ struct TThemeUnit {
         Binding.GetCurrentThemeName = static_cast<bool (*)(String*, String*, String*)>(&::GetCurrentThemeName);
         Binding.Loaded = true;
     }
-    void Release() { Binding = TThemeBinding{}; }
-    // The unit binds on first use, which stands in for its start-up; a use
-    // after finalization binds again.
+    void StartUp()
+    {
+        if (Uses++ > 0) return;
+        Load();
+    }
+    void Finalize()
+    {
+        if (Uses > 0 && --Uses > 0) return;
+        Binding = TThemeBinding{};
+        Tried = false;
+    }
+    // A program that never ran the start-up (a tool, a test) binds on first
+    // use; a use after finalization binds again.
     const TThemeBinding& Get()
     {
-        Load();
+        if (!Tried) Load();
         return Binding;
+    }
+    bool Active()
+    {
+        const TThemeBinding& b = Get();
+        return b.Loaded && b.IsThemeActive();
     }
 };
 
@@ -57,19 +98,29 @@ TThemeUnit& DropDownThemeUnit()
     return unit;
 }
 
+int& StyleIFUses()
+{
+    static int uses = 0;
+    return uses;
+}
+
 }  // namespace
 
 namespace ZvXPVS {
 void LoadThemeLibrary() { GridThemeUnit().Load(); }
-void Finalization() { GridThemeUnit().Release(); }
+void Finalization() { GridThemeUnit().Finalize(); }
 const TThemeBinding& Theme() { return GridThemeUnit().Get(); }
+bool ThemeActive() { return GridThemeUnit().Active(); }
 }  // namespace ZvXPVS
 
 namespace ATXPVS {
 void LoadThemeLibrary() { DropDownThemeUnit().Load(); }
-void Finalization() { DropDownThemeUnit().Release(); }
+void Finalization() { DropDownThemeUnit().Finalize(); }
 const TThemeBinding& Theme() { return DropDownThemeUnit().Get(); }
+bool ThemeActive() { return DropDownThemeUnit().Active(); }
 }  // namespace ATXPVS
+
+void SetThemeLibraryProbe(TThemeLibraryProbe Probe) { LibraryProbe() = std::move(Probe); }
 
 // ---- Platform checks ---------------------------------------------------------------
 
@@ -101,11 +152,18 @@ public:
 };
 }  // namespace
 
+namespace {
+std::atomic<const TOfficeSettingsStore*> TestOfficeSettings{nullptr};
+}
+
 const TOfficeSettingsStore& SystemOfficeSettings()
 {
     static const TNoOfficeSettings store;
-    return store;
+    const TOfficeSettingsStore* test = TestOfficeSettings.load();
+    return test ? *test : store;
 }
+
+void SetOfficeSettingsForTest(const TOfficeSettingsStore* store) { TestOfficeSettings.store(store); }
 
 int OfficeVersionKey(const TOfficeSettingsStore& store)
 {
@@ -197,27 +255,213 @@ void THandleList::SetInteger(int index, QWidget* handle)
     FItems[std::size_t(index)] = handle;
 }
 
+// ---- The watcher thread ------------------------------------------------------------------
+
+const String HKEY_CURRENT_USER_NAME = QStringLiteral("HKEY_CURRENT_USER");
+
+namespace {
+std::atomic<int> RunningMonitors{0};
+
+std::mutex& ErrorLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+String& LastMonitorError()
+{
+    static String error;
+    return error;
+}
+
+// Sends the message on the user-interface thread and waits until it is handled
+// there. A window gone meanwhile is no longer found and gets nothing.
+void SendThemeChange(QWidget* handle, const String& key)
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || !handle) return;
+    QMetaObject::invokeMethod(
+        app,
+        [handle, &key] {
+            if (TWinControl* control = FindControl(handle))
+                SendMessage(control, WM_OFFICETHEMECHANGED, 0, reinterpret_cast<LPARAM>(&key));
+        },
+        Qt::BlockingQueuedConnection);
+}
+}  // namespace
+
+// The event the registry signals and Stop sets, with the terminated mark; the
+// store's notification may outlive the thread, so it holds this state, not the thread.
+struct TRegMonitorThread::TShared {
+    std::mutex Lock;
+    std::condition_variable Event;
+    bool Signalled = false;
+    bool Terminated = false;
+    // The thread has ended (a key that did not open ends it early): whichever of
+    // the thread's end and Stop comes second frees the object, so the notifier's
+    // reference stays good until it lets go with Stop.
+    bool Ended = false;
+};
+
+TRegMonitorThread::TRegMonitorThread() : FShared(std::make_shared<TShared>()) {}
+
+TRegMonitorThread::~TRegMonitorThread() = default;
+
+void TRegMonitorThread::Start()
+{
+    ++RunningMonitors;
+    std::thread(&TRegMonitorThread::Execute, this).detach();
+}
+
+void TRegMonitorThread::Stop()
+{
+    bool ended = false;
+    {
+        std::lock_guard<std::mutex> lock(FShared->Lock);
+        FShared->Terminated = true;
+        ended = FShared->Ended;
+    }
+    FShared->Event.notify_all();
+    if (ended) delete this;
+}
+
+void TRegMonitorThread::AddWindow(QWidget* handle)
+{
+    std::lock_guard<std::mutex> lock(FShared->Lock);
+    if (!FWinList.HasValue(handle)) FWinList.Add(handle);
+}
+
+void TRegMonitorThread::RemoveWindow(QWidget* handle)
+{
+    std::lock_guard<std::mutex> lock(FShared->Lock);
+    FWinList.DeleteValue(handle);
+}
+
+bool TRegMonitorThread::HasWindow(QWidget* handle) const
+{
+    std::lock_guard<std::mutex> lock(FShared->Lock);
+    return FWinList.HasValue(handle);
+}
+
+int TRegMonitorThread::WindowCount() const
+{
+    std::lock_guard<std::mutex> lock(FShared->Lock);
+    return FWinList.Count();
+}
+
+int TRegMonitorThread::Running() { return RunningMonitors.load(); }
+
+String TRegMonitorThread::LastError()
+{
+    std::lock_guard<std::mutex> lock(ErrorLock());
+    return LastMonitorError();
+}
+
+void TRegMonitorThread::Execute(TRegMonitorThread* self)
+{
+    const std::shared_ptr<TShared> shared = self->FShared;
+    const TOfficeSettingsStore* reg = self->FReg;
+    const String key = self->FKey;
+    const int filter = self->FFilter == 0 ? REG_NOTIFY_ALL : self->FFilter;
+    auto ask = [&] {
+        return reg && reg->KeyExists(key) && reg->NotifyChange(key, self->FWatchSub, filter, [shared] {
+            {
+                std::lock_guard<std::mutex> lock(shared->Lock);
+                shared->Signalled = true;
+            }
+            shared->Event.notify_all();
+        });
+    };
+    if (!ask()) {
+        std::lock_guard<std::mutex> lock(ErrorLock());
+        LastMonitorError() = QStringLiteral("Unable to open registry key ") + key;
+    } else {
+        for (;;) {
+            std::vector<QWidget*> windows;
+            {
+                std::unique_lock<std::mutex> lock(shared->Lock);
+                shared->Event.wait(lock, [&] { return shared->Signalled || shared->Terminated; });
+                if (shared->Terminated) break;
+                for (int i = 0; i < self->FWinList.Count(); ++i) windows.push_back(self->FWinList.GetInteger(i));
+            }
+            // The own window first, then the listed ones in their order, each
+            // send waiting for its window; the list may change meanwhile.
+            SendThemeChange(self->FWnd, key);
+            for (QWidget* window : windows) SendThemeChange(window, key);
+            {
+                std::lock_guard<std::mutex> lock(shared->Lock);
+                shared->Signalled = false;
+                if (shared->Terminated) break;
+            }
+            if (!ask()) break;
+        }
+    }
+    bool stopped = false;
+    {
+        std::lock_guard<std::mutex> lock(shared->Lock);
+        shared->Ended = true;
+        stopped = shared->Terminated;
+    }
+    if (stopped) delete self;
+    --RunningMonitors;
+}
+
+// ---- Theme notifier ----------------------------------------------------------------
+
+TThemeNotifierWindow::TThemeNotifierWindow(TComponent* AOwner) : TWinControl(AOwner) { SetVisible(false); }
+
+void TThemeNotifierWindow::WndProc(TMessage& Message)
+{
+    if (Message.Msg == WM_OFFICETHEMECHANGED) {
+        if (FOnOfficeThemeChange) FOnOfficeThemeChange(this);
+        return;
+    }
+    TWinControl::WndProc(Message);
+}
+
 namespace {
 TThemeNotifier* NotifierInstance = nullptr;
 }
 
 TThemeNotifier::TThemeNotifier(TComponent* AOwner) : TComponent(AOwner)
 {
-    // The watcher starts only where an office suite keeps its settings, and
-    // this desktop has none: OfficeVersionKey answers 0, no window, no thread.
+    // Only where an office suite keeps its settings; this desktop has none, so
+    // the system store gives 0: no window, no thread.
+    const TOfficeSettingsStore& store = SystemOfficeSettings();
+    const int version = OfficeVersionKey(store);
+    if (version != 1 && version != 2) return;
+    FNotifier = new TThemeNotifierWindow(this);
+    if (auto* parent = dynamic_cast<TWinControl*>(AOwner)) FNotifier->SetParent(parent);
+    FNotifier->FOnOfficeThemeChange = [this](TObject*) {
+        if (OnOfficeThemeChange) OnOfficeThemeChange(this);
+    };
+    FRegMonitorThread = new TRegMonitorThread;
+    FRegMonitorThread->FReg = &store;
+    FRegMonitorThread->FWnd = FNotifier->Handle();
+    FRegMonitorThread->FFilter = REG_NOTIFY_CHANGE_LAST_SET;
+    FRegMonitorThread->FKey = version == 2 ? OfficeKey2010 : OfficeKey2007;
+    FRegMonitorThread->FRootKey = HKEY_CURRENT_USER_NAME;
+    FRegMonitorThread->FWatchSub = true;
+    FRegMonitorThread->Start();
 }
 
 TThemeNotifier::~TThemeNotifier()
 {
+    // The thread ends by itself once woken; it is not waited for.
+    if (FRegMonitorThread) FRegMonitorThread->Stop();
+    FRegMonitorThread = nullptr;
     if (NotifierInstance == this) NotifierInstance = nullptr;
 }
 
-void TThemeNotifier::RegisterWindow(QWidget*)
+void TThemeNotifier::RegisterWindow(QWidget* handle)
 {
-    // Without a watcher there is no list to add to.
+    if (FRegMonitorThread) FRegMonitorThread->AddWindow(handle);
 }
 
-void TThemeNotifier::UnRegisterWindow(QWidget*) {}
+void TThemeNotifier::UnRegisterWindow(QWidget* handle)
+{
+    if (FRegMonitorThread) FRegMonitorThread->RemoveWindow(handle);
+}
 
 TThemeNotifier* ThemeNotifierInstance(TComponent* AOwner)
 {
@@ -227,4 +471,23 @@ TThemeNotifier* ThemeNotifierInstance(TComponent* AOwner)
         owner = Application->MainForm();
     NotifierInstance = new TThemeNotifier(owner);
     return NotifierInstance;
+}
+
+// ---- Module start-ups ---------------------------------------------------------------
+
+void ZvStyleIFStartUp()
+{
+    if (StyleIFUses()++ > 0) return;
+    NotifierInstance = nullptr;
+}
+
+void ZvXPVSStartUp() { GridThemeUnit().StartUp(); }
+
+void ATXPVSStartUp() { DropDownThemeUnit().StartUp(); }
+
+void ResetStyleStartUpsForTest()
+{
+    StyleIFUses() = 0;
+    GridThemeUnit() = TThemeUnit{};
+    DropDownThemeUnit() = TThemeUnit{};
 }

@@ -11,6 +11,8 @@
 #include "platform/Messages.h"
 #include "platform/Themes.h"
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 class QWidget;
@@ -75,17 +77,36 @@ struct TThemeBinding {
 
 namespace ZvXPVS {
 // Binds the table unless it is bound; the start-up of the unit runs it once.
+// Without the theme library the table stays empty and is not loaded.
 void LoadThemeLibrary();
-// Releases the table when the last user lets go.
+// Counts one start-up back; the last one releases the table.
 void Finalization();
+// A unit that was never started binds on first use, as its start-up would.
 const TThemeBinding& Theme();
+// The table is bound and the platform reports an active theme: themed drawing.
+bool ThemeActive();
 }
 
 namespace ATXPVS {
 void LoadThemeLibrary();
 void Finalization();
 const TThemeBinding& Theme();
+bool ThemeActive();
 }
+
+// Whether the platform's theme library loads. Test hook: an empty probe puts
+// back the platform's own (which always has it).
+using TThemeLibraryProbe = std::function<bool()>;
+void SetThemeLibraryProbe(TThemeLibraryProbe Probe);
+
+// ---- Module start-ups ---------------------------------------------------------------
+// The style interfaces' start-up: forgets the theme notifier, which is made on first use.
+void ZvStyleIFStartUp();
+// The theme bindings' start-ups: each binds its table, once.
+void ZvXPVSStartUp();
+void ATXPVSStartUp();
+// Test hook: forgets the three start-ups and releases both tables.
+void ResetStyleStartUpsForTest();
 
 // ---- Platform checks ---------------------------------------------------------------
 // "Segoe UI" on newer platforms, else "Tahoma".
@@ -105,8 +126,18 @@ public:
     virtual bool KeyExists(const String& key) const = 0;
     // False when the key or its integer value is missing.
     virtual bool ReadInteger(const String& key, const String& name, int& value) const = 0;
+    // Asks to be told, once, of the next change under the key (its subkeys too
+    // with `subtree`) that the filter names: `changed` is then called, from any
+    // thread. False when the key does not open. A store without changes never calls.
+    virtual bool NotifyChange(const String& key, bool subtree, int filter, std::function<void()> changed) const
+    {
+        return (void)key, (void)subtree, (void)filter, (void)changed, false;
+    }
 };
+// The store the office theme is read from: the system's, or the one a test set.
 const TOfficeSettingsStore& SystemOfficeSettings();
+// Test hook: null puts back the system's store.
+void SetOfficeSettingsForTest(const TOfficeSettingsStore* store);
 
 extern const String OfficeKey2010;          // ...\Office\14.0\Common
 extern const String OfficeKey2007;          // ...\Office\12.0\Common
@@ -139,11 +170,68 @@ private:
     std::vector<QWidget*> FItems;
 };
 
-// The registry watcher of the office theme. This desktop has no registry to
-// watch, so no watcher thread is ever started: the notifier stays without one
-// and registering a window does nothing, as it does on a system without the suite.
-class TRegMonitorThread;
+// What a change notification asks for: values' data (4); 0 stands for
+// names, attributes, values and security (15).
+constexpr int REG_NOTIFY_CHANGE_LAST_SET = 4;
+constexpr int REG_NOTIFY_ALL = 15;
+extern const String HKEY_CURRENT_USER_NAME;
 
+// Watches one key of the office settings on a thread of its own and, on each
+// change, sends WM_OFFICETHEMECHANGED to its window and then to every listed
+// window, each send waiting until that window has handled it. It frees itself:
+// at its thread's end once stopped, or at Stop when the thread ended before.
+class TRegMonitorThread {
+public:
+    TRegMonitorThread();
+    TRegMonitorThread(const TRegMonitorThread&) = delete;
+    TRegMonitorThread& operator=(const TRegMonitorThread&) = delete;
+
+    // Set before Start.
+    const TOfficeSettingsStore* FReg = nullptr;
+    String FKey;
+    String FRootKey;
+    bool FWatchSub = false;
+    int FFilter = 0;
+    QWidget* FWnd = nullptr;
+
+    void Start();
+    // Marks the thread terminated and wakes it: it ends at once. The object is
+    // not to be used after.
+    void Stop();
+
+    // The window list, guarded against the sends of the thread.
+    void AddWindow(QWidget* handle);
+    void RemoveWindow(QWidget* handle);
+    bool HasWindow(QWidget* handle) const;
+    int WindowCount() const;
+
+    // How many monitor threads are running in the process.
+    static int Running();
+    // The error that ended the last thread that failed ("Unable to open registry key ..."), else empty.
+    static String LastError();
+
+private:
+    struct TShared;
+    ~TRegMonitorThread();
+    static void Execute(TRegMonitorThread* self);
+    std::shared_ptr<TShared> FShared;
+    THandleList FWinList;
+};
+
+// The notifier's hidden window: its message WM_OFFICETHEMECHANGED fires OnOfficeThemeChange.
+class TThemeNotifierWindow : public TWinControl {
+public:
+    explicit TThemeNotifierWindow(TComponent* AOwner);
+    TNotifyEvent FOnOfficeThemeChange;
+
+protected:
+    void WndProc(TMessage& Message) override;
+};
+
+// Watches the office suite's theme where the suite keeps its settings: with
+// its 2010 or 2007 settings it makes its window and its watcher thread; this
+// desktop has no such suite, so the system store never gives either and
+// registering a window does nothing.
 class TThemeNotifier : public TComponent {
 public:
     explicit TThemeNotifier(TComponent* AOwner);
@@ -153,11 +241,13 @@ public:
     void RegisterWindow(QWidget* handle);
     void UnRegisterWindow(QWidget* handle);
     TRegMonitorThread* RegMonitorThread() const { return FRegMonitorThread; }
+    TThemeNotifierWindow* Notifier() const { return FNotifier; }
 
     TNotifyEvent OnOfficeThemeChange;
 
 private:
     TRegMonitorThread* FRegMonitorThread = nullptr;
+    TThemeNotifierWindow* FNotifier = nullptr;
 };
 
 // The process's one notifier: created on first use, owned by the main form

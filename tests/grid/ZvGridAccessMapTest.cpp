@@ -557,6 +557,22 @@ TEST_F(AccessMap, ResettingTheColumnOrderPutsMovedColumnsBack)
     for (int c = 0; c < 6; ++c) EXPECT_EQ(grid->GetCellEx(c, 3), QStringLiteral("%1:3").arg(c)) << c;
 }
 
+// The modified-row marks sit in column 0: a new mark colour paints that column
+// again, and only it, and the marks of modified rows take the colour.
+TEST_F(AccessMap, AChangedModifiedMarkRepaintsColumnZero)
+{
+    grid->ShowModified()->SetEnabled(true);
+    grid->SetRowModified(3, true);
+    const auto painted = RepaintedBy([&] { grid->ShowModified()->SetColor(clRed); });
+    for (int r = grid->FixedRows(); r < grid->RowCount(); ++r) EXPECT_TRUE(Holds(painted, 0, r)) << "row " << r;
+    for (const auto& [c, r] : painted) EXPECT_EQ(c, 0) << "row " << r;
+    const QImage img = grid->PaintToImage();
+    const TRect mark = grid->CellRect(0, 3);
+    EXPECT_EQ(FromQColor(img.pixelColor(mark.Right - 2, (mark.Top + mark.Bottom) / 2)), clRed);
+    const TRect plain = grid->CellRect(0, 4);
+    EXPECT_NE(FromQColor(img.pixelColor(plain.Right - 2, (plain.Top + plain.Bottom) / 2)), clRed);
+}
+
 TEST_F(AccessMap, ClosingTheSearchFooterWhileHighlightingTakesTheMarksAway)
 {
     grid->SearchFooter()->SetVisible(true);

@@ -7,6 +7,7 @@
 
 #include "grid/ZvColumnGrid.h"
 #include "grid/ZvGridBalloon.h"
+#include "grid/editors/ZvCellEditor.h"
 
 #include "platform/Forms.h"
 #include "platform/StdCtrls.h"
@@ -222,6 +223,56 @@ TEST_F(GridFollowUp, SimulatedClickSelectsTheCellWithoutTheMouseEvents)
     // The handlers are back for real clicks.
     Simulate::Click(grid, Middle(2, 2));
     EXPECT_EQ(mouseEvents, 2);
+}
+
+// ---- The selection check and the date editor ---------------------------------------------------------------
+// Select runs the selection check for the current cell again: a column made
+// read-only under the cursor stops editing there, made editable again it
+// edits, and the application hears of the cell each time.
+TEST_F(GridFollowUp, SelectChecksTheCurrentCellAgain)
+{
+    for (int c = 0; c < grid->Columns()->Count(); ++c) grid->Columns()->Items(c)->SetReadOnly(false);
+    grid->SetOptions(grid->Options() + goEditing);
+    grid->FocusCell(3, 4);
+    ASSERT_TRUE(grid->Options().Contains(goEditing));
+    std::vector<TPoint> selected;
+    grid->OnSelectCell = [&](TObject*, int c, int r, bool&) { selected.push_back({c, r}); };
+
+    grid->Columns()->Items(3)->SetReadOnly(true);
+    EXPECT_TRUE(grid->Options().Contains(goEditing)) << "nothing checks the cell by itself";
+    grid->Select();
+    EXPECT_FALSE(grid->Options().Contains(goEditing));
+    EXPECT_EQ(selected, (std::vector<TPoint>{{3, 4}}));
+
+    grid->Columns()->Items(3)->SetReadOnly(false);
+    grid->Select();
+    EXPECT_TRUE(grid->Options().Contains(goEditing));
+    EXPECT_EQ(selected.size(), 2u);
+    EXPECT_EQ(grid->Col(), 3);
+    EXPECT_EQ(grid->Row(), 4);
+}
+
+// The date editor is made on first asking, hidden, and is the one a date cell opens.
+TEST_F(GridFollowUp, TheDateTimePickerIsTheDateCellsEditorMadeOnFirstUse)
+{
+    TZvCellEditor* picker = grid->GetDateTimePicker();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(grid->GetDateTimePicker(), picker) << "one editor";
+    TWinControl* control = picker->EditorControl();
+    EXPECT_FALSE(control->Visible());
+    EXPECT_EQ(control->Parent(), grid);
+
+    grid->SetOptions(grid->Options() + goEditing);
+    grid->Columns()->Items(2)->SetEditor(TEditorType::edDateEdit);
+    grid->SetCells(2, 3, QStringLiteral("01/02/2026"));
+    grid->FocusCell(2, 3);
+    Simulate::Key(grid, Qt::Key_F2);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(control->Visible());
+    EXPECT_EQ(grid->CellEditor(TEditorType::edDateEdit), picker);
+    Simulate::Key(control, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(control->Visible());
 }
 
 } // namespace

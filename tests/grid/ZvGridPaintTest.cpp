@@ -3,6 +3,8 @@
 
 #include "grid/support/ZvDrawRoutines.h"
 #include "grid/ZvGrid.h"
+#include "grid/ZvGridStartUp.h"
+#include "grid/support/ZvStyles.h"
 
 #include "platform/DrawText.h"
 #include "platform/Forms.h"
@@ -285,6 +287,17 @@ TEST_F(TPaintFixture, CheckBoxStylesDrawTheirOwnPictures)
     grid->ControlLook()->SetControlStyle(TGridControlStyle::csTheme);
     EXPECT_EQ(PaintCell(1, 1), classic);
     SetThemeActiveForTest(themed);
+    // And without the theme library, whose binding the start-up found empty.
+    const QImage themedBox = PaintCell(1, 1);
+    EXPECT_NE(themedBox, classic);
+    SetThemeLibraryProbe([] { return false; });
+    ResetGridStartUpsForTest();
+    GridUnitsStartUp();
+    EXPECT_EQ(PaintCell(1, 1), classic);
+    SetThemeLibraryProbe({});
+    ResetGridStartUpsForTest();
+    GridUnitsStartUp();
+    EXPECT_EQ(PaintCell(1, 1), themedBox);
 
     // The XP style draws its resource picture at the box's corner.
     grid->ControlLook()->SetControlStyle(TGridControlStyle::csWinXP);

@@ -486,6 +486,67 @@ TEST_F(PointerKeys, SizingAColumnReportsItsWidthAndShowsTheHint)
     EXPECT_FALSE(grid->ScrollHintWindow()->Visible());
 }
 
+// The hint sits on the sized cell's top-left corner and names the size the
+// column or row gets at the release, wherever on the border the press fell,
+// with the view scrolled, and from either side of the last column's border.
+TEST_F(PointerKeys, TheSizingHintNamesTheSizeTheReleaseGivesAtTheSizedCell)
+{
+    grid->SetOptions(grid->Options() + goColSizing + goRowSizing);
+    grid->SetHintShowSizing(true);
+    struct Case {
+        const char* name;
+        bool column;
+        int index;      // displayed column or row whose right or bottom border is pressed
+        int offset;     // press position from the border's last pixel
+        int moveBy;
+        int leftCol;
+    } cases[] = {
+        {"column, on its border", true, 2, 0, 10, 1},
+        {"column, a pixel inside", true, 2, -1, 7, 1},
+        {"column, just past", true, 3, 1, -12, 1},
+        {"column, scrolled view", true, 4, 0, 9, 2},
+        {"last column, past its border", true, 5, 2, 15, 1},
+        {"row, on its border", false, 3, 0, 8, 1},
+        {"row, just past", false, 5, 1, -6, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int i = 0; i < grid->ColCount(); ++i) grid->SetColWidths(i, 64);
+        for (int i = 0; i < grid->RowCount(); ++i) grid->SetRowHeights(i, grid->DefaultRowHeight());
+        grid->SetLeftCol(c.leftCol);
+        Settle();
+        std::vector<int> reported;
+        grid->OnColumnSizing = [&](TObject*, int i, int w) {
+            if (c.column && i == c.index) reported.push_back(w);
+        };
+        grid->OnRowSizing = [&](TObject*, int i, int h) {
+            if (!c.column && i == c.index) reported.push_back(h);
+        };
+        const TRect sized = c.column ? grid->CellRect(c.index, 0) : grid->CellRect(0, c.index);
+        const TPoint press = c.column ? TPoint{sized.Right - 1 + c.offset + 1, 5}
+                                      : TPoint{10, sized.Bottom - 1 + c.offset + 1};
+        const TPoint to = c.column ? TPoint{press.X + c.moveBy, press.Y} : TPoint{press.X, press.Y + c.moveBy};
+        Simulate::MouseMove(grid, press);
+        Simulate::MouseDown(grid, press);
+        ASSERT_EQ(grid->GridState(), c.column ? gsColSizing : gsRowSizing);
+        Simulate::MouseMove(grid, to, Qt::LeftButton);
+        ASSERT_TRUE(grid->ScrollHintWindow());
+        ASSERT_TRUE(grid->ScrollHintWindow()->Visible());
+        const String caption = grid->ScrollHintWindow()->Caption();
+        const TRect at = grid->ScrollHintWindow()->BoundsRect();
+        Simulate::MouseUp(grid, to);
+        const int size = c.column ? grid->ColWidths(c.index) : grid->RowHeights(c.index);
+        EXPECT_NE(size, c.column ? 64 : grid->DefaultRowHeight()) << "the border moved";
+        EXPECT_EQ(caption, QStringLiteral("%1=<b>%2</b>").arg(c.column ? "cw" : "rh").arg(size));
+        ASSERT_FALSE(reported.empty());
+        EXPECT_EQ(reported.back(), size);
+        const TPoint corner = grid->ClientToScreen(TPoint{sized.Left, sized.Top});
+        EXPECT_EQ((TPoint{at.Left, at.Top}), corner);
+        grid->OnColumnSizing = nullptr;
+        grid->OnRowSizing = nullptr;
+    }
+}
+
 TEST_F(PointerKeys, AFixedColumnIsSizedByItsRightBorder)
 {
     grid->MouseActions()->SetSizeFixedCol(true);
@@ -1063,6 +1124,42 @@ TEST_F(PointerKeys, AMovedColumnOrRowCarriesItsHeaderButtonAndArrowsMarkTheTarge
                                     TArrowDirection::arrRight})
             EXPECT_FALSE(grid->ArrowWindow(dir)->Visible());
     }
+}
+
+// A column move cut short by the system (a modal form taking the mouse) puts
+// the drag cursor back, takes the header button away and ends the move.
+TEST_F(PointerKeys, CancelModeEndsAColumnMoveAndPutsTheDragCursorBack)
+{
+    grid->SetOptions(grid->Options() + goColMoving);
+    grid->DragDropSettings()->SetShowCells(false);
+    ASSERT_TRUE(grid->EnhRowColMove());
+    const TPoint press = At(2, 0);
+    Simulate::MouseMove(grid, press);
+    Simulate::MouseDown(grid, press);
+    Simulate::MouseMove(grid, At(3, 0), Qt::LeftButton);
+    Simulate::MouseMove(grid, At(4, 0), Qt::LeftButton);
+    ASSERT_EQ(grid->GridState(), gsColMoving);
+    THeaderDragButton* button = grid->HeaderDragButton();
+    ASSERT_TRUE(button->Visible());
+    Screen->SetCursor(crDrag);
+    auto order = [&] {
+        std::vector<String> texts;
+        for (int c = 0; c < grid->ColCount(); ++c) texts.push_back(grid->Cells(c, 1));
+        return texts;
+    };
+    const std::vector<String> columns = order();
+
+    grid->Perform(WM_CANCELMODE, 0, 0);
+    EXPECT_EQ(Screen->Cursor(), crDefault);
+    EXPECT_FALSE(button->Visible());
+    EXPECT_FALSE(button->Enabled());
+    EXPECT_EQ(grid->GridState(), gsNormal);
+    const TGridRect before = grid->Selection();
+    Simulate::MouseMove(grid, At(5, 0), Qt::LeftButton);
+    Simulate::MouseUp(grid, At(5, 0));
+    EXPECT_EQ(order(), columns) << "nothing moved at the release";
+    EXPECT_EQ(grid->Selection(), before);
+    Screen->SetCursor(crDefault);
 }
 
 TEST_F(PointerKeys, WithShowCellsAMovedColumnIsCarriedAsASnapshotGoneAtTheRelease)

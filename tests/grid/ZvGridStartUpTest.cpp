@@ -7,10 +7,13 @@
 #include "grid/ZvGridStartUp.h"
 #include "grid/editors/ZvDateTimePicker.h"
 #include "grid/services/ZvGridOleDragDrop.h"
+#include "grid/support/ZvGridTypes.h"
+#include "grid/support/ZvStyles.h"
 
 #include "platform/Forms.h"
 
 #include <QApplication>
+#include <QMimeData>
 #include <QMoveEvent>
 
 #include <gtest/gtest.h>
@@ -23,6 +26,8 @@ struct StartUpTest : ::testing::Test {
     {
         SetGridFileVersionReader({});
         SetGridPlatformVersionReader({});
+        SetThemeLibraryProbe({});
+        SetDragDropFlag(false);
         ResetGridStartUpsForTest();
     }
 };
@@ -154,6 +159,87 @@ TEST_F(StartUpTest, AWindowMoveMovesTheFocusFrameOfItsGrid)
     delete grid;
     EXPECT_EQ(GridFocusFrameOwner(), nullptr) << "a grid that goes takes itself out";
     QCoreApplication::processEvents();
+}
+
+// The eight start-ups in module order, each body once: the style interfaces
+// forget the notifier, the two theme bindings look for the theme library, the
+// markup engine reads the platform version, drag and drop puts its formats
+// and flag back to 0, and the grid reads the common controls' version.
+TEST_F(StartUpTest, TheGridUnitsStartInModuleOrderOnceEach)
+{
+    std::vector<String> asked;
+    SetThemeLibraryProbe([&] {
+        asked.push_back("theme library");
+        return true;
+    });
+    SetGridPlatformVersionReader([&] {
+        asked.push_back("platform version");
+        return std::make_pair(6, 1);
+    });
+    SetGridFileVersionReader([&](const String& file) {
+        asked.push_back(file);
+        return std::optional<TGridFileVersion>(TGridFileVersion{GridVersionSignature, 6u << 16, 0});
+    });
+    TComponent owner(nullptr);
+    TThemeNotifier* before = ThemeNotifierInstance(&owner);
+    RegisterDragFormats();
+    ASSERT_NE(CF_RTF, 0u);
+    SetDragDropFlag(true);
+
+    GridUnitsStartUp();
+    EXPECT_EQ(asked, (std::vector<String>{"theme library", "theme library", "platform version", "comctl32.dll"}));
+    TThemeNotifier* after = ThemeNotifierInstance(&owner);
+    EXPECT_NE(after, before) << "the style interfaces' start-up forgot the old notifier";
+    EXPECT_TRUE(ZvXPVS::Theme().Loaded);
+    EXPECT_TRUE(ATXPVS::Theme().Loaded);
+    EXPECT_EQ(CF_RTF, 0u);
+    EXPECT_EQ(CF_GRIDCOLUMN, 0u);
+    EXPECT_EQ(CF_GRIDCELLS, 0u);
+    EXPECT_FALSE(DragDropFlag());
+    EXPECT_TRUE(GridStartUpFacts().XPOrLater);
+    EXPECT_TRUE(GridStartUpFacts().CommonControls);
+
+    // The identifiers come back with the first drop-format enumerator, as the same numbers.
+    QMimeData data;
+    data.setData(MimeOfFormat(CF_UNICODETEXT), "x");
+    TEnumFormats formats(&data);
+    EXPECT_EQ(CF_RTF, RegisterClipboardFormat("Rich Text Format"));
+    EXPECT_EQ(CF_GRIDCOLUMN, RegisterClipboardFormat("Grid Column"));
+    EXPECT_EQ(CF_GRIDCELLS, GridStartUpFacts().CellsClipboardFormat);
+
+    // A second run does nothing again: no question asked, the flag stays as the user set it.
+    SetDragDropFlag(true);
+    ThemeNotifierInstance(&owner);
+    GridUnitsStartUp();
+    EXPECT_EQ(asked.size(), 4u);
+    EXPECT_TRUE(DragDropFlag());
+    EXPECT_EQ(ThemeNotifierInstance(&owner), after);
+    EXPECT_NE(CF_RTF, 0u);
+}
+
+// Without the theme library both bindings stay empty and everything that asks
+// whether to draw themed is told no; the rest of the start-up goes on.
+TEST_F(StartUpTest, WithoutTheThemeLibraryTheBindingsStayEmptyAndDrawingIsClassic)
+{
+    SetThemeLibraryProbe([] { return false; });
+    GridUnitsStartUp();
+    for (const TThemeBinding* binding : {&ZvXPVS::Theme(), &ATXPVS::Theme()}) {
+        EXPECT_FALSE(binding->Loaded);
+        EXPECT_FALSE(binding->OpenThemeData || binding->CloseThemeData || binding->DrawThemeBackground ||
+                     binding->IsThemeActive || binding->GetCurrentThemeName);
+    }
+    EXPECT_FALSE(ZvXPVS::ThemeActive());
+    EXPECT_FALSE(ATXPVS::ThemeActive());
+    EXPECT_FALSE(IsXPThemeActive());
+    EXPECT_EQ(XPColorScheme(), 0);
+    EXPECT_EQ(DetectOfficeStyle(), TOfficeTheme::ot2003Classic);
+    EXPECT_NE(GridStartUpFacts().EditDoneMessage, 0u) << "the grid's start-up ran on";
+
+    // A finalization for each start-up lets go of the (empty) table; the next use looks again.
+    SetThemeLibraryProbe({});
+    ZvXPVS::Finalization();
+    EXPECT_TRUE(ZvXPVS::Theme().Loaded);
+    EXPECT_FALSE(ATXPVS::Theme().Loaded) << "the other binding keeps its own state";
 }
 
 } // namespace

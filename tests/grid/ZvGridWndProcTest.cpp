@@ -11,13 +11,19 @@
 #include "grid/ZvGridPrivate.h"
 
 #include "grid/editors/ZvGridCombo.h"
+#include "grid/services/panels/ZvSearchPanel.h"
+#include "platform/DragDrop.h"
 #include "platform/Forms.h"
+#include "platform/Themes.h"
 #include "platform/StdCtrls.h"
 
 #include <QApplication>
+#include <QThread>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -36,6 +42,8 @@ public:
         d->FShowEditProcess = IsTextEditorKind(Kind) || Kind == TEditorType::edSpinEdit;
     }
     void SetEditStart(bool Value) { d->FEditStart = Value; }
+    int GridTimer() const { return d->FGridTimerID; }
+    TZvStyle ComponentStyle() const { return d->FComponentStyle; }
 };
 
 // A form that takes the wheel messages offered to it while Take is set.
@@ -128,6 +136,192 @@ TEST_F(GridWndProc, TouchpadStepsAddUpToNotchesThatMoveTheRowByTheWheelLines)
     for (int i = 0; i < 30; ++i) Simulate::Wheel(grid, Middle(2, 2), -WHEEL_DELTA);
     EXPECT_EQ(grid->Row(), grid->RowCount() - 2);
     EXPECT_GE(grid->TopRow() + grid->VisibleRowCount(), grid->Row()) << "the view follows the row";
+}
+
+// With the search footer shown, the wheel that reaches the last rows scrolls
+// on until the last row is clear of the footer; short of them it leaves the
+// view where the wheel put it.
+TEST_F(GridWndProc, TheWheelBringsTheLastRowOutFromBehindTheSearchFooter)
+{
+    for (TWheelAction action : {TWheelAction::waScroll, TWheelAction::waMoveSelection}) {
+        SCOPED_TRACE(int(action));
+        grid->MouseActions()->SetWheelAction(action);
+        grid->SearchFooter()->SetVisible(true);
+        QCoreApplication::processEvents();
+        grid->SetRow(1);
+        grid->SetTopRow(1);
+        const int footerTop = grid->ClientHeight() - grid->SearchPanel()->Height();
+        ASSERT_GT(grid->SearchPanel()->Height(), 0);
+
+        Simulate::Wheel(grid, Middle(2, 2), -WHEEL_DELTA);
+        EXPECT_EQ(grid->TopRow(), action == TWheelAction::waScroll ? 1 + lines : 1) << "short of the end";
+
+        for (int i = 0; i < 30; ++i) Simulate::Wheel(grid, Middle(2, 2), -WHEEL_DELTA);
+        const TRect last = grid->CellRect(0, grid->RowCount() - 1);
+        ASSERT_FALSE(last.Bottom == 0 && last.Top == 0) << "the last row is in view";
+        EXPECT_LE(last.Bottom, footerTop + 2) << "clear of the footer";
+
+        grid->SearchFooter()->SetVisible(false);
+        QCoreApplication::processEvents();
+    }
+}
+
+// The window's end revokes its drop target and kills the grid's timer.
+TEST_F(GridWndProc, DestroyRevokesTheDropTargetAndKillsTheGridTimer)
+{
+    grid->DragDropSettings()->SetOleDropTarget(true);
+    ASSERT_NE(RegisteredDropTarget(grid), nullptr);
+    ASSERT_NE(grid->GridTimer(), 0);
+    grid->Perform(WM_DESTROY, 0, 0);
+    EXPECT_EQ(RegisteredDropTarget(grid), nullptr);
+    EXPECT_EQ(grid->GridTimer(), 0);
+}
+
+// A wheel move the grid refuses goes half the way instead (halves to even),
+// and a wheel that moved the selection reports it once per notch.
+TEST_F(GridWndProc, ARefusedWheelMoveGoesHalfWayAndTheNewSelectionIsReported)
+{
+    struct Case {
+        int from, increment, refused, landsOn;
+    } cases[] = {
+        {2, 5, 7, 4},    // 2.5 rounds to 2
+        {5, 3, 8, 7},    // 1.5 rounds to 2
+        {10, 2, 12, 11}, // 1 is 1
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from << " + " << c.increment);
+        grid->MouseActions()->SetWheelIncrement(c.increment);
+        grid->SetRow(c.from);
+        grid->OnSelectCell = [&](TObject*, int, int r, bool& can) { can = r != c.refused; };
+        std::vector<int> reported;
+        grid->OnSelectionChanged = [&](TObject*, int, int t, int, int) { reported.push_back(t); };
+        Simulate::Wheel(grid, Middle(2, c.from), -WHEEL_DELTA);
+        EXPECT_EQ(grid->Row(), c.landsOn);
+        EXPECT_EQ(reported, std::vector<int>{c.landsOn});
+        grid->OnSelectCell = nullptr;
+        grid->OnSelectionChanged = nullptr;
+    }
+}
+
+// A grid with nothing but fixed rows has nothing to pan over.
+TEST_F(GridWndProc, AMiddlePressOnAGridOfOnlyFixedRowsDoesNotPan)
+{
+    grid->SetFixedRowAlways(true);
+    grid->SetRowCount(1);
+    ASSERT_EQ(grid->FixedRows(), 1);
+    Simulate::MouseDown(grid, Middle(2, 0), Qt::MiddleButton);
+    Simulate::MouseUp(grid, Middle(2, 0), Qt::MiddleButton);
+    EXPECT_FALSE(grid->Panning());
+    grid->SetRowCount(2);
+    Simulate::MouseDown(grid, Middle(2, 0), Qt::MiddleButton);
+    EXPECT_TRUE(grid->Panning()) << "one data row is enough";
+    Simulate::MouseDown(grid, Middle(2, 0), Qt::MiddleButton);
+    EXPECT_FALSE(grid->Panning());
+}
+
+// A grid that follows the office theme restyles itself on the platform's
+// theme change and on the notifier's message; one that does not stays as it is.
+TEST_F(GridWndProc, ThemeMessagesRestyleOnlyAGridThatFollowsTheOfficeTheme)
+{
+    auto look = [](TZvStringGrid* g) { return std::make_pair(g->SelectionColor(), g->FixedColor()); };
+    auto* classic = new TProcGrid(form.get());
+    classic->SetComponentStyle(TZvStyle::tsOffice2003Classic);
+    auto* blue = new TProcGrid(form.get());
+    blue->SetComponentStyle(TZvStyle::tsOffice2003Blue);
+    ASSERT_NE(look(classic), look(blue));
+
+    const bool wasActive = SetThemeActiveForTest(false);
+    grid->SetAutoThemeAdapt(true);
+    EXPECT_EQ(look(grid), look(classic)) << "no theme: the classic office look";
+    SetThemeActiveForTest(true);
+    grid->Perform(WM_THEMECHANGED, 0, 0);
+    EXPECT_EQ(look(grid), look(blue)) << "the blue scheme";
+    SetThemeActiveForTest(false);
+    grid->Perform(WM_OFFICETHEMECHANGED, 0, 0);
+    EXPECT_EQ(look(grid), look(classic));
+
+    grid->SetAutoThemeAdapt(false);
+    SetThemeActiveForTest(true);
+    grid->Perform(WM_THEMECHANGED, 0, 0);
+    grid->Perform(WM_OFFICETHEMECHANGED, 0, 0);
+    EXPECT_EQ(look(grid), look(classic)) << "not following";
+    SetThemeActiveForTest(wasActive);
+}
+
+// An office suite's settings whose theme a test changes, telling the watcher.
+class TChangingOfficeSettings : public TOfficeSettingsStore {
+public:
+    bool KeyExists(const String& key) const override
+    {
+        return key == OfficeKey2010 || key == OfficeKey2010 + QStringLiteral("\\General");
+    }
+    bool ReadInteger(const String& key, const String& name, int& value) const override
+    {
+        std::lock_guard<std::mutex> lock(FLock);
+        if (key != OfficeKey2010 || name != QStringLiteral("Theme")) return false;
+        value = FTheme;
+        return true;
+    }
+    bool NotifyChange(const String&, bool, int, std::function<void()> changed) const override
+    {
+        std::lock_guard<std::mutex> lock(FLock);
+        FPending = std::move(changed);
+        return true;
+    }
+    void SetTheme(int theme)
+    {
+        std::function<void()> changed;
+        {
+            std::lock_guard<std::mutex> lock(FLock);
+            FTheme = theme;
+            changed.swap(FPending);
+        }
+        if (changed) changed();
+    }
+    bool Watched() const
+    {
+        std::lock_guard<std::mutex> lock(FLock);
+        return bool(FPending);
+    }
+
+private:
+    mutable std::mutex FLock;
+    int FTheme = 1;
+    mutable std::function<void()> FPending;
+};
+
+// A loaded grid that follows the office theme lists itself with the notifier
+// and restyles when the suite's theme changes; its window's end takes it off.
+TEST_F(GridWndProc, ALoadedGridFollowingTheOfficeThemeRestylesWhenTheSuiteChangesIt)
+{
+    delete ThemeNotifierInstance(nullptr);   // whatever notifier an earlier grid made, without a watcher
+    TChangingOfficeSettings store;
+    SetOfficeSettingsForTest(&store);
+    grid->SetAutoThemeAdapt(true);
+    grid->Loaded();
+    TThemeNotifier* notifier = ThemeNotifierInstance(grid);
+    ASSERT_NE(notifier->RegMonitorThread(), nullptr);
+    EXPECT_TRUE(notifier->RegMonitorThread()->HasWindow(grid->Handle()));
+    auto spinUntil = [](const std::function<bool()>& done) {
+        for (int i = 0; i < 2000 && !done(); ++i) {
+            QCoreApplication::processEvents();
+            QThread::msleep(1);
+        }
+        return done();
+    };
+    ASSERT_TRUE(spinUntil([&] { return store.Watched(); }));
+    EXPECT_EQ(grid->ComponentStyle(), TZvStyle::tsOffice2010Blue) << "the suite's theme at the load";
+    store.SetTheme(3);
+    EXPECT_TRUE(spinUntil([&] { return grid->ComponentStyle() == TZvStyle::tsOffice2010Black; }));
+    ASSERT_TRUE(spinUntil([&] { return store.Watched(); }));
+    store.SetTheme(2);
+    EXPECT_TRUE(spinUntil([&] { return grid->ComponentStyle() == TZvStyle::tsOffice2010Silver; }));
+
+    grid->Perform(WM_DESTROY, 0, 0);
+    EXPECT_FALSE(notifier->RegMonitorThread()->HasWindow(grid->Handle()));
+    delete notifier;
+    EXPECT_TRUE(spinUntil([] { return TRegMonitorThread::Running() == 0; }));
+    SetOfficeSettingsForTest(nullptr);
 }
 
 TEST_F(GridWndProc, WheelActionIncrementAndDisabledWheel)

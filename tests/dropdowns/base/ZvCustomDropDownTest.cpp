@@ -7,6 +7,8 @@
 #include "dropdowns/base/ZvDropDownStrips.h"
 #include "dropdowns/base/ZvItemSelector.h"
 #include "examples/gallery/Gallery.h"
+#include "grid/support/ZvStyles.h"
+#include "platform/Themes.h"
 #include "platform/Regional.h"
 #include "tests/common/TestSeams.h"
 #include "tests/common/TestUtil.h"
@@ -442,6 +444,26 @@ TEST_F(TDropDownFixture, StylesColourThePopupStripsAndButtons)
 
 // The application losing the activation closes the pop-up, and the close cancels by CancelOnDeActivate;
 // a loss that another window of the application makes good at once (a dialog closing) does not.
+// The drop-down button draws through its own theme binding: with the theme
+// library missing at start-up it draws as it does with themes off.
+TEST_F(TDropDownFixture, TheButtonDrawsClassicWithoutTheThemeLibrary)
+{
+    TZvDropDownSpeedButton* button = Edit->Button()->Button();
+    const QImage themed = button->PaintToImage();
+    const bool wasActive = SetThemeActiveForTest(false);
+    const QImage classic = button->PaintToImage();
+    SetThemeActiveForTest(wasActive);
+    ASSERT_NE(themed, classic);
+
+    ResetStyleStartUpsForTest();
+    SetThemeLibraryProbe([] { return false; });
+    ATXPVSStartUp();
+    EXPECT_EQ(button->PaintToImage(), classic);
+    SetThemeLibraryProbe({});
+    ResetStyleStartUpsForTest();
+    EXPECT_EQ(button->PaintToImage(), themed);
+}
+
 TEST_F(TDropDownFixture, LosingTheApplicationsActivationClosesThePopup)
 {
     Edit->SetText(QStringLiteral("kept"));

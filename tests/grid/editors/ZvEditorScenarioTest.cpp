@@ -6,6 +6,7 @@
 
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridOptions.h"
+#include "grid/ZvGridStartUp.h"
 #include "grid/editors/ZvDateTimePicker.h"
 #include "grid/editors/ZvEditBtn.h"
 #include "grid/editors/ZvGridButton.h"
@@ -785,6 +786,106 @@ TEST_F(EditorScenarios, TheEllipsisButtonAndTheButtonCellHandTheirTextToTheGrid)
     Press(button, Qt::Key_Down);
     EXPECT_FALSE(button->Visible());
     EXPECT_EQ(grid->Row(), 3);
+}
+
+// ---- The common controls the pickers need ----------------------------------------------------------
+// The date, date up-down, time and date-and-time editors are pickers of the
+// common controls of 4.70 on, as the start-up reads their version: older ones
+// (or no version at all) open nothing, and an edit open when the fact changes
+// writes nothing back. The other kinds open either way.
+struct CommonControlsVersion {
+    explicit CommonControlsVersion(std::optional<TGridFileVersion> Block)
+    {
+        ResetGridStartUpsForTest();
+        SetGridFileVersionReader([Block](const String&) { return Block; });
+        ZvGridStartUp();
+    }
+    ~CommonControlsVersion()
+    {
+        SetGridFileVersionReader({});
+        ResetGridStartUpsForTest();
+    }
+};
+
+TEST_F(EditorScenarios, DateAndTimeEditorsOpenAndStoreOnlyWithTheCommonControlsOf470)
+{
+    using E = TEditorType;
+    const struct {
+        E Kind;
+        const char* Cell;
+    } kinds[] = {{E::edDateEdit, "10/03/2026"},
+                 {E::edDateEditUpDown, "10/03/2026"},
+                 {E::edTimeEdit, "09:15:00"},
+                 {E::edDateTimeEdit, "10/03/2026 09:15"}};
+    const struct {
+        const char* Name;
+        std::optional<TGridFileVersion> Block;
+        bool Opens;
+    } versions[] = {
+        {"4.70", TGridFileVersion{GridVersionSignature, (4u << 16) | 70u, 0}, true},
+        {"4.69", TGridFileVersion{GridVersionSignature, (4u << 16) | 69u, 0}, false},
+        {"no version block", std::nullopt, false},
+        {"no signature", TGridFileVersion{0, (6u << 16), 0}, false},
+    };
+    auto focused = [] { return dynamic_cast<TWinControl*>(FindControl(QApplication::focusWidget())); };
+    for (const auto& v : versions) {
+        CommonControlsVersion version(v.Block);
+        ASSERT_EQ(GridStartUpFacts().CommonControls, v.Opens) << v.Name;
+        for (const auto& k : kinds) {
+            SCOPED_TRACE(testing::Message() << v.Name << ", kind " << int(k.Kind));
+            kind = k.Kind;
+            grid->SetCells(1, 1, QString::fromLatin1(k.Cell));
+            grid->SetCol(1);
+            grid->SetRow(1);
+            grid->SetFocus();
+            Press(grid, Qt::Key_F2);
+            TWinControl* picker = grid->CellEditor(k.Kind)->EditorControl();
+            EXPECT_EQ(grid->EditActive(), v.Opens);
+            EXPECT_EQ(picker->Visible(), v.Opens);
+            if (v.Opens) {
+                Press(focused(), Qt::Key_Up);
+                Press(focused(), Qt::Key_Return);
+                EXPECT_FALSE(picker->Visible());
+                EXPECT_NE(grid->Cells(1, 1), QString::fromLatin1(k.Cell)) << "the picked value is stored";
+            } else {
+                EXPECT_EQ(focused(), grid);
+                EXPECT_EQ(grid->Cells(1, 1), QString::fromLatin1(k.Cell));
+            }
+        }
+        // A kind outside the common controls opens whatever their version.
+        kind = E::edSpinEdit;
+        grid->SetCells(1, 1, QStringLiteral("4"));
+        Press(grid, Qt::Key_F2);
+        EXPECT_TRUE(grid->EditActive()) << v.Name;
+        Press(focused(), Qt::Key_Escape);
+    }
+
+    // A picker left for another cell stores its value, unless the fact has
+    // turned false while it was open: then it writes nothing back.
+    for (bool stillThere : {true, false}) {
+        for (const auto& k : kinds) {
+            SCOPED_TRACE(testing::Message() << (stillThere ? "still there" : "gone") << ", kind " << int(k.Kind));
+            kind = k.Kind;
+            grid->SetCells(1, 1, QString::fromLatin1(k.Cell));
+            grid->SetCol(1);
+            grid->SetRow(1);
+            grid->SetFocus();
+            std::optional<CommonControlsVersion> version;
+            version.emplace(TGridFileVersion{GridVersionSignature, (6u << 16), 0});
+            Press(grid, Qt::Key_F2);
+            TWinControl* picker = grid->CellEditor(k.Kind)->EditorControl();
+            ASSERT_TRUE(picker->Visible());
+            Press(focused(), Qt::Key_Up);
+            if (!stillThere) {
+                version.reset();
+                version.emplace(TGridFileVersion{GridVersionSignature, (4u << 16) | 69u, 0});
+            }
+            Simulate::Click(grid, Middle(2, 3));
+            Flush();
+            EXPECT_FALSE(picker->Visible());
+            EXPECT_EQ(grid->Cells(1, 1) == QString::fromLatin1(k.Cell), !stillThere);
+        }
+    }
 }
 
 } // namespace

@@ -5,7 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QThread>
+
+#include <functional>
 #include <map>
+#include <mutex>
 
 namespace {
 
@@ -62,6 +67,26 @@ TEST(Styles, ThemeBindingsServeThemedDrawing)
     // Finalization releases the table; the next use binds it again.
     ZvXPVS::Finalization();
     EXPECT_TRUE(ZvXPVS::Theme().Loaded);
+}
+
+// Each start-up counts a user of its binding: the table goes with the last
+// finalization, and a later use looks for the library again.
+TEST(Styles, ThemeBindingsLiveFromTheFirstStartUpToTheLastFinalization)
+{
+    ResetStyleStartUpsForTest();
+    ZvXPVSStartUp();
+    ATXPVSStartUp();
+    ATXPVSStartUp();
+    SetThemeLibraryProbe([] { return false; });
+    ATXPVS::Finalization();
+    EXPECT_TRUE(ATXPVS::Theme().Loaded) << "one start-up still holds the table";
+    ATXPVS::Finalization();
+    EXPECT_FALSE(ATXPVS::Theme().Loaded) << "released; the library is gone when looked for again";
+    EXPECT_FALSE(ATXPVS::ThemeActive());
+    EXPECT_TRUE(ZvXPVS::Theme().Loaded) << "the grid's binding bound itself before the library went";
+    SetThemeLibraryProbe({});
+    ResetStyleStartUpsForTest();
+    EXPECT_TRUE(ATXPVS::Theme().Loaded);
 }
 
 TEST(Styles, OfficeThemeDetection)
@@ -174,6 +199,166 @@ TEST(Styles, NotifierIsOnePerProcessAndWatchesNothingHere)
     EXPECT_EQ(second->Owner(), &owner);
     EXPECT_EQ(owner.ComponentCount(), 1);
     EXPECT_EQ(WM_OFFICETHEMECHANGED, 2993u);
+}
+
+// The fake settings that also report changes: a test says when one happens.
+class WatchedOfficeSettings : public FakeOfficeSettings {
+public:
+    bool NotifyChange(const String& key, bool subtree, int filter, std::function<void()> changed) const override
+    {
+        std::lock_guard<std::mutex> lock(FLock);
+        ++FAsks;
+        FAsked = {key, subtree, filter};
+        if (!KeyExists(key)) return false;
+        FPending = std::move(changed);
+        return true;
+    }
+    // A change under the watched key: the watcher is told once.
+    void Change()
+    {
+        std::function<void()> changed;
+        {
+            std::lock_guard<std::mutex> lock(FLock);
+            changed.swap(FPending);
+        }
+        if (changed) changed();
+    }
+    int Asks() const
+    {
+        std::lock_guard<std::mutex> lock(FLock);
+        return FAsks;
+    }
+    struct Asked {
+        String key;
+        bool subtree = false;
+        int filter = 0;
+        bool operator==(const Asked&) const = default;
+    };
+    Asked LastAsked() const
+    {
+        std::lock_guard<std::mutex> lock(FLock);
+        return FAsked;
+    }
+
+private:
+    mutable std::mutex FLock;
+    mutable int FAsks = 0;
+    mutable Asked FAsked;
+    mutable std::function<void()> FPending;
+};
+
+// Runs the user-interface thread's events until the condition holds (the
+// watcher's sends wait for them) or a generous bound is reached.
+bool SpinUntil(const std::function<bool()>& done)
+{
+    for (int i = 0; i < 2000 && !done(); ++i) {
+        QCoreApplication::processEvents();
+        QThread::msleep(1);
+    }
+    return done();
+}
+
+// A window that notes the theme messages it gets, with the key they name.
+class ThemeListener : public TWinControl {
+public:
+    ThemeListener(TComponent* owner, String name, std::vector<String>& log)
+        : TWinControl(owner), FName(std::move(name)), FLog(log)
+    {
+    }
+
+protected:
+    void WndProc(TMessage& Message) override
+    {
+        if (Message.Msg == WM_OFFICETHEMECHANGED) {
+            FLog.push_back(FName + " " + *reinterpret_cast<const String*>(Message.LParam));
+            return;
+        }
+        TWinControl::WndProc(Message);
+    }
+
+private:
+    String FName;
+    std::vector<String>& FLog;
+};
+
+struct OfficeSettingsInUse {
+    explicit OfficeSettingsInUse(const TOfficeSettingsStore& store) { SetOfficeSettingsForTest(&store); }
+    ~OfficeSettingsInUse() { SetOfficeSettingsForTest(nullptr); }
+};
+
+// With the office suite's settings present the notifier watches the suite's
+// key on its thread; each change reaches its own window first, then every
+// listed window once, in their order; a window taken off hears no more.
+TEST(Styles, TheNotifierWatchesTheOfficeKeyAndTellsEveryListedWindow)
+{
+    struct Case {
+        const char* general;
+        const String& watched;
+    } cases[] = {{"Software\\Microsoft\\Office\\14.0\\Common\\General", OfficeKey2010},
+                 {"Software\\Microsoft\\Office\\12.0\\Common\\General", OfficeKey2007}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.general);
+        WatchedOfficeSettings store;
+        store.Keys = {QString::fromLatin1(c.general), c.watched};
+        OfficeSettingsInUse inUse(store);
+        std::vector<String> log;
+        TForm form(nullptr);
+        ThemeListener first(nullptr, "first", log), second(nullptr, "second", log);
+        auto* notifier = new TThemeNotifier(&form);
+        TRegMonitorThread* thread = notifier->RegMonitorThread();
+        ASSERT_NE(thread, nullptr);
+        ASSERT_NE(notifier->Notifier(), nullptr);
+        EXPECT_EQ(notifier->Notifier()->Parent(), &form);
+        EXPECT_FALSE(notifier->Notifier()->Visible());
+        EXPECT_EQ(thread->FKey, c.watched);
+        EXPECT_EQ(thread->FRootKey, HKEY_CURRENT_USER_NAME);
+        ASSERT_TRUE(SpinUntil([&] { return store.Asks() == 1; }));
+        EXPECT_EQ(store.LastAsked(), (WatchedOfficeSettings::Asked{c.watched, true, REG_NOTIFY_CHANGE_LAST_SET}));
+
+        notifier->OnOfficeThemeChange = [&](TObject* sender) {
+            EXPECT_EQ(sender, notifier);
+            log.push_back("notifier");
+        };
+        notifier->RegisterWindow(first.Handle());
+        notifier->RegisterWindow(first.Handle());
+        notifier->RegisterWindow(second.Handle());
+        EXPECT_EQ(thread->WindowCount(), 2) << "listed once";
+        store.Change();
+        ASSERT_TRUE(SpinUntil([&] { return log.size() == 3 && store.Asks() == 2; }));
+        EXPECT_EQ(log, (std::vector<String>{"notifier", "first " + c.watched, "second " + c.watched}));
+
+        log.clear();
+        notifier->UnRegisterWindow(first.Handle());
+        notifier->UnRegisterWindow(reinterpret_cast<QWidget*>(0x50));
+        EXPECT_EQ(thread->WindowCount(), 1);
+        store.Change();
+        ASSERT_TRUE(SpinUntil([&] { return log.size() == 2 && store.Asks() == 3; }));
+        EXPECT_EQ(log, (std::vector<String>{"notifier", "second " + c.watched}));
+
+        delete notifier;
+        EXPECT_TRUE(SpinUntil([] { return TRegMonitorThread::Running() == 0; })) << "stopping ends the thread";
+        store.Change();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(log.size(), 2u) << "nobody is told after the end";
+    }
+}
+
+// A watched key that does not open ends the thread with its error; the
+// notifier can still list windows until it goes.
+TEST(Styles, AWatchedKeyThatDoesNotOpenEndsTheWatcherWithItsError)
+{
+    WatchedOfficeSettings store;
+    store.Keys = {OfficeKey2010 + QStringLiteral("\\General")};
+    OfficeSettingsInUse inUse(store);
+    TComponent owner(nullptr);
+    auto* notifier = new TThemeNotifier(&owner);
+    ASSERT_NE(notifier->RegMonitorThread(), nullptr);
+    ASSERT_TRUE(SpinUntil([] { return TRegMonitorThread::Running() == 0; }));
+    EXPECT_EQ(TRegMonitorThread::LastError(), "Unable to open registry key " + OfficeKey2010);
+    EXPECT_EQ(notifier->Notifier()->Parent(), nullptr) << "an owner without a window parents nothing";
+    notifier->RegisterWindow(reinterpret_cast<QWidget*>(0x40));
+    EXPECT_EQ(notifier->RegMonitorThread()->WindowCount(), 1);
+    delete notifier;
 }
 
 TEST(Styles, ColorTonesCompareByValue)
