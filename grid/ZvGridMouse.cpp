@@ -87,7 +87,12 @@ void TZvStringGrid::RadioGroupClick(int ACol, int ARow, int X, int Y)
     TCellGraphic* g = GetCellGraphic(base.X, base.Y);
     if (!options || !g) return;
     if (!IsFixed(ACol, ARow)) JumpToCell(RealToDisplayCol(base.X), base.Y);
-    Canvas()->SetFont(Font());
+    // The options are laid out as they are painted: in the cell's own font.
+    {
+        TBrush brush;
+        TGridDrawState state;
+        GetFontProperties(RealToDisplayCol(base.X), base.X, false, &brush, Canvas()->Font(), state, base.Y);
+    }
     const int spacing =
         int(d->FControlLook->ControlStyle()) >= 2 ? 16 : d->FControlLook->RadioSize();
     const bool horizontal = g->CellBoolean();
@@ -97,7 +102,10 @@ void TZvStringGrid::RadioGroupClick(int ACol, int ARow, int X, int Y)
                                       : std::max(spacing, Canvas()->TextHeight(QStringLiteral("gh")));
         const int at = horizontal ? X : Y;
         if (at > pos && at < pos + extent) {
-            SetRadioIdx(base.X, base.Y, i);
+            // A group without an index shows the option its text names: the pick
+            // becomes its text, and the group keeps following its text.
+            if (g->CellIndex() < 0) SetCellEx(base.X, base.Y, options->Strings(i));
+            else SetRadioIdx(base.X, base.Y, i);
             RepaintCell(ACol, ARow);
             if (OnRadioClick) OnRadioClick(this, ACol, ARow, i);
             return;
@@ -327,11 +335,21 @@ void TZvStringGrid::LButtonDownMessageHook(TWMMouse& Message)
     p.EditAllowed = Options().Contains(goEditing) || p.RangeEdit;
     QueryCellEditable(rc, cell.Y, p.EditAllowed);
 
+    // Node glyph, radio group, node column, drag start, then the cell's own widgets.
     if (PressNodeGlyph(p)) return;
+    if (PressRadioGroup(p)) return;
+    if (PressNodeColumn(p)) return;
     if (PressOleDragStart(p)) return;
     if (PressCellWidget(p)) return;
 
     if (IsMergedCell(rc, cell.Y) && !p.FixedCell && !OnMouseDown) {
+        // The base grid sees the press on the base cell, so the base cell must be
+        // on screen: one scrolled out comes back into view first. The columns
+        // stand left to right in every reading order, so the base cell's
+        // top-left corner is its left one in a right-to-left grid too.
+        if (cell.X >= FixedCols() && cell.X < LeftCol()) SetLeftCol(cell.X);
+        if (cell.Y >= FixedRows() && cell.Y < TopRow()) SetTopRow(cell.Y);
+        p.CellRect = CellRect(cell.X, cell.Y);
         p.X = p.CellRect.Left + 2;
         Message.SetPos({p.X, p.CellRect.Top + 2});
     }
@@ -444,7 +462,7 @@ void TZvStringGrid::PressFixedButtonLook(const TCellPress& p)
 }
 
 // Column 0 of a grid with nodes: the glyph expands or contracts the node (in
-// a header: all nodes); elsewhere in the column the press only reports itself.
+// a header: all nodes).
 bool TZvStringGrid::PressNodeGlyph(const TCellPress& p)
 {
     const TGridCoord cell = p.Cell;
@@ -477,6 +495,15 @@ bool TZvStringGrid::PressNodeGlyph(const TCellPress& p)
         if (d->FMouseActions->MoveRowOnNodeClick()) SetRow(DisplayedRowOfReal(rr));
         return true;
     }
+    return false;
+}
+
+// Elsewhere in the node column of a data row the press only reports itself,
+// unless the column selects rows or sizes them.
+bool TZvStringGrid::PressNodeColumn(const TCellPress& p)
+{
+    const TGridCoord cell = p.Cell;
+    if (cell.X != 0 || !HasNodes() || cell.Y < FixedRows()) return false;
     if (!d->FMouseActions->RowSelect() && !Options().Contains(goRowSizing)) {
         if (OnMouseDown) OnMouseDown(this, TMouseButton::mbLeft, p.Shift, p.X, p.Y);
         if (OnClickCell) OnClickCell(this, cell.Y, cell.X);
@@ -537,21 +564,27 @@ bool TZvStringGrid::PressDisjunctRowsCols(TWMMouse& Message, const TCellPress& p
     return false;
 }
 
-// A radio group, a rating, a cell button or an expand button takes the press.
+// A radio group that may change picks the option under the press.
+bool TZvStringGrid::PressRadioGroup(const TCellPress& p)
+{
+    const TGridCoord cell = p.Cell;
+    if (!IsRadio(p.RCol, cell.Y) || !(p.EditAllowed || d->FControlLook->RadioAlwaysActive())) return false;
+    HideInplaceEdit();
+    RadioGroupClick(cell.X, cell.Y, p.X - p.CellRect.Left, p.Y - p.CellRect.Top);
+    if (CanFocus()) SetFocus();
+    return true;
+}
+
+// A rating, a cell button or an expand button takes the press.
 bool TZvStringGrid::PressCellWidget(const TCellPress& p)
 {
     const TGridCoord cell = p.Cell;
     const int rc = p.RCol;
-    if (IsRadio(rc, cell.Y) && (p.EditAllowed || d->FControlLook->RadioAlwaysActive())) {
-        HideInplaceEdit();
-        RadioGroupClick(cell.X, cell.Y, p.X - p.CellRect.Left, p.Y - p.CellRect.Top);
-        if (CanFocus()) SetFocus();
-        return true;
-    }
 
     if (HasRating(rc, cell.Y) && p.EditAllowed) {
         HideInplaceEdit();
-        int value = ((p.X - p.CellRect.Left) / 9) / 2;
+        // 9 pixels per half star.
+        double value = ((p.X - p.CellRect.Left) / 9) / 2.0;
         if (FireRatingChange(cell.X, cell.Y, value)) {
             SetFloats(rc, cell.Y, value);
             RepaintCell(cell.X, cell.Y);
@@ -638,10 +671,7 @@ void TZvStringGrid::PressFixedCell(const TCellPress& p)
     } else if (cell.X < FixedCols() && cell.Y >= FixedRows() && d->FMouseActions->RowSelect() &&
                mode == TMouseSelectMode::msRow) {
         if (EditorMode() && CanFocus()) SetFocus();
-        if (d->FMouseActions->DisjunctCellSelect() && d->FSelectedCells->Count() > 0) {
-            d->FSelectedCells->Clear();
-            Invalidate();
-        }
+        ClearDisjunctCellsForLines();
         const int top = p.Shift.Contains(ssShift) ? selBefore.Top : cell.Y;
         SetSelection(GridRect({FixedCols(), top}, {ColCount() - 1, cell.Y}));
         ExitHook();
@@ -650,6 +680,8 @@ void TZvStringGrid::PressFixedCell(const TCellPress& p)
         if (d->FRowIndicator && !d->FRowIndicator->Empty()) RepaintCell(0, cell.Y);
     } else if (cell.Y < FixedRows() && cell.X >= FixedCols() && d->FMouseActions->ColSelect() &&
                Options().Contains(goRangeSelect) && mode == TMouseSelectMode::msColumn) {
+        if (EditorMode() && CanFocus()) SetFocus();
+        ClearDisjunctCellsForLines();
         int from = cell.X;
         if (p.Shift.Contains(ssShift)) from = cell.X < selBefore.Left ? selBefore.Right : selBefore.Left;
         SetSelection(GridRect({from, FixedRows()}, {cell.X, RowCount() - 1}));
@@ -659,6 +691,14 @@ void TZvStringGrid::PressFixedCell(const TCellPress& p)
     }
     if (cell.Y < FixedRows() && cell.X >= FixedCols()) d->FMoveIndex = cell.X;
     else if (cell.X < FixedCols() && cell.Y >= FixedRows()) d->FMoveIndex = cell.Y;
+}
+
+// Whole rows or columns picked from their headers replace a disjunct cell selection.
+void TZvStringGrid::ClearDisjunctCellsForLines()
+{
+    if (!d->FMouseActions->DisjunctCellSelect() || d->FSelectedCells->Count() == 0) return;
+    d->FSelectedCells->Clear();
+    Invalidate();
 }
 
 // A check box or radio button under the press toggles (in a header, the whole column's follow).

@@ -238,7 +238,7 @@ void TZvStringGrid::LButtonUpMessageHook(TWMMouse& Message)
         }
         d->FPushedCellButton = {-1, -1};
         SetMouseCapture(false);
-        return;
+        // Released off the button: the rest of the release still runs.
     }
     // A release on a cell's button belongs to the button, which was not
     // pressed: nothing else happens, but a range drag that came here ends.
@@ -534,7 +534,8 @@ void TZvStringGrid::LButtonDblClkMessageHook(TWMMouse& Message)
         }
     } else if (d->FMouseActions->RangeSelectAndEdit() && IsEditable(rc, cell.Y)) {
         SetOptions(Options() + goEditing);
-        const TRect r = CellRect(cell.X, cell.Y);
+        const TPoint b = BaseCell(rc, cell.Y);
+        const TRect r = CellRect(RealToDisplayCol(b.X), b.Y);
         ReplayPress(r.Left + 4, r.Top + 4);
     }
     d->FForceSelect = false;

@@ -516,7 +516,7 @@ void StretchBitmapToRect(TCanvas& canvas, const TRect& rect, TBitmap& bitmap)
 
 unsigned BiDiDrawFlags(unsigned format, bool rightToLeft)
 {
-    return BiDiDrawFlags(format, rightToLeft, QLocale::system().textDirection() == Qt::RightToLeft);
+    return BiDiDrawFlags(format, rightToLeft, QLocale().textDirection() == Qt::RightToLeft);
 }
 
 unsigned BiDiDrawFlags(unsigned format, bool rightToLeft, bool rightToLeftLocale)
