@@ -221,7 +221,10 @@ void TZvStringGrid::LButtonUpMessageHook(TWMMouse& Message)
             pushed.Y < FixedRows() || (d->FFixedAsButtons && pushed.X < FixedCols());
         bool enabled = onCell && !d->FControlLook->NoDisabledButtonLook() && CellAllowsEdit(prc, pushed.Y);
         if (!enabled && !(onCell && !d->FControlLook->NoDisabledButtonLook())) enabled = Options().Contains(goEditing);
-        if (enabled || d->FControlLook->NoDisabledButtonLook() || fixedArea) {
+        // A button in the fixed cells is released whatever the editing; it clicks from a
+        // fixed column only where fixed cells act as buttons.
+        const bool fixedButton = pushed.Y < FixedRows() || pushed.X < FixedCols();
+        if (enabled || d->FControlLook->NoDisabledButtonLook() || fixedButton) {
             if (!IsNode(RealRowIndex(pushed.Y)) && HasButton(prc, pushed.Y)) PushButton(pushed.X, pushed.Y, false);
             if (onCell) {
                 const TPoint b = BaseCell(RealColIndex(cell.X), cell.Y);

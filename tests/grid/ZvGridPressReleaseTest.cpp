@@ -300,3 +300,20 @@ TEST_F(PressRelease, RightToLeftANodeGlyphIsHitWhereItIsDrawn)
     Click({r.Right - 6, (r.Top + r.Bottom) / 2});
     EXPECT_TRUE(grid->GetNodeState(2)) << "the right of the cell holds no glyph";
 }
+
+TEST_F(PressRelease, AButtonInAFixedColumnIsReleasedAndClickedWithoutEditing)
+{
+    grid->AddButton(0, 2, 60, 18, QStringLiteral("Go"), TCellHAlign::haFull, TCellVAlign::vaFull);
+    grid->SetOptions(grid->Options() - goEditing);
+    grid->OnButtonClick = [this](TObject*, int c, int r) { Note(QStringLiteral("Button %1,%2").arg(c).arg(r)); };
+    for (bool asButtons : {false, true}) {
+        SCOPED_TRACE(asButtons);
+        grid->SetFixedAsButtons(asButtons);
+        Simulate::MouseDown(grid, At(0, 2));
+        EXPECT_TRUE(grid->GetCellGraphic(0, 2)->CellBoolean()) << "drawn pushed while held";
+        Simulate::MouseUp(grid, At(0, 2));
+        EXPECT_FALSE(grid->GetCellGraphic(0, 2)->CellBoolean()) << "drawn released";
+        EXPECT_EQ(log, std::vector<String>{QStringLiteral("Button 0,2")});
+        log.clear();
+    }
+}
