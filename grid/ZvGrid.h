@@ -594,9 +594,11 @@ public:
     virtual void MouseWheelHook(TGridCoord& Target, bool& Handled);
     virtual void SelectRangeHook(TGridRect& ARange);
     void RadioGroupClick(int ACol, int ARow, int X, int Y);
-    void ShowCellControl(int ACol, int ARow, int X, int Y);
+    void ShowCellControl(int ACol, int ARow, const TRect& ControlRect);
     void CellControlExit(TObject* Sender);
     // The form control of the cell's markup the grid has current.
+    // Where the cell's markup draws its form control with the ID (client pixels); empty when it has none.
+    TRect CellControlRect(int ACol, int ARow, const String& ID);
     String CellControlID() const;
     void CellControlComboSelect(TObject* Sender);
     bool IsHoverFixedCell(int ACol, int ARow);
@@ -2208,7 +2210,8 @@ protected:
     // A press (and release) replayed through the grid's own mouse steps, as a user's click would go.
     void ReplayPress(int X, int Y);
     void ReplayClick(int X, int Y);
-    bool HitTestMarkup(int ACol, int ARow, int X, int Y, THTMLDrawResult& Result);
+    // With a ControlID the control of that ID is found instead of what lies under (X, Y).
+    bool HitTestMarkup(int ACol, int ARow, int X, int Y, THTMLDrawResult& Result, const String& ControlID = {});
     THTMLDrawParams CellMarkupParams() const;
     void PressCellControl(int ACol, int ARow, const THTMLDrawResult& Hit);
     // The steps of a left press, each true when it took the press (TCellPress: ZvGridMouse.cpp).

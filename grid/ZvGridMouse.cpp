@@ -114,28 +114,56 @@ void TZvStringGrid::RadioGroupClick(int ACol, int ARow, int X, int Y)
     }
 }
 
-void TZvStringGrid::ShowCellControl(int ACol, int ARow, int X, int Y)
+// The editing control over a form control of the cell's markup, placed by
+// the control's rectangle as the cell draws it.
+void TZvStringGrid::ShowCellControl(int ACol, int ARow, const TRect& ControlRect)
 {
-    const String text = GetCellEx(RealColIndex(ACol), ARow);
-    String value;
-    if (!FindControlTag(text, d->FHTMLControlID, value)) return;
-    const TControlTag tag = ParseControlTag(GetControlProp(text, d->FHTMLControlID));
+    const int rc = RealColIndex(ACol);
+    const String text = GetCellEx(rc, ARow);
+    TControlTag tag;
+    if (!FindControlTag(text, d->FHTMLControlID, tag)) return;
     d->FHTMLControlType = tag.Type.toUpper();
     d->FHTMLControlCell = {ACol, ARow};
-    const TRect r = CellRect(ACol, ARow);
-    if (d->FHTMLControlType == QStringLiteral("COMBO") && d->FFormControlCombo) {
-        d->FFormControlCombo->SetBounds(X - 1, Y + 4, r.Right - r.Left, d->FFormControlCombo->Height());
-        d->FFormControlCombo->SetText(value);
-        d->FFormControlCombo->SetVisible(true);
-        if (d->FFormControlCombo->CanFocus()) d->FFormControlCombo->SetFocus();
-    } else if (d->FFormControlEdit) {
-        d->FFormControlEdit->SetBounds(X + 1, Y + 8, r.Right - r.Left - 4, 14);
-        d->FFormControlEdit->SetPasswordChar(d->FHTMLControlType == QStringLiteral("PASSWORD") ? QChar(u'*') : QChar());
-        d->FFormControlEdit->SetText(value);
-        d->FFormControlEdit->SetVisible(true);
-        if (d->FFormControlEdit->CanFocus()) d->FFormControlEdit->SetFocus();
+    const int width = ControlRect.Right - ControlRect.Left;
+    const int maxLength = GetControlIntAttr(text, d->FHTMLControlID);
+    if (d->FHTMLControlType == QStringLiteral("COMBO")) {
+        TComboBox* combo = d->FFormControlCombo;
+        if (!combo) return;
+        TStringList values;
+        bool edit = true;
+        int dropCount = 8;
+        if (OnControlComboList)
+            OnControlComboList(this, ARow, ACol, d->FHTMLControlID, d->FHTMLControlType, tag.Value, &values, edit,
+                               dropCount);
+        combo->SetStyle(edit ? TComboBoxStyle::csDropDown : TComboBoxStyle::csDropDownList);
+        combo->Items()->Assign(&values);
+        combo->SetItemIndex(values.IndexOf(tag.Value));
+        combo->SetText(tag.Value);
+        combo->SetDropDownCount(std::max(1, dropCount));
+        combo->SetMaxLength(maxLength);
+        // The list opens below the control: the combo itself keeps one line's height.
+        combo->SetBounds(ControlRect.Left - 1, ControlRect.Top + 4, width, combo->Height());
+        combo->SetVisible(true);
+        combo->BringToFront();
+        if (combo->CanFocus()) combo->SetFocus();
+        combo->SetDroppedDown(true);
+    } else if (TEdit* edit = d->FFormControlEdit) {
+        edit->SetBounds(ControlRect.Left + 1, ControlRect.Top + 8, width - 4, 14);
+        edit->SetPasswordChar(d->FHTMLControlType == QStringLiteral("PASSWORD") ? QChar(u'*') : QChar());
+        edit->SetMaxLength(maxLength);
+        edit->SetText(tag.Value);
+        edit->SetVisible(true);
+        edit->BringToFront();
+        if (edit->CanFocus()) edit->SetFocus();
     }
     d->FHTMLControlEditing = true;
+}
+
+TRect TZvStringGrid::CellControlRect(int ACol, int ARow, const String& ID)
+{
+    THTMLDrawResult found;
+    HitTestMarkup(ACol, ARow, -1, -1, found, ID);
+    return found.ControlID == ID ? found.ControlRect : TRect{};
 }
 
 String TZvStringGrid::CellControlID() const { return d->FHTMLControlID; }
@@ -819,7 +847,7 @@ void TZvStringGrid::PressEditCell(const TCellPress& p)
 // "ctrl" with the form control's ID, type, value and rectangle. The markup is
 // laid out in the rectangle the painter gives it, with the cell's font, so a
 // press lands on what the user sees there.
-bool TZvStringGrid::HitTestMarkup(int ACol, int ARow, int X, int Y, THTMLDrawResult& Result)
+bool TZvStringGrid::HitTestMarkup(int ACol, int ARow, int X, int Y, THTMLDrawResult& Result, const String& ControlID)
 {
     const int RCol = RealColIndex(ACol);
     const String text = GetCellEx(RCol, ARow);
@@ -851,6 +879,7 @@ bool TZvStringGrid::HitTestMarkup(int ACol, int ARow, int X, int Y, THTMLDrawRes
     params.YPos = Y;
     params.CheckHotSpot = true;
     Result = THTMLDrawResult{};
+    Result.ControlID = ControlID;
     return DrawHTMLText(canvas, text, r, params, Result) && !Result.AnchorVal.isEmpty();
 }
 
@@ -880,6 +909,6 @@ void TZvStringGrid::PressCellControl(int ACol, int ARow, const THTMLDrawResult& 
     if (OnControlClick) OnControlClick(this, ARow, ACol, Hit.ControlID, type, value);
     if (type == QStringLiteral("EDIT") || type == QStringLiteral("PASSWORD") || type == QStringLiteral("MASK") ||
         type == QStringLiteral("COMBO"))
-        ShowCellControl(ACol, ARow, Hit.ControlRect.Left, Hit.ControlRect.Top);
+        ShowCellControl(ACol, ARow, Hit.ControlRect);
 }
 

@@ -389,6 +389,8 @@ bool FindControlTag(const String& markup, const String& id, String& value)
     return true;
 }
 
+bool FindControlTag(const String& markup, const String& id, TControlTag& tag) { return FindControl(markup, id, tag); }
+
 String GetControlProp(const String& markup, const String& id)
 {
     TControlTag tag;

@@ -54,6 +54,8 @@ bool HasControlTag(const String& markup);
 String NextEditableControlID(const String& markup, const String& id);
 String ClearRadioControls(const String& markup);
 bool FindControlTag(const String& markup, const String& id, String& value);
+// The attributes of the control with the ID; false when none has it.
+bool FindControlTag(const String& markup, const String& id, TControlTag& tag);
 String GetControlProp(const String& markup, const String& id);
 // MAXLEN of the control; 0 without such a control.
 int GetControlIntAttr(const String& markup, const String& id);

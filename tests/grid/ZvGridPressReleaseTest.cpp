@@ -317,3 +317,61 @@ TEST_F(PressRelease, AButtonInAFixedColumnIsReleasedAndClickedWithoutEditing)
         log.clear();
     }
 }
+
+// ---- Form controls of a cell's markup -----------------------------------------------------------------
+
+TEST_F(PressRelease, AFormControlOpensItsEditorOverItsOwnRectangle)
+{
+    grid->SetColWidths(2, 240);
+    grid->SetRowHeights(2, 32);
+    grid->SetOptions(grid->Options() + goEditing);
+    grid->SetCellEx(2, 2, QStringLiteral("ab <CONTROL TYPE=\"EDIT\" ID=\"e1\" VALUE=\"hello\" WIDTH=\"90\" MAXLEN=\"6\">"));
+    grid->SetCellEx(2, 3, QStringLiteral("ab <CONTROL TYPE=\"COMBO\" ID=\"c1\" VALUE=\"two\" WIDTH=\"100\">"));
+    grid->SetRowHeights(3, 32);
+    std::vector<String> events;
+    grid->OnControlComboList = [&](TObject*, int r, int c, const String& id, const String& type, const String& value,
+                                   TStringList* values, bool& edit, int& dropCount) {
+        events.push_back(QStringLiteral("list %1,%2 %3 %4 %5 %6 %7").arg(c).arg(r).arg(id, type, value).arg(edit).arg(dropCount));
+        values->Add(QStringLiteral("one"));
+        values->Add(QStringLiteral("two"));
+        values->Add(QStringLiteral("three"));
+        edit = false;
+    };
+    grid->OnControlComboSelect = [&](TObject*, int r, int c, int index, const String& id, const String& value) {
+        events.push_back(QStringLiteral("select %1,%2 %3 %4 %5").arg(c).arg(r).arg(index).arg(id, value));
+    };
+    grid->OnControlEditDone = [&](TObject*, int r, int c, const String& id, const String& type, const String& value) {
+        events.push_back(QStringLiteral("done %1,%2 %3 %4 %5").arg(c).arg(r).arg(id, type, value));
+    };
+    const TRect editAt = grid->CellControlRect(2, 2, QStringLiteral("e1"));
+    const TRect comboAt = grid->CellControlRect(2, 3, QStringLiteral("c1"));
+    ASSERT_EQ(editAt.Width(), 90);
+    ASSERT_EQ(comboAt.Width(), 100);
+    EXPECT_GT(editAt.Left, grid->CellRect(2, 2).Left + 4) << "after the text before it";
+
+    Click({editAt.Left + 20, (editAt.Top + editAt.Bottom) / 2});
+    TEdit* box = grid->FormControlEdit();
+    ASSERT_TRUE(box->Visible());
+    EXPECT_EQ(box->Left(), editAt.Left + 1);
+    EXPECT_EQ(box->Top(), editAt.Top + 8);
+    EXPECT_EQ(box->Width(), 86) << "the control's width less 4, not the cell's";
+    EXPECT_EQ(box->MaxLength(), 6);
+    EXPECT_EQ(box->Text(), QStringLiteral("hello"));
+
+    Click({comboAt.Left + 20, (comboAt.Top + comboAt.Bottom) / 2});
+    EXPECT_FALSE(box->Visible()) << "opening another control ends the open one";
+    TComboBox* list = grid->FormControlCombo();
+    ASSERT_TRUE(list->Visible());
+    EXPECT_EQ(list->Left(), comboAt.Left - 1);
+    EXPECT_EQ(list->Top(), comboAt.Top + 4);
+    EXPECT_EQ(list->Width(), 100);
+    EXPECT_EQ(list->Style(), TComboBoxStyle::csDropDownList);
+    EXPECT_EQ(list->ItemIndex(), 1);
+    list->SetDroppedDown(false);
+    list->UserSelect(2);
+    grid->SetFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(events, (std::vector<String>{"done 2,2 e1 EDIT hello", "list 2,3 c1 COMBO two 1 8",
+                                           "select 2,3 2 c1 three", "done 2,3 c1 COMBO three"}));
+    EXPECT_TRUE(grid->GetCellEx(2, 3).contains(QStringLiteral("VALUE=\"three\"")));
+}
