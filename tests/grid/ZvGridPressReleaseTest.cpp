@@ -375,3 +375,42 @@ TEST_F(PressRelease, AFormControlOpensItsEditorOverItsOwnRectangle)
                                            "select 2,3 2 c1 three", "done 2,3 c1 COMBO three"}));
     EXPECT_TRUE(grid->GetCellEx(2, 3).contains(QStringLiteral("VALUE=\"three\"")));
 }
+
+TEST_F(PressRelease, DraggingTheSelectionGripResizesTheSelectionAndReportsBoth)
+{
+    grid->SetSelectionRectangle(true);
+    grid->SetSelectionResizer(true);
+    grid->SetSelection({1, 1, 2, 2});
+    QApplication::processEvents();
+    grid->OnSelectionResize = [this](TObject*, TGridRect o, TGridRect n) {
+        Note(QStringLiteral("resize %1,%2-%3,%4 to %5,%6-%7,%8")
+                 .arg(o.Left).arg(o.Top).arg(o.Right).arg(o.Bottom).arg(n.Left).arg(n.Top).arg(n.Right).arg(n.Bottom));
+    };
+    grid->OnSelectionResized = [this](TObject*, TGridRect, TGridRect) { Note(QStringLiteral("resized")); };
+    const TRect corner = grid->CellRect(2, 2);
+    const TPoint grip{corner.Right - 3, corner.Bottom - 3};
+    Simulate::MouseMove(grid, grip);
+    Simulate::MouseDown(grid, grip);
+    EXPECT_EQ(grid->Selection(), (TGridRect{1, 1, 2, 2})) << "the press keeps the selection";
+    Simulate::MouseMove(grid, At(3, 4), Qt::LeftButton);
+    Simulate::MouseUp(grid, At(3, 4));
+    EXPECT_EQ(grid->Selection(), (TGridRect{1, 1, 3, 4}));
+    EXPECT_EQ(log, (std::vector<String>{"resize 1,1-2,2 to 1,1-3,4", "resized"}));
+}
+
+TEST_F(PressRelease, ARefusedCellClickDoesNothingElse)
+{
+    grid->GotoCell(1, 1);
+    grid->OnCanClickCell = [this](TObject*, int r, int c, bool& allow) {
+        Note(QStringLiteral("can %1,%2").arg(c).arg(r));
+        allow = c != 3;
+    };
+    grid->OnClickCell = [this](TObject*, int r, int c) { Note(QStringLiteral("click %1,%2").arg(c).arg(r)); };
+    Click(At(3, 2));
+    EXPECT_EQ(grid->Col(), 1);
+    EXPECT_EQ(grid->Row(), 1);
+    Click(At(2, 2));
+    EXPECT_EQ(grid->Col(), 2);
+    EXPECT_EQ(grid->Row(), 2);
+    EXPECT_EQ(log, (std::vector<String>{"can 3,2", "can 2,2", "click 2,2"}));
+}
