@@ -54,6 +54,8 @@ struct PressRelease : ::testing::Test {
         const TRect r = grid->CellRect(col, row);
         return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
     }
+    // The grip at the bottom-right of a 2 by 2 selection dragged two cells on.
+    void DragTheGrip();
     void Click(const TPoint& p)
     {
         Simulate::MouseDown(grid, p);
@@ -377,6 +379,16 @@ TEST_F(PressRelease, AFormControlOpensItsEditorOverItsOwnRectangle)
 }
 
 TEST_F(PressRelease, DraggingTheSelectionGripResizesTheSelectionAndReportsBoth)
+{
+    for (TBiDiMode mode : {TBiDiMode::bdLeftToRight, TBiDiMode::bdRightToLeft}) {
+        SCOPED_TRACE(mode == TBiDiMode::bdLeftToRight ? "ltr" : "rtl");
+        grid->SetBiDiMode(mode);
+        DragTheGrip();
+        log.clear();
+    }
+}
+
+void PressRelease::DragTheGrip()
 {
     grid->SetSelectionRectangle(true);
     grid->SetSelectionResizer(true);
