@@ -304,7 +304,7 @@ void TZvStringGrid::LButtonDownMessageHook(TWMMouse& Message)
     else if (GetKeyState(VK_CONTROL) < 0) p.Shift.Include(ssCtrl);
 
     if (d->FMouseActions->DisjunctCellSelect() && !p.Shift.Contains(ssCtrl) && cell.X >= FixedCols() &&
-        cell.Y >= FixedRows()) {
+        cell.Y >= FixedRows() && !IsFixed(cell.X, cell.Y)) {
         d->FSelectedCells->Clear();
         Invalidate();
     }
@@ -355,7 +355,8 @@ void TZvStringGrid::LButtonDownMessageHook(TWMMouse& Message)
     p.CellRect = CellRect(cell.X, cell.Y);
     PressFixedButtonLook(p);
 
-    if (d->FControlLook->SpinButtonsAlwaysVisible() && QueryHasSpinEdit(rc, cell.Y) && p.X >= p.CellRect.Right - 18) {
+    if (!d->FDesignTime && d->FControlLook->SpinButtonsAlwaysVisible() && QueryHasSpinEdit(rc, cell.Y) &&
+        p.X >= p.CellRect.Right - 18) {
         if (p.Y > (p.CellRect.Top + p.CellRect.Bottom) / 2) d->FSpinDown = true;
         else d->FSpinUp = true;
     }

@@ -426,3 +426,17 @@ TEST_F(PressRelease, ARefusedCellClickDoesNothingElse)
     EXPECT_EQ(grid->Row(), 2);
     EXPECT_EQ(log, (std::vector<String>{"can 3,2", "can 2,2", "click 2,2"}));
 }
+
+TEST_F(PressRelease, APressOnACellFixedByRuleKeepsTheDisjunctCells)
+{
+    grid->MouseActions()->SetDisjunctCellSelect(true);
+    grid->OnIsFixedCell = [](TObject*, int r, int c, bool& fixed) { fixed = c == 4 && r == 3; };
+    grid->SetSelectedCells(1, 2, true);
+    grid->SetSelectedCells(2, 4, true);
+    Click(At(4, 3));
+    EXPECT_TRUE(grid->GetSelectedCells(1, 2));
+    EXPECT_TRUE(grid->GetSelectedCells(2, 4));
+    Click(At(3, 3));
+    EXPECT_FALSE(grid->GetSelectedCells(1, 2)) << "a plain press on a normal cell starts over";
+    EXPECT_TRUE(grid->GetSelectedCells(3, 3));
+}
