@@ -255,6 +255,7 @@ void TZvStringGrid::CreateRunTimeWindows()
     // Leaving a form control hands its value to the cell's markup.
     d->FFormControlEdit->OnExit = [this](TObject* s) { CellControlExit(s); };
     d->FFormControlCombo->OnExit = [this](TObject* s) { CellControlExit(s); };
+    d->FFormControlCombo->OnSelect = [this](TObject* s) { CellControlComboSelect(s); };
     d->FScrollBar = HiddenChild<TScrollBar>(this);
     d->FScrollBar->SetKind(TScrollBarKind::sbVertical);
     d->FPaintScrollBar = new TScrollBar(this);

@@ -223,7 +223,8 @@ using TOleDropColEvent = std::function<void(TObject* Sender, int ARow, int ACol,
 using TOleDropFileEvent =
     std::function<void(TObject* Sender, int ARow, int ACol, const String& FileName, bool& Allow)>;
 using TOleDropURLEvent = std::function<void(TObject* Sender, int ARow, int ACol, const String& URL, bool& Allow)>;
-using TRatingChangeEvent = std::function<void(TObject* Sender, int ACol, int ARow, int Value, bool& Allow)>;
+// Value is in half steps (1.5 is one and a half stars); the handler may change it.
+using TRatingChangeEvent = std::function<void(TObject* Sender, int ACol, int ARow, double& Value, bool& Allow)>;
 using TColumnMoveEvent = std::function<void(TObject* Sender, int ACol, bool& Allow)>;
 using TColumnMovingEvent = std::function<void(TObject* Sender, int ACol, bool& Allow)>;
 using TRowMoveEvent = std::function<void(TObject* Sender, int ARow, bool& Allow)>;
@@ -593,9 +594,11 @@ public:
     virtual void MouseWheelHook(TGridCoord& Target, bool& Handled);
     virtual void SelectRangeHook(TGridRect& ARange);
     void RadioGroupClick(int ACol, int ARow, int X, int Y);
-    void ShowCellControl(int ACol, int ARow, int X, int Y);
+    void ShowCellControl(int ACol, int ARow, const TRect& ControlRect);
     void CellControlExit(TObject* Sender);
     // The form control of the cell's markup the grid has current.
+    // Where the cell's markup draws its form control with the ID (client pixels); empty when it has none.
+    TRect CellControlRect(int ACol, int ARow, const String& ID);
     String CellControlID() const;
     void CellControlComboSelect(TObject* Sender);
     bool IsHoverFixedCell(int ACol, int ARow);
@@ -649,7 +652,7 @@ public:
     virtual void FireCanAddRow(bool& CanAdd);
     virtual void FireCanInsertRow(int ARow, bool& CanInsert);
     virtual void FireCheckBoxChange(int ACol, int ARow, bool State);
-    virtual bool FireRatingChange(int ACol, int ARow, int Value);
+    virtual bool FireRatingChange(int ACol, int ARow, double& Value);
     virtual void FireColorSelect();
     virtual void FireImageSelect();
     bool HasCellType(int ACol, int ARow, TCellTypes Types);
@@ -2207,7 +2210,8 @@ protected:
     // A press (and release) replayed through the grid's own mouse steps, as a user's click would go.
     void ReplayPress(int X, int Y);
     void ReplayClick(int X, int Y);
-    bool HitTestMarkup(int ACol, int ARow, int X, int Y, THTMLDrawResult& Result);
+    // With a ControlID the control of that ID is found instead of what lies under (X, Y).
+    bool HitTestMarkup(int ACol, int ARow, int X, int Y, THTMLDrawResult& Result, const String& ControlID = {});
     THTMLDrawParams CellMarkupParams() const;
     void PressCellControl(int ACol, int ARow, const THTMLDrawResult& Hit);
     // The steps of a left press, each true when it took the press (TCellPress: ZvGridMouse.cpp).
@@ -2261,6 +2265,9 @@ protected:
     bool PressResizeGrip(TWMMouse& Message, const TGridCoord& Cell, bool Inherit);
     bool PressFixedSizing(int X, int Y);
     bool PressNodeGlyph(const TCellPress& Press);
+    bool PressNodeColumn(const TCellPress& Press);
+    bool PressRadioGroup(const TCellPress& Press);
+    void ClearDisjunctCellsForLines();
     bool PressDisjunctRowsCols(TWMMouse& Message, const TCellPress& Press);
     bool PressOleDragStart(const TCellPress& Press);
     void PressFixedButtonLook(const TCellPress& Press);
@@ -2278,6 +2285,7 @@ protected:
     void PaintCellFocusRect(TCanvas& Canvas, int RCol, int ARow, const TRect& ARect);
     // The text colours of a selected cell; answers the colour a link takes.
     TColor SelectedTextColors(TCanvas& Canvas, bool Selected, bool FixedCell);
+    TRect TextRectInClient(const TRect& CellRect) const;
     void PaintCellTextBackground(TCanvas& Canvas, const TRect& Rect);
     void PaintSelectionRectangle(TCanvas& Canvas);
     void PaintPlainCellText(TCanvas& Canvas, String Text, const TRect& Rect, TColor AnchorColor, bool SortGlyph,

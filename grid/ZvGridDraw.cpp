@@ -8,6 +8,7 @@
 
 #include "grid/support/ZvDrawRoutines.h"
 #include "grid/support/ZvGridUtil.h"
+#include "grid/support/ZvHTMLUtil.h"
 
 #include "platform/DrawText.h"
 #include "platform/FrameControls.h"
@@ -15,6 +16,8 @@
 #include "platform/Themes.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -612,7 +615,22 @@ void TZvStringGrid::DrawRichTextCell(int RCol, int ARow, TRect Rect, TCanvas* Ca
     doc.setDocumentMargin(0);
     doc.setDefaultFont(Canvas->Font()->ToQFont());
     LoadRtfIntoDocument(text, doc);
-    if (WordWrap()) doc.setTextWidth(r.Width());
+    // Right-to-left reading starts each line at the cell's right edge, as the
+    // other cell texts do under a right-to-left locale; a paragraph's own left
+    // and right alignment swap with it.
+    const bool rightToLeft = (BiDiDrawFlags(DT_LEFT, UseRightToLeftReading()) & DT_RTLREADING) != 0;
+    if (rightToLeft) {
+        QTextOption option = doc.defaultTextOption();
+        option.setTextDirection(Qt::RightToLeft);
+        doc.setDefaultTextOption(option);
+        for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+            QTextCursor at(b);
+            QTextBlockFormat f = b.blockFormat();
+            if (f.layoutDirection() == Qt::LayoutDirectionAuto) f.setLayoutDirection(Qt::RightToLeft);
+            at.setBlockFormat(f);
+        }
+    }
+    if (WordWrap() || rightToLeft) doc.setTextWidth(r.Width());
     QPainter* painter = Canvas->Painter();
     if (!painter) return;
     painter->save();

@@ -55,11 +55,8 @@ void TZvStringGrid::DrawCheckBox(TRect Rect, bool Checked, TCheckBoxState State,
         Grayed = State == TCheckBoxState::cbGrayed;
     }
     const int size = d->FControlLook->CheckSize();
-    if (UseRightToLeftReading()) {
-        const int w = Rect.Width();
-        Rect.Left = ClientWidth() - Rect.Left - w;
-        Rect.Right = Rect.Left + w;
-    }
+    // Rect stands in client coordinates in every reading order: the platform
+    // grid lays its columns out left to right and never mirrors its canvas.
     switch (Style) {
     case TGridControlStyle::csClassic:
     case TGridControlStyle::csFlat: {
@@ -242,12 +239,10 @@ void TZvStringGrid::DrawSortGlyph(TCanvas* Canvas, int ACol, int Y, int X)
                              !sort.IndexDownGlyph()->Empty();
     const bool plainGlyphs = sort.UpGlyph() && !sort.UpGlyph()->Empty() && sort.DownGlyph() &&
                              !sort.DownGlyph()->Empty();
-    int x = X;
+    // (X, Y) stands in client coordinates in every reading order, as the cell
+    // rectangles do: the platform grid never mirrors its canvas.
+    const int x = X;
     const int y = Y;
-    if (UseRightToLeftReading()) {
-        const bool glyphs = sort.IndexShow() ? indexGlyphs : plainGlyphs;
-        x = ClientWidth() - X - 4 - 7 - (glyphs ? sort.UpGlyph() ? sort.UpGlyph()->Width() : 0 : 0);
-    }
     if (sort.IndexShow()) {
         const TSortIndexList* list = SortIndexes();
         const int k = list ? list->FindIndex(ACol) : -1;

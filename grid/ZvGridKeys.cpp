@@ -707,7 +707,13 @@ void TZvStringGrid::ActivateCellControl(int ACol, int ARow, const String& ID)
     }
     d->FHTMLControlCell = {ACol, ARow};
     d->FHTMLControlID = id;
-    ShowCellControl(ACol, ARow, CellRect(ACol, ARow).Left, CellRect(ACol, ARow).Top);
+    // The control opens where the cell draws it.
+    TRect at = CellControlRect(ACol, ARow, id);
+    if (at.IsEmpty()) {
+        const TRect cell = CellRect(ACol, ARow);
+        at = {cell.Left, cell.Top, cell.Right, cell.Top + 25};
+    }
+    ShowCellControl(ACol, ARow, at);
 }
 
 void TZvStringGrid::KeyUpMessageHook(TWMKey& Message)

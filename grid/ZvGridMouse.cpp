@@ -87,7 +87,12 @@ void TZvStringGrid::RadioGroupClick(int ACol, int ARow, int X, int Y)
     TCellGraphic* g = GetCellGraphic(base.X, base.Y);
     if (!options || !g) return;
     if (!IsFixed(ACol, ARow)) JumpToCell(RealToDisplayCol(base.X), base.Y);
-    Canvas()->SetFont(Font());
+    // The options are laid out as they are painted: in the cell's own font.
+    {
+        TBrush brush;
+        TGridDrawState state;
+        GetFontProperties(RealToDisplayCol(base.X), base.X, false, &brush, Canvas()->Font(), state, base.Y);
+    }
     const int spacing =
         int(d->FControlLook->ControlStyle()) >= 2 ? 16 : d->FControlLook->RadioSize();
     const bool horizontal = g->CellBoolean();
@@ -97,7 +102,10 @@ void TZvStringGrid::RadioGroupClick(int ACol, int ARow, int X, int Y)
                                       : std::max(spacing, Canvas()->TextHeight(QStringLiteral("gh")));
         const int at = horizontal ? X : Y;
         if (at > pos && at < pos + extent) {
-            SetRadioIdx(base.X, base.Y, i);
+            // A group without an index shows the option its text names: the pick
+            // becomes its text, and the group keeps following its text.
+            if (g->CellIndex() < 0) SetCellEx(base.X, base.Y, options->Strings(i));
+            else SetRadioIdx(base.X, base.Y, i);
             RepaintCell(ACol, ARow);
             if (OnRadioClick) OnRadioClick(this, ACol, ARow, i);
             return;
@@ -106,28 +114,56 @@ void TZvStringGrid::RadioGroupClick(int ACol, int ARow, int X, int Y)
     }
 }
 
-void TZvStringGrid::ShowCellControl(int ACol, int ARow, int X, int Y)
+// The editing control over a form control of the cell's markup, placed by
+// the control's rectangle as the cell draws it.
+void TZvStringGrid::ShowCellControl(int ACol, int ARow, const TRect& ControlRect)
 {
-    const String text = GetCellEx(RealColIndex(ACol), ARow);
-    String value;
-    if (!FindControlTag(text, d->FHTMLControlID, value)) return;
-    const TControlTag tag = ParseControlTag(GetControlProp(text, d->FHTMLControlID));
+    const int rc = RealColIndex(ACol);
+    const String text = GetCellEx(rc, ARow);
+    TControlTag tag;
+    if (!FindControlTag(text, d->FHTMLControlID, tag)) return;
     d->FHTMLControlType = tag.Type.toUpper();
     d->FHTMLControlCell = {ACol, ARow};
-    const TRect r = CellRect(ACol, ARow);
-    if (d->FHTMLControlType == QStringLiteral("COMBO") && d->FFormControlCombo) {
-        d->FFormControlCombo->SetBounds(X - 1, Y + 4, r.Right - r.Left, d->FFormControlCombo->Height());
-        d->FFormControlCombo->SetText(value);
-        d->FFormControlCombo->SetVisible(true);
-        if (d->FFormControlCombo->CanFocus()) d->FFormControlCombo->SetFocus();
-    } else if (d->FFormControlEdit) {
-        d->FFormControlEdit->SetBounds(X + 1, Y + 8, r.Right - r.Left - 4, 14);
-        d->FFormControlEdit->SetPasswordChar(d->FHTMLControlType == QStringLiteral("PASSWORD") ? QChar(u'*') : QChar());
-        d->FFormControlEdit->SetText(value);
-        d->FFormControlEdit->SetVisible(true);
-        if (d->FFormControlEdit->CanFocus()) d->FFormControlEdit->SetFocus();
+    const int width = ControlRect.Right - ControlRect.Left;
+    const int maxLength = GetControlIntAttr(text, d->FHTMLControlID);
+    if (d->FHTMLControlType == QStringLiteral("COMBO")) {
+        TComboBox* combo = d->FFormControlCombo;
+        if (!combo) return;
+        TStringList values;
+        bool edit = true;
+        int dropCount = 8;
+        if (OnControlComboList)
+            OnControlComboList(this, ARow, ACol, d->FHTMLControlID, d->FHTMLControlType, tag.Value, &values, edit,
+                               dropCount);
+        combo->SetStyle(edit ? TComboBoxStyle::csDropDown : TComboBoxStyle::csDropDownList);
+        combo->Items()->Assign(&values);
+        combo->SetItemIndex(values.IndexOf(tag.Value));
+        combo->SetText(tag.Value);
+        combo->SetDropDownCount(std::max(1, dropCount));
+        combo->SetMaxLength(maxLength);
+        // The list opens below the control: the combo itself keeps one line's height.
+        combo->SetBounds(ControlRect.Left - 1, ControlRect.Top + 4, width, combo->Height());
+        combo->SetVisible(true);
+        combo->BringToFront();
+        if (combo->CanFocus()) combo->SetFocus();
+        combo->SetDroppedDown(true);
+    } else if (TEdit* edit = d->FFormControlEdit) {
+        edit->SetBounds(ControlRect.Left + 1, ControlRect.Top + 8, width - 4, 14);
+        edit->SetPasswordChar(d->FHTMLControlType == QStringLiteral("PASSWORD") ? QChar(u'*') : QChar());
+        edit->SetMaxLength(maxLength);
+        edit->SetText(tag.Value);
+        edit->SetVisible(true);
+        edit->BringToFront();
+        if (edit->CanFocus()) edit->SetFocus();
     }
     d->FHTMLControlEditing = true;
+}
+
+TRect TZvStringGrid::CellControlRect(int ACol, int ARow, const String& ID)
+{
+    THTMLDrawResult found;
+    HitTestMarkup(ACol, ARow, -1, -1, found, ID);
+    return found.ControlID == ID ? found.ControlRect : TRect{};
 }
 
 String TZvStringGrid::CellControlID() const { return d->FHTMLControlID; }
@@ -268,7 +304,7 @@ void TZvStringGrid::LButtonDownMessageHook(TWMMouse& Message)
     else if (GetKeyState(VK_CONTROL) < 0) p.Shift.Include(ssCtrl);
 
     if (d->FMouseActions->DisjunctCellSelect() && !p.Shift.Contains(ssCtrl) && cell.X >= FixedCols() &&
-        cell.Y >= FixedRows()) {
+        cell.Y >= FixedRows() && !IsFixed(cell.X, cell.Y)) {
         d->FSelectedCells->Clear();
         Invalidate();
     }
@@ -324,7 +360,8 @@ void TZvStringGrid::LButtonDownMessageHook(TWMMouse& Message)
     p.CellRect = CellRect(cell.X, cell.Y);
     PressFixedButtonLook(p);
 
-    if (d->FControlLook->SpinButtonsAlwaysVisible() && QueryHasSpinEdit(rc, cell.Y) && p.X >= p.CellRect.Right - 18) {
+    if (!d->FDesignTime && d->FControlLook->SpinButtonsAlwaysVisible() && QueryHasSpinEdit(rc, cell.Y) &&
+        p.X >= p.CellRect.Right - 18) {
         if (p.Y > (p.CellRect.Top + p.CellRect.Bottom) / 2) d->FSpinDown = true;
         else d->FSpinUp = true;
     }
@@ -332,11 +369,21 @@ void TZvStringGrid::LButtonDownMessageHook(TWMMouse& Message)
     p.EditAllowed = Options().Contains(goEditing) || p.RangeEdit;
     QueryCellEditable(rc, cell.Y, p.EditAllowed);
 
+    // Node glyph, radio group, node column, drag start, then the cell's own widgets.
     if (PressNodeGlyph(p)) return;
+    if (PressRadioGroup(p)) return;
+    if (PressNodeColumn(p)) return;
     if (PressOleDragStart(p)) return;
     if (PressCellWidget(p)) return;
 
     if (IsMergedCell(rc, cell.Y) && !p.FixedCell && !OnMouseDown) {
+        // The base grid sees the press on the base cell, so the base cell must be
+        // on screen: one scrolled out comes back into view first. The columns
+        // stand left to right in every reading order, so the base cell's
+        // top-left corner is its left one in a right-to-left grid too.
+        if (cell.X >= FixedCols() && cell.X < LeftCol()) SetLeftCol(cell.X);
+        if (cell.Y >= FixedRows() && cell.Y < TopRow()) SetTopRow(cell.Y);
+        p.CellRect = CellRect(cell.X, cell.Y);
         p.X = p.CellRect.Left + 2;
         Message.SetPos({p.X, p.CellRect.Top + 2});
     }
@@ -449,7 +496,7 @@ void TZvStringGrid::PressFixedButtonLook(const TCellPress& p)
 }
 
 // Column 0 of a grid with nodes: the glyph expands or contracts the node (in
-// a header: all nodes); elsewhere in the column the press only reports itself.
+// a header: all nodes).
 bool TZvStringGrid::PressNodeGlyph(const TCellPress& p)
 {
     const TGridCoord cell = p.Cell;
@@ -482,6 +529,15 @@ bool TZvStringGrid::PressNodeGlyph(const TCellPress& p)
         if (d->FMouseActions->MoveRowOnNodeClick()) SetRow(DisplayedRowOfReal(rr));
         return true;
     }
+    return false;
+}
+
+// Elsewhere in the node column of a data row the press only reports itself,
+// unless the column selects rows or sizes them.
+bool TZvStringGrid::PressNodeColumn(const TCellPress& p)
+{
+    const TGridCoord cell = p.Cell;
+    if (cell.X != 0 || !HasNodes() || cell.Y < FixedRows()) return false;
     if (!d->FMouseActions->RowSelect() && !Options().Contains(goRowSizing)) {
         if (OnMouseDown) OnMouseDown(this, TMouseButton::mbLeft, p.Shift, p.X, p.Y);
         if (OnClickCell) OnClickCell(this, cell.Y, cell.X);
@@ -542,21 +598,27 @@ bool TZvStringGrid::PressDisjunctRowsCols(TWMMouse& Message, const TCellPress& p
     return false;
 }
 
-// A radio group, a rating, a cell button or an expand button takes the press.
+// A radio group that may change picks the option under the press.
+bool TZvStringGrid::PressRadioGroup(const TCellPress& p)
+{
+    const TGridCoord cell = p.Cell;
+    if (!IsRadio(p.RCol, cell.Y) || !(p.EditAllowed || d->FControlLook->RadioAlwaysActive())) return false;
+    HideInplaceEdit();
+    RadioGroupClick(cell.X, cell.Y, p.X - p.CellRect.Left, p.Y - p.CellRect.Top);
+    if (CanFocus()) SetFocus();
+    return true;
+}
+
+// A rating, a cell button or an expand button takes the press.
 bool TZvStringGrid::PressCellWidget(const TCellPress& p)
 {
     const TGridCoord cell = p.Cell;
     const int rc = p.RCol;
-    if (IsRadio(rc, cell.Y) && (p.EditAllowed || d->FControlLook->RadioAlwaysActive())) {
-        HideInplaceEdit();
-        RadioGroupClick(cell.X, cell.Y, p.X - p.CellRect.Left, p.Y - p.CellRect.Top);
-        if (CanFocus()) SetFocus();
-        return true;
-    }
 
     if (HasRating(rc, cell.Y) && p.EditAllowed) {
         HideInplaceEdit();
-        int value = ((p.X - p.CellRect.Left) / 9) / 2;
+        // 9 pixels per half star.
+        double value = ((p.X - p.CellRect.Left) / 9) / 2.0;
         if (FireRatingChange(cell.X, cell.Y, value)) {
             SetFloats(rc, cell.Y, value);
             RepaintCell(cell.X, cell.Y);
@@ -643,10 +705,7 @@ void TZvStringGrid::PressFixedCell(const TCellPress& p)
     } else if (cell.X < FixedCols() && cell.Y >= FixedRows() && d->FMouseActions->RowSelect() &&
                mode == TMouseSelectMode::msRow) {
         if (EditorMode() && CanFocus()) SetFocus();
-        if (d->FMouseActions->DisjunctCellSelect() && d->FSelectedCells->Count() > 0) {
-            d->FSelectedCells->Clear();
-            Invalidate();
-        }
+        ClearDisjunctCellsForLines();
         const int top = p.Shift.Contains(ssShift) ? selBefore.Top : cell.Y;
         SetSelection(GridRect({FixedCols(), top}, {ColCount() - 1, cell.Y}));
         ExitHook();
@@ -655,6 +714,8 @@ void TZvStringGrid::PressFixedCell(const TCellPress& p)
         if (d->FRowIndicator && !d->FRowIndicator->Empty()) RepaintCell(0, cell.Y);
     } else if (cell.Y < FixedRows() && cell.X >= FixedCols() && d->FMouseActions->ColSelect() &&
                Options().Contains(goRangeSelect) && mode == TMouseSelectMode::msColumn) {
+        if (EditorMode() && CanFocus()) SetFocus();
+        ClearDisjunctCellsForLines();
         int from = cell.X;
         if (p.Shift.Contains(ssShift)) from = cell.X < selBefore.Left ? selBefore.Right : selBefore.Left;
         SetSelection(GridRect({from, FixedRows()}, {cell.X, RowCount() - 1}));
@@ -664,6 +725,14 @@ void TZvStringGrid::PressFixedCell(const TCellPress& p)
     }
     if (cell.Y < FixedRows() && cell.X >= FixedCols()) d->FMoveIndex = cell.X;
     else if (cell.X < FixedCols() && cell.Y >= FixedRows()) d->FMoveIndex = cell.Y;
+}
+
+// Whole rows or columns picked from their headers replace a disjunct cell selection.
+void TZvStringGrid::ClearDisjunctCellsForLines()
+{
+    if (!d->FMouseActions->DisjunctCellSelect() || d->FSelectedCells->Count() == 0) return;
+    d->FSelectedCells->Clear();
+    Invalidate();
 }
 
 // A check box or radio button under the press toggles (in a header, the whole column's follow).
@@ -784,7 +853,7 @@ void TZvStringGrid::PressEditCell(const TCellPress& p)
 // "ctrl" with the form control's ID, type, value and rectangle. The markup is
 // laid out in the rectangle the painter gives it, with the cell's font, so a
 // press lands on what the user sees there.
-bool TZvStringGrid::HitTestMarkup(int ACol, int ARow, int X, int Y, THTMLDrawResult& Result)
+bool TZvStringGrid::HitTestMarkup(int ACol, int ARow, int X, int Y, THTMLDrawResult& Result, const String& ControlID)
 {
     const int RCol = RealColIndex(ACol);
     const String text = GetCellEx(RCol, ARow);
@@ -816,6 +885,7 @@ bool TZvStringGrid::HitTestMarkup(int ACol, int ARow, int X, int Y, THTMLDrawRes
     params.YPos = Y;
     params.CheckHotSpot = true;
     Result = THTMLDrawResult{};
+    Result.ControlID = ControlID;
     return DrawHTMLText(canvas, text, r, params, Result) && !Result.AnchorVal.isEmpty();
 }
 
@@ -845,6 +915,6 @@ void TZvStringGrid::PressCellControl(int ACol, int ARow, const THTMLDrawResult& 
     if (OnControlClick) OnControlClick(this, ARow, ACol, Hit.ControlID, type, value);
     if (type == QStringLiteral("EDIT") || type == QStringLiteral("PASSWORD") || type == QStringLiteral("MASK") ||
         type == QStringLiteral("COMBO"))
-        ShowCellControl(ACol, ARow, Hit.ControlRect.Left, Hit.ControlRect.Top);
+        ShowCellControl(ACol, ARow, Hit.ControlRect);
 }
 

@@ -9,9 +9,6 @@
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridPrivate.h"
 
-#include <QApplication>
-#include <QStyle>
-
 #include <algorithm>
 
 namespace {
@@ -403,10 +400,8 @@ bool TZvStringGrid::IsInNodeButton(int ARow, int X)
     default:
         break;
     }
-    if (BiDiMode() == TBiDiMode::bdRightToLeft) {
-        if (RowCount() - FixedRows() > VisibleRowCount()) X += QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-        return Width() - 2 - level * indent - right <= X && X < Width() - (level - 1) * indent;
-    }
+    // The glyph stands at the left of column 0 in every reading order: the
+    // platform grid lays its columns out left to right and never mirrors.
     return left + (level - 1) * indent < X && X < right + level * indent;
 }
 

@@ -176,7 +176,7 @@ void TZvStringGrid::FireCheckBoxChange(int ACol, int ARow, bool State)
     if (OnCheckBoxChange) OnCheckBoxChange(this, ACol, ARow, State);
 }
 
-bool TZvStringGrid::FireRatingChange(int ACol, int ARow, int Value)
+bool TZvStringGrid::FireRatingChange(int ACol, int ARow, double& Value)
 {
     bool allow = true;
     if (OnRatingChange) OnRatingChange(this, ACol, ARow, Value, allow);

@@ -446,17 +446,16 @@ void TZvStringGrid::DrawFixedSizingLine(bool Column, int Pos)
     }
 }
 
-// The 6 by 6 pixel square at the bottom-right corner of the selection (its
-// bottom-left one when reading right to left).
+// The 6 by 6 pixel square at the bottom-right corner of the selection, where
+// the grip is drawn; in a right-to-left grid too, as the platform grid lays
+// its columns out left to right in every reading order.
 bool TZvStringGrid::OnResizeHandle(int X, int Y)
 {
     if (!d->FSelectionResizer || !d->FSelectionRectangle) return false;
     const TGridRect s = Selection();
     const TRect r = CellRect(std::max(s.Left, s.Right), std::max(s.Top, s.Bottom));
     if (r.Right <= r.Left) return false;
-    const TRect grip = UseRightToLeftReading() ? TRect{r.Left, r.Bottom - 6, r.Left + 6, r.Bottom}
-                                               : TRect{r.Right - 6, r.Bottom - 6, r.Right, r.Bottom};
-    return Inside(grip, X, Y);
+    return Inside(TRect{r.Right - 6, r.Bottom - 6, r.Right, r.Bottom}, X, Y);
 }
 
 // Sizing and moving: which one happened, and whether a move may go on.

@@ -221,7 +221,10 @@ void TZvStringGrid::LButtonUpMessageHook(TWMMouse& Message)
             pushed.Y < FixedRows() || (d->FFixedAsButtons && pushed.X < FixedCols());
         bool enabled = onCell && !d->FControlLook->NoDisabledButtonLook() && CellAllowsEdit(prc, pushed.Y);
         if (!enabled && !(onCell && !d->FControlLook->NoDisabledButtonLook())) enabled = Options().Contains(goEditing);
-        if (enabled || d->FControlLook->NoDisabledButtonLook() || fixedArea) {
+        // A button in the fixed cells is released whatever the editing; it clicks from a
+        // fixed column only where fixed cells act as buttons.
+        const bool fixedButton = pushed.Y < FixedRows() || pushed.X < FixedCols();
+        if (enabled || d->FControlLook->NoDisabledButtonLook() || fixedButton) {
             if (!IsNode(RealRowIndex(pushed.Y)) && HasButton(prc, pushed.Y)) PushButton(pushed.X, pushed.Y, false);
             if (onCell) {
                 const TPoint b = BaseCell(RealColIndex(cell.X), cell.Y);
@@ -238,7 +241,7 @@ void TZvStringGrid::LButtonUpMessageHook(TWMMouse& Message)
         }
         d->FPushedCellButton = {-1, -1};
         SetMouseCapture(false);
-        return;
+        // Released off the button: the rest of the release still runs.
     }
     // A release on a cell's button belongs to the button, which was not
     // pressed: nothing else happens, but a range drag that came here ends.
@@ -534,7 +537,8 @@ void TZvStringGrid::LButtonDblClkMessageHook(TWMMouse& Message)
         }
     } else if (d->FMouseActions->RangeSelectAndEdit() && IsEditable(rc, cell.Y)) {
         SetOptions(Options() + goEditing);
-        const TRect r = CellRect(cell.X, cell.Y);
+        const TPoint b = BaseCell(rc, cell.Y);
+        const TRect r = CellRect(RealToDisplayCol(b.X), b.Y);
         ReplayPress(r.Left + 4, r.Top + 4);
     }
     d->FForceSelect = false;

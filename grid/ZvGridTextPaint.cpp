@@ -51,6 +51,7 @@ THTMLDrawParams TZvStringGrid::CellMarkupParams() const
     params.Pictures = d->FPictureContainer;
     params.WordWrap = !d->FEnhTextSize;
     params.URLColor = d->FURLColor;
+    params.RightToLeft = UseRightToLeftReading();
     return params;
 }
 
@@ -166,6 +167,7 @@ void TZvStringGrid::PaintCellText()
         if (cell.FilterGlyph) hr.Right -= 18;
         hr.Left -= 1;
         if (sortGlyph) hr.Right -= 10;
+        hr = TextRectInClient(hr);
         const TColor oldFont = canvas.Font()->Color();
         canvas.Brush()->SetStyle(TBrushStyle::bsClear);
         THTMLDrawParams params = CellMarkupParams();
@@ -178,7 +180,6 @@ void TZvStringGrid::PaintCellText()
         params.URLColor = anchorColor;
         params.ShadowColor = TColor(0x808080);
         params.PictureCache = d->FPictureCache.get();
-        params.RightToLeft = UseRightToLeftReading();
         THTMLDrawResult drawn;
         DrawHTMLText(canvas, text, hr, params, drawn);
         const TSize size{drawn.XSize, drawn.YSize};
@@ -191,13 +192,21 @@ void TZvStringGrid::PaintCellText()
         canvas.Pen()->SetColor(canvas.Brush()->Color());
         if (!unfocusedNoSel) canvas.FillRect(r);
         canvas.Brush()->SetStyle(TBrushStyle::bsClear);
-        DrawRichTextCell(RCol, ARow, r, &canvas);
+        DrawRichTextCell(RCol, ARow, TextRectInClient(r), &canvas);
         canvas.Brush()->SetStyle(TBrushStyle::bsSolid);
         canvas.Font()->SetColor(clBlack);
     } else {
         PaintPlainCellText(canvas, text, r, anchorColor, sortGlyph, sortOffset, errFrom, errLen);
     }
 }
+
+// Where a cell's text goes on the canvas. Text is always drawn in client
+// coordinates with the canvas in its normal orientation, so that glyphs are
+// never mirrored. The platform grid lays its columns out left to right in
+// every reading order and never mirrors its canvas, so a cell's rectangle
+// already stands in client coordinates and the text keeps it; in a
+// right-to-left grid the renderers then read from the rectangle's right edge.
+TRect TZvStringGrid::TextRectInClient(const TRect& CellRect) const { return CellRect; }
 
 TColor TZvStringGrid::SelectedTextColors(TCanvas& canvas, bool Selected, bool FixedCell)
 {
@@ -322,7 +331,7 @@ void TZvStringGrid::PaintPlainCellText(TCanvas& canvas, String text, const TRect
         textWidth = m.Width();
         if (cell.Graphic) cell.TextWidth = textWidth + 2;
     }
-    TRect dr = tr;
+    TRect dr = TextRectInClient(tr);
     DrawTextEx(canvas, shown, dr, flags);
     canvas.Brush()->SetStyle(TBrushStyle::bsSolid);
     if (errLen > 0) {

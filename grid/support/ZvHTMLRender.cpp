@@ -212,6 +212,16 @@ private:
     {
         return HasPoint && P.XPos >= r.Left && P.XPos < r.Right && P.YPos >= r.Top && P.YPos < r.Bottom;
     }
+    // Right-to-left reading lays each line out from the rectangle's right edge:
+    // a piece x pixels into the line stands x pixels left of that edge.
+    bool Mirrored() const { return (Flags & DT_RTLREADING) != 0; }
+    int MirrorEdge(const TLine& line) const { return R.Left + R.Right - line.Left; }
+    // The canvas span of the line's pixels from xFrom to xTo.
+    TRect Span(const TLine& line, int xFrom, int xTo, int top, int bottom) const
+    {
+        if (!Mirrored()) return Rect(line.Left + xFrom, top, line.Left + xTo, bottom);
+        return Rect(MirrorEdge(line) - xTo, top, MirrorEdge(line) - xFrom, bottom);
+    }
     bool HoverApplies(int anchor) const { return !P.HoverStyle || P.HoverLink == anchor; }
     int LineWidth(const TFlowState& st) const { return std::max(0, R.Right - (R.Left + 1) - st.Indent); }
 
@@ -390,10 +400,10 @@ int TRenderer::LayoutLine(TPass pass, const String& src, qsizetype& pos, qsizety
             TLine shifted = line;
             shifted.AlignOffset = alignOffset;
             if (drawing) DrawPiece(piece, st, shifted, x);
-            const int left = line.Left + x;
+            const int before = x;
             x += w;
             pos += n;
-            if (st.InLink && PointIn(Rect(left, line.Top, line.Left + x, line.Bottom()))) {
+            if (st.InLink && PointIn(Span(line, before, x, line.Top, line.Bottom()))) {
                 Out.AnchorVal = st.Href;
                 Out.AnchorTitle = st.Title;
                 st.LinkHit = true;
@@ -436,7 +446,10 @@ void TRenderer::DrawPiece(const String& piece, const TFlowState& st, const TLine
     int bottom = line.TextBottom() - line.AlignOffset;
     if (st.Sup) bottom -= line.SupSpace;
     else if (st.Sub) bottom += line.SubSpace;
-    TRect box = Rect(line.Left + x, line.Top, R.Right, bottom);
+    // The drawing flags put the piece at the box's start: its left edge, or
+    // under right-to-left reading its right edge.
+    TRect box = Mirrored() ? Rect(R.Left, line.Top, MirrorEdge(line) - x, bottom)
+                           : Rect(line.Left + x, line.Top, R.Right, bottom);
     if (box.Right <= box.Left) return;
     const TColor color = C.Font()->Color();
     if (st.Blink && !P.BlinkOn) C.Font()->SetColor(EntryBackground);
@@ -461,7 +474,11 @@ void TRenderer::DrawPiece(const String& piece, const TFlowState& st, const TLine
     DrawTextEx(C, piece, box, Flags);
     C.Brush()->SetStyle(TBrushStyle::bsClear);
     C.Font()->SetColor(color);
-    if (st.Error) DrawErrorLine(box.Left, std::min(box.Left + PieceWidth(piece), R.Right), bottom);
+    if (st.Error) {
+        const int w = PieceWidth(piece);
+        if (Mirrored()) DrawErrorLine(std::max(box.Right - w, R.Left), box.Right, bottom);
+        else DrawErrorLine(box.Left, std::min(box.Left + w, R.Right), bottom);
+    }
 }
 
 void TRenderer::DrawErrorLine(int left, int right, int bottom)

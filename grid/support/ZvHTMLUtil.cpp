@@ -389,6 +389,8 @@ bool FindControlTag(const String& markup, const String& id, String& value)
     return true;
 }
 
+bool FindControlTag(const String& markup, const String& id, TControlTag& tag) { return FindControl(markup, id, tag); }
+
 String GetControlProp(const String& markup, const String& id)
 {
     TControlTag tag;
@@ -516,7 +518,7 @@ void StretchBitmapToRect(TCanvas& canvas, const TRect& rect, TBitmap& bitmap)
 
 unsigned BiDiDrawFlags(unsigned format, bool rightToLeft)
 {
-    return BiDiDrawFlags(format, rightToLeft, QLocale::system().textDirection() == Qt::RightToLeft);
+    return BiDiDrawFlags(format, rightToLeft, QLocale().textDirection() == Qt::RightToLeft);
 }
 
 unsigned BiDiDrawFlags(unsigned format, bool rightToLeft, bool rightToLeftLocale)

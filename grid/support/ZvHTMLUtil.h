@@ -54,6 +54,8 @@ bool HasControlTag(const String& markup);
 String NextEditableControlID(const String& markup, const String& id);
 String ClearRadioControls(const String& markup);
 bool FindControlTag(const String& markup, const String& id, String& value);
+// The attributes of the control with the ID; false when none has it.
+bool FindControlTag(const String& markup, const String& id, TControlTag& tag);
 String GetControlProp(const String& markup, const String& id);
 // MAXLEN of the control; 0 without such a control.
 int GetControlIntAttr(const String& markup, const String& id);
@@ -83,7 +85,8 @@ void RestoreRotatedFont(TCanvas& canvas, TRotatedFontState& state);
 void DrawShellIcon(TCanvas& canvas, int x, int y, const String& name, bool large, bool draw, bool print,
                    double printScale, TSize& size);
 void StretchBitmapToRect(TCanvas& canvas, const TRect& rect, TBitmap& bitmap);
-// DrawText flags for right-to-left text on a right-to-left system locale:
+// DrawText flags for right-to-left text on a right-to-left locale (the
+// program's locale, which is the system's unless the program chose one):
 // right alignment swapped with left, right-to-left reading added.
 unsigned BiDiDrawFlags(unsigned format, bool rightToLeft);
 unsigned BiDiDrawFlags(unsigned format, bool rightToLeft, bool rightToLeftLocale);

@@ -1,0 +1,442 @@
+// The press and release rules as a user meets them: Qt mouse events on a
+// shown grid, with the cells and options that change what a click does, and
+// the same in a right-to-left grid.
+
+#include "grid/ZvGrid.h"
+
+#include "platform/Forms.h"
+#include "platform/Messages.h"
+#include "tests/common/TestSeams.h"
+#include "tests/common/TestUtil.h"
+
+#include <QApplication>
+#include <QLocale>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// Right-to-left reading is what a right-to-left locale asks of a right-to-left grid.
+struct RightToLeftLocale {
+    QLocale before;
+    RightToLeftLocale() { QLocale::setDefault(QLocale(QLocale::Arabic, QLocale::Egypt)); }
+    ~RightToLeftLocale() { QLocale::setDefault(before); }
+};
+
+struct PressRelease : ::testing::Test {
+    TTestSeams seams;
+    std::unique_ptr<TForm> form = std::make_unique<TForm>(nullptr);
+    TZvStringGrid* grid = nullptr;
+    std::vector<String> log;
+
+    void SetUp() override
+    {
+        ClearKeyStates();
+        form->SetBounds(0, 0, 460, 260);
+        grid = new TZvStringGrid(form.get());
+        grid->SetParent(form.get());
+        grid->SetBounds(0, 0, 440, 240);
+        grid->SetColCount(5);
+        grid->SetRowCount(6);
+        for (int c = 0; c < 5; ++c) grid->SetColWidths(c, 80);
+        grid->SetColor(clWhite);
+        form->Show();
+        grid->SetFocus();
+        QApplication::processEvents();
+    }
+    void TearDown() override { ClearKeyStates(); }
+
+    void Note(const String& s) { log.push_back(s); }
+    TPoint At(int col, int row)
+    {
+        const TRect r = grid->CellRect(col, row);
+        return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+    }
+    // The grip at the bottom-right of a 2 by 2 selection dragged two cells on.
+    void DragTheGrip();
+    void Click(const TPoint& p)
+    {
+        Simulate::MouseDown(grid, p);
+        Simulate::MouseUp(grid, p);
+    }
+
+    // Dark pixels of text in the columns x0..x1 of a cell's rows.
+    static int Ink(const QImage& img, const TRect& cell, int x0, int x1)
+    {
+        int n = 0;
+        for (int y = cell.Top + 1; y < cell.Bottom - 1; ++y)
+            for (int x = x0; x < x1; ++x) n += qGray(img.pixel(x, y)) < 110;
+        return n;
+    }
+};
+
+} // namespace
+
+// ---- Press ----------------------------------------------------------------------------------------
+
+TEST_F(PressRelease, ARatingClickTakesHalfStepsOfNinePixels)
+{
+    grid->AddRating(2, 2, 5, clYellow, clGray);
+    grid->SetOptions(grid->Options() + goEditing);
+    std::vector<double> reported;
+    grid->OnRatingChange = [&](TObject*, int, int, double& value, bool&) { reported.push_back(value); };
+    const struct {
+        int offset;
+        double value;
+    } cases[] = {{1, 0.0}, {10, 0.5}, {19, 1.0}, {28, 1.5}, {46, 2.5}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.offset);
+        const TRect r = grid->CellRect(2, 2);
+        Click({r.Left + k.offset, r.Top + 5});
+        EXPECT_DOUBLE_EQ(grid->GetFloats(2, 2), k.value);
+        ASSERT_FALSE(reported.empty());
+        EXPECT_DOUBLE_EQ(reported.back(), k.value);
+    }
+}
+
+TEST_F(PressRelease, ARatingHandlerMayChangeOrRefuseTheValue)
+{
+    grid->AddRating(2, 2, 5, clYellow, clGray);
+    grid->SetOptions(grid->Options() + goEditing);
+    const TRect r = grid->CellRect(2, 2);
+    grid->OnRatingChange = [](TObject*, int, int, double& value, bool&) { value = 4; };
+    Click({r.Left + 10, r.Top + 5});
+    EXPECT_DOUBLE_EQ(grid->GetFloats(2, 2), 4.0);
+    grid->OnRatingChange = [](TObject*, int, int, double&, bool& allow) { allow = false; };
+    Click({r.Left + 28, r.Top + 5});
+    EXPECT_DOUBLE_EQ(grid->GetFloats(2, 2), 4.0) << "a refused value leaves the cell";
+}
+
+TEST_F(PressRelease, ARadioGroupWithoutAnIndexTakesThePickedOptionAsItsText)
+{
+    TStringList options;
+    options.Add(QStringLiteral("A"));
+    options.Add(QStringLiteral("B"));
+    options.Add(QStringLiteral("C"));
+    grid->SetRowHeights(2, 80);
+    grid->AddRadio(2, 2, 0, -1, &options); // stacked vertically, chosen by its text
+    grid->SetCellEx(2, 2, QStringLiteral("A"));
+    grid->SetOptions(grid->Options() + goEditing);
+    grid->OnRadioClick = [this](TObject*, int c, int r, int i) {
+        Note(QStringLiteral("Radio %1,%2 %3").arg(c).arg(r).arg(i));
+    };
+    const TRect r = grid->CellRect(2, 2);
+    const int step = std::max(grid->ControlLook()->RadioSize(), grid->Canvas()->TextHeight(QStringLiteral("gh")));
+    Click({r.Left + 5, r.Top + step + step / 2});
+    EXPECT_EQ(grid->GetCellEx(2, 2), QStringLiteral("B"));
+    EXPECT_EQ(log, std::vector<String>{QStringLiteral("Radio 2,2 1")});
+}
+
+// ---- Release --------------------------------------------------------------------------------------
+
+TEST_F(PressRelease, ACellButtonReleasedOutsideItStillEndsTheClickAsARelease)
+{
+    grid->AddButton(2, 2, 60, 18, QStringLiteral("Go"), TCellHAlign::haFull, TCellVAlign::vaFull);
+    grid->SetOptions(grid->Options() + goEditing);
+    grid->OnButtonClick = [this](TObject*, int c, int r) { Note(QStringLiteral("Button %1,%2").arg(c).arg(r)); };
+    grid->OnMouseUp = [this](TObject*, TMouseButton, TShiftState, int, int) { Note(QStringLiteral("Up")); };
+    Simulate::MouseDown(grid, At(2, 2));
+    EXPECT_TRUE(grid->GetCellGraphic(2, 2)->CellBoolean()) << "drawn pushed while held";
+    Simulate::MouseUp(grid, At(3, 4));
+    EXPECT_FALSE(grid->GetCellGraphic(2, 2)->CellBoolean()) << "drawn released";
+    EXPECT_EQ(log, std::vector<String>{QStringLiteral("Up")}) << "no button click, but the release is reported";
+    log.clear();
+    Click(At(2, 2));
+    EXPECT_EQ(log, std::vector<String>{QStringLiteral("Button 2,2")});
+}
+
+// ---- Right-to-left --------------------------------------------------------------------------------
+
+TEST_F(PressRelease, RightToLeftAPressOnAMergedAreaLandsOnItsBaseCell)
+{
+    grid->SetBiDiMode(TBiDiMode::bdRightToLeft);
+    grid->MergeCells(1, 2, 3, 1);
+    for (int c : {1, 2, 3}) {
+        SCOPED_TRACE(c);
+        grid->GotoCell(4, 4);
+        Click(At(c, 2));
+        EXPECT_EQ(grid->Col(), 1);
+        EXPECT_EQ(grid->Row(), 2);
+    }
+}
+
+TEST_F(PressRelease, RightToLeftCheckBoxesAndSortGlyphsStayInTheirOwnCells)
+{
+    grid->SetBiDiMode(TBiDiMode::bdRightToLeft);
+    grid->AddCheckBox(1, 2, true, false);
+    grid->SetCellEx(1, 2, QString());
+    const QImage img = grid->PaintToImage();
+    const TRect own = grid->CellRect(1, 2);
+    const TRect mirrored = grid->CellRect(3, 2);
+    EXPECT_GT(Ink(img, own, own.Left, own.Right), 4) << "the box stands in its cell";
+    EXPECT_EQ(Ink(img, mirrored, mirrored.Left, mirrored.Right), 0) << "and nowhere else";
+
+    // The sort glyph's grey strokes in the header of the sorted column only.
+    grid->SortSettings()->SetShow(true);
+    grid->SortSettings()->SetColumn(2);
+    const QImage sorted = grid->PaintToImage();
+    auto strokes = [&](int col) {
+        const TRect h = grid->CellRect(col, 0);
+        int n = 0;
+        for (int y = h.Top + 3; y < h.Bottom - 3; ++y)
+            for (int x = h.Left + 3; x < h.Right - 3; ++x) n += sorted.pixel(x, y) == qRgb(0x80, 0x80, 0x80);
+        return n;
+    };
+    EXPECT_GT(strokes(2), 0);
+    for (int col : {1, 3, 4}) EXPECT_EQ(strokes(col), 0) << col;
+}
+
+TEST_F(PressRelease, RightToLeftMarkupAndPlainTextReadFromTheCellsRightEdge)
+{
+    const RightToLeftLocale arabic;
+    grid->SetColWidths(2, 200);
+    grid->SetCellEx(2, 2, QStringLiteral("<b>mmm</b>"));
+    grid->SetCellEx(2, 3, QStringLiteral("mmm"));
+    for (TBiDiMode mode : {TBiDiMode::bdLeftToRight, TBiDiMode::bdRightToLeft}) {
+        grid->SetBiDiMode(mode);
+        const QImage img = grid->PaintToImage();
+        for (int row : {2, 3}) {
+            SCOPED_TRACE(QStringLiteral("row %1, %2").arg(row).arg(mode == TBiDiMode::bdLeftToRight ? "ltr" : "rtl").toStdString());
+            const TRect r = grid->CellRect(2, row);
+            const int mid = (r.Left + r.Right) / 2;
+            const int left = Ink(img, r, r.Left, mid), right = Ink(img, r, mid, r.Right);
+            if (mode == TBiDiMode::bdLeftToRight) {
+                EXPECT_GT(left, 0);
+                EXPECT_EQ(right, 0);
+            } else {
+                EXPECT_EQ(left, 0);
+                EXPECT_GT(right, 0);
+            }
+        }
+    }
+}
+
+TEST_F(PressRelease, RightToLeftAMarkupLinkIsHitWhereItIsDrawn)
+{
+    const RightToLeftLocale arabic;
+    grid->SetBiDiMode(TBiDiMode::bdRightToLeft);
+    grid->SetColWidths(2, 200);
+    grid->SetCellEx(2, 2, QStringLiteral("<a href=\"go\">mmmm</a>"));
+    grid->OnAnchorClick = [this](TObject*, int r, int c, const String& anchor, bool& autoHandle) {
+        Note(QStringLiteral("%1 at %2,%3").arg(anchor).arg(c).arg(r));
+        autoHandle = false;
+    };
+    const TRect r = grid->CellRect(2, 2);
+    Click({r.Left + 8, (r.Top + r.Bottom) / 2});
+    EXPECT_TRUE(log.empty()) << "the left of the cell is empty";
+    Click({r.Right - 10, (r.Top + r.Bottom) / 2});
+    EXPECT_EQ(log, std::vector<String>{QStringLiteral("go at 2,2")});
+}
+
+TEST_F(PressRelease, ARadioGroupTakesThePressBeforeADragOfTheSelectedCellCould)
+{
+    TStringList options;
+    options.Add(QStringLiteral("A"));
+    options.Add(QStringLiteral("B"));
+    grid->SetRowHeights(2, 80);
+    grid->AddRadio(2, 2, 0, 0, &options);
+    grid->ControlLook()->SetRadioAlwaysActive(true);
+    grid->DragDropSettings()->SetOleDropSource(true);
+    grid->SetOptions(grid->Options() - goEditing);
+    grid->GotoCell(2, 2);
+    grid->OnRadioClick = [this](TObject*, int, int, int i) { Note(QStringLiteral("Radio %1").arg(i)); };
+    const TRect r = grid->CellRect(2, 2);
+    const int step = std::max(grid->ControlLook()->RadioSize(), grid->Canvas()->TextHeight(QStringLiteral("gh")));
+    Click({r.Left + 5, r.Top + step + step / 2});
+    EXPECT_EQ(log, std::vector<String>{QStringLiteral("Radio 1")});
+    int idx = -1;
+    grid->GetRadioIdx(2, 2, idx);
+    EXPECT_EQ(idx, 1);
+}
+
+TEST_F(PressRelease, PickingWholeRowsOrColumnsFromTheHeadersDropsTheOtherDisjunctCells)
+{
+    grid->MouseActions()->SetDisjunctCellSelect(true);
+    grid->MouseActions()->SetColSelect(true);
+    grid->MouseActions()->SetRowSelect(true);
+    const struct {
+        const char* name;
+        TGridCoord header;
+        TGridRect selection;
+    } cases[] = {{"column", {2, 0}, {2, 1, 2, 5}}, {"row", {0, 3}, {1, 3, 4, 3}}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        // Two cells on neither line.
+        grid->SetSelectedCells(3, 2, true);
+        grid->SetSelectedCells(4, 4, true);
+        Simulate::MouseMove(grid, At(k.header.X, k.header.Y));
+        Click(At(k.header.X, k.header.Y));
+        EXPECT_FALSE(grid->GetSelectedCells(3, 2));
+        EXPECT_FALSE(grid->GetSelectedCells(4, 4));
+        EXPECT_EQ(grid->Selection(), k.selection);
+    }
+}
+
+TEST_F(PressRelease, APressOnAMergedAreaWhoseBaseCellIsScrolledOutLandsOnTheBaseCell)
+{
+    grid->SetColCount(10);
+    for (int c = 0; c < 10; ++c) grid->SetColWidths(c, 80);
+    grid->MergeCells(1, 2, 4, 1);
+    grid->SetLeftCol(3);
+    QApplication::processEvents();
+    ASSERT_EQ(grid->LeftCol(), 3);
+    std::vector<String> clicked;
+    grid->OnClickCell = [&](TObject*, int r, int c) { clicked.push_back(QStringLiteral("%1,%2").arg(c).arg(r)); };
+    Click(At(3, 2));
+    EXPECT_EQ(grid->Col(), 1);
+    EXPECT_EQ(grid->Row(), 2);
+    EXPECT_EQ(clicked, std::vector<String>{QStringLiteral("1,2")});
+}
+
+TEST_F(PressRelease, RightToLeftANodeGlyphIsHitWhereItIsDrawn)
+{
+    grid->SetBiDiMode(TBiDiMode::bdRightToLeft);
+    grid->MouseActions()->SetPreciseNodeClick(true);
+    grid->AddNode(2, 3);
+    ASSERT_FALSE(grid->GetNodeState(2)) << "expanded";
+    const TRect r = grid->CellRect(0, 2);
+    Click({r.Left + 6, (r.Top + r.Bottom) / 2});
+    EXPECT_TRUE(grid->GetNodeState(2)) << "the glyph at the left of column 0 contracts the node";
+    Click({r.Right - 6, (r.Top + r.Bottom) / 2});
+    EXPECT_TRUE(grid->GetNodeState(2)) << "the right of the cell holds no glyph";
+}
+
+TEST_F(PressRelease, AButtonInAFixedColumnIsReleasedAndClickedWithoutEditing)
+{
+    grid->AddButton(0, 2, 60, 18, QStringLiteral("Go"), TCellHAlign::haFull, TCellVAlign::vaFull);
+    grid->SetOptions(grid->Options() - goEditing);
+    grid->OnButtonClick = [this](TObject*, int c, int r) { Note(QStringLiteral("Button %1,%2").arg(c).arg(r)); };
+    for (bool asButtons : {false, true}) {
+        SCOPED_TRACE(asButtons);
+        grid->SetFixedAsButtons(asButtons);
+        Simulate::MouseDown(grid, At(0, 2));
+        EXPECT_TRUE(grid->GetCellGraphic(0, 2)->CellBoolean()) << "drawn pushed while held";
+        Simulate::MouseUp(grid, At(0, 2));
+        EXPECT_FALSE(grid->GetCellGraphic(0, 2)->CellBoolean()) << "drawn released";
+        EXPECT_EQ(log, std::vector<String>{QStringLiteral("Button 0,2")});
+        log.clear();
+    }
+}
+
+// ---- Form controls of a cell's markup -----------------------------------------------------------------
+
+TEST_F(PressRelease, AFormControlOpensItsEditorOverItsOwnRectangle)
+{
+    grid->SetColWidths(2, 240);
+    grid->SetRowHeights(2, 32);
+    grid->SetOptions(grid->Options() + goEditing);
+    grid->SetCellEx(2, 2, QStringLiteral("ab <CONTROL TYPE=\"EDIT\" ID=\"e1\" VALUE=\"hello\" WIDTH=\"90\" MAXLEN=\"6\">"));
+    grid->SetCellEx(2, 3, QStringLiteral("ab <CONTROL TYPE=\"COMBO\" ID=\"c1\" VALUE=\"two\" WIDTH=\"100\">"));
+    grid->SetRowHeights(3, 32);
+    std::vector<String> events;
+    grid->OnControlComboList = [&](TObject*, int r, int c, const String& id, const String& type, const String& value,
+                                   TStringList* values, bool& edit, int& dropCount) {
+        events.push_back(QStringLiteral("list %1,%2 %3 %4 %5 %6 %7").arg(c).arg(r).arg(id, type, value).arg(edit).arg(dropCount));
+        values->Add(QStringLiteral("one"));
+        values->Add(QStringLiteral("two"));
+        values->Add(QStringLiteral("three"));
+        edit = false;
+    };
+    grid->OnControlComboSelect = [&](TObject*, int r, int c, int index, const String& id, const String& value) {
+        events.push_back(QStringLiteral("select %1,%2 %3 %4 %5").arg(c).arg(r).arg(index).arg(id, value));
+    };
+    grid->OnControlEditDone = [&](TObject*, int r, int c, const String& id, const String& type, const String& value) {
+        events.push_back(QStringLiteral("done %1,%2 %3 %4 %5").arg(c).arg(r).arg(id, type, value));
+    };
+    const TRect editAt = grid->CellControlRect(2, 2, QStringLiteral("e1"));
+    const TRect comboAt = grid->CellControlRect(2, 3, QStringLiteral("c1"));
+    ASSERT_EQ(editAt.Width(), 90);
+    ASSERT_EQ(comboAt.Width(), 100);
+    EXPECT_GT(editAt.Left, grid->CellRect(2, 2).Left + 4) << "after the text before it";
+
+    Click({editAt.Left + 20, (editAt.Top + editAt.Bottom) / 2});
+    TEdit* box = grid->FormControlEdit();
+    ASSERT_TRUE(box->Visible());
+    EXPECT_EQ(box->Left(), editAt.Left + 1);
+    EXPECT_EQ(box->Top(), editAt.Top + 8);
+    EXPECT_EQ(box->Width(), 86) << "the control's width less 4, not the cell's";
+    EXPECT_EQ(box->MaxLength(), 6);
+    EXPECT_EQ(box->Text(), QStringLiteral("hello"));
+
+    Click({comboAt.Left + 20, (comboAt.Top + comboAt.Bottom) / 2});
+    EXPECT_FALSE(box->Visible()) << "opening another control ends the open one";
+    TComboBox* list = grid->FormControlCombo();
+    ASSERT_TRUE(list->Visible());
+    EXPECT_EQ(list->Left(), comboAt.Left - 1);
+    EXPECT_EQ(list->Top(), comboAt.Top + 4);
+    EXPECT_EQ(list->Width(), 100);
+    EXPECT_EQ(list->Style(), TComboBoxStyle::csDropDownList);
+    EXPECT_EQ(list->ItemIndex(), 1);
+    list->SetDroppedDown(false);
+    list->UserSelect(2);
+    grid->SetFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(events, (std::vector<String>{"done 2,2 e1 EDIT hello", "list 2,3 c1 COMBO two 1 8",
+                                           "select 2,3 2 c1 three", "done 2,3 c1 COMBO three"}));
+    EXPECT_TRUE(grid->GetCellEx(2, 3).contains(QStringLiteral("VALUE=\"three\"")));
+}
+
+TEST_F(PressRelease, DraggingTheSelectionGripResizesTheSelectionAndReportsBoth)
+{
+    for (TBiDiMode mode : {TBiDiMode::bdLeftToRight, TBiDiMode::bdRightToLeft}) {
+        SCOPED_TRACE(mode == TBiDiMode::bdLeftToRight ? "ltr" : "rtl");
+        grid->SetBiDiMode(mode);
+        DragTheGrip();
+        log.clear();
+    }
+}
+
+void PressRelease::DragTheGrip()
+{
+    grid->SetSelectionRectangle(true);
+    grid->SetSelectionResizer(true);
+    grid->SetSelection({1, 1, 2, 2});
+    QApplication::processEvents();
+    grid->OnSelectionResize = [this](TObject*, TGridRect o, TGridRect n) {
+        Note(QStringLiteral("resize %1,%2-%3,%4 to %5,%6-%7,%8")
+                 .arg(o.Left).arg(o.Top).arg(o.Right).arg(o.Bottom).arg(n.Left).arg(n.Top).arg(n.Right).arg(n.Bottom));
+    };
+    grid->OnSelectionResized = [this](TObject*, TGridRect, TGridRect) { Note(QStringLiteral("resized")); };
+    const TRect corner = grid->CellRect(2, 2);
+    const TPoint grip{corner.Right - 3, corner.Bottom - 3};
+    Simulate::MouseMove(grid, grip);
+    Simulate::MouseDown(grid, grip);
+    EXPECT_EQ(grid->Selection(), (TGridRect{1, 1, 2, 2})) << "the press keeps the selection";
+    Simulate::MouseMove(grid, At(3, 4), Qt::LeftButton);
+    Simulate::MouseUp(grid, At(3, 4));
+    EXPECT_EQ(grid->Selection(), (TGridRect{1, 1, 3, 4}));
+    EXPECT_EQ(log, (std::vector<String>{"resize 1,1-2,2 to 1,1-3,4", "resized"}));
+}
+
+TEST_F(PressRelease, ARefusedCellClickDoesNothingElse)
+{
+    grid->GotoCell(1, 1);
+    grid->OnCanClickCell = [this](TObject*, int r, int c, bool& allow) {
+        Note(QStringLiteral("can %1,%2").arg(c).arg(r));
+        allow = c != 3;
+    };
+    grid->OnClickCell = [this](TObject*, int r, int c) { Note(QStringLiteral("click %1,%2").arg(c).arg(r)); };
+    Click(At(3, 2));
+    EXPECT_EQ(grid->Col(), 1);
+    EXPECT_EQ(grid->Row(), 1);
+    Click(At(2, 2));
+    EXPECT_EQ(grid->Col(), 2);
+    EXPECT_EQ(grid->Row(), 2);
+    EXPECT_EQ(log, (std::vector<String>{"can 3,2", "can 2,2", "click 2,2"}));
+}
+
+TEST_F(PressRelease, APressOnACellFixedByRuleKeepsTheDisjunctCells)
+{
+    grid->MouseActions()->SetDisjunctCellSelect(true);
+    grid->OnIsFixedCell = [](TObject*, int r, int c, bool& fixed) { fixed = c == 4 && r == 3; };
+    grid->SetSelectedCells(1, 2, true);
+    grid->SetSelectedCells(2, 4, true);
+    Click(At(4, 3));
+    EXPECT_TRUE(grid->GetSelectedCells(1, 2));
+    EXPECT_TRUE(grid->GetSelectedCells(2, 4));
+    Click(At(3, 3));
+    EXPECT_FALSE(grid->GetSelectedCells(1, 2)) << "a plain press on a normal cell starts over";
+    EXPECT_TRUE(grid->GetSelectedCells(3, 3));
+}
