@@ -213,7 +213,13 @@ void TZvStringGrid::CreateRunTimeWindows()
     panels.FFilterDropList->OnSelect = [this](TObject*, int Index) {
         SelectFilterValue(FilterService().FilterCol(), Index);
     };
-    panels.FFilterDropList->OnCancel = [this](TObject*) { FilterService().SetFilterCol(-1); };
+    panels.FFilterDropList->OnCancel = [this](TObject*) {
+        // A press on the grid takes the focus before its release: that release
+        // still knows which list was open, so a click on its button closes it.
+        TZvGridFilter& f = FilterService();
+        f.FClosedByPressCol = GetKeyState(VK_LBUTTON) < 0 && Focused() ? f.FilterCol() : -1;
+        f.SetFilterCol(-1);
+    };
     panels.FFilterDropCheckList = new TDropCheckList(this);
     panels.FFilterDropCheckList->SetParent(this);
     panels.FFilterDropCheckList->SetBounds(0, 0, 0, 0);

@@ -169,8 +169,8 @@ using TNodeAllowEvent = std::function<void(TObject* Sender, int ARow, int ARowRe
 // A drop-down editor's header or footer button, with the cell it edits (displayed column).
 using TDropDownButtonClickEvent = std::function<void(TObject* Sender, int ACol, int ARow, int ButtonIndex)>;
 using TCanShowFixedDropDownEvent = std::function<void(TObject* Sender, int FixedColumn, bool& Allow)>;
-using TFixedDropDownClickEvent =
-    std::function<void(TObject* Sender, int FixedColumn, TPopupMenu*& DropDownMenu, bool& KeepFixedCellHighlighted)>;
+using TFixedDropDownClickEvent = std::function<void(TObject* Sender, int ACol, int ARow, TPopupMenu*& DropDownMenu,
+                                                    bool& KeepFixedCellHighlighted)>;
 using TClickCellControlEvent =
     std::function<void(TObject* Sender, int ARow, int ACol, const String& CtrlID, const String& CtrlType,
                        const String& CtrlVal)>;
