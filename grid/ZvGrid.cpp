@@ -98,7 +98,7 @@ TZvStringGrid::TZvStringGrid(TComponent* AOwner)
     if (d->FOwnerForm && !d->FDesignTime) {
         // A watch of the grid's own, not the form's OnResize: grids on one form
         // never hold each other's handlers, and the form's handler runs last, as itself.
-        d->FOwnerForm->AddResizeWatch(this, [this](TControl* form) { SizeWithFormResize(form); });
+        d->FOwnerForm->AddResizeWatch(this, [this](TControl* form) { OwnerFormResize(form); });
         d->FOwnerForm->FreeNotification(this);
         d->FFormWidth = d->FOwnerForm->Width();
         d->FFormHeight = d->FOwnerForm->Height();

@@ -590,7 +590,7 @@ public:
     // mailto go to the desktop; anything else is refused (false).
     bool OpenCellLink(const String& Anchor);
     // ==== Mouse press: ZvGridMouse.cpp =============================================================================
-    virtual void MouseWheelHook(TGridCoord& Target, bool& Handled);
+    virtual void MouseWheelHook(int RowDelta, bool& Handled);
     virtual void SelectRangeHook(TGridRect& ARange);
     void RadioGroupClick(int ACol, int ARow, int X, int Y);
     void ShowCellControl(int ACol, int ARow, int X, int Y);
@@ -1005,7 +1005,7 @@ public:
     void SimulateCellClick(int ACol, int ARow);
     // The search footer's settings reach its panel (ZvGridRows.cpp).
     void SearchFooterChanged();
-    void SizeWithFormResize(TObject* Sender);
+    void OwnerFormResize(TObject* Sender);
     void MergedColumnsChanged(TObject* Sender, int ACol, int ARow);
 
     // ==== Window procedure, wheel, panning and zoom: ZvGridWndProc.cpp ===========================
@@ -2324,6 +2324,8 @@ protected:
     // ==== Scroll follow-up, cell controls and balloons (ZvGridFollowUp.cpp) ==========================
     void TopLeftChangeHook() override;
     TRect BackgroundCellRange();
+    void CreateBalloonWindow();
+    void DestroyBalloonWindow();
     void AddBalloonTool(int Icon, const String& Text, const String& Title);
     void BalloonPointerMoved(int X, int Y);
     void BalloonTimerTick();

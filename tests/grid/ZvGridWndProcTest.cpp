@@ -36,6 +36,16 @@ public:
         d->FShowEditProcess = IsTextEditorKind(Kind) || Kind == TEditorType::edSpinEdit;
     }
     void SetEditStart(bool Value) { d->FEditStart = Value; }
+    // What a descendant hears of each wheel notch, and its answer.
+    std::vector<int> WheelDeltas;
+    bool WheelHandled = true;
+
+protected:
+    void MouseWheelHook(int RowDelta, bool& Handled) override
+    {
+        WheelDeltas.push_back(RowDelta);
+        Handled = WheelHandled;
+    }
 };
 
 // A form that takes the wheel messages offered to it while Take is set.
@@ -128,6 +138,25 @@ TEST_F(GridWndProc, TouchpadStepsAddUpToNotchesThatMoveTheRowByTheWheelLines)
     for (int i = 0; i < 30; ++i) Simulate::Wheel(grid, Middle(2, 2), -WHEEL_DELTA);
     EXPECT_EQ(grid->Row(), grid->RowCount() - 2);
     EXPECT_GE(grid->TopRow() + grid->VisibleRowCount(), grid->Row()) << "the view follows the row";
+}
+
+TEST_F(GridWndProc, TheWheelHookHearsTheRowsEachNotchMovedAndMayKeepTheWheelEvents)
+{
+    grid->SetRow(5);
+    grid->MouseActions()->SetWheelIncrement(2);
+    int downs = 0;
+    grid->OnMouseWheelDown = [&](TObject*, TShiftState, TPoint, bool&) { ++downs; };
+    Simulate::Wheel(grid, Middle(2, 5), -WHEEL_DELTA);
+    Simulate::Wheel(grid, Middle(2, 5), WHEEL_DELTA);
+    EXPECT_EQ(grid->WheelDeltas, (std::vector<int>{2, -2}));
+    EXPECT_EQ(downs, 1);
+    // Near the first row only the rows left are moved.
+    grid->SetRow(2);
+    grid->WheelHandled = false;
+    Simulate::Wheel(grid, Middle(2, 2), WHEEL_DELTA);
+    Simulate::Wheel(grid, Middle(2, 2), -WHEEL_DELTA);
+    EXPECT_EQ(grid->WheelDeltas, (std::vector<int>{2, -2, -1, 2}));
+    EXPECT_EQ(downs, 1) << "a hook that keeps the notch leaves the wheel events out";
 }
 
 TEST_F(GridWndProc, WheelActionIncrementAndDisabledWheel)
