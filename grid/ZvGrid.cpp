@@ -100,7 +100,7 @@ TZvStringGrid::TZvStringGrid(TComponent* AOwner)
     if (d->FOwnerForm && !d->FDesignTime) {
         // A watch of the grid's own, not the form's OnResize: grids on one form
         // never hold each other's handlers, and the form's handler runs last, as itself.
-        d->FOwnerForm->AddResizeWatch(this, [this](TControl* form) { SizeWithFormResize(form); });
+        d->FOwnerForm->AddResizeWatch(this, [this](TControl* form) { OwnerFormResize(form); });
         d->FOwnerForm->FreeNotification(this);
         d->FFormWidth = d->FOwnerForm->Width();
         d->FFormHeight = d->FOwnerForm->Height();
@@ -215,7 +215,13 @@ void TZvStringGrid::CreateRunTimeWindows()
     panels.FFilterDropList->OnSelect = [this](TObject*, int Index) {
         SelectFilterValue(FilterService().FilterCol(), Index);
     };
-    panels.FFilterDropList->OnCancel = [this](TObject*) { FilterService().SetFilterCol(-1); };
+    panels.FFilterDropList->OnCancel = [this](TObject*) {
+        // A press on the grid takes the focus before its release: that release
+        // still knows which list was open, so a click on its button closes it.
+        TZvGridFilter& f = FilterService();
+        f.FClosedByPressCol = GetKeyState(VK_LBUTTON) < 0 && Focused() ? f.FilterCol() : -1;
+        f.SetFilterCol(-1);
+    };
     panels.FFilterDropCheckList = new TDropCheckList(this);
     panels.FFilterDropCheckList->SetParent(this);
     panels.FFilterDropCheckList->SetBounds(0, 0, 0, 0);

@@ -169,8 +169,8 @@ using TNodeAllowEvent = std::function<void(TObject* Sender, int ARow, int ARowRe
 // A drop-down editor's header or footer button, with the cell it edits (displayed column).
 using TDropDownButtonClickEvent = std::function<void(TObject* Sender, int ACol, int ARow, int ButtonIndex)>;
 using TCanShowFixedDropDownEvent = std::function<void(TObject* Sender, int FixedColumn, bool& Allow)>;
-using TFixedDropDownClickEvent =
-    std::function<void(TObject* Sender, int FixedColumn, TPopupMenu*& DropDownMenu, bool& KeepFixedCellHighlighted)>;
+using TFixedDropDownClickEvent = std::function<void(TObject* Sender, int ACol, int ARow, TPopupMenu*& DropDownMenu,
+                                                    bool& KeepFixedCellHighlighted)>;
 using TClickCellControlEvent =
     std::function<void(TObject* Sender, int ARow, int ACol, const String& CtrlID, const String& CtrlType,
                        const String& CtrlVal)>;
@@ -591,7 +591,7 @@ public:
     // mailto go to the desktop; anything else is refused (false).
     bool OpenCellLink(const String& Anchor);
     // ==== Mouse press: ZvGridMouse.cpp =============================================================================
-    virtual void MouseWheelHook(TGridCoord& Target, bool& Handled);
+    virtual void MouseWheelHook(int RowDelta, bool& Handled);
     virtual void SelectRangeHook(TGridRect& ARange);
     void RadioGroupClick(int ACol, int ARow, int X, int Y);
     void ShowCellControl(int ACol, int ARow, const TRect& ControlRect);
@@ -1008,7 +1008,7 @@ public:
     void SimulateCellClick(int ACol, int ARow);
     // The search footer's settings reach its panel (ZvGridRows.cpp).
     void SearchFooterChanged();
-    void SizeWithFormResize(TObject* Sender);
+    void OwnerFormResize(TObject* Sender);
     void MergedColumnsChanged(TObject* Sender, int ACol, int ARow);
 
     // ==== Window procedure, wheel, panning and zoom: ZvGridWndProc.cpp ===========================
@@ -2332,6 +2332,8 @@ protected:
     // ==== Scroll follow-up, cell controls and balloons (ZvGridFollowUp.cpp) ==========================
     void TopLeftChangeHook() override;
     TRect BackgroundCellRange();
+    void CreateBalloonWindow();
+    void DestroyBalloonWindow();
     void AddBalloonTool(int Icon, const String& Text, const String& Title);
     void BalloonPointerMoved(int X, int Y);
     void BalloonTimerTick();

@@ -54,3 +54,7 @@ private:
     int FAlpha = 255;
     std::unique_ptr<TTimer> FHideTimer;
 };
+
+// A window made see-through: Alpha 255 is opaque; the colour key and the
+// area are what a layered window of the window system takes, kept for it.
+void SetWindowTransparency(TWinControl* Window, TColor ColorKey, int Alpha, const TRect& Area);

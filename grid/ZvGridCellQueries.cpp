@@ -57,9 +57,12 @@ void TZvStringGrid::FireGridHint(int ACol, int ARow, String& AHint, String& AWid
 {
     if (OnGridHint) OnGridHint(this, ARow, ACol, AHint);
     if (!OnGridWideHint) return;
+    // The wide handler starts from the text so far, as the narrow one did.
+    if (AWideHint.isEmpty()) AWideHint = DecodeUnicodeCellText(AHint);
+    const String before = AWideHint;
     OnGridWideHint(this, ARow, ACol, AWideHint);
     // The hint window decodes the cell coding, so a wide hint travels in the narrow one.
-    if (!AWideHint.isEmpty()) AHint = EncodeUnicodeCellText(AWideHint);
+    if (AWideHint != before) AHint = AWideHint.isEmpty() ? String() : EncodeUnicodeCellText(AWideHint);
 }
 
 void TZvStringGrid::QueryCellColor(int ACol, int ARow, TGridDrawState AState, TBrush* ABrush, TFont* AFont)

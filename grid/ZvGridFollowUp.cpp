@@ -119,11 +119,12 @@ void TZvStringGrid::BalloonInit()
 {
     if (d->FBalloonInitialised) return;
     d->FBalloonInitialised = true;
-    d->FBalloonWindow = new TGridBalloonWindow(this);
+    CreateBalloonWindow();
     // The text is asked from the grid whenever the balloon shows.
     AddBalloonTool(BalloonErrorIcon, String(), QStringLiteral("ToolTipText"));
     d->FBalloonWindow->SetDelays(d->FBalloon->InitialDelay(), d->FBalloon->ReshowDelay(), d->FBalloon->AutoHideDelay());
-    if (d->FBalloon->Transparency() != 0) d->FBalloonWindow->SetAlpha(255 - d->FBalloon->Transparency());
+    if (d->FBalloon->Transparency() != 0)
+        SetWindowTransparency(d->FBalloonWindow, clNone, 255 - d->FBalloon->Transparency(), TRect{});
     d->FBalloonTimer = std::make_unique<TTimer>(nullptr);
     d->FBalloonTimer->SetEnabled(false);
     d->FBalloonTimer->OnTimer = [this](TObject*) { BalloonTimerTick(); };
@@ -135,16 +136,34 @@ void TZvStringGrid::AddBalloonTool(int Icon, const String&, const String& Title)
     d->FBalloonWindow->AddTool(ClientRect(), Icon, Title);
 }
 
+void TZvStringGrid::CreateBalloonWindow()
+{
+    if (!d->FBalloonWindow) d->FBalloonWindow = new TGridBalloonWindow(this);
+}
+
+void TZvStringGrid::DestroyBalloonWindow()
+{
+    if (!d->FBalloonWindow) return;
+    d->FBalloonWindow->Hide();
+    delete d->FBalloonWindow;
+    d->FBalloonWindow = nullptr;
+}
+
 void TZvStringGrid::BalloonDone()
 {
     d->FBalloonTimer.reset();
-    if (d->FBalloonWindow) {
-        d->FBalloonWindow->Hide();
-        delete d->FBalloonWindow;
-        d->FBalloonWindow = nullptr;
-    }
+    DestroyBalloonWindow();
     d->FBalloonInitialised = false;
     d->FBalloonPointerCell = {-1, -1};
+}
+
+void SetWindowTransparency(TWinControl* Window, TColor, int Alpha, const TRect&)
+{
+    if (auto* balloon = dynamic_cast<TGridBalloonWindow*>(Window)) {
+        balloon->SetAlpha(Alpha);
+        return;
+    }
+    if (Window && Window->HandleAllocated()) Window->Handle()->setWindowOpacity(std::clamp(Alpha, 0, 255) / 255.0);
 }
 
 // The pointer resting on a cell shows its balloon after the initial delay;

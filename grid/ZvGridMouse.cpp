@@ -61,7 +61,7 @@ bool TZvStringGrid::OpenCellLink(const String& Anchor)
     return false;
 }
 
-void TZvStringGrid::MouseWheelHook(TGridCoord&, bool&) {} // a descendant may redirect the wheel's target cell
+void TZvStringGrid::MouseWheelHook(int, bool&) {} // a descendant may act on the rows a wheel notch moved
 void TZvStringGrid::SelectRangeHook(TGridRect&) {} // a descendant may change what the top-left click selects
 void TZvStringGrid::CellClickHook(int, int) {} // a descendant takes the cell picked in cell-selector mode
 

@@ -95,7 +95,7 @@ bool TZvStringGrid::PressFixedDropDown(TGridCoord Cell, int X)
     d->FNoMouseLeave = true;
     if (menu) menu->SetTag(Cell.X);
     bool keep = false;
-    if (OnFixedDropDownClick) OnFixedDropDownClick(this, Cell.X, menu, keep);
+    if (OnFixedDropDownClick) OnFixedDropDownClick(this, Cell.X, Cell.Y, menu, keep);
     if (menu) {
         d->FMouseDownMove = false;
         d->FHoverFixedCell = Cell;
@@ -170,11 +170,14 @@ void TZvStringGrid::MouseUpHook(TMouseButton Button, TShiftState Shift, int X, i
 // row) opens the column's filter list; any other release closes a plain list.
 bool TZvStringGrid::FilterListOnRelease(TGridCoord Cell, int X, int Y)
 {
-    const int filterRow = FilterService().FFilterDropDownRow;
+    TZvGridFilter& f = FilterService();
+    const int filterRow = f.FFilterDropDownRow;
+    const int open = f.FilterCol() >= 0 ? f.FilterCol() : f.FClosedByPressCol;
+    f.FClosedByPressCol = -1;
     if (Cell.X >= 0 && Cell.Y == filterRow) {
         const int rc = RealColIndex(Cell.X);
         const TRect r = CellRect(Cell.X, Cell.Y);
-        if (rc != FilterService().FilterCol() && X > r.Right - 16 && X < r.Right - 3 && Y < r.Top + 19 && QueryColumnFilter(rc)) {
+        if (rc != open && X > r.Right - 16 && X < r.Right - 3 && Y < r.Top + 19 && QueryColumnFilter(rc)) {
             OpenFilterList(Cell.X, Cell.Y);
             return true;
         }
@@ -193,6 +196,16 @@ void TZvStringGrid::OpenFilterList(int ACol, int ARow)
     TZvGridFilter& f = FilterService();
     // The open column is the filter service's alone: a pick or a cancel there closes it for the header too.
     f.SetFilterCol(rc);
+    TFilterDropDown* dd = f.FFilterDropDown.get();
+    TDropListBase* list = f.FFilterDropDownCheck ? static_cast<TDropListBase*>(FilterDropCheckList())
+                                                 : static_cast<TDropListBase*>(FilterDropList());
+    // The list's own look first: its font measures the entries and its rows.
+    if (list && dd) {
+        list->SetColor(dd->Color());
+        list->Font()->Assign(dd->Font());
+    }
+    TCanvas* measure = list && list->Canvas() ? list->Canvas() : Canvas();
+    if (measure && list) measure->Font()->Assign(list->Font());
     TStringList* entries = FilterValues();
     TStringList shown;
     std::vector<bool> ticked;
@@ -210,15 +223,15 @@ void TZvStringGrid::OpenFilterList(int ACol, int ARow)
                     if (Filter()->Items(k)->Column() == rc && Filter()->Items(k)->Condition() == quoted) on = true;
             }
             ticked.push_back(on);
-            if (Canvas()) widest = std::max(widest, Canvas()->TextWidth(text) + 8);
+            if (measure) widest = std::max(widest, measure->TextWidth(text) + 8);
         }
     }
-    TFilterDropDown* dd = f.FFilterDropDown.get();
     const TRect cell = CellRect(ACol, ARow);
     TRect place{cell.Right - 16, cell.Top + 16, 0, 0};
     int width = dd ? dd->Width() : 150, height = dd ? dd->Height() : 150;
     if (dd && dd->AutoSize()) {
-        height = shown.Count() * FilterListItemHeight + 2 * FilterListEdge;
+        const int itemHeight = list ? list->ItemHeight() : FilterListItemHeight;
+        height = shown.Count() * itemHeight + 2 * FilterListEdge;
         width = widest + 2 * FilterListEdge;
     }
     if (dd && dd->ColumnWidth()) {
@@ -229,19 +242,14 @@ void TZvStringGrid::OpenFilterList(int ACol, int ARow)
     d->FFilterListBounds = {place.Left, place.Top, place.Left + width, place.Top + height};
     d->FFilterListItems.Assign(&shown);
     d->FFilterListTicked = ticked;
-    TDropListBase* list = f.FFilterDropDownCheck ? static_cast<TDropListBase*>(FilterDropCheckList())
-                                                 : static_cast<TDropListBase*>(FilterDropList());
     if (!list) return;
-    // The list shows and hands back the entries it was opened with.
+    // The list shows and hands back the entries it was opened with; a pick
+    // list starts on its first entry, so that Enter at once picks it.
     list->Items()->Assign(&shown);
-    list->SetItemIndex(-1);
+    list->SetItemIndex(f.FFilterDropDownCheck ? -1 : 0);
     if (f.FFilterDropDownCheck) {
         FilterDropCheckList()->ClearChecks();
         for (int i = 0; i < int(ticked.size()); ++i) FilterDropCheckList()->SetChecked(i, ticked[std::size_t(i)]);
-    }
-    if (dd) {
-        list->SetColor(dd->Color());
-        list->Font()->Assign(dd->Font());
     }
     list->SetParent(this);
     list->SetBounds(place.Left, place.Top, width, height);

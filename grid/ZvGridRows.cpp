@@ -97,7 +97,7 @@ void TZvStringGrid::InitOrigColSizes()
 }
 
 // ---- Following the owner form's size ----------------------------------------------------------------------
-void TZvStringGrid::SizeWithFormResize(TObject* Sender)
+void TZvStringGrid::OwnerFormResize(TObject* Sender)
 {
     if (d->FDesignTime || d->FDestroying) return;
     auto* form = dynamic_cast<TCustomForm*>(Sender);

@@ -286,8 +286,7 @@ void TZvStringGrid::WheelNotch(bool TowardsUser, TMessage& Message)
     }
 
     bool handled = true;
-    TGridCoord cell{Col(), rowDelta};
-    MouseWheelHook(cell, handled);
+    MouseWheelHook(rowDelta, handled);
     if ((d->FMouseActions->WheelIncrement() != 0 || d->FMouseActions->DisjunctRowSelect()) && handled) {
         Message.Result = 1;
         TShiftState shift;

@@ -457,13 +457,19 @@ void TZvStringGrid::RemoveDraggedCells()
     if (src.Left < 0 || src.Top < 0) return;
     BeginUpdate();
     const TScopeExit endUpdate([this] { EndUpdate(); });
-    if (dd.FDragDropSettings->OleRemoveRows()) {
-        if (d->FMouseActions->DisjunctRowSelect() && GetRowSelectCount() > 0) {
+    const bool disjunctRows = d->FMouseActions->DisjunctRowSelect() && GetRowSelectCount() > 0;
+    // Whole rows go only where the selection is made of whole rows.
+    if (dd.FDragDropSettings->OleRemoveRows() && Options().Contains(goRowSelect)) {
+        if (disjunctRows) {
             RemoveSelectedRows();
         } else {
             const int last = std::min(src.Bottom, RowCount() - 1);
             for (int r = last; r >= src.Top && r >= FixedRows(); --r) RemoveRows(r, 1);
         }
+        return;
+    }
+    if (disjunctRows) {
+        ClearSelection();
         return;
     }
     for (int r = src.Top; r <= src.Bottom; ++r)

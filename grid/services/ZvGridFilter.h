@@ -29,6 +29,8 @@ private:
     std::unique_ptr<TFilterDropDown> FFilterDropDown;
     std::unique_ptr<TStringList> FFilterList;
     int FFilterCol = -1;
+    // The column whose pick list a press on the grid itself just closed, until that press is released.
+    int FClosedByPressCol = -1;
     bool FFilterActive = false;
     bool FFilterDropDownAuto = false;
     String FFilterDropDownClear = QStringLiteral("(All)");

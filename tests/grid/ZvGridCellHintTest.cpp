@@ -262,6 +262,20 @@ TEST_F(GridCellHint, TheHandlersTextWinsAndAWideOneTravelsCoded)
     EXPECT_EQ(DecodeUnicodeCellText(hint->Caption()), QString::fromUtf8("Ω"));
 }
 
+TEST_F(GridCellHint, TheWideHandlerStartsFromTheTextSoFarAndLeavingItKeepsItPlain)
+{
+    Grid->SetHintShowCells(true);
+    Grid->SetCells(2, 3, QStringLiteral("cell"));
+    Grid->SetCells(3, 3, QStringLiteral("next"));
+    std::vector<String> given;
+    Grid->OnGridWideHint = [&](TObject*, int, int, String& hint) { given.push_back(hint); };
+    EXPECT_EQ(RestAt(In(2, 3)), QStringLiteral("cell"));
+    // A header cell's text comes from the narrow handler first.
+    Application->CancelHint();
+    EXPECT_EQ(RestAt(In(3, 0)), QStringLiteral("Header 3"));
+    EXPECT_EQ(given, (std::vector<String>{QStringLiteral("cell"), QStringLiteral("Header 3")}));
+}
+
 TEST_F(GridCellHint, TheFloatingFootersRowAsksNoHandler)
 {
     Grid->FloatingFooter()->SetVisible(true);

@@ -8,6 +8,7 @@
 #include "grid/ZvColumnGrid.h"
 #include "grid/editors/ZvGridCombo.h"
 #include "grid/editors/ZvGridSimpleEditors.h"
+#include "grid/services/panels/ZvFilterDropLists.h"
 #include "grid/services/panels/ZvHeaderDragButton.h"
 #include "grid/services/ZvHTMLHintWindow.h"
 
@@ -402,22 +403,61 @@ TEST_F(PointerKeys, TheHeaderFilterButtonOpensTheColumnsListUnderItAndAnotherCli
     EXPECT_EQ(grid->FilterListColumn(), -1);
 }
 
+TEST_F(PointerKeys, APlainFilterListStartsOnItsFirstEntrySizedByItsOwnRowsAndEnterPicksIt)
+{
+    grid->Columns()->Items(3)->Filter()->Add(QStringLiteral("low=<10"));
+    grid->Columns()->Items(3)->Filter()->Add(QStringLiteral("high=>90"));
+    grid->Columns()->Items(3)->Filter()->Add(QStringLiteral("mid"));
+    grid->Columns()->Items(3)->SetFilterCaseSensitive(true);
+    grid->SetAutoFilterDisplay(true);
+    grid->FilterDropDown()->SetAutoSize(true);
+    std::vector<String> chosen;
+    grid->OnFilterSelect = [&](TObject*, int col, int index, const String& display, String& condition) {
+        chosen.push_back(QStringLiteral("%1 %2 %3 %4").arg(col).arg(index).arg(display, condition));
+    };
+    const TRect header = grid->CellRect(2, 0);
+    Simulate::Click(grid, {header.Right - 10, header.Top + 5});
+    TDropList* list = grid->FilterDropList();
+    ASSERT_TRUE(list && list->Visible());
+    EXPECT_EQ(list->ItemIndex(), 0);
+    // Three of the list's own rows and its edge above and below.
+    EXPECT_EQ(list->Height(), 3 * list->ItemHeight() + 4);
+    EXPECT_EQ(grid->FilterListBounds().Height(), list->Height());
+    Simulate::Key(list, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    EXPECT_FALSE(list->Visible());
+    TFilterData* picked = nullptr;
+    for (int i = 0; i < grid->Filter()->Count(); ++i)
+        if (grid->Filter()->Items(i)->Column() == 3) picked = grid->Filter()->Items(i);
+    ASSERT_NE(picked, nullptr);
+    EXPECT_EQ(picked->Condition(), "<10");
+    EXPECT_TRUE(picked->CaseSensitive());
+    EXPECT_EQ(chosen, (std::vector<String>{QStringLiteral("3 0 low <10")}));
+    EXPECT_EQ(grid->Columns()->Items(3)->Header(), "low");
+    EXPECT_EQ(grid->FilterListColumn(), -1);
+    // A second click on the open list's own button closes it instead of opening it again.
+    Simulate::Click(grid, {header.Right - 10, header.Top + 5});
+    ASSERT_TRUE(list->Visible());
+    Simulate::Click(grid, {header.Right - 10, header.Top + 5});
+    EXPECT_FALSE(list->Visible());
+    EXPECT_EQ(grid->FilterListColumn(), -1);
+}
+
 // ---- Mouse down -------------------------------------------------------------------------------------
 
 TEST_F(PointerKeys, TheFixedDropDownButtonAsksItsHandlerAndPopsTheMenuUnderTheCell)
 {
     TPopupMenu menu(form.get());
     grid->ControlLook()->SetFixedDropDownButton(true);
-    grid->SetHoverFixedCells(THoverFixedCells::hfFixedRows);
-    std::vector<int> asked;
-    grid->OnFixedDropDownClick = [&](TObject*, int col, TPopupMenu*& m, bool& keep) {
-        asked.push_back(col);
+    grid->SetHoverFixedCells(THoverFixedCells::hfAll);
+    std::vector<TPoint> asked;
+    grid->OnFixedDropDownClick = [&](TObject*, int col, int row, TPopupMenu*& m, bool& keep) {
+        asked.push_back(TPoint{col, row});
         m = &menu;
         keep = false;
     };
     const TRect header = grid->CellRect(3, 0);
     Simulate::Click(grid, {header.Right - 8, header.Top + 5});
-    EXPECT_EQ(asked, (std::vector<int>{3}));
+    EXPECT_EQ(asked, (std::vector<TPoint>{TPoint{3, 0}}));
     ASSERT_EQ(seams.Popups.size(), 1u);
     EXPECT_EQ(seams.Popups[0].Menu, &menu);
     const TPoint expected = grid->ClientToScreen(TPoint{header.Right - 16, header.Bottom});
@@ -426,6 +466,10 @@ TEST_F(PointerKeys, TheFixedDropDownButtonAsksItsHandlerAndPopsTheMenuUnderTheCe
     // Left of the button the press is an ordinary header click.
     Simulate::Click(grid, {header.Left + 8, header.Top + 5});
     EXPECT_EQ(asked.size(), 1u);
+    // A fixed column's button tells its row too.
+    const TRect rowHeader = grid->CellRect(0, 4);
+    Simulate::Click(grid, {rowHeader.Right - 8, rowHeader.Top + 5});
+    EXPECT_EQ(asked, (std::vector<TPoint>{TPoint{3, 0}, TPoint{0, 4}}));
 }
 
 TEST_F(PointerKeys, ALeftClickEditsAFixedCellKeepingClearOfTheSizingBorders)

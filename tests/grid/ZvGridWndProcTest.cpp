@@ -44,6 +44,16 @@ public:
     void SetEditStart(bool Value) { d->FEditStart = Value; }
     int GridTimer() const { return d->FGridTimerID; }
     TZvStyle ComponentStyle() const { return d->FComponentStyle; }
+    // What a descendant hears of each wheel notch, and its answer.
+    std::vector<int> WheelDeltas;
+    bool WheelHandled = true;
+
+protected:
+    void MouseWheelHook(int RowDelta, bool& Handled) override
+    {
+        WheelDeltas.push_back(RowDelta);
+        Handled = WheelHandled;
+    }
 };
 
 // A form that takes the wheel messages offered to it while Take is set.
@@ -322,6 +332,25 @@ TEST_F(GridWndProc, ALoadedGridFollowingTheOfficeThemeRestylesWhenTheSuiteChange
     delete notifier;
     EXPECT_TRUE(spinUntil([] { return TRegMonitorThread::Running() == 0; }));
     SetOfficeSettingsForTest(nullptr);
+}
+
+TEST_F(GridWndProc, TheWheelHookHearsTheRowsEachNotchMovedAndMayKeepTheWheelEvents)
+{
+    grid->SetRow(5);
+    grid->MouseActions()->SetWheelIncrement(2);
+    int downs = 0;
+    grid->OnMouseWheelDown = [&](TObject*, TShiftState, TPoint, bool&) { ++downs; };
+    Simulate::Wheel(grid, Middle(2, 5), -WHEEL_DELTA);
+    Simulate::Wheel(grid, Middle(2, 5), WHEEL_DELTA);
+    EXPECT_EQ(grid->WheelDeltas, (std::vector<int>{2, -2}));
+    EXPECT_EQ(downs, 1);
+    // Near the first row only the rows left are moved.
+    grid->SetRow(2);
+    grid->WheelHandled = false;
+    Simulate::Wheel(grid, Middle(2, 2), WHEEL_DELTA);
+    Simulate::Wheel(grid, Middle(2, 2), -WHEEL_DELTA);
+    EXPECT_EQ(grid->WheelDeltas, (std::vector<int>{2, -2, -1, 2}));
+    EXPECT_EQ(downs, 1) << "a hook that keeps the notch leaves the wheel events out";
 }
 
 TEST_F(GridWndProc, WheelActionIncrementAndDisabledWheel)

@@ -466,6 +466,39 @@ TEST_F(TwoGrids, OverlappingMoveInOneGridClearsOnlyOutsideTheDrop)
     EXPECT_EQ(Cell(1, 3), "b");
 }
 
+TEST_F(TwoGrids, AMoveTakesWholeRowsAlongOnlyWhenRowsAreSelectedElseEmptiesTheCells)
+{
+    struct Case {
+        bool rowSelect;
+        int rowsAfter;
+        const char* rowOneAfter;
+    };
+    for (const Case k : {Case{true, 5, "next"}, Case{false, 6, ""}}) {
+        SCOPED_TRACE(k.rowSelect ? "row select" : "cell select");
+        grid->SetRowCount(6);
+        for (int c = 0; c < 5; ++c) {
+            grid->SetCells(c, 1, QStringLiteral("moved"));
+            grid->SetCells(c, 2, QStringLiteral("next"));
+        }
+        grid->DragDropSettings()->SetOleRemoveRows(true);
+        grid->SetOptions(k.rowSelect ? grid->Options() + goRowSelect : grid->Options() - goRowSelect);
+        grid->SetSelection(TGridRect{1, 1, 4, 1});
+        DragPlayer target{other->Handle()};
+        seams.PlayDrag = [&](const TDragRequest& r, std::uint32_t& effect) {
+            const TRect rc = other->CellRect(1, 2);
+            const Qt::DropAction a = target.Play(r.Data, QPoint(rc.Left + 5, rc.Top + 5));
+            effect = DWORD(a);
+            return a == Qt::IgnoreAction ? DRAGDROP_S_CANCEL : DRAGDROP_S_DROP;
+        };
+        PressAndDrag(grid, At(2, 1));
+        grid->Perform(WM_LBUTTONUP, 0, MakeLParam(At(2, 1).x(), At(2, 1).y()));
+        EXPECT_EQ(other->Cells(1, 2), "moved");
+        EXPECT_EQ(grid->RowCount(), k.rowsAfter);
+        EXPECT_EQ(Cell(2, 1), k.rowOneAfter);
+        EXPECT_EQ(Cell(0, 1), k.rowSelect ? "next" : "moved") << "the fixed column goes only with its row";
+    }
+}
+
 TEST_F(TwoGrids, CancelledDragChangesNothing)
 {
     grid->SetCells(1, 1, QStringLiteral("stay"));
