@@ -14,7 +14,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
+#include <queue>
 #include <utility>
 
 namespace {
@@ -37,6 +39,11 @@ void TZvStringGrid::RelayRows(const std::vector<int>& Layout)
     // The layout places every row, the floating footer's included.
     const bool wasMoving = std::exchange(d->FRowsMoving, true);
     const TScopeExit moved([&] { d->FRowsMoving = wasMoving; });
+
+    if (fresh == 0 && !Layout.empty() && std::is_sorted(Layout.begin(), Layout.end(), std::less_equal<int>())) {
+        DropUnlistedRows(Layout);
+        return;
+    }
 
     // New empty rows come in at the end; then one permutation moves every
     // row, with its texts, objects and height, to its place. Rows the layout
@@ -74,6 +81,38 @@ void TZvStringGrid::RelayRows(const std::vector<int>& Layout)
             SetGridObject(c, r, nullptr);
         }
     SetRowCount(newCount);
+}
+
+void TZvStringGrid::DropUnlistedRows(const std::vector<int>& Layout)
+{
+    // The rows kept keep their order: the others close up in one pass along
+    // the rows rather than along a permutation, which on a large table
+    // would miss the cache at every row.
+    const int first = FixedRows();
+    const int cols = AllColCount();
+    std::vector<int> dropped;
+    dropped.reserve(std::size_t(RowCount() - first) - Layout.size());
+    auto kept = Layout.begin();
+    for (int r = first; r < RowCount(); ++r) {
+        if (kept != Layout.end() && *kept == r) {
+            ++kept;
+            continue;
+        }
+        dropped.push_back(r);
+        for (int c = 0; c < cols; ++c) {
+            if (!GetGridObject(c, r)) continue;
+            FreeCellProperties(dynamic_cast<TCellProperties*>(GetGridObject(c, r)));
+            SetGridObject(c, r, nullptr);
+        }
+    }
+    if (dropped.empty()) return;
+    TBaseGrid::DeleteRowList(dropped);
+    for (int r = dropped.front(); r < RowCount(); ++r) {
+        const int width = std::min(Store().ColCapacity(r), cols);
+        for (int c = 0; c < width; ++c)
+            if (auto* props = dynamic_cast<TCellProperties*>(GetGridObject(c, r))) props->SetOwnerRow(r);
+    }
+    SetRowCount(RowCount());
 }
 
 void TZvStringGrid::ColorGroupRow(int ARow, TColor Color, TColor ColorTo, TColor TextColor)
@@ -210,17 +249,30 @@ void TZvStringGrid::UnGroup()
     const int valueCol = d->FGroupColumn == 1 ? 2 : 1;
     std::vector<int> layout;
     layout.reserve(std::size_t(RowCount()));
+    // Where the spans of the nodes taken so far end: the rows before each
+    // come up a level. Header rows leave the grid with their node, so the
+    // node is only counted off, not taken out of the row.
+    std::priority_queue<int, std::vector<int>, std::greater<int>> spanEnds;
     String value;
     for (int r = first; r <= last; ++r) {
-        // One look at the row's graphic tells a header from a summary row.
-        const auto* g = dynamic_cast<const TCellGraphic*>(GetGraphicObjectEx(0, r));
+        while (!spanEnds.empty() && spanEnds.top() <= r) spanEnds.pop();
+        // One look at the row's properties tells a header from a summary
+        // row and gives its level: each row's are read once, in this pass.
+        TCellProperties* props = PropsAt(0, r);
+        auto* g = dynamic_cast<TCellGraphic*>(CellGraphicOf(props));
         const TCellType kind = g ? g->CellType() : TCellType::ctNone;
         if (kind == TCellType::ctNode) {
             value = GetGridCell(valueCol, r);
             if (IsMergedCell(1, r)) SplitCells(1, r);
-            RemoveNode(r);
-            continue;
+            if (g->CellBoolean()) DoExpandNode(RealRowOfDisplayed(r));
+            spanEnds.push(r + g->CellIndex());
+            d->FNumNodes = std::max(d->FNumNodes - 1, 0);
         }
+        if (!spanEnds.empty()) {
+            if (!props) props = GetCellProperties(0, r);
+            props->SetNodeLevel(props->NodeLevel() - int(spanEnds.size()));
+        }
+        if (kind == TCellType::ctNode) continue;
         if (kind == TCellType::ctSummary) {
             if (IsMergedCell(1, r)) SplitCells(1, r);
             continue;

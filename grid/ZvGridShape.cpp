@@ -385,10 +385,14 @@ void TZvStringGrid::RemoveCols(int ColIndex, int CCount)
     d->FClearTextOnly = savedTextOnly;
 
     BeginUpdate();
-    // One pass over the rows, as in InsertCols.
+    // The store closes the columns up in each row's cells at once, keeping
+    // the rows' room: putting a column back (as ungrouping does) then moves
+    // cells within their blocks. Only the properties learn their new column.
+    DeleteCellColumns(ColIndex, CCount, oldAll);
     for (int r = 0; r < rows; ++r) {
-        for (int c = ColIndex; c + CCount < oldAll; ++c) CopyStoreCell(c + CCount, c, r);
-        for (int c = std::max(ColIndex, oldAll - CCount); c < oldAll; ++c) EmptyStoreCell(c, r);
+        const int width = std::min(Store().ColCapacity(r), oldAll - CCount);
+        for (int c = ColIndex; c < width; ++c)
+            if (auto* props = dynamic_cast<TCellProperties*>(GetGridObject(c, r))) props->SetOwnerCol(c);
     }
     for (int c = 0; c < int(d->FVisibleCol.size()); ++c)
         d->FVisibleCol[std::size_t(c)] = c < int(visible.size()) ? bool(visible[std::size_t(c)]) : true;

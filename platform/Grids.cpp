@@ -253,6 +253,21 @@ void TGridCellStore::DeleteColumn(int ACol)
     }
 }
 
+void TGridCellStore::DeleteColumns(int ACol, int Count, int Limit)
+{
+    if (ACol < 0 || Count <= 0 || ACol + Count > Limit) return;
+    for (Row& row : FRows) {
+        const int n = int(row.size());
+        if (ACol >= n) continue;
+        if (n <= Limit) {
+            row.erase(row.begin() + ACol, row.begin() + std::min(ACol + Count, n));
+            continue;
+        }
+        std::move(row.begin() + ACol + Count, row.begin() + Limit, row.begin() + ACol);
+        for (int c = Limit - Count; c < Limit; ++c) row[std::size_t(c)] = Cell();
+    }
+}
+
 void TGridCellStore::InsertColumn(int ACol)
 {
     if (ACol < 0) return;

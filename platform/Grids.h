@@ -206,6 +206,11 @@ public:
     // Drops the rows named (ascending, each once); the rest close up in one pass.
     void DeleteRowList(const std::vector<int>& Rows);
     void DeleteColumn(int ACol);
+    // Drops Count cells from ACol on in every row; the cells up to Limit
+    // close up and the rows keep their room, so a column inserted again
+    // needs no new block. Cells from Limit on (beyond the grid's columns)
+    // stay where they are: in such a row the cells left behind are emptied.
+    void DeleteColumns(int ACol, int Count, int Limit);
     void InsertColumn(int ACol);
     // Moves a row (column) to `to`; the ones between shift by one towards `from`.
     void MoveRow(int from, int to);
@@ -625,6 +630,7 @@ protected:
     void PutCellText(int ACol, int ARow, String&& value) { FStore.SetText(ACol, ARow, std::move(value)); }
     TGridCellStore::Row TakeCellRow(int ARow) { return FStore.TakeRow(ARow); }
     void PutCellRow(int ARow, TGridCellStore::Row&& cells) { FStore.PutRow(ARow, std::move(cells)); }
+    void DeleteCellColumns(int ACol, int Count, int Limit) { FStore.DeleteColumns(ACol, Count, Limit); }
     void DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState) override;
     String GetEditText(int ACol, int ARow) override;
     void SetEditText(int ACol, int ARow, const String& Value) override;
