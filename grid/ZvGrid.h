@@ -874,8 +874,6 @@ private:
     // goes to FixedRows + i, or is negative for a new empty row. Rows not
     // named are freed with their cell objects.
     void RelayRows(const std::vector<int>& Layout);
-    // RelayRows for a layout that only leaves rows out (ascending, no new rows).
-    void DropUnlistedRows(const std::vector<int>& Layout);
     void ColorGroupRow(int ARow, TColor Color, TColor ColorTo, TColor TextColor);
     void ColorGroupCell(int ACol, int ARow, TColor Color, TColor ColorTo, TColor TextColor);
     void EndGrouping();

@@ -40,11 +40,6 @@ void TZvStringGrid::RelayRows(const std::vector<int>& Layout)
     const bool wasMoving = std::exchange(d->FRowsMoving, true);
     const TScopeExit moved([&] { d->FRowsMoving = wasMoving; });
 
-    if (fresh == 0 && !Layout.empty() && std::is_sorted(Layout.begin(), Layout.end(), std::less_equal<int>())) {
-        DropUnlistedRows(Layout);
-        return;
-    }
-
     // New empty rows come in at the end; then one permutation moves every
     // row, with its texts, objects and height, to its place. Rows the layout
     // does not name end up below the new last row and go with their objects.
@@ -81,38 +76,6 @@ void TZvStringGrid::RelayRows(const std::vector<int>& Layout)
             SetGridObject(c, r, nullptr);
         }
     SetRowCount(newCount);
-}
-
-void TZvStringGrid::DropUnlistedRows(const std::vector<int>& Layout)
-{
-    // The rows kept keep their order: the others close up in one pass along
-    // the rows rather than along a permutation, which on a large table
-    // would miss the cache at every row.
-    const int first = FixedRows();
-    const int cols = AllColCount();
-    std::vector<int> dropped;
-    dropped.reserve(std::size_t(RowCount() - first) - Layout.size());
-    auto kept = Layout.begin();
-    for (int r = first; r < RowCount(); ++r) {
-        if (kept != Layout.end() && *kept == r) {
-            ++kept;
-            continue;
-        }
-        dropped.push_back(r);
-        for (int c = 0; c < cols; ++c) {
-            if (!GetGridObject(c, r)) continue;
-            FreeCellProperties(dynamic_cast<TCellProperties*>(GetGridObject(c, r)));
-            SetGridObject(c, r, nullptr);
-        }
-    }
-    if (dropped.empty()) return;
-    TBaseGrid::DeleteRowList(dropped);
-    for (int r = dropped.front(); r < RowCount(); ++r) {
-        const int width = std::min(Store().ColCapacity(r), cols);
-        for (int c = 0; c < width; ++c)
-            if (auto* props = dynamic_cast<TCellProperties*>(GetGridObject(c, r))) props->SetOwnerRow(r);
-    }
-    SetRowCount(RowCount());
 }
 
 void TZvStringGrid::ColorGroupRow(int ARow, TColor Color, TColor ColorTo, TColor TextColor)
@@ -247,41 +210,61 @@ void TZvStringGrid::UnGroup()
     const int first = FixedRows();
     const int last = RowCount() - d->FFixedFooters - 1;
     const int valueCol = d->FGroupColumn == 1 ? 2 : 1;
-    std::vector<int> layout;
-    layout.reserve(std::size_t(RowCount()));
+    const int cols = AllColCount();
+    // Every row's cells and properties are read once, in one pass down the
+    // rows: a large table's rows do not stay in the cache for a second.
+    // Header and summary rows give up their objects and are dropped at the
+    // end; each row kept tells its properties the row it is going to.
+    auto cellObjects = [&](int r, auto&& each) {
+        const int width = std::min(Store().ColCapacity(r), cols);
+        for (int c = 0; c < width; ++c)
+            if (TObject* obj = GetGridObject(c, r)) each(c, obj);
+    };
+    auto moveTo = [&](int r, int to) {
+        cellObjects(r, [to](int, TObject* obj) {
+            if (auto* props = dynamic_cast<TCellProperties*>(obj)) props->SetOwnerRow(to);
+        });
+    };
+    std::vector<int> dropped;
     // Where the spans of the nodes taken so far end: the rows before each
-    // come up a level. Header rows leave the grid with their node, so the
-    // node is only counted off, not taken out of the row.
+    // come up a level.
     std::priority_queue<int, std::vector<int>, std::greater<int>> spanEnds;
     String value;
     for (int r = first; r <= last; ++r) {
         while (!spanEnds.empty() && spanEnds.top() <= r) spanEnds.pop();
-        // One look at the row's properties tells a header from a summary
-        // row and gives its level: each row's are read once, in this pass.
         TCellProperties* props = PropsAt(0, r);
         auto* g = dynamic_cast<TCellGraphic*>(CellGraphicOf(props));
         const TCellType kind = g ? g->CellType() : TCellType::ctNone;
         if (kind == TCellType::ctNode) {
             value = GetGridCell(valueCol, r);
-            if (IsMergedCell(1, r)) SplitCells(1, r);
             if (g->CellBoolean()) DoExpandNode(RealRowOfDisplayed(r));
             spanEnds.push(r + g->CellIndex());
             d->FNumNodes = std::max(d->FNumNodes - 1, 0);
+        }
+        if (kind == TCellType::ctNode || kind == TCellType::ctSummary) {
+            if (IsMergedCell(1, r)) SplitCells(1, r);
+            cellObjects(r, [&](int c, TObject* obj) {
+                FreeCellProperties(dynamic_cast<TCellProperties*>(obj));
+                SetGridObject(c, r, nullptr);
+            });
+            dropped.push_back(r);
+            continue;
         }
         if (!spanEnds.empty()) {
             if (!props) props = GetCellProperties(0, r);
             props->SetNodeLevel(props->NodeLevel() - int(spanEnds.size()));
         }
-        if (kind == TCellType::ctNode) continue;
-        if (kind == TCellType::ctSummary) {
-            if (IsMergedCell(1, r)) SplitCells(1, r);
-            continue;
-        }
         SetGridCell(d->FGroupColumn, r, value);
-        layout.push_back(r);
+        if (!dropped.empty()) moveTo(r, r - int(dropped.size()));
     }
-    for (int r = last + 1; r < RowCount(); ++r) layout.push_back(r);
-    RelayRows(layout);
+    if (!dropped.empty()) {
+        for (int r = last + 1; r < RowCount(); ++r) moveTo(r, r - int(dropped.size()));
+        // The rows kept close up over the dropped ones in one pass, in order.
+        const bool wasMoving = std::exchange(d->FRowsMoving, true);
+        const TScopeExit moved([&] { d->FRowsMoving = wasMoving; });
+        TBaseGrid::DeleteRowList(dropped);
+        SetRowCount(RowCount());
+    }
 
     d->FIsGrouping = false;
     d->FGroupColumn = -1;
