@@ -226,6 +226,8 @@ void TZvStringGrid::UnGroup()
         });
     };
     std::vector<int> dropped;
+    // A header per node, a summary below each at most.
+    dropped.reserve(std::size_t(std::max(d->FNumNodes, 0)) * 2 + 1);
     // Where the spans of the nodes taken so far end: the rows before each
     // come up a level.
     std::priority_queue<int, std::vector<int>, std::greater<int>> spanEnds;

@@ -287,7 +287,9 @@ void ExpectPropertiesOwnedByTheirCells(TZvStringGrid* grid)
             if (!props) continue;
             EXPECT_EQ(props->OwnerCol(), c) << c << ',' << r;
             EXPECT_EQ(props->OwnerRow(), r) << c << ',' << r;
-            if (c == 0) EXPECT_EQ(props->NodeLevel(), 0) << "row " << r;
+            if (c == 0) {
+                EXPECT_EQ(props->NodeLevel(), 0) << "row " << r;
+            }
         }
 }
 
@@ -352,11 +354,15 @@ TEST_F(TGroupGrid, UngroupingGivesBackRowsAndTheirObjectsWhateverWasDoneWhileGro
             SCOPED_TRACE(r);
             EXPECT_EQ(grid->GetGridCell(1, r), QStringLiteral("G%1").arg((r - 1) / 4));
             EXPECT_EQ(grid->GetGridCell(2, r), QStringLiteral("label %1").arg(r));
-            if (k.columnChange > 0) EXPECT_EQ(grid->GetGridCell(3, r), String());
+            if (k.columnChange > 0) {
+                EXPECT_EQ(grid->GetGridCell(3, r), String());
+            }
             if (numberCol > 0) {
                 EXPECT_EQ(grid->GetGridCell(numberCol, r), QString::number(r * 3));
                 const auto* props = dynamic_cast<const TCellProperties*>(grid->GetGridObject(numberCol, r));
-                if (r % 3 == 0) EXPECT_TRUE(props && props->BrushColor() == clRed);
+                if (r % 3 == 0) {
+                    EXPECT_TRUE(props && props->BrushColor() == clRed);
+                }
             }
             EXPECT_EQ(grid->GetGridCell(tailCol, r), QStringLiteral("tail %1").arg(r));
             EXPECT_FALSE(grid->IsMergedCell(1, r));
