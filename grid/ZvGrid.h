@@ -2410,6 +2410,8 @@ protected:
     void CopyStoreCol(int From, int To, int Rows);
     void EmptyStoreCol(int ACol, int Rows);
     void CopyStoreCell(int From, int To, int ARow);
+    // A properties object moved by a column change learns its new column.
+    static void TellNewColumn(TObject* Object, int ACol, int ARow);
     void EmptyStoreCell(int ACol, int ARow);
     void ShiftRowsUp(int RowIndex, int RCount, bool WithHeights);
     void UnregisterRowControls(int RowIndex, int RCount);

@@ -14,7 +14,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
+#include <queue>
 #include <utility>
 
 namespace {
@@ -208,28 +210,63 @@ void TZvStringGrid::UnGroup()
     const int first = FixedRows();
     const int last = RowCount() - d->FFixedFooters - 1;
     const int valueCol = d->FGroupColumn == 1 ? 2 : 1;
-    std::vector<int> layout;
-    layout.reserve(std::size_t(RowCount()));
+    const int cols = AllColCount();
+    // Every row's cells and properties are read once, in one pass down the
+    // rows: a large table's rows do not stay in the cache for a second.
+    // Header and summary rows give up their objects and are dropped at the
+    // end; each row kept tells its properties the row it is going to.
+    auto cellObjects = [&](int r, auto&& each) {
+        const int width = std::min(Store().ColCapacity(r), cols);
+        for (int c = 0; c < width; ++c)
+            if (TObject* obj = GetGridObject(c, r)) each(c, obj);
+    };
+    auto moveTo = [&](int r, int to) {
+        cellObjects(r, [to](int, TObject* obj) {
+            if (auto* props = dynamic_cast<TCellProperties*>(obj)) props->SetOwnerRow(to);
+        });
+    };
+    std::vector<int> dropped;
+    // A header per node, a summary below each at most.
+    dropped.reserve(std::size_t(std::max(d->FNumNodes, 0)) * 2 + 1);
+    // Where the spans of the nodes taken so far end: the rows before each
+    // come up a level.
+    std::priority_queue<int, std::vector<int>, std::greater<int>> spanEnds;
     String value;
     for (int r = first; r <= last; ++r) {
-        // One look at the row's graphic tells a header from a summary row.
-        const auto* g = dynamic_cast<const TCellGraphic*>(GetGraphicObjectEx(0, r));
+        while (!spanEnds.empty() && spanEnds.top() <= r) spanEnds.pop();
+        TCellProperties* props = PropsAt(0, r);
+        auto* g = dynamic_cast<TCellGraphic*>(CellGraphicOf(props));
         const TCellType kind = g ? g->CellType() : TCellType::ctNone;
         if (kind == TCellType::ctNode) {
             value = GetGridCell(valueCol, r);
+            if (g->CellBoolean()) DoExpandNode(RealRowOfDisplayed(r));
+            spanEnds.push(r + g->CellIndex());
+            d->FNumNodes = std::max(d->FNumNodes - 1, 0);
+        }
+        if (kind == TCellType::ctNode || kind == TCellType::ctSummary) {
             if (IsMergedCell(1, r)) SplitCells(1, r);
-            RemoveNode(r);
+            cellObjects(r, [&](int c, TObject* obj) {
+                FreeCellProperties(dynamic_cast<TCellProperties*>(obj));
+                SetGridObject(c, r, nullptr);
+            });
+            dropped.push_back(r);
             continue;
         }
-        if (kind == TCellType::ctSummary) {
-            if (IsMergedCell(1, r)) SplitCells(1, r);
-            continue;
+        if (!spanEnds.empty()) {
+            if (!props) props = GetCellProperties(0, r);
+            props->SetNodeLevel(props->NodeLevel() - int(spanEnds.size()));
         }
         SetGridCell(d->FGroupColumn, r, value);
-        layout.push_back(r);
+        if (!dropped.empty()) moveTo(r, r - int(dropped.size()));
     }
-    for (int r = last + 1; r < RowCount(); ++r) layout.push_back(r);
-    RelayRows(layout);
+    if (!dropped.empty()) {
+        for (int r = last + 1; r < RowCount(); ++r) moveTo(r, r - int(dropped.size()));
+        // The rows kept close up over the dropped ones in one pass, in order.
+        const bool wasMoving = std::exchange(d->FRowsMoving, true);
+        const TScopeExit moved([&] { d->FRowsMoving = wasMoving; });
+        TBaseGrid::DeleteRowList(dropped);
+        SetRowCount(RowCount());
+    }
 
     d->FIsGrouping = false;
     d->FGroupColumn = -1;

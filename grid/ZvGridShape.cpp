@@ -53,6 +53,11 @@ void TZvStringGrid::EmptyStoreRow(int ARow)
     }
 }
 
+void TZvStringGrid::TellNewColumn(TObject* Object, int ACol, int)
+{
+    if (auto* props = dynamic_cast<TCellProperties*>(Object)) props->SetOwnerCol(ACol);
+}
+
 void TZvStringGrid::CopyStoreCell(int From, int To, int ARow)
 {
     SetGridCell(To, ARow, GetGridCell(From, ARow));
@@ -319,13 +324,7 @@ void TZvStringGrid::InsertCols(int ColIndex, int CCount)
     // The store opens the columns in each row's cells at once: the texts
     // move along without their shared data being touched, which on a large
     // table is most of the cost. Only the properties learn their new column.
-    for (int i = 0; i < CCount; ++i) TStringGrid::InsertColumnData(ColIndex);
-    const int rows = RowCount();
-    for (int r = 0; r < rows; ++r) {
-        const int width = std::min(Store().ColCapacity(r), oldAll + CCount);
-        for (int c = ColIndex + CCount; c < width; ++c)
-            if (auto* props = dynamic_cast<TCellProperties*>(GetGridObject(c, r))) props->SetOwnerCol(c);
-    }
+    for (int i = 0; i < CCount; ++i) InsertCellColumn(ColIndex, i + 1 < CCount ? nullptr : TellNewColumn);
     for (int c = 0; c < int(visible.size()) && c < int(d->FVisibleCol.size()); ++c)
         d->FVisibleCol[std::size_t(c)] = visible[std::size_t(c)];
     for (int c = 0; c < int(widths.size()); ++c) SetAllColWidths(c, widths[std::size_t(c)]);
@@ -385,11 +384,10 @@ void TZvStringGrid::RemoveCols(int ColIndex, int CCount)
     d->FClearTextOnly = savedTextOnly;
 
     BeginUpdate();
-    // One pass over the rows, as in InsertCols.
-    for (int r = 0; r < rows; ++r) {
-        for (int c = ColIndex; c + CCount < oldAll; ++c) CopyStoreCell(c + CCount, c, r);
-        for (int c = std::max(ColIndex, oldAll - CCount); c < oldAll; ++c) EmptyStoreCell(c, r);
-    }
+    // The store closes the columns up in each row's cells at once, keeping
+    // the rows' room: putting a column back (as ungrouping does) then moves
+    // cells within their blocks. Only the properties learn their new column.
+    DeleteCellColumns(ColIndex, CCount, oldAll, TellNewColumn);
     for (int c = 0; c < int(d->FVisibleCol.size()); ++c)
         d->FVisibleCol[std::size_t(c)] = c < int(visible.size()) ? bool(visible[std::size_t(c)]) : true;
     d->FNumHidden -= hiddenRemoved;

@@ -253,11 +253,32 @@ void TGridCellStore::DeleteColumn(int ACol)
     }
 }
 
-void TGridCellStore::InsertColumn(int ACol)
+void TGridCellStore::DeleteColumns(int ACol, int Count, int Limit, const ObjectMoved& Moved)
+{
+    if (ACol < 0 || Count <= 0 || ACol + Count > Limit) return;
+    for (std::size_t r = 0; r < FRows.size(); ++r) {
+        Row& row = FRows[r];
+        const int n = int(row.size());
+        if (ACol >= n) continue;
+        if (n <= Limit) {
+            row.erase(row.begin() + ACol, row.begin() + std::min(ACol + Count, n));
+        } else {
+            std::move(row.begin() + ACol + Count, row.begin() + Limit, row.begin() + ACol);
+            for (int c = Limit - Count; c < Limit; ++c) row[std::size_t(c)] = Cell();
+        }
+        if (!Moved) continue;
+        const int moved = std::min(int(row.size()), Limit - Count);
+        for (int c = ACol; c < moved; ++c)
+            if (TObject* obj = row[std::size_t(c)].Object) Moved(obj, c, int(r));
+    }
+}
+
+void TGridCellStore::InsertColumn(int ACol, const ObjectMoved& Moved)
 {
     if (ACol < 0) return;
     int widest = FWidest;
-    for (Row& row : FRows) {
+    for (std::size_t r = 0; r < FRows.size(); ++r) {
+        Row& row = FRows[r];
         if (ACol >= int(row.size())) continue;
         if (row.size() < row.capacity()) {
             row.insert(row.begin() + ACol, Cell());
@@ -272,6 +293,9 @@ void TGridCellStore::InsertColumn(int ACol)
             row = std::move(grown);
         }
         widest = std::max(widest, int(row.size()));
+        if (!Moved) continue;
+        for (int c = ACol + 1; c < int(row.size()); ++c)
+            if (TObject* obj = row[std::size_t(c)].Object) Moved(obj, c, int(r));
     }
     FWidest = widest;
 }

@@ -206,7 +206,15 @@ public:
     // Drops the rows named (ascending, each once); the rest close up in one pass.
     void DeleteRowList(const std::vector<int>& Rows);
     void DeleteColumn(int ACol);
-    void InsertColumn(int ACol);
+    // Told of each object a column change moved, with its new place: the
+    // caller updates what the object knows of its cell in the same pass.
+    using ObjectMoved = std::function<void(TObject* Object, int ACol, int ARow)>;
+    // Drops Count cells from ACol on in every row; the cells up to Limit
+    // close up and the rows keep their room, so a column inserted again
+    // needs no new block. Cells from Limit on (beyond the grid's columns)
+    // stay where they are: in such a row the cells left behind are emptied.
+    void DeleteColumns(int ACol, int Count, int Limit, const ObjectMoved& Moved = {});
+    void InsertColumn(int ACol, const ObjectMoved& Moved = {});
     // Moves a row (column) to `to`; the ones between shift by one towards `from`.
     void MoveRow(int from, int to);
     void MoveColumn(int from, int to);
@@ -625,6 +633,11 @@ protected:
     void PutCellText(int ACol, int ARow, String&& value) { FStore.SetText(ACol, ARow, std::move(value)); }
     TGridCellStore::Row TakeCellRow(int ARow) { return FStore.TakeRow(ARow); }
     void PutCellRow(int ARow, TGridCellStore::Row&& cells) { FStore.PutRow(ARow, std::move(cells)); }
+    void DeleteCellColumns(int ACol, int Count, int Limit, const TGridCellStore::ObjectMoved& Moved)
+    {
+        FStore.DeleteColumns(ACol, Count, Limit, Moved);
+    }
+    void InsertCellColumn(int ACol, const TGridCellStore::ObjectMoved& Moved) { FStore.InsertColumn(ACol, Moved); }
     void DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState) override;
     String GetEditText(int ACol, int ARow) override;
     void SetEditText(int ACol, int ARow, const String& Value) override;

@@ -274,3 +274,129 @@ TEST_F(TGroupGrid, UngroupingManyGroupsGivesBackRowsInOrderWithTheirHeights)
         EXPECT_EQ(grid->GetCellEx(2, grid->Row()), String("label 29"));
     }
 }
+
+namespace {
+
+// Every properties object knows the cell it belongs to; rows out of a node
+// stand at level 0 again.
+void ExpectPropertiesOwnedByTheirCells(TZvStringGrid* grid)
+{
+    for (int r = 0; r < grid->RowCount(); ++r)
+        for (int c = 0; c < grid->AllColCount(); ++c) {
+            const auto* props = dynamic_cast<const TCellProperties*>(grid->GetGridObject(c, r));
+            if (!props) continue;
+            EXPECT_EQ(props->OwnerCol(), c) << c << ',' << r;
+            EXPECT_EQ(props->OwnerRow(), r) << c << ',' << r;
+            if (c == 0) {
+                EXPECT_EQ(props->NodeLevel(), 0) << "row " << r;
+            }
+        }
+}
+
+}  // namespace
+
+// What grouping changes on its way and ungrouping must undo: merged header
+// and summary rows, a contracted group, a hidden column, a column inserted
+// or removed while grouped, coloured cells and a check box. The rows come
+// back in order with their texts and their objects, each object owned by
+// its own cell.
+TEST_F(TGroupGrid, UngroupingGivesBackRowsAndTheirObjectsWhateverWasDoneWhileGrouped)
+{
+    struct Case {
+        const char* name;
+        bool mergeHeader, mergeSummary, contract, hideColumn;
+        int columnChange;   // +1: a column inserted at 2 while grouped, -1: column 2 removed
+    };
+    const Case cases[] = {
+        {"plain", false, false, false, false, 0},
+        {"merged header and summary", true, true, false, false, 0},
+        {"contracted group", false, false, true, false, 0},
+        {"hidden last column", false, false, false, true, 0},
+        {"column inserted while grouped", false, true, false, false, +1},
+        {"column removed while grouped", true, false, false, true, -1},
+    };
+    constexpr int rows = 30;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        SetUp();
+        form.SetBounds(0, 0, 400, 300);
+        grid->SetAlign(TAlign::alClient);
+        form.Show();
+        grid->SetColCount(5);
+        grid->SetRowCount(rows + 1);
+        for (int r = 1; r <= rows; ++r) {
+            grid->SetCellEx(1, r, QStringLiteral("G%1").arg((r - 1) / 4));
+            grid->SetCellEx(2, r, QStringLiteral("label %1").arg(r));
+            grid->SetCellEx(3, r, QString::number(r * 3));
+            grid->SetCellEx(4, r, QStringLiteral("tail %1").arg(r));
+            if (r % 3 == 0) grid->SetColors(3, r, clRed);
+        }
+        grid->AddCheckBox(3, 10, true, false);
+        if (k.hideColumn) grid->HideColumn(4);
+        grid->Grouping()->SetSummary(true);
+        grid->Grouping()->SetMergeHeader(k.mergeHeader);
+        grid->Grouping()->SetMergeSummary(k.mergeSummary);
+        grid->Group(1);
+        ASSERT_EQ(grid->NumNodes(), 8);
+        if (k.contract) grid->ContractNode(1);
+        if (k.columnChange > 0) grid->InsertCols(2, 1);
+        if (k.columnChange < 0) grid->RemoveCols(2, 1);
+
+        grid->UnGroup();
+        ASSERT_EQ(grid->RowCount(), rows + 1);
+        EXPECT_EQ(grid->NumNodes(), 0);
+        EXPECT_EQ(grid->NumHiddenRows(), 0);
+        EXPECT_EQ(grid->IsHiddenColumn(4 + k.columnChange), k.hideColumn);
+        // The stored columns after the change: number and tail shift with it.
+        const int numberCol = k.columnChange < 0 ? -1 : 3 + k.columnChange;
+        const int tailCol = 4 + k.columnChange;
+        for (int r = 1; r <= rows; ++r) {
+            SCOPED_TRACE(r);
+            EXPECT_EQ(grid->GetGridCell(1, r), QStringLiteral("G%1").arg((r - 1) / 4));
+            EXPECT_EQ(grid->GetGridCell(2, r), QStringLiteral("label %1").arg(r));
+            if (k.columnChange > 0) {
+                EXPECT_EQ(grid->GetGridCell(3, r), String());
+            }
+            if (numberCol > 0) {
+                EXPECT_EQ(grid->GetGridCell(numberCol, r), QString::number(r * 3));
+                const auto* props = dynamic_cast<const TCellProperties*>(grid->GetGridObject(numberCol, r));
+                if (r % 3 == 0) {
+                    EXPECT_TRUE(props && props->BrushColor() == clRed);
+                }
+            }
+            EXPECT_EQ(grid->GetGridCell(tailCol, r), QStringLiteral("tail %1").arg(r));
+            EXPECT_FALSE(grid->IsMergedCell(1, r));
+        }
+        if (numberCol > 0) {
+            bool state = false;
+            EXPECT_TRUE(grid->GetCheckBoxState(numberCol, 10, state));
+            EXPECT_TRUE(state);
+        }
+        ExpectPropertiesOwnedByTheirCells(grid);
+    }
+}
+
+// Removing a column closes the cells up: the objects right of it learn
+// their new column, and a column put back in its place starts empty.
+TEST_F(TGroupGrid, RemovedColumnsCloseUpAndAColumnPutBackStartsEmpty)
+{
+    grid->SetColCount(5);
+    for (int r = 1; r < grid->RowCount(); ++r) grid->SetCellEx(4, r, QStringLiteral("t%1").arg(r));
+    grid->SetColors(3, 2, clRed);
+    grid->SetColors(2, 1, clBlue);
+    grid->RemoveCols(2, 1);
+    ASSERT_EQ(grid->ColCount(), 4);
+    EXPECT_EQ(grid->GetGridCell(2, 1), String("1"));
+    EXPECT_EQ(grid->GetGridCell(3, 3), String("t3"));
+    EXPECT_EQ(grid->GetGridCell(4, 3), String()) << "nothing is left behind the last column";
+    ExpectPropertiesOwnedByTheirCells(grid);
+    grid->InsertCols(2, 1);
+    for (int r = 0; r < grid->RowCount(); ++r) {
+        EXPECT_EQ(grid->GetGridCell(2, r), String()) << r;
+        EXPECT_EQ(grid->GetGridObject(2, r), nullptr) << r;
+    }
+    const auto* props = dynamic_cast<const TCellProperties*>(grid->GetGridObject(3, 2));
+    ASSERT_NE(props, nullptr);
+    EXPECT_EQ(props->BrushColor(), clRed);
+    ExpectPropertiesOwnedByTheirCells(grid);
+}

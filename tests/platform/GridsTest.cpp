@@ -161,6 +161,36 @@ TEST(GridCellStore, KeepsCellsAnywhereAndMovesThemAsRowsAndColumnsChange)
     EXPECT_THROW(s.SetText(0, TGridCellStore::MaxRows, QStringLiteral("x")), EInvalidGridOperation);
 }
 
+// Columns taken out close up up to the grid's width: a short row, a full
+// one and one holding cells past the width (which stay where they are).
+// The rows keep their room, so the column put back moves cells in place.
+TEST(GridCellStore, DeletedColumnsCloseUpToTheWidthAndRowsKeepTheirRoom)
+{
+    TGridCellStore s;
+    TObject marker;
+    const std::vector<std::vector<QString>> before{
+        {"a0", "a1"}, {"b0", "b1", "b2", "b3", "b4"}, {"c0", "c1", "c2", "c3", "c4", "c5", "c6"}};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < int(before[std::size_t(r)].size()); ++c) s.SetText(c, r, before[std::size_t(r)][std::size_t(c)]);
+    s.SetObject(3, 1, &marker);
+    s.DeleteColumns(1, 2, 5);
+    const std::vector<std::vector<QString>> after{
+        {"a0", "", "", "", "", "", ""}, {"b0", "b3", "b4", "", "", "", ""}, {"c0", "c3", "c4", "", "", "c5", "c6"}};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 7; ++c) EXPECT_EQ(s.Text(c, r), after[std::size_t(r)][std::size_t(c)]) << c << ',' << r;
+    EXPECT_EQ(s.Object(1, 1), &marker);
+    EXPECT_EQ(s.Object(3, 1), nullptr);
+    EXPECT_EQ(s.ColCapacity(1), 3);
+
+    s.InsertColumn(1);
+    EXPECT_EQ(s.Text(2, 1), QStringLiteral("b3"));
+    EXPECT_EQ(s.Object(2, 1), &marker);
+    EXPECT_EQ(s.Text(1, 1), QString());
+
+    s.DeleteColumns(4, 2, 5);   // past the width: nothing moves
+    EXPECT_EQ(s.Text(6, 2), QStringLiteral("c5"));
+}
+
 TEST(GridCellStore, StringGridKeepsCellsPastTheCountsWhenTheyShrink)
 {
     TStringGrid g(nullptr);
