@@ -18,6 +18,7 @@
 #include "grid/support/ZvGridButton.h"
 #include "platform/Forms.h"
 #include "platform/HintWindow.h"
+#include "platform/Pictures.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
@@ -330,6 +331,34 @@ TEST_F(SearchFooter, HiddenControlsTakeNoHeight)
         EXPECT_EQ(k.Control->Height(), 0) << k.Name;
         (f.*k.Show)(true);
         EXPECT_EQ(k.Control->Height(), k.Height) << k.Name;
+    }
+}
+
+// The buttons wear the bitmap resources named for them, so a program that
+// registers its own pictures under those names changes their look.
+TEST_F(SearchFooter, TheButtonsWearTheNamedPictures)
+{
+    struct Case {
+        const char* Name;
+        TBitmap* Glyph;
+    };
+    const Case cases[] = {
+        {"ASGARDOWN", panel->ForwardButton()->Glyph()},
+        {"ASGARDOWND", panel->ForwardButton()->GlyphDisabled()},
+        {"ASGARUP", panel->BackwardButton()->Glyph()},
+        {"ASGARUPD", panel->BackwardButton()->GlyphDisabled()},
+        {"ASGCLOSE", panel->ExitButton()->Glyph()},
+        {"ASGCLOSEH", panel->ExitButton()->GlyphHot()},
+        {"ASGCLOSED", panel->ExitButton()->GlyphDown()},
+        {"ASGHI", panel->HighlightButton()->Glyph()},
+        {"ASGHID", panel->HighlightButton()->GlyphDisabled()},
+    };
+    for (const Case& k : cases) {
+        const QImage named = BitmapResource(k.Name);
+        ASSERT_FALSE(named.isNull()) << k.Name;
+        ASSERT_NE(k.Glyph, nullptr) << k.Name;
+        const QImage worn = k.Glyph->Image().convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(worn, named.convertToFormat(QImage::Format_RGB32)) << k.Name;
     }
 }
 
