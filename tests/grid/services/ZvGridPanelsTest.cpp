@@ -748,6 +748,57 @@ TEST_F(GridPanels, TheFixedLastRowFooterDrawsEachShownColumnByItsRealIndex)
     EXPECT_NE(QColor(face.pixel(310, 0)), ToQColor(0x0000FF)) << "the line ends with the columns";
 }
 
+// A merged cell of the last row takes the width of all its columns, over the separators between them.
+TEST_F(GridPanels, AMergedLastRowCellSpansItsColumnsInTheFooter)
+{
+    grid->SetColCount(5);
+    for (int c = 0; c < 5; ++c) grid->SetColWidths(c, 60);
+    grid->SetOptions(grid->Options() + goFixedVertLine);
+    const int last = grid->RowCount() - 1;
+    grid->MergeCells(1, last, 2, 1);
+    grid->SetColors(1, last, 0x0000C0);
+    grid->FloatingFooter()->SetVisible(true);
+    grid->FloatingFooter()->SetFooterStyle(TFooterStyle::fsFixedLastRow);
+    std::vector<std::pair<int, TRect>> drawn;
+    grid->OnFooterPaint = [&](TObject*, int ACol, TCanvas*, TRect R) { drawn.emplace_back(ACol, R); };
+    QImage face = grid->FooterPanel()->PaintToImage();
+    ASSERT_EQ(drawn.size(), 4u) << "the covered column is not drawn on its own";
+    EXPECT_EQ(drawn[1].first, 1);
+    EXPECT_EQ(drawn[1].second.Left, 60);
+    EXPECT_EQ(drawn[1].second.Right, 180);
+    EXPECT_EQ(drawn[2].first, 3);
+    const int mid = face.height() / 2;
+    EXPECT_EQ(QColor(face.pixel(119, mid)), ToQColor(0x0000C0)) << "no separator inside the merged cell";
+    EXPECT_EQ(QColor(face.pixel(239, mid)), ToQColor(0x808080)) << "separators elsewhere stay";
+}
+
+// Without a paint handler the footer shows the cells' own texts, drawn as the
+// grid draws them: the last row in step with the columns, or the preview
+// column of the current row.
+TEST_F(GridPanels, TheFooterShowsTheCellTextsItStandsFor)
+{
+    for (int c = 0; c < 4; ++c) grid->SetColWidths(c, 100);
+    const int last = grid->RowCount() - 1;
+    grid->SetCells(1, last, "WWWWWW");
+    grid->SetCells(2, 3, "MMMMMM");
+    grid->SetRow(3);
+    grid->FloatingFooter()->SetVisible(true);
+    // Dark pixels of the text inside [From, To) of the footer's width.
+    const auto inked = [&](int From, int To) {
+        const QImage face = grid->FooterPanel()->PaintToImage();
+        int dark = 0;
+        for (int x = From; x < To && x < face.width(); ++x)
+            for (int y = 2; y < face.height() - 2; ++y) dark += qGray(face.pixel(x, y)) < 80;
+        return dark;
+    };
+    grid->FloatingFooter()->SetFooterStyle(TFooterStyle::fsFixedLastRow);
+    EXPECT_GT(inked(103, 197), 20) << "the last row's text under its column";
+    EXPECT_EQ(inked(303, 397), 0) << "an empty cell stays empty";
+    grid->FloatingFooter()->SetFooterStyle(TFooterStyle::fsColumnPreview);
+    grid->FloatingFooter()->SetColumn(2);
+    EXPECT_GT(inked(3, 200), 20) << "the current row's preview column";
+}
+
 TEST_F(GridPanels, EveryFooterStylePaints)
 {
     grid->FloatingFooter()->SetVisible(true);
@@ -814,6 +865,32 @@ TEST_F(GridPanels, TheHeaderPictureFollowsAColumnDragAndGoesAtTheDrop)
     Simulate::MouseUp(grid, {press.X + 130, press.Y + 6});
     EXPECT_FALSE(picture->Visible());
     EXPECT_EQ(grid->Cells(1, 0), String("Row")) << "the dragged header went on, the next one came in";
+}
+
+// The picture wears the fixed cells' face, not what the corner cell holds: only its own caption shows.
+TEST_F(GridPanels, TheHeaderPictureWearsTheFixedFaceWithoutTheCornerCellsText)
+{
+    THeaderDragButton* picture = grid->HeaderDragButton();
+    ASSERT_NE(picture, nullptr);
+    picture->SetBounds(0, 0, 120, 24);
+    const auto inkedColumns = [&] {
+        const QImage face = picture->PaintToImage();
+        int inked = 0;
+        for (int x = 2; x < face.width() - 2; ++x)
+            for (int y = 2; y < face.height() - 2; ++y)
+                if (qGray(face.pixel(x, y)) < 80) {
+                    ++inked;
+                    break;
+                }
+        return inked;
+    };
+    picture->SetCaption("");
+    grid->SetCells(0, 0, "");
+    const int bare = inkedColumns();
+    grid->SetCells(0, 0, "WWWWWWWWWWWWWWWW");
+    EXPECT_EQ(inkedColumns(), bare) << "the corner cell's text is not on the picture";
+    picture->SetCaption("Fruit");
+    EXPECT_GT(inkedColumns(), bare) << "its own caption is";
 }
 
 // ---- What a user sees ------------------------------------------------------------------------------------------------
