@@ -18,9 +18,11 @@
 #include "grid/support/ZvGridButton.h"
 #include "platform/Forms.h"
 #include "platform/HintWindow.h"
+#include "platform/Messages.h"
 #include "platform/Pictures.h"
 
 #include <QCoreApplication>
+#include <QPainter>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -602,6 +604,38 @@ TEST_F(ScrollIndicator, TheThumbSitsOnTheTrackBetweenTheFixedLines)
         grid->SetFixedFooters(0);
         grid->SetFixedRightCols(0);
     }
+}
+
+// Beside the thumb the bar is see-through: the cells under it show, on
+// screen and when the bar is painted into a picture of its own.
+TEST_F(ScrollIndicator, TheCellsUnderTheBarShowBesideTheThumb)
+{
+    ASSERT_NE(bar, nullptr);
+    grid->SetRowCount(200);
+    grid->SetColCount(3);
+    for (int c = 0; c < 3; ++c) grid->SetColWidths(c, 250);
+    constexpr TColor cellColour = 0x00C000;
+    for (int r = 0; r < 200; ++r) grid->SetColors(2, r, cellColour);
+    int start = 0, length = 0;
+    ASSERT_TRUE(bar->ThumbSpan(start, length));
+    ASSERT_GT(bar->Height(), start + length + 20);
+    const int below = start + length + 10;   // under the thumb's end, on a cell of column 2
+    ASSERT_EQ(grid->MouseCoord(bar->Left() + 2, below).X, 2);
+    const QColor cell = ToQColor(cellColour);
+
+    const QImage screen = form->PaintToImage();
+    const TPoint at = grid->ClientToScreen({bar->Left() + 2, below});
+    const TPoint origin = form->ClientToScreen({0, 0});
+    EXPECT_EQ(QColor(screen.pixel(at.X - origin.X, at.Y - origin.Y)), cell) << "on screen";
+
+    QImage own(bar->Width(), bar->Height(), QImage::Format_RGB32);
+    own.fill(Qt::black);
+    {
+        QPainter painter(&own);
+        bar->Perform(WM_PAINT, WPARAM(&painter), 0);
+    }
+    EXPECT_EQ(QColor(own.pixel(2, below)), cell) << "painted into a picture";
+    EXPECT_EQ(QColor(own.pixel(1, start + length / 2)), ToQColor(ColorToRGB(bar->Color()))) << "the thumb on top";
 }
 
 TEST_F(ScrollIndicator, ItsDefaultsAndChangesRepaintIt)
