@@ -1,6 +1,7 @@
 // The grid's built-in pictures: check boxes, radio buttons, the filter, tree
-// and close glyphs. They are our own drawings, kept as XPM text beside the
-// other resources and registered under the names the painters ask for.
+// and close glyphs, and the search footer's arrow, close and highlight
+// glyphs. They are our own drawings, kept as XPM text beside the other
+// resources and registered under the names the painters ask for.
 
 #include "grid/support/ZvDrawRoutines.h"
 
@@ -9,6 +10,10 @@
 #include <mutex>
 
 namespace {
+#include "resources/bitmaps/ASGARDOWN.xpm"
+#include "resources/bitmaps/ASGARDOWND.xpm"
+#include "resources/bitmaps/ASGARUP.xpm"
+#include "resources/bitmaps/ASGARUPD.xpm"
 #include "resources/bitmaps/ASGCHK01.xpm"
 #include "resources/bitmaps/ASGCHK02.xpm"
 #include "resources/bitmaps/ASGCHK03.xpm"
@@ -18,7 +23,11 @@ namespace {
 #include "resources/bitmaps/ASGCHK07.xpm"
 #include "resources/bitmaps/ASGCHK08.xpm"
 #include "resources/bitmaps/ASGCLOSE.xpm"
+#include "resources/bitmaps/ASGCLOSED.xpm"
+#include "resources/bitmaps/ASGCLOSEH.xpm"
 #include "resources/bitmaps/ASGFILT.xpm"
+#include "resources/bitmaps/ASGHI.xpm"
+#include "resources/bitmaps/ASGHID.xpm"
 #include "resources/bitmaps/ASGLEAFCLOSE.xpm"
 #include "resources/bitmaps/ASGLEAFOPEN.xpm"
 #include "resources/bitmaps/ASGRAD01.xpm"
@@ -42,6 +51,10 @@ struct TNamedPicture {
 };
 
 const TNamedPicture GridPictures[] = {
+    {"ASGARDOWN", ASGARDOWN_xpm},
+    {"ASGARDOWND", ASGARDOWND_xpm},
+    {"ASGARUP", ASGARUP_xpm},
+    {"ASGARUPD", ASGARUPD_xpm},
     {"ASGCHK01", ASGCHK01_xpm},
     {"ASGCHK02", ASGCHK02_xpm},
     {"ASGCHK03", ASGCHK03_xpm},
@@ -51,7 +64,11 @@ const TNamedPicture GridPictures[] = {
     {"ASGCHK07", ASGCHK07_xpm},
     {"ASGCHK08", ASGCHK08_xpm},
     {"ASGCLOSE", ASGCLOSE_xpm},
+    {"ASGCLOSED", ASGCLOSED_xpm},
+    {"ASGCLOSEH", ASGCLOSEH_xpm},
     {"ASGFILT", ASGFILT_xpm},
+    {"ASGHI", ASGHI_xpm},
+    {"ASGHID", ASGHID_xpm},
     {"ASGLEAFCLOSE", ASGLEAFCLOSE_xpm},
     {"ASGLEAFOPEN", ASGLEAFOPEN_xpm},
     {"ASGRAD01", ASGRAD01_xpm},

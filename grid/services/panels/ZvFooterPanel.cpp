@@ -7,7 +7,9 @@
 
 #include "platform/Forms.h"
 #include "platform/Messages.h"
+#include "platform/ScopeGuard.h"
 
+#include <QPainter>
 #include <QRegularExpression>
 
 TFooterPanel::TFooterPanel(TComponent* AOwner, TZvStringGrid* AGrid) : TCustomControl(AOwner), FGrid(AGrid) {}
@@ -67,6 +69,27 @@ void TFooterPanel::CreateWnd()
     if (FGrid->OnCreatedFloatingFooter) FGrid->OnCreatedFloatingFooter(FGrid);
 }
 
+void TFooterPanel::DrawGridCell(TCanvas& Canvas, int ACol, int ARow, const TRect& R)
+{
+    TZvStringGrid& g = *FGrid;
+    QPainter* painter = Canvas.Painter();
+    if (!painter) return;   // painted only while the panel paints
+    // The grid paints in its own coordinates, where a normal cell above or
+    // left of the fixed cells is clipped away and a merged cell takes its
+    // place in the grid: the painter is moved so that the cell lands on R.
+    const int dx = g.FixedColsWidth(), dy = g.FixedRowsHeight();
+    TRect at{R.Left + dx, R.Top + dy, R.Right + dx, R.Bottom + dy};
+    if (g.IsMergedCell(ACol, ARow)) {
+        const TRect placed = g.CellRect(ACol, ARow);
+        if (placed.Width() <= 0 || placed.Height() <= 0) return;   // out of the grid's view: nowhere to take it from
+        at = placed;
+    }
+    painter->save();
+    painter->translate(R.Left - at.Left, R.Top - at.Top);
+    const TScopeExit restore([painter] { painter->restore(); });
+    g.PaintCell(&Canvas, ACol, ARow, at, TGridDrawState{gdFixed});
+}
+
 void TFooterPanel::PaintPreviewBox(TCanvas& Canvas, int W)
 {
     const TRect box{0, 0, W, ClientHeight()};
@@ -97,26 +120,9 @@ void TFooterPanel::PaintLastRow(TCanvas& Canvas, int W)
     const bool whiteEdge = vert && !g.Flat() &&
                            (look == TGridLook::glSoft || look == TGridLook::glVUD || look == TGridLook::glXP ||
                             look == TGridLook::glVista);
+    // The separators first: a merged cell drawn after them covers the lines inside it.
     ForEachColumn([&](int c, int Left, int Width) {
         const TRect r{Left, 0, Left + Width, ClientHeight()};
-        const int real = c < g.FixedCols() ? c : g.RealColIndex(c);
-        if (g.IsBaseCell(real, row)) {
-            TBrush brush;
-            TFont font;
-            brush.SetColor(clNone);
-            if (g.OnGetCellColor) g.OnGetCellColor(&g, row, real, TGridDrawState{gdFixed}, &brush, &font);
-            if (brush.Color() != clNone) {
-                Canvas.Brush()->SetColor(brush.Color());
-                Canvas.FillRect(r);
-            }
-            const TColor own = g.GetColors(real, row);
-            if (own != clNone) {
-                Canvas.Brush()->SetColor(own);
-                Canvas.FillRect(r);
-            }
-            if (g.OnFooterPaint) g.OnFooterPaint(this, real, &Canvas, r);
-            else g.PaintCellExt(&Canvas, real, row, r, TGridDrawState{gdFixed});
-        }
         if (whiteEdge) {
             Canvas.Pen()->SetColor(clWhite);
             Canvas.MoveTo(r.Left, r.Top);
@@ -134,6 +140,33 @@ void TFooterPanel::PaintLastRow(TCanvas& Canvas, int W)
             Canvas.LineTo(r.Right - 1, r.Bottom);
         }
     });
+    // The grid keeps its last row out of its own cells while this footer shows it; here it is drawn.
+    const bool hidden = g.HideLastRow();
+    g.SetHideLastRow(false);
+    const TScopeExit rehide([&g, hidden] { g.SetHideLastRow(hidden); });
+    ForEachColumn([&](int c, int Left, int Width) {
+        const int real = c < g.FixedCols() ? c : g.RealColIndex(c);
+        if (!g.IsBaseCell(real, row)) return;
+        TRect r{Left, 0, Left + Width, ClientHeight()};
+        // A merged cell takes the width of every column it spans.
+        for (int span = g.CellSpan(real, row).X, next = c + 1; span > 0 && next < g.ColCount(); --span, ++next)
+            r.Right += g.ColWidths(next);
+        TBrush brush;
+        TFont font;
+        brush.SetColor(clNone);
+        if (g.OnGetCellColor) g.OnGetCellColor(&g, row, real, TGridDrawState{gdFixed}, &brush, &font);
+        if (brush.Color() != clNone) {
+            Canvas.Brush()->SetColor(brush.Color());
+            Canvas.FillRect(r);
+        }
+        const TColor own = g.GetColors(real, row);
+        if (own != clNone) {
+            Canvas.Brush()->SetColor(own);
+            Canvas.FillRect(r);
+        }
+        if (g.OnFooterPaint) g.OnFooterPaint(this, real, &Canvas, r);
+        else DrawGridCell(Canvas, real, row, r);
+    });
 }
 
 void TFooterPanel::Paint()
@@ -150,8 +183,14 @@ void TFooterPanel::Paint()
         const int col = footer.Column();
         if (col >= 0 && col < g.ColCount() && g.Row() >= 0 && g.Row() < g.RowCount()) {
             const TRect box{0, 0, W, client.Bottom};
-            if (g.OnFooterPaint) g.OnFooterPaint(this, col, &canvas, box);
-            else g.PaintCellExt(&canvas, g.RealColIndex(col), g.Row(), box, TGridDrawState{gdFixed});
+            if (g.OnFooterPaint) {
+                g.OnFooterPaint(this, col, &canvas, box);
+            } else {
+                const bool hidden = g.HideLastRow();
+                g.SetHideLastRow(false);
+                const TScopeExit rehide([&g, hidden] { g.SetHideLastRow(hidden); });
+                DrawGridCell(canvas, g.RealColIndex(col), g.Row(), box);
+            }
         }
         break;
     }

@@ -33,6 +33,8 @@ protected:
 private:
     void PaintLastRow(TCanvas& Canvas, int W);
     void PaintPreviewBox(TCanvas& Canvas, int W);
+    // One grid cell drawn as the grid draws it (text, pictures, fixed look) into R of this panel.
+    void DrawGridCell(TCanvas& Canvas, int ACol, int ARow, const TRect& R);
     // The columns in screen order with their left edges: fixed ones, then the scrollable ones in view.
     template <class TVisit>
     void ForEachColumn(TVisit Visit) const;

@@ -4,6 +4,10 @@
 
 #include "grid/ZvGrid.h"
 
+#include "platform/Messages.h"
+
+#include <QPainter>
+
 #include <algorithm>
 #include <cmath>
 
@@ -72,12 +76,24 @@ bool TScrollControl::ThumbSpan(int& Start, int& Length) const
 
 void TScrollControl::WMEraseBkgnd(TWMEraseBkgnd& Message)
 {
-    // The bar lies over the grid: what is around the thumb is the grid's colour, not the thumb's.
-    if (Message.DC && Grid()) {
-        auto* p = reinterpret_cast<QPainter*>(Message.DC);
-        p->fillRect(ClientRect().ToQRect(), ToQColor(Grid()->Color()));
-    }
+    // Nothing is filled: beside the thumb the grid's own cells show through the bar.
     Message.Result = 1;
+}
+
+void TScrollControl::WMPaint(TWMPaint& Message)
+{
+    // Painted into a context of its own (a picture or a print of the bar), the
+    // grid below is painted there first, shifted to the bar's place, so the bar
+    // looks as see-through there as on screen.
+    if (Message.DC && Parent()) {
+        auto* painter = reinterpret_cast<QPainter*>(Message.DC);
+        painter->save();
+        painter->setClipRect(ClientRect().ToQRect(), Qt::IntersectClip);
+        painter->translate(-Left(), -Top());
+        Parent()->Perform(WM_PAINT, WPARAM(painter), 0);
+        painter->restore();
+    }
+    TCustomControl::WMPaint(Message);
 }
 
 void TScrollControl::Paint()

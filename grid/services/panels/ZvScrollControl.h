@@ -27,6 +27,7 @@ public:
 protected:
     void Paint() override;
     void WMEraseBkgnd(TWMEraseBkgnd& Message) override;
+    void WMPaint(TWMPaint& Message) override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseMove(TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;

@@ -4,6 +4,7 @@
 
 #include "grid/ZvCheckBox.h"
 #include "grid/ZvGrid.h"
+#include "grid/support/ZvDrawRoutines.h"
 #include "grid/support/ZvDropDownDraw.h"
 #include "grid/support/ZvGridButton.h"
 
@@ -49,39 +50,14 @@ void TRetEdit::WndProc(TMessage& Message)
 
 // ---- Glyphs ----------------------------------------------------------------------------------------------------
 namespace {
-constexpr TColor GlyphMask = 0xFF00FF;
-
-enum class TGlyph { Down, Up, Close, Highlight };
-
-// The buttons' small pictures, drawn here rather than loaded: arrows for the
-// two directions, a cross for close and a marker stroke for highlight.
-std::unique_ptr<TBitmap> MakeGlyph(TGlyph Kind, TColor Ink)
+// The buttons' pictures are bitmap resources, found by name like every other
+// picture of the grid; magenta marks what lies outside the drawing.
+std::unique_ptr<TBitmap> Glyph(const char* Name)
 {
-    const int size = Kind == TGlyph::Close ? 10 : 12;
-    auto bitmap = std::make_unique<TBitmap>(size, size);
-    TCanvas& c = *bitmap->Canvas();
-    c.Brush()->SetColor(GlyphMask);
-    c.FillRect(TRect{0, 0, size, size});
-    c.Brush()->SetColor(Ink);
-    c.Pen()->SetColor(Ink);
-    switch (Kind) {
-    case TGlyph::Down: c.Polygon({{1, 3}, {10, 3}, {5, 9}}); break;
-    case TGlyph::Up: c.Polygon({{1, 8}, {10, 8}, {5, 2}}); break;
-    case TGlyph::Close:
-        for (int i = 0; i < 2; ++i) {
-            c.MoveTo(1 + i, 1);
-            c.LineTo(9 + i, 9);
-            c.MoveTo(8 + i, 1);
-            c.LineTo(i, 9);
-        }
-        break;
-    case TGlyph::Highlight:
-        c.Brush()->SetColor(0x00FFFF);
-        c.Pen()->SetColor(0x008080);
-        c.Rectangle(TRect{1, 2, 11, 10});
-        break;
-    }
-    bitmap->SetTransparentColor(GlyphMask);
+    RegisterGridBitmaps();
+    auto bitmap = std::make_unique<TBitmap>();
+    bitmap->LoadFromResourceName(QString::fromLatin1(Name));
+    bitmap->SetTransparentColor(0xFF00FF);
     bitmap->SetTransparent(true);
     return bitmap;
 }
@@ -113,10 +89,10 @@ TZvGridButton* MakeButton(TSearchPanel* Panel, TNotifyEvent TSearchPanel::*Event
     return button;
 }
 
-void SetGlyphs(TZvGridButton* Button, TGlyph Kind)
+void SetGlyphs(TZvGridButton* Button, const char* Name, const char* DisabledName)
 {
-    Button->SetGlyph(MakeGlyph(Kind, clBlack).get());
-    Button->SetGlyphDisabled(MakeGlyph(Kind, 0x808080).get());
+    Button->SetGlyph(Glyph(Name).get());
+    Button->SetGlyphDisabled(Glyph(DisabledName).get());
 }
 
 void ApplyHint(TZvGridButton* Button, const String& Hint)
@@ -148,18 +124,18 @@ TSearchPanel::TSearchPanel(TComponent* AOwner, TZvStringGrid* AGrid)
     FEdit->OnKeyDown = [](TObject*, WORD&, TShiftState) {};   // the grid's own keys stay out of the edit
 
     FForward = MakeButton(this, &TSearchPanel::OnForwardClick);
-    SetGlyphs(FForward, TGlyph::Down);
+    SetGlyphs(FForward, "ASGARDOWN", "ASGARDOWND");
     FForward->SetEnabled(false);
     FBackward = MakeButton(this, &TSearchPanel::OnBackwardClick);
-    SetGlyphs(FBackward, TGlyph::Up);
+    SetGlyphs(FBackward, "ASGARUP", "ASGARUPD");
     FBackward->SetEnabled(false);
     FExit = MakeButton(this, &TSearchPanel::OnExitClick);
-    FExit->SetGlyph(MakeGlyph(TGlyph::Close, clBlack).get());
-    FExit->SetGlyphHot(MakeGlyph(TGlyph::Close, clRed).get());
-    FExit->SetGlyphDown(MakeGlyph(TGlyph::Close, 0x000080).get());
+    FExit->SetGlyph(Glyph("ASGCLOSE").get());
+    FExit->SetGlyphHot(Glyph("ASGCLOSEH").get());
+    FExit->SetGlyphDown(Glyph("ASGCLOSED").get());
     FHighlight = MakeButton<TPlainStyleButton>(this, &TSearchPanel::OnHighlightClick);
     FHighlight->SetStyle(TZvGridButtonStyle::tasCheck);
-    SetGlyphs(FHighlight, TGlyph::Highlight);
+    SetGlyphs(FHighlight, "ASGHI", "ASGHID");
     FHighlight->SetEnabled(false);
 
     FMatchCase = new TZvCheckBox(this);

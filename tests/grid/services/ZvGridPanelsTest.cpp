@@ -18,8 +18,11 @@
 #include "grid/support/ZvGridButton.h"
 #include "platform/Forms.h"
 #include "platform/HintWindow.h"
+#include "platform/Messages.h"
+#include "platform/Pictures.h"
 
 #include <QCoreApplication>
+#include <QPainter>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -333,6 +336,34 @@ TEST_F(SearchFooter, HiddenControlsTakeNoHeight)
     }
 }
 
+// The buttons wear the bitmap resources named for them, so a program that
+// registers its own pictures under those names changes their look.
+TEST_F(SearchFooter, TheButtonsWearTheNamedPictures)
+{
+    struct Case {
+        const char* Name;
+        TBitmap* Glyph;
+    };
+    const Case cases[] = {
+        {"ASGARDOWN", panel->ForwardButton()->Glyph()},
+        {"ASGARDOWND", panel->ForwardButton()->GlyphDisabled()},
+        {"ASGARUP", panel->BackwardButton()->Glyph()},
+        {"ASGARUPD", panel->BackwardButton()->GlyphDisabled()},
+        {"ASGCLOSE", panel->ExitButton()->Glyph()},
+        {"ASGCLOSEH", panel->ExitButton()->GlyphHot()},
+        {"ASGCLOSED", panel->ExitButton()->GlyphDown()},
+        {"ASGHI", panel->HighlightButton()->Glyph()},
+        {"ASGHID", panel->HighlightButton()->GlyphDisabled()},
+    };
+    for (const Case& k : cases) {
+        const QImage named = BitmapResource(k.Name);
+        ASSERT_FALSE(named.isNull()) << k.Name;
+        ASSERT_NE(k.Glyph, nullptr) << k.Name;
+        const QImage worn = k.Glyph->Image().convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(worn, named.convertToFormat(QImage::Format_RGB32)) << k.Name;
+    }
+}
+
 // The face: the footer colour, or a shade from it down to ColorTo, under a line in the grid-line colour.
 TEST_F(SearchFooter, TheFaceIsPlainOrShadedUnderAGridLine)
 {
@@ -575,6 +606,38 @@ TEST_F(ScrollIndicator, TheThumbSitsOnTheTrackBetweenTheFixedLines)
     }
 }
 
+// Beside the thumb the bar is see-through: the cells under it show, on
+// screen and when the bar is painted into a picture of its own.
+TEST_F(ScrollIndicator, TheCellsUnderTheBarShowBesideTheThumb)
+{
+    ASSERT_NE(bar, nullptr);
+    grid->SetRowCount(200);
+    grid->SetColCount(3);
+    for (int c = 0; c < 3; ++c) grid->SetColWidths(c, 250);
+    constexpr TColor cellColour = 0x00C000;
+    for (int r = 0; r < 200; ++r) grid->SetColors(2, r, cellColour);
+    int start = 0, length = 0;
+    ASSERT_TRUE(bar->ThumbSpan(start, length));
+    ASSERT_GT(bar->Height(), start + length + 20);
+    const int below = start + length + 10;   // under the thumb's end, on a cell of column 2
+    ASSERT_EQ(grid->MouseCoord(bar->Left() + 2, below).X, 2);
+    const QColor cell = ToQColor(cellColour);
+
+    const QImage screen = form->PaintToImage();
+    const TPoint at = grid->ClientToScreen({bar->Left() + 2, below});
+    const TPoint origin = form->ClientToScreen({0, 0});
+    EXPECT_EQ(QColor(screen.pixel(at.X - origin.X, at.Y - origin.Y)), cell) << "on screen";
+
+    QImage own(bar->Width(), bar->Height(), QImage::Format_RGB32);
+    own.fill(Qt::black);
+    {
+        QPainter painter(&own);
+        bar->Perform(WM_PAINT, WPARAM(&painter), 0);
+    }
+    EXPECT_EQ(QColor(own.pixel(2, below)), cell) << "painted into a picture";
+    EXPECT_EQ(QColor(own.pixel(1, start + length / 2)), ToQColor(ColorToRGB(bar->Color()))) << "the thumb on top";
+}
+
 TEST_F(ScrollIndicator, ItsDefaultsAndChangesRepaintIt)
 {
     TScrollControl own(nullptr);
@@ -719,6 +782,57 @@ TEST_F(GridPanels, TheFixedLastRowFooterDrawsEachShownColumnByItsRealIndex)
     EXPECT_NE(QColor(face.pixel(310, 0)), ToQColor(0x0000FF)) << "the line ends with the columns";
 }
 
+// A merged cell of the last row takes the width of all its columns, over the separators between them.
+TEST_F(GridPanels, AMergedLastRowCellSpansItsColumnsInTheFooter)
+{
+    grid->SetColCount(5);
+    for (int c = 0; c < 5; ++c) grid->SetColWidths(c, 60);
+    grid->SetOptions(grid->Options() + goFixedVertLine);
+    const int last = grid->RowCount() - 1;
+    grid->MergeCells(1, last, 2, 1);
+    grid->SetColors(1, last, 0x0000C0);
+    grid->FloatingFooter()->SetVisible(true);
+    grid->FloatingFooter()->SetFooterStyle(TFooterStyle::fsFixedLastRow);
+    std::vector<std::pair<int, TRect>> drawn;
+    grid->OnFooterPaint = [&](TObject*, int ACol, TCanvas*, TRect R) { drawn.emplace_back(ACol, R); };
+    QImage face = grid->FooterPanel()->PaintToImage();
+    ASSERT_EQ(drawn.size(), 4u) << "the covered column is not drawn on its own";
+    EXPECT_EQ(drawn[1].first, 1);
+    EXPECT_EQ(drawn[1].second.Left, 60);
+    EXPECT_EQ(drawn[1].second.Right, 180);
+    EXPECT_EQ(drawn[2].first, 3);
+    const int mid = face.height() / 2;
+    EXPECT_EQ(QColor(face.pixel(119, mid)), ToQColor(0x0000C0)) << "no separator inside the merged cell";
+    EXPECT_EQ(QColor(face.pixel(239, mid)), ToQColor(0x808080)) << "separators elsewhere stay";
+}
+
+// Without a paint handler the footer shows the cells' own texts, drawn as the
+// grid draws them: the last row in step with the columns, or the preview
+// column of the current row.
+TEST_F(GridPanels, TheFooterShowsTheCellTextsItStandsFor)
+{
+    for (int c = 0; c < 4; ++c) grid->SetColWidths(c, 100);
+    const int last = grid->RowCount() - 1;
+    grid->SetCells(1, last, "WWWWWW");
+    grid->SetCells(2, 3, "MMMMMM");
+    grid->SetRow(3);
+    grid->FloatingFooter()->SetVisible(true);
+    // Dark pixels of the text inside [From, To) of the footer's width.
+    const auto inked = [&](int From, int To) {
+        const QImage face = grid->FooterPanel()->PaintToImage();
+        int dark = 0;
+        for (int x = From; x < To && x < face.width(); ++x)
+            for (int y = 2; y < face.height() - 2; ++y) dark += qGray(face.pixel(x, y)) < 80;
+        return dark;
+    };
+    grid->FloatingFooter()->SetFooterStyle(TFooterStyle::fsFixedLastRow);
+    EXPECT_GT(inked(103, 197), 20) << "the last row's text under its column";
+    EXPECT_EQ(inked(303, 397), 0) << "an empty cell stays empty";
+    grid->FloatingFooter()->SetFooterStyle(TFooterStyle::fsColumnPreview);
+    grid->FloatingFooter()->SetColumn(2);
+    EXPECT_GT(inked(3, 200), 20) << "the current row's preview column";
+}
+
 TEST_F(GridPanels, EveryFooterStylePaints)
 {
     grid->FloatingFooter()->SetVisible(true);
@@ -785,6 +899,32 @@ TEST_F(GridPanels, TheHeaderPictureFollowsAColumnDragAndGoesAtTheDrop)
     Simulate::MouseUp(grid, {press.X + 130, press.Y + 6});
     EXPECT_FALSE(picture->Visible());
     EXPECT_EQ(grid->Cells(1, 0), String("Row")) << "the dragged header went on, the next one came in";
+}
+
+// The picture wears the fixed cells' face, not what the corner cell holds: only its own caption shows.
+TEST_F(GridPanels, TheHeaderPictureWearsTheFixedFaceWithoutTheCornerCellsText)
+{
+    THeaderDragButton* picture = grid->HeaderDragButton();
+    ASSERT_NE(picture, nullptr);
+    picture->SetBounds(0, 0, 120, 24);
+    const auto inkedColumns = [&] {
+        const QImage face = picture->PaintToImage();
+        int inked = 0;
+        for (int x = 2; x < face.width() - 2; ++x)
+            for (int y = 2; y < face.height() - 2; ++y)
+                if (qGray(face.pixel(x, y)) < 80) {
+                    ++inked;
+                    break;
+                }
+        return inked;
+    };
+    picture->SetCaption("");
+    grid->SetCells(0, 0, "");
+    const int bare = inkedColumns();
+    grid->SetCells(0, 0, "WWWWWWWWWWWWWWWW");
+    EXPECT_EQ(inkedColumns(), bare) << "the corner cell's text is not on the picture";
+    picture->SetCaption("Fruit");
+    EXPECT_GT(inkedColumns(), bare) << "its own caption is";
 }
 
 // ---- What a user sees ------------------------------------------------------------------------------------------------
