@@ -25,6 +25,7 @@
 #include <bit>
 #include <cmath>
 #include <map>
+#include <numeric>
 #include <optional>
 
 TZvGridSort::TZvGridSort(TZvStringGrid* AGrid)
@@ -592,6 +593,8 @@ struct TSortMemory {
     std::vector<TTextKey> TextKeys, TextScratch;
     std::vector<TNumberKey> NumberKeys, NumberScratch;
     std::vector<char16_t> Tails;
+    std::vector<int> Order;   // the new order of the rows, or the way back
+    std::vector<int> XRef;    // the cross-reference in its new order
 };
 
 TZvGridSort::~TZvGridSort() = default;
@@ -604,6 +607,23 @@ std::unique_ptr<TSortMemory> TZvGridSort::TakeSortMemory()
 void TZvGridSort::KeepSortMemory(std::unique_ptr<TSortMemory> Memory) { FMemory = std::move(Memory); }
 
 namespace {
+
+// A list of the kept memory, lent alone: whoever holds it may sort again, and
+// a million rows' list in fresh pages costs more than filling it.
+std::vector<int> TakeList(TZvGridSort& S, std::vector<int> TSortMemory::*Which)
+{
+    std::unique_ptr<TSortMemory> memory = S.TakeSortMemory();
+    std::vector<int> list = std::move((*memory).*Which);
+    S.KeepSortMemory(std::move(memory));
+    return list;
+}
+
+void KeepList(TZvGridSort& S, std::vector<int> TSortMemory::*Which, std::vector<int>&& List)
+{
+    std::unique_ptr<TSortMemory> memory = S.TakeSortMemory();
+    (*memory).*Which = std::move(List);
+    S.KeepSortMemory(std::move(memory));
+}
 
 // The keys of one column: made row by row in the order the rows are stored,
 // compared run by run without the direction.
@@ -817,8 +837,9 @@ void PlaceByKeys(TKeyColumn& keys, std::vector<Key>& list, int dir, const int* R
 std::vector<int> SortByColumns(TZvStringGrid& G, TZvRowComparer& cmp, int ACol, int First, int Last)
 {
     const int n = Last - First + 1;
-    std::vector<int> order(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) order[std::size_t(i)] = First + i;
+    std::vector<int> order = TakeList(G.SortService(), &TSortMemory::Order);
+    order.resize(std::size_t(n));
+    std::iota(order.begin(), order.end(), First);
     const int dir = DirSign(G.SortSettings()->Direction());
     const bool full = G.SortSettings()->Full();
     const int cols = G.AllColCount();
@@ -935,9 +956,12 @@ void TZvStringGrid::ApplySortOrder(int First, const std::vector<int>& Order, int
     }
     TIntList& xref = *S.FSortXRef;
     if (xref.Count() >= First + n) {
-        std::vector<int> moved(static_cast<std::size_t>(n));
-        for (int i = 0; i < n; ++i) moved[std::size_t(i)] = xref[Order[std::size_t(i)]];
-        for (int i = 0; i < n; ++i) xref.SetInteger(First + i, moved[std::size_t(i)]);
+        std::vector<int> moved = TakeList(S, &TSortMemory::XRef);
+        moved = xref.Values();
+        const int* from = xref.Values().data();
+        for (int i = 0; i < n; ++i) moved[std::size_t(First + i)] = from[Order[std::size_t(i)]];
+        xref.SetValues(moved);
+        KeepList(S, &TSortMemory::XRef, std::move(moved));
     }
 }
 
@@ -975,11 +999,12 @@ void SortBlock(TZvStringGrid& G, int ACol, int First, int Last)
     if (Last <= First) return;
     TZvRowComparer cmp(G, First, Last);
     if (ACol >= 0 && G.IsIgnoredColumn(ACol)) return;   // every pair compares equal
-    const std::vector<int> order =
+    std::vector<int> order =
         ACol < 0 ? MergeOrder(First, Last, [&](int a, int b) { return cmp.CompareRowsIndexed(a, b); })
                  : SortByColumns(G, cmp, ACol, First, Last);
     const bool single = G.SortSettings()->SingleColumn() && ACol >= 0;
     G.ApplySortOrder(First, order, single ? ACol : -1);
+    KeepList(G.SortService(), &TSortMemory::Order, std::move(order));
 }
 
 namespace {
@@ -1092,8 +1117,7 @@ void TZvStringGrid::QUnSort()
     TIntList& xref = *SortService().FSortXRef;
     if (xref.Count() != RowCount()) return;
     TIntList& unsort = *SortService().FUnSortXRef;
-    unsort.Clear();
-    for (int v : xref.Values()) unsort.Add(v);
+    unsort.SetValues(xref.Values());
     TFixedColumnKeeper keeper(*this);
     BeginUpdate();
     TScopeExit restore([&] {
@@ -1103,7 +1127,8 @@ void TZvStringGrid::QUnSort()
     const std::vector<int>& v = unsort.Values();
     const int n = RowCount();
     // The entries are the rows' first places: a permutation gives its inverse at once.
-    std::vector<int> order(static_cast<std::size_t>(n), -1);
+    std::vector<int> order = TakeList(SortService(), &TSortMemory::Order);
+    order.assign(std::size_t(n), -1);
     bool permutation = true;
     for (int i = 0; i < n && permutation; ++i) {
         const int to = v[std::size_t(i)];
@@ -1116,6 +1141,7 @@ void TZvStringGrid::QUnSort()
         std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return v[std::size_t(a)] < v[std::size_t(b)]; });
     }
     ApplySortOrder(0, order, -1);
+    KeepList(SortService(), &TSortMemory::Order, std::move(order));
 }
 
 // Entry i names the row that stood at i before sorting began: before any sort, every row itself.
