@@ -27,6 +27,7 @@
 #include <map>
 #include <numeric>
 #include <optional>
+#include <type_traits>
 
 TZvGridSort::TZvGridSort(TZvStringGrid* AGrid)
     : TZvGridService(AGrid),
@@ -724,7 +725,8 @@ public:
             OrderKeys(
                 list, p.Count, FScratch, dir, p.Depth == 0 && FIgnoreBlanks, false,
                 [](const TTextKey& k) { return k.Length == 0; }, [](const TTextKey& k) { return k.Head0; },
-                [&](const TTextKey& a, const TTextKey& b) { return CompareAt(a, b, p.Depth); });
+                [&](const TTextKey& a, const TTextKey& b) { return CompareAt(a, b, p.Depth); },
+                [](const TTextKey& k) { return k.Head1; });
             for (int i = 0; i < p.Count;) {
                 int j = i + 1;
                 while (j < p.Count && CompareAt(list[i], list[j], p.Depth) == 0) ++j;
@@ -740,10 +742,11 @@ public:
     // Orders a list of keys as MergeSortRange by dir * Compare would: long
     // lists by radix on Key (rising with Compare; Exact when it decides every
     // pair), blanks set apart first where they go first or last, and items
-    // equal in Key then merged by Compare.
-    template <class T, class IsBlank, class KeyOf, class Compare>
+    // equal in Key then by radix on the next key, Key2, where many share Key
+    // (Compare rising with it among them), and merged by Compare.
+    template <class T, class IsBlank, class KeyOf, class Compare, class KeyOf2 = std::nullptr_t>
     void OrderKeys(T* list, int n, std::vector<T>& scratch, int dir, bool Blanks, bool Exact, IsBlank&& isBlank,
-                   KeyOf&& keyOf, Compare&& compare)
+                   KeyOf&& keyOf, Compare&& compare, KeyOf2 keyOf2 = nullptr)
     {
         const auto byDir = [&](const T& a, const T& b) { return dir * compare(a, b); };
         constexpr int RadixFrom = 2048;
@@ -759,12 +762,26 @@ public:
         }
         RadixSortRange(list + from, to - from, scratch, [&](const T& k) { return dir < 0 ? ~keyOf(k) : keyOf(k); });
         if (Exact) return;
-        for (int i = from; i < to;) {
-            int j = i + 1;
-            while (j < to && keyOf(list[j]) == keyOf(list[i])) ++j;
-            if (j - i > 1) MergeSortRange(list + i, j - i, scratch, byDir);
-            i = j;
-        }
+        // Runs of items equal in a key, each ordered by order(first, count).
+        const auto eachRun = [](T* l, int m, auto&& key, auto&& order) {
+            for (int i = 0; i < m;) {
+                int j = i + 1;
+                while (j < m && key(l[j]) == key(l[i])) ++j;
+                if (j - i > 1) order(l + i, j - i);
+                i = j;
+            }
+        };
+        eachRun(list + from, to - from, keyOf, [&](T* run, int m) {
+            if constexpr (!std::is_same_v<KeyOf2, std::nullptr_t>) {
+                if (m >= RadixFrom) {
+                    // Thousands of texts sharing their first units: a few passes in cache beat merging them.
+                    RadixSortRange(run, m, scratch, [&](const T& k) { return dir < 0 ? ~keyOf2(k) : keyOf2(k); });
+                    eachRun(run, m, keyOf2, [&](T* l, int c) { MergeSortRange(l, c, scratch, byDir); });
+                    return;
+                }
+            }
+            MergeSortRange(run, m, scratch, byDir);
+        });
     }
 
     void SortNumbers(int dir)
