@@ -919,15 +919,19 @@ void TCustomGrid::ReorderRows(int First, const std::vector<int>& Order)
         std::copy(moved.begin(), moved.end(), heights);
     }
     ++FRowHeightsStamp;
-    // Only a few coordinates follow their rows: they are looked up in the
-    // order, all in one walk, rather than keeping a map of the whole block.
-    std::array<int, 4> follow = {FCurrent.Y, FAnchor.Y, FSelection.Top, FSelection.Bottom};
-    std::array<int, 4> to = follow;
-    for (int i = 0; i < n; ++i)
-        for (int k = 0; k < 4; ++k)
-            if (Order[std::size_t(i)] == follow[std::size_t(k)]) to[std::size_t(k)] = First + i;
+    // Only a few coordinates follow their rows (often all on one row): the
+    // ones inside the block are looked up in the order, in one walk that
+    // ends when each is found, rather than keeping a map of the whole block.
+    std::array<int, 4> follow{}, to{};
+    int wanted = 0;
+    for (const int v : {FCurrent.Y, FAnchor.Y, FSelection.Top, FSelection.Bottom})
+        if (v >= First && v < First + n && std::find(follow.begin(), follow.begin() + wanted, v) == follow.begin() + wanted)
+            follow[std::size_t(wanted++)] = v;
+    for (int i = 0, found = 0; i < n && found < wanted; ++i)
+        for (int k = 0; k < wanted; ++k)
+            if (Order[std::size_t(i)] == follow[std::size_t(k)]) to[std::size_t(k)] = First + i, ++found;
     ShiftCoords(false, [&](int v) {
-        for (int k = 0; k < 4; ++k)
+        for (int k = 0; k < wanted; ++k)
             if (follow[std::size_t(k)] == v) return to[std::size_t(k)];
         return v;
     });

@@ -251,9 +251,13 @@ private:
 
     TColumn& Column(int ACol)
     {
+        // Keys are made column by column: the last column asked for is the next one too.
+        if (FLastColumn && FLastCol == ACol) return *FLastColumn;
+        FLastCol = ACol;
         auto it = FColumns.find(ACol);
-        if (it != FColumns.end()) return it->second;
+        if (it != FColumns.end()) return *(FLastColumn = &it->second);
         TColumn& col = FColumns[ACol];
+        FLastColumn = &col;
         col.Style = FSettings->AutoFormat()
                         ? TSortStyle::ssAutomatic
                         : (FSettings->IgnoreCase() ? TSortStyle::ssAlphaNoCase : TSortStyle::ssAlphabetic);
@@ -454,7 +458,9 @@ private:
     const int FCount;
     TSortSettings* FSettings = nullptr;
     TFormatSettings FFormat;
-    std::map<int, TColumn> FColumns;
+    std::map<int, TColumn> FColumns;   // a node stays where it is: FLastColumn may point into it
+    int FLastCol = -1;
+    TColumn* FLastColumn = nullptr;
 };
 
 namespace {
