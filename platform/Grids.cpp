@@ -5,6 +5,8 @@
 
 
 #include <algorithm>
+#include <array>
+#include <functional>
 #include <iterator>
 #include <utility>
 
@@ -63,9 +65,10 @@ void MoveItem(std::vector<T, A>& list, int from, int to)
 }
 
 // Puts into block[i] what block[Order[i] - First] held, along the
-// permutation's cycles and in place: a copy of a large block would be fresh
-// memory as large as the block. An order that is not a permutation ends a
-// cycle early rather than loop.
+// permutation's cycles and in place. Each step of a cycle waits for the one
+// before, so a large block in a random order misses the cache row after row:
+// the store gathers instead, and this serves orders that are no permutation
+// (a cycle ends early rather than loop).
 template <class It>
 void PermuteInPlace(It block, int First, const std::vector<int>& Order)
 {
@@ -85,6 +88,34 @@ void PermuteInPlace(It block, int First, const std::vector<int>& Order)
             block[at] = std::move(block[from]);
             at = from;
         }
+    }
+}
+
+// Does Order name each of First .. First + size - 1 once?
+bool IsPermutation(int First, const std::vector<int>& Order)
+{
+    const int n = int(Order.size());
+    std::vector<bool> named(static_cast<std::size_t>(n), false);
+    for (int i = 0; i < n; ++i) {
+        const int from = Order[std::size_t(i)] - First;
+        if (from < 0 || from >= n || named[std::size_t(from)]) return false;
+        named[std::size_t(from)] = true;
+    }
+    return true;
+}
+
+// Into To[i] goes what From[Order[i] - First] held. The reads are
+// independent, so they overlap; the ones a few rows ahead are asked for
+// early, since a permuted block's rows lie anywhere in memory.
+template <class T, class U>
+void Gather(T* To, U* From, int First, const std::vector<int>& Order)
+{
+    constexpr int Ahead = 16;
+    const int n = int(Order.size());
+    const int* o = Order.data();
+    for (int i = 0; i < n; ++i) {
+        if (i + Ahead < n) __builtin_prefetch(From + (o[i + Ahead] - First));
+        To[i] = std::move(From[o[i] - First]);
     }
 }
 
@@ -224,7 +255,20 @@ void TGridCellStore::ReorderRows(int First, const std::vector<int>& Order)
     const int kept = int(FRows.size());
     if (First >= kept) return;   // none of the rows holds anything
     if (First + n > kept) FRows.resize(std::size_t(First + n));
-    PermuteInPlace(FRows.begin() + First, First, Order);
+    if (!IsPermutation(First, Order)) {
+        PermuteInPlace(FRows.begin() + First, First, Order);
+        return;
+    }
+    // The rows go over to the spare list, the block's in their new order, and
+    // the lists change places: one pass, no row waiting for another. The
+    // spare keeps the room (and the moved-from, empty rows) for the next time.
+    const std::size_t total = FRows.size();
+    FSpare.reserve(FRows.capacity());
+    FSpare.resize(total);
+    std::move(FRows.begin(), FRows.begin() + First, FSpare.begin());
+    Gather(FSpare.data() + First, FRows.data() + First, First, Order);
+    std::move(FRows.begin() + First + n, FRows.end(), FSpare.begin() + First + n);
+    FRows.swap(FSpare);
 }
 
 void TGridCellStore::DeleteRowList(const std::vector<int>& Rows)
@@ -888,22 +932,32 @@ void TCustomGrid::ReorderRows(int First, const std::vector<int>& Order)
     if (n == 0) return;
     if (First < 0 || First + n > FRowCount) throw EInvalidGridOperation(QString::fromLatin1(IndexOutOfRange));
     // Order must name each row of the block once.
-    std::vector<bool> named(static_cast<std::size_t>(n), false);
-    for (int i = 0; i < n; ++i) {
-        const int from = Order[std::size_t(i)] - First;
-        if (from < 0 || from >= n || named[std::size_t(from)])
-            throw EInvalidGridOperation(QString::fromLatin1(IndexOutOfRange));
-        named[std::size_t(from)] = true;
-    }
+    if (!IsPermutation(First, Order)) throw EInvalidGridOperation(QString::fromLatin1(IndexOutOfRange));
     UpdateText();
     ReorderRowsData(First, Order);
-    PermuteInPlace(FRowHeights.begin() + First, First, Order);
+    // Rows of one height, the usual case, need no height moved.
+    const auto heights = FRowHeights.begin() + First;
+    if (std::adjacent_find(heights, heights + n, std::not_equal_to<>()) != heights + n) {
+        std::vector<int> moved(static_cast<std::size_t>(n));
+        Gather(moved.data(), &*heights, First, Order);
+        std::copy(moved.begin(), moved.end(), heights);
+    }
     ++FRowHeightsStamp;
-    // Only a few coordinates follow their rows: each is looked up in the
-    // order rather than keeping a map of the whole block.
+    // Only a few coordinates follow their rows (often all on one row): the
+    // ones inside the block are looked up in the order, in one walk that
+    // ends when each is found, rather than keeping a map of the whole block.
+    std::array<int, 4> follow{}, to{};
+    int wanted = 0;
+    for (const int v : {FCurrent.Y, FAnchor.Y, FSelection.Top, FSelection.Bottom})
+        if (v >= First && v < First + n && std::find(follow.begin(), follow.begin() + wanted, v) == follow.begin() + wanted)
+            follow[std::size_t(wanted++)] = v;
+    for (int i = 0, found = 0; i < n && found < wanted; ++i)
+        for (int k = 0; k < wanted; ++k)
+            if (Order[std::size_t(i)] == follow[std::size_t(k)]) to[std::size_t(k)] = First + i, ++found;
     ShiftCoords(false, [&](int v) {
-        if (v < First || v >= First + n) return v;
-        return First + int(std::find(Order.begin(), Order.end(), v) - Order.begin());
+        for (int k = 0; k < wanted; ++k)
+            if (follow[std::size_t(k)] == v) return to[std::size_t(k)];
+        return v;
     });
     ClampCurrent();
     UpdateScrollRange();

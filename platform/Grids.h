@@ -218,7 +218,11 @@ public:
     // Moves a row (column) to `to`; the ones between shift by one towards `from`.
     void MoveRow(int from, int to);
     void MoveColumn(int from, int to);
-    void Clear() { FRows.clear(); }
+    void Clear()
+    {
+        FRows.clear();
+        FSpare = {};
+    }
     // Room for the rows a grid of ARows will write, taken in one block: a
     // filling table then neither moves its rows to ever larger blocks nor
     // touches the memory of the blocks it leaves. Untouched room costs no
@@ -234,6 +238,9 @@ private:
     const Cell* Find(int ACol, int ARow) const;
     Cell& Touch(int ACol, int ARow);
     std::vector<Row> FRows;
+    // The list a reorder gathers the rows into, kept with the emptied rows
+    // it leaves (a few words a row): a fresh one would be fresh pages.
+    std::vector<Row> FSpare;
     int FWidest = 0;   // the longest row so far: new rows get room for as many cells
 };
 

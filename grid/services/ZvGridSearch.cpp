@@ -14,6 +14,9 @@
 
 #include "platform/ScopeGuard.h"
 
+#include <algorithm>
+#include <optional>
+
 using enum TFindParameter;
 
 namespace {
@@ -49,6 +52,45 @@ String TagOccurrences(const String& Text, const String& Search, const String& Ta
         from = p + Search.size();
     }
     return out + HTMLEscape(Text.mid(from), false);
+}
+
+// The non-ASCII characters whose case folds to an ASCII one (the long s, the
+// Kelvin sign), as Qt folds them: an ASCII search text can meet only these.
+const std::vector<char16_t>& FoldingToAscii()
+{
+    static const std::vector<char16_t> units = [] {
+        std::vector<char16_t> v;
+        for (char32_t u = 0x80; u < 0x10000; ++u)
+            if (QChar(u).toCaseFolded().unicode() < 0x80) v.push_back(char16_t(u));
+        return v;
+    }();
+    return units;
+}
+
+// What a search ignoring case answers for an ASCII search text, lower-cased,
+// without Qt's folding tables: an ASCII character folds to its lower case, and
+// any other one to a character no ASCII one equals. nullopt for a text with a
+// character that folds to ASCII; Qt answers for it.
+std::optional<bool> MatchAsciiNoCase(QStringView Text, QStringView Lower, bool Whole, bool Start)
+{
+    const char16_t* t = Text.utf16();
+    const qsizetype n = Text.size(), m = Lower.size();
+    for (qsizetype i = 0; i < n; ++i)
+        if (t[i] >= 0x80 && std::find(FoldingToAscii().begin(), FoldingToAscii().end(), t[i]) != FoldingToAscii().end())
+            return std::nullopt;
+    const char16_t* l = Lower.utf16();
+    const auto matchesAt = [&](qsizetype at) {
+        for (qsizetype k = 0; k < m; ++k) {
+            const char16_t c = t[at + k];
+            if ((c >= u'A' && c <= u'Z' ? char16_t(c | 0x20) : c) != l[k]) return false;
+        }
+        return true;
+    };
+    if (Whole) return n == m && matchesAt(0);
+    if (Start) return n >= m && matchesAt(0);
+    for (qsizetype at = 0; at + m <= n; ++at)
+        if (matchesAt(at)) return true;
+    return false;
 }
 
 // The inverse of TagOccurrences: the tags go (in any case), and text that was
@@ -128,6 +170,10 @@ bool TZvGridSearch::CellMatches(int ACol, int ARow, bool Wide)
     // The search text is upper-cased already: comparing without case equals comparing upper-cased texts,
     // without a copy of every cell.
     const Qt::CaseSensitivity cs = matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    if (!matchCase && FFindAscii)
+        if (const std::optional<bool> m =
+                MatchAsciiNoCase(text, FFindLower, p.Contains(fnMatchFull), p.Contains(fnMatchStart)))
+            return *m;
     if (p.Contains(fnMatchFull)) return text.compare(FFindText, cs) == 0;
     if (p.Contains(fnMatchStart)) return text.startsWith(FFindText, cs);
     return text.contains(FFindText, cs);
@@ -183,16 +229,49 @@ TPoint TZvGridSearch::Walk(TPoint StartCell, bool Wide)
     }
     if (k < 0 || k >= n) return NoCell;
     // The place in its line is stepped, not divided out for every cell.
-    long long line = k / lineLength, at = k % lineLength;
-    for (; k >= 0 && k < n; k += back ? -1 : 1) {
-        const int c = int(rowWise ? c0 + at : c0 + line);
-        const int r = int(rowWise ? r0 + line : r0 + at);
+    struct TPlace {
+        long long K, Line, At;
+    };
+    const auto step = [&](TPlace& q) {
+        if (back && --q.At < 0) q.At = lineLength - 1, --q.Line;
+        else if (!back && ++q.At == lineLength) q.At = 0, ++q.Line;
+        q.K += back ? -1 : 1;
+    };
+    const auto cellOf = [&](const TPlace& q) {
+        return TPoint{int(rowWise ? c0 + q.At : c0 + q.Line), int(rowWise ? r0 + q.Line : r0 + q.At)};
+    };
+    // A walk over a large table waits on memory at every cell, for its place
+    // in the row and then for its text: the place is asked for two distances
+    // ahead, the text one distance ahead, so the waits overlap instead of
+    // adding up. The cells ahead are kept by their coordinates and looked up
+    // again: a handler called on the way may change the store.
+    const TGridCellStore& store = g.Store();
+    const bool hiddenCols = p.Contains(fnIncludeHiddenColumns);
+    int shownCol = -1, storedCol = -1;   // the last column mapped: a walk down a column maps it once
+    constexpr int Ahead = 8;
+    TPoint ahead[2 * Ahead];   // the stored cell a walk offset t ahead names, at t mod 2 * Ahead
+    TPlace q{k, k / lineLength, k % lineLength};
+    TPlace place = q;
+    const auto fetchPlace = [&](unsigned t) {
+        TPoint& cell = ahead[t % (2 * Ahead)];
+        cell = NoCell;
+        if (place.K < 0 || place.K >= n) return;
+        const TPoint at = cellOf(place);
+        if (at.X != shownCol) shownCol = at.X, storedCol = hiddenCols ? at.X : g.RealColIndex(at.X);
+        cell = {storedCol, at.Y};
+        __builtin_prefetch(&store.TextRef(cell.X, cell.Y));
+    };
+    for (unsigned t = 0; t < 2 * Ahead; ++t, step(place)) fetchPlace(t);
+    // Counted round: a walk may pass more cells than an int holds.
+    for (unsigned t = 0; q.K >= 0 && q.K < n; ++t, step(q), step(place)) {
+        const TPoint next = ahead[(t + Ahead) % (2 * Ahead)];
+        if (next != NoCell) __builtin_prefetch(store.TextRef(next.X, next.Y).constData());
+        fetchPlace(t);
+        const auto [c, r] = cellOf(q);
         if (!rowWise || !g.IsIgnoredColumn(c)) {
             g.ExportNotification(TGridExportState::esExportNewRow, r);
             if (CellMatches(c, r, Wide)) return {c, r};
         }
-        if (back && --at < 0) at = lineLength - 1, --line;
-        else if (!back && ++at == lineLength) at = 0, ++line;
     }
     return NoCell;
 }
@@ -201,6 +280,8 @@ TPoint TZvGridSearch::FindCore(TPoint StartCell, const String& s, TFindParameter
 {
     FFindParams = FindParams;
     FFindText = FindParams.Contains(fnMatchCase) ? s : s.toUpper();
+    FFindLower = FFindText.toLower();
+    FFindAscii = std::all_of(FFindText.begin(), FFindText.end(), [](QChar c) { return c.unicode() < 0x80; });
     const TPoint found = Walk(StartCell, Wide);
     if (found == NoCell) return NoCell;
     FSearchCell = found;

@@ -33,6 +33,10 @@ private:
     String FIncrSearchText;
     int FSearchTicks = 0;
     String FFindText;
+    // The search text lower-cased, and whether it is all ASCII: a search
+    // ignoring case then folds a cell's text without Qt's tables.
+    String FFindLower;
+    bool FFindAscii = false;
     TFindParameters FFindParams;
     TPoint FSearchCell{-1, -1};
     int FFindCol = 0;

@@ -25,7 +25,9 @@
 #include <bit>
 #include <cmath>
 #include <map>
+#include <numeric>
 #include <optional>
+#include <type_traits>
 
 TZvGridSort::TZvGridSort(TZvStringGrid* AGrid)
     : TZvGridService(AGrid),
@@ -249,9 +251,13 @@ private:
 
     TColumn& Column(int ACol)
     {
+        // Keys are made column by column: the last column asked for is the next one too.
+        if (FLastColumn && FLastCol == ACol) return *FLastColumn;
+        FLastCol = ACol;
         auto it = FColumns.find(ACol);
-        if (it != FColumns.end()) return it->second;
+        if (it != FColumns.end()) return *(FLastColumn = &it->second);
         TColumn& col = FColumns[ACol];
+        FLastColumn = &col;
         col.Style = FSettings->AutoFormat()
                         ? TSortStyle::ssAutomatic
                         : (FSettings->IgnoreCase() ? TSortStyle::ssAlphaNoCase : TSortStyle::ssAlphabetic);
@@ -452,7 +458,9 @@ private:
     const int FCount;
     TSortSettings* FSettings = nullptr;
     TFormatSettings FFormat;
-    std::map<int, TColumn> FColumns;
+    std::map<int, TColumn> FColumns;   // a node stays where it is: FLastColumn may point into it
+    int FLastCol = -1;
+    TColumn* FLastColumn = nullptr;
 };
 
 namespace {
@@ -592,6 +600,8 @@ struct TSortMemory {
     std::vector<TTextKey> TextKeys, TextScratch;
     std::vector<TNumberKey> NumberKeys, NumberScratch;
     std::vector<char16_t> Tails;
+    std::vector<int> Order;   // the new order of the rows, or the way back
+    std::vector<int> XRef;    // the cross-reference in its new order
 };
 
 TZvGridSort::~TZvGridSort() = default;
@@ -604,6 +614,23 @@ std::unique_ptr<TSortMemory> TZvGridSort::TakeSortMemory()
 void TZvGridSort::KeepSortMemory(std::unique_ptr<TSortMemory> Memory) { FMemory = std::move(Memory); }
 
 namespace {
+
+// A list of the kept memory, lent alone: whoever holds it may sort again, and
+// a million rows' list in fresh pages costs more than filling it.
+std::vector<int> TakeList(TZvGridSort& S, std::vector<int> TSortMemory::*Which)
+{
+    std::unique_ptr<TSortMemory> memory = S.TakeSortMemory();
+    std::vector<int> list = std::move((*memory).*Which);
+    S.KeepSortMemory(std::move(memory));
+    return list;
+}
+
+void KeepList(TZvGridSort& S, std::vector<int> TSortMemory::*Which, std::vector<int>&& List)
+{
+    std::unique_ptr<TSortMemory> memory = S.TakeSortMemory();
+    (*memory).*Which = std::move(List);
+    S.KeepSortMemory(std::move(memory));
+}
 
 // The keys of one column: made row by row in the order the rows are stored,
 // compared run by run without the direction.
@@ -704,7 +731,8 @@ public:
             OrderKeys(
                 list, p.Count, FScratch, dir, p.Depth == 0 && FIgnoreBlanks, false,
                 [](const TTextKey& k) { return k.Length == 0; }, [](const TTextKey& k) { return k.Head0; },
-                [&](const TTextKey& a, const TTextKey& b) { return CompareAt(a, b, p.Depth); });
+                [&](const TTextKey& a, const TTextKey& b) { return CompareAt(a, b, p.Depth); },
+                [](const TTextKey& k) { return k.Head1; });
             for (int i = 0; i < p.Count;) {
                 int j = i + 1;
                 while (j < p.Count && CompareAt(list[i], list[j], p.Depth) == 0) ++j;
@@ -720,10 +748,11 @@ public:
     // Orders a list of keys as MergeSortRange by dir * Compare would: long
     // lists by radix on Key (rising with Compare; Exact when it decides every
     // pair), blanks set apart first where they go first or last, and items
-    // equal in Key then merged by Compare.
-    template <class T, class IsBlank, class KeyOf, class Compare>
+    // equal in Key then by radix on the next key, Key2, where many share Key
+    // (Compare rising with it among them), and merged by Compare.
+    template <class T, class IsBlank, class KeyOf, class Compare, class KeyOf2 = std::nullptr_t>
     void OrderKeys(T* list, int n, std::vector<T>& scratch, int dir, bool Blanks, bool Exact, IsBlank&& isBlank,
-                   KeyOf&& keyOf, Compare&& compare)
+                   KeyOf&& keyOf, Compare&& compare, KeyOf2 keyOf2 = nullptr)
     {
         const auto byDir = [&](const T& a, const T& b) { return dir * compare(a, b); };
         constexpr int RadixFrom = 2048;
@@ -739,12 +768,26 @@ public:
         }
         RadixSortRange(list + from, to - from, scratch, [&](const T& k) { return dir < 0 ? ~keyOf(k) : keyOf(k); });
         if (Exact) return;
-        for (int i = from; i < to;) {
-            int j = i + 1;
-            while (j < to && keyOf(list[j]) == keyOf(list[i])) ++j;
-            if (j - i > 1) MergeSortRange(list + i, j - i, scratch, byDir);
-            i = j;
-        }
+        // Runs of items equal in a key, each ordered by order(first, count).
+        const auto eachRun = [](T* l, int m, auto&& key, auto&& order) {
+            for (int i = 0; i < m;) {
+                int j = i + 1;
+                while (j < m && key(l[j]) == key(l[i])) ++j;
+                if (j - i > 1) order(l + i, j - i);
+                i = j;
+            }
+        };
+        eachRun(list + from, to - from, keyOf, [&](T* run, int m) {
+            if constexpr (!std::is_same_v<KeyOf2, std::nullptr_t>) {
+                if (m >= RadixFrom) {
+                    // Thousands of texts sharing their first units: a few passes in cache beat merging them.
+                    RadixSortRange(run, m, scratch, [&](const T& k) { return dir < 0 ? ~keyOf2(k) : keyOf2(k); });
+                    eachRun(run, m, keyOf2, [&](T* l, int c) { MergeSortRange(l, c, scratch, byDir); });
+                    return;
+                }
+            }
+            MergeSortRange(run, m, scratch, byDir);
+        });
     }
 
     void SortNumbers(int dir)
@@ -817,8 +860,9 @@ void PlaceByKeys(TKeyColumn& keys, std::vector<Key>& list, int dir, const int* R
 std::vector<int> SortByColumns(TZvStringGrid& G, TZvRowComparer& cmp, int ACol, int First, int Last)
 {
     const int n = Last - First + 1;
-    std::vector<int> order(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) order[std::size_t(i)] = First + i;
+    std::vector<int> order = TakeList(G.SortService(), &TSortMemory::Order);
+    order.resize(std::size_t(n));
+    std::iota(order.begin(), order.end(), First);
     const int dir = DirSign(G.SortSettings()->Direction());
     const bool full = G.SortSettings()->Full();
     const int cols = G.AllColCount();
@@ -935,9 +979,12 @@ void TZvStringGrid::ApplySortOrder(int First, const std::vector<int>& Order, int
     }
     TIntList& xref = *S.FSortXRef;
     if (xref.Count() >= First + n) {
-        std::vector<int> moved(static_cast<std::size_t>(n));
-        for (int i = 0; i < n; ++i) moved[std::size_t(i)] = xref[Order[std::size_t(i)]];
-        for (int i = 0; i < n; ++i) xref.SetInteger(First + i, moved[std::size_t(i)]);
+        std::vector<int> moved = TakeList(S, &TSortMemory::XRef);
+        moved = xref.Values();
+        const int* from = xref.Values().data();
+        for (int i = 0; i < n; ++i) moved[std::size_t(First + i)] = from[Order[std::size_t(i)]];
+        xref.SetValues(moved);
+        KeepList(S, &TSortMemory::XRef, std::move(moved));
     }
 }
 
@@ -975,11 +1022,12 @@ void SortBlock(TZvStringGrid& G, int ACol, int First, int Last)
     if (Last <= First) return;
     TZvRowComparer cmp(G, First, Last);
     if (ACol >= 0 && G.IsIgnoredColumn(ACol)) return;   // every pair compares equal
-    const std::vector<int> order =
+    std::vector<int> order =
         ACol < 0 ? MergeOrder(First, Last, [&](int a, int b) { return cmp.CompareRowsIndexed(a, b); })
                  : SortByColumns(G, cmp, ACol, First, Last);
     const bool single = G.SortSettings()->SingleColumn() && ACol >= 0;
     G.ApplySortOrder(First, order, single ? ACol : -1);
+    KeepList(G.SortService(), &TSortMemory::Order, std::move(order));
 }
 
 namespace {
@@ -1092,8 +1140,7 @@ void TZvStringGrid::QUnSort()
     TIntList& xref = *SortService().FSortXRef;
     if (xref.Count() != RowCount()) return;
     TIntList& unsort = *SortService().FUnSortXRef;
-    unsort.Clear();
-    for (int v : xref.Values()) unsort.Add(v);
+    unsort.SetValues(xref.Values());
     TFixedColumnKeeper keeper(*this);
     BeginUpdate();
     TScopeExit restore([&] {
@@ -1103,7 +1150,8 @@ void TZvStringGrid::QUnSort()
     const std::vector<int>& v = unsort.Values();
     const int n = RowCount();
     // The entries are the rows' first places: a permutation gives its inverse at once.
-    std::vector<int> order(static_cast<std::size_t>(n), -1);
+    std::vector<int> order = TakeList(SortService(), &TSortMemory::Order);
+    order.assign(std::size_t(n), -1);
     bool permutation = true;
     for (int i = 0; i < n && permutation; ++i) {
         const int to = v[std::size_t(i)];
@@ -1116,6 +1164,7 @@ void TZvStringGrid::QUnSort()
         std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return v[std::size_t(a)] < v[std::size_t(b)]; });
     }
     ApplySortOrder(0, order, -1);
+    KeepList(SortService(), &TSortMemory::Order, std::move(order));
 }
 
 // Entry i names the row that stood at i before sorting began: before any sort, every row itself.

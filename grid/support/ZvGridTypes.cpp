@@ -36,6 +36,12 @@ void TIntList::SetInteger(int index, int value)
     Changed();
 }
 
+void TIntList::SetValues(const std::vector<int>& Values)
+{
+    FItems = Values;
+    Changed();
+}
+
 int TIntList::Add(int value)
 {
     FItems.push_back(value);

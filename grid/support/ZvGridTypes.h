@@ -210,6 +210,8 @@ public:
     int Row() const { return FRow; }
     void SetCell(int Col, int Row) { FCol = Col; FRow = Row; }
     const std::vector<int>& Values() const { return FItems; }
+    // Every item at once, in its room: one change told, no item added one by one.
+    void SetValues(const std::vector<int>& Values);
 
     TImageChangeEvent FOnChange;
     TImageChangeEvent& OnChange() { return FOnChange; }

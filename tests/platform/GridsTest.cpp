@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -1004,6 +1005,26 @@ TEST(GridCellStore, RowListsForAGivenWidthCarryCellsBeyondColCount)
 
 // ---- Many rows at once ----------------------------------------------------------------------------
 
+// The current row, the anchor and both edges of the selection each follow
+// their own row through a reorder, the selection turned round if need be.
+TEST_F(GridTest, ReorderCarriesTheCurrentRowAnchorAndSelectionWithTheirRows)
+{
+    grid->SetRowCount(10);
+    grid->SetOptions(grid->Options() + TGridOptions{goRangeSelect});
+    grid->FocusCell(2, 3, true);
+    grid->FocusCell(2, 6, false);
+    ASSERT_EQ(grid->Selection(), (TGridRect{2, 3, 2, 6}));
+    grid->ReorderRows(2, {8, 7, 6, 5, 4, 3, 2});
+    EXPECT_EQ(grid->Row(), 4);
+    EXPECT_EQ(grid->Anchor(), (TGridCoord{2, 7}));
+    EXPECT_EQ(grid->Selection(), (TGridRect{2, 4, 2, 7}));
+    // Rows outside the block keep their places.
+    grid->FocusCell(1, 9, true);
+    grid->ReorderRows(2, {3, 2});
+    EXPECT_EQ(grid->Row(), 9);
+    EXPECT_EQ(grid->Anchor(), (TGridCoord{1, 9}));
+}
+
 TEST_F(GridTest, BulkRowOperationsMoveCellsHeightsAndTheCurrentRowInOneChange)
 {
     grid->SetRowCount(12);
@@ -1121,8 +1142,8 @@ TEST(GridCellStore, BulkRowOperationsOnTheStore)
     EXPECT_EQ(s.Text(0, 4), QString());
 }
 
-// Reordering follows the permutation's cycles in place: one long cycle,
-// fixed points, short cycles and a shuffled block land each row where asked.
+// One long cycle, fixed points, short cycles and a shuffled block: each row
+// lands where the order asks.
 TEST(GridCellStore, ReorderPutsEveryRowWhereTheOrderSays)
 {
     std::vector<int> shuffled(50);
@@ -1138,6 +1159,54 @@ TEST(GridCellStore, ReorderPutsEveryRowWhereTheOrderSays)
             EXPECT_EQ(s.Text(1, 2 + i), QString::number(order[std::size_t(i)])) << i;
         EXPECT_EQ(s.Text(1, 1), QStringLiteral("1"));
         EXPECT_EQ(s.Text(1, 2 + int(order.size())), QString::number(2 + int(order.size())));
+    }
+}
+
+// An order that names a row twice or one outside the block is a caller's
+// mistake: rows move about, but none is lost or doubled.
+TEST(GridCellStore, ReorderByABadOrderLosesNoRow)
+{
+    const std::vector<std::vector<int>> orders = {{3, 3, 4}, {2, 9, 3}, {4, 4, 4}, {-1, 2, 3}};
+    for (const auto& order : orders) {
+        TGridCellStore s;
+        for (int r = 0; r < 6; ++r) s.SetText(0, r, QString::number(r));
+        s.ReorderRows(2, order);
+        std::vector<QString> texts;
+        for (int r = 0; r < 6; ++r) texts.push_back(s.Text(0, r));
+        std::sort(texts.begin(), texts.end());
+        EXPECT_EQ(texts, (std::vector<QString>{"0", "1", "2", "3", "4", "5"})) << order[0] << order[1];
+    }
+}
+
+// Reorders one after another, on a store that grew and shrank between them,
+// leave every row where its own order put it.
+TEST(GridCellStore, ReordersOneAfterAnotherOnAGrowingAndShrinkingStore)
+{
+    TGridCellStore s;
+    std::vector<QString> model;   // what each row should hold
+    const auto reverse = [&](int first, int count) {
+        std::vector<int> o;
+        for (int i = first + count - 1; i >= first; --i) o.push_back(i);
+        s.ReorderRows(first, o);
+        std::reverse(model.begin() + first, model.begin() + first + count);
+    };
+    const auto check = [&] {
+        ASSERT_EQ(s.RowCapacity(), int(model.size()));
+        for (int r = 0; r < int(model.size()); ++r) EXPECT_EQ(s.Text(0, r), model[std::size_t(r)]) << r;
+    };
+    for (const int rows : {40, 8, 100, 3}) {
+        s.Clear();
+        model.clear();
+        for (int r = 0; r < rows; ++r) {
+            s.SetText(0, r, QString::number(r));
+            model.push_back(QString::number(r));
+        }
+        reverse(1, rows - 1);
+        check();
+        s.DeleteRows(rows / 2, rows);
+        model.resize(std::size_t(rows / 2));
+        reverse(0, rows / 2);
+        check();
     }
 }
 

@@ -20,6 +20,7 @@ namespace {
 
 using enum TFindParameter;
 using Cells = std::vector<TPoint>;
+using namespace Qt::StringLiterals;
 
 struct GridSearch : GridOnForm {
     void SetUp() override
@@ -150,6 +151,47 @@ TEST_F(GridSearch, CellsMatchAsTheParametersSay)
         EXPECT_EQ(grid->Find({-1, -1}, k.Search, k.Params) == (TPoint{1, 1}), k.Matches)
             << k.Cell << " / " << k.Search;
     }
+}
+
+// Ignoring case, a cell matches exactly when Qt's case-folding search of the
+// upper-cased search text says so: ASCII texts, characters that fold to ASCII
+// (the long s, the Kelvin sign), other accented ones and surrogate pairs.
+TEST_F(GridSearch, IgnoringCaseMatchesAsQtFoldsEveryText)
+{
+    const String texts[] = {"abc", "xAbCy", "ab", "", u"\u017Fk"_s, u"\u212Aelvin"_s, u"stra\u00DFe"_s,
+                            u"\u00C9t\u00E9"_s, u"a\U0001F600b"_s, "A[b]", u"ABC\u00E9"_s};
+    const String searches[] = {"abc", "S", "k", "sk", "KELVIN", "b", "ss", u"\u00E9"_s, "a", "[B]", u"\U0001F600"_s};
+    struct Mode {
+        TFindParameters Params;
+        std::function<bool(const String&, const String&)> Qt;
+    };
+    const Mode modes[] = {
+        {{}, [](const String& t, const String& s) { return t.contains(s, Qt::CaseInsensitive); }},
+        {{fnMatchStart}, [](const String& t, const String& s) { return t.startsWith(s, Qt::CaseInsensitive); }},
+        {{fnMatchFull}, [](const String& t, const String& s) { return t.compare(s, Qt::CaseInsensitive) == 0; }},
+    };
+    for (const Mode& m : modes)
+        for (const String& text : texts)
+            for (const String& search : searches) {
+                grid->SetCells(1, 1, text);
+                const bool expected = !search.isEmpty() && m.Qt(text, search.toUpper());
+                EXPECT_EQ(grid->Find({-1, -1}, search, m.Params) == (TPoint{1, 1}), expected)
+                    << text.toStdString() << " / " << search.toStdString() << " / " << m.Params.Contains(fnMatchFull);
+            }
+}
+
+// A walk longer than the cells it reads ahead stops on each match, in a
+// pinned column and over the whole grid, both ways, up to its last cell.
+TEST_F(GridSearch, ALongWalkStopsOnEveryMatchUpToItsEnd)
+{
+    grid->SetRowCount(101);
+    for (int r = 1; r < 101; ++r) grid->SetCells(2, r, r % 37 == 1 || r == 100 ? "hit" : "miss");
+    grid->SetFindCol(2);
+    const Cells down = {{2, 1}, {2, 38}, {2, 75}, {2, 100}};
+    EXPECT_EQ(Walk("HIT", {fnFindInPresetCol}), down);
+    EXPECT_EQ(Walk("hit", {}), down);
+    EXPECT_EQ(Walk("hit", {fnBackward}), (Cells{down.rbegin(), down.rend()}));
+    EXPECT_EQ(Walk("hit", {fnDirectionLeftRight}), down);
 }
 
 TEST_F(GridSearch, TwoDoubleQuotesFindTheFirstEmptyCell)

@@ -596,6 +596,12 @@ TEST_F(GridSort, LongListsOrderAsCellComparisonsWould)
         static const char* parts[] = {"", "a", "abcdefgh", "abcdefghij", "B", "abcdefghijklmnopqr", "zz"};
         return i % 13 == 0 ? String() : QString::fromLatin1(parts[i % 7]) + QString::number((i * 31) % 17);
     };
+    // Thousands sharing their first units, told apart (or not) by the next ones and by their length.
+    const auto shared = [](int i) -> String {
+        static const char* tails[] = {"", "e", "eF", "efghijkl", "efghijklm", "Z", "EF"};
+        if (i % 17 == 0) return String();
+        return "abcd" + QString::fromLatin1(tails[i % 7]) + (i % 3 ? QString::number((i * 31) % 23) : String());
+    };
     struct Case {
         const char* Name;
         TSortStyle Style;
@@ -604,6 +610,8 @@ TEST_F(GridSort, LongListsOrderAsCellComparisonsWould)
         {"numbers", TSortStyle::ssNumeric, number},
         {"texts", TSortStyle::ssAlphabetic, text},
         {"texts without case", TSortStyle::ssAlphaNoCase, text},
+        {"texts sharing their head", TSortStyle::ssAlphabetic, shared},
+        {"texts sharing their head without case", TSortStyle::ssAlphaNoCase, shared},
     };
     for (const Case& c : cases)
         for (const bool ignoreBlanks : {false, true})
