@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <type_traits>
 #include <utility>
 
 namespace {
@@ -66,10 +67,44 @@ void MoveItem(std::vector<T, A>& list, int from, int to)
 // permutation's cycles and in place: a copy of a large block would be fresh
 // memory as large as the block. An order that is not a permutation ends a
 // cycle early rather than loop.
+// The split point when Order is two ascending runs merged, the block's head
+// [0, k) and its tail [k, n), as rows put back among the rows left are;
+// -1 otherwise.
+int MergeSplit(int First, const std::vector<int>& Order)
+{
+    const int n = int(Order.size());
+    int k = 0;
+    while (k < n && Order[std::size_t(k)] - First == k) ++k;
+    if (k == n) return -1;
+    k = Order[std::size_t(k)] - First;
+    if (k <= 0 || k >= n) return -1;
+    int nextHead = 0, nextTail = k;
+    for (int v : Order) {
+        v -= First;
+        if (v == nextHead && v < k) ++nextHead;
+        else if (v == nextTail) ++nextTail;
+        else return -1;
+    }
+    return nextHead == k && nextTail == n ? k : -1;
+}
+
 template <class It>
 void PermuteInPlace(It block, int First, const std::vector<int>& Order)
 {
     const int n = int(Order.size());
+    // A merge of two runs is done from the back in one sweep: following the
+    // cycles would jump about a large block, a cache miss per row.
+    if (const int k = MergeSplit(First, Order); k > 0) {
+        std::vector<std::remove_reference_t<decltype(*block)>> tail(std::make_move_iterator(block + k),
+                                                                    std::make_move_iterator(block + n));
+        int head = k - 1;
+        int back = n - k - 1;
+        for (int i = n - 1; i >= 0 && back >= 0; --i) {
+            if (Order[std::size_t(i)] - First >= k) block[i] = std::move(tail[std::size_t(back--)]);
+            else block[i] = std::move(block[head--]);
+        }
+        return;
+    }
     std::vector<bool> placed(static_cast<std::size_t>(n), false);
     for (int start = 0; start < n; ++start) {
         if (placed[std::size_t(start)]) continue;
