@@ -52,7 +52,7 @@ constexpr int WindowHeight = 768;
 // The texts of a 100,000-row table, made once: smaller tables use its top
 // rows. Every contender stores the same shared strings, so filling measures
 // the store and not the formatting.
-const QString& Text(int col, int row)
+const std::vector<QString>& Texts()
 {
     static const std::vector<QString> texts = [] {
         std::vector<QString> all;
@@ -62,7 +62,12 @@ const QString& Text(int col, int row)
                 all.push_back(QStringLiteral("Row %1 column %2").arg(r + 1).arg(c + 1));
         return all;
     }();
-    return texts[std::size_t(row) * Cols + std::size_t(col)];
+    return texts;
+}
+
+const QString& Text(int col, int row)
+{
+    return Texts()[std::size_t(row) * Cols + std::size_t(col)];
 }
 
 QString Header(int col)
@@ -207,8 +212,11 @@ private:
 template <class Table>
 void FillRows(Table& table, int from, int to)
 {
+    // The table of texts is looked up once: whether the compiler inlines the
+    // lookup into one contender's loop and not another's is no part of the race.
+    const std::vector<QString>& texts = Texts();
     for (int r = from; r < to; ++r)
-        for (int c = 0; c < Cols; ++c) table.Set(c, r, Text(c, r));
+        for (int c = 0; c < Cols; ++c) table.Set(c, r, texts[std::size_t(r) * Cols + std::size_t(c)]);
 }
 
 // ---- Operations ------------------------------------------------------------------

@@ -193,7 +193,9 @@ std::vector<std::unique_ptr<TGridItem>> TZvStringGrid::TakeRowsOut(const std::ve
 void TZvStringGrid::PutRowsBack(std::vector<std::pair<int, std::unique_ptr<TGridItem>>> Targets)
 {
     if (Targets.empty()) return;
-    std::stable_sort(Targets.begin(), Targets.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    // Items are kept in row order as a rule: a sort would move every one of them.
+    const auto byRow = [](const auto& a, const auto& b) { return a.first < b.first; };
+    if (!std::is_sorted(Targets.begin(), Targets.end(), byRow)) std::stable_sort(Targets.begin(), Targets.end(), byRow);
     const int old = RowCount();
     const int m = int(Targets.size());
     const int total = old + m;
@@ -309,7 +311,8 @@ void TZvStringGrid::HideRowList(TIntList* RowList)
         const int r = RowList->Items(i);
         if (r >= 0 && r < RowCount()) rows.push_back(r);
     }
-    std::sort(rows.begin(), rows.end());
+    // Lists come in row order as a rule: checked in one pass, not sorted again.
+    if (!std::is_sorted(rows.begin(), rows.end())) std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     auto items = TakeRowsOut(rows, d->FFilterLevel);
     d->FGridItems.reserve(d->FGridItems.size() + items.size());

@@ -478,6 +478,9 @@ public:
     void Update() override;
     // Marks a part of the client area for painting.
     void InvalidateRect(const TRect& r);
+    // The whole client area is marked and its paint asked for: marking a
+    // part of it adds nothing until that paint has come.
+    bool WholeInvalid() const { return FWholeInvalid; }
     // Paints the visible graphic children onto the painter of this control's client area.
     void PaintControls(QPainter& painter);
     // Drawing switched off by WM_SETREDRAW.
@@ -611,6 +614,7 @@ private:
     // draw into it where it is invalid, and paint events show it.
     QImage FSurface;
     QRegion FInvalid;
+    bool FWholeInvalid = false;
     bool FPaintWhole = false;   // the next paint paints all of it (PaintTo)
     int FAlignLevel = 0;
     bool FAligning = false;

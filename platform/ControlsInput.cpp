@@ -657,6 +657,9 @@ bool TWinControl::TranslateWheel(QWidget* widget, QEvent* event)
 
 bool TWinControl::TranslatePaint(QWidget* widget, QEvent* event)
 {
+    // The paint asked for has come: parts marked from here on ask for
+    // their own paint again, whatever the paint message does.
+    FWholeInvalid = false;
     TCurrentEventScope scope(this, FCurrentEvent, FCurrentWidget, event, widget);
     Perform(WM_PAINT, 0, 0);
     return true;

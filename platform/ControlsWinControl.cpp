@@ -189,6 +189,9 @@ void TWinControl::ApplyAnchors(int dw, int dh)
 
 namespace {
 
+// Larger than any window: "all of it".
+const QRect WholeWindow(0, 0, 1 << 15, 1 << 15);
+
 // Which of two controls of the same alignment comes first: the one nearer
 // the side they stick to.
 bool AlignsBefore(const TControl* a, const TControl* b, TAlign align)
@@ -289,6 +292,10 @@ void TWinControl::CreateHandle()
     QWidget* parentWidget = nullptr;
     if (Parent()) parentWidget = Parent()->Handle();
     FWidget = CreateWidget(parentWidget);
+    // A new window shows nothing yet: its first paint paints all of it,
+    // whatever is marked before.
+    FInvalid = WholeWindow;
+    FWholeInvalid = true;
     WidgetMap()[FWidget] = this;
     FWidget->installEventFilter(TQtEventBridge::Instance());
     FWidget->setMouseTracking(true);
@@ -325,6 +332,7 @@ void TWinControl::ReleaseWidgets()
     WidgetMap().erase(FWidget);
     FWidget->removeEventFilter(TQtEventBridge::Instance());
     FWidget = nullptr;
+    FWholeInvalid = false;
 }
 
 // The widget and the widgets of the children (its Qt children) go together.
@@ -513,20 +521,19 @@ void TWinControl::SelectNext(TWinControl* current, bool goForward, bool checkTab
 }
 
 // ---- Painting ----
-namespace {
-// Larger than any window: "all of it".
-const QRect WholeWindow(0, 0, 1 << 15, 1 << 15);
-} // namespace
 
 void TWinControl::Invalidate()
 {
     FInvalid = WholeWindow;
-    if (FWidget) FWidget->update();
+    if (FWidget) {
+        FWidget->update();
+        FWholeInvalid = true;
+    }
 }
 
 void TWinControl::InvalidateRect(const TRect& r)
 {
-    if (r.IsEmpty()) return;
+    if (r.IsEmpty() || FWholeInvalid) return;
     FInvalid += r.ToQRect();
     if (FWidget) FWidget->update(r.ToQRect());
 }
@@ -600,6 +607,7 @@ void TWinControl::PaintHandler(TWMPaint& Message)
     const QRect client(QPoint(0, 0), surface.size());
     const QRegion dirty = (FPaintWhole ? QRegion(client) : FInvalid) & client;
     FInvalid = QRegion();
+    FWholeInvalid = false;
     FPaintWhole = false;
     if (!dirty.isEmpty()) {
         auto paintInto = [&](QImage& target) {

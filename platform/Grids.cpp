@@ -175,19 +175,20 @@ const String& TGridCellStore::TextRef(int ACol, int ARow) const
     return c ? c->Text : empty;
 }
 
-void TGridCellStore::SetText(int ACol, int ARow, const String& value)
+template <class S>
+void TGridCellStore::StoreText(int ACol, int ARow, S&& value)
 {
     if (ACol < 0 || ARow < 0) return;
     // An empty text where nothing was stored stays unstored.
     if (value.isEmpty() && !Find(ACol, ARow)) return;
-    Touch(ACol, ARow).Text = value;
+    Touch(ACol, ARow).Text = std::forward<S>(value);
 }
+
+template void TGridCellStore::StoreText<const String&>(int, int, const String&);
 
 void TGridCellStore::SetText(int ACol, int ARow, String&& value)
 {
-    if (ACol < 0 || ARow < 0) return;
-    if (value.isEmpty() && !Find(ACol, ARow)) return;
-    Touch(ACol, ARow).Text = std::move(value);
+    StoreText(ACol, ARow, std::move(value));
 }
 
 String TGridCellStore::TakeText(int ACol, int ARow)
@@ -577,7 +578,11 @@ TCustomGrid::TAxis TCustomGrid::Axis(bool horizontal) const
 
 bool TCustomGrid::CellStart(bool horizontal, int index, int& start) const
 {
-    const TAxis a = Axis(horizontal);
+    return CellStartOn(Axis(horizontal), index, start);
+}
+
+bool TCustomGrid::CellStartOn(const TAxis& a, int index, int& start)
+{
     if (index < 0 || index >= a.Count) return false;
     int pos = 0;
     if (index < a.FixedCount) {
@@ -654,7 +659,9 @@ bool TCustomGrid::AxisSpan(bool horizontal, int from, int to, int& p0, int& p1) 
     if (first < 0 || last < 0 || last < from) return false;
     if (last >= a.FixedCount && last < a.First) return false;
     int s0 = 0, s1 = 0;
-    if (!CellStart(horizontal, first, s0) || !CellStart(horizontal, last, s1)) return false;
+    // One walk of the axis serves both ends: a cell repainted while a table
+    // fills asks this for every visible cell written.
+    if (!CellStartOn(a, first, s0) || !CellStartOn(a, last, s1)) return false;
     if (s1 < s0) return false;
     p0 = s0;
     p1 = std::min(s1 + a.Size(last) + a.LineWidth, a.Extent);
@@ -1123,7 +1130,9 @@ void TCustomGrid::FixedCellClick(int ACol, int ARow)
 // ---- Repainting ------------------------------------------------------------------------------
 void TCustomGrid::InvalidateCell(int ACol, int ARow)
 {
-    if (!HandleAllocated() || ACol < 0 || ARow < 0 || ACol >= FColCount || ARow >= FRowCount) return;
+    // A grid filled before its first paint, or after a change that repaints
+    // it all, has nothing to add per cell.
+    if (!HandleAllocated() || WholeInvalid() || ACol < 0 || ARow < 0 || ACol >= FColCount || ARow >= FRowCount) return;
     // Most cells written are off screen: the rows that can show are known
     // before the geometry is worked out.
     if (ARow >= FFixedRows && (ARow < FTopLeft.Y || ARow >= RowReachEnd())) return;
@@ -1166,7 +1175,7 @@ void TCustomGrid::InvalidateGrid()
 
 void TCustomGrid::InvalidateRect(const TGridRect& ARect)
 {
-    if (!HandleAllocated()) return;
+    if (!HandleAllocated() || WholeInvalid()) return;
     const TRect r = BoxRect(ARect.Left, ARect.Top, ARect.Right, ARect.Bottom);
     if (!r.IsEmpty()) TWinControl::InvalidateRect(r);
 }

@@ -180,7 +180,26 @@ public:
     // The stored text itself (an empty one for a cell never written), valid
     // until the store changes: reading many cells without taking a share of each.
     const String& TextRef(int ACol, int ARow) const;
-    void SetText(int ACol, int ARow, const String& value);
+    void SetText(int ACol, int ARow, const String& value)
+    {
+        // A cell stored already, or the next cell of a row with room (a
+        // filling table writes each row left to right into the room its
+        // first cell made), is written in place.
+        if (ACol >= 0 && ARow >= 0 && ARow < int(FRows.size())) {
+            Row& row = FRows[std::size_t(ARow)];
+            const std::size_t col = std::size_t(ACol);
+            if (col < row.size()) {
+                row[col].Text = value;
+                return;
+            }
+            if (col == row.size() && col < row.capacity() && !value.isEmpty()) {
+                row.emplace_back(value, nullptr);
+                if (ACol >= FWidest) FWidest = ACol + 1;
+                return;
+            }
+        }
+        StoreText(ACol, ARow, value);
+    }
     void SetText(int ACol, int ARow, String&& value);
     // The cell's text moved out; the cell keeps an empty one.
     String TakeText(int ACol, int ARow);
@@ -237,6 +256,8 @@ public:
 private:
     const Cell* Find(int ACol, int ARow) const;
     Cell& Touch(int ACol, int ARow);
+    template <class S>
+    void StoreText(int ACol, int ARow, S&& value);
     std::vector<Row> FRows;
     // The list a reorder gathers the rows into, kept with the emptied rows
     // it leaves (a few words a row): a fresh one would be fresh pages.
@@ -535,6 +556,7 @@ private:
     int RowReachEnd() const;
     // Pixel start of a visible cell along an axis; false when it is not shown.
     bool CellStart(bool horizontal, int index, int& start) const;
+    static bool CellStartOn(const TAxis& a, int index, int& start);
     bool AxisSpan(bool horizontal, int from, int to, int& p0, int& p1) const;
     int CellAt(bool horizontal, int pos) const;
     TGridDrawState StateOf(int ACol, int ARow) const;
@@ -618,7 +640,13 @@ public:
     // Any non-negative cell, beyond the counts too; a negative one reads
     // empty and ignores writes.
     String Cells(int ACol, int ARow) const { return FStore.Text(ACol, ARow); }
-    void SetCells(int ACol, int ARow, const String& value);
+    // Filling a table writes every cell through here: the store's common
+    // steps, and a window about to repaint whole, take no call.
+    void SetCells(int ACol, int ARow, const String& value)
+    {
+        FStore.SetText(ACol, ARow, value);
+        if (HandleAllocated() && !WholeInvalid()) InvalidateCell(ACol, ARow);
+    }
     TObject* Objects(int ACol, int ARow) const { return FStore.Object(ACol, ARow); }
     void SetObjects(int ACol, int ARow, TObject* value);
     // A row's (column's) texts and objects up to ColCount (RowCount).

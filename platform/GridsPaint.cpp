@@ -236,12 +236,6 @@ TStringGrid::TStringGrid(TComponent* AOwner) : TDrawGrid(AOwner) {}
 
 TStringGrid::~TStringGrid() = default;
 
-void TStringGrid::SetCells(int ACol, int ARow, const String& value)
-{
-    FStore.SetText(ACol, ARow, value);
-    if (ACol >= 0 && ARow >= 0 && ACol < ColCount() && ARow < RowCount()) InvalidateCell(ACol, ARow);
-}
-
 void TStringGrid::SetObjects(int ACol, int ARow, TObject* value)
 {
     FStore.SetObject(ACol, ARow, value);

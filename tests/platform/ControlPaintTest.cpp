@@ -95,6 +95,30 @@ TEST(ControlPaint, OnlyTheInvalidPartIsPaintedAgain)
     EXPECT_EQ(At(Shown(probe), 10, 10), clRed);
 }
 
+// Parts marked while the whole window waits for its paint add nothing to it;
+// once a paint has come, by event or by message, a part asks for its own.
+TEST(ControlPaint, APartMarkedAfterTheWholeWasPaintedIsPaintedAgain)
+{
+    TPaintProbe probe(nullptr);
+    probe.PaintToImage();
+    Shown(probe);
+    const TRect part{5, 6, 15, 12};
+    for (bool byMessage : {false, true}) {
+        SCOPED_TRACE(byMessage ? "whole painted by a message" : "whole painted by an event");
+        const int before = probe.Paints;
+        probe.Invalidate();
+        probe.InvalidateRect(part);
+        if (byMessage) probe.Perform(WM_PAINT, 0, 0);
+        else Shown(probe);
+        EXPECT_EQ(probe.Paints, before + 1);
+        EXPECT_EQ(probe.LastClip, (TRect{0, 0, 40, 30}));
+        probe.InvalidateRect(part);
+        Shown(probe);
+        EXPECT_EQ(probe.Paints, before + 2) << "the part after the whole paint is not lost";
+        EXPECT_EQ(probe.LastClip, part);
+    }
+}
+
 TEST(ControlPaint, DrawingOutsidePaintShowsAndStaysUntilInvalidated)
 {
     for (bool buffered : {false, true}) {

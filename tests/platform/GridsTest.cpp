@@ -1143,13 +1143,21 @@ TEST(GridCellStore, BulkRowOperationsOnTheStore)
 }
 
 // One long cycle, fixed points, short cycles and a shuffled block: each row
-// lands where the order asks.
+// lands where the order asks. Rows put back among the rest (the block's tail
+// merged into its head, as hidden rows come back): interleaved, in front,
+// after a run left in place, and a near miss that is no merge.
 TEST(GridCellStore, ReorderPutsEveryRowWhereTheOrderSays)
 {
     std::vector<int> shuffled(50);
     for (int i = 0; i < 50; ++i) shuffled[std::size_t(i)] = 2 + (i * 17) % 50;
+    std::vector<int> interleaved;   // rows 2 .. 26 with rows 27 .. 51 put back between them
+    for (int i = 0; i < 25; ++i) {
+        interleaved.push_back(2 + i);
+        interleaved.push_back(27 + i);
+    }
     const std::vector<std::vector<int>> orders = {
-        {3, 4, 5, 2}, {2, 3, 4, 5}, {4, 2, 5, 3}, {3, 2, 5, 4}, shuffled,
+        {3, 4, 5, 2}, {2, 3, 4, 5}, {4, 2, 5, 3}, {3, 2, 5, 4}, shuffled, interleaved,
+        {6, 7, 2, 3, 4, 5}, {2, 3, 7, 4, 5, 6}, {2, 6, 3, 4, 7, 5}, {2, 6, 4, 3, 7, 5}, {2, 7, 3, 4, 5, 6},
     };
     for (const auto& order : orders) {
         TGridCellStore s;

@@ -9,6 +9,7 @@
 #include "tests/common/TestSeams.h"
 
 #include <QImage>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -16,6 +17,48 @@ namespace {
 QColor Rgb(TColor c)
 {
     return ToQColor(ColorToRGB(c));
+}
+
+// A grid filled after it is shown but before its first paint repaints
+// whole; cells written after that paint, or while the whole grid waits for
+// another, show their new texts where the window is shown.
+TEST(GridWindow, CellsWrittenBeforeAndAfterTheFirstPaintShow)
+{
+    auto form = std::make_unique<TForm>(nullptr);
+    form->SetBounds(0, 0, 400, 300);
+    auto* grid = new TStringGrid(form.get());
+    grid->SetParent(form.get());
+    grid->SetAlign(TAlign::alClient);
+    grid->SetColCount(4);
+    grid->SetRowCount(30);
+    form->Show();
+    for (int r = 0; r < 30; ++r)
+        for (int c = 0; c < 4; ++c) grid->SetCells(c, r, QStringLiteral("%1:%2").arg(c).arg(r));
+    // What the window shows of a cell, then the same cell painted afresh
+    // (which repaints the window too, so it comes second).
+    const auto shownAndPainted = [&](int c, int r) {
+        const QRect cell = grid->CellRect(c, r).ToQRect();
+        const QImage shown = grid->Handle()->grab().toImage().copy(cell);
+        return std::pair{shown, grid->PaintToImage().copy(cell)};
+    };
+    auto [first, painted] = shownAndPainted(2, 3);
+    EXPECT_EQ(first, painted) << "the first paint shows the cells filled before it";
+
+    grid->SetCells(2, 3, QStringLiteral("written after the paint"));
+    auto [changed, repainted] = shownAndPainted(2, 3);
+    EXPECT_NE(changed, first);
+    EXPECT_EQ(changed, repainted);
+
+    grid->Invalidate();
+    grid->SetCells(1, 2, QStringLiteral("while the whole waits"));
+    auto [waited, waitedPainted] = shownAndPainted(1, 2);
+    EXPECT_EQ(waited, waitedPainted);
+    grid->SetCells(1, 2, QStringLiteral("and after it"));
+    auto [after, afterPainted] = shownAndPainted(1, 2);
+    EXPECT_NE(after, waited);
+    EXPECT_EQ(after, afterPainted);
+    grid->SetCells(2, 3, QStringLiteral("2:3"));
+    EXPECT_EQ(shownAndPainted(2, 3).first, first) << "the old text shows again";
 }
 
 TEST(GridWindow, StringGridScrolledByKeysAndWheel)
