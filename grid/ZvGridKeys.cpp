@@ -524,11 +524,9 @@ bool TZvStringGrid::HomeEndKeyDown(WORD Key, TShiftState Shift, int RowBefore)
 // when the grid moved itself and the base grid must not move again.
 bool TZvStringGrid::SkipFixedCellsKey(WORD Key, TShiftState Shift)
 {
-    WORD k = Key;
-    if (UseRightToLeftReading()) {
-        if (k == VK_LEFT) k = VK_RIGHT;
-        else if (k == VK_RIGHT) k = VK_LEFT;
-    }
+    // The columns stand left to right in either reading order here, and the
+    // base grid moves Left to the lower column in both: so does this.
+    const WORD k = Key;
     const int rightEnd = ColCount() - d->FFixedRightCols;
     const int bottomEnd = RowCount() - d->FFixedFooters;
     switch (k) {

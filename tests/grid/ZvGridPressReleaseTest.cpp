@@ -162,6 +162,20 @@ TEST_F(PressRelease, RightToLeftAPressOnAMergedAreaLandsOnItsBaseCell)
     }
 }
 
+// The columns keep their left-to-right places in a right-to-left grid, so
+// an arrow jumping over a cell fixed by rule goes the way it points.
+TEST_F(PressRelease, RightToLeftArrowsSkipFixedCellsTheWayTheyPoint)
+{
+    const RightToLeftLocale arabic;
+    grid->SetBiDiMode(TBiDiMode::bdRightToLeft);
+    grid->OnIsFixedCell = [](TObject*, int r, int c, bool& fixed) { fixed = r == 3 && (c == 2 || c == 3); };
+    grid->GotoCell(4, 3);
+    Simulate::Key(grid, Qt::Key_Left);
+    EXPECT_EQ(grid->Col(), 1) << "Left jumps the two fixed cells to the left";
+    Simulate::Key(grid, Qt::Key_Right);
+    EXPECT_EQ(grid->Col(), 4) << "and Right jumps them back";
+}
+
 TEST_F(PressRelease, RightToLeftCheckBoxesAndSortGlyphsStayInTheirOwnCells)
 {
     grid->SetBiDiMode(TBiDiMode::bdRightToLeft);
