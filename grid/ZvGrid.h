@@ -2412,6 +2412,9 @@ protected:
     void CopyStoreCell(int From, int To, int ARow);
     // A properties object moved by a column change learns its new column.
     static void TellNewColumn(TObject* Object, int ACol, int ARow);
+    // Opens (Count > 0) or closes (Count < 0) columns at ColIndex in the
+    // cells of the rows held hidden, as the store does for the shown rows.
+    void ShiftHiddenRowColumns(int ColIndex, int Count);
     void EmptyStoreCell(int ACol, int ARow);
     void ShiftRowsUp(int RowIndex, int RCount, bool WithHeights);
     void UnregisterRowControls(int RowIndex, int RCount);

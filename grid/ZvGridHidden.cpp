@@ -136,6 +136,26 @@ void TZvStringGrid::MoveColumnData(int FromIndex, int ToIndex)
     }
 }
 
+void TZvStringGrid::ShiftHiddenRowColumns(int ColIndex, int Count)
+{
+    for (const auto& item : d->FGridItems) {
+        TStringList* cells = item->Items();
+        if (ColIndex >= cells->Count()) continue;   // the row ends before: nothing moves
+        if (Count > 0) {
+            for (int i = 0; i < Count; ++i) cells->InsertObject(ColIndex, String(), nullptr);
+        } else {
+            const int gone = std::min(-Count, cells->Count() - ColIndex);
+            for (int i = 0; i < gone; ++i) {
+                // The removed cells' properties go with them, as a shown row's do.
+                if (!d->FNilObjects) FreeCellProperties(dynamic_cast<TCellProperties*>(cells->Objects(ColIndex)));
+                cells->Delete(ColIndex);
+            }
+        }
+        for (int c = ColIndex; c < cells->Count(); ++c)
+            if (TObject* obj = cells->Objects(c)) TellNewColumn(obj, c, item->Idx());
+    }
+}
+
 void TZvStringGrid::MoveColumn(int FromIndex, int ToIndex)
 {
     // The base grid moves cells, widths and the current cell together; the

@@ -325,6 +325,7 @@ void TZvStringGrid::InsertCols(int ColIndex, int CCount)
     // move along without their shared data being touched, which on a large
     // table is most of the cost. Only the properties learn their new column.
     for (int i = 0; i < CCount; ++i) InsertCellColumn(ColIndex, i + 1 < CCount ? nullptr : TellNewColumn);
+    ShiftHiddenRowColumns(ColIndex, CCount);
     for (int c = 0; c < int(visible.size()) && c < int(d->FVisibleCol.size()); ++c)
         d->FVisibleCol[std::size_t(c)] = visible[std::size_t(c)];
     for (int c = 0; c < int(widths.size()); ++c) SetAllColWidths(c, widths[std::size_t(c)]);
@@ -388,6 +389,7 @@ void TZvStringGrid::RemoveCols(int ColIndex, int CCount)
     // the rows' room: putting a column back (as ungrouping does) then moves
     // cells within their blocks. Only the properties learn their new column.
     DeleteCellColumns(ColIndex, CCount, oldAll, TellNewColumn);
+    ShiftHiddenRowColumns(ColIndex, -CCount);
     for (int c = 0; c < int(d->FVisibleCol.size()); ++c)
         d->FVisibleCol[std::size_t(c)] = c < int(visible.size()) ? bool(visible[std::size_t(c)]) : true;
     d->FNumHidden -= hiddenRemoved;

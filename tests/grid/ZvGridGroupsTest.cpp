@@ -314,6 +314,8 @@ TEST_F(TGroupGrid, UngroupingGivesBackRowsAndTheirObjectsWhateverWasDoneWhileGro
         {"hidden last column", false, false, false, true, 0},
         {"column inserted while grouped", false, true, false, false, +1},
         {"column removed while grouped", true, false, false, true, -1},
+        {"column inserted under a contracted group", false, false, true, false, +1},
+        {"column removed under a contracted group", false, false, true, false, -1},
     };
     constexpr int rows = 30;
     for (const Case& k : cases) {

@@ -130,6 +130,48 @@ TEST_F(HiddenFixture, MovingAColumnCarriesHiddenColumnsAndHiddenRowsAlong)
     EXPECT_EQ(grid->Cells(1, 5), QStringLiteral("2:5"));
 }
 
+// A column put in or taken out while rows are hidden (filtered, or under a
+// contracted node) reaches those rows too: shown again, their cells stand
+// under the same headers as every other row's, and their properties know it.
+TEST_F(HiddenFixture, ColumnsInsertedOrRemovedWhileRowsAreHiddenReachTheHiddenRows)
+{
+    struct Case {
+        const char* name;
+        bool insert;
+        int at;
+        std::vector<QString> row5;   // row 5's cells once shown again
+        int redCol;                  // where the red cell of column 3 went
+    };
+    const Case cases[] = {
+        {"insert in the middle", true, 2, {"0:5", "1:5", "", "2:5", "3:5"}, 4},
+        {"insert at the front", true, 0, {"", "0:5", "1:5", "2:5", "3:5"}, 4},
+        {"remove in the middle", false, 1, {"0:5", "2:5", "3:5"}, 2},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        grid->SetRowCount(8);
+        grid->SetColCount(4);
+        Fill();
+        grid->GetCellProperties(3, 5)->SetBrushColor(clRed);
+        grid->HideRow(5);
+        if (k.insert) grid->InsertCols(k.at, 1);
+        else grid->RemoveCols(k.at, 1);
+        grid->UnHideRow(5);
+        std::vector<QString> shown, neighbour;
+        for (int c = 0; c < grid->ColCount(); ++c) {
+            shown.push_back(grid->Cells(c, 5));
+            neighbour.push_back(grid->Cells(c, 6).replace(QStringLiteral(":6"), QStringLiteral(":5")));
+        }
+        EXPECT_EQ(shown, k.row5);
+        EXPECT_EQ(shown, neighbour) << "the same columns as a row never hidden";
+        const auto* red = dynamic_cast<TCellProperties*>(grid->Objects(k.redCol, 5));
+        ASSERT_NE(red, nullptr);
+        EXPECT_EQ(red->BrushColor(), clRed);
+        EXPECT_EQ(red->OwnerCol(), k.redCol);
+        grid->SetColCount(4);
+    }
+}
+
 // ---- Rows --------------------------------------------------------------------------------------------------
 
 TEST_F(HiddenFixture, HiddenRowsKeepTextsPropertiesAndHeightsAndComeBackInPlace)
