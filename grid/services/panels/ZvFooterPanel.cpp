@@ -12,6 +12,17 @@
 #include <QPainter>
 #include <QRegularExpression>
 
+namespace {
+// The grid keeps its last row out of its own cells while this footer shows
+// it: the row is let through while the footer draws it, and kept out again.
+auto ShowLastRow(TZvStringGrid& Grid)
+{
+    const bool hidden = Grid.HideLastRow();
+    Grid.SetHideLastRow(false);
+    return TScopeExit([&Grid, hidden] { Grid.SetHideLastRow(hidden); });
+}
+}  // namespace
+
 TFooterPanel::TFooterPanel(TComponent* AOwner, TZvStringGrid* AGrid) : TCustomControl(AOwner), FGrid(AGrid) {}
 
 template <class TVisit>
@@ -141,9 +152,7 @@ void TFooterPanel::PaintLastRow(TCanvas& Canvas, int W)
         }
     });
     // The grid keeps its last row out of its own cells while this footer shows it; here it is drawn.
-    const bool hidden = g.HideLastRow();
-    g.SetHideLastRow(false);
-    const TScopeExit rehide([&g, hidden] { g.SetHideLastRow(hidden); });
+    const auto rehide = ShowLastRow(g);
     ForEachColumn([&](int c, int Left, int Width) {
         const int real = c < g.FixedCols() ? c : g.RealColIndex(c);
         if (!g.IsBaseCell(real, row)) return;
@@ -186,9 +195,7 @@ void TFooterPanel::Paint()
             if (g.OnFooterPaint) {
                 g.OnFooterPaint(this, col, &canvas, box);
             } else {
-                const bool hidden = g.HideLastRow();
-                g.SetHideLastRow(false);
-                const TScopeExit rehide([&g, hidden] { g.SetHideLastRow(hidden); });
+                const auto rehide = ShowLastRow(g);
                 DrawGridCell(canvas, g.RealColIndex(col), g.Row(), box);
             }
         }
