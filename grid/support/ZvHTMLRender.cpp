@@ -156,6 +156,7 @@ struct TFlowState {
     TRotatedFontState Rotation;
     // The link under the point, waiting for its closing tag to complete its box.
     bool LinkHit = false;
+    // Offsets into the line, as x is, so that they mirror with it.
     int LinkStartX = 0, LinkStartTop = 0, LinkStartLine = 0;
     bool FocusOpen = false;
     int FocusStartX = 0;
@@ -199,6 +200,7 @@ private:
     TTagResult Anchor(TPass pass, const String& tag, const String& upper, TFlowState& st, TLine& line, int x);
     void CloseAnchor(TPass pass, TFlowState& st, TLine& line, int x);
     TTagResult Picture(TPass pass, const String& tag, const String& upper, TFlowState& st, TLine& line, int& x);
+    void DrawPicture(const TPictureRef& ref, const TRect& box, bool sized, int w, int h);
     TTagResult Control(TPass pass, const String& tag, TFlowState& st, TLine& line, int& x);
     void DrawControl(const TControlTag& ct, const TRect& box, const TLine& line, int x, int width, int height,
                      bool hot);
@@ -221,6 +223,15 @@ private:
     {
         if (!Mirrored()) return Rect(line.Left + xFrom, top, line.Left + xTo, bottom);
         return Rect(MirrorEdge(line) - xTo, top, MirrorEdge(line) - xFrom, bottom);
+    }
+    // The dotted frame of the focused link from xFrom to xTo, one pixel wider on each side.
+    TRect FocusFrame(const TLine& line, int xFrom, int xTo, int height) const
+    {
+        const int bottom = line.Bottom() - line.AlignOffset;
+        TRect f = Span(line, xFrom, xTo, bottom - height, bottom);
+        --f.Left;
+        ++f.Right;
+        return f;
     }
     bool HoverApplies(int anchor) const { return !P.HoverStyle || P.HoverLink == anchor; }
     int LineWidth(const TFlowState& st) const { return std::max(0, R.Right - (R.Left + 1) - st.Indent); }
@@ -432,10 +443,8 @@ int TRenderer::LayoutLine(TPass pass, const String& src, qsizetype& pos, qsizety
     }
     if (drawing && st.FocusOpen) {
         // A focused link running on: its frame is drawn to here and restarts on the next line.
-        const int bottom = line.Bottom() - line.AlignOffset;
-        TRect f = Rect(st.FocusStartX - 1, bottom - line.H0, line.Left + x + 1, bottom);
-        C.DrawFocusRect(f);
-        st.FocusStartX = R.Left + 1;
+        C.DrawFocusRect(FocusFrame(line, st.FocusStartX, x, line.H0));
+        st.FocusStartX = 0;
     }
     return x - trailing;
 }
@@ -629,9 +638,9 @@ TTagResult TRenderer::HandleTag(TPass pass, const String& tag, TFlowState& st, T
         x += 12 * std::min(st.ListLevel, 1000);
         if (drawing) {
             const String bullet = st.ListLevel % 2 == 1 ? QStringLiteral("\u2022") : QStringLiteral("o");
-            TRect box = Rect(line.Left + x, line.Top, line.Left + x + 12, line.TextBottom());
+            TRect box = Span(line, x, x + 12, line.Top, line.TextBottom());
             C.Brush()->SetStyle(TBrushStyle::bsClear);
-            DrawTextEx(C, bullet, box, DT_SINGLELINE | DT_BOTTOM | DT_NOPREFIX);
+            DrawTextEx(C, bullet, box, DT_SINGLELINE | DT_BOTTOM | DT_NOPREFIX | (Mirrored() ? DT_RIGHT : 0));
         }
         x += 12;
         break;
@@ -682,7 +691,7 @@ TTagResult TRenderer::Anchor(TPass pass, const String& tag, const String& upper,
     TFont& font = *C.Font();
     if (st.AnchorCount == P.FocusLink) {
         st.FocusOpen = true;
-        st.FocusStartX = line.Left + x;
+        st.FocusStartX = x;
     }
     ++st.AnchorCount;
     st.LinkNumber = st.AnchorCount;
@@ -705,7 +714,7 @@ TTagResult TRenderer::Anchor(TPass pass, const String& tag, const String& upper,
     }
     const bool hoverFont = P.HoverFontColor != clNone && P.HoverLink == st.AnchorCount && P.HoverStyle;
     if (!P.Selected && !hoverFont) font.SetColor(P.URLColor);
-    st.LinkStartX = line.Left + x;
+    st.LinkStartX = x;
     st.LinkStartTop = line.Top;
     st.LinkStartLine = line.Index;
     return TTagResult::Consumed;
@@ -723,14 +732,13 @@ void TRenderer::CloseAnchor(TPass pass, TFlowState& st, TLine& line, int x)
     }
     if (!P.Selected) font.SetColor(Base.Color);
     if (pass != TPass::Measure && st.LinkHit) {
-        const int left = st.LinkStartLine == line.Index ? st.LinkStartX : line.Left;
-        Out.HoverRect = Rect(left, st.LinkStartTop, line.Left + x, line.Bottom());
+        const int from = st.LinkStartLine == line.Index ? st.LinkStartX : 0;
+        Out.HoverRect = Span(line, from, x, st.LinkStartTop, line.Bottom());
         Out.MouseLink = st.LinkNumber;
         st.LinkHit = false;
     }
     if (st.FocusOpen) {
-        const int bottom = line.Bottom() - line.AlignOffset;
-        if (pass == TPass::Draw) C.DrawFocusRect(Rect(st.FocusStartX - 1, bottom - GhHeight(), line.Left + x + 1, bottom));
+        if (pass == TPass::Draw) C.DrawFocusRect(FocusFrame(line, st.FocusStartX, x, GhHeight()));
         st.FocusOpen = false;
     }
     st.InLink = false;
@@ -781,10 +789,8 @@ TTagResult TRenderer::Picture(TPass pass, const String& tag, const String& upper
 {
     const bool drawing = pass == TPass::Draw;
     ++st.PictureCount;
-    String src = Attr(tag, upper, QStringLiteral("SRC"));
     const String alt = Attr(tag, upper, QStringLiteral("ALT"));
-    if (!alt.isEmpty() && st.PictureCount == FoundPicture) src = alt;
-    const TPictureRef ref = ResolvePicture(src, true);
+    const TPictureRef ref = ResolvePicture(Attr(tag, upper, QStringLiteral("SRC")), true);
     if (!ref.Found() || ref.Width <= 0 || ref.Height <= 0) return TTagResult::Consumed;
     const bool hasW = HasAttr(upper, QStringLiteral("WIDTH")), hasH = HasAttr(upper, QStringLiteral("HEIGHT"));
     int w = std::clamp(LeadingNumber(Attr(upper, upper, QStringLiteral("WIDTH"))), 0, MaxMarkupNumber);
@@ -804,40 +810,16 @@ TTagResult TRenderer::Picture(TPass pass, const String& tag, const String& upper
         if (align.startsWith(QStringLiteral("TOP"))) line.AlignOffset = line.Height - line.H0;
         else if (align.startsWith(QStringLiteral("MIDDLE"))) line.AlignOffset = (line.Height - line.H0) / 2;
     }
-    const TRect box = Rect(line.Left + x, line.TextBottom() - h, line.Left + x + w, line.TextBottom());
+    const TRect box = Span(line, x, x + w, line.TextBottom() - h, line.TextBottom());
+    const bool under = st.InLink && PointIn(box);
     if (drawing) {
-        if (ref.Index >= 0) {
-            if (!P.Print && !sized) {
-                P.Images->Draw(C, box.Left, box.Top, ref.Index);
-            } else {
-                TBitmap bitmap;
-                P.Images->GetBitmap(ref.Index, &bitmap);
-                const double scale = P.Print ? P.ResFactor : 1.0;
-                const TRect to = sized ? box
-                                       : Rect(box.Left, box.Top, box.Left + int(std::lround(w * scale)),
-                                               box.Top + int(std::lround(h * scale)));
-                if (QPainter* painter = C.Painter())
-                    painter->drawImage(QRect(to.Left, to.Top, to.Width(), to.Height()), bitmap.Image());
-            }
-        } else if (ref.Shell) {
-            TSize size;
-            DrawShellIcon(C, box.Left, box.Top, ref.ShellName, ref.LargeShell, true, P.Print, P.ResFactor, size);
-        } else if (THTMLPicture* picture = ref.Picture) {
-            QPainter* painter = C.Painter();
-            if (painter && sized) {
-                painter->drawImage(QRect(box.Left, box.Top, box.Width(), box.Height()), picture->Image());
-            } else if (painter && picture->CountFrames() > 1) {
-                if (EntryBackground != clNone)
-                    painter->fillRect(QRect(box.Left, box.Top, picture->GetMaxWidth(), picture->GetMaxHeight()),
-                                      ToQColor(EntryBackground));
-                painter->drawImage(QPoint(box.Left + picture->FrameXPos(), box.Top + picture->FrameYPos()),
-                                   picture->Image());
-            } else if (painter) {
-                painter->drawImage(QPoint(box.Left, box.Top), picture->Image());
-            }
-        }
+        // A picture under the point inside a link shows its hover picture, laid
+        // out in the room the first one takes.
+        const bool hover = !alt.isEmpty() && (under || st.PictureCount == FoundPicture);
+        const TPictureRef shown = hover ? ResolvePicture(alt, true) : ref;
+        if (shown.Found()) DrawPicture(shown, box, sized, w, h);
     }
-    if (pass != TPass::Measure && st.InLink && PointIn(box)) {
+    if (pass != TPass::Measure && under) {
         Out.AnchorVal = st.Href;
         Out.AnchorTitle = st.Title;
         FoundPicture = st.PictureCount;
@@ -846,6 +828,40 @@ TTagResult TRenderer::Picture(TPass pass, const String& tag, const String& upper
     }
     x += w;
     return TTagResult::Consumed;
+}
+
+void TRenderer::DrawPicture(const TPictureRef& ref, const TRect& box, bool sized, int w, int h)
+{
+    if (ref.Index >= 0) {
+        if (!P.Print && !sized) {
+            P.Images->Draw(C, box.Left, box.Top, ref.Index);
+        } else {
+            TBitmap bitmap;
+            P.Images->GetBitmap(ref.Index, &bitmap);
+            const double scale = P.Print ? P.ResFactor : 1.0;
+            const TRect to = sized ? box
+                                   : Rect(box.Left, box.Top, box.Left + int(std::lround(w * scale)),
+                                           box.Top + int(std::lround(h * scale)));
+            if (QPainter* painter = C.Painter())
+                painter->drawImage(QRect(to.Left, to.Top, to.Width(), to.Height()), bitmap.Image());
+        }
+    } else if (ref.Shell) {
+        TSize size;
+        DrawShellIcon(C, box.Left, box.Top, ref.ShellName, ref.LargeShell, true, P.Print, P.ResFactor, size);
+    } else if (THTMLPicture* picture = ref.Picture) {
+        QPainter* painter = C.Painter();
+        if (painter && sized) {
+            painter->drawImage(QRect(box.Left, box.Top, box.Width(), box.Height()), picture->Image());
+        } else if (painter && picture->CountFrames() > 1) {
+            if (EntryBackground != clNone)
+                painter->fillRect(QRect(box.Left, box.Top, picture->GetMaxWidth(), picture->GetMaxHeight()),
+                                  ToQColor(EntryBackground));
+            painter->drawImage(QPoint(box.Left + picture->FrameXPos(), box.Top + picture->FrameYPos()),
+                               picture->Image());
+        } else if (painter) {
+            painter->drawImage(QPoint(box.Left, box.Top), picture->Image());
+        }
+    }
 }
 
 TTagResult TRenderer::Control(TPass pass, const String& tag, TFlowState& st, TLine& line, int& x)
@@ -867,12 +883,12 @@ TTagResult TRenderer::Control(TPass pass, const String& tag, TFlowState& st, TLi
         line.Height = std::max(line.Height, need);
     }
     const int lb = line.TextBottom();
-    const TRect box = Rect(line.Left + x, lb - elemH, line.Left + x + elemW, lb);
+    const TRect box = Span(line, x, x + elemW, lb - elemH, lb);
     const bool hot = PointIn(box);
     // Only what can show is painted: a control far larger than the box would
     // otherwise cost its whole size in memory.
     if (pass == TPass::Draw && box.Left < R.Right && box.Right > R.Left)
-        DrawControl(ct, box, line, line.Left + x, std::min(width, R.Width() + 32), std::min(heightAttr, R.Height() + 32),
+        DrawControl(ct, box, line, box.Left, std::min(width, R.Width() + 32), std::min(heightAttr, R.Height() + 32),
                     hot);
     if (pass != TPass::Measure && (hot || (P.CheckHotSpot && !ct.ID.isEmpty() && Out.ControlID == ct.ID))) {
         Out.AnchorVal = QStringLiteral("ctrl");

@@ -5,6 +5,7 @@
 #include "grid/ZvGrid.h"
 
 #include "platform/Forms.h"
+#include "platform/ImgList.h"
 #include "platform/Messages.h"
 #include "tests/common/TestSeams.h"
 #include "tests/common/TestUtil.h"
@@ -242,6 +243,79 @@ TEST_F(PressRelease, RightToLeftAMarkupLinkIsHitWhereItIsDrawn)
     EXPECT_TRUE(log.empty()) << "the left of the cell is empty";
     Click({r.Right - 10, (r.Top + r.Bottom) / 2});
     EXPECT_EQ(log, std::vector<String>{QStringLiteral("go at 2,2")});
+}
+
+// A right-to-left markup cell lays every piece of a line out from the cell's
+// right edge: the picture that opens the line stands at the right, the link
+// after it to its left, and a press lands on what is drawn there; a form
+// control opens its editor over the control as drawn.
+TEST_F(PressRelease, RightToLeftPicturesLinksAndControlsAreHitWhereTheyAreDrawn)
+{
+    const RightToLeftLocale arabic;
+    TCustomImageList images;
+    TBitmap red(16, 16);
+    red.Canvas()->Brush()->SetColor(clRed);
+    red.Canvas()->FillRect(Rect(0, 0, 16, 16));
+    images.Add(&red, nullptr);
+    grid->SetGridImages(&images);
+    grid->SetColWidths(2, 240);
+    grid->SetRowHeights(2, 30);
+    grid->SetRowHeights(3, 32);
+    grid->SetOptions(grid->Options() + goEditing);
+    grid->SetCellEx(2, 2, QStringLiteral("<a href=\"pic\"><img src=\"idx:0\"></a><a href=\"word\">mmmm</a>"));
+    grid->SetCellEx(2, 3, QStringLiteral("<CONTROL TYPE=\"EDIT\" ID=\"e1\" VALUE=\"hi\" WIDTH=\"80\">mmmm"));
+    grid->OnAnchorClick = [this](TObject*, int, int, const String& anchor, bool& autoHandle) {
+        Note(anchor);
+        autoHandle = false;
+    };
+    for (TBiDiMode mode : {TBiDiMode::bdLeftToRight, TBiDiMode::bdRightToLeft}) {
+        const bool rtl = mode == TBiDiMode::bdRightToLeft;
+        SCOPED_TRACE(rtl ? "rtl" : "ltr");
+        grid->SetBiDiMode(mode);
+        QApplication::processEvents();
+        log.clear();
+        const TRect cell = grid->CellRect(2, 2);
+        // The picture: red pixels at the reading side's edge, none at the other.
+        const QImage img = grid->PaintToImage();
+        int redLeft = cell.Right, redRight = cell.Left, redTop = cell.Bottom, redBottom = cell.Top;
+        for (int y = cell.Top; y < cell.Bottom; ++y)
+            for (int x = cell.Left; x < cell.Right; ++x)
+                if ((img.pixel(x, y) & 0xFFFFFF) == 0xFF0000) {
+                    redLeft = std::min(redLeft, x);
+                    redRight = std::max(redRight, x);
+                    redTop = std::min(redTop, y);
+                    redBottom = std::max(redBottom, y);
+                }
+        ASSERT_LT(redLeft, redRight);
+        EXPECT_EQ(redRight - redLeft, 15);
+        EXPECT_EQ(redBottom - redTop, 15);
+        const int y = (redTop + redBottom) / 2;
+        if (rtl) EXPECT_GT(redLeft, cell.Right - 30);
+        else EXPECT_LT(redRight, cell.Left + 30);
+        const int pictureX = (redLeft + redRight) / 2;
+        const int wordX = rtl ? redLeft - 12 : redRight + 12;
+        Click({pictureX, y});
+        Click({wordX, y});
+        Click({rtl ? cell.Left + 20 : cell.Right - 20, y});   // the empty far side
+        EXPECT_EQ(log, (std::vector<String>{QStringLiteral("pic"), QStringLiteral("word")}));
+
+        const TRect line = grid->CellRect(2, 3);
+        const TRect control = grid->CellControlRect(2, 3, QStringLiteral("e1"));
+        ASSERT_EQ(control.Width(), 80);
+        if (rtl) EXPECT_GT(control.Left, line.Right - 90);
+        else EXPECT_LT(control.Right, line.Left + 90);
+        // The text after the control takes no press; the control opens its editor over itself.
+        Click({rtl ? control.Left - 10 : control.Right + 10, (control.Top + control.Bottom) / 2});
+        EXPECT_FALSE(grid->FormControlEdit()->Visible());
+        Click({(control.Left + control.Right) / 2, (control.Top + control.Bottom) / 2});
+        TEdit* box = grid->FormControlEdit();
+        ASSERT_TRUE(box->Visible());
+        EXPECT_EQ(box->Left(), control.Left + 1);
+        EXPECT_EQ(box->Text(), QStringLiteral("hi"));
+        grid->SetFocus();
+        QApplication::processEvents();
+    }
+    grid->SetGridImages(nullptr);
 }
 
 TEST_F(PressRelease, ARadioGroupTakesThePressBeforeADragOfTheSelectedCellCould)
