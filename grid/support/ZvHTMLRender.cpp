@@ -206,7 +206,7 @@ private:
                      bool hot);
     void DrawPiece(const String& piece, const TFlowState& st, const TLine& line, int x);
     void DrawErrorLine(int left, int right, int bottom);
-    void Background(const String& source, const String& upper, TFlowState& st);
+    void Body(TPass pass, const String& source, const String& upper, TFlowState& st);
     TPictureRef ResolvePicture(const String& src, bool allowIndexAndShell);
     int PieceWidth(const String& piece) const;
     int GhHeight() const { return C.TextHeight(QStringLiteral("gh")); }
@@ -274,7 +274,9 @@ bool TRenderer::Run(const String& text)
     const int penWidth = C.Pen()->Width();
     const TColor brushColor = C.Brush()->Color();
     const TBrushStyle brushStyle = C.Brush()->Style();
-    EntryBackground = brushStyle == TBrushStyle::bsClear ? clNone : brushColor;
+    // The brush's colour, also under a clear brush: callers that paint the cell
+    // first leave its colour there, and blinking text hides in it.
+    EntryBackground = brushColor;
     C.Brush()->SetStyle(TBrushStyle::bsClear);
     Themed = CheckWin32Version(5, 1) && ZvXPVS::ThemeActive();
     HasPoint = (P.XPos >= 0 && P.YPos >= 0) && (P.XPos != 0 || P.YPos != 0);
@@ -327,6 +329,9 @@ bool TRenderer::Run(const String& text)
             qsizetype drawPos = lineStart;
             bool ignored = false;
             TLine drawLine = line;
+            // The measuring pass has met this line's list item already; the
+            // drawing pass must meet it afresh or it ends the line before it.
+            drawLine.ListSeen = false;
             LayoutLine(second, src, drawPos, lineEnd, draw, drawLine, ignored);
             draw.Font = ReadFont(*C.Font());
         }
@@ -461,7 +466,11 @@ void TRenderer::DrawPiece(const String& piece, const TFlowState& st, const TLine
                            : Rect(line.Left + x, line.Top, R.Right, bottom);
     if (box.Right <= box.Left) return;
     const TColor color = C.Font()->Color();
-    if (st.Blink && !P.BlinkOn) C.Font()->SetColor(EntryBackground);
+    if (st.Blink && !P.BlinkOn) {
+        const TColor hidden = EntryBackground != clNone ? EntryBackground : st.Background;
+        if (hidden == clNone) return;   // nothing to hide in: the off phase shows nothing
+        C.Font()->SetColor(hidden);
+    }
     if (st.Shadow) {
         const TColor keep = C.Font()->Color();
         C.Font()->SetColor(P.ShadowColor);
@@ -480,7 +489,14 @@ void TRenderer::DrawPiece(const String& piece, const TFlowState& st, const TLine
     } else {
         C.Brush()->SetStyle(TBrushStyle::bsClear);
     }
-    DrawTextEx(C, piece, box, Flags);
+    if (C.Font()->Orientation() != 0) {
+        // Turned text rises from where the piece starts on the line's bottom;
+        // the text drawing itself lays glyphs out level only.
+        const int start = Mirrored() ? box.Right - PieceWidth(piece) : box.Left;
+        C.TextOut(start, bottom, piece);
+    } else {
+        DrawTextEx(C, piece, box, Flags);
+    }
     C.Brush()->SetStyle(TBrushStyle::bsClear);
     C.Font()->SetColor(color);
     if (st.Error) {
@@ -579,7 +595,7 @@ TTagResult TRenderer::HandleTag(TPass pass, const String& tag, TFlowState& st, T
         } else if (at(2) == u'L') {
             st.Blink = true;
         } else if (at(2) == u'O') {
-            Background(tag, upper, st);
+            Body(pass, tag, upper, st);
         }
         break;
     case u'C': return Control(pass, tag, st, line, x);
@@ -662,7 +678,12 @@ TTagResult TRenderer::HandleTag(TPass pass, const String& tag, TFlowState& st, T
     case u'R': {
         const qsizetype a = upper.indexOf(u'A', 2);
         if (a >= 0) {
-            st.Rotation = SelectRotatedFont(C, LeadingNumber(Attr(upper, upper, QString(u'A'), a)));
+            // The angle is the first quoted value after that letter, so both
+            // <R A="90"> and <ROTATE A="90"> turn the text.
+            const qsizetype open = upper.indexOf(u'"', a + 1);
+            const qsizetype close = open < 0 ? -1 : upper.indexOf(u'"', open + 1);
+            const int angle = close < 0 ? 0 : LeadingNumber(upper.mid(open + 1, close - open - 1));
+            st.Rotation = SelectRotatedFont(C, angle % 360);
         }
         break;
     }
@@ -969,8 +990,9 @@ void TRenderer::DrawControl(const TControlTag& ct, const TRect&, const TLine& li
     }
 }
 
-void TRenderer::Background(const String& source, const String& upper, TFlowState& st)
+void TRenderer::Body(TPass pass, const String& source, const String& upper, TFlowState& st)
 {
+    const bool drawing = pass == TPass::Draw;
     if (HasAttr(upper, QStringLiteral("BGCOLOR"))) {
         const String value = Attr(upper, upper, QStringLiteral("BGCOLOR"));
         TColor color = clNone;
@@ -979,9 +1001,27 @@ void TRenderer::Background(const String& source, const String& upper, TFlowState
         if (color != clNone) {
             st.FontSavedBackground = st.Background;
             st.Background = color;
+            if (drawing) {
+                C.Brush()->SetStyle(TBrushStyle::bsSolid);
+                C.Brush()->SetColor(color);
+                C.FillRect(R);
+                C.Brush()->SetStyle(TBrushStyle::bsClear);
+            }
         }
     }
-    (void)source;
+    if (!drawing || !HasAttr(upper, QStringLiteral("BACKGROUND"))) return;
+    // Only named and cached pictures make a background: an image-list picture or
+    // a desktop icon has no business covering a whole cell.
+    const TPictureRef ref = ResolvePicture(Attr(source, upper, QStringLiteral("BACKGROUND")), false);
+    QPainter* painter = C.Painter();
+    if (!ref.Picture || !painter || ref.Width <= 0 || ref.Height <= 0) return;
+    painter->save();
+    painter->setClipRect(QRect(R.Left, R.Top, R.Width(), R.Height()), Qt::IntersectClip);
+    // Tiles that would never show are not drawn, so a huge box costs nothing.
+    for (int y = R.Top; y < R.Bottom && y - R.Top < 4 * MaxMarkupNumber; y += ref.Height)
+        for (int x = R.Left; x < R.Right && x - R.Left < 4 * MaxMarkupNumber; x += ref.Width)
+            painter->drawImage(QPoint(x, y), ref.Picture->Image());
+    painter->restore();
 }
 
 }  // namespace
