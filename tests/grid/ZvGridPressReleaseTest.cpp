@@ -14,6 +14,7 @@
 #include <QLocale>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -316,6 +317,90 @@ TEST_F(PressRelease, RightToLeftPicturesLinksAndControlsAreHitWhereTheyAreDrawn)
         QApplication::processEvents();
     }
     grid->SetGridImages(nullptr);
+}
+
+// Whatever else a cell shows beside its markup (a check box or picture
+// before the text, a drop-down button always shown, the sort glyph of a
+// header), a press on the link lands where the link is drawn, at both of its
+// ends and in both reading orders.
+TEST_F(PressRelease, AMarkupLinkBesideACellsOtherDressingsIsHitWhereItIsDrawn)
+{
+    const RightToLeftLocale arabic;
+    TBitmap picture(16, 16);
+    picture.Canvas()->Brush()->SetColor(clGreen);
+    picture.Canvas()->FillRect(Rect(0, 0, 16, 16));
+    const String link = QStringLiteral("<a href=\"go\">MMMM</a>");
+    grid->SetColWidths(2, 200);
+    grid->OnAnchorClick = [this](TObject*, int, int, const String& anchor, bool& autoHandle) {
+        Note(anchor);
+        autoHandle = false;
+    };
+    struct Case {
+        const char* name;
+        int row;
+        std::function<void()> dress;
+    } cases[] = {
+        {"plain", 2, [] {}},
+        {"check box", 2, [&] { grid->AddCheckBox(2, 2, false, false); }},
+        {"picture before the text", 2,
+         [&] { grid->AddBitmap(2, 2, &picture, false, TCellHAlign::haBeforeText, TCellVAlign::vaCenter); }},
+        {"picture after the text", 2,
+         [&] { grid->AddBitmap(2, 2, &picture, false, TCellHAlign::haAfterText, TCellVAlign::vaCenter); }},
+        {"drop-down button", 2,
+         [&] {
+             grid->ControlLook()->SetDropDownAlwaysVisible(true);
+             grid->OnGetEditorType = [](TObject*, int c, int r, TEditorType& e) {
+                 if (c == 2 && r == 2) e = TEditorType::edComboList;
+             };
+         }},
+        {"sort glyph", 0,
+         [&] {
+             grid->SortSettings()->SetShow(true);
+             grid->SortSettings()->SetColumn(2);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid->SetCellEx(2, c.row, link);
+        c.dress();
+        for (TBiDiMode mode : {TBiDiMode::bdLeftToRight, TBiDiMode::bdRightToLeft}) {
+            SCOPED_TRACE(mode == TBiDiMode::bdLeftToRight ? "ltr" : "rtl");
+            grid->SetBiDiMode(mode);
+            // Away from the cell, so that it is not painted selected.
+            grid->SetCol(4);
+            grid->SetRow(5);
+            QApplication::processEvents();
+            const TRect cell = grid->CellRect(2, c.row);
+            const QImage img = grid->PaintToImage();
+            int left = cell.Right, right = cell.Left, top = cell.Bottom, bottom = cell.Top;
+            for (int y = cell.Top; y < cell.Bottom; ++y)
+                for (int x = cell.Left; x < cell.Right; ++x) {
+                    const QRgb px = img.pixel(x, y);
+                    if (qBlue(px) > 160 && qRed(px) < 90 && qGreen(px) < 90) {
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                        top = std::min(top, y);
+                        bottom = std::max(bottom, y);
+                    }
+                }
+            ASSERT_LT(left, right) << "the link is drawn";
+            const int y = (top + bottom) / 2;
+            log.clear();
+            Click({left + 2, y});
+            Click({right - 2, y});
+            EXPECT_EQ(log, (std::vector<String>{QStringLiteral("go"), QStringLiteral("go")}));
+            log.clear();
+            if (left - 8 > cell.Left) Click({left - 8, y});
+            if (right + 8 < cell.Right) Click({right + 8, y});
+            EXPECT_TRUE(log.empty()) << "beside the link";
+        }
+        grid->SetBiDiMode(TBiDiMode::bdLeftToRight);
+        grid->RemoveCellGraphic(2, c.row);
+        grid->ControlLook()->SetDropDownAlwaysVisible(false);
+        grid->OnGetEditorType = nullptr;
+        grid->SortSettings()->SetShow(false);
+        grid->SetCellEx(2, c.row, String());
+    }
 }
 
 TEST_F(PressRelease, ARadioGroupTakesThePressBeforeADragOfTheSelectedCellCould)
