@@ -278,7 +278,7 @@ bool TRenderer::Run(const String& text)
     // first leave its colour there, and blinking text hides in it.
     EntryBackground = brushColor;
     C.Brush()->SetStyle(TBrushStyle::bsClear);
-    Themed = CheckWin32Version(5, 1) && ZvXPVS::ThemeActive();
+    Themed = HTMLEngineIsXP() && ZvXPVS::ThemeActive();
     HasPoint = (P.XPos >= 0 && P.YPos >= 0) && (P.XPos != 0 || P.YPos != 0);
 
     Flags = DT_SINGLELINE | DT_BOTTOM | DT_EXPANDTABS | DT_EXTERNALLEADING;

@@ -60,6 +60,7 @@ const TEntity* FindEntity(bool extended, Match matches)
 TColor HighlightBackground = clHighlight;
 TColor HighlightText = clHighlightText;
 bool EngineIsXP = false;
+bool EngineInitDone = false;
 
 // Position of `needle` in `text` from `from`, letters a-z in any case.
 qsizetype IndexOfNoCase(const String& text, const String& needle, qsizetype from = 0)
@@ -531,6 +532,16 @@ unsigned BiDiDrawFlags(unsigned format, bool rightToLeft, bool rightToLeftLocale
 
 bool DirectoryExistsAt(const String& path) { return !path.isEmpty() && QFileInfo(path).isDir(); }
 
-void HTMLEngineInit() { EngineIsXP = CheckWin32Version(5, 1); }
+void HTMLEngineInit()
+{
+    EngineIsXP = CheckWin32Version(5, 1);
+    EngineInitDone = true;
+}
 
-bool HTMLEngineIsXP() { return EngineIsXP; }
+// Nothing calls the start-up step before the first markup is drawn, so the
+// first question takes it.
+bool HTMLEngineIsXP()
+{
+    if (!EngineInitDone) HTMLEngineInit();
+    return EngineIsXP;
+}
