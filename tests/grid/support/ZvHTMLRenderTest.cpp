@@ -652,6 +652,8 @@ TEST_F(HTMLRender, MutatedMarkupNeverCrashes)
     const String fragments[] = {QStringLiteral("<"), QStringLiteral(">"), QStringLiteral("</"), QStringLiteral("\""),
                                 QStringLiteral("&"), QStringLiteral("\r\n"), QStringLiteral(" "), QStringLiteral("<li>"),
                                 QStringLiteral("</a>"), QStringLiteral("<a href=\""), QStringLiteral("=\"")};
+    // Under a right-to-left locale every other round is laid out from the right.
+    const RightToLeftLocale arabic;
     QRandomGenerator random(1234);
     for (int round = 0; round < 600; ++round) {
         String markup = seeds[random.bounded(int(std::size(seeds)))];
@@ -671,6 +673,7 @@ TEST_F(HTMLRender, MutatedMarkupNeverCrashes)
         p.XPos = random.bounded(200);
         p.YPos = random.bounded(60);
         p.CheckHotSpot = round % 3 == 0;
+        p.RightToLeft = round % 4 < 2;
         THTMLDrawResult r;
         DrawHTMLText(Canvas(), markup, Rect(0, 0, 200, 60), p, r);
         EXPECT_GT(r.YSize, 0);
