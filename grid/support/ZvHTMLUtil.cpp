@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QLocale>
+#include <QMimeDatabase>
 #include <QPainter>
 
 #include <array>
@@ -492,8 +493,13 @@ void DrawShellIcon(TCanvas& canvas, int x, int y, const String& name, bool large
         icon = provider.icon(QFileIconProvider::IconType(kind));
     } else if (QFileInfo::exists(name)) {
         icon = provider.icon(QFileInfo(name));
+    } else if (name.endsWith(u'/')) {
+        icon = provider.icon(QFileIconProvider::Folder);
     } else {
-        icon = provider.icon(name.endsWith(u'/') ? QFileIconProvider::Folder : QFileIconProvider::File);
+        // The icon registered for such a name: its type by the name alone, not on disk.
+        const QMimeType type = QMimeDatabase().mimeTypeForFile(name, QMimeDatabase::MatchExtension);
+        icon = QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName()));
+        if (icon.isNull()) icon = provider.icon(QFileIconProvider::File);
     }
     if (icon.isNull()) return;
     const QImage image = icon.pixmap(side, side).toImage();
