@@ -6,6 +6,7 @@
 #include "platform/ImgList.h"
 
 #include <QApplication>
+#include <QLocale>
 
 #include <cstddef>
 #include <cstdint>
@@ -55,6 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     p.Selected = options & 8;
     p.HoverStyle = options & 16;
     p.RightToLeft = options & 32;
+    // Right-to-left reading needs a right-to-left locale as well.
+    QLocale::setDefault(options & 64 ? QLocale(QLocale::Arabic, QLocale::Egypt) : QLocale::c());
     p.XPos = (options >> 2) * 3;
     p.YPos = (options >> 4) * 5;
     p.FocusLink = options % 3;

@@ -2286,6 +2286,11 @@ protected:
     // The text colours of a selected cell; answers the colour a link takes.
     TColor SelectedTextColors(TCanvas& Canvas, bool Selected, bool FixedCell);
     TRect TextRectInClient(const TRect& CellRect) const;
+    // The rectangle a cell's markup is laid out in, as PaintCellText gives it,
+    // so that the hit test finds what the painter drew.
+    TRect MarkupTextRect(int ACol, int ARow);
+    bool ShowsSortGlyph(int ACol, int RCol, int ARow);
+    int CellScrollBarRoom() const;
     void PaintCellTextBackground(TCanvas& Canvas, const TRect& Rect);
     void PaintSelectionRectangle(TCanvas& Canvas);
     void PaintPlainCellText(TCanvas& Canvas, String Text, const TRect& Rect, TColor AnchorColor, bool SortGlyph,

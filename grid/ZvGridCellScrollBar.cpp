@@ -85,6 +85,8 @@ bool TZvStringGrid::CellScrollBarMessage(TWMScroll& Message)
     return true;
 }
 
+int TZvStringGrid::CellScrollBarRoom() const { return d->FPaintScrollBar ? CellScrollBarWidth : 0; }
+
 int TZvStringGrid::PaintCellScrollBar(TCanvas& Canvas, int RCol, int ARow, const TRect& ARect)
 {
     TScrollBar* bar = d->FPaintScrollBar;

@@ -857,23 +857,8 @@ bool TZvStringGrid::HitTestMarkup(int ACol, int ARow, int X, int Y, THTMLDrawRes
 {
     const int RCol = RealColIndex(ACol);
     const String text = GetCellEx(RCol, ARow);
-    TRect r = CellRect(ACol, ARow);
+    const TRect r = MarkupTextRect(ACol, ARow);
     if (r.Width() <= 0 || r.Height() <= 0) return false;
-    if (IsFixed(ACol, ARow)) {
-        r.Left += GridLineWidth();
-        r.Top += GridLineWidth();
-    }
-    int scrollPos = 0;
-    if (GetCellType(RCol, ARow) == TCellType::ctScrollbar) {
-        scrollPos = GetScrollPosition(RCol, ARow);
-        r.Right -= 16;
-    }
-    r.Left += d->FXYOffset.X;
-    r.Top += d->FXYOffset.Y - scrollPos;
-    if (!d->FXYOffsetTopLeftOnly) r.Right -= d->FXYOffset.X;
-    r.Left -= 1;
-    if (HasCheckBox(RCol, ARow) || HasDataCheckBox(RCol, ARow)) r.Left += ControlLook()->CheckSize();
-    if (ARow == FilterService().FFilterDropDownRow && QueryColumnFilter(RCol)) r.Right -= 18;
 
     TCanvas& canvas = *Canvas();
     TBrush brush;

@@ -49,6 +49,8 @@ THTMLDrawParams TZvStringGrid::CellMarkupParams() const
     THTMLDrawParams params;
     params.Images = d->FGridImages;
     params.Pictures = d->FPictureContainer;
+    // Pictures loaded by address take room in measuring and hit-testing too.
+    params.PictureCache = d->FPictureCache.get();
     params.WordWrap = !d->FEnhTextSize;
     params.URLColor = d->FURLColor;
     params.RightToLeft = UseRightToLeftReading();
@@ -156,11 +158,7 @@ void TZvStringGrid::PaintCellText()
     }
     if (RCol == 0 && d->FNumNodes > 0 && !IsNode(ARow)) r.Left += RowIndent(ARow);
 
-    const TSortIndexList* indexes = SortIndexes();
-    const bool sortHeader = IsSortIndicatorCell(ACol, ARow) &&
-                            (ACol == SortSettings()->Column() || (indexes && indexes->FindIndex(RCol) >= 0));
-    const bool sortGlyph = sortHeader && FixedRows() > 0 && (RCol >= FixedCols() || SortSettings()->FixedCols()) &&
-                           (!SortIndexes() || SortIndexes()->FindIndex(RCol) < 1 || SortSettings()->IndexShow());
+    const bool sortGlyph = ShowsSortGlyph(ACol, RCol, ARow);
 
     if (kind == ctHTML) {
         TRect hr = r;
@@ -171,7 +169,6 @@ void TZvStringGrid::PaintCellText()
         const TColor oldFont = canvas.Font()->Color();
         canvas.Brush()->SetStyle(TBrushStyle::bsClear);
         THTMLDrawParams params = CellMarkupParams();
-        params.Images = CellImageList();
         params.HoverLink = d->FHoverCell == TGridCoord{ACol, ARow} ? d->FHoverLink : -1;
         params.BlinkOn = d->FBlinkOn || !d->FEnableBlink;
         params.HoverStyle = d->FURLUnderlineOnHover;
@@ -179,7 +176,6 @@ void TZvStringGrid::PaintCellText()
         // A selected cell's links take the selection's text colour, so they stay readable.
         params.URLColor = anchorColor;
         params.ShadowColor = TColor(0x808080);
-        params.PictureCache = d->FPictureCache.get();
         THTMLDrawResult drawn;
         DrawHTMLText(canvas, text, hr, params, drawn);
         const TSize size{drawn.XSize, drawn.YSize};
@@ -198,6 +194,61 @@ void TZvStringGrid::PaintCellText()
     } else {
         PaintPlainCellText(canvas, text, r, anchorColor, sortGlyph, sortOffset, errFrom, errLen);
     }
+}
+
+bool TZvStringGrid::ShowsSortGlyph(int ACol, int RCol, int ARow)
+{
+    const TSortIndexList* indexes = SortIndexes();
+    const bool sortHeader = IsSortIndicatorCell(ACol, ARow) &&
+                            (ACol == SortSettings()->Column() || (indexes && indexes->FindIndex(RCol) >= 0));
+    return sortHeader && FixedRows() > 0 && (RCol >= FixedCols() || SortSettings()->FixedCols()) &&
+           (!indexes || indexes->FindIndex(RCol) < 1 || SortSettings()->IndexShow());
+}
+
+// The room PaintCellContents and PaintCellText take from a cell before its
+// markup, step by step in their order: the cell scroll bar and its position,
+// an always shown drop-down or spin button, the fixed cell's grid line, the
+// margins, a graphic before, after, above or under the text, the node
+// indent, the filter and sort glyphs.
+TRect TZvStringGrid::MarkupTextRect(int ACol, int ARow)
+{
+    const int RCol = DisplayToRealCol(ACol);
+    TRect r = CellRect(ACol, ARow);
+    int scrollPos = 0;
+    if (GetCellType(RCol, ARow) == TCellType::ctScrollbar) {
+        scrollPos = GetScrollPosition(RCol, ARow);
+        r.Right -= CellScrollBarRoom();
+    }
+    const TControlLook& look = *d->FControlLook;
+    if (!IsFixed(ACol, ARow) && ((look.DropDownAlwaysVisible() && QueryHasComboBox(RCol, ARow)) ||
+                                 (look.SpinButtonsAlwaysVisible() && QueryHasSpinEdit(RCol, ARow))))
+        r.Right -= 16;
+    if (IsFixed(ACol, ARow)) {
+        r.Left += GridLineWidth();
+        r.Top += GridLineWidth();
+    }
+    r.Top -= scrollPos;
+    r.Left += d->FXYOffset.X;
+    r.Top += d->FXYOffset.Y;
+    if (!d->FXYOffsetTopLeftOnly) r.Right -= d->FXYOffset.X;
+    TCellGraphic* graphic = nullptr;
+    int gw = 0, gh = 0;
+    TCellHAlign ha = TCellHAlign::haLeft;
+    TCellVAlign va = TCellVAlign::vaTop;
+    bool drawText = true;
+    CellGraphicLayout(RCol, ARow, graphic, gw, gh, ha, va, drawText);
+    if (RCol == 0 && graphic && graphic->CellType() == TCellType::ctNode) gw = GetNodeLevel(ARow) * 12 + 4;
+    if (graphic) {
+        if (ha == TCellHAlign::haBeforeText) r.Left += gw;
+        else if (ha == TCellHAlign::haAfterText) r.Right -= gw;
+        if (va == TCellVAlign::vaAboveText) r.Top += gh;
+        if (va == TCellVAlign::vaUnderText) r.Bottom -= gh;
+    }
+    if (RCol == 0 && d->FNumNodes > 0 && !IsNode(ARow)) r.Left += RowIndent(ARow);
+    if (ARow == FilterService().FFilterDropDownRow && QueryColumnFilter(RCol)) r.Right -= 18;
+    r.Left -= 1;
+    if (ShowsSortGlyph(ACol, RCol, ARow)) r.Right -= 10;
+    return TextRectInClient(r);
 }
 
 // Where a cell's text goes on the canvas. Text is always drawn in client

@@ -156,6 +156,7 @@ struct TFlowState {
     TRotatedFontState Rotation;
     // The link under the point, waiting for its closing tag to complete its box.
     bool LinkHit = false;
+    // Offsets into the line, as x is, so that they mirror with it.
     int LinkStartX = 0, LinkStartTop = 0, LinkStartLine = 0;
     bool FocusOpen = false;
     int FocusStartX = 0;
@@ -199,12 +200,13 @@ private:
     TTagResult Anchor(TPass pass, const String& tag, const String& upper, TFlowState& st, TLine& line, int x);
     void CloseAnchor(TPass pass, TFlowState& st, TLine& line, int x);
     TTagResult Picture(TPass pass, const String& tag, const String& upper, TFlowState& st, TLine& line, int& x);
+    void DrawPicture(const TPictureRef& ref, const TRect& box, bool sized, int w, int h);
     TTagResult Control(TPass pass, const String& tag, TFlowState& st, TLine& line, int& x);
     void DrawControl(const TControlTag& ct, const TRect& box, const TLine& line, int x, int width, int height,
                      bool hot);
     void DrawPiece(const String& piece, const TFlowState& st, const TLine& line, int x);
     void DrawErrorLine(int left, int right, int bottom);
-    void Background(const String& source, const String& upper, TFlowState& st);
+    void Body(TPass pass, const String& source, const String& upper, TFlowState& st);
     TPictureRef ResolvePicture(const String& src, bool allowIndexAndShell);
     int PieceWidth(const String& piece) const;
     int GhHeight() const { return C.TextHeight(QStringLiteral("gh")); }
@@ -221,6 +223,15 @@ private:
     {
         if (!Mirrored()) return Rect(line.Left + xFrom, top, line.Left + xTo, bottom);
         return Rect(MirrorEdge(line) - xTo, top, MirrorEdge(line) - xFrom, bottom);
+    }
+    // The dotted frame of the focused link from xFrom to xTo, one pixel wider on each side.
+    TRect FocusFrame(const TLine& line, int xFrom, int xTo, int height) const
+    {
+        const int bottom = line.Bottom() - line.AlignOffset;
+        TRect f = Span(line, xFrom, xTo, bottom - height, bottom);
+        --f.Left;
+        ++f.Right;
+        return f;
     }
     bool HoverApplies(int anchor) const { return !P.HoverStyle || P.HoverLink == anchor; }
     int LineWidth(const TFlowState& st) const { return std::max(0, R.Right - (R.Left + 1) - st.Indent); }
@@ -263,9 +274,11 @@ bool TRenderer::Run(const String& text)
     const int penWidth = C.Pen()->Width();
     const TColor brushColor = C.Brush()->Color();
     const TBrushStyle brushStyle = C.Brush()->Style();
-    EntryBackground = brushStyle == TBrushStyle::bsClear ? clNone : brushColor;
+    // The brush's colour, also under a clear brush: callers that paint the cell
+    // first leave its colour there, and blinking text hides in it.
+    EntryBackground = brushColor;
     C.Brush()->SetStyle(TBrushStyle::bsClear);
-    Themed = CheckWin32Version(5, 1) && ZvXPVS::ThemeActive();
+    Themed = HTMLEngineIsXP() && ZvXPVS::ThemeActive();
     HasPoint = (P.XPos >= 0 && P.YPos >= 0) && (P.XPos != 0 || P.YPos != 0);
 
     Flags = DT_SINGLELINE | DT_BOTTOM | DT_EXPANDTABS | DT_EXTERNALLEADING;
@@ -316,6 +329,9 @@ bool TRenderer::Run(const String& text)
             qsizetype drawPos = lineStart;
             bool ignored = false;
             TLine drawLine = line;
+            // The measuring pass has met this line's list item already; the
+            // drawing pass must meet it afresh or it ends the line before it.
+            drawLine.ListSeen = false;
             LayoutLine(second, src, drawPos, lineEnd, draw, drawLine, ignored);
             draw.Font = ReadFont(*C.Font());
         }
@@ -432,10 +448,8 @@ int TRenderer::LayoutLine(TPass pass, const String& src, qsizetype& pos, qsizety
     }
     if (drawing && st.FocusOpen) {
         // A focused link running on: its frame is drawn to here and restarts on the next line.
-        const int bottom = line.Bottom() - line.AlignOffset;
-        TRect f = Rect(st.FocusStartX - 1, bottom - line.H0, line.Left + x + 1, bottom);
-        C.DrawFocusRect(f);
-        st.FocusStartX = R.Left + 1;
+        C.DrawFocusRect(FocusFrame(line, st.FocusStartX, x, line.H0));
+        st.FocusStartX = 0;
     }
     return x - trailing;
 }
@@ -452,7 +466,11 @@ void TRenderer::DrawPiece(const String& piece, const TFlowState& st, const TLine
                            : Rect(line.Left + x, line.Top, R.Right, bottom);
     if (box.Right <= box.Left) return;
     const TColor color = C.Font()->Color();
-    if (st.Blink && !P.BlinkOn) C.Font()->SetColor(EntryBackground);
+    if (st.Blink && !P.BlinkOn) {
+        const TColor hidden = EntryBackground != clNone ? EntryBackground : st.Background;
+        if (hidden == clNone) return;   // nothing to hide in: the off phase shows nothing
+        C.Font()->SetColor(hidden);
+    }
     if (st.Shadow) {
         const TColor keep = C.Font()->Color();
         C.Font()->SetColor(P.ShadowColor);
@@ -471,7 +489,14 @@ void TRenderer::DrawPiece(const String& piece, const TFlowState& st, const TLine
     } else {
         C.Brush()->SetStyle(TBrushStyle::bsClear);
     }
-    DrawTextEx(C, piece, box, Flags);
+    if (C.Font()->Orientation() != 0) {
+        // Turned text rises from where the piece starts on the line's bottom;
+        // the text drawing itself lays glyphs out level only.
+        const int start = Mirrored() ? box.Right - PieceWidth(piece) : box.Left;
+        C.TextOut(start, bottom, piece);
+    } else {
+        DrawTextEx(C, piece, box, Flags);
+    }
     C.Brush()->SetStyle(TBrushStyle::bsClear);
     C.Font()->SetColor(color);
     if (st.Error) {
@@ -570,7 +595,7 @@ TTagResult TRenderer::HandleTag(TPass pass, const String& tag, TFlowState& st, T
         } else if (at(2) == u'L') {
             st.Blink = true;
         } else if (at(2) == u'O') {
-            Background(tag, upper, st);
+            Body(pass, tag, upper, st);
         }
         break;
     case u'C': return Control(pass, tag, st, line, x);
@@ -629,9 +654,9 @@ TTagResult TRenderer::HandleTag(TPass pass, const String& tag, TFlowState& st, T
         x += 12 * std::min(st.ListLevel, 1000);
         if (drawing) {
             const String bullet = st.ListLevel % 2 == 1 ? QStringLiteral("\u2022") : QStringLiteral("o");
-            TRect box = Rect(line.Left + x, line.Top, line.Left + x + 12, line.TextBottom());
+            TRect box = Span(line, x, x + 12, line.Top, line.TextBottom());
             C.Brush()->SetStyle(TBrushStyle::bsClear);
-            DrawTextEx(C, bullet, box, DT_SINGLELINE | DT_BOTTOM | DT_NOPREFIX);
+            DrawTextEx(C, bullet, box, DT_SINGLELINE | DT_BOTTOM | DT_NOPREFIX | (Mirrored() ? DT_RIGHT : 0));
         }
         x += 12;
         break;
@@ -653,7 +678,12 @@ TTagResult TRenderer::HandleTag(TPass pass, const String& tag, TFlowState& st, T
     case u'R': {
         const qsizetype a = upper.indexOf(u'A', 2);
         if (a >= 0) {
-            st.Rotation = SelectRotatedFont(C, LeadingNumber(Attr(upper, upper, QString(u'A'), a)));
+            // The angle is the first quoted value after that letter, so both
+            // <R A="90"> and <ROTATE A="90"> turn the text.
+            const qsizetype open = upper.indexOf(u'"', a + 1);
+            const qsizetype close = open < 0 ? -1 : upper.indexOf(u'"', open + 1);
+            const int angle = close < 0 ? 0 : LeadingNumber(upper.mid(open + 1, close - open - 1));
+            st.Rotation = SelectRotatedFont(C, angle % 360);
         }
         break;
     }
@@ -682,7 +712,7 @@ TTagResult TRenderer::Anchor(TPass pass, const String& tag, const String& upper,
     TFont& font = *C.Font();
     if (st.AnchorCount == P.FocusLink) {
         st.FocusOpen = true;
-        st.FocusStartX = line.Left + x;
+        st.FocusStartX = x;
     }
     ++st.AnchorCount;
     st.LinkNumber = st.AnchorCount;
@@ -705,7 +735,7 @@ TTagResult TRenderer::Anchor(TPass pass, const String& tag, const String& upper,
     }
     const bool hoverFont = P.HoverFontColor != clNone && P.HoverLink == st.AnchorCount && P.HoverStyle;
     if (!P.Selected && !hoverFont) font.SetColor(P.URLColor);
-    st.LinkStartX = line.Left + x;
+    st.LinkStartX = x;
     st.LinkStartTop = line.Top;
     st.LinkStartLine = line.Index;
     return TTagResult::Consumed;
@@ -723,14 +753,13 @@ void TRenderer::CloseAnchor(TPass pass, TFlowState& st, TLine& line, int x)
     }
     if (!P.Selected) font.SetColor(Base.Color);
     if (pass != TPass::Measure && st.LinkHit) {
-        const int left = st.LinkStartLine == line.Index ? st.LinkStartX : line.Left;
-        Out.HoverRect = Rect(left, st.LinkStartTop, line.Left + x, line.Bottom());
+        const int from = st.LinkStartLine == line.Index ? st.LinkStartX : 0;
+        Out.HoverRect = Span(line, from, x, st.LinkStartTop, line.Bottom());
         Out.MouseLink = st.LinkNumber;
         st.LinkHit = false;
     }
     if (st.FocusOpen) {
-        const int bottom = line.Bottom() - line.AlignOffset;
-        if (pass == TPass::Draw) C.DrawFocusRect(Rect(st.FocusStartX - 1, bottom - GhHeight(), line.Left + x + 1, bottom));
+        if (pass == TPass::Draw) C.DrawFocusRect(FocusFrame(line, st.FocusStartX, x, GhHeight()));
         st.FocusOpen = false;
     }
     st.InLink = false;
@@ -781,10 +810,8 @@ TTagResult TRenderer::Picture(TPass pass, const String& tag, const String& upper
 {
     const bool drawing = pass == TPass::Draw;
     ++st.PictureCount;
-    String src = Attr(tag, upper, QStringLiteral("SRC"));
     const String alt = Attr(tag, upper, QStringLiteral("ALT"));
-    if (!alt.isEmpty() && st.PictureCount == FoundPicture) src = alt;
-    const TPictureRef ref = ResolvePicture(src, true);
+    const TPictureRef ref = ResolvePicture(Attr(tag, upper, QStringLiteral("SRC")), true);
     if (!ref.Found() || ref.Width <= 0 || ref.Height <= 0) return TTagResult::Consumed;
     const bool hasW = HasAttr(upper, QStringLiteral("WIDTH")), hasH = HasAttr(upper, QStringLiteral("HEIGHT"));
     int w = std::clamp(LeadingNumber(Attr(upper, upper, QStringLiteral("WIDTH"))), 0, MaxMarkupNumber);
@@ -804,40 +831,16 @@ TTagResult TRenderer::Picture(TPass pass, const String& tag, const String& upper
         if (align.startsWith(QStringLiteral("TOP"))) line.AlignOffset = line.Height - line.H0;
         else if (align.startsWith(QStringLiteral("MIDDLE"))) line.AlignOffset = (line.Height - line.H0) / 2;
     }
-    const TRect box = Rect(line.Left + x, line.TextBottom() - h, line.Left + x + w, line.TextBottom());
+    const TRect box = Span(line, x, x + w, line.TextBottom() - h, line.TextBottom());
+    const bool under = st.InLink && PointIn(box);
     if (drawing) {
-        if (ref.Index >= 0) {
-            if (!P.Print && !sized) {
-                P.Images->Draw(C, box.Left, box.Top, ref.Index);
-            } else {
-                TBitmap bitmap;
-                P.Images->GetBitmap(ref.Index, &bitmap);
-                const double scale = P.Print ? P.ResFactor : 1.0;
-                const TRect to = sized ? box
-                                       : Rect(box.Left, box.Top, box.Left + int(std::lround(w * scale)),
-                                               box.Top + int(std::lround(h * scale)));
-                if (QPainter* painter = C.Painter())
-                    painter->drawImage(QRect(to.Left, to.Top, to.Width(), to.Height()), bitmap.Image());
-            }
-        } else if (ref.Shell) {
-            TSize size;
-            DrawShellIcon(C, box.Left, box.Top, ref.ShellName, ref.LargeShell, true, P.Print, P.ResFactor, size);
-        } else if (THTMLPicture* picture = ref.Picture) {
-            QPainter* painter = C.Painter();
-            if (painter && sized) {
-                painter->drawImage(QRect(box.Left, box.Top, box.Width(), box.Height()), picture->Image());
-            } else if (painter && picture->CountFrames() > 1) {
-                if (EntryBackground != clNone)
-                    painter->fillRect(QRect(box.Left, box.Top, picture->GetMaxWidth(), picture->GetMaxHeight()),
-                                      ToQColor(EntryBackground));
-                painter->drawImage(QPoint(box.Left + picture->FrameXPos(), box.Top + picture->FrameYPos()),
-                                   picture->Image());
-            } else if (painter) {
-                painter->drawImage(QPoint(box.Left, box.Top), picture->Image());
-            }
-        }
+        // A picture under the point inside a link shows its hover picture, laid
+        // out in the room the first one takes.
+        const bool hover = !alt.isEmpty() && (under || st.PictureCount == FoundPicture);
+        const TPictureRef shown = hover ? ResolvePicture(alt, true) : ref;
+        if (shown.Found()) DrawPicture(shown, box, sized, w, h);
     }
-    if (pass != TPass::Measure && st.InLink && PointIn(box)) {
+    if (pass != TPass::Measure && under) {
         Out.AnchorVal = st.Href;
         Out.AnchorTitle = st.Title;
         FoundPicture = st.PictureCount;
@@ -846,6 +849,40 @@ TTagResult TRenderer::Picture(TPass pass, const String& tag, const String& upper
     }
     x += w;
     return TTagResult::Consumed;
+}
+
+void TRenderer::DrawPicture(const TPictureRef& ref, const TRect& box, bool sized, int w, int h)
+{
+    if (ref.Index >= 0) {
+        if (!P.Print && !sized) {
+            P.Images->Draw(C, box.Left, box.Top, ref.Index);
+        } else {
+            TBitmap bitmap;
+            P.Images->GetBitmap(ref.Index, &bitmap);
+            const double scale = P.Print ? P.ResFactor : 1.0;
+            const TRect to = sized ? box
+                                   : Rect(box.Left, box.Top, box.Left + int(std::lround(w * scale)),
+                                           box.Top + int(std::lround(h * scale)));
+            if (QPainter* painter = C.Painter())
+                painter->drawImage(QRect(to.Left, to.Top, to.Width(), to.Height()), bitmap.Image());
+        }
+    } else if (ref.Shell) {
+        TSize size;
+        DrawShellIcon(C, box.Left, box.Top, ref.ShellName, ref.LargeShell, true, P.Print, P.ResFactor, size);
+    } else if (THTMLPicture* picture = ref.Picture) {
+        QPainter* painter = C.Painter();
+        if (painter && sized) {
+            painter->drawImage(QRect(box.Left, box.Top, box.Width(), box.Height()), picture->Image());
+        } else if (painter && picture->CountFrames() > 1) {
+            if (EntryBackground != clNone)
+                painter->fillRect(QRect(box.Left, box.Top, picture->GetMaxWidth(), picture->GetMaxHeight()),
+                                  ToQColor(EntryBackground));
+            painter->drawImage(QPoint(box.Left + picture->FrameXPos(), box.Top + picture->FrameYPos()),
+                               picture->Image());
+        } else if (painter) {
+            painter->drawImage(QPoint(box.Left, box.Top), picture->Image());
+        }
+    }
 }
 
 TTagResult TRenderer::Control(TPass pass, const String& tag, TFlowState& st, TLine& line, int& x)
@@ -867,12 +904,12 @@ TTagResult TRenderer::Control(TPass pass, const String& tag, TFlowState& st, TLi
         line.Height = std::max(line.Height, need);
     }
     const int lb = line.TextBottom();
-    const TRect box = Rect(line.Left + x, lb - elemH, line.Left + x + elemW, lb);
+    const TRect box = Span(line, x, x + elemW, lb - elemH, lb);
     const bool hot = PointIn(box);
     // Only what can show is painted: a control far larger than the box would
     // otherwise cost its whole size in memory.
     if (pass == TPass::Draw && box.Left < R.Right && box.Right > R.Left)
-        DrawControl(ct, box, line, line.Left + x, std::min(width, R.Width() + 32), std::min(heightAttr, R.Height() + 32),
+        DrawControl(ct, box, line, box.Left, std::min(width, R.Width() + 32), std::min(heightAttr, R.Height() + 32),
                     hot);
     if (pass != TPass::Measure && (hot || (P.CheckHotSpot && !ct.ID.isEmpty() && Out.ControlID == ct.ID))) {
         Out.AnchorVal = QStringLiteral("ctrl");
@@ -953,8 +990,9 @@ void TRenderer::DrawControl(const TControlTag& ct, const TRect&, const TLine& li
     }
 }
 
-void TRenderer::Background(const String& source, const String& upper, TFlowState& st)
+void TRenderer::Body(TPass pass, const String& source, const String& upper, TFlowState& st)
 {
+    const bool drawing = pass == TPass::Draw;
     if (HasAttr(upper, QStringLiteral("BGCOLOR"))) {
         const String value = Attr(upper, upper, QStringLiteral("BGCOLOR"));
         TColor color = clNone;
@@ -963,9 +1001,27 @@ void TRenderer::Background(const String& source, const String& upper, TFlowState
         if (color != clNone) {
             st.FontSavedBackground = st.Background;
             st.Background = color;
+            if (drawing) {
+                C.Brush()->SetStyle(TBrushStyle::bsSolid);
+                C.Brush()->SetColor(color);
+                C.FillRect(R);
+                C.Brush()->SetStyle(TBrushStyle::bsClear);
+            }
         }
     }
-    (void)source;
+    if (!drawing || !HasAttr(upper, QStringLiteral("BACKGROUND"))) return;
+    // Only named and cached pictures make a background: an image-list picture or
+    // a desktop icon has no business covering a whole cell.
+    const TPictureRef ref = ResolvePicture(Attr(source, upper, QStringLiteral("BACKGROUND")), false);
+    QPainter* painter = C.Painter();
+    if (!ref.Picture || !painter || ref.Width <= 0 || ref.Height <= 0) return;
+    painter->save();
+    painter->setClipRect(QRect(R.Left, R.Top, R.Width(), R.Height()), Qt::IntersectClip);
+    // Tiles that would never show are not drawn, so a huge box costs nothing.
+    for (int y = R.Top; y < R.Bottom && y - R.Top < 4 * MaxMarkupNumber; y += ref.Height)
+        for (int x = R.Left; x < R.Right && x - R.Left < 4 * MaxMarkupNumber; x += ref.Width)
+            painter->drawImage(QPoint(x, y), ref.Picture->Image());
+    painter->restore();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QLocale>
+#include <QMimeDatabase>
 #include <QPainter>
 
 #include <array>
@@ -60,6 +61,7 @@ const TEntity* FindEntity(bool extended, Match matches)
 TColor HighlightBackground = clHighlight;
 TColor HighlightText = clHighlightText;
 bool EngineIsXP = false;
+bool EngineInitDone = false;
 
 // Position of `needle` in `text` from `from`, letters a-z in any case.
 qsizetype IndexOfNoCase(const String& text, const String& needle, qsizetype from = 0)
@@ -491,8 +493,13 @@ void DrawShellIcon(TCanvas& canvas, int x, int y, const String& name, bool large
         icon = provider.icon(QFileIconProvider::IconType(kind));
     } else if (QFileInfo::exists(name)) {
         icon = provider.icon(QFileInfo(name));
+    } else if (name.endsWith(u'/')) {
+        icon = provider.icon(QFileIconProvider::Folder);
     } else {
-        icon = provider.icon(name.endsWith(u'/') ? QFileIconProvider::Folder : QFileIconProvider::File);
+        // The icon registered for such a name: its type by the name alone, not on disk.
+        const QMimeType type = QMimeDatabase().mimeTypeForFile(name, QMimeDatabase::MatchExtension);
+        icon = QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName()));
+        if (icon.isNull()) icon = provider.icon(QFileIconProvider::File);
     }
     if (icon.isNull()) return;
     const QImage image = icon.pixmap(side, side).toImage();
@@ -531,6 +538,16 @@ unsigned BiDiDrawFlags(unsigned format, bool rightToLeft, bool rightToLeftLocale
 
 bool DirectoryExistsAt(const String& path) { return !path.isEmpty() && QFileInfo(path).isDir(); }
 
-void HTMLEngineInit() { EngineIsXP = CheckWin32Version(5, 1); }
+void HTMLEngineInit()
+{
+    EngineIsXP = CheckWin32Version(5, 1);
+    EngineInitDone = true;
+}
 
-bool HTMLEngineIsXP() { return EngineIsXP; }
+// Nothing calls the start-up step before the first markup is drawn, so the
+// first question takes it.
+bool HTMLEngineIsXP()
+{
+    if (!EngineInitDone) HTMLEngineInit();
+    return EngineIsXP;
+}

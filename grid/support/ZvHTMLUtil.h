@@ -92,6 +92,7 @@ unsigned BiDiDrawFlags(unsigned format, bool rightToLeft);
 unsigned BiDiDrawFlags(unsigned format, bool rightToLeft, bool rightToLeftLocale);
 bool DirectoryExistsAt(const String& path);
 
-// Run once at start-up; whether the platform is 5.1 or later.
+// Run once at start-up (else by the first question); whether the platform is
+// 5.1 or later.
 void HTMLEngineInit();
 bool HTMLEngineIsXP();

@@ -5,6 +5,7 @@
 #include "grid/ZvGrid.h"
 
 #include "platform/Forms.h"
+#include "platform/ImgList.h"
 #include "platform/Messages.h"
 #include "tests/common/TestSeams.h"
 #include "tests/common/TestUtil.h"
@@ -13,6 +14,7 @@
 #include <QLocale>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -242,6 +244,163 @@ TEST_F(PressRelease, RightToLeftAMarkupLinkIsHitWhereItIsDrawn)
     EXPECT_TRUE(log.empty()) << "the left of the cell is empty";
     Click({r.Right - 10, (r.Top + r.Bottom) / 2});
     EXPECT_EQ(log, std::vector<String>{QStringLiteral("go at 2,2")});
+}
+
+// A right-to-left markup cell lays every piece of a line out from the cell's
+// right edge: the picture that opens the line stands at the right, the link
+// after it to its left, and a press lands on what is drawn there; a form
+// control opens its editor over the control as drawn.
+TEST_F(PressRelease, RightToLeftPicturesLinksAndControlsAreHitWhereTheyAreDrawn)
+{
+    const RightToLeftLocale arabic;
+    TCustomImageList images;
+    TBitmap red(16, 16);
+    red.Canvas()->Brush()->SetColor(clRed);
+    red.Canvas()->FillRect(Rect(0, 0, 16, 16));
+    images.Add(&red, nullptr);
+    grid->SetGridImages(&images);
+    grid->SetColWidths(2, 240);
+    grid->SetRowHeights(2, 30);
+    grid->SetRowHeights(3, 32);
+    grid->SetOptions(grid->Options() + goEditing);
+    grid->SetCellEx(2, 2, QStringLiteral("<a href=\"pic\"><img src=\"idx:0\"></a><a href=\"word\">mmmm</a>"));
+    grid->SetCellEx(2, 3, QStringLiteral("<CONTROL TYPE=\"EDIT\" ID=\"e1\" VALUE=\"hi\" WIDTH=\"80\">mmmm"));
+    grid->OnAnchorClick = [this](TObject*, int, int, const String& anchor, bool& autoHandle) {
+        Note(anchor);
+        autoHandle = false;
+    };
+    for (TBiDiMode mode : {TBiDiMode::bdLeftToRight, TBiDiMode::bdRightToLeft}) {
+        const bool rtl = mode == TBiDiMode::bdRightToLeft;
+        SCOPED_TRACE(rtl ? "rtl" : "ltr");
+        grid->SetBiDiMode(mode);
+        QApplication::processEvents();
+        log.clear();
+        const TRect cell = grid->CellRect(2, 2);
+        // The picture: red pixels at the reading side's edge, none at the other.
+        const QImage img = grid->PaintToImage();
+        int redLeft = cell.Right, redRight = cell.Left, redTop = cell.Bottom, redBottom = cell.Top;
+        for (int y = cell.Top; y < cell.Bottom; ++y)
+            for (int x = cell.Left; x < cell.Right; ++x)
+                if ((img.pixel(x, y) & 0xFFFFFF) == 0xFF0000) {
+                    redLeft = std::min(redLeft, x);
+                    redRight = std::max(redRight, x);
+                    redTop = std::min(redTop, y);
+                    redBottom = std::max(redBottom, y);
+                }
+        ASSERT_LT(redLeft, redRight);
+        EXPECT_EQ(redRight - redLeft, 15);
+        EXPECT_EQ(redBottom - redTop, 15);
+        const int y = (redTop + redBottom) / 2;
+        if (rtl) EXPECT_GT(redLeft, cell.Right - 30);
+        else EXPECT_LT(redRight, cell.Left + 30);
+        const int pictureX = (redLeft + redRight) / 2;
+        const int wordX = rtl ? redLeft - 12 : redRight + 12;
+        Click({pictureX, y});
+        Click({wordX, y});
+        Click({rtl ? cell.Left + 20 : cell.Right - 20, y});   // the empty far side
+        EXPECT_EQ(log, (std::vector<String>{QStringLiteral("pic"), QStringLiteral("word")}));
+
+        const TRect line = grid->CellRect(2, 3);
+        const TRect control = grid->CellControlRect(2, 3, QStringLiteral("e1"));
+        ASSERT_EQ(control.Width(), 80);
+        if (rtl) EXPECT_GT(control.Left, line.Right - 90);
+        else EXPECT_LT(control.Right, line.Left + 90);
+        // The text after the control takes no press; the control opens its editor over itself.
+        Click({rtl ? control.Left - 10 : control.Right + 10, (control.Top + control.Bottom) / 2});
+        EXPECT_FALSE(grid->FormControlEdit()->Visible());
+        Click({(control.Left + control.Right) / 2, (control.Top + control.Bottom) / 2});
+        TEdit* box = grid->FormControlEdit();
+        ASSERT_TRUE(box->Visible());
+        EXPECT_EQ(box->Left(), control.Left + 1);
+        EXPECT_EQ(box->Text(), QStringLiteral("hi"));
+        grid->SetFocus();
+        QApplication::processEvents();
+    }
+    grid->SetGridImages(nullptr);
+}
+
+// Whatever else a cell shows beside its markup (a check box or picture
+// before the text, a drop-down button always shown, the sort glyph of a
+// header), a press on the link lands where the link is drawn, at both of its
+// ends and in both reading orders.
+TEST_F(PressRelease, AMarkupLinkBesideACellsOtherDressingsIsHitWhereItIsDrawn)
+{
+    const RightToLeftLocale arabic;
+    TBitmap picture(16, 16);
+    picture.Canvas()->Brush()->SetColor(clGreen);
+    picture.Canvas()->FillRect(Rect(0, 0, 16, 16));
+    const String link = QStringLiteral("<a href=\"go\">MMMM</a>");
+    grid->SetColWidths(2, 200);
+    grid->OnAnchorClick = [this](TObject*, int, int, const String& anchor, bool& autoHandle) {
+        Note(anchor);
+        autoHandle = false;
+    };
+    struct Case {
+        const char* name;
+        int row;
+        std::function<void()> dress;
+    } cases[] = {
+        {"plain", 2, [] {}},
+        {"check box", 2, [&] { grid->AddCheckBox(2, 2, false, false); }},
+        {"picture before the text", 2,
+         [&] { grid->AddBitmap(2, 2, &picture, false, TCellHAlign::haBeforeText, TCellVAlign::vaCenter); }},
+        {"picture after the text", 2,
+         [&] { grid->AddBitmap(2, 2, &picture, false, TCellHAlign::haAfterText, TCellVAlign::vaCenter); }},
+        {"drop-down button", 2,
+         [&] {
+             grid->ControlLook()->SetDropDownAlwaysVisible(true);
+             grid->OnGetEditorType = [](TObject*, int c, int r, TEditorType& e) {
+                 if (c == 2 && r == 2) e = TEditorType::edComboList;
+             };
+         }},
+        {"sort glyph", 0,
+         [&] {
+             grid->SortSettings()->SetShow(true);
+             grid->SortSettings()->SetColumn(2);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid->SetCellEx(2, c.row, link);
+        c.dress();
+        for (TBiDiMode mode : {TBiDiMode::bdLeftToRight, TBiDiMode::bdRightToLeft}) {
+            SCOPED_TRACE(mode == TBiDiMode::bdLeftToRight ? "ltr" : "rtl");
+            grid->SetBiDiMode(mode);
+            // Away from the cell, so that it is not painted selected.
+            grid->SetCol(4);
+            grid->SetRow(5);
+            QApplication::processEvents();
+            const TRect cell = grid->CellRect(2, c.row);
+            const QImage img = grid->PaintToImage();
+            int left = cell.Right, right = cell.Left, top = cell.Bottom, bottom = cell.Top;
+            for (int y = cell.Top; y < cell.Bottom; ++y)
+                for (int x = cell.Left; x < cell.Right; ++x) {
+                    const QRgb px = img.pixel(x, y);
+                    if (qBlue(px) > 160 && qRed(px) < 90 && qGreen(px) < 90) {
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                        top = std::min(top, y);
+                        bottom = std::max(bottom, y);
+                    }
+                }
+            ASSERT_LT(left, right) << "the link is drawn";
+            const int y = (top + bottom) / 2;
+            log.clear();
+            Click({left + 2, y});
+            Click({right - 2, y});
+            EXPECT_EQ(log, (std::vector<String>{QStringLiteral("go"), QStringLiteral("go")}));
+            log.clear();
+            if (left - 8 > cell.Left) Click({left - 8, y});
+            if (right + 8 < cell.Right) Click({right + 8, y});
+            EXPECT_TRUE(log.empty()) << "beside the link";
+        }
+        grid->SetBiDiMode(TBiDiMode::bdLeftToRight);
+        grid->RemoveCellGraphic(2, c.row);
+        grid->ControlLook()->SetDropDownAlwaysVisible(false);
+        grid->OnGetEditorType = nullptr;
+        grid->SortSettings()->SetShow(false);
+        grid->SetCellEx(2, c.row, String());
+    }
 }
 
 TEST_F(PressRelease, ARadioGroupTakesThePressBeforeADragOfTheSelectedCellCould)

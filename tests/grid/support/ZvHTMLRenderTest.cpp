@@ -12,12 +12,20 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QLocale>
 #include <QRandomGenerator>
 
 #include <utility>
 #include <vector>
 
 namespace {
+
+// Right-to-left reading is what a right-to-left locale asks of right-to-left text.
+struct RightToLeftLocale {
+    QLocale before;
+    RightToLeftLocale() { QLocale::setDefault(QLocale(QLocale::Arabic, QLocale::Egypt)); }
+    ~RightToLeftLocale() { QLocale::setDefault(before); }
+};
 
 class HTMLRender : public ::testing::Test {
 protected:
@@ -56,6 +64,23 @@ protected:
         THTMLDrawResult r;
         DrawHTMLText(Canvas(), text, box, p, r);
     }
+    // A call with the fixture's pictures and the given parameters.
+    THTMLDrawResult Run(const String& text, THTMLDrawParams p, TRect box = Rect(0, 0, 400, 200))
+    {
+        p.Images = Images;
+        p.Pictures = Pictures;
+        THTMLDrawResult r;
+        DrawHTMLText(Canvas(), text, box, p, r);
+        return r;
+    }
+    // An image list of `count` red 16 by 16 pictures.
+    static void FillRed(TCustomImageList& list, int count)
+    {
+        TBitmap red(16, 16);
+        red.Canvas()->Brush()->SetColor(clRed);
+        red.Canvas()->FillRect(Rect(0, 0, 16, 16));
+        for (int i = 0; i < count; ++i) list.Add(&red, nullptr);
+    }
     int GhHeight() { return Canvas().TextHeight(QStringLiteral("gh")); }
     // Leftmost and rightmost columns in a band of rows holding a pixel that is not white; -1 when none.
     std::pair<int, int> InkSpan(int top, int bottom)
@@ -77,6 +102,20 @@ protected:
             for (int x = 0; x < image.width(); ++x)
                 if ((image.pixel(x, y) & 0xFFFFFF) == (color & 0xFFFFFF)) return true;
         return false;
+    }
+
+    // A named picture of one colour in the container.
+    static void AddPicture(TPictureContainer& container, const String& name, QRgb color, int width, int height)
+    {
+        TPictureItem* item = container.Items()->Add();
+        item->SetName(name);
+        QImage image(width, height, QImage::Format_ARGB32);
+        image.fill(color);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        item->Picture()->LoadFromStream(png);
     }
 
     TBitmap Bitmap;
@@ -254,10 +293,7 @@ TEST_F(HTMLRender, AnchorsAreCountedAndHitTested)
 TEST_F(HTMLRender, ImageListPicturesTakeRoomOnlyWhenTheyExist)
 {
     TCustomImageList list;
-    TBitmap red(16, 16);
-    red.Canvas()->Brush()->SetColor(clRed);
-    red.Canvas()->FillRect(Rect(0, 0, 16, 16));
-    for (int i = 0; i < 3; ++i) list.Add(&red, nullptr);
+    FillRed(list, 3);
     Images = &list;
     const int ab = Measure(QStringLiteral("ab")).XSize;
     EXPECT_EQ(Measure(QStringLiteral("a<img src=\"idx:5\">b")).XSize, ab);
@@ -304,23 +340,219 @@ TEST_F(HTMLRender, FormControlsAreFoundByIdOrUnderThePoint)
 TEST_F(HTMLRender, ContainerPicturesByName)
 {
     TPictureContainer container(nullptr);
-    TPictureItem* item = container.Items()->Add();
-    item->SetName(QStringLiteral("LOGO"));
-    QImage image(10, 8, QImage::Format_ARGB32);
-    image.fill(qRgb(0, 0, 255));
-    QByteArray png;
-    {
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
-    }
-    item->Picture()->LoadFromStream(png);
+    AddPicture(container, QStringLiteral("LOGO"), qRgb(0, 0, 255), 10, 8);
     Pictures = &container;
     const int ab = Measure(QStringLiteral("ab")).XSize;
     EXPECT_EQ(Measure(QStringLiteral("a<img src=\"logo\">b")).XSize, ab + 10);
     EXPECT_EQ(Measure(QStringLiteral("a<img src=\"other\">b")).XSize, ab);
     Draw(QStringLiteral("<img src=\"Logo\">"));
     EXPECT_TRUE(HasColor(qRgb(0, 0, 255)));
+}
+
+// Every piece of a right-to-left line reads from the box's right edge: text,
+// pictures, form controls, bullets, error marks and the focused link's frame
+// land in the mirror image of where a left-to-right line puts them, and the
+// hit test answers there.
+TEST_F(HTMLRender, RightToLeftPlacesEveryPieceOfALineFromTheRight)
+{
+    const RightToLeftLocale arabic;
+    TCustomImageList list;
+    FillRed(list, 1);
+    Images = &list;
+    auto draw = [&](const String& markup, bool rtl, int focusLink) {
+        Clear();
+        THTMLDrawParams p;
+        p.RightToLeft = rtl;
+        p.FocusLink = focusLink;
+        Run(markup, p);
+        return InkSpan(0, 200);
+    };
+    struct Case {
+        const char* markup;
+        int focusLink;
+    } cases[] = {
+        {"<img src=\"idx:0\">", -1},
+        {"<control type=\"EDIT\" id=\"e\" value=\"v\" width=\"60\">", -1},
+        {"<control type=\"CHECK\" id=\"c\" value=\"TRUE\" width=\"16\">", -1},
+        {"<control type=\"BUTTON\" id=\"b\" value=\"ok\" width=\"50\">", -1},
+        {"<ul><li>x</ul>", -1},
+        {"<e>mmmm</e>", -1},
+        {"<a href=\"x\">mm</a>", 0},
+        {"<img src=\"idx:0\"><a href=\"x\">mm</a><control type=\"COMBO\" id=\"c\" value=\"v\" width=\"70\">", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.markup);
+        const String markup = QString::fromUtf8(c.markup);
+        const auto [ltrLeft, ltrRight] = draw(markup, false, c.focusLink);
+        const auto [rtlLeft, rtlRight] = draw(markup, true, c.focusLink);
+        ASSERT_GE(ltrLeft, 0);
+        ASSERT_GE(rtlLeft, 0);
+        EXPECT_LT(ltrRight, 200) << "left to right stays on the left";
+        EXPECT_GT(rtlLeft, 200) << "right to left stays on the right";
+        // What the left-to-right line starts with, the right-to-left one ends
+        // with, as far from the other edge (glyphs' side bearings aside).
+        EXPECT_NEAR(ltrLeft, 399 - rtlRight, 3);
+    }
+    // A picture sits against the right edge with the text left of it.
+    draw(QStringLiteral("<img src=\"idx:0\">mm"), true, -1);
+    const QImage& image = Bitmap.Image();
+    const int bottom = GhHeight() - 1;
+    EXPECT_EQ(image.pixel(398, bottom) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(image.pixel(383, bottom) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_NE(image.pixel(381, bottom) & 0xFFFFFF, 0xFF0000u);
+}
+
+TEST_F(HTMLRender, RightToLeftHitTestAnswersWhereEachPieceIsDrawn)
+{
+    const RightToLeftLocale arabic;
+    TCustomImageList list;
+    FillRed(list, 1);
+    Images = &list;
+    const String markup = QStringLiteral(
+        "<a href=\"pic\"><img src=\"idx:0\"></a>mm <a href=\"txt\" title=\"T\">link</a> "
+        "<control type=\"EDIT\" id=\"e1\" value=\"v\" width=\"60\">zz<control type=\"CHECK\" id=\"c1\" width=\"16\">");
+    auto hit = [&](int x, int y, bool rtl, const String& id = {}) {
+        THTMLDrawParams p;
+        p.Images = Images;
+        p.RightToLeft = rtl;
+        p.CheckHotSpot = true;
+        p.XPos = x;
+        p.YPos = y;
+        THTMLDrawResult r;
+        r.ControlID = id;
+        r.AnchorVal = QStringLiteral("none");
+        DrawHTMLText(Canvas(), markup, Rect(0, 0, 400, 200), p, r);   // in/out fields set beforehand
+        return r;
+    };
+    // The rectangles of the left-to-right line, found by ID or by anchor.
+    const THTMLDrawResult edit = hit(-1, -1, false, QStringLiteral("e1"));
+    const THTMLDrawResult check = hit(-1, -1, false, QStringLiteral("c1"));
+    ASSERT_EQ(edit.ControlRect.Width(), 60);
+    ASSERT_EQ(check.ControlRect.Width(), 16);
+    const int y = edit.ControlRect.Bottom - 3;
+    const int mLeft = 1 + 16 + Measure(QStringLiteral("mm ")).XSize;
+    const int linkMid = mLeft + Measure(QStringLiteral("link")).XSize / 2;
+    const THTMLDrawResult link = hit(linkMid, y, false);
+    ASSERT_EQ(link.AnchorVal, QStringLiteral("txt"));
+    struct Case {
+        const char* name;
+        int ltrX;
+        const char* anchor;
+        const char* control;
+        TRect ltrRect;   // the rectangle the hit reports left to right
+    } cases[] = {
+        {"picture in a link", 8, "pic", "", {}},
+        {"text link", linkMid, "txt", "", link.HoverRect},
+        {"edit control", (edit.ControlRect.Left + edit.ControlRect.Right) / 2, "ctrl", "e1", edit.ControlRect},
+        {"check box", (check.ControlRect.Left + check.ControlRect.Right) / 2, "ctrl", "c1", check.ControlRect},
+        {"plain text", mLeft - 8, "none", "", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (bool rtl : {false, true}) {
+            SCOPED_TRACE(rtl ? "rtl" : "ltr");
+            const THTMLDrawResult r = hit(rtl ? 400 - c.ltrX : c.ltrX, y, rtl);
+            EXPECT_EQ(r.AnchorVal, QString::fromUtf8(c.anchor));
+            EXPECT_EQ(r.ControlID, QString::fromUtf8(c.control));
+            if (c.ltrRect.Right > 0) {
+                const TRect& got = c.control[0] ? r.ControlRect : r.HoverRect;
+                EXPECT_EQ(got.Left, rtl ? 400 - c.ltrRect.Right : c.ltrRect.Left);
+                EXPECT_EQ(got.Right, rtl ? 400 - c.ltrRect.Left : c.ltrRect.Right);
+                EXPECT_EQ(got.Top, c.ltrRect.Top);
+            }
+        }
+    }
+    // Found by ID, a control answers its mirrored rectangle too.
+    const TRect mirrored = hit(-1, -1, true, QStringLiteral("e1")).ControlRect;
+    EXPECT_EQ(mirrored.Left, 400 - edit.ControlRect.Right);
+    EXPECT_EQ(mirrored.Right, 400 - edit.ControlRect.Left);
+}
+
+TEST_F(HTMLRender, BodyFillsTheWholeBoxWithItsColourOrTiledPicture)
+{
+    TPictureContainer container(nullptr);
+    AddPicture(container, QStringLiteral("TILE"), qRgb(0, 0, 255), 7, 5);
+    Pictures = &container;
+    const TRect box = Rect(10, 10, 110, 60);
+    struct Case {
+        const char* markup;
+        QRgb inside;
+    } cases[] = {
+        {"<body bgcolor=\"clred\">x", qRgb(255, 0, 0)},
+        {"<body bgcolor=\"#00FF00\">x", qRgb(0, 255, 0)},
+        {"<body background=\"tile\">x", qRgb(0, 0, 255)},
+        {"<body background=\"idx:0\">x", qRgb(255, 255, 255)},   // only named and cached pictures tile
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.markup);
+        Clear();
+        Draw(QString::fromUtf8(c.markup), box);
+        const QImage& image = Bitmap.Image();
+        EXPECT_EQ(image.pixel(108, 58) & 0xFFFFFF, c.inside & 0xFFFFFF) << "the box's far corner";
+        EXPECT_EQ(image.pixel(11, 58) & 0xFFFFFF, c.inside & 0xFFFFFF);
+        EXPECT_EQ(image.pixel(112, 58) & 0xFFFFFF, 0xFFFFFFu) << "nothing outside the box";
+        EXPECT_EQ(image.pixel(108, 62) & 0xFFFFFF, 0xFFFFFFu);
+    }
+    // Measuring paints nothing.
+    Clear();
+    Measure(QStringLiteral("<body bgcolor=\"clred\" background=\"tile\">x"), box);
+    EXPECT_EQ(InkSpan(0, 200).first, -1);
+}
+
+TEST_F(HTMLRender, HoverPicturesAndBlinkingTextFollowThePointAndThePhase)
+{
+    TPictureContainer container(nullptr);
+    AddPicture(container, QStringLiteral("PLAIN"), qRgb(0, 0, 255), 12, 12);
+    AddPicture(container, QStringLiteral("HOVER"), qRgb(0, 255, 0), 12, 12);
+    Pictures = &container;
+    const String markup = QStringLiteral("<a href=\"x\"><img src=\"plain\" alt=\"hover\"></a>");
+    auto drawAt = [&](int x, int y) {
+        Clear();
+        THTMLDrawParams p;
+        p.XPos = x;
+        p.YPos = y;
+        Run(markup, p);
+        return Bitmap.Image().pixel(6, 8) & 0xFFFFFF;
+    };
+    EXPECT_EQ(drawAt(-1, -1), 0x0000FFu);
+    EXPECT_EQ(drawAt(300, 100), 0x0000FFu);
+    EXPECT_EQ(drawAt(5, 5), 0x00FF00u) << "the point over the picture shows its hover picture";
+
+    // Blinking text in its off phase takes the colour the canvas brush had,
+    // also when the caller left the brush clear over a painted cell.
+    for (bool on : {true, false}) {
+        SCOPED_TRACE(on ? "on" : "off");
+        Clear();
+        Canvas().Brush()->SetColor(clWhite);
+        Canvas().Brush()->SetStyle(TBrushStyle::bsClear);
+        THTMLDrawParams p;
+        p.BlinkOn = on;
+        Run(QStringLiteral("<bl>MMMM</bl>"), p);
+        EXPECT_EQ(InkSpan(0, 200).first >= 0, on);
+        EXPECT_EQ(Canvas().Brush()->Style(), TBrushStyle::bsClear) << "the brush comes back as it was";
+    }
+}
+
+TEST_F(HTMLRender, RotationReadsTheFirstQuotedValueAfterItsLetterA)
+{
+    for (const char* markup : {"<r a=\"90\">MMMMMMMM</r>", "<ROTATE A=\"90\">MMMMMMMM</ROTATE>"}) {
+        SCOPED_TRACE(markup);
+        Clear();
+        Draw(QString::fromUtf8(markup), Rect(0, 120, 400, 200));
+        const QImage& image = Bitmap.Image();
+        int left = 400, right = -1, top = 200, bottom = -1;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 400; ++x)
+                if ((image.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        ASSERT_GE(right, 0);
+        EXPECT_GT(bottom - top, right - left) << "turned text runs upwards";
+    }
+    EXPECT_EQ(Canvas().Font()->Orientation(), 0);
 }
 
 TEST(HTMLAnchors, OnlyWebAndCellAnchorsAreFollowed)
@@ -420,6 +652,8 @@ TEST_F(HTMLRender, MutatedMarkupNeverCrashes)
     const String fragments[] = {QStringLiteral("<"), QStringLiteral(">"), QStringLiteral("</"), QStringLiteral("\""),
                                 QStringLiteral("&"), QStringLiteral("\r\n"), QStringLiteral(" "), QStringLiteral("<li>"),
                                 QStringLiteral("</a>"), QStringLiteral("<a href=\""), QStringLiteral("=\"")};
+    // Under a right-to-left locale every other round is laid out from the right.
+    const RightToLeftLocale arabic;
     QRandomGenerator random(1234);
     for (int round = 0; round < 600; ++round) {
         String markup = seeds[random.bounded(int(std::size(seeds)))];
@@ -439,6 +673,7 @@ TEST_F(HTMLRender, MutatedMarkupNeverCrashes)
         p.XPos = random.bounded(200);
         p.YPos = random.bounded(60);
         p.CheckHotSpot = round % 3 == 0;
+        p.RightToLeft = round % 4 < 2;
         THTMLDrawResult r;
         DrawHTMLText(Canvas(), markup, Rect(0, 0, 200, 60), p, r);
         EXPECT_GT(r.YSize, 0);

@@ -263,6 +263,13 @@ TEST(HTMLUtil, BitmapStretchAndShellIcon)
     DrawShellIcon(icon.C(), 4, 4, S("3"), false, true, false, 1, size);
     EXPECT_EQ(size, (TSize{16, 16}));
     EXPECT_EQ(icon.Outside(Rect(4, 4, 20, 20)), 0);
+    // A name that is not on disk takes its type's icon by the name alone.
+    for (const char* name : {"/nowhere/report.pdf", "/nowhere/notes.txt", "/nowhere/no-extension"}) {
+        Board named(40, 40);
+        DrawShellIcon(named.C(), 4, 4, S(name), true, true, true, 0.5, size);
+        EXPECT_EQ(size, (TSize{32, 32})) << name;
+        EXPECT_EQ(named.Outside(Rect(4, 4, 20, 20)), 0) << "printing scales by half: " << name;
+    }
 }
 
 TEST(HTMLUtil, BrokenMarkupNeverCrashes)
