@@ -136,3 +136,32 @@ TEST_F(TreeCells, SubGroupsLayInsideGroupsAndComeOutAgain)
     EXPECT_EQ(grid->GetNodeSpan(1), 4);
     EXPECT_EQ(grid->GetNodeSpan(5), 2);
 }
+
+TEST_F(TreeCells, GroupingAndSubGroupingUndoneGiveBackTheGrid)
+{
+    const char* rows[][4] = {{"", "G", "S", "V"}, {"", "A", "x", "1"}, {"", "A", "x", "2"},
+                             {"", "A", "y", "3"}, {"", "B", "z", "4"}, {"", "B", "z", "5"}};
+    for (const bool summary : {false, true}) {
+        SCOPED_TRACE(summary ? "with summaries" : "without summaries");
+        grid->Grouping()->SetSummary(summary);
+        grid->SetColCount(4);
+        grid->SetRowCount(6);
+        for (int r = 0; r < 6; ++r)
+            for (int c = 0; c < 4; ++c) grid->SetCells(c, r, rows[r][c]);
+        grid->SetColWidths(1, 70);
+        grid->SetColWidths(2, 50);
+
+        grid->Group(1);
+        grid->SubGroup(1);
+        grid->SubUnGroup(1);
+        grid->UnGroup();
+
+        ASSERT_EQ(grid->RowCount(), 6);
+        ASSERT_EQ(grid->ColCount(), 4);
+        for (int r = 0; r < 6; ++r)
+            for (int c = 1; c < 4; ++c) EXPECT_EQ(grid->Cells(c, r), rows[r][c]) << c << "," << r;
+        EXPECT_EQ(grid->ColWidths(1), 70);
+        EXPECT_EQ(grid->ColWidths(2), 50);
+        EXPECT_EQ(grid->NumNodes(), 0);
+    }
+}
