@@ -9,6 +9,8 @@
 #include "tests/common/TestUtil.h"
 
 #include <QApplication>
+#include <QPaintEvent>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -39,6 +41,16 @@ struct TreeCells : ::testing::Test {
 
     // A point inside the rectangle, in the grid's client coordinates.
     static TPoint Middle(const TRect& r) { return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2}; }
+};
+
+// Collects the areas Qt is asked to repaint in a widget.
+struct TPaintSpy : QObject {
+    QRegion painted;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(e)->region();
+        return false;
+    }
 };
 
 std::vector<String> ColumnTexts(TZvStringGrid* grid, int col)
@@ -164,4 +176,37 @@ TEST_F(TreeCells, GroupingAndSubGroupingUndoneGiveBackTheGrid)
         EXPECT_EQ(grid->ColWidths(2), 50);
         EXPECT_EQ(grid->NumNodes(), 0);
     }
+}
+
+// Row flags that stay with their rows while rows are hidden are kept by real
+// row: every shown row can be selected, and the row repainted when its flag
+// changes is the one that shows it.
+TEST_F(TreeCells, ASelectedRowKeptByRealIndexRepaintsWhereItIsShown)
+{
+    grid->MouseActions()->SetDisjunctRowSelect(true);
+    grid->MouseActions()->SetRowSelectPersistent(true);
+    grid->HideRows(1, 3);   // shown: real 0, 4, 5, 6, 7
+    QApplication::processEvents();
+    TPaintSpy spy;
+    grid->Handle()->installEventFilter(&spy);
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool selected;
+    };
+    const Case cases[] = {{"select", [&] { grid->SelectRows(4, 1); }, true},
+                          {"unselect", [&] { grid->UnSelectRows(4, 1); }, false},
+                          {"select again", [&] { grid->SelectRows(4, 1); }, true},
+                          {"clear", [&] { grid->ClearRowSelect(); }, false}};
+    for (const Case& c : cases) {
+        spy.painted = QRegion();
+        c.change();
+        QApplication::processEvents();
+        EXPECT_EQ(grid->IsSelected(1, 4), c.selected) << c.what;
+        EXPECT_EQ(grid->GetRowSelect(7), c.selected) << c.what;
+        const TRect shown = grid->CellRect(2, 4);
+        EXPECT_TRUE(spy.painted.contains(QPoint((shown.Left + shown.Right) / 2, (shown.Top + shown.Bottom) / 2)))
+            << c.what;
+    }
+    grid->Handle()->removeEventFilter(&spy);
 }
