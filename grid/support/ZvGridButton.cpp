@@ -552,9 +552,16 @@ void TZvGridButton::Paint()
     if (FFlat) {
         PaintFlatFace(r, hot);
     } else {
-        unsigned state = DFCS_BUTTONPUSH;
-        if (down) state |= DFCS_PUSHED;
-        DrawFrameControl(*c, r, DFC_BUTTON, state);
+        const bool themed = IsWinXPOrLater() && FAutoXPStyle && FIsComCtl6 && ZvXPVS::ThemeActive();
+        HTHEME theme = themed ? OpenThemeData(Parent(), QStringLiteral("button")) : nullptr;
+        if (theme) {
+            DrawThemeBackground(theme, *c, BP_PUSHBUTTON, down ? PBS_PRESSED : hot ? PBS_HOT : PBS_NORMAL, r);
+            CloseThemeData(theme);
+        } else {
+            unsigned state = DFCS_BUTTONPUSH;
+            if (down) state |= DFCS_PUSHED;
+            DrawFrameControl(*c, r, DFC_BUTTON, state);
+        }
         InflateRect(r, -2);
     }
 

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -344,4 +345,20 @@ TEST_F(TButtonForm, MouseEnterAndLeaveFollowTheHotLook)
     b->Perform(CM_MOUSEENTER);
     b->Perform(CM_MOUSELEAVE);
     EXPECT_EQ(hotAtEvent, (std::vector<bool>{true, false}));
+}
+
+TEST_F(TButtonForm, AFramedButtonTakesTheThemedFaceOnlyWithAutoXPStyle)
+{
+    TZvGridButton* b = Make(10);
+    b->SetFlat(false);
+    b->SetCaption("");
+    QApplication::processEvents();
+    const QImage classic = Shot(b);
+    b->SetAutoXPStyle(true);
+    QApplication::processEvents();
+    const QImage themed = Shot(b);
+    EXPECT_NE(classic, themed);
+    b->SetAutoXPStyle(false);
+    QApplication::processEvents();
+    EXPECT_EQ(Shot(b), classic);
 }
