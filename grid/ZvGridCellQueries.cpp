@@ -30,8 +30,9 @@ void TZvStringGrid::FireButtonClick(int ACol, int ARow)
 void TZvStringGrid::FireExpandClick(int ACol, int ARow, bool Expanded)
 {
     if (OnExpandClick) OnExpandClick(this, ACol, ARow, Expanded);
-    // The row follows the expand button whether or not anybody listens.
-    SetRowHeights(ARow, GetExpandHeight(ACol, ARow, Expanded));
+    // The row follows the expand button whether or not anybody listens; the
+    // event names the shown column, the button lives in the real one.
+    SetRowHeights(ARow, GetExpandHeight(RealColIndex(ACol), ARow, Expanded));
 }
 
 void TZvStringGrid::FireComboCloseUp(int ARow, int ACol)

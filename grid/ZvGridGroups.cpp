@@ -270,6 +270,7 @@ void TZvStringGrid::UnGroup()
 
     d->FIsGrouping = false;
     d->FGroupColumn = -1;
+    d->FGroupBeforeSubGroup.reset();
     d->FCellNode->SetExpandOne(expandOne);
     Invalidate();
 }
@@ -278,6 +279,9 @@ void TZvStringGrid::SubGroup(int Colindex)
 {
     if (Colindex < FixedCols()) return;
     BeginUpdate();
+    if (d->FGroupColumn > 0 && !d->FGroupBeforeSubGroup)
+        d->FGroupBeforeSubGroup = TZvStringGridPrivate::TGroupRecord{d->FGroupColumn, d->FGroupWidth,
+                                                                     d->FGroupCaption, d->FGroupFooter};
     d->FGroupColumn = Colindex;
     d->FGroupWidth = ColWidths(Colindex);
     if (FixedRows() > 0) d->FGroupCaption = GetGridCell(Colindex, 0);
@@ -353,6 +357,14 @@ void TZvStringGrid::SubGroup(int Colindex)
 void TZvStringGrid::SubUnGroup(int Colindex)
 {
     ExpandAll();
+    // The sub-grouping took the grouped column's record; UnGroup needs it back.
+    if (d->FGroupBeforeSubGroup) {
+        d->FGroupColumn = d->FGroupBeforeSubGroup->Column;
+        d->FGroupWidth = d->FGroupBeforeSubGroup->Width;
+        d->FGroupCaption = d->FGroupBeforeSubGroup->Caption;
+        d->FGroupFooter = d->FGroupBeforeSubGroup->Footer;
+        d->FGroupBeforeSubGroup.reset();
+    }
     String value;
     int r = FixedRows();
     while (r <= RowCount() - d->FFixedFooters - 1) {

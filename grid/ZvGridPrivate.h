@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TTimer;
@@ -484,6 +485,13 @@ struct TZvStringGridPrivate {
     String FGroupCaption;
     String FGroupFooter;
     bool FIsGrouping = false;
+    // The grouped column's record while a sub-grouping has taken the fields
+    // above, so that removing the sub-grouping gives it back to UnGroup.
+    struct TGroupRecord {
+        int Column, Width;
+        String Caption, Footer;
+    };
+    std::optional<TGroupRecord> FGroupBeforeSubGroup;
     // Selection flags.
     std::vector<bool> FRowSelect;
     std::vector<bool> FColSelect;

@@ -22,6 +22,13 @@ void GrowTo(List& list, int index)
     if (int(list.size()) <= index) list.resize(std::size_t(index) + 1, false);
 }
 
+// With RowSelectPersistent the row flags are kept by real row: the row that
+// shows a flag is the displayed one.
+int ShownRowOfFlag(const TZvStringGrid& grid, bool persistent, int row)
+{
+    return persistent ? grid.RealToDisplayRow(row) : row;
+}
+
 void GrowIntList(TIntList& list, int index)
 {
     // A negative row is the caller's fault, not a reason to grow.
@@ -54,10 +61,8 @@ void TZvStringGrid::SelectRows(int RowIndex, int RCount)
     if (!d->FMouseActions->DisjunctRowSelect()) {
         SetSelection(TGridRect{FixedCols(), RowIndex, ColCount() - 1, RowIndex + RCount - 1});
     } else {
-        for (int r = RowIndex; r < RowIndex + RCount; ++r) {
-            const int row = SelectionRow(r);
-            if (row < RowCount()) SetRowSelect(row, true);
-        }
+        // The range is of shown rows; a real row may lie past RowCount when rows above it are hidden.
+        for (int r = RowIndex; r < RowIndex + RCount && r < RowCount(); ++r) SetRowSelect(SelectionRow(r), true);
     }
     if (!d->FRowIndicator->Empty()) RepaintCol(0);
     d->FSelectionChanged = false;
@@ -66,10 +71,7 @@ void TZvStringGrid::SelectRows(int RowIndex, int RCount)
 void TZvStringGrid::UnSelectRows(int RowIndex, int RCount)
 {
     if (d->FMouseActions->DisjunctRowSelect()) {
-        for (int r = RowIndex; r < RowIndex + RCount; ++r) {
-            const int row = SelectionRow(r);
-            if (row < RowCount()) SetRowSelect(row, false);
-        }
+        for (int r = RowIndex; r < RowIndex + RCount && r < RowCount(); ++r) SetRowSelect(SelectionRow(r), false);
     }
     d->FSelectionChanged = false;
 }
@@ -98,10 +100,11 @@ void TZvStringGrid::SelectRange(int FromCol, int ToCol, int FromRow, int ToRow)
 
 void TZvStringGrid::ClearRowSelect()
 {
+    const bool persistent = d->FMouseActions->RowSelectPersistent();
     for (std::size_t r = 0; r < d->FRowSelect.size(); ++r) {
         if (!d->FRowSelect[r]) continue;
         d->FRowSelect[r] = false;
-        RepaintRow(int(r));
+        RepaintRow(ShownRowOfFlag(*this, persistent, int(r)));
     }
     d->FSelectedRows->Clear();
 }
@@ -141,7 +144,7 @@ void TZvStringGrid::SetRowSelect(int ARow, bool Value)
     }
     GrowTo(d->FRowSelect, ARow);
     const bool was = d->FRowSelect[std::size_t(ARow)];
-    if (was != Value) RepaintRow(ARow);
+    if (was != Value) RepaintRow(ShownRowOfFlag(*this, d->FMouseActions->RowSelectPersistent(), ARow));
     d->FRowSelect[std::size_t(ARow)] = Value;
     if (Value) {
         if (!d->FSelectedRows->HasValue(ARow) && ARow >= FixedRows()) d->FSelectedRows->Add(ARow);
@@ -254,7 +257,9 @@ void TZvStringGrid::RepaintRow(int ARow)
 {
     if (!HandleAllocated()) return;
     const TRect first = CellRect(0, ARow);
-    const TRect last = CellRect(LeftCol() + VisibleColCount(), ARow);
+    // The column partly shown right of the whole ones, or the last column when
+    // every column fits (a column past the last has no rectangle).
+    const TRect last = CellRect(std::min(LeftCol() + VisibleColCount(), ColCount() - 1), ARow);
     InvalidateRect(TRect{first.Left, first.Top, std::max(last.Right, first.Right), first.Bottom});
 }
 

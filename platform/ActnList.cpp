@@ -75,6 +75,13 @@ void TCustomAction::SetEnabled(bool value)
     Change();
 }
 
+void TCustomAction::SetGroupIndex(int value)
+{
+    if (value == FGroupIndex) return;
+    FGroupIndex = value;
+    Change();
+}
+
 void TCustomAction::SetChecked(bool value)
 {
     if (value == FChecked) return;

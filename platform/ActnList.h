@@ -52,6 +52,9 @@ public:
     // An image of the action list's Images; -1 for none.
     int ImageIndex() const { return FImageIndex; }
     void SetImageIndex(int value);
+    // The group of the toggle buttons linked to it; 0 for none.
+    int GroupIndex() const { return FGroupIndex; }
+    void SetGroupIndex(int value);
 
     // The list that holds the action (nullptr when none).
     TCustomActionList* ActionList() const { return FActionList; }
@@ -68,6 +71,7 @@ private:
     bool FVisible = true;
     String FHint;
     int FImageIndex = -1;
+    int FGroupIndex = 0;
     TCustomActionList* FActionList = nullptr;
 };
 

@@ -2,8 +2,10 @@
 
 #include "grid/support/ZvStyles.h"
 
+#include "platform/ActnList.h"
 #include "platform/DrawText.h"
 #include "platform/FrameControls.h"
+#include "platform/StdCtrls.h"
 #include "platform/Themes.h"
 
 #include <QCursor>
@@ -24,6 +26,9 @@ void InflateRect(TRect& r, int d)
     r.Right += d;
     r.Bottom += d;
 }
+
+// The class library's own word that the visual style changed, besides the window system's.
+constexpr UINT CM_THEMECHANGED = CM_BASE + 53;
 
 bool Inside(const TControl& c, int X, int Y) { return X >= 0 && X < c.Width() && Y >= 0 && Y <= c.Height(); }
 
@@ -253,6 +258,7 @@ void TZvGridButton::ButtonPressed(int Group, TZvGridButton* Sender)
     if (Group != FGroupIndex || !Sender || Sender == this) return;
     if (Sender->Down() && FDown) {
         FDown = false;
+        if (auto* action = dynamic_cast<TCustomAction*>(Action())) action->SetChecked(false);
         FState = TZvGridButtonState::bsUp;
         Invalidate();
     }
@@ -267,6 +273,58 @@ void TZvGridButton::WndProc(TMessage& Message)
         return;
     }
     TGraphicControl::WndProc(Message);
+    switch (Message.Msg) {
+    case WM_THEMECHANGED:
+    case CM_THEMECHANGED:
+        if (FAutoThemeAdapt) ApplyThemeLook();
+        break;
+    case CM_FONTCHANGED:
+    case CM_TEXTCHANGED: Invalidate(); break;
+    default: break;
+    }
+}
+
+void TZvGridButton::CMDialogChar(TCMDialogChar& Message)
+{
+    const bool parentShowing = Parent() && Parent()->Showing();
+    if (Enabled() && Visible() && parentShowing && IsAccel(QChar(char16_t(Message.CharCode)), Caption())) {
+        Click();
+        Message.Result = 1;
+        return;
+    }
+    TGraphicControl::CMDialogChar(Message);
+}
+
+// ---- Linked action ------------------------------------------------------------------------------------
+void TZvGridButton::RememberAction(const TCustomAction* Action)
+{
+    FActionCaption = Action->Caption();
+    FActionChecked = Action->Checked();
+    FActionGroupIndex = Action->GroupIndex();
+}
+
+void TZvGridButton::ActionChange(TObject* Sender, bool CheckDefaults)
+{
+    auto* action = dynamic_cast<TCustomAction*>(Sender);
+    if (!action) return;
+    if (CheckDefaults) {
+        // Linking fills only what the button leaves at its default.
+        TGraphicControl::ActionChange(Sender, true);
+        if (FGroupIndex == 0) SetGroupIndex(action->GroupIndex());
+        if (!FDown) SetDown(action->Checked());
+        RememberAction(action);
+        return;
+    }
+    const bool captionLinked = Caption() == FActionCaption;
+    const bool checkedLinked = FGroupIndex != 0 && FAllowAllUp && FDown == FActionChecked;
+    const bool groupLinked = FGroupIndex == FActionGroupIndex;
+    RememberAction(action);
+    if (captionLinked) SetCaption(action->Caption());
+    SetEnabled(action->Enabled());
+    SetHint(action->Hint());
+    SetVisible(action->Visible());
+    if (groupLinked) SetGroupIndex(action->GroupIndex());
+    if (checkedLinked) SetDown(action->Checked());
 }
 
 // ---- Mouse --------------------------------------------------------------------------------------------
@@ -336,10 +394,12 @@ void TZvGridButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y
     UpdateTracking();
 }
 
-void TZvGridButton::DblClick()
+void TZvGridButton::DblClick() { TGraphicControl::DblClick(); }
+
+void TZvGridButton::WMLButtonDblClk(TWMMouse& Message)
 {
-    TGraphicControl::DblClick();
-    if (FDown && OnDblClick) OnDblClick(this);
+    TGraphicControl::WMLButtonDblClk(Message);
+    if (FDown) DblClick();
 }
 
 void TZvGridButton::UpdateTracking()
@@ -351,22 +411,21 @@ void TZvGridButton::UpdateTracking()
 
 void TZvGridButton::CMMouseEnter(TMessage& Message)
 {
-    TGraphicControl::CMMouseEnter(Message);
     if (!FMouseInControl && Enabled() && !GetCaptureControl()) {
         FMouseInControl = true;
         Repaint();
     }
-    if (OnMouseEnter) OnMouseEnter(this);
+    // The inherited step fires OnMouseEnter, after the hot look is shown.
+    TGraphicControl::CMMouseEnter(Message);
 }
 
 void TZvGridButton::CMMouseLeave(TMessage& Message)
 {
-    TGraphicControl::CMMouseLeave(Message);
     if (FMouseInControl && Enabled() && !FDragging) {
         FMouseInControl = false;
         Invalidate();
     }
-    if (OnMouseLeave) OnMouseLeave(this);
+    TGraphicControl::CMMouseLeave(Message);
 }
 
 void TZvGridButton::CMEnabledChanged(TMessage& Message)
@@ -493,9 +552,16 @@ void TZvGridButton::Paint()
     if (FFlat) {
         PaintFlatFace(r, hot);
     } else {
-        unsigned state = DFCS_BUTTONPUSH;
-        if (down) state |= DFCS_PUSHED;
-        DrawFrameControl(*c, r, DFC_BUTTON, state);
+        const bool themed = IsWinXPOrLater() && FAutoXPStyle && FIsComCtl6 && ZvXPVS::ThemeActive();
+        HTHEME theme = themed ? OpenThemeData(Parent(), QStringLiteral("button")) : nullptr;
+        if (theme) {
+            DrawThemeBackground(theme, *c, BP_PUSHBUTTON, down ? PBS_PRESSED : hot ? PBS_HOT : PBS_NORMAL, r);
+            CloseThemeData(theme);
+        } else {
+            unsigned state = DFCS_BUTTONPUSH;
+            if (down) state |= DFCS_PUSHED;
+            DrawFrameControl(*c, r, DFC_BUTTON, state);
+        }
         InflateRect(r, -2);
     }
 

@@ -12,6 +12,8 @@
 #include "platform/Graphics.h"
 #include "platform/Menus.h"
 
+class TCustomAction;
+
 #include <memory>
 
 enum class TButtonLayout { blGlyphLeft, blGlyphRight, blGlyphTop, blGlyphBottom };
@@ -106,10 +108,13 @@ public:
     static void DrawButtonGradient(TCanvas* Canvas, TColor From, TColor To, bool Vertical, TRect R, int Steps,
                                    TColor FrameColor);
 
-    TNotifyEvent OnMouseEnter;
-    TNotifyEvent OnMouseLeave;
+    // OnMouseEnter and OnMouseLeave follow the hot look; OnDblClick fires only for a button that is down.
     TNotifyEvent OnDropDown;
-    TNotifyEvent OnDblClick;
+
+    // A linked action's caption, checked state and group index reach the
+    // button only while the button still shows what the action last said:
+    // a caption or down state changed on the button itself stays.
+    void ActionChange(TObject* Sender, bool CheckDefaults) override;
 
 protected:
     void Paint() override;
@@ -121,6 +126,8 @@ protected:
     void CMMouseEnter(TMessage& Message) override;
     void CMMouseLeave(TMessage& Message) override;
     void CMEnabledChanged(TMessage& Message) override;
+    void CMDialogChar(TCMDialogChar& Message) override;
+    void WMLButtonDblClk(TWMMouse& Message) override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
@@ -137,6 +144,7 @@ private:
     void PaintFlatFace(TRect& R, bool Hot);
     TBitmap* PaintedGlyph(bool Hot) const;
     void ApplyThemeLook();
+    void RememberAction(const TCustomAction* Action);
 
     bool FIsComCtl6 = true;
     int FGroupIndex = 0;
@@ -174,4 +182,9 @@ private:
     TPopupMenu* FDropDownMenu = nullptr;
     bool FShowCaption = true;
     TZvGridButtonState FState = TZvGridButtonState::bsUp;
+
+    // What the linked action said when it last reached the button.
+    String FActionCaption;
+    bool FActionChecked = false;
+    int FActionGroupIndex = 0;
 };

@@ -161,7 +161,8 @@ void THTMLPicture::Assign(TPersistent* source)
     FTimerCount = -1;
     SetFrame(1);
     auto* other = dynamic_cast<THTMLPicture*>(source);
-    if (!source) {
+    // Nothing, or a picture holding no data, leaves this one empty: there is nothing to decode.
+    if (!source || (other && other->FDatastream.isEmpty())) {
         FDatastream.clear();
         FGifWalked = false;
         FImage = QImage();

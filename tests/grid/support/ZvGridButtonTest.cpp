@@ -1,5 +1,6 @@
 #include "grid/support/ZvGridButton.h"
 
+#include "platform/ActnList.h"
 #include "platform/Forms.h"
 #include "platform/Seams.h"
 
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -230,4 +232,133 @@ TEST_F(TButtonForm, GradientBandsRunFromColourToColour)
     EXPECT_EQ(img.pixelColor(5, 0), QColor(0, 0, 0));
     EXPECT_EQ(img.pixelColor(5, 15), QColor(225, 225, 225));   // band 15 of 16
     EXPECT_LT(img.pixelColor(5, 4).red(), img.pixelColor(5, 12).red());
+}
+
+TEST_F(TButtonForm, ALinkedActionReachesOnlyWhatTheButtonStillSharesWithIt)
+{
+    TAction action(&form);
+    action.SetCaption("Find");
+    action.SetGroupIndex(3);
+    action.SetChecked(true);
+    TZvGridButton* b = Make(10);
+    b->SetAllowAllUp(true);
+    b->SetAction(&action);
+    // Linking fills the defaults: the caption, the group and the down state.
+    EXPECT_EQ(b->Caption(), "Find");
+    EXPECT_EQ(b->GroupIndex(), 3);
+    EXPECT_TRUE(b->Down());
+
+    // Each case changes the action, then says whether the button shows what it should.
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::function<bool()> shows;
+    };
+    auto run = [](std::initializer_list<Case> cases) {
+        for (const Case& c : cases) {
+            c.change();
+            EXPECT_TRUE(c.shows()) << c.what;
+        }
+    };
+    run({
+        {"caption", [&] { action.SetCaption("Search"); }, [&] { return b->Caption() == "Search"; }},
+        {"checked", [&] { action.SetChecked(false); }, [&] { return !b->Down(); }},
+        {"group", [&] { action.SetGroupIndex(4); }, [&] { return b->GroupIndex() == 4; }},
+    });
+
+    // Changed on the button, caption and group stop following the action;
+    // the down state follows only while all buttons of the group may be up.
+    b->SetCaption("Mine");
+    b->SetGroupIndex(7);
+    b->SetAllowAllUp(false);
+    run({
+        {"caption", [&] { action.SetCaption("Other"); }, [&] { return b->Caption() == "Mine"; }},
+        {"checked", [&] { action.SetChecked(true); }, [&] { return !b->Down(); }},
+        {"group", [&] { action.SetGroupIndex(5); }, [&] { return b->GroupIndex() == 7; }},
+    });
+    // What is not linked by value still follows.
+    action.SetEnabled(false);
+    EXPECT_FALSE(b->Enabled());
+}
+
+TEST_F(TButtonForm, AButtonPushedUpByItsGroupUnchecksItsAction)
+{
+    TAction action(&form);
+    TZvGridButton* a = Make(10, 1);
+    TZvGridButton* b = Make(60, 1);
+    a->SetAction(&action);
+    a->OnClick = nullptr;   // the click runs the action
+    int runs = 0;
+    action.OnExecute = [&](TObject*) {
+        ++runs;
+        action.SetChecked(true);
+    };
+    Simulate::Click(a, {5, 5});
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(a->Down());
+    EXPECT_TRUE(action.Checked());
+
+    Simulate::Click(b, {5, 5});
+    EXPECT_TRUE(b->Down());
+    EXPECT_FALSE(a->Down());
+    EXPECT_FALSE(action.Checked());
+}
+
+TEST_F(TButtonForm, TheAcceleratorClicksAShownEnabledButton)
+{
+    TZvGridButton* b = Make(10);
+    b->SetCaption("&Go");
+    Simulate::Key(&form, Qt::Key_G, Qt::AltModifier, "g");
+    EXPECT_EQ(clicks, 1);
+    b->SetEnabled(false);
+    Simulate::Key(&form, Qt::Key_G, Qt::AltModifier, "g");
+    EXPECT_EQ(clicks, 1);
+    b->SetEnabled(true);
+    b->SetVisible(false);
+    Simulate::Key(&form, Qt::Key_G, Qt::AltModifier, "g");
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(TButtonForm, ADoubleClickReportsOnlyOnAButtonThatIsDown)
+{
+    TZvGridButton* b = Make(10, 1);
+    int doubles = 0;
+    b->OnDblClick = [&](TObject*) { ++doubles; };
+    b->SetAllowAllUp(true);
+    // The first click puts the grouped button down; the second press is the double click.
+    Simulate::DoubleClick(b, {5, 5});
+    EXPECT_EQ(doubles, 1);
+
+    TZvGridButton* plain = Make(60);
+    int plainDoubles = 0;
+    plain->OnDblClick = [&](TObject*) { ++plainDoubles; };
+    Simulate::DoubleClick(plain, {5, 5});
+    EXPECT_EQ(plainDoubles, 0);
+}
+
+TEST_F(TButtonForm, MouseEnterAndLeaveFollowTheHotLook)
+{
+    TZvGridButton* b = Make(10);
+    std::vector<bool> hotAtEvent;
+    b->OnMouseEnter = [&](TObject*) { hotAtEvent.push_back(b->MouseInControl()); };
+    b->OnMouseLeave = [&](TObject*) { hotAtEvent.push_back(b->MouseInControl()); };
+    b->Perform(CM_MOUSEENTER);
+    b->Perform(CM_MOUSELEAVE);
+    EXPECT_EQ(hotAtEvent, (std::vector<bool>{true, false}));
+}
+
+TEST_F(TButtonForm, AFramedButtonTakesTheThemedFaceOnlyWithAutoXPStyle)
+{
+    TZvGridButton* b = Make(10);
+    b->SetFlat(false);
+    b->SetCaption("");
+    QApplication::processEvents();
+    const QImage classic = Shot(b);
+    b->SetAutoXPStyle(true);
+    QApplication::processEvents();
+    const QImage themed = Shot(b);
+    EXPECT_NE(classic, themed);
+    b->SetAutoXPStyle(false);
+    QApplication::processEvents();
+    EXPECT_EQ(Shot(b), classic);
 }

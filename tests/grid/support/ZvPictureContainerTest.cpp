@@ -223,6 +223,18 @@ TEST(HTMLPicture, LoadsOtherPicturesAndRejectsBadOnes)
     copy.Assign(nullptr);
     EXPECT_TRUE(copy.Empty());
     EXPECT_EQ(copy.Width(), 0);
+    // An empty picture copies as empty: a container item without a picture
+    // can be copied, and the copy loses what it held.
+    copy.Assign(&picture);
+    THTMLPicture none;
+    EXPECT_NO_THROW(copy.Assign(&none));
+    EXPECT_TRUE(copy.Empty());
+    EXPECT_EQ(copy.Width(), 0);
+    EXPECT_TRUE(copy.SaveToStream().isEmpty());
+    TPictureItem from(nullptr), to(nullptr);
+    to.Picture()->Assign(&picture);
+    EXPECT_NO_THROW(to.Assign(&from));
+    EXPECT_TRUE(to.Picture()->Empty());
 
     THTMLPicture bad;
     EXPECT_THROW(bad.LoadFromStream("not a picture at all"), Exception);
