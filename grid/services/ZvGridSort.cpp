@@ -471,6 +471,11 @@ namespace {
 template <class T, class Compare>
 void MergeSortRange(T* a, int n, std::vector<T>& scratch, Compare&& compare)
 {
+    // A list in order already needs no pass: often it is a run of items a
+    // key sort found equal, which a large table has many of, each one long.
+    int ordered = 1;
+    while (ordered < n && compare(a[ordered - 1], a[ordered]) <= 0) ++ordered;
+    if (ordered >= n) return;
     // Short runs sorted by insertion first: fewer passes over the list.
     constexpr int Run = 16;
     for (int lo = 0; lo < n; lo += Run) {
@@ -727,6 +732,8 @@ public:
             TTextKey* list = TextKeys.data() + FFirst + p.First;
             if (p.Depth > 0)
                 for (int k = 0; k < p.Count; ++k) {
+                    // The tails lie in the order the rows are stored, not in this one: asked for ahead.
+                    if (k + 8 < p.Count) __builtin_prefetch(FTails.data() + list[k + 8].Tail + p.Depth - 8);
                     TTextKey& key = list[k];
                     PackHead(FTails.data() + key.Tail + p.Depth - 8, key.Length - p.Depth, key.Head0, key.Head1);
                 }
@@ -999,10 +1006,14 @@ void TZvStringGrid::ApplySortOrder(int First, const std::vector<int>& Order, int
     }
     TIntList& xref = *S.FSortXRef;
     if (xref.Count() >= First + n) {
+        // Built in a kept list: only the moved block is gathered, the rows
+        // around it are copied as they are.
         std::vector<int> moved = TakeList(S, &TSortMemory::XRef);
-        moved = xref.Values();
-        const int* from = xref.Values().data();
-        for (int i = 0; i < n; ++i) moved[std::size_t(First + i)] = from[Order[std::size_t(i)]];
+        const std::vector<int>& from = xref.Values();
+        moved.resize(from.size());
+        std::copy(from.begin(), from.begin() + First, moved.begin());
+        for (int i = 0; i < n; ++i) moved[std::size_t(First + i)] = from[std::size_t(Order[std::size_t(i)])];
+        std::copy(from.begin() + First + n, from.end(), moved.begin() + First + n);
         xref.SetValues(moved);
         KeepList(S, &TSortMemory::XRef, std::move(moved));
     }
