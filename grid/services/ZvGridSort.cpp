@@ -24,6 +24,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <numeric>
 #include <optional>
@@ -572,13 +573,22 @@ struct TTextKey {
     int Tail;   // units past the first eight, in the column's tail buffer
 };
 
+// Four units read as they lie in memory, turned so the first is the highest.
+quint64 UnitsHighFirst(quint64 v)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        v = (v >> 32) | (v << 32);
+        return ((v >> 16) & 0x0000ffff0000ffffULL) | ((v & 0x0000ffff0000ffffULL) << 16);
+    } else return v;
+}
+
 void PackHead(const char16_t* t, int Count, quint64& h0, quint64& h1)
 {
+    // Eight units copied at once (zeros past a shorter text): each text's key is packed this way.
     quint64 h[2] = {0, 0};
-    const int n = std::min(Count, 8);
-    for (int i = 0; i < n; ++i) h[i / 4] |= quint64(t[i]) << (48 - 16 * (i % 4));
-    h0 = h[0];
-    h1 = h[1];
+    std::memcpy(h, t, std::size_t(std::clamp(Count, 0, 8)) * sizeof(char16_t));
+    h0 = UnitsHighFirst(h[0]);
+    h1 = UnitsHighFirst(h[1]);
 }
 
 // Places First .. First + Count - 1 of an order list, equal in every column so far.
