@@ -853,15 +853,16 @@ private:
     std::vector<TNumberKey>& FNumberScratch;
 };
 
-// Orders the run of numbers Take chose and writes its rows (Rows, by place
-// before) in their new order to Out; rows equal there go to Ties.
-void PlaceNumbers(TKeyColumn& keys, int dir, const int* Rows, int* Out, int First, bool full,
+// Orders the run of numbers Take chose and writes its rows (RowAt, of each
+// place before) in their new order to Out; rows equal there go to Ties.
+template <class RowAt>
+void PlaceNumbers(TKeyColumn& keys, int dir, RowAt&& rowAt, int* Out, int First, bool full,
                   std::vector<TTieRun>& Ties)
 {
     keys.SortNumbers(dir);
     const TNumberKey* list = keys.Numbers();
     const int n = keys.Count();
-    for (int i = 0; i < n; ++i) Out[i] = Rows[list[i].Index - First];
+    for (int i = 0; i < n; ++i) Out[i] = rowAt(list[i].Index);
     if (!full) return;
     for (int i = 0; i < n;) {
         int j = i + 1;
@@ -947,20 +948,28 @@ std::vector<int> SortByColumns(TZvStringGrid& G, TZvRowComparer& cmp, int ACol, 
             count[prev] = 0;
         }
         ties.clear();
+        // Until the first column is placed, every place holds its own row:
+        // the rows come from their places, not from a copy of the order list
+        // read at random.
+        const bool ownRows = col == ACol;
         for (const TTieRun& run : runs) {
             int* out = order.data() + run.First;
-            rows.assign(out, out + run.Count);
-            if (!keys.Take(run.First, run.Count)) {
+            const bool keyed = keys.Take(run.First, run.Count);
+            if (!ownRows || !keyed) rows.assign(out, out + run.Count);
+            if (!keyed) {
                 // The cell comparison goes on to the columns to the right by itself.
                 MergeSort(rows, [&](int a, int b) { return dir * cmp.CompareRowsFull(col, a, b); });
                 std::copy(rows.begin(), rows.end(), out);
                 continue;
             }
+            const auto rowAt = [&](int place) {
+                return ownRows ? First + place : rows[std::size_t(place - run.First)];
+            };
             if (keys.IsText()) {
                 keys.SortTexts(dir, full, run.First, ties);
                 const TTextKey* sorted = keys.Texts();
-                for (int i = 0; i < run.Count; ++i) out[i] = rows[std::size_t(sorted[i].Index - run.First)];
-            } else PlaceNumbers(keys, dir, rows.data(), out, run.First, full, ties);
+                for (int i = 0; i < run.Count; ++i) out[i] = rowAt(sorted[i].Index);
+            } else PlaceNumbers(keys, dir, rowAt, out, run.First, full, ties);
         }
         runs.swap(ties);
     }
