@@ -891,18 +891,25 @@ std::vector<int> SortByColumns(TZvStringGrid& G, TZvRowComparer& cmp, int ACol, 
     std::unique_ptr<TSortMemory> memory = G.SortService().TakeSortMemory();
     TScopeExit keep([&] { G.SortService().KeepSortMemory(std::move(memory)); });
     TKeyColumn keys(G, *memory);
+    // Made for the first column to the right only: before it, row First + i is at place i.
     std::vector<int>& placeOf = memory->PlaceOf;
-    placeOf.assign(std::size_t(n), -1);
     std::vector<int>& rows = memory->Rows;
     std::vector<int>& visit = memory->Visit;
     std::vector<TTieRun> runs{{0, n}}, ties;
     // An ignored column compares every pair equal, and ends the tie-break.
     for (int col = ACol; !runs.empty() && col < cols && !G.IsIgnoredColumn(col); ++col) {
+        // Until the first column is placed, every place holds its own row.
+        const bool ownRows = col == ACol;
+        if (col == ACol + 1) placeOf.assign(std::size_t(n), -1);
         int tied = 0;
         for (const TTieRun& run : runs) {
             tied += run.Count;
-            for (int p = run.First; p < run.First + run.Count; ++p) placeOf[std::size_t(order[std::size_t(p)] - First)] = p;
+            if (!ownRows)
+                for (int p = run.First; p < run.First + run.Count; ++p)
+                    placeOf[std::size_t(order[std::size_t(p)] - First)] = p;
         }
+        // The place row i is read for; -1 when it is no longer tied.
+        const auto placeOfRow = [&](int i) { return ownRows ? i : placeOf[std::size_t(i)]; };
         // A few rows still tied are read from a list of their own: a walk over
         // every row to find them would cost a million rows' sort a pass per column.
         const bool sparse = tied < n / 8;
@@ -927,31 +934,29 @@ std::vector<int> SortByColumns(TZvStringGrid& G, TZvRowComparer& cmp, int ACol, 
         for (int b = 0; b <= blocks; ++b) {
             for (int k = (b + 1) * Block; k < std::min((b + 2) * Block, candidates); ++k) {
                 const int i = rowAt(k);
-                if (placeOf[std::size_t(i)] >= 0) __builtin_prefetch(&store.TextRef(col, First + i));
+                if (placeOfRow(i) >= 0) __builtin_prefetch(&store.TextRef(col, First + i));
             }
             const int cur = b & 1, prev = cur ^ 1;
             int& m = count[cur];
             m = 0;
             for (int k = b * Block; k < std::min((b + 1) * Block, candidates); ++k) {
                 const int i = rowAt(k);
-                if (placeOf[std::size_t(i)] < 0) continue;
+                if (placeOfRow(i) < 0) continue;
                 text[cur][m] = &cmp.KeyText(col, First + i, made[cur][m]);
                 __builtin_prefetch(text[cur][m]->constData());
                 rowOf[cur][m++] = i;
             }
             for (int k = 0; k < count[prev]; ++k) {
-                int& p = placeOf[std::size_t(rowOf[prev][k])];
-                keys.Make(cmp, col, First + rowOf[prev][k], *text[prev][k], p);
-                p = -1;
+                const int i = rowOf[prev][k];
+                keys.Make(cmp, col, First + i, *text[prev][k], placeOfRow(i));
+                if (!ownRows) placeOf[std::size_t(i)] = -1;
                 made[prev][k] = String();
             }
             count[prev] = 0;
         }
         ties.clear();
-        // Until the first column is placed, every place holds its own row:
-        // the rows come from their places, not from a copy of the order list
-        // read at random.
-        const bool ownRows = col == ACol;
+        // The first column's rows come from their places, not from a copy of
+        // the order list read at random.
         for (const TTieRun& run : runs) {
             int* out = order.data() + run.First;
             const bool keyed = keys.Take(run.First, run.Count);
