@@ -24,6 +24,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <numeric>
 #include <optional>
@@ -471,6 +472,11 @@ namespace {
 template <class T, class Compare>
 void MergeSortRange(T* a, int n, std::vector<T>& scratch, Compare&& compare)
 {
+    // A list in order already needs no pass: often it is a run of items a
+    // key sort found equal, which a large table has many of, each one long.
+    int ordered = 1;
+    while (ordered < n && compare(a[ordered - 1], a[ordered]) <= 0) ++ordered;
+    if (ordered >= n) return;
     // Short runs sorted by insertion first: fewer passes over the list.
     constexpr int Run = 16;
     for (int lo = 0; lo < n; lo += Run) {
@@ -567,23 +573,22 @@ struct TTextKey {
     int Tail;   // units past the first eight, in the column's tail buffer
 };
 
-// A row's key in one column, whatever its style, kept by the row's place in the order list.
-struct TRowKey {
-    quint64 Head0, Head1;
-    double Value;
-    int Length;
-    int Tail;   // units past the first eight in the column's tail buffer
-    TSortStyle Style;
-    bool Keyed, Has, Blank;
-};
+// Four units read as they lie in memory, turned so the first is the highest.
+quint64 UnitsHighFirst(quint64 v)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        v = (v >> 32) | (v << 32);
+        return ((v >> 16) & 0x0000ffff0000ffffULL) | ((v & 0x0000ffff0000ffffULL) << 16);
+    } else return v;
+}
 
 void PackHead(const char16_t* t, int Count, quint64& h0, quint64& h1)
 {
+    // Eight units copied at once (zeros past a shorter text): each text's key is packed this way.
     quint64 h[2] = {0, 0};
-    const int n = std::min(Count, 8);
-    for (int i = 0; i < n; ++i) h[i / 4] |= quint64(t[i]) << (48 - 16 * (i % 4));
-    h0 = h[0];
-    h1 = h[1];
+    std::memcpy(h, t, std::size_t(std::clamp(Count, 0, 8)) * sizeof(char16_t));
+    h0 = UnitsHighFirst(h[0]);
+    h1 = UnitsHighFirst(h[1]);
 }
 
 // Places First .. First + Count - 1 of an order list, equal in every column so far.
@@ -594,9 +599,13 @@ struct TTieRun {
 }   // namespace
 
 struct TSortMemory {
-    std::vector<TRowKey> KeyAt;   // by place in the order list
-    std::vector<int> PlaceOf;     // by row, for the rows being read
-    std::vector<int> Rows;        // a run's rows while it is placed
+    // A row's key lies at the row's place in the order list, in the list of
+    // its kind, with its style beside: a run whose rows agree on a style is
+    // sorted where its keys lie, never copied into a list of its own first.
+    std::vector<signed char> StyleAt;   // the style a place was keyed by, -1 for none
+    std::vector<int> PlaceOf;           // by row, for the rows being read
+    std::vector<int> Rows;              // a run's rows while it is placed
+    std::vector<int> Visit;             // the tied rows a later column reads, in store order
     std::vector<TTextKey> TextKeys, TextScratch;
     std::vector<TNumberKey> NumberKeys, NumberScratch;
     std::vector<char16_t> Tails;
@@ -637,8 +646,8 @@ void KeepList(TZvGridSort& S, std::vector<int> TSortMemory::*Which, std::vector<
 class TKeyColumn {
 public:
     TKeyColumn(TZvStringGrid& G, TSortMemory& M)
-        : TextKeys(M.TextKeys), NumberKeys(M.NumberKeys), FTails(M.Tails), FScratch(M.TextScratch),
-          FNumberScratch(M.NumberScratch)
+        : TextKeys(M.TextKeys), NumberKeys(M.NumberKeys), FStyleAt(M.StyleAt), FTails(M.Tails),
+          FScratch(M.TextScratch), FNumberScratch(M.NumberScratch)
     {
         TSortSettings& set = *G.SortSettings();
         FIgnoreBlanks = set.IgnoreBlanks();
@@ -647,54 +656,62 @@ public:
         if (set.Direction() == TSortDirection::sdDescending) FBlankFirst = -FBlankFirst;
     }
 
-    void Clear() { FTails.clear(); }
+    // Before a column is read: room for keys at Places places, and no tails yet.
+    void Begin(int Places)
+    {
+        FPlaces = std::size_t(Places);
+        if (FStyleAt.size() < FPlaces) FStyleAt.resize(FPlaces);
+        FTails.clear();
+    }
 
-    // The key of row ARow in column ACol from its text.
-    void Make(TZvRowComparer& cmp, int ACol, int ARow, const String& Text, TRowKey& Key)
+    // The key of row ARow in column ACol from its text, kept at its place in the order list.
+    void Make(TZvRowComparer& cmp, int ACol, int ARow, const String& Text, int Place)
     {
         const std::optional<TSortStyle> style = cmp.RowStyle(ACol, ARow, Text);
-        Key.Keyed = style.has_value();
+        FStyleAt[std::size_t(Place)] = style ? static_cast<signed char>(*style) : -1;
         if (!style) return;
-        Key.Style = *style;
         if (*style == TSortStyle::ssAlphabetic || *style == TSortStyle::ssAlphaNoCase) {
+            // The list of a kind grows only when a column holds that kind: a column of numbers leaves the texts' be.
+            if (TextKeys.size() < FPlaces) TextKeys.resize(FPlaces);
+            TTextKey& key = TextKeys[std::size_t(Place)];
             String upper;
             if (*style == TSortStyle::ssAlphaNoCase) upper = UpperCase(Text);
             const String& k = *style == TSortStyle::ssAlphaNoCase ? upper : Text;
             const auto* units = reinterpret_cast<const char16_t*>(k.constData());
-            Key.Length = int(k.size());
-            PackHead(units, Key.Length, Key.Head0, Key.Head1);
-            Key.Tail = -1;
-            if (Key.Length > 8) {
-                Key.Tail = int(FTails.size());
-                FTails.insert(FTails.end(), units + 8, units + Key.Length);
+            key.Index = Place;
+            key.Length = int(k.size());
+            PackHead(units, key.Length, key.Head0, key.Head1);
+            key.Tail = -1;
+            if (key.Length > 8) {
+                key.Tail = int(FTails.size());
+                FTails.insert(FTails.end(), units + 8, units + key.Length);
             }
         } else {
+            if (NumberKeys.size() < FPlaces) NumberKeys.resize(FPlaces);
             const std::optional<double> v = cmp.KeyValue(ACol, ARow, *style, Text);
-            Key.Value = v.value_or(0.0);
-            Key.Has = v.has_value();
-            Key.Blank = Text.isEmpty();
+            NumberKeys[std::size_t(Place)] = {v.value_or(0.0), Place, v.has_value(), Text.isEmpty()};
         }
     }
 
-    // The keys of a run for sorting, when its rows agree on a style.
-    bool Take(const TRowKey* Keys, int Count)
+    // The run of places First .. First + Count - 1 for sorting, when its rows agree on a style.
+    bool Take(int First, int Count)
     {
-        if (!Keys[0].Keyed) return false;
-        FText = Keys[0].Style == TSortStyle::ssAlphabetic || Keys[0].Style == TSortStyle::ssAlphaNoCase;
-        for (int i = 1; i < Count; ++i)
-            if (!Keys[i].Keyed || Keys[i].Style != Keys[0].Style) return false;
-        if (FText) {
-            TextKeys.resize(std::size_t(Count));
-            for (int i = 0; i < Count; ++i)
-                TextKeys[std::size_t(i)] = {Keys[i].Head0, Keys[i].Head1, i, Keys[i].Length, Keys[i].Tail};
-        } else {
-            NumberKeys.resize(std::size_t(Count));
-            for (int i = 0; i < Count; ++i) NumberKeys[std::size_t(i)] = {Keys[i].Value, i, Keys[i].Has, Keys[i].Blank};
-        }
+        const signed char* styles = FStyleAt.data() + First;
+        if (styles[0] < 0 || std::find_if(styles + 1, styles + Count, [&](signed char s) { return s != styles[0]; }) !=
+                                 styles + Count)
+            return false;
+        const auto style = static_cast<TSortStyle>(styles[0]);
+        FText = style == TSortStyle::ssAlphabetic || style == TSortStyle::ssAlphaNoCase;
+        FFirst = First;
+        FCount = Count;
         return true;
     }
 
     bool IsText() const { return FText; }
+    // The run's keys in their order once sorted; Index names each one's place before.
+    const TTextKey* Texts() const { return TextKeys.data() + FFirst; }
+    const TNumberKey* Numbers() const { return NumberKeys.data() + FFirst; }
+    int Count() const { return FCount; }
 
     // Texts whose units before Depth are equal, by the eight from Depth on
     // (packed in Head0 and Head1): a text ending within them is a head of the
@@ -718,13 +735,15 @@ public:
         struct TPending {
             int First, Count, Depth;
         };
-        std::vector<TPending> pending{{0, int(TextKeys.size()), 0}};
+        std::vector<TPending> pending{{0, FCount, 0}};
         while (!pending.empty()) {
             const TPending p = pending.back();
             pending.pop_back();
-            TTextKey* list = TextKeys.data() + p.First;
+            TTextKey* list = TextKeys.data() + FFirst + p.First;
             if (p.Depth > 0)
                 for (int k = 0; k < p.Count; ++k) {
+                    // The tails lie in the order the rows are stored, not in this one: asked for ahead.
+                    if (k + 8 < p.Count) __builtin_prefetch(FTails.data() + list[k + 8].Tail + p.Depth - 8);
                     TTextKey& key = list[k];
                     PackHead(FTails.data() + key.Tail + p.Depth - 8, key.Length - p.Depth, key.Head0, key.Head1);
                 }
@@ -792,18 +811,18 @@ public:
 
     void SortNumbers(int dir)
     {
-        std::vector<TNumberKey>& list = NumberKeys;
+        TNumberKey* list = NumberKeys.data() + FFirst;
         // A value that is no number compares equal to every other: only merging keeps that order.
-        const bool nan = std::any_of(list.begin(), list.end(), [](const TNumberKey& k) { return std::isnan(k.Value); });
+        const bool nan = std::any_of(list, list + FCount, [](const TNumberKey& k) { return std::isnan(k.Value); });
         const auto compare = [&](const TNumberKey& a, const TNumberKey& b) { return Compare(a, b); };
         if (nan) {
-            MergeSortRange(list.data(), int(list.size()), FNumberScratch, [&](const TNumberKey& a, const TNumberKey& b) {
+            MergeSortRange(list, FCount, FNumberScratch, [&](const TNumberKey& a, const TNumberKey& b) {
                 return dir * compare(a, b);
             });
             return;
         }
         OrderKeys(
-            list.data(), int(list.size()), FNumberScratch, dir, FIgnoreBlanks, true,
+            list, FCount, FNumberScratch, dir, FIgnoreBlanks, true,
             [](const TNumberKey& k) { return k.Blank; },
             [](const TNumberKey& k) {
                 // The bits of a double ordered as unsigned numbers: negative ones turned over, -0 as 0.
@@ -820,31 +839,34 @@ public:
         return Sign(a.Value, b.Value);
     }
 
+private:
     std::vector<TTextKey>& TextKeys;
     std::vector<TNumberKey>& NumberKeys;
-
-private:
     bool FText = false;
     bool FIgnoreBlanks = false;
     int FBlankFirst = -1;
+    std::size_t FPlaces = 0;
+    int FFirst = 0, FCount = 0;   // the run being sorted
+    std::vector<signed char>& FStyleAt;
     std::vector<char16_t>& FTails;
     std::vector<TTextKey>& FScratch;
     std::vector<TNumberKey>& FNumberScratch;
 };
 
-// Orders a run's keys and writes its rows (Rows, in key order before) in their
-// new order to Out; rows equal there go to Ties, places counted from First.
-template <class Key>
-void PlaceByKeys(TKeyColumn& keys, std::vector<Key>& list, int dir, const int* Rows, int* Out, int First,
-                 bool full, std::vector<TTieRun>& Ties)
+// Orders the run of numbers Take chose and writes its rows (RowAt, of each
+// place before) in their new order to Out; rows equal there go to Ties.
+template <class RowAt>
+void PlaceNumbers(TKeyColumn& keys, int dir, RowAt&& rowAt, int* Out, int First, bool full,
+                  std::vector<TTieRun>& Ties)
 {
     keys.SortNumbers(dir);
-    const int n = int(list.size());
-    for (int i = 0; i < n; ++i) Out[i] = Rows[list[std::size_t(i)].Index];
+    const TNumberKey* list = keys.Numbers();
+    const int n = keys.Count();
+    for (int i = 0; i < n; ++i) Out[i] = rowAt(list[i].Index);
     if (!full) return;
     for (int i = 0; i < n;) {
         int j = i + 1;
-        while (j < n && keys.Compare(list[std::size_t(i)], list[std::size_t(j)]) == 0) ++j;
+        while (j < n && keys.Compare(list[i], list[j]) == 0) ++j;
         if (j - i > 1) Ties.push_back({First + i, j - i});
         i = j;
     }
@@ -869,18 +891,37 @@ std::vector<int> SortByColumns(TZvStringGrid& G, TZvRowComparer& cmp, int ACol, 
     std::unique_ptr<TSortMemory> memory = G.SortService().TakeSortMemory();
     TScopeExit keep([&] { G.SortService().KeepSortMemory(std::move(memory)); });
     TKeyColumn keys(G, *memory);
-    // Every key a run reads is made before: the list only grows, untouched.
-    std::vector<TRowKey>& keyAt = memory->KeyAt;
-    if (int(keyAt.size()) < n) keyAt.resize(std::size_t(n));
+    // Made for the first column to the right only: before it, row First + i is at place i.
     std::vector<int>& placeOf = memory->PlaceOf;
-    placeOf.assign(std::size_t(n), -1);
     std::vector<int>& rows = memory->Rows;
+    std::vector<int>& visit = memory->Visit;
     std::vector<TTieRun> runs{{0, n}}, ties;
     // An ignored column compares every pair equal, and ends the tie-break.
     for (int col = ACol; !runs.empty() && col < cols && !G.IsIgnoredColumn(col); ++col) {
-        for (const TTieRun& run : runs)
-            for (int p = run.First; p < run.First + run.Count; ++p) placeOf[std::size_t(order[std::size_t(p)] - First)] = p;
-        keys.Clear();
+        // Until the first column is placed, every place holds its own row.
+        const bool ownRows = col == ACol;
+        if (col == ACol + 1) placeOf.assign(std::size_t(n), -1);
+        int tied = 0;
+        for (const TTieRun& run : runs) {
+            tied += run.Count;
+            if (!ownRows)
+                for (int p = run.First; p < run.First + run.Count; ++p)
+                    placeOf[std::size_t(order[std::size_t(p)] - First)] = p;
+        }
+        // The place row i is read for; -1 when it is no longer tied.
+        const auto placeOfRow = [&](int i) { return ownRows ? i : placeOf[std::size_t(i)]; };
+        // A few rows still tied are read from a list of their own: a walk over
+        // every row to find them would cost a million rows' sort a pass per column.
+        const bool sparse = tied < n / 8;
+        if (sparse) {
+            visit.clear();
+            for (const TTieRun& run : runs)
+                for (int p = run.First; p < run.First + run.Count; ++p) visit.push_back(order[std::size_t(p)] - First);
+            std::sort(visit.begin(), visit.end());
+        }
+        const int candidates = sparse ? tied : n;
+        const auto rowAt = [&](int k) { return sparse ? visit[std::size_t(k)] : k; };
+        keys.Begin(n);
         // The rows' cells and texts lie apart in memory: cells are fetched two
         // blocks ahead and texts one block ahead of the keys made, so the reads
         // overlap instead of waiting one by one.
@@ -889,41 +930,51 @@ std::vector<int> SortByColumns(TZvStringGrid& G, TZvRowComparer& cmp, int ACol, 
         const String* text[2][Block];
         String made[2][Block];
         int rowOf[2][Block], count[2] = {0, 0};
-        const int blocks = (n + Block - 1) / Block;
+        const int blocks = (candidates + Block - 1) / Block;
         for (int b = 0; b <= blocks; ++b) {
-            for (int i = (b + 1) * Block; i < std::min((b + 2) * Block, n); ++i)
-                if (placeOf[std::size_t(i)] >= 0) __builtin_prefetch(&store.TextRef(col, First + i));
+            for (int k = (b + 1) * Block; k < std::min((b + 2) * Block, candidates); ++k) {
+                const int i = rowAt(k);
+                if (placeOfRow(i) >= 0) __builtin_prefetch(&store.TextRef(col, First + i));
+            }
             const int cur = b & 1, prev = cur ^ 1;
             int& m = count[cur];
             m = 0;
-            for (int i = b * Block; i < std::min((b + 1) * Block, n); ++i) {
-                if (placeOf[std::size_t(i)] < 0) continue;
+            for (int k = b * Block; k < std::min((b + 1) * Block, candidates); ++k) {
+                const int i = rowAt(k);
+                if (placeOfRow(i) < 0) continue;
                 text[cur][m] = &cmp.KeyText(col, First + i, made[cur][m]);
                 __builtin_prefetch(text[cur][m]->constData());
                 rowOf[cur][m++] = i;
             }
             for (int k = 0; k < count[prev]; ++k) {
-                int& p = placeOf[std::size_t(rowOf[prev][k])];
-                keys.Make(cmp, col, First + rowOf[prev][k], *text[prev][k], keyAt[std::size_t(p)]);
-                p = -1;
+                const int i = rowOf[prev][k];
+                keys.Make(cmp, col, First + i, *text[prev][k], placeOfRow(i));
+                if (!ownRows) placeOf[std::size_t(i)] = -1;
                 made[prev][k] = String();
             }
             count[prev] = 0;
         }
         ties.clear();
+        // The first column's rows come from their places, not from a copy of
+        // the order list read at random.
         for (const TTieRun& run : runs) {
             int* out = order.data() + run.First;
-            rows.assign(out, out + run.Count);
-            if (!keys.Take(keyAt.data() + run.First, run.Count)) {
+            const bool keyed = keys.Take(run.First, run.Count);
+            if (!ownRows || !keyed) rows.assign(out, out + run.Count);
+            if (!keyed) {
                 // The cell comparison goes on to the columns to the right by itself.
                 MergeSort(rows, [&](int a, int b) { return dir * cmp.CompareRowsFull(col, a, b); });
                 std::copy(rows.begin(), rows.end(), out);
                 continue;
             }
+            const auto rowAt = [&](int place) {
+                return ownRows ? First + place : rows[std::size_t(place - run.First)];
+            };
             if (keys.IsText()) {
                 keys.SortTexts(dir, full, run.First, ties);
-                for (int i = 0; i < run.Count; ++i) out[i] = rows[std::size_t(keys.TextKeys[std::size_t(i)].Index)];
-            } else PlaceByKeys(keys, keys.NumberKeys, dir, rows.data(), out, run.First, full, ties);
+                const TTextKey* sorted = keys.Texts();
+                for (int i = 0; i < run.Count; ++i) out[i] = rowAt(sorted[i].Index);
+            } else PlaceNumbers(keys, dir, rowAt, out, run.First, full, ties);
         }
         runs.swap(ties);
     }
@@ -979,10 +1030,14 @@ void TZvStringGrid::ApplySortOrder(int First, const std::vector<int>& Order, int
     }
     TIntList& xref = *S.FSortXRef;
     if (xref.Count() >= First + n) {
+        // Built in a kept list: only the moved block is gathered, the rows
+        // around it are copied as they are.
         std::vector<int> moved = TakeList(S, &TSortMemory::XRef);
-        moved = xref.Values();
-        const int* from = xref.Values().data();
-        for (int i = 0; i < n; ++i) moved[std::size_t(First + i)] = from[Order[std::size_t(i)]];
+        const std::vector<int>& from = xref.Values();
+        moved.resize(from.size());
+        std::copy(from.begin(), from.begin() + First, moved.begin());
+        for (int i = 0; i < n; ++i) moved[std::size_t(First + i)] = from[std::size_t(Order[std::size_t(i)])];
+        std::copy(from.begin() + First + n, from.end(), moved.begin() + First + n);
         xref.SetValues(moved);
         KeepList(S, &TSortMemory::XRef, std::move(moved));
     }

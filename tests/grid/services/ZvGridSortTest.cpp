@@ -669,3 +669,45 @@ TEST_F(GridSort, ASortInsideAComparisonLosesNoRow)
     EXPECT_TRUE(nested);
     EXPECT_EQ(pairs(), before);
 }
+
+// Among thousands of rows, a few equal in the sort column are decided by the
+// columns to the right: those rows lie anywhere in the grid, tie again in the
+// next column or mix kinds there, and end in the order cell comparisons give.
+TEST_F(GridSort, AFewTiesAmongThousandsAreDecidedToTheRight)
+{
+    const int n = 4000;
+    struct Case {
+        const char* Name;
+        std::function<String(int)> Second;   // the tie-break of the rows sharing a value
+        std::optional<TSortStyle> SecondStyle;
+    } cases[] = {
+        {"texts", [](int i) { return QString::fromLatin1(i % 3 ? "b" : "a") + QString::number(i % 5); }, std::nullopt},
+        {"equal again", [](int i) { return QString::number(i % 2); }, TSortStyle::ssNumeric},
+        {"numbers beside texts", [](int i) { return i % 4 ? QString::number(i % 7) : QString::fromLatin1("x"); },
+         TSortStyle::ssAlphaNumeric},
+    };
+    for (const Case& c : cases)
+        for (const TSortDirection dir : {TSortDirection::sdAscending, TSortDirection::sdDescending}) {
+            grid->OnGetFormat = [&c](TObject*, int ACol, TSortStyle& Style, String&, String&) {
+                if (ACol == 1) Style = TSortStyle::ssNumeric;
+                if (ACol == 2 && c.SecondStyle) Style = *c.SecondStyle;
+            };
+            grid->SortSettings()->SetColumn(1);
+            grid->SortSettings()->SetFull(true);
+            grid->SortSettings()->SetDirection(dir);
+            grid->SetColCount(5);
+            grid->SetRowCount(n + 1);
+            for (int i = 0; i < n; ++i) {
+                // Every 97th row repeats the value of a row far away; the rest are unique.
+                const auto unique = [n](int k) { return n + (k * 7919) % n; };
+                grid->SetCells(1, i + 1, QString::number(unique(i % 97 == 0 ? (i * 31 + 5) % n : i)));
+                grid->SetCells(2, i + 1, c.Second(i));
+                grid->SetCells(3, i + 1, QString::number(i % 3));
+                grid->SetCells(4, i + 1, QString::number(i));
+            }
+            const Texts want = OrderByCellComparisons(dir, true);
+            grid->QSort();
+            EXPECT_EQ(Column(4), want) << c.Name << " dir " << int(dir);
+            grid->OnGetFormat = nullptr;
+        }
+}
