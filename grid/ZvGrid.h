@@ -500,6 +500,8 @@ public:
                            TCellHAlign& HAlign, TCellVAlign& VAlign, bool& DrawText);
     void RepaintActiveCellHeaders(int Col1, int Row1, int Col2, int Row2);
     void PaintCellGraphic(TCanvas* Canvas, int RCol, int ARow, TRect ARect, int TextWidth);
+    // An interfaced cell object drawing itself into R, before or after the text as it asks.
+    void PaintInterfacedCell(TCanvas& Canvas, TCellGraphic* Graphic, int RCol, int ARow, const TRect& R);
     // The expand or contract glyph of a node row, with its connector.
     void PaintNodeGlyph(TCanvas& Canvas, TCellGraphic* Graphic, int ARow, const TRect& ARect);
     // A cell button (plain, with glyph, expand), placed at (Left, Top) with size W x H.
@@ -2277,7 +2279,8 @@ protected:
     // takes room from the cell narrows ARect.
     void PaintFixedCellLook(TCanvas& Canvas, int ACol, int ARow, TRect& ARect, TColor ColorTo, TColor MirrorColor,
                             TColor MirrorColorTo);
-    void PaintRowIndicator(TCanvas& Canvas, int RCol, int ARow, TRect& ARect);
+    int PaintRowIndicator(TCanvas& Canvas, int RCol, int ARow, TRect& ARect);
+    bool RichTextTakesSelectionColour();
     void PaintListViewHeader(TCanvas& Canvas, int ACol, int ARow, const TRect& ARect);
     void PaintAlwaysVisibleButtons(TCanvas& Canvas, int ACol, int ARow, TRect& ARect);
     void PaintFixedCellEdges(TCanvas& Canvas, int RCol, const TRect& ARect, bool FixedLook);

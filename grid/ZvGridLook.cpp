@@ -6,6 +6,7 @@
 #include "grid/services/ZvGridSort.h"
 
 #include "grid/editors/ZvCellEditor.h"
+#include "grid/editors/ZvInplaceEdit.h"
 #include "grid/support/ZvDrawRoutines.h"
 
 #include <algorithm>
@@ -365,7 +366,12 @@ void TZvStringGrid::SetColorTones(const TColorTones& ATones)
     Invalidate();
 }
 
-void TZvStringGrid::SetMaxEditLength(int Value) { d->FMaxEditLength = Value; }
+void TZvStringGrid::SetMaxEditLength(int Value)
+{
+    d->FMaxEditLength = Value;
+    // An editor already made takes the new limit at once, not only at its next opening.
+    if (auto* editor = dynamic_cast<TZvInplaceEdit*>(InplaceEditor())) editor->SetLengthLimit(Value);
+}
 
 void TZvStringGrid::SetSelectionColorMixerFactor(int Value)
 {
