@@ -541,6 +541,8 @@ public:
     static QImage FocusFrameImage(const TRect& Cell);
     void MoveFocusFrame();
     void HideFocusFrame();
+    // Sizes Window to Mask without moving it and shows Mask with its per-pixel alpha.
+    void SetWindowAlphaImage(TWinControl* Window, const QImage& Mask);
     int DesignPanelHitTest(int X, int Y);
 
     // ==== Text measuring, formatted and saved text: ZvGridText.cpp =================================================
