@@ -252,6 +252,7 @@ void TZvStringGrid::SetWindowAlphaImage(TWinControl* Window, const QImage& Mask)
 {
     if (!Window) return;
     Window->SetBounds(Window->Left(), Window->Top(), Mask.width(), Mask.height());
+    if (auto* frame = dynamic_cast<TGridFocusWindow*>(Window)) frame->SetAlphaImage(Mask);
     CallUpdateLayeredWindow(Window, Mask, 230);
 }
 
