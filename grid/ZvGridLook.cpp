@@ -314,7 +314,10 @@ void TZvStringGrid::SetComponentStyle(TZvStyle AStyle)
 {
     d->FComponentStyle = AStyle;
     SetStyle(TZvGridStyle(int(AStyle)));
-    // The drop-down editors take the style when they are made, from FComponentStyle.
+    // The editors made so far take the style now; those made later take it from FComponentStyle.
+    if (!d->FDesignTime)
+        for (const auto& [name, editor] : d->FCellEditors)
+            if (auto* styled = dynamic_cast<IZvStyle*>(editor->EditorControl())) styled->SetComponentStyle(AStyle);
     if (AStyle != TZvStyle::tsCustom && d->FScrollType == TScrollType::ssMetro) SetScrollType(TScrollType::ssNormal);
 }
 
