@@ -517,6 +517,8 @@ public:
     void ApplyOfficeTheme();
     // The four normal fixed-cell gradient colours at once, without repainting.
     void SetLookGradient(TColor From, TColor To, TColor MirrorFrom, TColor MirrorTo);
+    // Hands the colour tones last set (if any) to one cell editor.
+    void GiveEditorColorTones(TZvCellEditor* Editor);
 
     // ==== Glyph painters: ZvGridGlyphs.cpp =========================================================================
     void DrawCheckBox(TRect Rect, bool Checked, TCheckBoxState State, bool ThreeState, TGridControlStyle Style,

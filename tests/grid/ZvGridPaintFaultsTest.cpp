@@ -5,6 +5,11 @@
 // colour, graphics sized as their cell, selected rich text in its own colours.
 
 #include "grid/ZvGrid.h"
+#include "grid/editors/ZvCellEditor.h"
+#include "grid/editors/ZvDateTimePicker.h"
+#include "grid/editors/ZvEditBtn.h"
+#include "grid/editors/ZvGridCombo.h"
+#include "grid/editors/ZvSpinEdit.h"
 
 #include "platform/Forms.h"
 #include "platform/Grids.h"
@@ -339,6 +344,66 @@ TEST_F(ShownGridPaint, ASelectedRichTextCellTakesTheSelectionTextColourUnlessKep
         EXPECT_EQ(CountNear(img, clRed, cell) > 10, c.red);
         EXPECT_EQ(CountNear(img, clYellow, cell) > 10, !c.red);
     }
+}
+
+// The colour tones reach the built-in editors: the one made before the tones
+// come and those made after, each opened by F2 on its cell.
+TEST_F(ShownGridPaint, TheGridsColourTonesReachItsBuiltInEditors)
+{
+    ClearKeyStates();
+    TColorTones tones;
+    tones.Background = {0xF0F0F0, 0x00A000, clBlack};
+    tones.Foreground = {0xE0E0E0, 0x808080, clBlack};
+    tones.Selected = {0x0000C0, 0x000080, clWhite};
+    tones.Hover = {0xC0FFC0, 0x008000, clBlack};
+    tones.Disabled = {clSilver, clGray, clGray};
+    const TEditorType kinds[] = {TEditorType::edComboList, TEditorType::edSpinEdit, TEditorType::edEditBtn,
+                                 TEditorType::edDateEdit};
+    grid->SetOptions(grid->Options() + TGridOptions{goEditing});
+    grid->OnGetEditorType = [&](TObject*, int c, int, TEditorType& e) {
+        if (c >= 1 && c <= 4) e = kinds[c - 1];
+    };
+    auto open = [&](int col) {
+        grid->GotoCell(col, 1);
+        grid->SetFocus();
+        Simulate::Key(grid, Qt::Key_F2);
+        TZvCellEditor* editor = grid->CellEditor(kinds[col - 1]);
+        if (editor && editor->EditorControl()) Simulate::Key(editor->EditorControl(), Qt::Key_Escape);
+        return editor;
+    };
+    ASSERT_NE(open(1), nullptr) << "the combo is made before the tones";
+    grid->SetColorTones(tones);
+    for (int col = 2; col <= 4; ++col) ASSERT_NE(open(col), nullptr) << col;
+
+    auto* combo = dynamic_cast<TAsgCustomCombo*>(grid->CellEditor(TEditorType::edComboList)->EditorControl());
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->ButtonColor, TColor(0xF0F0F0));
+    EXPECT_EQ(combo->ButtonColorHot, TColor(0xC0FFC0));
+    EXPECT_EQ(combo->ButtonColorDown, TColor(0x0000C0));
+    EXPECT_EQ(combo->ButtonBorderColor, TColor(0x00A000));
+    EXPECT_EQ(combo->BorderColor(), grid->Color());
+    EXPECT_TRUE(combo->Flat());
+
+    auto* spin = dynamic_cast<TAsgSpinEdit*>(grid->CellEditor(TEditorType::edSpinEdit)->EditorControl());
+    ASSERT_NE(spin, nullptr);
+    EXPECT_EQ(spin->Button()->ButtonColor, TColor(0xF0F0F0));
+    EXPECT_EQ(spin->Button()->ButtonColorHot, TColor(0xC0FFC0));
+    EXPECT_EQ(spin->Button()->ButtonColorDown, TColor(0x0000C0));
+
+    auto* edit = dynamic_cast<TAsgEditBtn*>(grid->CellEditor(TEditorType::edEditBtn)->EditorControl());
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->ButtonPart()->ButtonColor, TColor(0xF0F0F0));
+    EXPECT_EQ(edit->ButtonPart()->ButtonColorHot, TColor(0xC0FFC0));
+    EXPECT_EQ(edit->ButtonPart()->ButtonColorDown, TColor(0x0000C0));
+
+    auto* picker = dynamic_cast<TLookDateTimePicker*>(grid->CellEditor(TEditorType::edDateEdit)->EditorControl());
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->Look().ButtonColor, TColor(0xF0F0F0));
+    EXPECT_EQ(picker->Look().ButtonColorHot, TColor(0xC0FFC0));
+    EXPECT_EQ(picker->Look().ButtonColorDown, TColor(0x0000C0));
+    EXPECT_EQ(picker->Look().BorderColor, TColor(0xF0F0F0));
+    EXPECT_TRUE(picker->Look().MetroStyle);
+    ClearKeyStates();
 }
 
 } // namespace
