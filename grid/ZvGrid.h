@@ -500,6 +500,8 @@ public:
                            TCellHAlign& HAlign, TCellVAlign& VAlign, bool& DrawText);
     void RepaintActiveCellHeaders(int Col1, int Row1, int Col2, int Row2);
     void PaintCellGraphic(TCanvas* Canvas, int RCol, int ARow, TRect ARect, int TextWidth);
+    // An interfaced cell object drawing itself into R, before or after the text as it asks.
+    void PaintInterfacedCell(TCanvas& Canvas, TCellGraphic* Graphic, int RCol, int ARow, const TRect& R);
     // The expand or contract glyph of a node row, with its connector.
     void PaintNodeGlyph(TCanvas& Canvas, TCellGraphic* Graphic, int ARow, const TRect& ARect);
     // A cell button (plain, with glyph, expand), placed at (Left, Top) with size W x H.
@@ -515,6 +517,8 @@ public:
     void ApplyOfficeTheme();
     // The four normal fixed-cell gradient colours at once, without repainting.
     void SetLookGradient(TColor From, TColor To, TColor MirrorFrom, TColor MirrorTo);
+    // Hands the colour tones last set (if any) to one cell editor.
+    void GiveEditorColorTones(TZvCellEditor* Editor);
 
     // ==== Glyph painters: ZvGridGlyphs.cpp =========================================================================
     void DrawCheckBox(TRect Rect, bool Checked, TCheckBoxState State, bool ThreeState, TGridControlStyle Style,
@@ -539,6 +543,8 @@ public:
     static QImage FocusFrameImage(const TRect& Cell);
     void MoveFocusFrame();
     void HideFocusFrame();
+    // Sizes Window to Mask without moving it and shows Mask with its per-pixel alpha.
+    void SetWindowAlphaImage(TWinControl* Window, const QImage& Mask);
     int DesignPanelHitTest(int X, int Y);
 
     // ==== Text measuring, formatted and saved text: ZvGridText.cpp =================================================
@@ -2277,7 +2283,8 @@ protected:
     // takes room from the cell narrows ARect.
     void PaintFixedCellLook(TCanvas& Canvas, int ACol, int ARow, TRect& ARect, TColor ColorTo, TColor MirrorColor,
                             TColor MirrorColorTo);
-    void PaintRowIndicator(TCanvas& Canvas, int RCol, int ARow, TRect& ARect);
+    int PaintRowIndicator(TCanvas& Canvas, int RCol, int ARow, TRect& ARect);
+    bool RichTextTakesSelectionColour();
     void PaintListViewHeader(TCanvas& Canvas, int ACol, int ARow, const TRect& ARect);
     void PaintAlwaysVisibleButtons(TCanvas& Canvas, int ACol, int ARow, TRect& ARect);
     void PaintFixedCellEdges(TCanvas& Canvas, int RCol, const TRect& ARect, bool FixedLook);

@@ -298,7 +298,7 @@ bool TZvStringGrid::IsFixed(int ACol, int ARow)
 
 void TZvStringGrid::PaintCellBorders(int RCol, int ARow, TRect Rect)
 {
-    TCanvas* canvas = Canvas();
+    TCanvas* canvas = CellCanvas();
     TPen saved;
     saved.Assign(canvas->Pen());
     TCellBorders borders;

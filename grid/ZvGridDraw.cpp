@@ -17,6 +17,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
+#include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -325,7 +326,7 @@ void TZvStringGrid::PaintCellContents(TCanvas* ACanvas, int ACol, int ARow, TRec
     // Background: the fixed-cell look, the row indicator, list-view headers, modified rows.
     if (fixedLook && !styled && IsGradientLook(d->FLook))
         PaintFixedCellLook(canvas, ACol, ARow, ARect, colorTo, mirror, mirrorTo);
-    PaintRowIndicator(canvas, RCol, ARow, ARect);
+    const int indicatorWidth = PaintRowIndicator(canvas, RCol, ARow, ARect);
     if (d->FLook == TGridLook::glListView && fixedLook && !d->FFlat && !styled)
         PaintListViewHeader(canvas, ACol, ARow, ARect);
     if (d->FShowModified->Enabled() && ACol == 0 && GetRowModified(RealRowIndex(ARow)))
@@ -339,6 +340,13 @@ void TZvStringGrid::PaintCellContents(TCanvas* ACanvas, int ACol, int ARow, TRec
 
     // Text, with an interfaced graphic that paints behind it first.
     cell.Rect = ARect;
+    const auto* interfaced = cell.Graphic && cell.Graphic->CellType() == TCellType::ctInterface
+                                 ? dynamic_cast<const ICellDrawing*>(cell.Graphic->CellBitmap())
+                                 : nullptr;
+    const bool behindText = interfaced && interfaced->DrawsBehindText();
+    if (behindText)
+        PaintInterfacedCell(canvas, cell.Graphic, RCol, ARow,
+                            Rect(ARect.Left - 1, ARect.Top - 1, ARect.Right + 1, ARect.Bottom + 1));
     const bool hasGraphic = cell.Graphic != nullptr && cell.GraphicWidth + cell.GraphicHeight > 0;
     const bool customDraw = d->FNoDefaultDraw && (OnDrawCell || OnCustomCellDraw);
     if (!customDraw && !(hasGraphic && d->FNoImageAndText)) PaintCellText();
@@ -349,11 +357,13 @@ void TZvStringGrid::PaintCellContents(TCanvas* ACanvas, int ACol, int ARow, TRec
 
     // Edges: the cell's borders, the fixed cells' and the tree's lines.
     PaintCellBorders(RCol, ARow, ARect);
+    // Past the borders the indicator's room is given back to the edges and the graphic.
+    if (indicatorWidth > 0 && ACol == 0 && ARow == Row()) ARect.Left -= indicatorWidth;
     PaintFixedCellEdges(canvas, RCol, ARect, fixedLook);
     PaintTreeLines(canvas, RCol, ARow, ARect);
 
     // The graphic.
-    if (cell.Graphic && cell.Graphic->CellType() != TCellType::ctInterface) {
+    if (cell.Graphic && !behindText) {
         TRect r = ARect;
         if (fixedLook) r.Top += 1;
         PaintCellGraphic(ACanvas, RCol, ARow, r, cell.TextWidth);
@@ -446,19 +456,21 @@ void TZvStringGrid::PaintFixedCellLook(TCanvas& canvas, int ACol, int ARow, TRec
     canvas.Brush()->SetColor(d->FCellPaint.CellBrush);
 }
 
-// The current row's indicator in the first fixed column; the text starts after it.
-void TZvStringGrid::PaintRowIndicator(TCanvas& canvas, int RCol, int ARow, TRect& ARect)
+// The current row's indicator in the first fixed column; the text starts after it. Answers the
+// indicator's width, 0 when none is drawn.
+int TZvStringGrid::PaintRowIndicator(TCanvas& canvas, int RCol, int ARow, TRect& ARect)
 {
     const int indicatorWidth = d->FRowIndicator && !d->FRowIndicator->Empty() ? d->FRowIndicator->Width() : 0;
     const bool showIndicator = RCol == 0 && ARow == Row() && FixedCols() > 0 && indicatorWidth > 0 &&
                                !(d->FFixedRowAlways && RowCount() == FixedRows());
-    if (!showIndicator) return;
+    if (!showIndicator) return 0;
     const int h = d->FRowIndicator->Height();
     int y = ARect.Top;
     if (d->FVAlignment == TVAlignment::vtaCenter) y = ARect.Top + (ARect.Height() - h) / 2;
     if (d->FVAlignment == TVAlignment::vtaBottom) y = ARect.Bottom - h;
     DrawBitmapTransparent(canvas, *d->FRowIndicator, clNone, Bounds(ARect.Left + 2, y, indicatorWidth, h));
     ARect.Left += indicatorWidth + 2;
+    return indicatorWidth;
 }
 
 void TZvStringGrid::PaintListViewHeader(TCanvas& canvas, int ACol, int ARow, const TRect& ARect)
@@ -615,6 +627,13 @@ void TZvStringGrid::DrawRichTextCell(int RCol, int ARow, TRect Rect, TCanvas* Ca
     doc.setDocumentMargin(0);
     doc.setDefaultFont(Canvas->Font()->ToQFont());
     LoadRtfIntoDocument(text, doc);
+    if (RichTextTakesSelectionColour()) {
+        QTextCursor all(&doc);
+        all.select(QTextCursor::Document);
+        QTextCharFormat colour;
+        colour.setForeground(ToQColor(d->FSelectionTextColor));
+        all.mergeCharFormat(colour);
+    }
     // Right-to-left reading starts each line at the cell's right edge, as the
     // other cell texts do under a right-to-left locale; a paragraph's own left
     // and right alignment swap with it.
@@ -641,6 +660,17 @@ void TZvStringGrid::DrawRichTextCell(int RCol, int ARow, TRect Rect, TCanvas* Ca
     painter->setClipRect(context.clip, Qt::IntersectClip);
     doc.documentLayout()->draw(painter, context);
     painter->restore();
+}
+
+// A selected rich-text cell shows in the selection's text colour, so it stays readable on the
+// selection's brush, unless the grid keeps each run's own colour.
+bool TZvStringGrid::RichTextTakesSelectionColour()
+{
+    const TCellPaint& cell = d->FCellPaint;
+    if (!cell.Canvas || d->FSelectionRTFKeep || d->FSelectionTextColor == clNone) return false;
+    const TMouseActions& mouse = *d->FMouseActions;
+    return cell.AState.Contains(gdSelected) || (mouse.DisjunctRowSelect() && GetRowSelect(cell.SelRow)) ||
+           (mouse.DisjunctColSelect() && GetColSelect(cell.DCol));
 }
 
 String TZvStringGrid::RichTextPlain(const String& Rtf) { return RtfPlainText(Rtf); }

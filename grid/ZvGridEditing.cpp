@@ -154,6 +154,7 @@ TZvCellEditor* TZvStringGrid::CellEditorOf(const TZvCellEditorEntry& Entry, bool
     if (!Make || d->FDestroying) return nullptr;
     TZvCellEditor* editor = Entry.Factory(this);
     d->FCellEditors.emplace_back(Entry.Name, editor);
+    if (!d->FDesignTime) GiveEditorColorTones(editor);
     return editor;
 }
 

@@ -60,6 +60,13 @@ bool IsTextlessCheck(TCellType t)
     return t == TCellType::ctDataCheckBox || t == TCellType::ctVirtCheckBox || t == TCellType::ctRowCheckBox;
 }
 
+// The size an interfaced cell object asks for; 0 where it takes what it gets.
+TSize InterfacedSize(const TCellGraphic* g)
+{
+    const auto* drawing = dynamic_cast<const ICellDrawing*>(g->CellBitmap());
+    return drawing ? drawing->PreferredSize() : TSize{};
+}
+
 TSize GraphicSize(TObject* o)
 {
     if (auto* g = dynamic_cast<TGraphic*>(o)) return {g->Width(), g->Height()};
@@ -276,6 +283,12 @@ void TZvStringGrid::CellGraphicLayout(int RCol, int ARow, TCellGraphic*& Graphic
         Height = 16;
         DrawText = false;
         break;
+    case TCellType::ctInterface: {
+        const TSize s = InterfacedSize(Graphic);
+        Width = s.cx;
+        Height = s.cy;
+        break;
+    }
     default: break;
     }
 }
@@ -288,7 +301,6 @@ void TZvStringGrid::CellGraphicExtent(int ACol, int ARow, TPoint& Size, int Heig
     const bool beside = BesideText(g->CellHAlign());
     const bool over = OverText(g->CellVAlign());
     const bool noText = GetCellEx(ACol, ARow).isEmpty();
-    bool measuredCaption = false;
     TCanvas& canvas = *Canvas();
     switch (g->CellType()) {
     case TCellType::ctBitmap:
@@ -315,10 +327,7 @@ void TZvStringGrid::CellGraphicExtent(int ACol, int ARow, TPoint& Size, int Heig
     case TCellType::ctVirtCheckBox:
     case TCellType::ctRowCheckBox:
     case TCellType::ctRadioButton: Size = ControlGlyphSize(g->CellType(), *d->FControlLook); break;
-    case TCellType::ctRadio:
-        Size = RadioGroupExtent(canvas, g, true);
-        measuredCaption = true;
-        break;
+    case TCellType::ctRadio: Size = RadioGroupExtent(canvas, g, true); break;
     case TCellType::ctImages: Size = LayoutSize(*this, ACol, ARow); break;
     case TCellType::ctPicture:
     case TCellType::ctFilePicture: {
@@ -335,24 +344,25 @@ void TZvStringGrid::CellGraphicExtent(int ACol, int ARow, TPoint& Size, int Heig
             if (g->CellHAlign() == TCellHAlign::haCenter) Size.X = 0;
             if (g->CellHAlign() == TCellHAlign::haFull) {
                 Size.X = canvas.TextWidth(g->CellText()) + 4;
-                measuredCaption = true;
             }
             if (!over) Size.Y = 0;
             if (over) Size.X = 0;
         } else if (g->CellHAlign() == TCellHAlign::haFull) {
             canvas.SetFont(Font());
             Size.X = canvas.TextWidth(g->CellText()) + 4;
-            measuredCaption = true;
         }
         break;
     }
     case TCellType::ctProgressPie: Size = {20, 20}; break;
     case TCellType::ctRating: Size = {g->CellAngle() * 18, 16}; break;
+    case TCellType::ctInterface: {
+        // An object without a size of its own fills the cell.
+        const TSize s = InterfacedSize(g);
+        Size = s.cx == 0 || s.cy == 0 ? CellSize(RealToDisplayCol(ACol), ARow) : TPoint{s.cx, s.cy};
+        break;
+    }
     default: break;
     }
-    const TPoint cs = CellSize(RealToDisplayCol(ACol), ARow);
-    if (g->CellVAlign() == TCellVAlign::vaFull) Size.Y = cs.Y;
-    if (g->CellHAlign() == TCellHAlign::haFull && !measuredCaption) Size.X = cs.X;
 }
 
 void TZvStringGrid::PrintCellGraphicExtent(int ACol, int ARow, double Scale, int AreaHeight, int AreaWidth,
@@ -410,6 +420,12 @@ void TZvStringGrid::PrintCellGraphicExtent(int ACol, int ARow, double Scale, int
         break;
     }
     case TCellType::ctShape: Size.X = Size.Y = RowHeights(ARow) - 2 * d->FXYOffset.Y; break;
+    case TCellType::ctInterface: {
+        const TSize s = InterfacedSize(g);
+        const int dc = RealToDisplayCol(ACol);
+        Size = {s.cx != 0 ? s.cx : dc < ColCount() ? ColWidths(dc) : 0, s.cy != 0 ? s.cy : RowHeights(ARow)};
+        break;
+    }
     default: break;
     }
 }
@@ -574,10 +590,14 @@ void TZvStringGrid::PaintCellGraphic(TCanvas* ACanvas, int RCol, int ARow, TRect
         if (auto* fp = dynamic_cast<TFilePicture*>(g->CellBitmap())) fp->DrawPicture(&canvas, Bounds(left, top, w, h));
         break;
     case TCellType::ctShape:
-        DrawCellShape(canvas, left, top, w - 1, h - 1, TCellShape(g->CellAngle()), g->CellBitmapColor(),
-                      TColor(g->CellIndex()));
+        // Filled in the fill colour the shape was given (and SetShapeColor changes), outlined in its line colour.
+        DrawCellShape(canvas, left, top, w - 1, h - 1, TCellShape(g->CellAngle()), TColor(g->CellIndex()),
+                      g->CellBitmapColor());
         break;
     case TCellType::ctRating: PaintCellRating(canvas, g, RCol, ARow, left, top); break;
+    case TCellType::ctInterface:
+        PaintInterfacedCell(canvas, g, RCol, ARow, Rect(ARect.Left - 1, ARect.Top - 1, ARect.Right, ARect.Bottom));
+        break;
     default:
         // The remaining kinds (values, summaries, scroll bars, balloons) show nothing in the cell.
         break;
@@ -758,6 +778,15 @@ void TZvStringGrid::PaintCellXPProgress(TCanvas& canvas, TCellGraphic* g, int RC
                                 : int(std::lround(std::clamp(
                                       std::fabs(PaintedFloat(*this, RCol, ARow) - g->CellErrFrom()) / extent * 100, 0.0, 100.0)));
     DrawStyledProgressBar(canvas, r, pct, s);
+}
+
+// An interfaced object paints itself; the canvas settings it leaves are the next cell's to overwrite.
+void TZvStringGrid::PaintInterfacedCell(TCanvas& canvas, TCellGraphic* g, int RCol, int ARow, const TRect& R)
+{
+    auto* drawing = dynamic_cast<ICellDrawing*>(g->CellBitmap());
+    if (!drawing) return;
+    const bool selected = d->FCellPaint.Canvas && d->FCellPaint.AState.Contains(gdSelected);
+    drawing->Draw(canvas, R, RCol, ARow, selected);
 }
 
 // Stars up to the graphic's count, filled to the value by halves.

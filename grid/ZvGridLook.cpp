@@ -6,6 +6,11 @@
 #include "grid/services/ZvGridSort.h"
 
 #include "grid/editors/ZvCellEditor.h"
+#include "grid/editors/ZvDateTimePicker.h"
+#include "grid/editors/ZvEditBtn.h"
+#include "grid/editors/ZvGridCombo.h"
+#include "grid/editors/ZvInplaceEdit.h"
+#include "grid/editors/ZvSpinEdit.h"
 #include "grid/support/ZvDrawRoutines.h"
 
 #include <algorithm>
@@ -313,7 +318,10 @@ void TZvStringGrid::SetComponentStyle(TZvStyle AStyle)
 {
     d->FComponentStyle = AStyle;
     SetStyle(TZvGridStyle(int(AStyle)));
-    // The drop-down editors take the style when they are made, from FComponentStyle.
+    // The editors made so far take the style now; those made later take it from FComponentStyle.
+    if (!d->FDesignTime)
+        for (const auto& [name, editor] : d->FCellEditors)
+            if (auto* styled = dynamic_cast<IZvStyle*>(editor->EditorControl())) styled->SetComponentStyle(AStyle);
     if (AStyle != TZvStyle::tsCustom && d->FScrollType == TScrollType::ssMetro) SetScrollType(TScrollType::ssNormal);
 }
 
@@ -352,11 +360,9 @@ void TZvStringGrid::SetColorTones(const TColorTones& ATones)
     glyph("metroradioon", [this](TBitmap* b) { d->FControlLook->SetRadioOnGlyph(b); });
     glyph("metroradiooff", [this](TBitmap* b) { d->FControlLook->SetRadioOffGlyph(b); });
 
-    // The editors made so far take the tones now; those made later take them
-    // from the grid when they are made.
+    // The editors made so far take the tones now; those made later take them when they are made.
     if (!d->FDesignTime)
-        for (const auto& [name, editor] : d->FCellEditors)
-            if (auto* toned = dynamic_cast<IZvTones*>(editor->EditorControl())) toned->SetColorTones(ATones);
+        for (const auto& [name, editor] : d->FCellEditors) GiveEditorColorTones(editor);
     d->FControlLook->SetFlatButton(true);
     d->FFloatingFooter->SetColor(ATones.Foreground.BrushColor);
     SearchFooter()->SetColor(ATones.Foreground.BrushColor);
@@ -365,7 +371,55 @@ void TZvStringGrid::SetColorTones(const TColorTones& ATones)
     Invalidate();
 }
 
-void TZvStringGrid::SetMaxEditLength(int Value) { d->FMaxEditLength = Value; }
+// The built-in editors' buttons take the tones' colours by state and the combo and date pickers
+// their flat looks; the drop-down editors restyle themselves from the whole tones.
+void TZvStringGrid::GiveEditorColorTones(TZvCellEditor* Editor)
+{
+    if (!Editor || !d->FHasColorTones) return;
+    TWinControl* control = Editor->EditorControl();
+    const TColorTones& tones = d->FColorTones;
+    const TColor normal = tones.Background.BrushColor, hot = tones.Hover.BrushColor,
+                 down = tones.Selected.BrushColor, border = tones.Background.BorderColor;
+    if (auto* toned = dynamic_cast<IZvTones*>(control)) {
+        toned->SetColorTones(tones);
+    } else if (auto* edit = dynamic_cast<TAsgEditBtn*>(control)) {
+        TAsgEditButton* button = edit->ButtonPart();
+        button->ButtonColor = normal;
+        button->ButtonColorHot = hot;
+        button->ButtonColorDown = down;
+        button->ButtonBorderColor = border;
+        button->Invalidate();
+    } else if (auto* spin = dynamic_cast<TAsgSpinEdit*>(control)) {
+        TAsgSpinButton* button = spin->Button();
+        button->ButtonColor = normal;
+        button->ButtonColorHot = hot;
+        button->ButtonColorDown = down;
+        button->Invalidate();
+    } else if (auto* combo = dynamic_cast<TAsgCustomCombo*>(control)) {
+        combo->ButtonColor = normal;
+        combo->ButtonColorHot = hot;
+        combo->ButtonColorDown = down;
+        combo->ButtonBorderColor = border;
+        combo->SetBorderColor(Color());
+        combo->SetFlat(true);
+    } else if (auto* picker = dynamic_cast<TLookDateTimePicker*>(control)) {
+        TPickerLook& look = picker->Look();
+        look.ButtonColor = normal;
+        look.ButtonColorHot = hot;
+        look.ButtonColorDown = down;
+        look.ButtonBorderColor = border;
+        look.BorderColor = normal;
+        look.MetroStyle = true;
+        picker->Invalidate();
+    }
+}
+
+void TZvStringGrid::SetMaxEditLength(int Value)
+{
+    d->FMaxEditLength = Value;
+    // An editor already made takes the new limit at once, not only at its next opening.
+    if (auto* editor = dynamic_cast<TZvInplaceEdit*>(InplaceEditor())) editor->SetLengthLimit(Value);
+}
 
 void TZvStringGrid::SetSelectionColorMixerFactor(int Value)
 {

@@ -232,17 +232,28 @@ void TZvStringGrid::ShowFocusFrame(TRect Rect)
 {
     if (!d->FFocusFrameWindow) return;
     const QImage image = FocusFrameImage(Rect);
-    d->FFocusFrameWindow->SetVisible(false);
-    const TPoint origin = ClientToScreen(Point(Rect.Left - 4, Rect.Top - 4));
-    d->FFocusFrameWindow->SetBounds(origin.X, origin.Y, image.width(), image.height());
-    CallUpdateLayeredWindow(d->FFocusFrameWindow, image, 230);
-    if (QWidget* w = d->FFocusFrameWindow->Handle()) {
+    TGridFocusWindow* window = d->FFocusFrameWindow;
+    window->SetVisible(false);
+    SetWindowAlphaImage(window, image);
+    if (QWidget* w = window->Handle()) {
         QRegion ring(0, 0, image.width(), image.height());
         ring -= QRegion(4, 4, Rect.Width(), Rect.Height());
         w->setMask(ring);
     }
+    const TPoint origin = ClientToScreen(Point(Rect.Left - 4, Rect.Top - 4));
+    window->SetBounds(origin.X, origin.Y, image.width(), image.height());
     FocusFrameGrid = this;
-    d->FFocusFrameWindow->SetVisible(true);
+    window->SetVisible(true);
+}
+
+// The window takes the picture's size where it stands and shows the picture
+// with its own alpha under the frame's constant opacity.
+void TZvStringGrid::SetWindowAlphaImage(TWinControl* Window, const QImage& Mask)
+{
+    if (!Window) return;
+    Window->SetBounds(Window->Left(), Window->Top(), Mask.width(), Mask.height());
+    if (auto* frame = dynamic_cast<TGridFocusWindow*>(Window)) frame->SetAlphaImage(Mask);
+    CallUpdateLayeredWindow(Window, Mask, 230);
 }
 
 void TZvStringGrid::MoveFocusFrame()

@@ -83,11 +83,11 @@ void TZvStringGrid::StoreLoadedCell(int ACol, int ARow, const String& Value)
 }
 
 // The file writers and readers report their progress here; the grid itself has nothing to do.
-void TZvStringGrid::ExportNotification(TGridExportState, int) {}
-void TZvStringGrid::ImportNotification(TGridImportState, int) {}
+void TZvStringGrid::ExportNotification(TGridExportState, int) {}   // a hook for grids that show progress
+void TZvStringGrid::ImportNotification(TGridImportState, int) {}   // a hook for grids that show progress
 
 // The text editor reports each change here, for grids that follow the typing.
-void TZvStringGrid::InplaceEditChangeHook(const String&, int) {}
+void TZvStringGrid::InplaceEditChangeHook(const String&, int) {}   // a hook for grids that follow the typing
 
 // ---- Hooks -------------------------------------------------------------------------------------
 
@@ -250,7 +250,7 @@ bool TZvStringGrid::CellBalloonText(int ACol, int ARow, String& Title, String& T
 // The platform sends the grid no tool-tip or date-time notifications: the
 // balloon window asks CellBalloonText and the date editors fire their event
 // themselves.
-void TZvStringGrid::NotifyMessageHook(TMessage&) {}
+void TZvStringGrid::NotifyMessageHook(TMessage&) {}   // no platform notifications reach the grid
 
 
 void TZvStringGrid::RotatedTextRect(TRect& Rect, int Angle, const String& Text, TAlignment HAlign,

@@ -9,6 +9,7 @@
 #include "examples/gallery/GallerySearch.h"
 #include "examples/gallery/GallerySort.h"
 #include "examples/gallery/GalleryMarkup.h"
+#include "examples/gallery/GalleryCellGraphics.h"
 #include "platform/Themes.h"
 
 #include <QApplication>
@@ -47,6 +48,9 @@ int main(int argc, char** argv)
     TGalleryMarkupForm* markup = nullptr;
     Application->CreateForm(markup);
     markup->Show();
+    TGalleryCellGraphicsForm* cellGraphics = nullptr;
+    Application->CreateForm(cellGraphics);
+    cellGraphics->Show();
     Application->Run();
     Application->DestroyForms();
     return 0;

@@ -43,3 +43,34 @@ TEST(FocusWindow, IsATopLevelPopUpThatNeverTakesTheFocus)
     glow->SetVisible(false);
     EXPECT_FALSE(w->isVisible());
 }
+
+// Showing the frame around a 64 x 22 cell gives a 73 x 31 window, four
+// pixels up and left of the cell, that shows only its ring; the alpha-image
+// step sizes a window without moving it.
+TEST(FocusWindow, ShowingTheFrameSizesPlacesAndRingsItsWindow)
+{
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 300, 200);
+    auto* grid = new TZvStringGrid(&form);
+    grid->SetParent(&form);
+    grid->SetBounds(0, 0, 300, 200);
+    form.Show();
+
+    TGridFocusWindow* glow = grid->FocusFrameWindow();
+    ASSERT_NE(glow, nullptr);
+    grid->ShowFocusFrame(Rect(10, 10, 74, 32));
+    QWidget* w = glow->Handle();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    const TPoint origin = grid->ClientToScreen(Point(6, 6));
+    EXPECT_EQ(w->geometry(), QRect(origin.X, origin.Y, 73, 31));
+    EXPECT_EQ(glow->AlphaImage().size(), QSize(73, 31));
+    EXPECT_FALSE(w->mask().contains(QPoint(30, 15))) << "the cell itself stays clear";
+    EXPECT_TRUE(w->mask().contains(QPoint(1, 1)));
+
+    grid->SetWindowAlphaImage(glow, QImage(20, 12, QImage::Format_ARGB32_Premultiplied));
+    EXPECT_EQ(w->geometry(), QRect(origin.X, origin.Y, 20, 12));
+
+    grid->HideFocusFrame();
+    EXPECT_FALSE(w->isVisible());
+}

@@ -1,11 +1,19 @@
 // Painting a shown grid where it used to go wrong: graphic cells whose text
 // holds no number, a cell's own clip that lifted the clip keeping scrolled
-// cells off the fixed ones, and markup links that ignored the pointer and the
-// selection.
+// cells off the fixed ones, markup links that ignored the pointer and the
+// selection, objects that paint their own cells, shapes filled in their line
+// colour, graphics sized as their cell, selected rich text in its own colours.
 
 #include "grid/ZvGrid.h"
+#include "grid/editors/ZvCellEditor.h"
+#include "grid/editors/ZvDateTimePicker.h"
+#include "grid/editors/ZvEditBtn.h"
+#include "grid/editors/ZvGridCombo.h"
+#include "grid/editors/ZvSpinEdit.h"
 
 #include "platform/Forms.h"
+#include "platform/Grids.h"
+#include "platform/Messages.h"
 #include "tests/common/TestSeams.h"
 #include "tests/common/TestUtil.h"
 
@@ -13,8 +21,34 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 namespace {
+
+// A cell object that fills what it is given with one colour and notes each call.
+struct TSwatch : TObject, ICellDrawing {
+    TColor Colour = clRed;
+    bool Behind = false;
+    TSize Want{};
+    struct TCall {
+        TRect R;
+        int Col, Row;
+        bool Selected;
+    };
+    std::vector<TCall> Calls;
+
+    void Draw(TCanvas& Canvas, const TRect& R, int Col, int Row, bool Selected) override
+    {
+        Calls.push_back({R, Col, Row, Selected});
+        Canvas.Brush()->SetColor(Colour);
+        Canvas.FillRect(R);
+    }
+    TSize PreferredSize() const override { return Want; }
+    bool DrawsBehindText() const override { return Behind; }
+};
+
+// The cell without its edges, where only what the cell paints can show.
+TRect InsideOf(const TRect& r) { return TRect{r.Left + 3, r.Top + 3, r.Right - 3, r.Bottom - 3}; }
 
 struct ShownGridPaint : ::testing::Test {
     TForm form{nullptr};
@@ -137,6 +171,239 @@ TEST_F(ShownGridPaint, AMarkupLinkTakesItsHoverLookUnderThePointerAndTheSelectio
     const QImage selected = grid->PaintToImage().copy(cell.Left, cell.Top, cell.Width(), cell.Height());
     EXPECT_EQ(CountNear(selected, clBlue, TRect{0, 0, cell.Width(), cell.Height()}), 0);
     EXPECT_GT(CountNear(selected, clYellow, TRect{0, 0, cell.Width(), cell.Height()}), 10);
+}
+
+TEST_F(ShownGridPaint, AnInterfacedObjectPaintsItsCellBeforeOrAfterTheText)
+{
+    struct TCase {
+        const char* name;
+        bool behind;
+        bool textShows;
+    };
+    const TCase cases[] = {
+        {"after the text covers it", false, false},
+        {"behind the text lets it show", true, true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TSwatch swatch;
+        swatch.Behind = c.behind;
+        grid->SetCellEx(2, 2, QStringLiteral("WWWWWWW"));
+        grid->AddInterfacedCell(2, 2, &swatch);
+        const QImage img = grid->PaintToImage();
+        const TRect cell = grid->CellRect(2, 2);
+        ASSERT_FALSE(swatch.Calls.empty()) << "the object was never asked to paint";
+        EXPECT_EQ(swatch.Calls.back().Col, 2);
+        EXPECT_EQ(swatch.Calls.back().Row, 2);
+        EXPECT_FALSE(swatch.Calls.back().Selected);
+        // It is handed the whole cell, one pixel beyond its content on the top-left.
+        const TRect given = swatch.Calls.back().R;
+        EXPECT_LE(given.Left, cell.Left);
+        EXPECT_LE(given.Top, cell.Top);
+        EXPECT_GE(given.Right, cell.Right - 1);
+        EXPECT_GE(given.Bottom, cell.Bottom - 1);
+        EXPECT_GT(CountNear(img, clRed, InsideOf(cell)), 300);
+        const int dark = CountNear(img, clBlack, InsideOf(cell));
+        if (c.textShows)
+            EXPECT_GT(dark, 20);
+        else
+            EXPECT_EQ(dark, 0);
+        grid->RemoveInterfacedCell(2, 2);
+    }
+}
+
+TEST_F(ShownGridPaint, AnInterfacedObjectIsToldWhenItsCellIsSelected)
+{
+    TSwatch swatch;
+    grid->AddInterfacedCell(1, 1, &swatch);
+    grid->SetOptions(grid->Options() + TGridOptions{goRangeSelect});
+    grid->SetSelection(TGridRect{1, 1, 3, 3});
+    grid->PaintToImage();
+    ASSERT_FALSE(swatch.Calls.empty());
+    EXPECT_TRUE(swatch.Calls.back().Selected);
+    grid->RemoveInterfacedCell(1, 1);
+}
+
+TEST_F(ShownGridPaint, AnInterfacedObjectsSizeIsItsOwnOrTheCells)
+{
+    struct TCase {
+        TSize want;
+        TPoint extent;   // for auto-sizing; {-1, -1}: the cell's size
+    };
+    const TCase cases[] = {
+        {{30, 12}, {30, 12}},
+        {{0, 12}, {-1, -1}},
+        {{30, 0}, {-1, -1}},
+    };
+    const TPoint cellSize{grid->CellRect(3, 1).Width(), grid->CellRect(3, 1).Height()};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.want.cx << " x " << c.want.cy);
+        TSwatch swatch;
+        swatch.Want = c.want;
+        grid->AddInterfacedCell(3, 1, &swatch);
+        const TPoint got = grid->GetCellGraphicSize(3, 1);
+        const TPoint want = c.extent.X < 0 ? cellSize : c.extent;
+        EXPECT_EQ(got.X, want.X);
+        EXPECT_EQ(got.Y, want.Y);
+        grid->RemoveInterfacedCell(3, 1);
+    }
+}
+
+// Auto-sizing asks each kind for its own room: a rating for its stars, not
+// the cell it fills.
+TEST_F(ShownGridPaint, GraphicKindsReportTheirOwnRoomToAutoSizing)
+{
+    using TAdd = std::function<void(TZvStringGrid*)>;
+    struct TCase {
+        const char* name;
+        TAdd add;
+        TPoint size;
+    };
+    const TCase cases[] = {
+        {"five stars", [](TZvStringGrid* g) { g->AddRating(3, 1, 5, clYellow, clGray); }, {90, 16}},
+        {"two stars", [](TZvStringGrid* g) { g->AddRating(3, 1, 2, clYellow, clGray); }, {36, 16}},
+        {"progress pie", [](TZvStringGrid* g) { g->AddProgressPie(3, 1, clRed, 40); }, {20, 20}},
+        {"check box", [](TZvStringGrid* g) { g->AddCheckBox(3, 1, true, false); }, {15, 15}},
+        {"shape", [](TZvStringGrid* g) {
+             g->AddShape(3, 1, TCellShape::csCircle, clRed, clBlack, TCellHAlign::haFull, TCellVAlign::vaFull);
+         }, {0, 0}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid->SetCellEx(3, 1, QStringLiteral("3"));
+        c.add(grid);
+        const TPoint got = grid->GetCellGraphicSize(3, 1);
+        EXPECT_EQ(got.X, c.size.X);
+        EXPECT_EQ(got.Y, c.size.Y);
+        grid->RemoveCellGraphic(3, 1);
+    }
+}
+
+TEST_F(ShownGridPaint, AShapeIsFilledInItsFillColourAndOutlinedInItsLineColour)
+{
+    grid->SetDefaultRowHeight(40);
+    grid->AddShape(2, 1, TCellShape::csRectangle, clRed, clBlue, TCellHAlign::haLeft, TCellVAlign::vaTop);
+    QImage img = grid->PaintToImage();
+    const TRect cell = grid->CellRect(2, 1);
+    EXPECT_GT(CountNear(img, clRed, cell), 400) << "the inside takes the fill colour";
+    EXPECT_GT(CountNear(img, clBlue, cell), 40) << "the outline takes the line colour";
+    EXPECT_LT(CountNear(img, clBlue, cell), 300) << "the line colour fills nothing";
+    EXPECT_EQ(grid->GetShapeColor(2, 1), clRed);
+
+    grid->SetShapeColor(2, 1, clLime);
+    img = grid->PaintToImage();
+    EXPECT_GT(CountNear(img, clLime, cell), 400) << "a new fill colour fills the shape";
+    EXPECT_EQ(CountNear(img, clRed, cell), 0);
+    EXPECT_GT(CountNear(img, clBlue, cell), 40) << "and leaves the outline alone";
+}
+
+TEST_F(ShownGridPaint, ANewEditLengthLimitsTheOpenEditorAtOnce)
+{
+    ClearKeyStates();
+    grid->SetOptions(grid->Options() + TGridOptions{goEditing});
+    grid->GotoCell(1, 1);
+    grid->SetFocus();
+    Simulate::Key(grid, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("a"));
+    TInplaceEdit* editor = grid->InplaceEditor();
+    ASSERT_TRUE(editor && editor->Visible());
+    grid->SetMaxEditLength(3);
+    for (const char* ch : {"b", "c", "d", "e"})
+        Simulate::Key(editor, Qt::Key_unknown, Qt::NoModifier, QString::fromLatin1(ch));
+    EXPECT_EQ(editor->Text(), "abc");
+    EXPECT_EQ(grid->MaxEditLength(), 3);
+    ClearKeyStates();
+}
+
+TEST_F(ShownGridPaint, ASelectedRichTextCellTakesTheSelectionTextColourUnlessKept)
+{
+    struct TCase {
+        const char* name;
+        bool selected;
+        bool keep;
+        bool red;   // the run's own colour shows
+    };
+    const TCase cases[] = {
+        {"unselected keeps its colour", false, false, true},
+        {"selected shows the selection's text colour", true, false, false},
+        {"selected but kept", true, true, true},
+    };
+    grid->SetColWidths(2, 160);
+    grid->SetDefaultRowHeight(30);
+    grid->Font()->SetSize(14);
+    grid->SetCellEx(2, 2, QStringLiteral("{\\rtf1{\\colortbl ;\\red255\\green0\\blue0;}\\cf1 WWWWWW}"));
+    grid->SetOptions(grid->Options() + TGridOptions{goRangeSelect});
+    grid->SetSelectionColor(clNavy);
+    grid->SetSelectionTextColor(clYellow);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid->SetSelectionRTFKeep(c.keep);
+        grid->GotoCell(4, 5);
+        if (c.selected) grid->SetSelection(TGridRect{1, 1, 4, 5});
+        const QImage img = grid->PaintToImage();
+        const TRect cell = InsideOf(grid->CellRect(2, 2));
+        EXPECT_EQ(CountNear(img, clRed, cell) > 10, c.red);
+        EXPECT_EQ(CountNear(img, clYellow, cell) > 10, !c.red);
+    }
+}
+
+// The colour tones reach the built-in editors: the one made before the tones
+// come and those made after, each opened by F2 on its cell.
+TEST_F(ShownGridPaint, TheGridsColourTonesReachItsBuiltInEditors)
+{
+    ClearKeyStates();
+    TColorTones tones;
+    tones.Background = {0xF0F0F0, 0x00A000, clBlack};
+    tones.Foreground = {0xE0E0E0, 0x808080, clBlack};
+    tones.Selected = {0x0000C0, 0x000080, clWhite};
+    tones.Hover = {0xC0FFC0, 0x008000, clBlack};
+    tones.Disabled = {clSilver, clGray, clGray};
+    const TEditorType kinds[] = {TEditorType::edComboList, TEditorType::edSpinEdit, TEditorType::edEditBtn,
+                                 TEditorType::edDateEdit};
+    grid->SetOptions(grid->Options() + TGridOptions{goEditing});
+    grid->OnGetEditorType = [&](TObject*, int c, int, TEditorType& e) {
+        if (c >= 1 && c <= 4) e = kinds[c - 1];
+    };
+    auto open = [&](int col) {
+        grid->GotoCell(col, 1);
+        grid->SetFocus();
+        Simulate::Key(grid, Qt::Key_F2);
+        TZvCellEditor* editor = grid->CellEditor(kinds[col - 1]);
+        if (editor && editor->EditorControl()) Simulate::Key(editor->EditorControl(), Qt::Key_Escape);
+        return editor;
+    };
+    ASSERT_NE(open(1), nullptr) << "the combo is made before the tones";
+    grid->SetColorTones(tones);
+    for (int col = 2; col <= 4; ++col) ASSERT_NE(open(col), nullptr) << col;
+
+    auto* combo = dynamic_cast<TAsgCustomCombo*>(grid->CellEditor(TEditorType::edComboList)->EditorControl());
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->ButtonColor, TColor(0xF0F0F0));
+    EXPECT_EQ(combo->ButtonColorHot, TColor(0xC0FFC0));
+    EXPECT_EQ(combo->ButtonColorDown, TColor(0x0000C0));
+    EXPECT_EQ(combo->ButtonBorderColor, TColor(0x00A000));
+    EXPECT_EQ(combo->BorderColor(), grid->Color());
+    EXPECT_TRUE(combo->Flat());
+
+    auto* spin = dynamic_cast<TAsgSpinEdit*>(grid->CellEditor(TEditorType::edSpinEdit)->EditorControl());
+    ASSERT_NE(spin, nullptr);
+    EXPECT_EQ(spin->Button()->ButtonColor, TColor(0xF0F0F0));
+    EXPECT_EQ(spin->Button()->ButtonColorHot, TColor(0xC0FFC0));
+    EXPECT_EQ(spin->Button()->ButtonColorDown, TColor(0x0000C0));
+
+    auto* edit = dynamic_cast<TAsgEditBtn*>(grid->CellEditor(TEditorType::edEditBtn)->EditorControl());
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->ButtonPart()->ButtonColor, TColor(0xF0F0F0));
+    EXPECT_EQ(edit->ButtonPart()->ButtonColorHot, TColor(0xC0FFC0));
+    EXPECT_EQ(edit->ButtonPart()->ButtonColorDown, TColor(0x0000C0));
+
+    auto* picker = dynamic_cast<TLookDateTimePicker*>(grid->CellEditor(TEditorType::edDateEdit)->EditorControl());
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->Look().ButtonColor, TColor(0xF0F0F0));
+    EXPECT_EQ(picker->Look().ButtonColorHot, TColor(0xC0FFC0));
+    EXPECT_EQ(picker->Look().ButtonColorDown, TColor(0x0000C0));
+    EXPECT_EQ(picker->Look().BorderColor, TColor(0xF0F0F0));
+    EXPECT_TRUE(picker->Look().MetroStyle);
+    ClearKeyStates();
 }
 
 } // namespace

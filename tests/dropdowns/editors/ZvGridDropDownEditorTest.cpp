@@ -583,6 +583,19 @@ TEST_F(DropDownEditors, TheGridsColourTonesReachItsDropDownEditors)
     }
 }
 
+TEST_F(DropDownEditors, TheGridsComponentStyleReachesTheEditorsItHasMade)
+{
+    TZvCustomDropDown* before = Open(E::edMemoDropDown, QString());
+    ASSERT_NE(before, nullptr);
+    Press(Qt::Key_Escape);
+    grid->SetComponentStyle(TZvStyle::tsOffice2007Luna);
+    EXPECT_EQ(before->GetComponentStyle(), TZvStyle::tsOffice2007Luna);
+    TZvCustomDropDown* after = Open(E::edCalculatorDropDown, QString());
+    ASSERT_NE(after, nullptr);
+    Press(Qt::Key_Escape);
+    EXPECT_EQ(after->GetComponentStyle(), TZvStyle::tsOffice2007Luna);
+}
+
 // ---- Load and store --------------------------------------------------------------------------
 TEST_F(DropDownEditors, TheTrackBarLoadsTheCellsIntegerAsItsPosition)
 {

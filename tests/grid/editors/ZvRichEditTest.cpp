@@ -299,6 +299,8 @@ TEST_F(RichCells, SelectionChangesReachTheGridsEvent)
 TEST_F(RichCells, ARichTextCellPaintsItsFormats)
 {
     grid->SetCells(1, 2, QStringLiteral("{\\rtf1 plain black text only}"));
+    // Off both cells: a selected rich-text cell shows in the selection's text colour.
+    grid->SetRow(4);
     const QImage image = form->PaintToImage();
     ASSERT_FALSE(image.isNull());
     EXPECT_TRUE(image.save(ScreenshotFolder() + "/richtext-cells.png"));
