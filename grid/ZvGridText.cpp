@@ -83,11 +83,11 @@ void TZvStringGrid::StoreLoadedCell(int ACol, int ARow, const String& Value)
 }
 
 // The file writers and readers report their progress here; the grid itself has nothing to do.
-void TZvStringGrid::ExportNotification(TGridExportState, int) {}
-void TZvStringGrid::ImportNotification(TGridImportState, int) {}
+void TZvStringGrid::ExportNotification(TGridExportState, int) {} // progress is for derived grids to show
+void TZvStringGrid::ImportNotification(TGridImportState, int) {} // progress is for derived grids to show
 
 // The text editor reports each change here, for grids that follow the typing.
-void TZvStringGrid::InplaceEditChangeHook(const String&, int) {}
+void TZvStringGrid::InplaceEditChangeHook(const String&, int) {} // only grids that follow the typing act
 
 // ---- Hooks -------------------------------------------------------------------------------------
 
@@ -250,7 +250,7 @@ bool TZvStringGrid::CellBalloonText(int ACol, int ARow, String& Title, String& T
 // The platform sends the grid no tool-tip or date-time notifications: the
 // balloon window asks CellBalloonText and the date editors fire their event
 // themselves.
-void TZvStringGrid::NotifyMessageHook(TMessage&) {}
+void TZvStringGrid::NotifyMessageHook(TMessage&) {} // no such notifications arrive here
 
 
 void TZvStringGrid::RotatedTextRect(TRect& Rect, int Angle, const String& Text, TAlignment HAlign,
