@@ -1006,7 +1006,7 @@ void TBaseGrid::InitialCellProperties(int, int, TCellGradientDirection& GD, bool
     ColorTo = clNone;
 }
 
-void TBaseGrid::UpdateCellScrollBar(int, int) {}
+void TBaseGrid::UpdateCellScrollBar(int, int) {} // the plain grid has no cell scroll bars
 bool TBaseGrid::HasCustomCellBorders() { return false; }
 bool TBaseGrid::UsesVCLStyles() { return false; }
 void TBaseGrid::GetVisualProperties(int, int, TGridDrawState&, bool, bool, bool, TBrush*, TColor&, TColor&, TColor&,

@@ -46,6 +46,9 @@ class TZvInplaceEdit;
 class TZvCellEditor;
 struct TZvCellEditorEntry;
 class TGridCombo;
+class TGridSpin;
+class TGridDatePicker;
+class TGridDateTimePicker;
 class TGridCheckBox;
 class TGridEditBtn;
 class TGridUnitEditBtn;
@@ -327,6 +330,10 @@ public:
     virtual void QueryFixedCell(int ACol, int ARow, bool& IsFixed);
     virtual void QueryCellEditable(int ACol, int ARow, bool& CanEdit);
     virtual void FireIsPasswordCell(int ACol, int ARow, bool& IsPassword);
+    // Whether the cell's text shows masked (OnIsPasswordCell, starting from false).
+    bool PasswordCellFlag(int ACol, int ARow);
+    // The printed page number's text for a page and a page column (OnPrintGetPageNum).
+    virtual void FirePrintGetPageNum(int PageNum, int PageColNum, String& Text);
     virtual void FireGetWordWrap(int ACol, int ARow, bool& WordWrap);
     virtual bool QueryHasComboBox(int ACol, int ARow);
     virtual bool QueryHasSpinEdit(int ACol, int ARow);
@@ -1285,7 +1292,6 @@ public:
     void MemoDropDownToCell(TObject* Sender);
     // The posted message that turns the end of an edit into OnEditCellDone.
     static UINT EditDoneMessage();
-    void EditDoneMessageHook(TMessage& Message);
     // The one combo list every combo cell shares.
     // Replaces the list (entries and their objects) and the number of entries it drops down.
     void LoadComboList(TStringList* Items, int DropDownCount);
@@ -1953,6 +1959,16 @@ public:
     TGridFocusWindow* FocusFrameWindow() const;
     TArrowWindow* ArrowWindow(TArrowDirection dir) const;
     TGridCombo* ComboEditor() const;
+    // The editor controls by the names the forms know them by; the spin edit and
+    // the two pickers are made the first time they are asked for (ZvGridEditing.cpp).
+    TGridCombo* Combobox() const;
+    TGridCombo* UniCombo() const;
+    TGridEditBtn* BtnEdit() const;
+    TGridUnitEditBtn* BtnUnitEdit() const;
+    TGridButton* Btn() const;
+    TGridSpin* SpinEdit();
+    TGridDatePicker* DateTimePicker();
+    TGridDateTimePicker* DateAndTimePicker();
     TGridTransEdit* TransEdit() const;
     TGridTransCombo* TransCombo() const;
     TGridCheckBox* CheckBoxEditor() const;
@@ -2163,6 +2179,12 @@ protected:
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void CellDrawHook(int ACol, int ARow, TRect ARect, TGridDrawState AState) override;
     bool CellSelectHook(int ACol, int ARow) override;
+    // What follows a move of the current cell besides the cell (ZvGridValidation.cpp).
+    void NotifyCellSelected(TGridCoord Old, int ARow, int ACol);
+    // Scrolls the cell out from under the footer and the search bar; false for a footer row.
+    bool KeepCellClearOfFooters(int ACol, int ARow);
+    // Shows the focus frame on the current cell when the focus helper is on (ZvGridEditing.cpp).
+    void RefreshFocusFrame();
     void KeyDownHook(WORD& Key, TShiftState Shift) override;
     void ComponentRemovedHook(TComponent* AComponent, TOperation Operation) override;
 

@@ -105,8 +105,13 @@ double TZvStringGrid::ColumnStdDev(int ACol, int FromRow, int ToRow)
 double TZvStringGrid::ColumnDistinct(int ACol, int FromRow, int ToRow)
 {
     CalcRange(FromRow, ToRow);
+    ExportNotification(TGridExportState::esExportStart, FromRow);
     QSet<String> seen;
-    for (int r = FromRow; r <= ToRow; ++r) seen.insert(GetCellEx(ACol, r).toUpper());
+    for (int r = FromRow; r <= ToRow; ++r) {
+        seen.insert(GetCellEx(ACol, r).toUpper());
+        ExportNotification(TGridExportState::esExportNewRow, r);
+    }
+    ExportNotification(TGridExportState::esExportDone, ToRow);
     return double(seen.size());
 }
 

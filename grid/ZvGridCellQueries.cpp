@@ -176,6 +176,18 @@ void TZvStringGrid::FireIsPasswordCell(int ACol, int ARow, bool& IsPassword)
     if (OnIsPasswordCell) OnIsPasswordCell(this, ARow, ACol, IsPassword);
 }
 
+bool TZvStringGrid::PasswordCellFlag(int ACol, int ARow)
+{
+    bool flag = false;
+    FireIsPasswordCell(ACol, ARow, flag);
+    return flag;
+}
+
+void TZvStringGrid::FirePrintGetPageNum(int PageNum, int PageColNum, String& Text)
+{
+    if (OnPrintGetPageNum) OnPrintGetPageNum(this, PageNum, PageColNum, Text);
+}
+
 void TZvStringGrid::FireGetWordWrap(int ACol, int ARow, bool& WordWrap)
 {
     if (OnGetWordWrap) OnGetWordWrap(this, ACol, ARow, WordWrap);

@@ -10,13 +10,15 @@
 #include "grid/support/ZvHTMLUtil.h"
 #include "grid/editors/ZvCellEditor.h"
 #include "grid/editors/ZvCellEditorRegistry.h"
+#include "grid/editors/ZvEditBtn.h"
+#include "grid/editors/ZvGridButton.h"
+#include "grid/editors/ZvGridCombo.h"
+#include "grid/editors/ZvGridDatePicker.h"
+#include "grid/editors/ZvInplaceEdit.h"
+#include "grid/editors/ZvSpinEdit.h"
 #include "platform/ScopeGuard.h"
 
 namespace {
-
-// A fixed number in the application range stands in for the registered message:
-// only this grid posts and handles it.
-constexpr UINT kEditDoneMessage = WM_APP + 0x1D0E;
 
 // The date and time pickers are common controls of 4.70 on: without them
 // these editors neither open nor write their cell back.
@@ -74,6 +76,13 @@ String TZvStringGrid::EditTextGetHook(int ACol, int ARow)
 {
     d->FNoEditChange = true;
     const int rc = EditorRealCol(ACol);
+    // The text stands in the editor where it stands in the cell: a right-aligned cell keeps it right.
+    if (TZvInplaceEdit* edit = NormalEdit()) {
+        TAlignment ha = TAlignment::taLeftJustify;
+        TVAlignment va = TVAlignment::vtaTop;
+        CellAlignment(rc, ARow, ha, va);
+        edit->SetVAlign(ha == TAlignment::taRightJustify);
+    }
     const TPoint base = BaseCell(rc, ARow);
     const String text = TBaseGrid::EditTextGetHook(base.X, base.Y);
     return d->FEditWithTags ? text : StripHTMLTags(text);
@@ -131,14 +140,22 @@ bool TZvStringGrid::AllowEditorShow()
                 return false;
             }
             d->FEntered = true;
+            RefreshFocusFrame();
             return false;
         }
     }
     if (allow) {
         d->FEntered = true;
         d->FEditing = true;
+        RefreshFocusFrame();
     }
     return allow;
+}
+
+// The glowing frame marks the cell under edit while the focus helper is on.
+void TZvStringGrid::RefreshFocusFrame()
+{
+    if (d->FFocusHelper && d->FFocusHelper->Enabled()) ShowFocusFrame(CellRect(Col(), Row()));
 }
 
 bool TZvStringGrid::EditorWantsTab()
@@ -260,17 +277,9 @@ void TZvStringGrid::PostEditDone(int ACol, int ARow)
     PostMessage(this, EditDoneMessage(), WPARAM(ACol), LPARAM(ARow));
 }
 
-UINT TZvStringGrid::EditDoneMessage() { return kEditDoneMessage; }
-
-void TZvStringGrid::EditDoneMessageHook(TMessage& Message)
-{
-    if (OnEditCellDone) OnEditCellDone(this, int(Message.WParam), int(Message.LParam));
-    if (d->FMouseActions->EditOnDblClickOnly()) {
-        HideInplaceEdit();
-        d->FInEditMode = false;
-        SetOptions(Options() - TGridOptions{goEditing});
-    }
-}
+// The number registered under "GridEditDone": the window procedure handles it
+// (GridEditDoneHook), whoever posts it.
+UINT TZvStringGrid::EditDoneMessage() { return RegisterGridWindowMessage(QStringLiteral("GridEditDone")); }
 
 // ---- Opening and ending ----------------------------------------------------------------------------
 void TZvStringGrid::ShowInplaceEdit()
@@ -456,6 +465,22 @@ String TZvStringGrid::FireEllipsClick(const String& Text)
     return result;
 }
 void TZvStringGrid::SetFormulaEditing(bool) {} // this grid keeps no formulas
+
+// ---- Editor controls by name ---------------------------------------------------------------------
+TGridCombo* TZvStringGrid::Combobox() const { return ComboEditor(); }
+TGridCombo* TZvStringGrid::UniCombo() const { return ComboEditor(); }
+TGridEditBtn* TZvStringGrid::BtnEdit() const { return EditBtnEditor(); }
+TGridUnitEditBtn* TZvStringGrid::BtnUnitEdit() const { return UnitEditBtnEditor(); }
+TGridButton* TZvStringGrid::Btn() const { return ButtonEditor(); }
+TGridSpin* TZvStringGrid::SpinEdit() { return dynamic_cast<TGridSpin*>(CellEditor(TEditorType::edSpinEdit)); }
+TGridDatePicker* TZvStringGrid::DateTimePicker()
+{
+    return dynamic_cast<TGridDatePicker*>(CellEditor(TEditorType::edDateEdit));
+}
+TGridDateTimePicker* TZvStringGrid::DateAndTimePicker()
+{
+    return dynamic_cast<TGridDateTimePicker*>(CellEditor(TEditorType::edDateTimeEdit));
+}
 
 // ---- Accessors ----------------------------------------------------------------------------------------------
 int TZvStringGrid::MaxEditLength() const { return d->FMaxEditLength; }

@@ -101,7 +101,12 @@ bool TZvStringGrid::Multilinecells() const { return d->FMultilinecells; }
 void TZvStringGrid::SetMultilinecells(bool Value) { d->FMultilinecells = Value; }
 TVAlignment TZvStringGrid::VAlignment() const { return d->FVAlignment; }
 bool TZvStringGrid::IntegralHeight() const { return d->FIntegralHeight; }
-void TZvStringGrid::SetIntegralHeight(bool Value) { d->FIntegralHeight = Value; }
+void TZvStringGrid::SetIntegralHeight(bool Value)
+{
+    d->FIntegralHeight = Value;
+    // The bounds handling fits the height to whole rows: the current bounds go through it again.
+    SetBounds(Left(), Top(), Width(), Height());
+}
 bool TZvStringGrid::SizeWithForm() const { return d->FSizeWithForm; }
 void TZvStringGrid::SetSizeWithForm(bool Value) { d->FSizeWithForm = Value; }
 bool TZvStringGrid::AutoSize() const { return d->FAutoSize; }

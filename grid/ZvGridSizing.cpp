@@ -9,10 +9,12 @@
 #include "grid/support/ZvGridUtil.h"
 #include "grid/support/ZvHTMLUtil.h"
 
+#include "platform/RichText.h"
 #include "platform/ScopeGuard.h"
 
 #include <QApplication>
 #include <QStyle>
+#include <QTextDocument>
 
 #include <cmath>
 
@@ -53,6 +55,12 @@ String TZvStringGrid::SelectedText()
     for (std::size_t i = 0; i < rows.size(); ++i) {
         for (int c = l; c <= rr; ++c) {
             String text = GetCellEx(RealColIndex(c), rows[i]);
+            // Rich text goes out as what it shows, not as its markup.
+            if (text.contains(QStringLiteral("{\\"))) {
+                QTextDocument doc;
+                LoadRtfIntoDocument(text, doc);
+                text = doc.toPlainText();
+            }
             if (d->FMultilinecells && ClipboardService().FExcelClipboardFormat && text.contains(QLatin1Char('\n'))) {
                 text.remove(QLatin1Char('\r'));
                 text.replace(QLatin1Char('\n'), QChar(11));
@@ -237,19 +245,30 @@ void TZvStringGrid::SizeRowToLines(int ARow, int Lines, int Padding)
 void TZvStringGrid::AutoSizeRow(int ARow, int Padding)
 {
     if (ARow < 0 || ARow >= RowCount()) return;
+    const auto allRowsShown = [this] { return VisibleRowCount() + FixedRows() >= RowCount(); };
+    const bool allShownBefore = allRowsShown();
     int tallest = 0;
     for (int c = 0; c < ColCount(); ++c) {
-        if (IsYMergedCell(c, ARow) && !IsBaseCell(c, ARow)) continue;
         const int real = RealColIndex(c);
-        if (IsIgnoredColumn(real)) continue;
-        const TCellType type = GetCellType(real, ARow);
+        // A cell reaching over other rows does not size this one.
+        if (IsYMergedCell(real, ARow) || IsIgnoredColumn(real)) continue;
         int h = 0;
-        if (type == TCellType::ctCheckBox || type == TCellType::ctDataCheckBox ||
-            type == TCellType::ctVirtCheckBox || type == TCellType::ctRadioButton) {
+        const TCellType type = GetCellType(real, ARow);
+        if (!IsBaseCell(real, ARow)) {
+            h = 0;
+        } else if (type == TCellType::ctCheckBox || type == TCellType::ctDataCheckBox ||
+                   type == TCellType::ctVirtCheckBox || type == TCellType::ctRadioButton) {
             h = DefaultRowHeight();
         } else {
-            const int th = GetCellTextSize(real, ARow, false, WordWrap()).Y;
-            const int gh = GetCellGraphicSize(real, ARow).Y;
+            int th = GetCellTextSize(real, ARow, false, WordWrap()).Y;
+            int gh = GetCellGraphicSize(real, ARow).Y;
+            if (const TCellGraphic* g = GetCellGraphic(real, ARow)) {
+                // A graphic filling the cell takes the text's height, or a plain row's without text.
+                if (g->CellVAlign() == TCellVAlign::vaFull) gh = th != 0 ? 0 : DefaultRowHeight();
+                // A check box drawn as the cell's graphic stands for its text.
+                if ((g->CellType() == TCellType::ctDataCheckBox || g->CellType() == TCellType::ctVirtCheckBox) && gh > 0)
+                    th = 0;
+            }
             h = th + gh;
         }
         tallest = std::max(tallest, h);
@@ -260,6 +279,14 @@ void TZvStringGrid::AutoSizeRow(int ARow, int Padding)
         SetRowHeights(ARow, ClampToLimits(height, d->FMinRowHeight, d->FMaxRowHeight));
     if (Padding != 0)
         SetRowHeights(ARow, ClampToLimits(RowHeights(ARow) + Padding, d->FMinRowHeight, d->FMaxRowHeight));
+    // A row growing while typed in pushes rows out of sight: the editor is
+    // placed again where its cell now is, the caret after the typed text.
+    TInplaceEdit* editor = InplaceEditor();
+    if (editor && editor->Visible() && d->FSizeWhileTyping && d->FSizeWhileTyping->Height() && allShownBefore &&
+        !allRowsShown()) {
+        ShowEditor();
+        editor->SetSelStart(int(editor->Text().size()));
+    }
 }
 
 void TZvStringGrid::AutoSizeCells(bool DoFixedCells, int PaddingX, int PaddingY)

@@ -99,9 +99,7 @@ void TZvStringGrid::PaintCellText()
     }
     int errFrom = 0, errLen = 0;
     GetMarker(RCol, ARow, errFrom, errLen);
-    bool password = false;
-    FireIsPasswordCell(RCol, ARow, password);
-    if (password) FillWithChar(text, d->FPasswordChar.isNull() ? QChar('*') : d->FPasswordChar);
+    if (PasswordCellFlag(RCol, ARow)) FillWithChar(text, d->FPasswordChar.isNull() ? QChar('*') : d->FPasswordChar);
 
     TRect r = cell.Rect;
     if (fixedCell) {

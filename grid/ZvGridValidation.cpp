@@ -9,6 +9,7 @@
 #include "grid/editors/ZvCellEditor.h"
 #include "grid/ZvStringGridCheck.h"
 #include "grid/services/ZvGridSearch.h"
+#include "grid/services/panels/ZvFooterPanel.h"
 #include "grid/services/panels/ZvGridPanels.h"
 #include "grid/services/panels/ZvSearchPanel.h"
 #include "platform/ScopeGuard.h"
@@ -126,7 +127,7 @@ bool TZvStringGrid::ValidateCell(const String& NewValue)
         }
         d->FOldCellText = GetGridCell(col, row);
     });
-    if (ran && accepted && d->FFocusFrameWindow) d->FFocusFrameWindow->SetVisible(false);
+    if (ran && accepted) HideFocusFrame();
     return accepted;
 }
 
@@ -205,6 +206,7 @@ bool TZvStringGrid::CellSelectHook(int ACol, int ARow)
     if (ACol < 0 || ARow < 0) return answer;
     const int rc = RealColIndex(ACol);
     d->FEditText = GetGridCell(rc, ARow);
+    if (!KeepCellClearOfFooters(ACol, ARow)) return false;
 
     // A covered cell of a merge hands the selection to its base cell.
     if (!Options().Contains(goRangeSelect)) {
@@ -212,6 +214,10 @@ bool TZvStringGrid::CellSelectHook(int ACol, int ARow)
         if (base.X != rc || base.Y != ARow) {
             MoveColRow(DisplColIndex(base.X), base.Y, true, true);
             RepaintCell(DisplColIndex(base.X), base.Y);
+            // Entering a merged cell edits it at once where a click would.
+            if (d->FMouseActions->DirectEdit() ||
+                (d->FControlLook->DropDownAlwaysVisible() && QueryHasComboBox(base.X, base.Y)))
+                ShowEditor();
             return false;
         }
     }
@@ -287,13 +293,73 @@ bool TZvStringGrid::CellSelectHook(int ACol, int ARow)
         else newText = saved;
     }
 
-    if (d->FISelect) d->FISelect->GridSelect(old.X, ARow);
+    NotifyCellSelected(old, ARow, ACol);
+    d->FCellCache = newText;
+    return answer;
+}
+
+// What shows the current cell beside the cell itself (row indicators, the
+// active cell's headers, the active row, the selection frame, custom borders)
+// follows the move, whichever way it came: keys, mouse or code.
+void TZvStringGrid::NotifyCellSelected(TGridCoord Old, int ARow, int ACol)
+{
+    const TGridRect sel = Selection();
+    RepaintRowIndicators(Old.Y, ARow);
+    if (d->FISelect) d->FISelect->GridSelect(Old.X, ARow);
+    if (d->FActiveCellShow) {
+        RepaintCell(Old.X, Old.Y);
+        RepaintCell(ACol, ARow);
+        RepaintActiveCellHeaders(Old.X, Old.Y, ACol, ARow);
+        if (sel.Left != Old.X && sel.Top != Old.Y) RepaintActiveCellHeaders(sel.Left, sel.Top, sel.Left, sel.Top);
+    }
+    const auto wholeRow = [this](int r) { InvalidateRect(TGridRect{0, r, ColCount() - 1, r}); };
+    if (ActiveRowShow()) {
+        wholeRow(ARow);
+        wholeRow(sel.Top);
+    }
+    if (d->FSelectionRectangle) InvalidateRect(sel);
     if (!d->FLoading && ARow != d->FPrevReportedRow) {
         if (OnRowUpdate) OnRowUpdate(this, d->FPrevReportedRow, ARow);
         d->FPrevReportedRow = ARow;
     }
-    d->FCellCache = newText;
-    return answer;
+    if (HasCustomCellBorders())
+        for (int r = std::min(sel.Top, sel.Bottom); r <= std::max(sel.Top, sel.Bottom); ++r) wholeRow(r);
+}
+
+// The floating footer and the search bar lie over the grid's last lines: the
+// cell about to become current is scrolled out from under them. The footer
+// row of a fixed last-row footer is never current.
+bool TZvStringGrid::KeepCellClearOfFooters(int, int ARow)
+{
+    const bool searchShown = SearchFooter()->Visible() && SearchPanel();
+    const int search = searchShown ? SearchPanel()->Height() + 2 : 0;
+    const auto scrollOneRow = [this] {
+        const int top = TopRow();
+        if (top < RowCount() - 1) SetTopRow(top + 1);
+        return TopRow() != top;
+    };
+    // Measured in a column on screen: the cell's own may lie scrolled aside.
+    const auto cellBottom = [this, ARow] { return CellRect(FixedCols() > 0 ? 0 : LeftCol(), ARow).Bottom; };
+    TFloatingFooter& footer = *d->FFloatingFooter;
+    if (footer.Visible() && FooterPanel()) {
+        const bool lastRowStyle = footer.FooterStyle() == TFooterStyle::fsFixedLastRow;
+        if (lastRowStyle && ARow == RowCount() - 1) return false;
+        if (!lastRowStyle) FooterPanel()->Invalidate();
+        const int shown = VisibleRowCount();
+        if (ARow >= FixedRows() && ARow >= TopRow() + shown)
+            SetTopRow(std::max(FixedRows(), ARow + 1 - shown));
+        // A row at a time, as long as the footer (and the search bar below it) covers the cell.
+        if (ARow >= FixedRows() && ARow != RowCount() - 1)
+            while (cellBottom() > ClientHeight() - FooterPanel()->Height() - search + 2 && TopRow() < ARow)
+                if (!scrollOneRow()) break;
+    }
+    if (searchShown && ARow >= FixedRows()) {
+        const int shown = VisibleRowCount();
+        if (ARow >= TopRow() + shown) SetTopRow(std::max(FixedRows(), ARow + 1 - shown));
+        while (cellBottom() > ClientHeight() - SearchPanel()->Height() + 2 && TopRow() < ARow)
+            if (!scrollOneRow()) break;
+    }
+    return true;
 }
 
 // ---- Enter, exit and click ------------------------------------------------------------------------------
