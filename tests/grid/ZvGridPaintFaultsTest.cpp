@@ -1,7 +1,7 @@
 // Painting a shown grid where it used to go wrong: graphic cells whose text
 // holds no number, a cell's own clip that lifted the clip keeping scrolled
-// cells off the fixed ones, and markup links that ignored the pointer and the
-// selection.
+// cells off the fixed ones, markup links that ignored the pointer and the
+// selection, and merged cells beside a hidden column.
 
 #include "grid/ZvGrid.h"
 
@@ -137,6 +137,31 @@ TEST_F(ShownGridPaint, AMarkupLinkTakesItsHoverLookUnderThePointerAndTheSelectio
     const QImage selected = grid->PaintToImage().copy(cell.Left, cell.Top, cell.Width(), cell.Height());
     EXPECT_EQ(CountNear(selected, clBlue, TRect{0, 0, cell.Width(), cell.Height()}), 0);
     EXPECT_GT(CountNear(selected, clYellow, TRect{0, 0, cell.Width(), cell.Height()}), 10);
+}
+
+// The merge lives under the real columns; a hidden column before it must not
+// make the grid paint the merge's look one column off, or a plain cell in its place.
+TEST_F(ShownGridPaint, AMergedCellBesideAHiddenColumnPaintsOverItsOwnColumns)
+{
+    grid->SetColCount(6);
+    for (int c = 0; c < 6; ++c) grid->SetColWidths(c, 60);
+    grid->MergeCells(3, 2, 2, 1);
+    grid->SetCells(3, 2, "SUM");
+    grid->SetColors(3, 2, 0x00A000);
+    for (bool hidden : {false, true}) {
+        SCOPED_TRACE(hidden ? "column 1 hidden" : "all shown");
+        if (hidden) grid->HideColumn(1);
+        QApplication::processEvents();
+        const QImage img = grid->PaintToImage();
+        // Real columns 3 and 4 show as 2 and 3 with column 1 hidden.
+        const int left = (hidden ? 2 : 3) * 60;
+        const TRect merged{left + 2, grid->CellRect(0, 2).Top + 2, left + 118, grid->CellRect(0, 2).Bottom - 2};
+        const int area = merged.Width() * merged.Height();
+        EXPECT_GT(CountNear(img, 0x00A000, merged), area * 2 / 3);
+        EXPECT_GT(CountDark(img, merged), 10) << "its text";
+        const TRect before{left - 58, merged.Top, left - 2, merged.Bottom};
+        EXPECT_EQ(CountNear(img, 0x00A000, before), 0) << "the column before keeps its own look";
+    }
 }
 
 } // namespace

@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -804,6 +805,61 @@ TEST_F(GridPanels, AMergedLastRowCellSpansItsColumnsInTheFooter)
     const int mid = face.height() / 2;
     EXPECT_EQ(QColor(face.pixel(119, mid)), ToQColor(0x0000C0)) << "no separator inside the merged cell";
     EXPECT_EQ(QColor(face.pixel(239, mid)), ToQColor(0x808080)) << "separators elsewhere stay";
+}
+
+// The footer draws the last row's merged cell with the cell's own face and
+// text while the grid's last row lies far below what the grid shows, with a
+// hidden column before it and with the grid scrolled right too.
+TEST_F(GridPanels, AMergedFooterCellKeepsItsLookWithTheLastRowOutOfView)
+{
+    struct Case {
+        const char* Name;
+        bool HideBefore;
+        int LeftCol;
+    };
+    const Case cases[] = {{"plain", false, 1}, {"hidden column before", true, 1}, {"scrolled right", false, 2}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.Name);
+        grid->UnHideColumnsAll();
+        grid->SplitAllCells();
+        grid->SetColCount(8);
+        grid->SetRowCount(60);
+        for (int c = 0; c < 8; ++c) grid->SetColWidths(c, 100);
+        const int last = grid->RowCount() - 1;
+        // Real columns 3 and 4 merged; with the hidden column they show as 2 and 3.
+        grid->MergeCells(3, last, 2, 1);
+        grid->SetCells(3, last, "TOTAL SUM");
+        grid->SetColors(3, last, 0x00A000);
+        grid->SetFontColors(3, last, clWhite);
+        grid->SetFontStyles(3, last, TFontStyles{TFontStyle::fsBold});
+        if (k.HideBefore) grid->HideColumn(1);
+        grid->SetLeftCol(k.LeftCol);
+        grid->FloatingFooter()->SetVisible(true);
+        grid->FloatingFooter()->SetFooterStyle(TFooterStyle::fsFixedLastRow);
+        QCoreApplication::processEvents();
+        ASSERT_LT(grid->TopRow() + grid->VisibleRowCount(), last) << "the last row is out of the grid's view";
+        TFooterPanel* footer = grid->FooterPanel();
+        ASSERT_GT(footer->Height(), 0);
+        const QImage shot = form->PaintToImage();
+        const TPoint origin = footer->ClientToParent({0, 0}, form.get());
+        const auto at = [&](int X, int Y) { return QColor(shot.pixel(origin.X + X, origin.Y + Y)); };
+        // Where the merged cell stands: after the fixed column, from its first shown column on.
+        const int first = grid->DisplColIndex(3);
+        const int left = 100 + (first - grid->LeftCol()) * 100;
+        const int mid = footer->Height() / 2;
+        int green = 0, white = 0;
+        for (int x = left + 3; x < left + 197; ++x)
+            for (int y = 2; y < footer->Height() - 2; ++y) {
+                const QColor c = at(x, y);
+                green += c == ToQColor(0x00A000);
+                white += c.red() > 200 && c.green() > 200 && c.blue() > 200;
+            }
+        EXPECT_GT(green, 194 * (footer->Height() - 4) / 2) << "the cell's colour across both columns";
+        EXPECT_GT(white, 20) << "the cell's text in its own colour";
+        EXPECT_EQ(at(left + 99, mid), ToQColor(0x00A000)) << "no separator inside the merged cell";
+        std::filesystem::create_directories(ScreenshotFolder().toStdString());
+        shot.save(ScreenshotFolder() + QStringLiteral("/footer-merged-last-row-%1.png").arg(&k - cases));
+    }
 }
 
 // Without a paint handler the footer shows the cells' own texts, drawn as the
