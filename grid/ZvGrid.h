@@ -940,6 +940,9 @@ public:
     void ScreenToCell(TPoint pt, int& ACol, int& ARow);
     bool IsOnSizingEdge(int X, int Y);
     void UpdateFooter();
+    // Stores the selection text colour without repainting and answers the one
+    // it replaces: the footer's preview draws its cell with it suspended.
+    TColor SwapSelectionTextColor(TColor Value);
     void InitFlatScrollBars();
     void DoneFlatScrollBars();
     void FlatSetScrollProp(int Index, int Value, bool Redraw);

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <iterator>
 #include <set>
+#include <utility>
 
 // ---- Floating footer ---------------------------------------------------------------------------------------
 void TZvStringGrid::CalculateFooterValues(int ACol)
@@ -145,6 +146,11 @@ bool TZvStringGrid::UsesVCLStyles() { return d->FUsesVCLStyles; }
 void TZvStringGrid::UpdateFooter()
 {
     if (FooterPanel()) FooterPanel()->Invalidate();
+}
+
+TColor TZvStringGrid::SwapSelectionTextColor(TColor Value)
+{
+    return std::exchange(d->FSelectionTextColor, Value);
 }
 
 // ---- Hit-testing ---------------------------------------------------------------------------------------------

@@ -189,6 +189,9 @@ void TFooterPanel::Paint()
         const int col = footer.Column();
         if (col >= 0 && col < g.ColCount() && g.Row() >= 0 && g.Row() < g.RowCount()) {
             const TRect box{0, 0, W, client.Bottom};
+            // The preview shows the cell's own text colour, not the selection's.
+            const TColor selectionText = g.SwapSelectionTextColor(clNone);
+            const TScopeExit restore([&g, selectionText] { g.SwapSelectionTextColor(selectionText); });
             if (g.OnFooterPaint) {
                 g.OnFooterPaint(this, col, &canvas, box);
             } else {
