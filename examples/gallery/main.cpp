@@ -8,6 +8,7 @@
 #include "examples/gallery/GalleryDragDrop.h"
 #include "examples/gallery/GallerySearch.h"
 #include "examples/gallery/GallerySort.h"
+#include "examples/gallery/GalleryFooter.h"
 #include "platform/Themes.h"
 
 #include <QApplication>
@@ -43,6 +44,9 @@ int main(int argc, char** argv)
     TGallerySortForm* sort = nullptr;
     Application->CreateForm(sort);
     sort->Show();
+    TGalleryFooterForm* footer = nullptr;
+    Application->CreateForm(footer);
+    footer->Show();
     Application->Run();
     Application->DestroyForms();
     return 0;
