@@ -767,17 +767,20 @@ void TBaseGrid::PaintCellFrame(TCanvas* ACanvas, int ACol, int ARow, bool Full, 
         ACanvas->FillRect(ARect);
         return;
     }
-    int bc = ACol, br = ARow;
-    if (!BaseCellOf(ACol, ARow, bc, br)) {
+    // ACol is displayed; the merge lives in the store under the real column.
+    const int stored = RealColIndex(ACol);
+    int bc = stored, br = ARow;
+    if (!BaseCellOf(stored, ARow, bc, br)) {
         // A merged area is painted once per paint cycle, by the first of its cells asked for.
         TCellProperties* base = PropsAt(bc, br);
         if (base && base->PaintID() != FPaintID) {
             base->SetPaintID(FPaintID);
-            PaintCellFrame(ACanvas, bc, br, Full, AState, Full ? CellRect(bc, br) : ARect);
+            const int shown = DisplColIndex(bc);
+            PaintCellFrame(ACanvas, shown, br, Full, AState, Full ? CellRect(shown, br) : ARect);
         }
         return;
     }
-    if (TCellProperties* props = PropsAt(ACol, ARow); props && (props->CellSpanX() > 0 || props->CellSpanY() > 0))
+    if (TCellProperties* props = PropsAt(stored, ARow); props && (props->CellSpanX() > 0 || props->CellSpanY() > 0))
         props->SetPaintID(FPaintID);
 
     const bool fixed = IsFixed(ACol, ARow);
@@ -786,7 +789,7 @@ void TBaseGrid::PaintCellFrame(TCanvas* ACanvas, int ACol, int ARow, bool Full, 
         AState.Include(gdFixed);
     }
     // The platform hands one cell's rectangle; a merged area paints over all of its cells.
-    if (Full && IsMergedCell(ACol, ARow)) ARect = CellRect(ACol, ARow);
+    if (Full && IsMergedCell(stored, ARow)) ARect = CellRect(ACol, ARow);
 
     // A partly scrolled cell must not paint over the fixed cells.
     const int x0 = ACol >= FixedCols() ? FixedColsWidth() : 0;

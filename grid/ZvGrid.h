@@ -212,7 +212,7 @@ using TEditChangeEvent = std::function<void(TObject* Sender, int ACol, int ARow,
 using TGridUnitChangedEvent = std::function<void(TObject* Sender, int ACol, int ARow, const String& NewUnit)>;
 using TDateTimeChangeEvent = std::function<void(TObject* Sender, int ACol, int ARow, const QDateTime& ADateTime)>;
 using TFooterPaintEvent = std::function<void(TObject* Sender, int AColumn, TCanvas* Canvas, TRect ARect)>;
-using TFooterCalcEvent = std::function<void(TObject* Sender, int ACol, String& Value)>;
+using TFooterCalcEvent = std::function<void(TObject* Sender, int ACol, int ARow, String& Value)>;
 using TRowDisjunctSelectEvent = std::function<void(TObject* Sender, int ARow, bool State, bool& Allow)>;
 using TRowDisjunctSelectedEvent = std::function<void(TObject* Sender, int ARow)>;
 using TSelectionChangedEvent =
@@ -953,6 +953,9 @@ public:
     void ScreenToCell(TPoint pt, int& ACol, int& ARow);
     bool IsOnSizingEdge(int X, int Y);
     void UpdateFooter();
+    // Stores the selection text colour without repainting and answers the one
+    // it replaces: the footer's preview draws its cell with it suspended.
+    TColor SwapSelectionTextColor(TColor Value);
     void InitFlatScrollBars();
     void DoneFlatScrollBars();
     void FlatSetScrollProp(int Index, int Value, bool Redraw);

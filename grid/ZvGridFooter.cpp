@@ -13,6 +13,7 @@
 #include <cmath>
 #include <iterator>
 #include <set>
+#include <utility>
 
 // ---- Floating footer ---------------------------------------------------------------------------------------
 void TZvStringGrid::CalculateFooterValues(int ACol)
@@ -62,9 +63,11 @@ void TZvStringGrid::WriteFooterValue(int ACol, TColumnCalcType Kind)
     if (Kind == TColumnCalcType::acNONE || Kind == TColumnCalcType::acSPREAD) return;
     const int footer = RowCount() - 1;
     if (Kind == TColumnCalcType::acCUSTOM) {
+        // The handler learns where the footer stands with the hidden rows counted in.
+        const int index = footer + (d->FFloatingFooter->CalculateHiddenRows() ? NumHiddenRows() : 0);
         String text;
-        if (OnFooterCalc) OnFooterCalc(this, ACol, text);
-        else if (d->FFloatingFooter->OnCalcFooter) d->FFloatingFooter->OnCalcFooter(this, ACol, text);
+        if (OnFooterCalc) OnFooterCalc(this, ACol, index, text);
+        else if (d->FFloatingFooter->OnCalcFooter) d->FFloatingFooter->OnCalcFooter(this, ACol, index, text);
         SetCellEx(ACol, footer, text);
         return;
     }
@@ -145,6 +148,11 @@ bool TZvStringGrid::UsesVCLStyles() { return d->FUsesVCLStyles; }
 void TZvStringGrid::UpdateFooter()
 {
     if (FooterPanel()) FooterPanel()->Invalidate();
+}
+
+TColor TZvStringGrid::SwapSelectionTextColor(TColor Value)
+{
+    return std::exchange(d->FSelectionTextColor, Value);
 }
 
 // ---- Hit-testing ---------------------------------------------------------------------------------------------
@@ -366,7 +374,8 @@ void TZvStringGrid::SetLook(TGridLook Value)
     case TGridLook::glCustom: break;
     default: ApplyClassicLook(Value); break;
     }
-    d->FScrollType = TScrollType::ssNormal;
+    // Through the setter: thin scroll controls of a metro type go with it.
+    SetScrollType(TScrollType::ssNormal);
     d->FBorderStyle = TBorderStyle::bsSingle;
     d->FBorderColor = 0xB99D7F;
     Invalidate();

@@ -10,6 +10,7 @@
 #include "grid/support/ZvHTMLRender.h"
 #include "grid/support/ZvHTMLUtil.h"
 #include "platform/Cursors.h"
+#include "platform/MaskEdit.h"
 #include "platform/ScopeGuard.h"
 #include "platform/Seams.h"
 
@@ -147,9 +148,12 @@ void TZvStringGrid::ShowCellControl(int ACol, int ARow, const TRect& ControlRect
         combo->BringToFront();
         if (combo->CanFocus()) combo->SetFocus();
         combo->SetDroppedDown(true);
-    } else if (TEdit* edit = d->FFormControlEdit) {
+    } else if (TCustomMaskEdit* edit = d->FFormControlEdit) {
         edit->SetBounds(ControlRect.Left + 1, ControlRect.Top + 8, width - 4, 14);
         edit->SetPasswordChar(d->FHTMLControlType == QStringLiteral("PASSWORD") ? QChar(u'*') : QChar());
+        // A "MASK" control carries its edit mask in PROP; the value goes in laid over it.
+        edit->SetEditMask(d->FHTMLControlType == QStringLiteral("MASK") ? GetControlProp(text, d->FHTMLControlID)
+                                                                         : String());
         edit->SetMaxLength(maxLength);
         edit->SetText(tag.Value);
         edit->SetVisible(true);

@@ -713,7 +713,8 @@ private:
 };
 
 enum class TFooterStyle { fsFixedLastRow, fsColumnPreview, fsCustomPreview, fsCustomPaint };
-using TFloatingFooterCalcEvent = std::function<void(TObject* Sender, int ACol, String& Value)>;
+// ARow is the footer row counted with the hidden rows the calculation takes in.
+using TFloatingFooterCalcEvent = std::function<void(TObject* Sender, int ACol, int ARow, String& Value)>;
 
 class TFloatingFooter : public TPersistent {
 public:

@@ -17,6 +17,7 @@
 
 class TTimer;
 class TScrollBar;
+class TCustomMaskEdit;
 
 // A service's state is made the first time anything asks for it.
 template <class TService>
@@ -247,7 +248,7 @@ struct TZvStringGridPrivate {
     std::vector<std::pair<String, TZvCellEditor*>> FCellEditors;
     TGridTransEdit* FTransEdit = nullptr;
     TGridTransCombo* FTransCombo = nullptr;
-    TEdit* FFormControlEdit = nullptr;
+    TCustomMaskEdit* FFormControlEdit = nullptr;
     TComboBox* FFormControlCombo = nullptr;
     // The control over the bar of the cell the pointer last was on (real column), and the
     // windowless bar that paints the bars of all cells.

@@ -12,6 +12,7 @@
 #include "grid/services/ZvGridSort.h"
 #include "grid/services/ZvGridTextFormats.h"
 #include "grid/services/panels/ZvGridPanels.h"
+#include "platform/MaskEdit.h"
 
 // ---- Automatic numbering ----
 int TZvStringGrid::AutoNumberStart() const { return d->FAutoNumberStart; }

@@ -304,14 +304,22 @@ void TZvStringGrid::LButtonUpMessageHook(TWMMouse& Message)
         const bool hotmailColumn = cell.X == 0 && d->FMouseActions->HotmailRowSelect();
         if (!hotmailColumn) SelectionToRowSelect(false);
         if (d->FDeselect && cell.Y >= FixedRows()) {
-            SetRowSelect(d->FMouseActions->RowSelectPersistent() ? RealRowIndex(cell.Y) : cell.Y, false);
+            // A merged cell's rows were selected together and go together.
+            const TPoint b = BaseCell(RealColIndex(cell.X), cell.Y);
+            for (int r = b.Y; r <= b.Y + std::max(CellSpan(b.X, b.Y).Y, 0) && r < RowCount(); ++r)
+                SetRowSelect(d->FMouseActions->RowSelectPersistent() ? RealRowIndex(r) : r, false);
             rowDeselected = true;
         }
         if (d->FMouseActions->HotmailRowSelect()) RepaintCell(0, 0);
     }
     if (d->FMouseActions->DisjunctColSelect()) {
         SelectionToColSelect(false);
-        if (d->FDeselect && onCell && cell.X >= FixedCols()) SetColSelect(cell.X, false);
+        if (d->FDeselect && onCell && cell.X >= FixedCols()) {
+            const TPoint b = BaseCell(RealColIndex(cell.X), cell.Y);
+            const int first = DisplColIndex(b.X);
+            const int last = std::max(first, DisplColIndex(b.X + std::max(CellSpan(b.X, b.Y).X, 0) + 1) - 1);
+            for (int c = first; c <= last && c < ColCount(); ++c) SetColSelect(c, false);
+        }
     }
     d->FDeselect = false;
 

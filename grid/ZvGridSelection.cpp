@@ -190,9 +190,39 @@ int TZvStringGrid::GetColSelectCount()
     return int(std::count(d->FColSelect.begin(), d->FColSelect.end(), true));
 }
 
+namespace {
+// A selection that takes part of a merged cell takes all of it: a row or
+// column selection made from it covers every row or column the cell spans.
+// A merged area reaching out of the rectangle has a cell on its edge, so
+// the edges are walked until nothing more grows.
+TGridRect OverMergedCells(TZvStringGrid& Grid, TGridRect R)
+{
+    if (Grid.MergeCount() == 0) return R;
+    const auto grow = [&](int c, int r) {
+        const TPoint b = Grid.BaseCell(Grid.RealColIndex(c), r);
+        const TPoint span = Grid.CellSpan(b.X, b.Y);
+        if (span.X <= 0 && span.Y <= 0) return false;
+        const int left = Grid.DisplColIndex(b.X);
+        const int right = std::max(left, Grid.DisplColIndex(b.X + std::max(span.X, 0) + 1) - 1);
+        const TGridRect before = R;
+        R.Left = std::min(R.Left, left);
+        R.Right = std::max(R.Right, std::min(right, Grid.ColCount() - 1));
+        R.Top = std::min(R.Top, b.Y);
+        R.Bottom = std::max(R.Bottom, std::min(b.Y + std::max(span.Y, 0), Grid.RowCount() - 1));
+        return R != before;
+    };
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (int c = R.Left; c <= R.Right && !grew; ++c) grew = grow(c, R.Top) || grow(c, R.Bottom);
+        for (int r = R.Top; r <= R.Bottom && !grew; ++r) grew = grow(R.Left, r) || grow(R.Right, r);
+    }
+    return R;
+}
+}   // namespace
+
 void TZvStringGrid::SelectionToRowSelect(bool All)
 {
-    const TGridRect sel = Selection();
+    const TGridRect sel = OverMergedCells(*this, Selection());
     const int bottom = std::min(sel.Bottom, RowCount() - d->FFixedFooters - 1);
     for (int r = FixedRows(); r < RowCount(); ++r) {
         const bool inside = r >= sel.Top && r <= bottom;
@@ -203,7 +233,7 @@ void TZvStringGrid::SelectionToRowSelect(bool All)
 
 void TZvStringGrid::SelectionToColSelect(bool All)
 {
-    const TGridRect sel = Selection();
+    const TGridRect sel = OverMergedCells(*this, Selection());
     for (int c = FixedCols(); c < ColCount(); ++c) {
         const bool inside = c >= sel.Left && c <= sel.Right;
         if (All || inside) SetColSelect(c, inside);

@@ -1,6 +1,10 @@
 #include "platform/MaskEdit.h"
 
+#include "platform/Messages.h"
 #include "platform/Regional.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
 
 #include <algorithm>
 
@@ -233,4 +237,100 @@ TEditMask::TEditResult TEditMask::Delete(const String& editText, int selStart, i
     }
     r.Text[at] = FBlank;
     return r;
+}
+
+TEditMask::TEditResult TEditMask::Key(const String& editText, int selStart, int selLength, QChar key) const
+{
+    return key.unicode() == 8 ? Backspace(editText, selStart, selLength) : Type(editText, selStart, selLength, key);
+}
+
+TEditMask::TEditResult TEditMask::Paste(const String& editText, int selStart, int selLength,
+                                        const String& pasted) const
+{
+    TEditResult r{false, editText, selStart};
+    for (QChar c : pasted) {
+        const TEditResult typed = Type(r.Text, r.Caret, selLength, c);
+        if (!typed.Accepted) continue;
+        r = typed;
+        selLength = 0;
+    }
+    return r;
+}
+
+// ---- TCustomMaskEdit ------------------------------------------------------------------
+void TCustomMaskEdit::SetEditMask(const String& value)
+{
+    if (value == FMaskSource) return;
+    const String kept = Text();
+    FMaskSource = value;
+    FMask = TEditMask(value);
+    SetTextValue(kept);
+}
+
+void TCustomMaskEdit::SetEditText(const String& value)
+{
+    TEdit::SetTextValue(IsMasked() ? FMask.Apply(value) : value);
+}
+
+String TCustomMaskEdit::GetText() const
+{
+    return IsMasked() ? FMask.Value(EditText()) : TEdit::GetText();
+}
+
+void TCustomMaskEdit::SetTextValue(const String& value)
+{
+    TEdit::SetTextValue(IsMasked() ? FMask.Apply(value) : value);
+}
+
+void TCustomMaskEdit::ApplyTyped(const TEditMask::TEditResult& r)
+{
+    if (!r.Accepted) return;
+    if (r.Text != EditText()) {
+        TEdit::SetTextValue(r.Text);
+        SetModified(true);
+    }
+    SetSelStart(r.Caret);
+}
+
+// Printable characters and Backspace fill or blank the mask's positions in
+// place; control characters (Enter, Tab, Escape, the clipboard keys) and
+// Ctrl combinations take the edit's own way.
+void TCustomMaskEdit::WMChar(TWMKey& Message)
+{
+    const char16_t c = char16_t(Message.CharCode);
+    if (!IsMasked() || ReadOnly() || (c < 32 && c != 8) || GetKeyState(VK_CONTROL) < 0) {
+        TEdit::WMChar(Message);
+        return;
+    }
+    if (DoKeyPress(Message)) return;
+    ApplyTyped(FMask.Key(EditText(), SelStart(), SelLength(), QChar(char16_t(Message.CharCode))));
+}
+
+void TCustomMaskEdit::WMKeyDown(TWMKey& Message)
+{
+    const bool plainDelete = Message.CharCode == VK_DELETE && GetKeyState(VK_SHIFT) >= 0 &&
+                             GetKeyState(VK_CONTROL) >= 0;
+    if (!IsMasked() || ReadOnly() || !plainDelete) {
+        TEdit::WMKeyDown(Message);
+        return;
+    }
+    if (DoKeyDown(Message)) return;
+    ApplyTyped(FMask.Delete(EditText(), SelStart(), SelLength()));
+    Message.CharCode = 0;
+}
+
+// Under a mask a cut blanks the positions it takes, and a paste goes in as
+// typing does: each character fills the next position that takes it.
+void TCustomMaskEdit::Dispatch(TMessage& Message)
+{
+    if (IsMasked() && !ReadOnly() && Message.Msg == WM_PASTE) {
+        ApplyTyped(FMask.Paste(EditText(), SelStart(), SelLength(), QGuiApplication::clipboard()->text()));
+        return;
+    }
+    if (IsMasked() && !ReadOnly() && Message.Msg == WM_CUT) {
+        if (SelLength() > 0) QGuiApplication::clipboard()->setText(EditText().mid(SelStart(), SelLength()));
+        ApplyTyped(FMask.Delete(EditText(), SelStart(), SelLength()));
+        return;
+    }
+    TEdit::Dispatch(Message);
 }

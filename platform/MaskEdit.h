@@ -22,6 +22,7 @@
 //       (without it, as trailing ones)
 // Every other character is a literal. '>', '<', '!' and '\' take no position.
 
+#include "platform/StdCtrls.h"
 #include "platform/SysUtils.h"
 
 #include <vector>
@@ -87,6 +88,12 @@ public:
     TEditResult Backspace(const String& editText, int selStart, int selLength) const;
     // Delete: blanks the selection, or the editable position at the caret.
     TEditResult Delete(const String& editText, int selStart, int selLength) const;
+    // A typed key: Backspace (8) or a character.
+    TEditResult Key(const String& editText, int selStart, int selLength, QChar key) const;
+    // A paste goes in as typing does: each character fills the next position
+    // that takes it, the selection blanked first; a character no position
+    // takes is left out. Accepted when any went in.
+    TEditResult Paste(const String& editText, int selStart, int selLength, const String& pasted) const;
 
 private:
     String Normalised(const String& editText) const;
@@ -97,4 +104,44 @@ private:
     bool FSaveLiterals = true;
     QChar FBlank = u'_';
     bool FLeadingBlanks = false;
+};
+
+// ---- The masked edit control ----------------------------------------------------------
+// An edit whose typing follows an edit mask. Without a mask it is a plain
+// edit. With one, the box shows the edit text (one character per position)
+// and every character typed, deleted, cut or pasted goes through the mask's
+// rules: a character no position takes is dropped. Text is the value the
+// mask makes of the edit text (without the literals when the mask says so);
+// writing Text lays the value over the mask.
+class TCustomMaskEdit : public TEdit {
+public:
+    using TEdit::TEdit;
+
+    const String& EditMask() const { return FMaskSource; }
+    // A new mask keeps the value the edit holds, laid over the new mask.
+    void SetEditMask(const String& value);
+    bool IsMasked() const { return !FMask.Empty(); }
+    const TEditMask& Mask() const { return FMask; }
+    // What the box shows: literals in place, blanks where nothing was typed.
+    String EditText() const { return TEdit::GetText(); }
+    void SetEditText(const String& value);
+
+protected:
+    String GetText() const override;
+    void SetTextValue(const String& value) override;
+    void WMChar(TWMKey& Message) override;
+    void WMKeyDown(TWMKey& Message) override;
+    void Dispatch(TMessage& Message) override;
+
+private:
+    // Shows a typed edit's result, the caret after it; a refused one changes nothing.
+    void ApplyTyped(const TEditMask::TEditResult& r);
+
+    String FMaskSource;
+    TEditMask FMask;
+};
+
+class TMaskEdit : public TCustomMaskEdit {
+public:
+    using TCustomMaskEdit::TCustomMaskEdit;
 };

@@ -170,12 +170,14 @@ bool TEdit::AcceptInput(String& proposed, const String& previous) const
     return true;
 }
 
+// Positions and selections count in the text the box shows, which a
+// descendant's Text (a masked edit's value) need not be.
 String TEdit::GetText() const { return FEdit ? FEdit->text() : TWinControl::GetText(); }
 
 void TEdit::SetTextValue(const String& value)
 {
     const String text = Cased(value);
-    if (text == GetText()) return;
+    if (text == TEdit::GetText()) return;
     TWinControl::SetTextValue(text);
     if (FEdit) {
         const QSignalBlocker block(FEdit);
@@ -233,7 +235,7 @@ int TEdit::SelStart() const
 
 void TEdit::SetSelStart(int value)
 {
-    const int clamped = std::clamp(value, 0, int(GetText().size()));
+    const int clamped = std::clamp(value, 0, int(TEdit::GetText().size()));
     FSelStart = clamped;
     FSelLength = 0;
     if (FEdit) FEdit->setCursorPosition(clamped);
@@ -248,7 +250,7 @@ int TEdit::SelLength() const
 void TEdit::SetSelLength(int value)
 {
     const int start = SelStart();
-    const int length = std::clamp(value, 0, int(GetText().size()) - start);
+    const int length = std::clamp(value, 0, int(TEdit::GetText().size()) - start);
     FSelStart = start;
     FSelLength = length;
     if (FEdit) {
@@ -257,12 +259,12 @@ void TEdit::SetSelLength(int value)
     }
 }
 
-String TEdit::SelText() const { return GetText().mid(SelStart(), SelLength()); }
+String TEdit::SelText() const { return TEdit::GetText().mid(SelStart(), SelLength()); }
 
 void TEdit::SelectAll()
 {
     FSelStart = 0;
-    FSelLength = int(GetText().size());
+    FSelLength = int(TEdit::GetText().size());
     if (FEdit) FEdit->selectAll();
 }
 

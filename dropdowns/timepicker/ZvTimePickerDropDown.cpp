@@ -386,9 +386,7 @@ void TZvTimePickerDropDown::WMChar(TWMKey& Message)
         return;
     }
     if (DoKeyPress(Message)) return;
-    const QChar key(char16_t(Message.CharCode));
-    if (key.unicode() == 8) ApplyMaskEdit(FMask.Backspace(WindowText(), SelStart(), SelLength()));
-    else ApplyMaskEdit(FMask.Type(WindowText(), SelStart(), SelLength(), key));
+    ApplyMaskEdit(FMask.Key(WindowText(), SelStart(), SelLength(), QChar(char16_t(Message.CharCode))));
 }
 
 // A paste under the mask goes in as typing does: each character fills the
@@ -408,24 +406,12 @@ void TZvTimePickerDropDown::PasteThroughMask()
 {
     const String clip = QGuiApplication::clipboard()->text();
     if (ReadOnly() || clip.isEmpty()) return;
-    String text = WindowText();
-    int caret = SelStart();
-    int selection = SelLength();
-    bool typed = false;
-    for (QChar c : clip) {
-        const TEditMask::TEditResult r = FMask.Type(text, caret, selection, c);
-        // A character no position takes is left out; the rest still go in.
-        if (!r.Accepted) continue;
-        text = r.Text;
-        caret = r.Caret;
-        selection = 0;
-        typed = true;
-    }
-    if (!typed) return;
+    TEditMask::TEditResult r = FMask.Paste(WindowText(), SelStart(), SelLength(), clip);
+    if (!r.Accepted) return;
     bool allow = true;
-    if (OnClipboardPaste) OnClipboardPaste(this, text, allow);
+    if (OnClipboardPaste) OnClipboardPaste(this, r.Text, allow);
     if (!allow) return;
-    ApplyMaskEdit({true, text, caret});
+    ApplyMaskEdit(r);
 }
 
 void TZvTimePickerDropDown::ApplyMaskEdit(const TEditMask::TEditResult& r)

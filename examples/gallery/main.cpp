@@ -10,6 +10,7 @@
 #include "examples/gallery/GallerySort.h"
 #include "examples/gallery/GalleryMarkup.h"
 #include "examples/gallery/GalleryCellGraphics.h"
+#include "examples/gallery/GalleryFooter.h"
 #include "platform/Themes.h"
 
 #include <QApplication>
@@ -51,6 +52,9 @@ int main(int argc, char** argv)
     TGalleryCellGraphicsForm* cellGraphics = nullptr;
     Application->CreateForm(cellGraphics);
     cellGraphics->Show();
+    TGalleryFooterForm* footer = nullptr;
+    Application->CreateForm(footer);
+    footer->Show();
     Application->Run();
     Application->DestroyForms();
     return 0;

@@ -82,12 +82,12 @@ template class TFixedCellEditorOf<TComboBox>;
 void TControlEdit::KeyPress(QChar& Key)
 {
     if (FormControlKey(this, Key)) return;
-    TEdit::KeyPress(Key);
+    TMaskEdit::KeyPress(Key);
 }
 
 void TControlEdit::WMGetDlgCode(TWMGetDlgCode& Message)
 {
-    TEdit::WMGetDlgCode(Message);
+    TMaskEdit::WMGetDlgCode(Message);
     // Over a grid Enter hands the value over, so it stays with the control too.
     Message.Result |= DLGC_WANTTAB;
     if (dynamic_cast<TZvStringGrid*>(Parent())) Message.Result |= DLGC_WANTALLKEYS;

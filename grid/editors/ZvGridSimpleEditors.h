@@ -3,6 +3,7 @@
 // the combo over fixed cells, and the live edit and combo behind the form
 // controls of a cell's markup. Each knows its grid through its owner.
 
+#include "platform/MaskEdit.h"
 #include "platform/StdCtrls.h"
 
 class TZvStringGrid;
@@ -47,9 +48,9 @@ public:
 // Enter hands the value to the grid and gives it the focus; Tab hands the value
 // over, then moves on to the next cell when the grid advances by itself, or
 // else to the cell's form control the grid has current.
-class TControlEdit : public TEdit {
+class TControlEdit : public TMaskEdit {
 public:
-    using TEdit::TEdit;
+    using TMaskEdit::TMaskEdit;
 
 protected:
     void KeyPress(QChar& Key) override;

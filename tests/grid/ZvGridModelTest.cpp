@@ -629,9 +629,27 @@ TEST_F(GridModel, FooterCalculations)
         EXPECT_EQ(grid->GetCellEx(1, 6), String(k.shown)) << int(k.kind);
     }
     grid->GetCellProperties(1, 6)->SetCalcType(TColumnCalcType::acCUSTOM);
-    grid->OnFooterCalc = [](TObject*, int, String& v) { v = "custom"; };
+    grid->OnFooterCalc = [](TObject*, int c, int r, String& v) { v = QStringLiteral("custom %1,%2").arg(c).arg(r); };
     grid->CalcFooter(1);
-    EXPECT_EQ(grid->GetCellEx(1, 6), String("custom"));
+    EXPECT_EQ(grid->GetCellEx(1, 6), String("custom 1,6"));
+    // Without the grid's handler the footer's own is asked; with hidden rows
+    // taken in, the index counts them.
+    grid->OnFooterCalc = nullptr;
+    grid->FloatingFooter()->OnCalcFooter = [](TObject*, int c, int r, String& v) {
+        v = QStringLiteral("own %1,%2").arg(c).arg(r);
+    };
+    grid->HideRow(2);
+    grid->FloatingFooter()->SetCalculateHiddenRows(true);
+    grid->CalcFooter(1);
+    EXPECT_EQ(grid->GetCellEx(1, grid->RowCount() - 1), String("own 1,6"));
+    grid->FloatingFooter()->SetCalculateHiddenRows(false);
+    grid->CalcFooter(1);
+    EXPECT_EQ(grid->GetCellEx(1, grid->RowCount() - 1), String("own 1,5"));
+    grid->FloatingFooter()->OnCalcFooter = nullptr;
+    grid->CalcFooter(1);
+    EXPECT_EQ(grid->GetCellEx(1, grid->RowCount() - 1), String()) << "without a handler the cell is emptied";
+    grid->UnHideRowsAll();
+    grid->SetCellEx(1, 6, "custom");
 
     // Hidden footer: nothing changes.
     grid->FloatingFooter()->SetVisible(false);

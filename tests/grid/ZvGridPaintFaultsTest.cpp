@@ -2,7 +2,8 @@
 // holds no number, a cell's own clip that lifted the clip keeping scrolled
 // cells off the fixed ones, markup links that ignored the pointer and the
 // selection, objects that paint their own cells, shapes filled in their line
-// colour, graphics sized as their cell, selected rich text in its own colours.
+// colour, graphics sized as their cell, selected rich text in its own colours,
+// and merged cells beside a hidden column.
 
 #include "grid/ZvGrid.h"
 #include "grid/editors/ZvCellEditor.h"
@@ -404,6 +405,31 @@ TEST_F(ShownGridPaint, TheGridsColourTonesReachItsBuiltInEditors)
     EXPECT_EQ(picker->Look().BorderColor, TColor(0xF0F0F0));
     EXPECT_TRUE(picker->Look().MetroStyle);
     ClearKeyStates();
+}
+
+// The merge lives under the real columns; a hidden column before it must not
+// make the grid paint the merge's look one column off, or a plain cell in its place.
+TEST_F(ShownGridPaint, AMergedCellBesideAHiddenColumnPaintsOverItsOwnColumns)
+{
+    grid->SetColCount(6);
+    for (int c = 0; c < 6; ++c) grid->SetColWidths(c, 60);
+    grid->MergeCells(3, 2, 2, 1);
+    grid->SetCells(3, 2, "SUM");
+    grid->SetColors(3, 2, 0x00A000);
+    for (bool hidden : {false, true}) {
+        SCOPED_TRACE(hidden ? "column 1 hidden" : "all shown");
+        if (hidden) grid->HideColumn(1);
+        QApplication::processEvents();
+        const QImage img = grid->PaintToImage();
+        // Real columns 3 and 4 show as 2 and 3 with column 1 hidden.
+        const int left = (hidden ? 2 : 3) * 60;
+        const TRect merged{left + 2, grid->CellRect(0, 2).Top + 2, left + 118, grid->CellRect(0, 2).Bottom - 2};
+        const int area = merged.Width() * merged.Height();
+        EXPECT_GT(CountNear(img, 0x00A000, merged), area * 2 / 3);
+        EXPECT_GT(CountDark(img, merged), 10) << "its text";
+        const TRect before{left - 58, merged.Top, left - 2, merged.Bottom};
+        EXPECT_EQ(CountNear(img, 0x00A000, before), 0) << "the column before keeps its own look";
+    }
 }
 
 } // namespace

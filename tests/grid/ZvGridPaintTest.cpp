@@ -467,6 +467,26 @@ TEST_F(TPaintFixture, ComponentStyleEndsTheMetroScrollBarsUnlessCustom)
     EXPECT_EQ(grid->ComponentStyle(), TZvStyle::tsOffice2007Luna);
 }
 
+// Every look, a custom one too, brings the scroll type back to normal, and
+// with it the platform's scroll bars in place of the thin metro controls.
+TEST_F(TPaintFixture, ALookEndsTheMetroScrollControls)
+{
+    grid->SetLook(TGridLook::glStandard);
+    for (TGridLook look : {TGridLook::glXP, TGridLook::glCustom}) {
+        SCOPED_TRACE(int(look));
+        grid->HandleNeeded();
+        grid->SetScrollType(TScrollType::ssMetro);
+        ASSERT_NE(grid->VertScrollControl(), nullptr);
+        ASSERT_EQ(grid->ScrollBars(), ssNone);
+        grid->SetLook(look);
+        EXPECT_EQ(grid->ScrollType(), TScrollType::ssNormal);
+        EXPECT_EQ(grid->VertScrollControl(), nullptr);
+        EXPECT_EQ(grid->HorzScrollControl(), nullptr);
+        EXPECT_EQ(grid->ScrollBars(), ssBoth);
+        grid->SetLook(TGridLook::glStandard);
+    }
+}
+
 TEST_F(TPaintFixture, ColourTonesGiveAFlatLookThatCustomKeeps)
 {
     TColorTones tones;

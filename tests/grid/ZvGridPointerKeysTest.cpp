@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -219,6 +220,85 @@ TEST_F(PointerKeys, DisjunctRowsAPlainClickSelectsOneRowCtrlClickAddsAndRemoves)
     EXPECT_EQ(SelectedRows(), (std::vector<int>{2, 6}));
     Simulate::Click(grid, At(2, 7));
     EXPECT_EQ(SelectedRows(), (std::vector<int>{7}));
+}
+
+// A merged area counts as one cell: real 3 and 4 of rows 3 and 4 merged show
+// as displayed 2 and 3 beside the hidden column; every cell of it names the
+// base cell (2, 3) to a plain or Ctrl click, while a Shift click stores the
+// very cell clicked.
+TEST_F(PointerKeys, DisjunctCellClicksOnAMergedCellTakeItsBaseCellAndShiftTheCellItself)
+{
+    grid->MouseActions()->SetDisjunctCellSelect(true);
+    grid->MergeCells(3, 3, 2, 2);
+    std::vector<String> offered;
+    grid->OnSelectCell = [&](TObject*, int c, int r, bool&) { offered.push_back(QStringLiteral("%1,%2").arg(c).arg(r)); };
+    const auto selected = [&] {
+        std::vector<String> out;
+        for (int i = 0; i < grid->SelectedCellsCount(); ++i) {
+            const TGridCoord c = grid->SelectedCell(i);
+            out.push_back(QStringLiteral("%1,%2").arg(c.X).arg(c.Y));
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    Simulate::Click(grid, At(1, 2));
+    Simulate::Click(grid, At(3, 4));
+    EXPECT_EQ(selected(), std::vector<String>{"2,3"}) << "a plain click starts over from the base cell";
+    ClickWith(At(4, 6), VK_CONTROL, Qt::ControlModifier);
+    EXPECT_EQ(selected(), (std::vector<String>{"2,3", "4,6"}));
+    offered.clear();
+    ClickWith(At(3, 3), VK_CONTROL, Qt::ControlModifier);
+    EXPECT_EQ(selected(), std::vector<String>{"4,6"}) << "Ctrl on any of its cells toggles the base cell off";
+    EXPECT_FALSE(offered.empty());
+    EXPECT_EQ(offered.back(), "2,3") << "OnSelectCell is asked for the base cell";
+    ClickWith(At(2, 4), VK_CONTROL, Qt::ControlModifier);
+    EXPECT_EQ(selected(), (std::vector<String>{"2,3", "4,6"})) << "and on again";
+    // A Shift press starts the list over, and its release stores the cell clicked.
+    ClickWith(At(3, 4), VK_SHIFT, Qt::ShiftModifier);
+    EXPECT_EQ(selected(), std::vector<String>{"3,4"}) << "Shift stores the clicked cell itself";
+}
+
+// Rows merged in a column select and deselect together, from any of their
+// cells, with Ctrl; Shift reaches from the selection before to the rows of
+// the merged cell; a plain click on it selects its rows alone.
+TEST_F(PointerKeys, DisjunctRowClicksOnAMergedCellTakeAllItsRows)
+{
+    grid->MouseActions()->SetDisjunctRowSelect(true);
+    grid->MergeCells(3, 5, 1, 2);   // displayed column 2, rows 5 and 6
+    Simulate::Click(grid, At(4, 2));
+    ASSERT_EQ(SelectedRows(), (std::vector<int>{2}));
+    ClickWith(At(2, 6), VK_CONTROL, Qt::ControlModifier);
+    EXPECT_EQ(SelectedRows(), (std::vector<int>{2, 5, 6})) << "Ctrl on the lower cell adds both rows";
+    ClickWith(At(2, 6), VK_CONTROL, Qt::ControlModifier);
+    EXPECT_EQ(SelectedRows(), (std::vector<int>{2})) << "and takes both away again";
+    ClickWith(At(2, 5), VK_CONTROL, Qt::ControlModifier);
+    ClickWith(At(2, 5), VK_CONTROL, Qt::ControlModifier);
+    EXPECT_EQ(SelectedRows(), (std::vector<int>{2})) << "from the upper cell as well";
+    Simulate::Click(grid, At(2, 6));
+    EXPECT_EQ(SelectedRows(), (std::vector<int>{5, 6})) << "a plain click picks its rows alone";
+    Simulate::Click(grid, At(4, 3));
+    ClickWith(At(2, 6), VK_SHIFT, Qt::ShiftModifier);
+    EXPECT_EQ(SelectedRows(), (std::vector<int>{3, 4, 5, 6})) << "Shift reaches over the whole merged cell";
+}
+
+// Columns merged in a row likewise: real 4 and 5 of row 3 show as displayed 3
+// and 4, and a Ctrl click on either selects or deselects both columns.
+TEST_F(PointerKeys, DisjunctColumnClicksOnAMergedCellTakeAllItsColumns)
+{
+    grid->MouseActions()->SetDisjunctColSelect(true);
+    grid->MergeCells(4, 3, 2, 1);
+    const auto selectedCols = [&] {
+        std::vector<int> out;
+        for (int c = grid->FixedCols(); c < grid->ColCount(); ++c)
+            if (grid->GetColSelect(c)) out.push_back(c);
+        return out;
+    };
+    Simulate::Click(grid, At(1, 5));
+    ASSERT_EQ(selectedCols(), (std::vector<int>{1}));
+    ClickWith(At(4, 3), VK_CONTROL, Qt::ControlModifier);
+    EXPECT_EQ(selectedCols(), (std::vector<int>{1, 3, 4}));
+    ClickWith(At(3, 3), VK_CONTROL, Qt::ControlModifier);
+    EXPECT_EQ(selectedCols(), (std::vector<int>{1}));
 }
 
 // ---- Key down and key up ---------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 
 #include "platform/Forms.h"
 #include "platform/ImgList.h"
+#include "platform/MaskEdit.h"
 #include "platform/Messages.h"
 #include "tests/common/TestSeams.h"
 #include "tests/common/TestUtil.h"
@@ -549,6 +550,72 @@ TEST_F(PressRelease, AFormControlOpensItsEditorOverItsOwnRectangle)
     EXPECT_EQ(events, (std::vector<String>{"done 2,2 e1 EDIT hello", "list 2,3 c1 COMBO two 1 8",
                                            "select 2,3 2 c1 three", "done 2,3 c1 COMBO three"}));
     EXPECT_TRUE(grid->GetCellEx(2, 3).contains(QStringLiteral("VALUE=\"three\"")));
+}
+
+// A "MASK" control's editor takes its mask from PROP: keys no position takes
+// are dropped, and the value the mask makes goes back into the markup and to
+// OnControlEditDone, whether Enter hands it over or the focus leaves.
+TEST_F(PressRelease, AMaskControlTypesThroughItsMaskAndHandsBackTheMasksValue)
+{
+    grid->SetColWidths(2, 240);
+    grid->SetRowHeights(2, 32);
+    grid->SetOptions(grid->Options() + goEditing);
+    std::vector<String> done;
+    grid->OnControlEditDone = [&](TObject*, int r, int c, const String& id, const String& type, const String& value) {
+        done.push_back(QStringLiteral("%1,%2 %3 %4 %5").arg(c).arg(r).arg(id, type, value));
+    };
+    struct Case {
+        const char* Prop;
+        const char* Value;
+        const char* Keys;
+        bool ByEnter;
+        const char* Shown;   // while typing
+        const char* Result;
+    };
+    const Case cases[] = {
+        {"00/00", "", "1a2b34", true, "12/34", "12/34"},
+        {"00/00;0", "", "1a2b34", false, "12/34", "1234"},
+        {"00/00;0", "0911", "x7", true, "79/11", "7911"},
+        {"LL-00", "", "a1b22", false, "ab-22", "ab-22"},
+    };
+    TEdit* box = grid->FormControlEdit();
+    auto* masked = dynamic_cast<TCustomMaskEdit*>(box);
+    ASSERT_NE(masked, nullptr);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.Prop);
+        done.clear();
+        grid->SetCellEx(2, 2, QStringLiteral("at <CONTROL TYPE=\"MASK\" ID=\"m1\" VALUE=\"%1\" WIDTH=\"90\" PROP=\"%2\">")
+                                  .arg(QString::fromLatin1(k.Value), QString::fromLatin1(k.Prop)));
+        const TRect at = grid->CellControlRect(2, 2, QStringLiteral("m1"));
+        ASSERT_EQ(at.Width(), 90);
+        Click({at.Left + 20, (at.Top + at.Bottom) / 2});
+        ASSERT_TRUE(box->Visible());
+        ASSERT_TRUE(box->Focused());
+        EXPECT_EQ(masked->EditMask(), QString::fromLatin1(k.Prop));
+        masked->SetSelStart(0);
+        Simulate::Type(box, QString::fromLatin1(k.Keys));
+        EXPECT_EQ(masked->EditText(), QString::fromLatin1(k.Shown));
+        if (k.ByEnter) {
+            Simulate::Key(box, Qt::Key_Return, Qt::NoModifier, "\r");
+        } else {
+            Click(At(0, 4));
+            QApplication::processEvents();
+        }
+        EXPECT_FALSE(box->Visible());
+        ASSERT_EQ(done.size(), 1u);
+        EXPECT_EQ(done[0], QStringLiteral("2,2 m1 MASK %1").arg(QString::fromLatin1(k.Result)));
+        EXPECT_TRUE(grid->GetCellEx(2, 2).contains(QStringLiteral("VALUE=\"%1\"").arg(QString::fromLatin1(k.Result))))
+            << grid->GetCellEx(2, 2).toStdString();
+    }
+
+    // An "EDIT" control opened after it takes any key again.
+    grid->SetCellEx(2, 2, QStringLiteral("at <CONTROL TYPE=\"EDIT\" ID=\"e1\" VALUE=\"\" WIDTH=\"90\" PROP=\"00\">"));
+    const TRect at = grid->CellControlRect(2, 2, QStringLiteral("e1"));
+    Click({at.Left + 20, (at.Top + at.Bottom) / 2});
+    ASSERT_TRUE(box->Visible());
+    EXPECT_TRUE(masked->EditMask().isEmpty());
+    Simulate::Type(box, "ab/1");
+    EXPECT_EQ(box->Text(), String("ab/1"));
 }
 
 TEST_F(PressRelease, DraggingTheSelectionGripResizesTheSelectionAndReportsBoth)

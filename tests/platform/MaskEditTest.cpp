@@ -1,9 +1,16 @@
 // The edit-mask engine: reading masks, what each position takes, typing,
 // Backspace and Delete over literals, and laying a written value over a mask.
 #include "platform/MaskEdit.h"
+#include "platform/Forms.h"
+#include "platform/Messages.h"
 #include "platform/Regional.h"
+#include "tests/common/TestSeams.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -118,6 +125,91 @@ TEST(TEditMaskTest, WrittenValuesLieOverTheMask)
     EXPECT_TRUE(lead.Complete(QStringLiteral(" 7:05")));
     EXPECT_FALSE(lead.Complete(QStringLiteral(" 7: 5")));
     EXPECT_EQ(TEditMask().Apply(QStringLiteral("free")), QStringLiteral("free"));
+}
+
+// ---- The masked edit control -------------------------------------------------------------
+struct MaskEditControl : ::testing::Test {
+    TTestSeams seams;
+    std::unique_ptr<TForm> form = std::make_unique<TForm>(nullptr);
+    TMaskEdit* edit = nullptr;
+    void SetUp() override
+    {
+        form->SetBounds(0, 0, 200, 60);
+        edit = new TMaskEdit(form.get());
+        edit->SetParent(form.get());
+        form->Show();
+        edit->SetFocus();
+        QApplication::processEvents();
+    }
+};
+
+// Keys typed into the shown control: only what a position takes goes in,
+// literals stay in place, and Text is the value the mask makes of the box.
+TEST_F(MaskEditControl, TypedKeysGoThroughTheMask)
+{
+    struct TCase {
+        const char* Mask;
+        const char* Keys;   // "\b" is Backspace
+        const char* Shown;
+        const char* Value;
+    };
+    const TCase cases[] = {
+        {"00/00", "12ab34", "12/34", "12/34"},
+        {"00/00;0", "1x2y3z4", "12/34", "1234"},
+        {"00/00", "1/2", "12/__", "12/__"},
+        {"00/00;1; ", "9876\b\b5", "98/5 ", "98/5 "},
+        {">LL-00", "ab12", "AB-12", "AB-12"},
+        {"", "free 1/2", "free 1/2", "free 1/2"},
+    };
+    for (const TCase& k : cases) {
+        SCOPED_TRACE(k.Mask);
+        edit->SetEditMask(QString());
+        edit->SetText(QString());
+        edit->SetEditMask(QString::fromLatin1(k.Mask));
+        edit->SetSelStart(0);
+        edit->SetModified(false);
+        Simulate::Type(edit, QString::fromLatin1(k.Keys));
+        EXPECT_EQ(edit->EditText(), QString::fromLatin1(k.Shown));
+        EXPECT_EQ(edit->Text(), QString::fromLatin1(k.Value));
+        EXPECT_TRUE(edit->Modified());
+    }
+}
+
+// Written values lie over the mask; Delete, cut and paste keep the literals in
+// place and a pasted character no position takes is left out.
+TEST_F(MaskEditControl, WrittenDeletedCutAndPastedTextKeepsTheMask)
+{
+    edit->SetEditMask("00/00;0");
+    edit->SetText("1234");
+    EXPECT_EQ(edit->EditText(), String("12/34"));
+    EXPECT_EQ(edit->Text(), String("1234"));
+    // A new mask keeps the value.
+    edit->SetEditMask("00-00;0");
+    EXPECT_EQ(edit->EditText(), String("12-34"));
+    edit->SetEditMask("00/00;0");
+
+    edit->SetSelStart(0);
+    Simulate::Key(edit, Qt::Key_Delete);
+    EXPECT_EQ(edit->EditText(), String("_2/34"));
+    EXPECT_EQ(edit->SelStart(), 0);
+
+    edit->SetSelStart(1);
+    edit->SetSelLength(3);
+    Simulate::Key(edit, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), String("2/3"));
+    EXPECT_EQ(edit->EditText(), String("__/_4"));
+
+    QApplication::clipboard()->setText("7-x8 9");
+    edit->SetSelStart(0);
+    Simulate::Key(edit, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(edit->EditText(), String("78/94"));
+    EXPECT_EQ(edit->Text(), String("7894"));
+
+    // A read-only masked edit takes nothing.
+    edit->SetReadOnly(true);
+    edit->SetSelStart(0);
+    Simulate::Type(edit, "11");
+    EXPECT_EQ(edit->EditText(), String("78/94"));
 }
 
 } // namespace

@@ -85,16 +85,14 @@ void TFooterPanel::DrawGridCell(TCanvas& Canvas, int ACol, int ARow, const TRect
     TZvStringGrid& g = *FGrid;
     QPainter* painter = Canvas.Painter();
     if (!painter) return;   // painted only while the panel paints
-    // The grid paints in its own coordinates, where a normal cell above or
-    // left of the fixed cells is clipped away and a merged cell takes its
-    // place in the grid: the painter is moved so that the cell lands on R.
+    // The grid paints a displayed column in its own coordinates, where a
+    // normal cell above or left of the fixed cells is clipped away and a
+    // merged cell takes its whole area: the painter is moved so that the
+    // cell lands on R. The merged area is reckoned from the column widths
+    // and row heights, so it holds for a row far out of the grid's view.
     const int dx = g.FixedColsWidth(), dy = g.FixedRowsHeight();
     TRect at{R.Left + dx, R.Top + dy, R.Right + dx, R.Bottom + dy};
-    if (g.IsMergedCell(ACol, ARow)) {
-        const TRect placed = g.CellRect(ACol, ARow);
-        if (placed.Width() <= 0 || placed.Height() <= 0) return;   // out of the grid's view: nowhere to take it from
-        at = placed;
-    }
+    if (g.IsMergedCell(g.RealColIndex(ACol), ARow)) at = g.CellRect(ACol, ARow);
     painter->save();
     painter->translate(R.Left - at.Left, R.Top - at.Top);
     const TScopeExit restore([painter] { painter->restore(); });
@@ -157,9 +155,8 @@ void TFooterPanel::PaintLastRow(TCanvas& Canvas, int W)
         const int real = c < g.FixedCols() ? c : g.RealColIndex(c);
         if (!g.IsBaseCell(real, row)) return;
         TRect r{Left, 0, Left + Width, ClientHeight()};
-        // A merged cell takes the width of every column it spans.
-        for (int span = g.CellSpan(real, row).X, next = c + 1; span > 0 && next < g.ColCount(); --span, ++next)
-            r.Right += g.ColWidths(next);
+        // A merged cell takes the width of every shown column it spans.
+        if (g.IsMergedCell(real, row)) r.Right = r.Left + g.CellRect(c, row).Width();
         TBrush brush;
         TFont font;
         brush.SetColor(clNone);
@@ -174,7 +171,7 @@ void TFooterPanel::PaintLastRow(TCanvas& Canvas, int W)
             Canvas.FillRect(r);
         }
         if (g.OnFooterPaint) g.OnFooterPaint(this, real, &Canvas, r);
-        else DrawGridCell(Canvas, real, row, r);
+        else DrawGridCell(Canvas, c, row, r);
     });
 }
 
@@ -192,11 +189,14 @@ void TFooterPanel::Paint()
         const int col = footer.Column();
         if (col >= 0 && col < g.ColCount() && g.Row() >= 0 && g.Row() < g.RowCount()) {
             const TRect box{0, 0, W, client.Bottom};
+            // The preview shows the cell's own text colour, not the selection's.
+            const TColor selectionText = g.SwapSelectionTextColor(clNone);
+            const TScopeExit restore([&g, selectionText] { g.SwapSelectionTextColor(selectionText); });
             if (g.OnFooterPaint) {
                 g.OnFooterPaint(this, col, &canvas, box);
             } else {
                 const auto rehide = ShowLastRow(g);
-                DrawGridCell(canvas, g.RealColIndex(col), g.Row(), box);
+                DrawGridCell(canvas, col, g.Row(), box);
             }
         }
         break;

@@ -20,13 +20,16 @@
 #include "platform/HintWindow.h"
 #include "platform/Messages.h"
 #include "platform/Pictures.h"
+#include "platform/ScopeGuard.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 #include <QPainter>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -804,6 +807,164 @@ TEST_F(GridPanels, AMergedLastRowCellSpansItsColumnsInTheFooter)
     const int mid = face.height() / 2;
     EXPECT_EQ(QColor(face.pixel(119, mid)), ToQColor(0x0000C0)) << "no separator inside the merged cell";
     EXPECT_EQ(QColor(face.pixel(239, mid)), ToQColor(0x808080)) << "separators elsewhere stay";
+}
+
+// The footer draws the last row's merged cell with the cell's own face and
+// text while the grid's last row lies far below what the grid shows, with a
+// hidden column before it and with the grid scrolled right too.
+TEST_F(GridPanels, AMergedFooterCellKeepsItsLookWithTheLastRowOutOfView)
+{
+    struct Case {
+        const char* Name;
+        bool HideBefore;
+        int LeftCol;
+    };
+    const Case cases[] = {{"plain", false, 1}, {"hidden column before", true, 1}, {"scrolled right", false, 2}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.Name);
+        grid->UnHideColumnsAll();
+        grid->SplitAllCells();
+        grid->SetColCount(8);
+        grid->SetRowCount(60);
+        for (int c = 0; c < 8; ++c) grid->SetColWidths(c, 100);
+        const int last = grid->RowCount() - 1;
+        // Real columns 3 and 4 merged; with the hidden column they show as 2 and 3.
+        grid->MergeCells(3, last, 2, 1);
+        grid->SetCells(3, last, "TOTAL SUM");
+        grid->SetColors(3, last, 0x00A000);
+        grid->SetFontColors(3, last, clWhite);
+        grid->SetFontStyles(3, last, TFontStyles{TFontStyle::fsBold});
+        if (k.HideBefore) grid->HideColumn(1);
+        grid->SetLeftCol(k.LeftCol);
+        grid->FloatingFooter()->SetVisible(true);
+        grid->FloatingFooter()->SetFooterStyle(TFooterStyle::fsFixedLastRow);
+        QCoreApplication::processEvents();
+        ASSERT_LT(grid->TopRow() + grid->VisibleRowCount(), last) << "the last row is out of the grid's view";
+        TFooterPanel* footer = grid->FooterPanel();
+        ASSERT_GT(footer->Height(), 0);
+        const QImage shot = form->PaintToImage();
+        const TPoint origin = footer->ClientToParent({0, 0}, form.get());
+        const auto at = [&](int X, int Y) { return QColor(shot.pixel(origin.X + X, origin.Y + Y)); };
+        // Where the merged cell stands: after the fixed column, from its first shown column on.
+        const int first = grid->DisplColIndex(3);
+        const int left = 100 + (first - grid->LeftCol()) * 100;
+        const int mid = footer->Height() / 2;
+        int green = 0, white = 0;
+        for (int x = left + 3; x < left + 197; ++x)
+            for (int y = 2; y < footer->Height() - 2; ++y) {
+                const QColor c = at(x, y);
+                green += c == ToQColor(0x00A000);
+                white += c.red() > 200 && c.green() > 200 && c.blue() > 200;
+            }
+        EXPECT_GT(green, 194 * (footer->Height() - 4) / 2) << "the cell's colour across both columns";
+        EXPECT_GT(white, 20) << "the cell's text in its own colour";
+        EXPECT_EQ(at(left + 99, mid), ToQColor(0x00A000)) << "no separator inside the merged cell";
+        std::filesystem::create_directories(ScreenshotFolder().toStdString());
+        shot.save(ScreenshotFolder() + QStringLiteral("/footer-merged-last-row-%1.png").arg(&k - cases));
+    }
+}
+
+// In a right-to-left grid the columns still run left to right, and the
+// footer's cells stand under them; each text reads from its box's right edge
+// in the footer as in the grid: the last row's text ends where the same text
+// ends in the same column of the grid, and a preview's text ends at the right
+// of the box over the columns.
+TEST_F(GridPanels, ARightToLeftFooterReadsItsTextsAsTheGridsCells)
+{
+    // Right-to-left reading is what a right-to-left locale asks of a right-to-left grid.
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Arabic, QLocale::Egypt));
+    const TScopeExit restoreLocale([&] { QLocale::setDefault(before); });
+    for (int c = 0; c < 4; ++c) grid->SetColWidths(c, 120);
+    const int last = grid->RowCount() - 1;
+    grid->SetCells(2, 1, "NMN");
+    grid->SetCells(2, last, "NMN");
+    grid->SetRow(1);
+    grid->SetCol(3);
+    grid->SetBiDiMode(TBiDiMode::bdRightToLeft);
+    grid->FloatingFooter()->SetVisible(true);
+    grid->FloatingFooter()->SetColumn(2);
+    grid->FloatingFooter()->SetCustomTemplate("<#2>");
+    TFooterPanel* footer = grid->FooterPanel();
+    // The first and last dark columns of a text inside [From, To) of the picture's rows Top..Bottom.
+    const auto ink = [](const QImage& img, int From, int To, int Top, int Bottom) {
+        std::pair<int, int> span{-1, -1};
+        for (int x = From; x < To; ++x)
+            for (int y = Top + 2; y < Bottom - 2; ++y)
+                if (qGray(img.pixel(x, y)) < 90) {
+                    if (span.first < 0) span.first = x;
+                    span.second = x;
+                    break;
+                }
+        return span;
+    };
+    const int W = 480;   // the four columns
+    const TRect cell = grid->CellRect(2, 1);
+    ASSERT_EQ(cell.Left, 240) << "the grid's columns run left to right";
+    const QImage shot = form->PaintToImage();
+    const auto inGrid = ink(shot, cell.Left + 2, cell.Right - 2, cell.Top, cell.Bottom);
+    ASSERT_GT(inGrid.first - cell.Left, 60) << "the grid reads the text from the cell's right edge";
+    struct Case {
+        const char* Name;
+        TFooterStyle Style;
+        int From, To;   // the box the text stands in
+        int TextEnd;    // where the text's last dark column lies in the footer
+    };
+    const int fromRight = cell.Right - inGrid.second;
+    const Case cases[] = {{"last row", TFooterStyle::fsFixedLastRow, cell.Left, cell.Right, inGrid.second},
+                          {"preview", TFooterStyle::fsColumnPreview, 2, W, W - 1 - fromRight},
+                          {"template", TFooterStyle::fsCustomPreview, 2, W, W - 1 - fromRight}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.Name);
+        grid->FloatingFooter()->SetFooterStyle(k.Style);
+        const QImage face = footer->PaintToImage();
+        const auto inFooter = ink(face, k.From, k.To, 0, face.height());
+        EXPECT_NEAR(inFooter.second, k.TextEnd, 4);
+        EXPECT_GT(inFooter.first, k.TextEnd - 40) << "one text, at the right of its box";
+    }
+    std::filesystem::create_directories(ScreenshotFolder().toStdString());
+    grid->FloatingFooter()->SetFooterStyle(TFooterStyle::fsFixedLastRow);
+    QCoreApplication::processEvents();
+    form->PaintToImage().save(ScreenshotFolder() + "/footer-right-to-left.png");
+}
+
+// The column preview shows the current row's cell in the cell's own text
+// colour even where the cell is selected, and the grid keeps its selection
+// text colour for its own cells.
+TEST_F(GridPanels, TheColumnPreviewSuspendsTheSelectionTextColour)
+{
+    for (int c = 0; c < 4; ++c) grid->SetColWidths(c, 120);
+    grid->MouseActions()->SetDisjunctCellSelect(true);
+    grid->SetSelectionTextColor(0x0000FF);
+    grid->SetCells(2, 3, "MMMMMM");
+    grid->SetRow(3);
+    grid->SetCol(2);
+    grid->SetSelectedCells(2, 3, true);
+    grid->FloatingFooter()->SetVisible(true);
+    grid->FloatingFooter()->SetFooterStyle(TFooterStyle::fsColumnPreview);
+    grid->FloatingFooter()->SetColumn(2);
+    std::vector<TColor> seen;
+    grid->OnFooterPaint = [&](TObject*, int, TCanvas*, TRect) { seen.push_back(grid->SelectionTextColor()); };
+    (void)grid->FooterPanel()->PaintToImage();
+    EXPECT_EQ(seen, std::vector<TColor>{clNone}) << "a paint handler draws with it suspended too";
+    grid->OnFooterPaint = nullptr;
+    const auto count = [](const QImage& img, const TRect& r, auto pred) {
+        int n = 0;
+        for (int y = r.Top; y < r.Bottom; ++y)
+            for (int x = r.Left; x < r.Right; ++x) n += pred(QColor(img.pixel(x, y)));
+        return n;
+    };
+    const auto red = [](const QColor& c) { return c.red() > 160 && c.green() < 90 && c.blue() < 90; };
+    const auto dark = [](const QColor& c) { return qGray(c.rgb()) < 90; };
+    const QImage face = grid->FooterPanel()->PaintToImage();
+    const TRect box{2, 2, 478, face.height() - 2};
+    EXPECT_GT(count(face, box, dark), 20) << "the text in the cell's own colour";
+    EXPECT_EQ(count(face, box, red), 0) << "not in the selection's";
+    EXPECT_EQ(grid->SelectionTextColor(), TColor(0x0000FF)) << "given back";
+    const QImage shown = grid->PaintToImage();
+    const TRect cell = grid->CellRect(2, 3);
+    EXPECT_GT(count(shown, {cell.Left + 2, cell.Top + 2, cell.Right - 2, cell.Bottom - 2}, red), 20)
+        << "the grid's own cell keeps the selection's text colour";
 }
 
 // Without a paint handler the footer shows the cells' own texts, drawn as the
