@@ -601,8 +601,9 @@ void TBaseGrid::MergeCells(int c, int r, int spanx, int spany)
             props->SetCellSpanY(base ? spany - 1 : j - r);
         }
     }
+    // The store's columns repaint where they are shown.
     for (int i = c; i < c + spanx; ++i)
-        for (int j = r; j < r + spany; ++j) RepaintCell(i, j);
+        for (int j = r; j < r + spany; ++j) RepaintCell(DisplColIndex(i), j);
 }
 
 void TBaseGrid::SplitCells(int c, int r)
@@ -615,7 +616,7 @@ void TBaseGrid::SplitCells(int c, int r)
             props->SetIsBaseCell(true);
             props->SetCellSpanX(-1);
             props->SetCellSpanY(-1);
-            RepaintCell(i, j);
+            RepaintCell(DisplColIndex(i), j);
         }
     }
     --FMergeCount;
@@ -708,9 +709,11 @@ int TBaseGrid::FixedRowsHeight() const
 
 void TBaseGrid::MoveToBaseCell()
 {
-    if (!HasCellObject(Col(), Row())) return;
-    const TPoint b = BaseCell(Col(), Row());
-    SetCol(b.X);
+    // The current column is a shown one; the merge lives under the stored column.
+    const int stored = RealColIndex(Col());
+    if (!HasCellObject(stored, Row())) return;
+    const TPoint b = BaseCell(stored, Row());
+    SetCol(DisplColIndex(b.X));
     SetRow(b.Y);
 }
 
@@ -767,17 +770,20 @@ void TBaseGrid::PaintCellFrame(TCanvas* ACanvas, int ACol, int ARow, bool Full, 
         ACanvas->FillRect(ARect);
         return;
     }
-    int bc = ACol, br = ARow;
-    if (!BaseCellOf(ACol, ARow, bc, br)) {
+    // ACol is a shown column; the merge data lives under its stored column.
+    const int stored = RealColIndex(ACol);
+    int bc = stored, br = ARow;
+    if (!BaseCellOf(stored, ARow, bc, br)) {
         // A merged area is painted once per paint cycle, by the first of its cells asked for.
         TCellProperties* base = PropsAt(bc, br);
         if (base && base->PaintID() != FPaintID) {
             base->SetPaintID(FPaintID);
-            PaintCellFrame(ACanvas, bc, br, Full, AState, Full ? CellRect(bc, br) : ARect);
+            const int shownBase = DisplColIndex(bc);
+            PaintCellFrame(ACanvas, shownBase, br, Full, AState, Full ? CellRect(shownBase, br) : ARect);
         }
         return;
     }
-    if (TCellProperties* props = PropsAt(ACol, ARow); props && (props->CellSpanX() > 0 || props->CellSpanY() > 0))
+    if (TCellProperties* props = PropsAt(stored, ARow); props && (props->CellSpanX() > 0 || props->CellSpanY() > 0))
         props->SetPaintID(FPaintID);
 
     const bool fixed = IsFixed(ACol, ARow);
@@ -786,7 +792,7 @@ void TBaseGrid::PaintCellFrame(TCanvas* ACanvas, int ACol, int ARow, bool Full, 
         AState.Include(gdFixed);
     }
     // The platform hands one cell's rectangle; a merged area paints over all of its cells.
-    if (Full && IsMergedCell(ACol, ARow)) ARect = CellRect(ACol, ARow);
+    if (Full && IsMergedCell(stored, ARow)) ARect = CellRect(ACol, ARow);
 
     // A partly scrolled cell must not paint over the fixed cells.
     const int x0 = ACol >= FixedCols() ? FixedColsWidth() : 0;
@@ -1006,9 +1012,10 @@ void TBaseGrid::InitialCellProperties(int, int, TCellGradientDirection& GD, bool
     ColorTo = clNone;
 }
 
-void TBaseGrid::UpdateCellScrollBar(int, int) {}
+void TBaseGrid::UpdateCellScrollBar(int, int) {}   // the base grid has no cell scroll bars
 bool TBaseGrid::HasCustomCellBorders() { return false; }
 bool TBaseGrid::UsesVCLStyles() { return false; }
+// The base grid keeps the brush and font its painter set up: the string grid's drawing engine fills them in.
 void TBaseGrid::GetVisualProperties(int, int, TGridDrawState&, bool, bool, bool, TBrush*, TColor&, TColor&, TColor&,
                                     TFont*, TAlignment&, TVAlignment&, bool&, TCellGradientDirection&)
 {
@@ -1037,9 +1044,12 @@ void TBaseGrid::KeyDown(WORD& Key, TShiftState Shift) { KeyDownHook(Key, Shift);
 
 void TBaseGrid::KeyDownHook(WORD& Key, TShiftState Shift)
 {
-    const TCellProperties* props = HasCellObject(Col(), Row()) ? PropsAt(Col(), Row()) : nullptr;
-    const TPoint b = props ? BaseCell(Col(), Row()) : TPoint{Col(), Row()};
+    // The merge lives under the stored columns; the moves are made in shown ones.
+    const int stored = RealColIndex(Col());
+    const TCellProperties* props = HasCellObject(stored, Row()) ? PropsAt(stored, Row()) : nullptr;
+    const TPoint b = props ? BaseCell(stored, Row()) : TPoint{stored, Row()};
     const TCellProperties* base = props ? PropsAt(b.X, b.Y) : nullptr;
+    const int shownBase = DisplColIndex(b.X);
     switch (Key) {
     case VK_NEXT:
         if (RowCount() == VisibleRowCount() + TopRow() - FixedRows() + 1 && FHideLastRow && RowCount() > 1)
@@ -1047,8 +1057,9 @@ void TBaseGrid::KeyDownHook(WORD& Key, TShiftState Shift)
         break;
     case VK_RIGHT:
         if (base) {
-            const int e = b.X + std::max(base->CellSpanX(), 0);
-            if (e >= Col() && Col() < ColCount() - 1 && b.X < ColCount() - 1 && e < ColCount()) SetCol(e);
+            // The area's last shown column: a hidden column inside the area takes no place.
+            const int e = DisplColIndex(b.X + std::max(base->CellSpanX(), 0) + 1) - 1;
+            if (e >= Col() && Col() < ColCount() - 1 && shownBase < ColCount() - 1 && e < ColCount()) SetCol(e);
         }
         break;
     case VK_DOWN:
@@ -1059,7 +1070,7 @@ void TBaseGrid::KeyDownHook(WORD& Key, TShiftState Shift)
         break;
     case VK_LEFT:
         // From a covered cell the step starts at the area's left edge, so it leaves the area.
-        if (base && b.X < Col() && FixedCols() < Col() && b.X > 0) SetCol(b.X);
+        if (base && shownBase < Col() && FixedCols() < Col() && shownBase > 0) SetCol(shownBase);
         break;
     case VK_UP:
         if (base && b.Y < Row() && FixedRows() < Row() && b.Y > 0) SetRow(b.Y);
@@ -1096,11 +1107,11 @@ void TBaseGrid::TopLeftChangeHook()
     const int lastRow = std::min(TopRow() + VisibleRowCount(), RowCount() - 1);
     for (int r = TopRow(); r <= lastRow; ++r)
         for (int c = 0; c < FixedCols(); ++c)
-            if (IsMergedCell(c, r)) RepaintCell(c, r);
+            if (IsMergedCell(RealColIndex(c), r)) RepaintCell(c, r);
     const int lastCol = std::min(LeftCol() + VisibleColCount(), ColCount() - 1);
     for (int c = LeftCol(); c <= lastCol; ++c)
         for (int r = 0; r < FixedRows(); ++r)
-            if (IsMergedCell(c, r)) RepaintCell(c, r);
+            if (IsMergedCell(RealColIndex(c), r)) RepaintCell(c, r);
 }
 
 String TBaseGrid::GetEditText(int ACol, int ARow) { return EditTextGetHook(ACol, ARow); }

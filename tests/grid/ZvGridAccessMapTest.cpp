@@ -290,6 +290,35 @@ TEST_F(AccessMap, TheCurrentCellOfAMergedAreaIsItsBaseCell)
     EXPECT_EQ(grid->GetCellsEx(3, 3), String("through!"));
 }
 
+// Beside a hidden column a merged area is still one cell to the keys and to the
+// paint: the keys leave it in one step or land on its base cell, and only the
+// base cell paints the area's contents.
+TEST_F(AccessMap, AMergedAreaBesideAHiddenColumnMovesAndPaintsAsOneCell)
+{
+    grid->MergeCells(2, 3, 2, 2);   // real 2..3, rows 3..4: display 1..2
+    const struct Step {
+        Qt::Key key;
+        int fromCol, fromRow, col, row;
+    } steps[] = {
+        {Qt::Key_Down, 1, 2, 1, 3},    // onto the area: its base cell
+        {Qt::Key_Down, 1, 3, 1, 5},    // out of it in one step
+        {Qt::Key_Right, 1, 3, 3, 3},
+        {Qt::Key_Left, 3, 4, 1, 3},    // onto a covered cell, then to its base cell
+        {Qt::Key_Up, 2, 5, 1, 3},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(QStringLiteral("key %1 from %2,%3").arg(int(s.key), 0, 16).arg(s.fromCol).arg(s.fromRow).toStdString());
+        grid->FocusCell(s.fromCol, s.fromRow);
+        Simulate::Key(grid, s.key);
+        EXPECT_EQ(grid->Col(), s.col);
+        EXPECT_EQ(grid->Row(), s.row);
+    }
+    const auto painted = RepaintedBy([&] { grid->Invalidate(); });
+    EXPECT_TRUE(Holds(painted, 1, 3)) << "the base cell paints the area";
+    for (const auto& [c, r] : {std::pair{2, 3}, std::pair{1, 4}, std::pair{2, 4}})
+        EXPECT_FALSE(Holds(painted, c, r)) << "covered cell " << c << "," << r << " paints nothing of its own";
+}
+
 TEST_F(AccessMap, ACellControlCoversItsMergedAreaAndLeavesNothingRegisteredWhenTakenAway)
 {
     grid->MergeCells(2, 3, 2, 2);
