@@ -38,16 +38,15 @@
 #include <QStyle>
 #include <cmath>
 
-namespace {
-constexpr std::uintptr_t GridTimerId = 111;
-constexpr unsigned GridTimerInterval = 500;
-
-// The window system's scroll-bar thickness, which the grid takes as its default scroll width.
 int SystemScrollBarExtent()
 {
     QStyle* style = QApplication::style();
     return style ? style->pixelMetric(QStyle::PM_ScrollBarExtent) : 16;
 }
+
+namespace {
+constexpr std::uintptr_t GridTimerId = 111;
+constexpr unsigned GridTimerInterval = 500;
 
 // The cursor shown over links in cells; one for the whole grid unit.
 TCursor LinkCursor = crDefault;

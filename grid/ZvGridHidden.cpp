@@ -531,9 +531,8 @@ void TZvStringGrid::ScrollInView(int ColIndex, int RowIndex)
     if (rowsFit) return;
     SetTopRow(std::min(t, RowCount() - VisibleRowCount() + 1));
     if (!SearchFooter()->Visible()) return;
-    constexpr int ScrollBarHeight = 17;
     const int panel = SearchPanel() ? SearchPanel()->Height() : 0;
-    const int limit = Height() - panel - (colsFit ? 0 : ScrollBarHeight);
+    const int limit = Height() - panel - (colsFit ? 0 : SystemScrollBarExtent());
     while (TopRow() < RowCount() - 1 && CellRect(FixedCols(), RowIndex).Bottom > limit) {
         const int before = TopRow();
         SetTopRow(TopRow() + 1);
