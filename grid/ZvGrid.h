@@ -1335,6 +1335,8 @@ public:
     void QuickSortIndexed(int Left, int Right);
     // Swaps the two rows when they are out of order on Col (ties go to the next columns).
     bool SortLine(int Col, int ARow1, int ARow2);
+    // The swap a sort makes: the rows with everything that belongs to them and their cross-reference entries.
+    virtual void SortSwapRows(int ARow1, int ARow2);
     // -1, 0 or 1: the cell of Row1 before, equal to or after the one of Row2 in ascending order.
     int CompareCells(int ACol, int Row1, int Row2, TSortDirection Direction);
     std::function<void(TObject* Sender, int OldRow, int NewRow)> OnRowChanged;
@@ -1504,6 +1506,8 @@ public:
     int GetPrintColOffset(int ACol) const;
     int PrintColWidth(int ACol) const { return GetPrintColWidth(ACol); }
     int PrintColOffset(int ACol) const { return GetPrintColOffset(ACol); }
+    // The page number text of a printed page; OnPrintGetPageNum may change it.
+    virtual void FirePrintGetPageNum(int PageNum, int PageColNum, String& PageNumString);
     // Jobs on the platform printer (platform/Printers.h).
     void Print();
     void PrintSelection();

@@ -469,13 +469,13 @@ String TZvGridPrint::PrintPageNumberText() const
     String text;
     if (FBands) {
         text = QStringLiteral("%1-%2").arg(FBandPage + 1).arg(FBand);
-        if (FGrid->OnPrintGetPageNum) FGrid->OnPrintGetPageNum(FGrid, FBandPage + 1, FBand, text);
+        FGrid->FirePrintGetPageNum(FBandPage + 1, FBand, text);
         return text;
     }
     text = String::number(FPages + 1 + p->PageNumberOffset());
     if (!p->PageNumSep().isEmpty() && FPageCount > 1 && FPageCount != UnknownPageTotal)
         text += p->PageNumSep() + String::number(FPageCount + p->MaxPagesOffset());
-    if (FGrid->OnPrintGetPageNum) FGrid->OnPrintGetPageNum(FGrid, FPages + 1, FBand, text);
+    FGrid->FirePrintGetPageNum(FPages + 1, FBand, text);
     return text;
 }
 
@@ -966,6 +966,11 @@ int TZvStringGrid::MapFontHeight(int PointSize) const
 }
 
 int TZvStringGrid::MapFontSize(int Height) const { return int(Height * 72.0 / 254.0); }
+
+void TZvStringGrid::FirePrintGetPageNum(int PageNum, int PageColNum, String& PageNumString)
+{
+    if (OnPrintGetPageNum) OnPrintGetPageNum(this, PageNum, PageColNum, PageNumString);
+}
 
 int TZvStringGrid::GetPrintColWidth(int ACol) const
 {
