@@ -275,6 +275,8 @@ public:
     virtual void AssignCells(TPersistent* Source);
     virtual int GetVersionNr();
     virtual String GetVersionString();
+    int VersionNr() { return GetVersionNr(); }
+    String VersionString() { return GetVersionString(); }
 
     // ==== Overrides of the base grid's steps ===========================================
     bool IsFixed(int ACol, int ARow) override;
@@ -1690,6 +1692,13 @@ public:
     TBorderStyle BorderStyle() const;
     void SetBorderStyle(TBorderStyle Value);
     TColor VUDGradientFrom() const;
+    TColor VUDGradientTo() const { return VUDGradient(TLookGradient::lgTo); }
+    TColor VUDGradientMirrorFrom() const { return VUDGradient(TLookGradient::lgMirrorFrom); }
+    TColor VUDGradientMirrorTo() const { return VUDGradient(TLookGradient::lgMirrorTo); }
+    void SetVUDGradientFrom(TColor Value) { SetVUDGradient(TLookGradient::lgFrom, Value); }
+    void SetVUDGradientTo(TColor Value) { SetVUDGradient(TLookGradient::lgTo, Value); }
+    void SetVUDGradientMirrorFrom(TColor Value) { SetVUDGradient(TLookGradient::lgMirrorFrom, Value); }
+    void SetVUDGradientMirrorTo(TColor Value) { SetVUDGradient(TLookGradient::lgMirrorTo, Value); }
     TColor VUDGradient(TLookGradient which) const;
     void SetVUDGradient(TLookGradient which, TColor Value);
     TZvStyle ComponentStyle() const;

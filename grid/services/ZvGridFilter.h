@@ -37,7 +37,8 @@ private:
     bool FFilterDropDownCheck = false;
     TFilterDropDownColumns FFilterDropDownColumns = TFilterDropDownColumns::fdNormal;
     int FFilterDropDownRow = 0;
-    bool FFilterNormalCellsOnly = false;
+    // A new grid leaves group headers and summaries standing: they are no data to filter.
+    bool FFilterNormalCellsOnly = true;
     bool FAutoFilterUpdate = true;
     bool FFilterIncremental = false;
     // FixedRows as the first application of the filter found it; -1 before any.

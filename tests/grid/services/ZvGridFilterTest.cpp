@@ -367,7 +367,7 @@ TEST_F(GridFilter, NarrowingFollowsTheTypedText)
 
 TEST_F(GridFilter, NodeAndSummaryRowsStayOnlyWhenAsked)
 {
-    EXPECT_FALSE(grid->FilterNormalCellsOnly());
+    EXPECT_TRUE(grid->FilterNormalCellsOnly());
     Fill({"group", "x", "y"});
     grid->AddNode(1, 3);
     grid->SetFilterNormalCellsOnly(true);
