@@ -331,8 +331,14 @@ void TZvStringGrid::StoreCellText(int ACol, int ARow, const String& Value)
 {
     const int rc = RealColIndex(ACol);
     if (UndoRedo()) UndoRedo()->RegisterChange(rc, ARow, GetCellEx(rc, ARow), Value);
-    if (HasCheckBox(rc, ARow)) ChangeCheckBoxState(rc, ARow, Value == CheckTrue());
-    else SetCellEx(rc, ARow, Value);
+    if (HasCheckBox(rc, ARow)) {
+        // A column may tick its boxes with its own text (the column grid's, OnGetCheckTrue's).
+        String checkTrue;
+        QueryCheckTrue(rc, ARow, checkTrue);
+        ChangeCheckBoxState(rc, ARow, Value == checkTrue);
+    } else {
+        SetCellEx(rc, ARow, Value);
+    }
     if (rc != ACol) RepaintCell(ACol, ARow);
 }
 
