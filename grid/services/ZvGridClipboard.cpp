@@ -591,7 +591,10 @@ void TZvStringGrid::PasteSelectionFromClipboard()
         const int rc = RealColIndex(sel.Left);
         String value = GetCellEx(rc, sel.Top);
         bool state = false;
-        if (HasCheckBox(rc, sel.Top) && GetCheckBoxState(rc, sel.Top, state)) value = state ? CheckTrue() : CheckFalse();
+        if (HasCheckBox(rc, sel.Top) && GetCheckBoxState(rc, sel.Top, state)) {
+            if (state) QueryCheckTrue(rc, sel.Top, value);
+            else QueryCheckFalse(rc, sel.Top, value);
+        }
         for (int c = sel.Left; c <= sel.Right; ++c)
             for (int r = sel.Top; r <= sel.Bottom; ++r)
                 if (TZvGridClipboard::MayTouch(*this, c, r)) fillCell(c, r, value);
