@@ -158,6 +158,8 @@ void TZvStringGrid::ShiftHiddenRowColumns(int ColIndex, int Count)
 
 void TZvStringGrid::MoveColumn(int FromIndex, int ToIndex)
 {
+    // The order before the first move is the one ResetColumnOrder puts back.
+    if (d->FColumnOrder->Empty()) SetColumnOrder();
     // The base grid moves cells, widths and the current cell together; the
     // column-moved step that follows only notifies.
     TBaseGrid::MoveColumn(FromIndex, ToIndex);

@@ -586,6 +586,19 @@ TEST_F(AccessMap, ResettingTheColumnOrderPutsMovedColumnsBack)
     for (int c = 0; c < 6; ++c) EXPECT_EQ(grid->GetCellEx(c, 3), QStringLiteral("%1:3").arg(c)) << c;
 }
 
+// A grid that never recorded its column order records it at its first move,
+// so the order before any move is the one a reset puts back.
+TEST_F(AccessMap, TheFirstColumnMoveRecordsTheOrderToGoBackTo)
+{
+    grid->UnHideColumn(1);
+    grid->ColumnOrder()->Clear();
+    grid->MoveColumn(1, 4);
+    grid->MoveColumn(5, 2);
+    ASSERT_NE(grid->GetCellEx(1, 3), String("1:3"));
+    grid->ResetColumnOrder();
+    for (int c = 0; c < 6; ++c) EXPECT_EQ(grid->GetCellEx(c, 3), QStringLiteral("%1:3").arg(c)) << c;
+}
+
 // The modified-row marks sit in column 0: a new mark colour paints that column
 // again, and only it, and the marks of modified rows take the colour.
 TEST_F(AccessMap, AChangedModifiedMarkRepaintsColumnZero)
