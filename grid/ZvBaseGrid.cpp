@@ -412,6 +412,17 @@ void TBaseGrid::FreeStoredRowsProperties(int From, int To)
             }
 }
 
+void TBaseGrid::ResyncOwnerRows(int From, int To)
+{
+    // A grid that never made properties has none to tell.
+    if (!FHasCellProps) return;
+    const TGridCellStore& store = Store();
+    To = std::min(To, store.RowCapacity());
+    for (int r = std::max(From, 0); r < To; ++r)
+        for (int c = 0; c < store.ColCapacity(r); ++c)
+            if (TCellProperties* props = PropsAt(c, r)) props->SetOwnerRow(r);
+}
+
 void TBaseGrid::ClearAllCellProperties() { FreeStoredRowsProperties(0, Store().RowCapacity()); }
 
 // Rows cut off by a smaller count lose their properties: texts may come back with the rows,

@@ -209,6 +209,7 @@ std::vector<std::unique_ptr<TGridItem>> TZvStringGrid::TakeRowsOut(const std::ve
         }
     }
     SetRowCount(RowCount());
+    ResyncOwnerRows(*std::min_element(Rows.begin(), Rows.end()), RowCount());
     return items;
 }
 
@@ -261,6 +262,7 @@ void TZvStringGrid::PutRowsBack(std::vector<std::pair<int, std::unique_ptr<TGrid
         if (RowHeights(row) != item->Height() && item->Height() > 0) SetRowHeights(row, item->Height());
     }
     SetRowCount(RowCount());
+    ResyncOwnerRows(Targets.front().first, RowCount());
 }
 
 void TZvStringGrid::HideRow(int Rowindex)
@@ -488,6 +490,7 @@ void TZvStringGrid::MoveRows(int FromIndex, int ToIndex, int Count)
     for (int i = 0; i < Count; ++i) order.push_back(FromIndex + i);
     order.insert(order.end(), rest.begin() + (ToIndex - lo), rest.end());
     TBaseGrid::ReorderRows(lo, order);
+    ResyncOwnerRows(lo, hi);
     CellControlsUpdate(false);
 }
 

@@ -628,3 +628,28 @@ TEST_F(AccessMap, ClosingTheSearchFooterWhileHighlightingTakesTheMarksAway)
     EXPECT_FALSE(grid->SearchFooter()->Visible());
     EXPECT_EQ(grid->GetGridCell(3, 2), String("3:2")) << "no marks outlive the closed footer";
 }
+
+// A cell's properties repaint the cell where it shows now: rows hidden, shown
+// again, inserted, removed or moved above it carry its place along.
+TEST_F(AccessMap, APropertySetterRepaintsItsCellWhereverRowOperationsMovedIt)
+{
+    TCellProperties* props = grid->GetCellProperties(3, 5);   // shown at display column 2
+    const struct Step {
+        const char* name;
+        std::function<void()> operation;
+        int row;   // where the cell shows afterwards
+    } steps[] = {
+        {"rows above hidden", [&] { grid->HideRows(1, 2); }, 3},
+        {"shown again", [&] { grid->UnHideRows(1, 2); }, 5},
+        {"rows inserted above", [&] { grid->InsertRows(1, 2); }, 7},
+        {"rows removed above", [&] { grid->RemoveRows(1, 2); }, 5},
+        {"moved up", [&] { grid->MoveRows(5, 1, 1); }, 1},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        s.operation();
+        ASSERT_EQ(grid->GetGridObject(3, s.row), props);
+        const auto painted = RepaintedBy([&] { props->SetBrushColor(props->BrushColor() == clRed ? clLime : clRed); });
+        EXPECT_TRUE(Holds(painted, 2, s.row));
+    }
+}
