@@ -412,6 +412,17 @@ void TBaseGrid::FreeStoredRowsProperties(int From, int To)
             }
 }
 
+void TBaseGrid::ResyncOwnerRows(int From, int To)
+{
+    // A grid that never made properties has none to tell.
+    if (!FHasCellProps) return;
+    const TGridCellStore& store = Store();
+    To = std::min(To, store.RowCapacity());
+    for (int r = std::max(From, 0); r < To; ++r)
+        for (int c = 0; c < store.ColCapacity(r); ++c)
+            if (TCellProperties* props = PropsAt(c, r)) props->SetOwnerRow(r);
+}
+
 void TBaseGrid::ClearAllCellProperties() { FreeStoredRowsProperties(0, Store().RowCapacity()); }
 
 // Rows cut off by a smaller count lose their properties: texts may come back with the rows,
@@ -601,8 +612,9 @@ void TBaseGrid::MergeCells(int c, int r, int spanx, int spany)
             props->SetCellSpanY(base ? spany - 1 : j - r);
         }
     }
+    // The store's columns repaint where they are shown.
     for (int i = c; i < c + spanx; ++i)
-        for (int j = r; j < r + spany; ++j) RepaintCell(i, j);
+        for (int j = r; j < r + spany; ++j) RepaintCell(DisplColIndex(i), j);
 }
 
 void TBaseGrid::SplitCells(int c, int r)
@@ -615,7 +627,7 @@ void TBaseGrid::SplitCells(int c, int r)
             props->SetIsBaseCell(true);
             props->SetCellSpanX(-1);
             props->SetCellSpanY(-1);
-            RepaintCell(i, j);
+            RepaintCell(DisplColIndex(i), j);
         }
     }
     --FMergeCount;
@@ -708,9 +720,11 @@ int TBaseGrid::FixedRowsHeight() const
 
 void TBaseGrid::MoveToBaseCell()
 {
-    if (!HasCellObject(Col(), Row())) return;
-    const TPoint b = BaseCell(Col(), Row());
-    SetCol(b.X);
+    // The current column is a shown one; the merge lives under the stored column.
+    const int stored = RealColIndex(Col());
+    if (!HasCellObject(stored, Row())) return;
+    const TPoint b = BaseCell(stored, Row());
+    SetCol(DisplColIndex(b.X));
     SetRow(b.Y);
 }
 
@@ -1012,6 +1026,7 @@ void TBaseGrid::InitialCellProperties(int, int, TCellGradientDirection& GD, bool
 void TBaseGrid::UpdateCellScrollBar(int, int) {} // the plain grid has no cell scroll bars
 bool TBaseGrid::HasCustomCellBorders() { return false; }
 bool TBaseGrid::UsesVCLStyles() { return false; }
+// The base grid keeps the brush and font its painter set up: the string grid's drawing engine fills them in.
 void TBaseGrid::GetVisualProperties(int, int, TGridDrawState&, bool, bool, bool, TBrush*, TColor&, TColor&, TColor&,
                                     TFont*, TAlignment&, TVAlignment&, bool&, TCellGradientDirection&)
 {
@@ -1040,9 +1055,12 @@ void TBaseGrid::KeyDown(WORD& Key, TShiftState Shift) { KeyDownHook(Key, Shift);
 
 void TBaseGrid::KeyDownHook(WORD& Key, TShiftState Shift)
 {
-    const TCellProperties* props = HasCellObject(Col(), Row()) ? PropsAt(Col(), Row()) : nullptr;
-    const TPoint b = props ? BaseCell(Col(), Row()) : TPoint{Col(), Row()};
+    // The merge lives under the stored columns; the moves are made in shown ones.
+    const int stored = RealColIndex(Col());
+    const TCellProperties* props = HasCellObject(stored, Row()) ? PropsAt(stored, Row()) : nullptr;
+    const TPoint b = props ? BaseCell(stored, Row()) : TPoint{stored, Row()};
     const TCellProperties* base = props ? PropsAt(b.X, b.Y) : nullptr;
+    const int shownBase = DisplColIndex(b.X);
     switch (Key) {
     case VK_NEXT:
         if (RowCount() == VisibleRowCount() + TopRow() - FixedRows() + 1 && FHideLastRow && RowCount() > 1)
@@ -1050,8 +1068,9 @@ void TBaseGrid::KeyDownHook(WORD& Key, TShiftState Shift)
         break;
     case VK_RIGHT:
         if (base) {
-            const int e = b.X + std::max(base->CellSpanX(), 0);
-            if (e >= Col() && Col() < ColCount() - 1 && b.X < ColCount() - 1 && e < ColCount()) SetCol(e);
+            // The area's last shown column: a hidden column inside the area takes no place.
+            const int e = DisplColIndex(b.X + std::max(base->CellSpanX(), 0) + 1) - 1;
+            if (e >= Col() && Col() < ColCount() - 1 && shownBase < ColCount() - 1 && e < ColCount()) SetCol(e);
         }
         break;
     case VK_DOWN:
@@ -1062,7 +1081,7 @@ void TBaseGrid::KeyDownHook(WORD& Key, TShiftState Shift)
         break;
     case VK_LEFT:
         // From a covered cell the step starts at the area's left edge, so it leaves the area.
-        if (base && b.X < Col() && FixedCols() < Col() && b.X > 0) SetCol(b.X);
+        if (base && shownBase < Col() && FixedCols() < Col() && shownBase > 0) SetCol(shownBase);
         break;
     case VK_UP:
         if (base && b.Y < Row() && FixedRows() < Row() && b.Y > 0) SetRow(b.Y);
@@ -1099,11 +1118,11 @@ void TBaseGrid::TopLeftChangeHook()
     const int lastRow = std::min(TopRow() + VisibleRowCount(), RowCount() - 1);
     for (int r = TopRow(); r <= lastRow; ++r)
         for (int c = 0; c < FixedCols(); ++c)
-            if (IsMergedCell(c, r)) RepaintCell(c, r);
+            if (IsMergedCell(RealColIndex(c), r)) RepaintCell(c, r);
     const int lastCol = std::min(LeftCol() + VisibleColCount(), ColCount() - 1);
     for (int c = LeftCol(); c <= lastCol; ++c)
         for (int r = 0; r < FixedRows(); ++r)
-            if (IsMergedCell(c, r)) RepaintCell(c, r);
+            if (IsMergedCell(RealColIndex(c), r)) RepaintCell(c, r);
 }
 
 String TBaseGrid::GetEditText(int ACol, int ARow) { return EditTextGetHook(ACol, ARow); }

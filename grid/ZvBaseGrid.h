@@ -271,6 +271,9 @@ public:
     void ClearAllCellProperties();
     void FreeCutRowsProperties(int OldRowCount);
     void FreeStoredRowsProperties(int From, int To);
+    // Rows From .. To - 1 of the store were moved under their properties: each learns its row again,
+    // so that its setters repaint the cell where it now is.
+    void ResyncOwnerRows(int From, int To);
     void FreeCellObject(int c, int r);
     void ClearColumnObjects(int col);
     void ClearRowObjects(int row);

@@ -38,16 +38,15 @@
 #include <QStyle>
 #include <cmath>
 
-namespace {
-constexpr std::uintptr_t GridTimerId = 111;
-constexpr unsigned GridTimerInterval = 500;
-
-// The window system's scroll-bar thickness, which the grid takes as its default scroll width.
 int SystemScrollBarExtent()
 {
     QStyle* style = QApplication::style();
     return style ? style->pixelMetric(QStyle::PM_ScrollBarExtent) : 16;
 }
+
+namespace {
+constexpr std::uintptr_t GridTimerId = 111;
+constexpr unsigned GridTimerInterval = 500;
 
 // The cursor shown over links in cells; one for the whole grid unit.
 TCursor LinkCursor = crDefault;
@@ -116,7 +115,7 @@ TZvStringGrid::TZvStringGrid(TComponent* AOwner)
     // What the window system offers decides the look's defaults.
     d->FIsWinXP = IsWinXPOrLater();
     d->FIsWin7 = IsWin7OrLater();
-    d->FIsComCtl6 = ::IsComCtl6();
+    d->FIsComCtl6 = (QueryModuleFileVersion(QStringLiteral("COMCTL32.DLL")) >> 16) > 5;
     d->FIsWinVista = IsVistaOrLater();
     d->FBorderColor = d->FIsWinXP ? 0xB99D7F : 0x808080;
     d->FScrollWidth = SystemScrollBarExtent();

@@ -278,6 +278,8 @@ public:
     virtual void AssignCells(TPersistent* Source);
     virtual int GetVersionNr();
     virtual String GetVersionString();
+    int VersionNr() { return GetVersionNr(); }
+    String VersionString() { return GetVersionString(); }
 
     // ==== Overrides of the base grid's steps ===========================================
     bool IsFixed(int ACol, int ARow) override;
@@ -1350,6 +1352,8 @@ public:
     void QuickSortIndexed(int Left, int Right);
     // Swaps the two rows when they are out of order on Col (ties go to the next columns).
     bool SortLine(int Col, int ARow1, int ARow2);
+    // The swap a sort makes: the rows with everything that belongs to them and their cross-reference entries.
+    virtual void SortSwapRows(int ARow1, int ARow2);
     // -1, 0 or 1: the cell of Row1 before, equal to or after the one of Row2 in ascending order.
     int CompareCells(int ACol, int Row1, int Row2, TSortDirection Direction);
     std::function<void(TObject* Sender, int OldRow, int NewRow)> OnRowChanged;
@@ -1701,6 +1705,13 @@ public:
     TBorderStyle BorderStyle() const;
     void SetBorderStyle(TBorderStyle Value);
     TColor VUDGradientFrom() const;
+    TColor VUDGradientTo() const { return VUDGradient(TLookGradient::lgTo); }
+    TColor VUDGradientMirrorFrom() const { return VUDGradient(TLookGradient::lgMirrorFrom); }
+    TColor VUDGradientMirrorTo() const { return VUDGradient(TLookGradient::lgMirrorTo); }
+    void SetVUDGradientFrom(TColor Value) { SetVUDGradient(TLookGradient::lgFrom, Value); }
+    void SetVUDGradientTo(TColor Value) { SetVUDGradient(TLookGradient::lgTo, Value); }
+    void SetVUDGradientMirrorFrom(TColor Value) { SetVUDGradient(TLookGradient::lgMirrorFrom, Value); }
+    void SetVUDGradientMirrorTo(TColor Value) { SetVUDGradient(TLookGradient::lgMirrorTo, Value); }
     TColor VUDGradient(TLookGradient which) const;
     void SetVUDGradient(TLookGradient which, TColor Value);
     TZvStyle ComponentStyle() const;

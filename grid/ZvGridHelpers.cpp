@@ -2,7 +2,14 @@
 
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridPrivate.h"
+#include "grid/ZvGridStartUp.h"
 #include "grid/support/ZvGridUtil.h"
+
+#include "platform/Forms.h"
+#include "platform/Regional.h"
+#include "platform/RichEdit.h"
+
+#include <QWidget>
 
 #include <algorithm>
 
@@ -51,4 +58,31 @@ void TZvStringGrid::ClearRowHeaders()
 TCheckBoxState TZvStringGrid::BoolToCheckBoxState(bool b) const
 {
     return b ? TCheckBoxState::cbChecked : TCheckBoxState::cbUnchecked;
+}
+
+// ---- Routines of the unit --------------------------------------------------------------------------------
+QChar TimeSeparatorChar() { return FormatSettings().TimeSeparator; }
+QChar DateSeparatorChar() { return FormatSettings().DateSeparator; }
+QChar ThousandSeparatorChar() { return FormatSettings().ThousandSeparator; }
+QChar DecimalSeparatorChar() { return FormatSettings().DecimalSeparator; }
+String ShortDateFormatText() { return FormatSettings().ShortDateFormat; }
+String ShortTimeFormatText() { return FormatSettings().ShortTimeFormat; }
+String LongTimeFormatText() { return FormatSettings().LongTimeFormat; }
+
+TCustomForm* FindParentForm(TControl* Control)
+{
+    for (TControl* c = Control; c; c = c->Parent())
+        if (auto* form = dynamic_cast<TCustomForm*>(c)) return form;
+    return nullptr;
+}
+
+void SetWindowClickThrough(TWinControl* Window)
+{
+    if (!Window) return;
+    // A rich editor keeps the setting for the windows it makes again.
+    if (auto* rich = dynamic_cast<TRichEdit*>(Window)) {
+        rich->SetClickThrough(true);
+        return;
+    }
+    Window->Handle()->setAttribute(Qt::WA_TransparentForMouseEvents, true);
 }

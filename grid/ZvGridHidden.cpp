@@ -158,6 +158,8 @@ void TZvStringGrid::ShiftHiddenRowColumns(int ColIndex, int Count)
 
 void TZvStringGrid::MoveColumn(int FromIndex, int ToIndex)
 {
+    // The order before the first move is the one ResetColumnOrder puts back.
+    if (d->FColumnOrder->Empty()) SetColumnOrder();
     // The base grid moves cells, widths and the current cell together; the
     // column-moved step that follows only notifies.
     TBaseGrid::MoveColumn(FromIndex, ToIndex);
@@ -207,6 +209,7 @@ std::vector<std::unique_ptr<TGridItem>> TZvStringGrid::TakeRowsOut(const std::ve
         }
     }
     SetRowCount(RowCount());
+    ResyncOwnerRows(*std::min_element(Rows.begin(), Rows.end()), RowCount());
     return items;
 }
 
@@ -259,6 +262,7 @@ void TZvStringGrid::PutRowsBack(std::vector<std::pair<int, std::unique_ptr<TGrid
         if (RowHeights(row) != item->Height() && item->Height() > 0) SetRowHeights(row, item->Height());
     }
     SetRowCount(RowCount());
+    ResyncOwnerRows(Targets.front().first, RowCount());
 }
 
 void TZvStringGrid::HideRow(int Rowindex)
@@ -486,6 +490,7 @@ void TZvStringGrid::MoveRows(int FromIndex, int ToIndex, int Count)
     for (int i = 0; i < Count; ++i) order.push_back(FromIndex + i);
     order.insert(order.end(), rest.begin() + (ToIndex - lo), rest.end());
     TBaseGrid::ReorderRows(lo, order);
+    ResyncOwnerRows(lo, hi);
     CellControlsUpdate(false);
 }
 
@@ -531,9 +536,8 @@ void TZvStringGrid::ScrollInView(int ColIndex, int RowIndex)
     if (rowsFit) return;
     SetTopRow(std::min(t, RowCount() - VisibleRowCount() + 1));
     if (!SearchFooter()->Visible()) return;
-    constexpr int ScrollBarHeight = 17;
     const int panel = SearchPanel() ? SearchPanel()->Height() : 0;
-    const int limit = Height() - panel - (colsFit ? 0 : ScrollBarHeight);
+    const int limit = Height() - panel - (colsFit ? 0 : SystemScrollBarExtent());
     while (TopRow() < RowCount() - 1 && CellRect(FixedCols(), RowIndex).Bottom > limit) {
         const int before = TopRow();
         SetTopRow(TopRow() + 1);

@@ -27,6 +27,10 @@ TService& MadeOnFirstUse(std::unique_ptr<TService>& Slot, const TZvStringGrid* G
     return *Slot;
 }
 
+// The window system's scroll-bar thickness: the default scroll width, and
+// what a bar takes from the client area when the grid reckons with one.
+int SystemScrollBarExtent();
+
 // Narrows a canvas's clip to a rectangle within the clip it already has (the
 // one that keeps a partly scrolled cell off the fixed cells) and gives the old
 // clip back when it goes. A rectangle wholly outside the clip paints nothing.

@@ -44,8 +44,15 @@ void TZvStringGrid::SearchFooterChanged()
     if (footer.Visible()) ScrollLastRowClearOfSearchFooter();
 }
 
-// The merged-column list is a list for the application; the grid keeps nothing in step with it.
-void TZvStringGrid::MergedColumnsChanged(TObject*, int, int) {}
+// The listed columns show their runs of equal texts as merged cells: a change of the list lays
+// every run anew, the first listed column on equal texts alone, the others within its runs.
+void TZvStringGrid::MergedColumnsChanged(TObject*, int, int)
+{
+    for (int c = 0; c < TotalColCount(); ++c) SplitColumnCells(c);
+    const TIntList& listed = *d->FMergedColumns;
+    for (int i = 0; i < listed.Count(); ++i)
+        if (listed[i] >= 0 && listed[i] < TotalColCount()) MergeColumnCells(listed[i], i == 0);
+}
 
 // ---- Cells addressed by real row ----------------------------------------------------------------------
 TGridItem* TZvStringGrid::HiddenRowItem(int ARealRow) const

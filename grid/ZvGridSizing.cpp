@@ -362,7 +362,7 @@ void TZvStringGrid::AutoFitColumns(bool DoFixedCells)
 {
     const bool vertBar = d->FScrollBarAlways == TScrollBarAlways::saVert ||
                          (ScrollBars() != ssNone && VisibleRowCount() + FixedRows() < RowCount());
-    const int sb = vertBar ? QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
+    const int sb = vertBar ? SystemScrollBarExtent() : 0;
     const int border = d->FBorderStyle == TBorderStyle::bsSingle ? (d->FCtl3D ? 4 : 2) : 0;
     int first = 0, last = ColCount() - 1, width = Width();
     if (!DoFixedCells) {

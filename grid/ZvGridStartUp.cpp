@@ -121,16 +121,19 @@ void RegisterGridClasses()
 
 bool CommonControlsFromVersion()
 {
-    TStartUpState& s = State();
-    const std::optional<TGridFileVersion> block =
-        s.FileVersion ? s.FileVersion(QStringLiteral("comctl32.dll")) : PlatformFileVersion(QString());
-    // A missing block or signature counts as version -1.
-    const qint64 ms = block && block->Signature == GridVersionSignature ? qint64(block->FileVersionMS) : -1;
     // 4.70 (major 4 in the high word, 70 in the low) is the first value above 262213.
-    return ms > 262213;
+    return QueryModuleFileVersion(QStringLiteral("comctl32.dll")) > 262213;
 }
 
 } // namespace
+
+qint64 QueryModuleFileVersion(const String& FileName)
+{
+    TStartUpState& s = State();
+    const std::optional<TGridFileVersion> block = s.FileVersion ? s.FileVersion(FileName) : PlatformFileVersion(FileName);
+    // A missing block, or one without the signature, is no version.
+    return block && block->Signature == GridVersionSignature ? qint64(block->FileVersionMS) : -1;
+}
 
 void RegisterGridClass(const String& Name, TGridClassFactory Factory)
 {

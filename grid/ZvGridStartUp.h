@@ -51,6 +51,9 @@ constexpr quint32 GridVersionSignature = 0xFEEF04BD;
 using TGridFileVersionReader = std::function<std::optional<TGridFileVersion>(const String& FileName)>;
 // Test hook; an empty reader puts back the platform's own.
 void SetGridFileVersionReader(TGridFileVersionReader Reader);
+// A module's file version, major in the high and minor in the low 16 bits, read
+// through the reader above; -1 for a file without version information.
+qint64 QueryModuleFileVersion(const String& FileName);
 // The platform's major and minor version.
 using TGridPlatformVersionReader = std::function<std::pair<int, int>()>;
 // Test hook; an empty reader puts back the platform's own.
@@ -82,6 +85,20 @@ void GridUnitsStartUp();
 // sure of it, so a program that creates a grid without running the start-ups
 // (a tool, a test) finds the same facts.
 void EnsureGridUnitsStarted();
+
+// ---- Routines of the grid unit that belong to no one grid -----------------------------------
+// The regional separators and formats in force, as editors, paste and import read them.
+QChar TimeSeparatorChar();
+QChar DateSeparatorChar();
+QChar ThousandSeparatorChar();
+QChar DecimalSeparatorChar();
+String ShortDateFormatText();
+String ShortTimeFormatText();
+String LongTimeFormatText();
+// The first form among the control and its parents; null when it stands on none.
+TCustomForm* FindParentForm(TControl* Control);
+// Mouse presses over the window reach whatever lies below it.
+void SetWindowClickThrough(TWinControl* Window);
 
 // The grid whose focus frame follows window moves; none until one shows a frame.
 TZvStringGrid* GridFocusFrameOwner();

@@ -3,6 +3,7 @@
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridOptions.h"
 #include "grid/ZvGridSettings.h"
+#include "grid/ZvGridStartUp.h"
 #include "grid/editors/ZvCellEditorRegistry.h"
 #include "platform/RichText.h"
 
@@ -115,7 +116,7 @@ TZvRichEdit* TZvRichEdit::ConverterOf(TZvStringGrid* Grid)
     r->FConverter = true;
     r->SetVisible(false);
     r->SetBorderStyle(TBorderStyle::bsNone);
-    r->SetClickThrough(true);
+    SetWindowClickThrough(r);
     r->SetBounds(0, 0, 0, 0);
     r->SetParent(Grid);
     return r;

@@ -331,8 +331,14 @@ void TZvStringGrid::StoreCellText(int ACol, int ARow, const String& Value)
 {
     const int rc = RealColIndex(ACol);
     if (UndoRedo()) UndoRedo()->RegisterChange(rc, ARow, GetCellEx(rc, ARow), Value);
-    if (HasCheckBox(rc, ARow)) ChangeCheckBoxState(rc, ARow, Value == CheckTrue());
-    else SetCellEx(rc, ARow, Value);
+    if (HasCheckBox(rc, ARow)) {
+        // A column may tick its boxes with its own text (the column grid's, OnGetCheckTrue's).
+        String checkTrue;
+        QueryCheckTrue(rc, ARow, checkTrue);
+        ChangeCheckBoxState(rc, ARow, Value == checkTrue);
+    } else {
+        SetCellEx(rc, ARow, Value);
+    }
     if (rc != ACol) RepaintCell(ACol, ARow);
 }
 
@@ -585,7 +591,10 @@ void TZvStringGrid::PasteSelectionFromClipboard()
         const int rc = RealColIndex(sel.Left);
         String value = GetCellEx(rc, sel.Top);
         bool state = false;
-        if (HasCheckBox(rc, sel.Top) && GetCheckBoxState(rc, sel.Top, state)) value = state ? CheckTrue() : CheckFalse();
+        if (HasCheckBox(rc, sel.Top) && GetCheckBoxState(rc, sel.Top, state)) {
+            if (state) QueryCheckTrue(rc, sel.Top, value);
+            else QueryCheckFalse(rc, sel.Top, value);
+        }
         for (int c = sel.Left; c <= sel.Right; ++c)
             for (int r = sel.Top; r <= sel.Bottom; ++r)
                 if (TZvGridClipboard::MayTouch(*this, c, r)) fillCell(c, r, value);

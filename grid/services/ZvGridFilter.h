@@ -37,6 +37,7 @@ private:
     bool FFilterDropDownCheck = false;
     TFilterDropDownColumns FFilterDropDownColumns = TFilterDropDownColumns::fdNormal;
     int FFilterDropDownRow = 0;
+    // Off by default: a filter tests node and summary rows like any other until asked not to.
     bool FFilterNormalCellsOnly = false;
     bool FAutoFilterUpdate = true;
     bool FFilterIncremental = false;

@@ -1267,6 +1267,14 @@ int TZvStringGrid::CompareCells(int ACol, int Row1, int Row2, TSortDirection Dir
     return cmp.CompareCells(ACol, Row1, Row2, Direction);
 }
 
+void TZvStringGrid::SortSwapRows(int ARow1, int ARow2)
+{
+    SwapRows(ARow1, ARow2);
+    // The unsort finds each row's place before the sort through the cross-reference.
+    TIntList& xref = *SortService().FSortXRef;
+    if (ARow1 >= 0 && ARow2 >= 0 && ARow1 < xref.Count() && ARow2 < xref.Count()) xref.Exchange(ARow1, ARow2);
+}
+
 bool TZvStringGrid::SortLine(int Col, int ARow1, int ARow2)
 {
     const int dir = DirSign(SortSettings()->Direction());
@@ -1274,9 +1282,7 @@ bool TZvStringGrid::SortLine(int Col, int ARow1, int ARow2)
     for (int c = Col; c < AllColCount(); ++c) {
         const int res = cmp.CompareCells(c, ARow1, ARow2, SortSettings()->Direction());
         if (res == dir) {
-            SwapRows(ARow1, ARow2);
-            TIntList& xref = *SortService().FSortXRef;
-            if (ARow1 < xref.Count() && ARow2 < xref.Count()) xref.Exchange(ARow1, ARow2);
+            SortSwapRows(ARow1, ARow2);
             return true;
         }
         if (res != 0) return false;

@@ -290,6 +290,35 @@ TEST_F(AccessMap, TheCurrentCellOfAMergedAreaIsItsBaseCell)
     EXPECT_EQ(grid->GetCellsEx(3, 3), String("through!"));
 }
 
+// Beside a hidden column a merged area is still one cell to the keys and to the
+// paint: the keys leave it in one step or land on its base cell, and only the
+// base cell paints the area's contents.
+TEST_F(AccessMap, AMergedAreaBesideAHiddenColumnMovesAndPaintsAsOneCell)
+{
+    grid->MergeCells(2, 3, 2, 2);   // real 2..3, rows 3..4: display 1..2
+    const struct Step {
+        Qt::Key key;
+        int fromCol, fromRow, col, row;
+    } steps[] = {
+        {Qt::Key_Down, 1, 2, 1, 3},    // onto the area: its base cell
+        {Qt::Key_Down, 1, 3, 1, 5},    // out of it in one step
+        {Qt::Key_Right, 1, 3, 3, 3},
+        {Qt::Key_Left, 3, 4, 1, 3},    // onto a covered cell, then to its base cell
+        {Qt::Key_Up, 2, 5, 1, 3},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(QStringLiteral("key %1 from %2,%3").arg(int(s.key), 0, 16).arg(s.fromCol).arg(s.fromRow).toStdString());
+        grid->FocusCell(s.fromCol, s.fromRow);
+        Simulate::Key(grid, s.key);
+        EXPECT_EQ(grid->Col(), s.col);
+        EXPECT_EQ(grid->Row(), s.row);
+    }
+    const auto painted = RepaintedBy([&] { grid->Invalidate(); });
+    EXPECT_TRUE(Holds(painted, 1, 3)) << "the base cell paints the area";
+    for (const auto& [c, r] : {std::pair{2, 3}, std::pair{1, 4}, std::pair{2, 4}})
+        EXPECT_FALSE(Holds(painted, c, r)) << "covered cell " << c << "," << r << " paints nothing of its own";
+}
+
 TEST_F(AccessMap, ACellControlCoversItsMergedAreaAndLeavesNothingRegisteredWhenTakenAway)
 {
     grid->MergeCells(2, 3, 2, 2);
@@ -557,6 +586,19 @@ TEST_F(AccessMap, ResettingTheColumnOrderPutsMovedColumnsBack)
     for (int c = 0; c < 6; ++c) EXPECT_EQ(grid->GetCellEx(c, 3), QStringLiteral("%1:3").arg(c)) << c;
 }
 
+// A grid that never recorded its column order records it at its first move,
+// so the order before any move is the one a reset puts back.
+TEST_F(AccessMap, TheFirstColumnMoveRecordsTheOrderToGoBackTo)
+{
+    grid->UnHideColumn(1);
+    grid->ColumnOrder()->Clear();
+    grid->MoveColumn(1, 4);
+    grid->MoveColumn(5, 2);
+    ASSERT_NE(grid->GetCellEx(1, 3), String("1:3"));
+    grid->ResetColumnOrder();
+    for (int c = 0; c < 6; ++c) EXPECT_EQ(grid->GetCellEx(c, 3), QStringLiteral("%1:3").arg(c)) << c;
+}
+
 // The modified-row marks sit in column 0: a new mark colour paints that column
 // again, and only it, and the marks of modified rows take the colour.
 TEST_F(AccessMap, AChangedModifiedMarkRepaintsColumnZero)
@@ -585,4 +627,29 @@ TEST_F(AccessMap, ClosingTheSearchFooterWhileHighlightingTakesTheMarksAway)
     Simulate::Click(panel->ExitButton(), middle(panel->ExitButton()));
     EXPECT_FALSE(grid->SearchFooter()->Visible());
     EXPECT_EQ(grid->GetGridCell(3, 2), String("3:2")) << "no marks outlive the closed footer";
+}
+
+// A cell's properties repaint the cell where it shows now: rows hidden, shown
+// again, inserted, removed or moved above it carry its place along.
+TEST_F(AccessMap, APropertySetterRepaintsItsCellWhereverRowOperationsMovedIt)
+{
+    TCellProperties* props = grid->GetCellProperties(3, 5);   // shown at display column 2
+    const struct Step {
+        const char* name;
+        std::function<void()> operation;
+        int row;   // where the cell shows afterwards
+    } steps[] = {
+        {"rows above hidden", [&] { grid->HideRows(1, 2); }, 3},
+        {"shown again", [&] { grid->UnHideRows(1, 2); }, 5},
+        {"rows inserted above", [&] { grid->InsertRows(1, 2); }, 7},
+        {"rows removed above", [&] { grid->RemoveRows(1, 2); }, 5},
+        {"moved up", [&] { grid->MoveRows(5, 1, 1); }, 1},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        s.operation();
+        ASSERT_EQ(grid->GetGridObject(3, s.row), props);
+        const auto painted = RepaintedBy([&] { props->SetBrushColor(props->BrushColor() == clRed ? clLime : clRed); });
+        EXPECT_TRUE(Holds(painted, 2, s.row));
+    }
 }

@@ -34,8 +34,10 @@ struct HeaderSortMerge : ::testing::Test {
         form->Show();
         QApplication::processEvents();
     }
+    // Lays the column's runs anew over the texts given.
     void Fill(const std::vector<const char*>& merged, const std::vector<const char*>& key)
     {
+        grid->SplitColumnCells(1);
         for (int r = 1; r < 5; ++r) {
             grid->SetCells(1, r, merged[std::size_t(r - 1)]);
             grid->SetCells(2, r, key[std::size_t(r - 1)]);
@@ -69,6 +71,34 @@ TEST_F(HeaderSortMerge, RunsAreSplitBeforeTheRowsMoveAndMergedOverTheNewOrder)
     ClickHeader(2);   // the same column again: descending
     EXPECT_EQ(Column(1), (std::vector<String>{"B", "B", "A", "A"}));
     for (int r = 1; r < 5; ++r) EXPECT_TRUE(grid->IsMergedCell(1, r)) << r;
+}
+
+// A change of the merged-column list lays every listed column's runs anew:
+// the first listed merges equal texts, the next ones only within its runs.
+TEST_F(HeaderSortMerge, TheMergedColumnListKeepsItsColumnsMerged)
+{
+    const char* first[] = {"A", "A", "B", "B"};
+    const char* second[] = {"x", "x", "x", "y"};
+    for (int r = 1; r < 5; ++r) {
+        grid->SetCells(1, r, first[r - 1]);
+        grid->SetCells(2, r, second[r - 1]);
+    }
+    // The base row of each normal row's cell in a column: 0 for a cell not merged.
+    const auto runs = [this](int col) {
+        std::vector<int> base;
+        for (int r = 1; r < 5; ++r) base.push_back(grid->IsMergedCell(col, r) ? grid->BaseCell(col, r).Y : 0);
+        return base;
+    };
+    grid->MergedColumns()->Clear();
+    grid->MergedColumns()->Add(1);
+    EXPECT_EQ(runs(1), (std::vector<int>{1, 1, 3, 3}));
+    EXPECT_EQ(runs(2), (std::vector<int>{0, 0, 0, 0}));
+    grid->MergedColumns()->Add(2);
+    EXPECT_EQ(runs(1), (std::vector<int>{1, 1, 3, 3}));
+    EXPECT_EQ(runs(2), (std::vector<int>{1, 1, 0, 0})) << "x, x, x: the third x starts the first column's next run";
+    grid->MergedColumns()->Delete(0);
+    EXPECT_EQ(runs(1), (std::vector<int>{0, 0, 0, 0})) << "a column taken off the list is split";
+    EXPECT_EQ(runs(2), (std::vector<int>{1, 1, 1, 0}));
 }
 
 TEST_F(HeaderSortMerge, WithoutTheOptionMergesAreLeftAlone)

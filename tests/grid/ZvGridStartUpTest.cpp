@@ -10,11 +10,14 @@
 #include "grid/support/ZvGridTypes.h"
 #include "grid/support/ZvStyles.h"
 
+#include "platform/ExtCtrls.h"
 #include "platform/Forms.h"
+#include "platform/Regional.h"
 
 #include <QApplication>
 #include <QMimeData>
 #include <QMoveEvent>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -240,6 +243,101 @@ TEST_F(StartUpTest, WithoutTheThemeLibraryTheBindingsStayEmptyAndDrawingIsClassi
     ZvXPVS::Finalization();
     EXPECT_TRUE(ZvXPVS::Theme().Loaded);
     EXPECT_FALSE(ATXPVS::Theme().Loaded) << "the other binding keeps its own state";
+}
+
+// A module's version reads from its version block; the grid's common-controls
+// flag is version 6 or later of that block, as the glyph painters ask it.
+TEST_F(StartUpTest, ModuleVersionsAndTheGridsThemeFlagFollowTheVersionBlock)
+{
+    struct Case {
+        const char* what;
+        std::optional<TGridFileVersion> block;
+        qint64 version;
+        bool comCtl6;
+    } cases[] = {
+        {"6.16", TGridFileVersion{GridVersionSignature, (6u << 16) | 16u, 0}, (6 << 16) | 16, true},
+        {"5.82", TGridFileVersion{GridVersionSignature, (5u << 16) | 82u, 0}, (5 << 16) | 82, false},
+        {"no block", std::nullopt, -1, false},
+        {"no signature", TGridFileVersion{0x12345678, 6u << 16, 0}, -1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<String> asked;
+        SetGridFileVersionReader([&](const String& file) {
+            asked.push_back(file);
+            return c.block;
+        });
+        EXPECT_EQ(QueryModuleFileVersion(QStringLiteral("COMCTL32.DLL")), c.version);
+        EXPECT_EQ(asked.back(), QStringLiteral("COMCTL32.DLL"));
+        TZvStringGrid grid(nullptr);
+        EXPECT_EQ(grid.IsComCtl6(), c.comCtl6);
+    }
+}
+
+// The unit's regional readers give what the regional settings in force say, whichever they are.
+TEST(GridUnitRoutines, SeparatorsAndFormatsFollowTheRegionalSettings)
+{
+    struct Case {
+        const char* locale;
+        QChar decimal, thousand, date, time;
+    } cases[] = {
+        {"en_US", u'.', u',', u'/', u':'},
+        {"de_DE", u',', u'.', u'.', u':'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale);
+        const TFormatSettings settings = FormatSettingsFromLocale(QString::fromLatin1(c.locale));
+        SetFormatSettings(settings);
+        EXPECT_EQ(DecimalSeparatorChar(), c.decimal);
+        EXPECT_EQ(ThousandSeparatorChar(), c.thousand);
+        EXPECT_EQ(DateSeparatorChar(), c.date);
+        EXPECT_EQ(TimeSeparatorChar(), c.time);
+        EXPECT_EQ(ShortDateFormatText(), settings.ShortDateFormat);
+        EXPECT_EQ(ShortTimeFormatText(), settings.ShortTimeFormat);
+        EXPECT_EQ(LongTimeFormatText(), settings.LongTimeFormat);
+    }
+    ResetFormatSettingsFromSystem();
+}
+
+TEST(GridUnitRoutines, ParentFormIsTheFirstFormUpTheParents)
+{
+    TForm form(nullptr);
+    auto* panel = new TPanel(&form);
+    panel->SetParent(&form);
+    auto* grid = new TZvStringGrid(&form);
+    grid->SetParent(panel);
+    TZvStringGrid orphan(nullptr);
+    EXPECT_EQ(FindParentForm(grid), &form);
+    EXPECT_EQ(FindParentForm(panel), &form);
+    EXPECT_EQ(FindParentForm(&form), &form) << "a form is its own";
+    EXPECT_EQ(FindParentForm(&orphan), nullptr);
+    EXPECT_EQ(FindParentForm(nullptr), nullptr);
+}
+
+// A press over a click-through window reaches the control below it.
+TEST(GridUnitRoutines, AClickThroughWindowLetsPressesThrough)
+{
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 300, 200);
+    auto* grid = new TZvStringGrid(&form);
+    grid->SetParent(&form);
+    grid->SetBounds(0, 0, 300, 200);
+    auto* cover = new TPanel(&form);
+    cover->SetParent(grid);
+    cover->SetBounds(100, 60, 120, 80);
+    int gridPresses = 0, coverPresses = 0;
+    grid->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { ++gridPresses; };
+    cover->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { ++coverPresses; };
+    form.Show();
+    QCoreApplication::processEvents();
+    const QPoint inside(150, 100);
+    QTest::mouseClick(form.Handle()->windowHandle(), Qt::LeftButton, {}, inside);
+    EXPECT_EQ(coverPresses, 1);
+    EXPECT_EQ(gridPresses, 0);
+    SetWindowClickThrough(cover);
+    QTest::mouseClick(form.Handle()->windowHandle(), Qt::LeftButton, {}, inside);
+    EXPECT_EQ(coverPresses, 1);
+    EXPECT_EQ(gridPresses, 1);
 }
 
 } // namespace

@@ -220,6 +220,30 @@ TEST_F(GridClipboard, PastedTextCountsItsFieldsAndStoresThemWithOrWithoutGrowth)
     }
 }
 
+// A pasted value ticks a check box when it is the box's own check-true text,
+// whether the grid's or the one a column answers with.
+TEST_F(GridClipboard, PastedValuesTickCheckBoxesByTheirOwnCheckTrueText)
+{
+    grid->OnGetCheckTrue = [](TObject*, int ACol, int, String& Value) {
+        if (ACol == 2) Value = QStringLiteral("1");
+    };
+    for (int r = 1; r < 4; ++r) {
+        grid->AddCheckBox(1, r, false, true);
+        grid->AddCheckBox(2, r, false, true);
+    }
+    int cols = 0, rows = 0;
+    grid->PasteTextAt(1, 1, QStringLiteral("Y\t1\r\nN\t0\r\n1\tY"), cols, rows);
+    const struct {
+        int Col, Row;
+        bool Checked;
+    } cases[] = {{1, 1, true}, {2, 1, true}, {1, 2, false}, {2, 2, false}, {1, 3, false}, {2, 3, false}};
+    for (const auto& c : cases) {
+        bool state = !c.Checked;
+        EXPECT_TRUE(grid->GetCheckBoxState(c.Col, c.Row, state)) << c.Col << "," << c.Row;
+        EXPECT_EQ(state, c.Checked) << c.Col << "," << c.Row;
+    }
+}
+
 // Paste needs editing, or AllowClipboardAlways; protected cells take nothing unless that is on; fixed cells never.
 TEST_F(GridClipboard, PasteTouchesOnlyCellsItMayEdit)
 {

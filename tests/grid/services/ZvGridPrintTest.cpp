@@ -163,6 +163,30 @@ TEST_F(GridPrint, PlainPageNumbersShowTheTotal)
     for (int i = 0; i < n; ++i) EXPECT_EQ(pages[std::size_t(i)].first(), QStringLiteral("  %1/%2 ").arg(i + 1).arg(n));
 }
 
+// Each page number passes through the grid's page-number step, which hands
+// its page, band and text to OnPrintGetPageNum; what the handler leaves is printed.
+TEST_F(GridPrint, PageNumbersAreWhatThePageNumberEventLeaves)
+{
+    Fill(2, 12);
+    grid->PrintSettings()->SetPageNr(TPrintPosition::ppBottomCenter);
+    grid->PrintSettings()->SetPageNumSep("/");
+    QStringList asked;
+    grid->OnPrintGetPageNum = [&](TObject* Sender, int PageNum, int PageColNum, String& Text) {
+        EXPECT_EQ(Sender, grid);
+        asked << QStringLiteral("%1,%2 %3").arg(PageNum).arg(PageColNum).arg(Text);
+        Text = QStringLiteral("Page %1").arg(PageNum);
+    };
+    const auto pages = Pages(Run({0, 0, 2000, -200}));
+    ASSERT_GT(pages.size(), 1u);
+    const int n = int(pages.size());
+    ASSERT_EQ(asked.size(), n);
+    for (int i = 0; i < n; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(asked[i], QStringLiteral("%1,1 %1/%2").arg(i + 1).arg(n)) << "one band: band 1";
+        EXPECT_EQ(pages[std::size_t(i)].first(), QStringLiteral("  Page %1 ").arg(i + 1));
+    }
+}
+
 TEST_F(GridPrint, FitModesShrinkAndGrowOnlyTheirWay)
 {
     struct Case { TFitToPage mode; int pageWidth; bool changes; bool grows; };

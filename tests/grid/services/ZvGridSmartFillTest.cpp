@@ -150,6 +150,28 @@ TEST_F(SmartFill, ProtectedCellsAreSkippedAndTheSeriesCountsThem)
     delete g;
 }
 
+// One value pasted over check boxes carries the first box's state down the
+// selection, whatever text the column ticks its boxes with.
+TEST_F(SmartFill, OneCheckStateFillsTheCheckBoxesBelow)
+{
+    for (const char* tick : {"Y", "1"}) {
+        SCOPED_TRACE(tick);
+        TFillGrid* g = MakeGrid();
+        const String checkTrue = QString::fromLatin1(tick);
+        g->OnGetCheckTrue = [checkTrue](TObject*, int, int, String& Value) { Value = checkTrue; };
+        for (int r = 1; r < 5; ++r) g->AddCheckBox(1, r, false, true);
+        Clipboard().SetAsText(checkTrue);
+        g->SetSelection(TGridRect{1, 1, 1, 4});
+        g->PasteSelectionFromClipboard();
+        for (int r = 1; r < 5; ++r) {
+            bool state = false;
+            EXPECT_TRUE(g->GetCheckBoxState(1, r, state));
+            EXPECT_TRUE(state) << "row " << r;
+        }
+        delete g;
+    }
+}
+
 TEST_F(SmartFill, TheEventsSeeEveryFilledCellButTheFirstAndMayRefuse)
 {
     TFillGrid* g = MakeGrid();

@@ -472,6 +472,18 @@ TEST_F(GridSort, SortLineSwapsRowsOutOfOrder)
     EXPECT_EQ(grid->CompareCells(1, 1, 2, TSortDirection::sdAscending), -1);
 }
 
+// The swap carries the rows' places before the sort with them, so an unsort puts them back.
+TEST_F(GridSort, RowsSwappedBySortLineComeBackOnUnsort)
+{
+    Fill({"c", "a", "b"});
+    grid->InitSortXRef();
+    EXPECT_TRUE(grid->SortLine(1, 1, 2));
+    EXPECT_TRUE(grid->SortLine(1, 2, 3));
+    EXPECT_EQ(Column(1), (Texts{"a", "b", "c"}));
+    grid->QUnSort();
+    EXPECT_EQ(Column(1), (Texts{"c", "a", "b"}));
+}
+
 }   // namespace
 
 // A whole-column sort converts each key once before ordering; the order it gives
