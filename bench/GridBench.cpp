@@ -210,10 +210,11 @@ private:
 };
 
 template <class Table>
-void FillRows(Table& table, int from, int to)
+[[gnu::noinline]] void FillRows(Table& table, int from, int to)
 {
     // The table of texts is looked up once: whether the compiler inlines the
     // lookup into one contender's loop and not another's is no part of the race.
+    // Kept out of line, so a profiler counts each contender's fill on its own.
     const std::vector<QString>& texts = Texts();
     for (int r = from; r < to; ++r)
         for (int c = 0; c < Cols; ++c) table.Set(c, r, texts[std::size_t(r) * Cols + std::size_t(c)]);

@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <new>
 #include <utility>
+#include <thread>
 #include <vector>
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
@@ -29,7 +31,7 @@ constexpr std::size_t SlabAlign = std::size_t(2) << 20;
 constexpr std::size_t FirstSlabBytes = std::size_t(256) << 10;
 constexpr std::size_t MaxSpareWhole = 4;
 constexpr std::size_t Granule = 16;
-constexpr std::size_t MaxBlock = 4096;
+constexpr std::size_t MaxBlock = MaxBlockBytes;
 constexpr std::size_t Classes = MaxBlock / Granule + 1;
 
 struct Slab {
@@ -49,8 +51,24 @@ struct Run {
     std::size_t Slabs = 0;
 };
 
+// A row is made or dropped per table row, nearly always on one thread and
+// never held long: a flag taken with one exchange and given back with a
+// plain store costs a fraction of a mutex's two locked steps per row.
+class SpinLock {
+public:
+    void lock() noexcept
+    {
+        while (FTaken.exchange(true, std::memory_order_acquire))
+            while (FTaken.load(std::memory_order_relaxed)) std::this_thread::yield();
+    }
+    void unlock() noexcept { FTaken.store(false, std::memory_order_release); }
+
+private:
+    std::atomic<bool> FTaken{false};
+};
+
 struct Pool {
-    std::mutex Lock;
+    SpinLock Lock;
     std::array<Run, Classes> Runs;
     // A few emptied slabs are kept: a table of some thousand rows dropped
     // and built again, as a reload does, or a row added and deleted over

@@ -11,6 +11,9 @@
 
 namespace GridCellSlabs {
 
+// Blocks up to this size come from slabs; larger ones from the heap.
+constexpr std::size_t MaxBlockBytes = 4096;
+
 void* Allocate(std::size_t bytes);
 void Release(void* block, std::size_t bytes) noexcept;
 

@@ -138,15 +138,25 @@ const TGridCellStore::Cell* TGridCellStore::Find(int ACol, int ARow) const
 TGridCellStore::Cell& TGridCellStore::Touch(int ACol, int ARow)
 {
     if (ARow >= MaxRows || ACol >= MaxCols) throw EInvalidGridOperation(QString::fromLatin1(IndexOutOfRange));
+    if (ARow == int(FRows.size()) && ACol < FRoom) {
+        // The next row of a filling table, made as wide as the grid at once.
+        FWidest = std::max(FWidest, ACol + 1);
+        Row& row = FRows.emplace_back();
+        row.reserve(std::size_t(std::max(FWidest, FRoom)));
+        row.resize(std::size_t(FRoom));
+        return row[std::size_t(ACol)];
+    }
     if (ARow >= int(FRows.size())) FRows.resize(std::size_t(ARow) + 1);
     Row& row = FRows[std::size_t(ARow)];
     if (ACol >= int(row.size())) {
         // Rows of a table are alike: one allocation per row instead of a growing one.
         FWidest = std::max(FWidest, ACol + 1);
-        if (row.capacity() < std::size_t(ACol) + 1) row.reserve(std::size_t(FWidest));
-        // Cells come one at a time, left to right, as a table fills: one
-        // more at the end is the common step.
-        if (ACol == int(row.size())) row.emplace_back();
+        if (row.capacity() < std::size_t(ACol) + 1) row.reserve(std::size_t(std::max(FWidest, FRoom)));
+        // A fresh row takes the grid's width at once, so that its other
+        // cells are written in place. Otherwise cells come one at a time,
+        // left to right, as a table fills: one more at the end is the common step.
+        if (row.empty() && ACol < FRoom) row.resize(std::size_t(FRoom));
+        else if (ACol == int(row.size())) row.emplace_back();
         else row.resize(std::size_t(ACol) + 1);
     }
     return row[std::size_t(ACol)];
@@ -160,6 +170,14 @@ void TGridCellStore::ReserveRows(int ARows)
     const std::size_t want = std::size_t(std::clamp(ARows, 0, MostAhead));
     if (want <= FRows.capacity()) return;
     FRows.reserve(std::max(want, std::min(FRows.capacity() * 2, std::size_t(MostAhead))));
+}
+
+void TGridCellStore::SetRowRoom(int ACols)
+{
+    // A row wider than a slab block would be a heap block per row, as
+    // large as the widest grid asks for: such rows grow as written.
+    constexpr int MostCells = int(GridCellSlabs::MaxBlockBytes / sizeof(Cell));
+    FRoom = ACols > 0 && ACols <= MostCells ? ACols : 0;
 }
 
 String TGridCellStore::Text(int ACol, int ARow) const

@@ -182,19 +182,15 @@ public:
     const String& TextRef(int ACol, int ARow) const;
     void SetText(int ACol, int ARow, const String& value)
     {
-        // A cell stored already, or the next cell of a row with room (a
-        // filling table writes each row left to right into the room its
-        // first cell made), is written in place.
-        if (ACol >= 0 && ARow >= 0 && ARow < int(FRows.size())) {
+        // A cell its row has room for is written in place: a row is made as
+        // wide as the grid when its first cell comes, so a filling table
+        // writes every other cell of the row here. A negative index wraps
+        // past any size. The text is shared and swapped in without a call.
+        if (std::size_t(unsigned(ARow)) < FRows.size()) {
             Row& row = FRows[std::size_t(ARow)];
-            const std::size_t col = std::size_t(ACol);
-            if (col < row.size()) {
-                row[col].Text = value;
-                return;
-            }
-            if (col == row.size() && col < row.capacity() && !value.isEmpty()) {
-                row.emplace_back(value, nullptr);
-                if (ACol >= FWidest) FWidest = ACol + 1;
+            if (std::size_t(unsigned(ACol)) < row.size()) {
+                String shared(value);
+                row[std::size_t(ACol)].Text.swap(shared);
                 return;
             }
         }
@@ -248,6 +244,10 @@ public:
     // pages; a little more each time still grows geometrically. At most a
     // million rows are made room for ahead.
     void ReserveRows(int ARows);
+    // The cells a row is made with when its first cell is written (the
+    // grid's columns): one block, never grown, for a row the table fills
+    // left to right. Rows wider than a slab block grow as they are written.
+    void SetRowRoom(int ACols);
 
     // Index limits against runaway writes.
     static constexpr int MaxRows = 1 << 24;
@@ -263,6 +263,7 @@ private:
     // it leaves (a few words a row): a fresh one would be fresh pages.
     std::vector<Row> FSpare;
     int FWidest = 0;   // the longest row so far: new rows get room for as many cells
+    int FRoom = 0;     // the cells a new row is made with
 };
 
 // ---- TCustomGrid -------------------------------------------------------------------

@@ -232,7 +232,10 @@ String TCustomDrawGrid::GetEditMask(int ACol, int ARow)
 }
 
 // ---- TStringGrid -------------------------------------------------------------------------
-TStringGrid::TStringGrid(TComponent* AOwner) : TDrawGrid(AOwner) {}
+TStringGrid::TStringGrid(TComponent* AOwner) : TDrawGrid(AOwner)
+{
+    FStore.SetRowRoom(ColCount());
+}
 
 TStringGrid::~TStringGrid() = default;
 
@@ -319,6 +322,7 @@ void TStringGrid::SizeChanged(int OldColCount, int OldRowCount)
 {
     // The rows are about to be written, each in turn, as a table fills.
     if (RowCount() > OldRowCount) FStore.ReserveRows(RowCount());
+    FStore.SetRowRoom(ColCount());
     TDrawGrid::SizeChanged(OldColCount, OldRowCount);
 }
 

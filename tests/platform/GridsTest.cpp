@@ -234,6 +234,42 @@ TEST(GridCellStore, GrowingTheRowCountKeepsWrittenRowsAndKeepsNoEmptyOnes)
     EXPECT_EQ(s.RowCapacity(), 0);
 }
 
+// A row is made as wide as the grid when its first cell comes, whatever
+// the order its cells are written in; a grid wider than a slab block makes
+// its rows as wide as written, not as wide as its columns.
+TEST(GridCellStore, FreshRowsTakeTheGridsWidthOnceAndKeepEveryOrderOfWrites)
+{
+    struct Case {
+        const char* name;
+        int cols;
+        std::vector<int> order;   // columns in the order they are written
+        int room;                 // the row's cells once written
+    };
+    const Case cases[] = {
+        {"left to right", 13, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, 13},
+        {"right to left", 13, {12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0}, 13},
+        {"past the width", 4, {1, 6, 0}, 7},
+        {"wider than a block", 5000, {2, 0}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TStringGrid g(nullptr);
+        g.SetColCount(c.cols);
+        g.SetRowCount(4);
+        g.SetCells(0, 3, QString());   // an empty text makes no row
+        EXPECT_EQ(g.Store().RowCapacity(), 0);
+        for (const int col : c.order) g.SetCells(col, 2, QStringLiteral("c%1").arg(col));
+        for (const int col : c.order) EXPECT_EQ(g.Cells(col, 2), QStringLiteral("c%1").arg(col));
+        EXPECT_EQ(g.Store().ColCapacity(2), c.room);
+        EXPECT_EQ(g.Cells(c.room, 2), QString());
+        EXPECT_EQ(g.Store().ColCapacity(1), 0) << "a row above that was never written";
+        // Overwriting shares the new text and gives up the old one.
+        const QString text = QString::number(424242);
+        g.SetCells(c.order.front(), 2, text);
+        EXPECT_TRUE(g.Cells(c.order.front(), 2).isSharedWith(text));
+    }
+}
+
 TEST(GridCellStore, RowAndColumnOperationsCarryTheirCells)
 {
     TStringGrid g(nullptr);
