@@ -45,6 +45,8 @@ namespace {
 constexpr int Cols = 13;
 constexpr int MaxRows = 100'000;
 constexpr int DeletedRows = 1'000;
+// Rows a model inserts at a time while it fills.
+constexpr int RowBatch = 1'000;
 // The window every shown contender gets: one screenful is what fits in it.
 constexpr int WindowWidth = 1024;
 constexpr int WindowHeight = 768;
@@ -80,7 +82,7 @@ QString Header(int col)
 // row; Qt's classes keep the header apart, so data row r is their row r.
 class OurGrid {
 public:
-    OurGrid(int rows, bool shown)
+    OurGrid(int rows, bool shown) : FRows(rows)
     {
         if (shown) {
             FForm = std::make_unique<TForm>(nullptr);
@@ -93,13 +95,20 @@ public:
             FGrid = FOwnGrid.get();
         }
         FGrid->SetColCount(Cols);
-        FGrid->SetRowCount(rows + 1);
+        FGrid->SetRowCount(2);
         FGrid->SetFixedCols(0);
         for (int c = 0; c < Cols; ++c) FGrid->SetCells(c, 0, Header(c));
         if (FForm) FForm->Show();
     }
 
-    void Set(int col, int row, const QString& text) { FGrid->SetCells(col, row + 1, text); }
+    // A grid is sized, then filled, as the forms fill it: the first row past
+    // its count sizes it for the whole table, inside the fill's timing, as
+    // the model's row inserts are inside its own.
+    void Set(int col, int row, const QString& text)
+    {
+        if (row + 1 >= FGrid->RowCount()) FGrid->SetRowCount(FRows + 1);
+        FGrid->SetCells(col, row + 1, text);
+    }
     qsizetype ReadAll(int rows) const
     {
         qsizetype length = 0;
@@ -118,6 +127,7 @@ private:
     std::unique_ptr<TForm> FForm;
     std::unique_ptr<TStringGrid> FOwnGrid;
     TStringGrid* FGrid = nullptr;
+    int FRows;
 };
 
 class OurStore : public OurGrid {
@@ -373,7 +383,7 @@ private:
 class QtVectorFill {
 public:
     static constexpr const char* Name = "QAbstractTableModel";
-    static constexpr int Batch = 1'000;
+    static constexpr int Batch = RowBatch;
     explicit QtVectorFill(int rows, bool shown = false) : FModel(0), FRows(rows)
     {
         if (!shown) return;
@@ -406,18 +416,22 @@ public:
 class ZvGrid {
 public:
     static constexpr const char* Name = "TZvStringGrid";
-    explicit ZvGrid(int rows, bool shown = true)
+    explicit ZvGrid(int rows, bool shown = true) : FRows(rows)
     {
         FForm.SetBounds(0, 0, WindowWidth, WindowHeight);
         FGrid = new TZvStringGrid(&FForm);   // owned by the form
         FGrid->SetParent(&FForm);
         FGrid->SetAlign(TAlign::alClient);
         FGrid->SetColCount(Cols);
-        FGrid->SetRowCount(rows + 1);
+        FGrid->SetRowCount(2);
         for (int c = 0; c < Cols; ++c) FGrid->SetCells(c, 0, Header(c));
         if (shown) FForm.Show();
     }
-    void Set(int col, int row, const QString& text) { FGrid->SetCells(col, row + 1, text); }
+    void Set(int col, int row, const QString& text)   // sized, then filled, as OurGrid
+    {
+        if (row + 1 >= FGrid->RowCount()) FGrid->SetRowCount(FRows + 1);
+        FGrid->SetCells(col, row + 1, text);
+    }
     // One filter level over every other data row, and that level undone.
     void HideEveryOther(int rows, bool hide)
     {
@@ -437,6 +451,7 @@ public:
 private:
     TForm FForm{nullptr};
     TZvStringGrid* FGrid = nullptr;
+    int FRows;
 };
 
 // Filling the string grid every table is edited in, shown.
