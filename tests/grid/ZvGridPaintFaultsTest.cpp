@@ -432,4 +432,69 @@ TEST_F(ShownGridPaint, AMergedCellBesideAHiddenColumnPaintsOverItsOwnColumns)
     }
 }
 
+// The pixels of `area` near `colour`, as a bounding rectangle (empty when none).
+TRect BoundsOfColour(const QImage& img, TColor colour, const TRect& area, bool match = true)
+{
+    const QColor want = ToQColor(colour);
+    TRect out{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+    for (int y = std::max(0, area.Top); y < std::min(img.height(), area.Bottom); ++y)
+        for (int x = std::max(0, area.Left); x < std::min(img.width(), area.Right); ++x) {
+            const QColor p = img.pixelColor(x, y);
+            const bool near = std::abs(p.red() - want.red()) < 30 && std::abs(p.green() - want.green()) < 30 &&
+                              std::abs(p.blue() - want.blue()) < 30;
+            if (near != match) continue;
+            out = {std::min(out.Left, x), std::min(out.Top, y), std::max(out.Right, x + 1), std::max(out.Bottom, y + 1)};
+        }
+    return out.Left == INT_MAX ? TRect{} : out;
+}
+
+// A node's expand box is 8 pixels square in either state; the flat box is
+// framed in the node colour, the 3-D one stands on a panel filling the
+// node's part of the cell, in the node's colour, and nothing beyond it.
+TEST_F(ShownGridPaint, ANodeBoxIsEightPixelsSquareAndTheThreeDNodeFillsItsPart)
+{
+    struct TCase {
+        const char* name;
+        TNodeType type;
+        bool contracted;
+    };
+    const TCase cases[] = {
+        {"flat, open", TNodeType::cnFlat, false},
+        {"flat, contracted", TNodeType::cnFlat, true},
+        {"3-D, open", TNodeType::cn3D, false},
+        {"3-D, contracted", TNodeType::cn3D, true},
+    };
+    grid->SetDefaultRowHeight(24);
+    grid->CellNode()->SetShowTree(false);
+    grid->CellNode()->SetNodeColor(clRed);
+    grid->CellNode()->SetColor(0x00C000);
+    grid->GotoCell(2, 1);
+    grid->AddNode(1, 3);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid->CellNode()->SetNodeType(c.type);
+        grid->SetNodeState(1, c.contracted);
+        QApplication::processEvents();
+        const QImage img = grid->PaintToImage();
+        const TRect cell = grid->CellRect(0, 1);
+        if (c.type == TNodeType::cnFlat) {
+            const TRect box = BoundsOfColour(img, clRed, cell);
+            EXPECT_EQ(box.Width(), 8);
+            EXPECT_EQ(box.Height(), 8);
+            continue;
+        }
+        // The panel: one level of nodes leaves 16 pixels before the text, framed by one ring
+        // (its left side under the grid's border here).
+        const TRect panel = BoundsOfColour(img, 0x00C000, cell);
+        EXPECT_GE(panel.Width(), 12) << "the node's part less its frame";
+        EXPECT_LE(panel.Right, cell.Left + 16) << "and no further";
+        EXPECT_GE(panel.Height(), cell.Height() - 6);
+        EXPECT_GT(CountNear(img, 0x00C000, panel), panel.Width() * panel.Height() - 64);
+        EXPECT_EQ(CountNear(img, 0x00C000, TRect{panel.Right + 2, cell.Top, cell.Right, cell.Bottom}), 0);
+        const TRect box = BoundsOfColour(img, 0x00C000, panel, false);
+        EXPECT_EQ(box.Width(), 8);
+        EXPECT_EQ(box.Height(), 8);
+    }
+}
+
 } // namespace
