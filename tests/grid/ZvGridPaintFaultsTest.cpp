@@ -497,4 +497,28 @@ TEST_F(ShownGridPaint, ANodeBoxIsEightPixelsSquareAndTheThreeDNodeFillsItsPart)
     }
 }
 
+// A rich-text cell measures four pixels taller than its lines, so a row
+// sized to it keeps the text's last line clear of the row's bottom edge.
+TEST_F(ShownGridPaint, ARowSizedToRichTextGetsFourPixelsBelowItsLines)
+{
+    grid->Font()->SetSize(12);
+    grid->SetColWidths(2, 160);
+    grid->SetCellEx(2, 1, QStringLiteral("Agjy"));
+    grid->SetCellEx(2, 2, QStringLiteral("{\\rtf1 Agjy}"));
+    grid->AutoSizeRow(1);
+    grid->AutoSizeRow(2);
+    const int plain = grid->RowHeights(1), rich = grid->RowHeights(2);
+    EXPECT_GE(rich - plain, 4);
+    EXPECT_LE(rich - plain, 6);
+    QApplication::processEvents();
+    const QImage img = grid->PaintToImage();
+    const TRect cell = grid->CellRect(2, 2);
+    int lowest = -1;
+    for (int y = cell.Top; y < cell.Bottom - 1; ++y)
+        for (int x = cell.Left + 1; x < cell.Right - 2; ++x)
+            if (qGray(img.pixel(x, y)) < 100) lowest = y;
+    ASSERT_GE(lowest, 0) << "the text shows";
+    EXPECT_LE(lowest, cell.Bottom - 4) << "its descenders stand clear of the bottom edge";
+}
+
 } // namespace
