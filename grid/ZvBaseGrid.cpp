@@ -790,6 +790,18 @@ void TBaseGrid::PaintCellFrame(TCanvas* ACanvas, int ACol, int ARow, bool Full, 
         if (base && base->PaintID() != FPaintID) {
             base->SetPaintID(FPaintID);
             const int shown = DisplColIndex(bc);
+            if (RealColIndex(shown) == bc || FPaintStandInShown != -1) {
+                PaintCellFrame(ACanvas, shown, br, Full, AState, Full ? CellRect(shown, br) : ARect);
+                return;
+            }
+            // The base column is hidden: the area paints as its base cell from its
+            // first shown column, which stands for the base column meanwhile.
+            FPaintStandInShown = shown;
+            FPaintStandInStored = bc;
+            struct TEndStandIn {
+                TBaseGrid* Grid;
+                ~TEndStandIn() { Grid->FPaintStandInShown = Grid->FPaintStandInStored = -1; }
+            } endStandIn{this};
             PaintCellFrame(ACanvas, shown, br, Full, AState, Full ? CellRect(shown, br) : ARect);
         }
         return;

@@ -521,4 +521,41 @@ TEST_F(ShownGridPaint, ARowSizedToRichTextGetsFourPixelsBelowItsLines)
     EXPECT_LE(lowest, cell.Bottom - 4) << "its descenders stand clear of the bottom edge";
 }
 
+// A merged area whose base cell's column is hidden paints as the merged cell
+// from its first shown column: its colour and text, over its shown columns.
+TEST_F(ShownGridPaint, AMergedAreaWhoseBaseColumnIsHiddenPaintsFromItsFirstShownColumn)
+{
+    grid->SetColCount(6);
+    for (int c = 0; c < 6; ++c) grid->SetColWidths(c, 60);
+    struct TCase {
+        const char* name;
+        int span;
+        int hide;
+    };
+    // Merged over real columns 2.. at row 2; the hidden column is the base one.
+    const TCase cases[] = {{"two columns, the base hidden", 2, 2}, {"three columns, the base hidden", 3, 2}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid->UnHideColumnsAll();
+        grid->MergeCells(2, 2, c.span, 1);
+        grid->SetCells(2, 2, "SUM");
+        grid->SetColors(2, 2, 0x00A000);
+        grid->HideColumn(c.hide);
+        QApplication::processEvents();
+        const QImage img = grid->PaintToImage();
+        // The shown part starts at display column 2 (real 3) and reaches over span - 1 columns.
+        const int left = 2 * 60, width = (c.span - 1) * 60;
+        const TRect shown{left + 3, grid->CellRect(0, 2).Top + 3, left + width - 3, grid->CellRect(0, 2).Bottom - 3};
+        EXPECT_GT(CountNear(img, 0x00A000, shown), shown.Width() * shown.Height() * 2 / 3);
+        EXPECT_GT(CountDark(img, shown), 10) << "its text";
+        const TRect beside{left - 57, shown.Top, left - 3, shown.Bottom};
+        EXPECT_EQ(CountNear(img, 0x00A000, beside), 0) << "the column before keeps its own look";
+        EXPECT_EQ(grid->CellSpan(2, 2).X, c.span - 1) << "the merge data stays";
+        EXPECT_EQ(grid->GetCellsEx(2, 2), "SUM");
+        EXPECT_EQ(grid->CellRect(2, 2), (TRect{left, shown.Top - 3, left + width, shown.Bottom + 3}));
+        grid->UnHideColumnsAll();
+        grid->SplitCells(2, 2);
+    }
+}
+
 } // namespace
