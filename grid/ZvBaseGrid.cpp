@@ -1038,10 +1038,9 @@ void TBaseGrid::InitialCellProperties(int, int, TCellGradientDirection& GD, bool
 void TBaseGrid::UpdateCellScrollBar(int, int) {} // the plain grid has no cell scroll bars
 bool TBaseGrid::HasCustomCellBorders() { return false; }
 bool TBaseGrid::UsesVCLStyles() { return false; }
-// The base grid keeps the brush and font its painter set up: the string grid's drawing engine fills them in.
 void TBaseGrid::GetVisualProperties(int, int, TGridDrawState&, bool, bool, bool, TBrush*, TColor&, TColor&, TColor&,
                                     TFont*, TAlignment&, TVAlignment&, bool&, TCellGradientDirection&)
-{
+{   // the painter's brush and font stand: the string grid's drawing engine fills them in
 }
 int TBaseGrid::DisplColIndex(int ACol) { return ACol; }
 int TBaseGrid::RealColIndex(int ACol) { return ACol; }
