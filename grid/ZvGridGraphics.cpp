@@ -828,8 +828,10 @@ void TZvStringGrid::PaintNodeGlyph(TCanvas& canvas, TCellGraphic* g, int ARow, c
             x += 1;
         const int mid = ARect.Top + ARect.Height() / 2;
         canvas.Pen()->SetColor(node.TreeColor());
-        const int next = ARow + 1 < RowCount() ? RowIndent(ARow + 1) : -1;
-        if (next > RowIndent(ARow) && !(contracted && next < RowIndent(ARow))) {
+        // Down to the rows below while they are indented: an open node's own rows, or, from a
+        // contracted one, the next node at its level.
+        const int next = ARow + 1 < RowCount() ? RowIndent(ARow + 1) : 0;
+        if (next > 0 && !(contracted && next < RowIndent(ARow))) {
             canvas.MoveTo(x, mid);
             canvas.LineTo(x, ARect.Bottom);
         }

@@ -497,6 +497,44 @@ TEST_F(ShownGridPaint, ANodeBoxIsEightPixelsSquareAndTheThreeDNodeFillsItsPart)
     }
 }
 
+// A node's connector runs from its box down to the indented rows below it:
+// to its own rows while open, to a following node of its level while
+// contracted, and nowhere when a plain row follows the contracted node.
+TEST_F(ShownGridPaint, ANodesConnectorRunsDownToTheIndentedRowsBelow)
+{
+    struct TCase {
+        const char* name;
+        int node;
+        bool contracted;
+        bool line;
+    };
+    // Nodes at rows 1 (span 2) and 3 (span 2); row 5 has no node.
+    const TCase cases[] = {
+        {"open, over its own rows", 1, false, true},
+        {"contracted, a node of its level next", 1, true, true},
+        {"contracted, a plain row next", 3, true, false},
+    };
+    grid->SetDefaultRowHeight(24);
+    grid->CellNode()->SetNodeType(TNodeType::cnFlat);
+    grid->CellNode()->SetTreeColor(clBlue);
+    grid->CellNode()->SetShowTreeFull(false);
+    grid->GotoCell(2, 1);
+    grid->AddNode(1, 2);
+    grid->AddNode(3, 2);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid->SetNodeState(1, false);
+        grid->SetNodeState(grid->DisplRowIndex(3), false);
+        grid->SetNodeState(grid->DisplRowIndex(c.node), c.contracted);
+        QApplication::processEvents();
+        const QImage img = grid->PaintToImage();
+        const TRect cell = grid->CellRect(0, grid->DisplRowIndex(c.node));
+        const int mid = cell.Top + cell.Height() / 2;
+        const TRect below{cell.Left, mid + 5, cell.Left + 16, cell.Bottom - 1};
+        EXPECT_EQ(CountNear(img, clBlue, below) > 2, c.line);
+    }
+}
+
 // A rich-text cell measures four pixels taller than its lines, so a row
 // sized to it keeps the text's last line clear of the row's bottom edge.
 TEST_F(ShownGridPaint, ARowSizedToRichTextGetsFourPixelsBelowItsLines)
