@@ -470,6 +470,7 @@ TEST_F(ShownGridPaint, ANodeBoxIsEightPixelsSquareAndTheThreeDNodeFillsItsPart)
     grid->CellNode()->SetColor(0x00C000);
     grid->GotoCell(2, 1);
     grid->AddNode(1, 3);
+    grid->SetCells(0, 1, "Node");
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
         grid->CellNode()->SetNodeType(c.type);
@@ -494,6 +495,8 @@ TEST_F(ShownGridPaint, ANodeBoxIsEightPixelsSquareAndTheThreeDNodeFillsItsPart)
         const TRect box = BoundsOfColour(img, 0x00C000, panel, false);
         EXPECT_EQ(box.Width(), 8);
         EXPECT_EQ(box.Height(), 8);
+        EXPECT_GT(CountDark(img, TRect{panel.Right + 1, cell.Top + 2, cell.Right - 2, cell.Bottom - 2}), 10)
+            << "the node row's text shows beside the panel";
     }
 }
 
