@@ -790,6 +790,18 @@ void TBaseGrid::PaintCellFrame(TCanvas* ACanvas, int ACol, int ARow, bool Full, 
         if (base && base->PaintID() != FPaintID) {
             base->SetPaintID(FPaintID);
             const int shown = DisplColIndex(bc);
+            if (RealColIndex(shown) == bc || FPaintStandInShown != -1) {
+                PaintCellFrame(ACanvas, shown, br, Full, AState, Full ? CellRect(shown, br) : ARect);
+                return;
+            }
+            // The base column is hidden: the area paints as its base cell from its
+            // first shown column, which stands for the base column meanwhile.
+            FPaintStandInShown = shown;
+            FPaintStandInStored = bc;
+            struct TEndStandIn {
+                TBaseGrid* Grid;
+                ~TEndStandIn() { Grid->FPaintStandInShown = Grid->FPaintStandInStored = -1; }
+            } endStandIn{this};
             PaintCellFrame(ACanvas, shown, br, Full, AState, Full ? CellRect(shown, br) : ARect);
         }
         return;
@@ -1026,10 +1038,9 @@ void TBaseGrid::InitialCellProperties(int, int, TCellGradientDirection& GD, bool
 void TBaseGrid::UpdateCellScrollBar(int, int) {} // the plain grid has no cell scroll bars
 bool TBaseGrid::HasCustomCellBorders() { return false; }
 bool TBaseGrid::UsesVCLStyles() { return false; }
-// The base grid keeps the brush and font its painter set up: the string grid's drawing engine fills them in.
 void TBaseGrid::GetVisualProperties(int, int, TGridDrawState&, bool, bool, bool, TBrush*, TColor&, TColor&, TColor&,
                                     TFont*, TAlignment&, TVAlignment&, bool&, TCellGradientDirection&)
-{
+{   // the painter's brush and font stand: the string grid's drawing engine fills them in
 }
 int TBaseGrid::DisplColIndex(int ACol) { return ACol; }
 int TBaseGrid::RealColIndex(int ACol) { return ACol; }

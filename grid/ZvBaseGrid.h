@@ -450,6 +450,10 @@ protected:
     // Whether any merge was ever made: FMergeCount also falls for splits of
     // cells that were never merged, so it cannot tell whether merges exist.
     bool FEverMerged = false;
+    // While a merged area whose base cell lies in a hidden column paints, its
+    // first shown column stands for that base column (-1: no such paint).
+    int FPaintStandInShown = -1;
+    int FPaintStandInStored = -1;
 
 private:
     friend class TCellProperties;

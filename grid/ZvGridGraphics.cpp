@@ -808,6 +808,18 @@ void TZvStringGrid::PaintNodeGlyph(TCanvas& canvas, TCellGraphic* g, int ARow, c
     const int indent = node.NodeIndent();
     const int glyphLeft = RowIndent(ARow) - indent / 2 - 4 + ARect.Left;
     const bool contracted = g->CellBoolean();
+    TColor back = canvas.Brush()->Color();
+    if (back == clNone) back = FixedCols() == 0 ? Color() : FixedColor();
+    if (d->FCellPaint.Canvas && d->FCellPaint.AState.Contains(gdSelected)) back = d->FSelectionColor;
+    if (node.NodeType() == TNodeType::cn3D) {
+        // The node's own part of the cell, the room the engine leaves before the text, is a raised panel
+        // under the connector and the box.
+        const int part = d->FCellPaint.Canvas ? d->FCellPaint.GraphicWidth : GetNodeLevel(ARow) * 12 + 4;
+        TRect panel = Rect(ARect.Left, ARect.Top, std::min(ARect.Right, ARect.Left + part), ARect.Bottom);
+        canvas.Brush()->SetColor(node.Color());
+        canvas.FillRect(panel);
+        Frame3D(canvas, panel, clWhite, TColor(0x808080), 1);
+    }
     if (node.ShowTree() && ARow >= FixedRows()) {
         int x = ARect.Left + RowIndent(ARow) - indent + indent / 2 + 2;
         if (FixedCols() > 0 && !d->FFlat &&
@@ -816,8 +828,10 @@ void TZvStringGrid::PaintNodeGlyph(TCanvas& canvas, TCellGraphic* g, int ARow, c
             x += 1;
         const int mid = ARect.Top + ARect.Height() / 2;
         canvas.Pen()->SetColor(node.TreeColor());
-        const int next = ARow + 1 < RowCount() ? RowIndent(ARow + 1) : -1;
-        if (next > RowIndent(ARow) && !(contracted && next < RowIndent(ARow))) {
+        // Down to the rows below while they are indented: an open node's own rows, or, from a
+        // contracted one, the next node at its level.
+        const int next = ARow + 1 < RowCount() ? RowIndent(ARow + 1) : 0;
+        if (next > 0 && !(contracted && next < RowIndent(ARow))) {
             canvas.MoveTo(x, mid);
             canvas.LineTo(x, ARect.Bottom);
         }
@@ -826,9 +840,6 @@ void TZvStringGrid::PaintNodeGlyph(TCanvas& canvas, TCellGraphic* g, int ARow, c
             canvas.LineTo(x, ARect.Top + 6);
         }
     }
-    TColor back = canvas.Brush()->Color();
-    if (back == clNone) back = FixedCols() == 0 ? Color() : FixedColor();
-    if (d->FCellPaint.Canvas && d->FCellPaint.AState.Contains(gdSelected)) back = d->FSelectionColor;
     const int midTop = ARect.Top + ARect.Height() / 2;
     switch (node.NodeType()) {
     case TNodeType::cnLeaf:
@@ -848,25 +859,27 @@ void TZvStringGrid::PaintNodeGlyph(TCanvas& canvas, TCellGraphic* g, int ARow, c
         break;
     default: break;
     }
-    const TRect box = Bounds(glyphLeft + 4, midTop - 4, 9, 9);
+    const TRect box = Bounds(glyphLeft + 4, midTop - 4, 8, 8);
     if (node.NodeType() == TNodeType::cnFlat) {
         canvas.Brush()->SetColor(node.Color());
         canvas.Pen()->SetColor(node.NodeColor());
         canvas.Rectangle(box);
-    } else {
-        TRect r = box;
-        canvas.Brush()->SetColor(node.Color());
-        canvas.FillRect(r);
-        Frame3D(canvas, r, contracted ? clWhite : TColor(0x808080), contracted ? TColor(0x808080) : clWhite, 1);
+        // A minus while open, a plus while contracted, centred in the box's inside.
+        canvas.Pen()->SetColor(clBlack);
+        const int cx = box.Left + 3, cy = box.Top + 3;
+        canvas.MoveTo(box.Left + 2, cy);
+        canvas.LineTo(box.Right - 2, cy);
+        if (contracted) {
+            canvas.MoveTo(cx, box.Top + 2);
+            canvas.LineTo(cx, box.Bottom - 2);
+        }
+        return;
     }
-    canvas.Pen()->SetColor(clBlack);
-    const int cy = box.Top + 4;
-    canvas.MoveTo(box.Left + 2, cy);
-    canvas.LineTo(box.Right - 2, cy);
-    if (contracted) {
-        canvas.MoveTo(box.Left + 4, box.Top + 2);
-        canvas.LineTo(box.Left + 4, box.Bottom - 2);
-    }
+    // Raised while contracted, pressed in while open.
+    TRect r = box;
+    canvas.Brush()->SetColor(node.Color());
+    canvas.FillRect(r);
+    DrawEdge(canvas, r, contracted ? EDGE_RAISED : EDGE_SUNKEN, BF_RECT | BF_SOFT);
 }
 
 void TZvStringGrid::PaintCellButton(TCanvas& canvas, TCellGraphic* g, int RCol, int ARow, const TRect& ARect, int left,

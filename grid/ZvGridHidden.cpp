@@ -95,6 +95,7 @@ int TZvStringGrid::RealToDisplayCol(int ACol) const
 
 int TZvStringGrid::DisplayToRealCol(int ACol) const
 {
+    if (ACol == FPaintStandInShown) return FPaintStandInStored;
     if (ACol >= MaxHideableCol || d->FNumHidden == 0 || ACol < 0) return ACol;
     int shown = 0;
     for (int j = 0; j < MaxHideableCol; ++j) {

@@ -822,5 +822,5 @@ void TZvStringGrid::KeyPressHook(QChar& Key)
 
 // ---- Accessors ----------------------------------------------------------------------------------------------
 
-// Empty by design: a descendant may narrow the rectangle select-all takes; the grid takes the whole data area.
-void TZvStringGrid::AdjustSelectAllRect(TGridRect&) {}
+// A descendant may narrow the rectangle select-all takes.
+void TZvStringGrid::AdjustSelectAllRect(TGridRect&) {}   // the grid itself takes the whole data area

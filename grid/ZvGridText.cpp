@@ -178,7 +178,8 @@ TPoint TZvStringGrid::GetCellTextSize(int ACol, int ARow, bool ReserveButton, bo
         doc.setDefaultFont(canvas.Font()->ToQFont());
         LoadRtfIntoDocument(text, doc);
         if (Wrap) doc.setTextWidth(std::max(1, r.Width()));
-        size = {int(std::ceil(doc.idealWidth())), int(std::ceil(doc.size().height()))};
+        // Four pixels under the last line keep its descenders clear of the cell's bottom edge.
+        size = {int(std::ceil(doc.idealWidth())), int(std::ceil(doc.size().height())) + 4};
     } else {
         int angle = 0;
         const bool rotated = IsRotated(ACol, ARow, angle);

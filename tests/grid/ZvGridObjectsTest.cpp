@@ -53,6 +53,36 @@ TEST_F(TObjectGrid, AddingADataCheckBoxMakesTheTextAgree)
     EXPECT_EQ(grid->GetCellType(2, 1), TCellType::ctCheckBox);
 }
 
+// Adding a data check box, singly or by column, agrees the text with the
+// grid's own two check texts, not with a cell's texts from the check events:
+// the events decide how a box reads, adding decides what it is given.
+TEST_F(TObjectGrid, AddingADataCheckBoxUsesTheGridsCheckTextsNotTheCellsOwn)
+{
+    grid->SetCheckTrue("T");
+    grid->SetCheckFalse("F");
+    grid->OnGetCheckTrue = [](TObject*, int, int, String& v) { v = "on"; };
+    grid->OnGetCheckFalse = [](TObject*, int, int, String& v) { v = "off"; };
+    struct Case {
+        const char* text;
+        bool state;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"T", false, "T"}, {"F", true, "F"}, {"on", false, "F"}, {"off", true, "T"}, {"", true, "T"},
+    };
+    for (const Case& c : cases) {
+        grid->SetCellEx(1, 1, c.text);
+        grid->AddCheckBox(1, 1, c.state, true);
+        EXPECT_EQ(grid->GetCellEx(1, 1), String(c.expected)) << c.text << " " << c.state;
+    }
+    grid->AddCheckBoxColumn(2, true, true);
+    for (int r = grid->FixedRows(); r < grid->RowCount(); ++r) EXPECT_EQ(grid->GetCellEx(2, r), String("T")) << r;
+    // Read through the events, "T" is not the cell's true-text.
+    bool state = true;
+    EXPECT_TRUE(grid->GetCheckBoxState(2, 1, state));
+    EXPECT_FALSE(state);
+}
+
 TEST_F(TObjectGrid, ReadingCheckBoxStates)
 {
     grid->AddCheckBox(1, 1, false, true);

@@ -432,4 +432,171 @@ TEST_F(ShownGridPaint, AMergedCellBesideAHiddenColumnPaintsOverItsOwnColumns)
     }
 }
 
+// The pixels of `area` near `colour`, as a bounding rectangle (empty when none).
+TRect BoundsOfColour(const QImage& img, TColor colour, const TRect& area, bool match = true)
+{
+    const QColor want = ToQColor(colour);
+    TRect out{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+    for (int y = std::max(0, area.Top); y < std::min(img.height(), area.Bottom); ++y)
+        for (int x = std::max(0, area.Left); x < std::min(img.width(), area.Right); ++x) {
+            const QColor p = img.pixelColor(x, y);
+            const bool near = std::abs(p.red() - want.red()) < 30 && std::abs(p.green() - want.green()) < 30 &&
+                              std::abs(p.blue() - want.blue()) < 30;
+            if (near != match) continue;
+            out = {std::min(out.Left, x), std::min(out.Top, y), std::max(out.Right, x + 1), std::max(out.Bottom, y + 1)};
+        }
+    return out.Left == INT_MAX ? TRect{} : out;
+}
+
+// A node's expand box is 8 pixels square in either state; the flat box is
+// framed in the node colour, the 3-D one stands on a panel filling the
+// node's part of the cell, in the node's colour, and nothing beyond it.
+TEST_F(ShownGridPaint, ANodeBoxIsEightPixelsSquareAndTheThreeDNodeFillsItsPart)
+{
+    struct TCase {
+        const char* name;
+        TNodeType type;
+        bool contracted;
+    };
+    const TCase cases[] = {
+        {"flat, open", TNodeType::cnFlat, false},
+        {"flat, contracted", TNodeType::cnFlat, true},
+        {"3-D, open", TNodeType::cn3D, false},
+        {"3-D, contracted", TNodeType::cn3D, true},
+    };
+    grid->SetDefaultRowHeight(24);
+    grid->CellNode()->SetShowTree(false);
+    grid->CellNode()->SetNodeColor(clRed);
+    grid->CellNode()->SetColor(0x00C000);
+    grid->GotoCell(2, 1);
+    grid->AddNode(1, 3);
+    grid->SetCells(0, 1, "Node");
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid->CellNode()->SetNodeType(c.type);
+        grid->SetNodeState(1, c.contracted);
+        QApplication::processEvents();
+        const QImage img = grid->PaintToImage();
+        const TRect cell = grid->CellRect(0, 1);
+        if (c.type == TNodeType::cnFlat) {
+            const TRect box = BoundsOfColour(img, clRed, cell);
+            EXPECT_EQ(box.Width(), 8);
+            EXPECT_EQ(box.Height(), 8);
+            continue;
+        }
+        // The panel: one level of nodes leaves 16 pixels before the text, framed by one ring
+        // (its left side under the grid's border here).
+        const TRect panel = BoundsOfColour(img, 0x00C000, cell);
+        EXPECT_GE(panel.Width(), 12) << "the node's part less its frame";
+        EXPECT_LE(panel.Right, cell.Left + 16) << "and no further";
+        EXPECT_GE(panel.Height(), cell.Height() - 6);
+        EXPECT_GT(CountNear(img, 0x00C000, panel), panel.Width() * panel.Height() - 64);
+        EXPECT_EQ(CountNear(img, 0x00C000, TRect{panel.Right + 2, cell.Top, cell.Right, cell.Bottom}), 0);
+        const TRect box = BoundsOfColour(img, 0x00C000, panel, false);
+        EXPECT_EQ(box.Width(), 8);
+        EXPECT_EQ(box.Height(), 8);
+        EXPECT_GT(CountDark(img, TRect{panel.Right + 1, cell.Top + 2, cell.Right - 2, cell.Bottom - 2}), 10)
+            << "the node row's text shows beside the panel";
+    }
+}
+
+// A node's connector runs from its box down to the indented rows below it:
+// to its own rows while open, to a following node of its level while
+// contracted, and nowhere when a plain row follows the contracted node.
+TEST_F(ShownGridPaint, ANodesConnectorRunsDownToTheIndentedRowsBelow)
+{
+    struct TCase {
+        const char* name;
+        int node;
+        bool contracted;
+        bool line;
+    };
+    // Nodes at rows 1 (span 2) and 3 (span 2); row 5 has no node.
+    const TCase cases[] = {
+        {"open, over its own rows", 1, false, true},
+        {"contracted, a node of its level next", 1, true, true},
+        {"contracted, a plain row next", 3, true, false},
+    };
+    grid->SetDefaultRowHeight(24);
+    grid->CellNode()->SetNodeType(TNodeType::cnFlat);
+    grid->CellNode()->SetTreeColor(clBlue);
+    grid->CellNode()->SetShowTreeFull(false);
+    grid->GotoCell(2, 1);
+    grid->AddNode(1, 2);
+    grid->AddNode(3, 2);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid->SetNodeState(1, false);
+        grid->SetNodeState(grid->DisplRowIndex(3), false);
+        grid->SetNodeState(grid->DisplRowIndex(c.node), c.contracted);
+        QApplication::processEvents();
+        const QImage img = grid->PaintToImage();
+        const TRect cell = grid->CellRect(0, grid->DisplRowIndex(c.node));
+        const int mid = cell.Top + cell.Height() / 2;
+        const TRect below{cell.Left, mid + 5, cell.Left + 16, cell.Bottom - 1};
+        EXPECT_EQ(CountNear(img, clBlue, below) > 2, c.line);
+    }
+}
+
+// A rich-text cell measures four pixels taller than its lines, so a row
+// sized to it keeps the text's last line clear of the row's bottom edge.
+TEST_F(ShownGridPaint, ARowSizedToRichTextGetsFourPixelsBelowItsLines)
+{
+    grid->Font()->SetSize(12);
+    grid->SetColWidths(2, 160);
+    grid->SetCellEx(2, 1, QStringLiteral("Agjy"));
+    grid->SetCellEx(2, 2, QStringLiteral("{\\rtf1 Agjy}"));
+    grid->AutoSizeRow(1);
+    grid->AutoSizeRow(2);
+    const int plain = grid->RowHeights(1), rich = grid->RowHeights(2);
+    EXPECT_GE(rich - plain, 4);
+    EXPECT_LE(rich - plain, 6);
+    QApplication::processEvents();
+    const QImage img = grid->PaintToImage();
+    const TRect cell = grid->CellRect(2, 2);
+    int lowest = -1;
+    for (int y = cell.Top; y < cell.Bottom - 1; ++y)
+        for (int x = cell.Left + 1; x < cell.Right - 2; ++x)
+            if (qGray(img.pixel(x, y)) < 100) lowest = y;
+    ASSERT_GE(lowest, 0) << "the text shows";
+    EXPECT_LE(lowest, cell.Bottom - 4) << "its descenders stand clear of the bottom edge";
+}
+
+// A merged area whose base cell's column is hidden paints as the merged cell
+// from its first shown column: its colour and text, over its shown columns.
+TEST_F(ShownGridPaint, AMergedAreaWhoseBaseColumnIsHiddenPaintsFromItsFirstShownColumn)
+{
+    grid->SetColCount(6);
+    for (int c = 0; c < 6; ++c) grid->SetColWidths(c, 60);
+    struct TCase {
+        const char* name;
+        int span;
+        int hide;
+    };
+    // Merged over real columns 2.. at row 2; the hidden column is the base one.
+    const TCase cases[] = {{"two columns, the base hidden", 2, 2}, {"three columns, the base hidden", 3, 2}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid->UnHideColumnsAll();
+        grid->MergeCells(2, 2, c.span, 1);
+        grid->SetCells(2, 2, "SUM");
+        grid->SetColors(2, 2, 0x00A000);
+        grid->HideColumn(c.hide);
+        QApplication::processEvents();
+        const QImage img = grid->PaintToImage();
+        // The shown part starts at display column 2 (real 3) and reaches over span - 1 columns.
+        const int left = 2 * 60, width = (c.span - 1) * 60;
+        const TRect shown{left + 3, grid->CellRect(0, 2).Top + 3, left + width - 3, grid->CellRect(0, 2).Bottom - 3};
+        EXPECT_GT(CountNear(img, 0x00A000, shown), shown.Width() * shown.Height() * 2 / 3);
+        EXPECT_GT(CountDark(img, shown), 10) << "its text";
+        const TRect beside{left - 57, shown.Top, left - 3, shown.Bottom};
+        EXPECT_EQ(CountNear(img, 0x00A000, beside), 0) << "the column before keeps its own look";
+        EXPECT_EQ(grid->CellSpan(2, 2).X, c.span - 1) << "the merge data stays";
+        EXPECT_EQ(grid->GetCellsEx(2, 2), "SUM");
+        EXPECT_EQ(grid->CellRect(2, 2), (TRect{left, shown.Top - 3, left + width, shown.Bottom + 3}));
+        grid->UnHideColumnsAll();
+        grid->SplitCells(2, 2);
+    }
+}
+
 } // namespace

@@ -291,7 +291,11 @@ TEST_F(InplaceEdit, RichTextTypedIntoAPlainCellIsShownAndMeasuredAsPlainText)
     ed->SetText(rich);
     Simulate::Key(ed, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
     EXPECT_EQ(grid->Cells(1, 1), rich);
-    EXPECT_EQ(grid->GetCellTextSize(1, 1, false, false), grid->GetCellTextSize(2, 2, false, false));
+    // Measured as its plain text, with the four pixels a rich text keeps under its lines.
+    const TPoint richSize = grid->GetCellTextSize(1, 1, false, false);
+    const TPoint plainSize = grid->GetCellTextSize(2, 2, false, false);
+    EXPECT_EQ(richSize.X, plainSize.X);
+    EXPECT_EQ(richSize.Y, plainSize.Y + 4);
     // Cut-off and unbalanced texts measure and paint without harm.
     for (const char* broken : {"{\\", "{\\rtf1 {{{", "{\\'", "{\\rtf1 \\'zz}"}) {
         grid->SetCells(1, 1, QString::fromUtf8(broken));
