@@ -384,17 +384,20 @@ void TZvStringGrid::KeyDownMessageHook(TWMKey& Message)
 
     if (!ctrl && (key == VK_HOME || key == VK_END) && HomeEndKeyDown(key, shift, rowBefore)) return;
     if (ctrl && key == VK_HOME && d->FNavigation->HomeEndKey() == THomeEndAction::heFirstLastColumn) {
+        // Then as Home: Shift still selects towards the first column, and
+        // OnKeyDown hears the keys that were held.
         SetRow(FixedRows());
-        if (HomeEndKeyDown(key, TShiftState{}, rowBefore)) return;
+        if (HomeEndKeyDown(key, shift, rowBefore)) return;
     }
 
-    if ((key == VK_RIGHT || key == VK_LEFT) && IsNode(RealRowIndex(Row())) &&
-        IsMergedCell(RealColIndex(Col()), Row())) {
+    // A node is found on its displayed row but expanded by its stored one:
+    // rows hidden above the cursor make the two differ.
+    if ((key == VK_RIGHT || key == VK_LEFT) && IsNode(Row()) && IsMergedCell(RealColIndex(Col()), Row())) {
         if (key == VK_RIGHT) ExpandNode(RealRowIndex(Row()));
         else ContractNode(RealRowIndex(Row()));
     }
 
-    if (rowSelect && (key == VK_LEFT || key == VK_RIGHT) && !IsNode(RealRowIndex(Row())) &&
+    if (rowSelect && (key == VK_LEFT || key == VK_RIGHT) && !IsNode(Row()) &&
         VisibleColCount() < ColCount()) {
         auto scroll = [this](WORD k) {
             if (k == VK_LEFT && LeftCol() > FixedCols()) SetLeftCol(LeftCol() - 1);

@@ -7,6 +7,7 @@
 #include "tests/common/TestUtil.h"
 
 #include "grid/ZvGrid.h"
+#include "grid/ZvGridOptions.h"
 
 #include "grid/services/ZvHTMLHintWindow.h"
 #include "platform/Forms.h"
@@ -18,6 +19,7 @@
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <vector>
@@ -550,6 +552,168 @@ TEST_F(Navigation, AdvanceOnAnAllReadOnlyGridEndsAndLeavesTheCell)
 }
 
 // ---- Window messages ----------------------------------------------------------------------------------
+// ---- Key-down rules beside hidden rows, footers and filters ------------------------------------------------------
+// Node rows are found by their displayed row and expanded by their stored one:
+// rows hidden above the cursor must not send the keys to another row.
+TEST_F(GridInput, RightAndLeftExpandAndContractTheNodeUnderTheCursorBelowHiddenRows)
+{
+    for (int r = 1; r < 8; ++r) grid->SetCells(2, r, QStringLiteral("r%1").arg(r));
+    grid->AddNode(1, 2);   // 1..2
+    grid->AddNode(3, 3);   // 3..5
+    grid->MergeCells(1, 3, 2, 1);
+    grid->ContractNode(1);
+    grid->ContractNode(3);
+    ASSERT_EQ(grid->Cells(2, 2), String("r3")) << "displayed row 2 is the second node";
+    struct Case {
+        int key;
+        bool contracted;
+        int rowCount;
+    };
+    for (const Case c : {Case{Qt::Key_Right, false, 7}, Case{Qt::Key_Left, true, 5}}) {
+        SCOPED_TRACE(c.key);
+        grid->SetCol(1);
+        grid->SetRow(2);
+        Simulate::Key(grid, c.key);
+        EXPECT_EQ(grid->GetNodeState(2), c.contracted);
+        EXPECT_EQ(grid->RowCount(), c.rowCount);
+        EXPECT_EQ(grid->Cells(2, 2), String("r3"));
+    }
+}
+
+// Footer rows are fixed cells: Down stops above them, and appending a row
+// moves the cursor once, onto the new data row.
+TEST_F(GridInput, DownOnTheLastDataRowStaysAboveTheFootersOrMovesOntoTheAppendedRow)
+{
+    struct Case {
+        bool append;
+        int row, rowCount, added;
+    };
+    for (const Case c : {Case{false, 6, 8, -1}, Case{true, 7, 9, 7}}) {
+        SCOPED_TRACE(c.append);
+        grid->SetRowCount(8);
+        grid->SetFixedFooters(1);
+        grid->Navigation()->SetAppendOnArrowDown(c.append);
+        int added = -1;
+        grid->OnAutoAddRow = [&](TObject*, int r) { added = r; };
+        grid->SetCol(2);
+        grid->SetRow(6);
+        Simulate::Key(grid, Qt::Key_Down);
+        EXPECT_EQ(grid->Row(), c.row);
+        EXPECT_EQ(grid->RowCount(), c.rowCount);
+        EXPECT_EQ(added, c.added);
+        EXPECT_FALSE(grid->IsFixed(grid->Col(), grid->Row())) << "the cursor never rests on a footer";
+    }
+}
+
+// Ctrl+Home is Home on the first data row: it keeps the keys that were held.
+TEST_F(GridInput, CtrlHomeGoesToTheFirstDataRowAndKeepsTheHeldKeys)
+{
+    struct Case {
+        Qt::KeyboardModifiers mods;
+        int col;
+        TGridRect selection;
+        bool shiftSeen;
+    };
+    const Case cases[] = {
+        {Qt::ControlModifier, 1, {1, 1, 1, 1}, false},
+        {Qt::ControlModifier | Qt::ShiftModifier, 3, {1, 1, 3, 1}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.mods));
+        grid->SetCol(3);
+        grid->SetRow(5);
+        grid->SetSelection(GridRect({3, 5}, {3, 5}));
+        TShiftState seen;
+        int downs = 0;
+        grid->OnKeyDown = [&](TObject*, WORD& k, TShiftState s) {
+            if (k == VK_HOME) ++downs;
+            seen = s;
+        };
+        Simulate::Key(grid, Qt::Key_Home, c.mods);
+        EXPECT_EQ(grid->Row(), 1);
+        EXPECT_EQ(grid->Col(), c.col);
+        const TGridRect sel = grid->Selection();
+        EXPECT_EQ(std::min(sel.Left, sel.Right), c.selection.Left);
+        EXPECT_EQ(std::max(sel.Left, sel.Right), c.selection.Right);
+        EXPECT_EQ(std::min(sel.Top, sel.Bottom), c.selection.Top);
+        EXPECT_EQ(std::max(sel.Top, sel.Bottom), c.selection.Bottom);
+        EXPECT_EQ(downs, 1);
+        EXPECT_TRUE(seen.Contains(ssCtrl));
+        EXPECT_EQ(seen.Contains(ssShift), c.shiftSeen);
+    }
+}
+
+// Under a filter the key acts on the row under the cursor, however many
+// filtered rows stand above it.
+TEST_F(GridInput, InsertAndDeleteUnderAFilterActOnTheRowUnderTheCursor)
+{
+    const QStringList values{"a1", "b2", "a3", "b4", "a5", "b6", "a7"};
+    auto fill = [&] {
+        grid->SetFilterActive(false);
+        grid->SetRowCount(8);
+        for (int r = 1; r < 8; ++r) grid->SetCells(1, r, values[r - 1]);
+        grid->Filter()->Clear();
+        TFilterData* f = grid->Filter()->Add();
+        f->SetColumn(1);
+        f->SetCondition(QStringLiteral("a*"));
+        grid->SetFilterActive(true);
+        grid->SetCol(1);
+        grid->SetRow(3);   // shows a5
+        ASSERT_EQ(grid->Cells(1, 3), String("a5"));
+    };
+    auto column = [&] {
+        grid->SetFilterActive(false);
+        QStringList out;
+        for (int r = 1; r < grid->RowCount(); ++r) out << grid->Cells(1, r);
+        return out;
+    };
+    std::vector<String> events;
+    grid->OnCanInsertRow = [&](TObject*, int r, bool&) { events.push_back(QStringLiteral("CanInsert %1").arg(r)); };
+    grid->OnAutoInsertRow = [&](TObject*, int r) { events.push_back(QStringLiteral("AutoInsert %1").arg(r)); };
+    grid->OnCanDeleteRow = [&](TObject*, int r, bool&) { events.push_back(QStringLiteral("CanDelete %1").arg(r)); };
+
+    grid->Navigation()->SetAllowInsertRow(true);
+    fill();
+    Simulate::Key(grid, Qt::Key_Insert);
+    EXPECT_EQ(events, (std::vector<String>{"CanInsert 3", "AutoInsert 5"}));
+    EXPECT_TRUE(grid->FilterActive());
+    EXPECT_EQ(column(), (QStringList{"a1", "b2", "a3", "b4", "", "a5", "b6", "a7"}));
+
+    events.clear();
+    grid->Navigation()->SetAllowInsertRow(false);
+    grid->Navigation()->SetAllowDeleteRow(true);
+    fill();
+    Simulate::Key(grid, Qt::Key_Delete);
+    EXPECT_EQ(events, (std::vector<String>{"CanDelete 5"}));
+    EXPECT_TRUE(grid->FilterActive());
+    EXPECT_EQ(column(), (QStringList{"a1", "b2", "a3", "b4", "b6", "a7"}));
+}
+
+// Select-all takes the data area; the click it replays on the last cell must
+// not take that cell's row out again while Ctrl is still held.
+TEST_F(GridInput, CtrlASelectsEveryDataCellAndWithDisjunctRowsEveryRow)
+{
+    grid->SetOptions(grid->Options() + goRangeSelect);
+    for (const bool disjunct : {false, true}) {
+        SCOPED_TRACE(disjunct);
+        grid->MouseActions()->SetDisjunctRowSelect(disjunct);
+        grid->ClearRowSelect();
+        grid->SetCol(2);
+        grid->SetRow(3);
+        int reports = 0;
+        grid->OnSelectionChanged = [&](TObject*, int, int, int, int) { ++reports; };
+        Simulate::Key(grid, Qt::Key_A, Qt::ControlModifier, QString(QChar(1)));
+        const TGridRect sel = grid->Selection();
+        EXPECT_EQ(std::min(sel.Left, sel.Right), 1);
+        EXPECT_EQ(std::max(sel.Left, sel.Right), 5);
+        EXPECT_EQ(std::min(sel.Top, sel.Bottom), 1);
+        EXPECT_EQ(std::max(sel.Top, sel.Bottom), 7);
+        EXPECT_GE(reports, 1);
+        if (disjunct)
+            for (int r = 1; r < 8; ++r) EXPECT_TRUE(grid->GetRowSelect(r)) << "row " << r;
+    }
+}
+
 TEST_F(GridInput, NestedUpdatesRepaintOnceAndAHiddenGridStillCountsDown)
 {
     grid->BeginUpdate();
