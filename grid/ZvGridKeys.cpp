@@ -653,9 +653,10 @@ void TZvStringGrid::KeyDownAfterInherited(WORD Key, TShiftState Shift, int ColBe
         }
     }
 
+    // Rows and columns are picked by their own options, as the navigation keys pick them.
     if (Key == VK_SPACE) {
         if (d->FMouseActions->DisjunctRowSelect()) SetRowSelect(Row(), !GetRowSelect(Row()));
-        else if (d->FMouseActions->DisjunctColSelect()) SetColSelect(Col(), !GetColSelect(Col()));
+        if (d->FMouseActions->DisjunctColSelect()) SetColSelect(Col(), !GetColSelect(Col()));
     }
 
     if (Key == VK_DELETE && d->FNavigation->AllowDeleteRow() && !alt && RowCount() > FixedRows() + d->FFixedFooters) {

@@ -714,6 +714,32 @@ TEST_F(GridInput, CtrlASelectsEveryDataCellAndWithDisjunctRowsEveryRow)
     }
 }
 
+// Space takes the current row or column in or out of the disjunct selection,
+// each by its own option.
+TEST_F(GridInput, SpaceTogglesTheDisjunctRowAndColumnByTheirOwnOptions)
+{
+    struct Case {
+        bool rows, cols;
+    };
+    for (const Case c : {Case{true, false}, Case{false, true}, Case{true, true}}) {
+        SCOPED_TRACE(testing::Message() << c.rows << c.cols);
+        grid->MouseActions()->SetDisjunctRowSelect(c.rows);
+        grid->MouseActions()->SetDisjunctColSelect(c.cols);
+        grid->ClearRowSelect();
+        grid->ClearColSelect();
+        grid->SetCol(2);
+        grid->SetRow(3);
+        // Moving the cursor may have taken the row in already: Space turns it over.
+        const bool rowBefore = c.rows && grid->GetRowSelect(3);
+        const bool colBefore = grid->GetColSelect(2);
+        for (const bool turned : {true, false}) {
+            Simulate::Key(grid, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+            if (c.rows) EXPECT_EQ(grid->GetRowSelect(3), rowBefore != turned);
+            EXPECT_EQ(grid->GetColSelect(2), c.cols ? colBefore != turned : colBefore);
+        }
+    }
+}
+
 TEST_F(GridInput, NestedUpdatesRepaintOnceAndAHiddenGridStillCountsDown)
 {
     grid->BeginUpdate();
