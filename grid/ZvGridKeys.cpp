@@ -622,6 +622,8 @@ void TZvStringGrid::KeyDownAfterInherited(WORD Key, TShiftState Shift, int ColBe
         if (OnAutoInsertRow) OnAutoInsertRow(this, insertAt);
         MarkRowsModified(insertAt, insertAt);
         if (filter) SetFilterActive(true);
+        // The new current row is a stored one; the cursor counts displayed rows.
+        newRow = DisplRowIndex(newRow);
         if (newRow < RowCount()) SetRow(newRow);
         CalcFooter(-1);
     }
@@ -663,12 +665,13 @@ void TZvStringGrid::KeyDownAfterInherited(WORD Key, TShiftState Shift, int ColBe
         const bool filter = FilterService().FFilterActive;
         if (filter) SetFilterActive(false);
         bool allow = true;
-        if (OnCanDeleteRow) OnCanDeleteRow(this, RealRowIndex(Row()), allow);
+        const int realRow = RealRowIndex(Row());
+        if (OnCanDeleteRow) OnCanDeleteRow(this, realRow, allow);
         if (!allow) {
             if (filter) SetFilterActive(true);
             return;
         }
-        AutoDeleteRow(Row());
+        AutoDeleteRow(realRow);
         if (filter) SetFilterActive(true);
         if (d->FFloatingFooter->Visible() && Row() >= RowCount() - 1) SetRow(RowCount() - 2);
         RememberOldCell(Col(), Row());

@@ -740,6 +740,72 @@ TEST_F(GridInput, SpaceTogglesTheDisjunctRowAndColumnByTheirOwnOptions)
     }
 }
 
+// Delete removes the row under the cursor, the one OnCanDeleteRow was asked
+// about, and Insert adds one there, whatever rows are hidden above it.
+TEST_F(GridInput, DeleteAndInsertActOnTheRowUnderTheCursorBelowHiddenRows)
+{
+    struct Case {
+        const char* name;
+        bool nodes;
+        QStringList left;
+    };
+    const Case cases[] = {
+        // r2 hidden under a contracted node; r4 is the last child of an open one.
+        {"nodes", true, {"r1", "r2", "r3", "r4", "r6", "r7"}},
+        {"hidden row", false, {"r1", "r2", "r3", "r4", "r6", "r7"}},
+    };
+    grid->Navigation()->SetAllowDeleteRow(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid->UnHideRowsAll();
+        grid->RemoveAllNodes();
+        grid->SetRowCount(8);
+        for (int r = 1; r < 8; ++r) grid->SetCells(1, r, QStringLiteral("r%1").arg(r));
+        if (c.nodes) {
+            grid->AddNode(1, 2);   // 1..2
+            grid->AddNode(3, 2);   // 3..4
+            grid->ContractNode(1);
+        } else {
+            grid->HideRow(2);
+        }
+        grid->SetCol(1);
+        grid->SetRow(4);
+        ASSERT_EQ(grid->Cells(1, 4), String("r5"));
+        std::vector<int> asked;
+        grid->OnCanDeleteRow = [&](TObject*, int r, bool&) { asked.push_back(r); };
+        Simulate::Key(grid, Qt::Key_Delete);
+        EXPECT_EQ(asked, std::vector<int>{5});
+        if (c.nodes) {
+            grid->ExpandAll();
+            EXPECT_EQ(grid->GetNodeSpan(3), 2) << "the open node keeps its child";
+        } else {
+            grid->UnHideRowsAll();
+        }
+        QStringList column;
+        for (int r = 1; r < grid->RowCount(); ++r) column << grid->Cells(1, r);
+        EXPECT_EQ(column, c.left);
+    }
+
+    // Insert puts the new row where the cursor is and moves onto it.
+    grid->Navigation()->SetAllowDeleteRow(false);
+    grid->Navigation()->SetAllowInsertRow(true);
+    grid->RemoveAllNodes();
+    grid->UnHideRowsAll();
+    grid->SetRowCount(8);
+    for (int r = 1; r < 8; ++r) grid->SetCells(1, r, QStringLiteral("r%1").arg(r));
+    grid->HideRow(2);
+    grid->SetRow(3);
+    ASSERT_EQ(grid->Cells(1, 3), String("r4"));
+    Simulate::Key(grid, Qt::Key_Insert);
+    EXPECT_EQ(grid->Row(), 3);
+    EXPECT_EQ(grid->Cells(1, 3), String());
+    EXPECT_EQ(grid->Cells(1, 4), String("r4"));
+    grid->UnHideRowsAll();
+    QStringList column;
+    for (int r = 1; r < grid->RowCount(); ++r) column << grid->Cells(1, r);
+    EXPECT_EQ(column, (QStringList{"r1", "r2", "r3", "", "r4", "r5", "r6", "r7"}));
+}
+
 TEST_F(GridInput, NestedUpdatesRepaintOnceAndAHiddenGridStillCountsDown)
 {
     grid->BeginUpdate();
