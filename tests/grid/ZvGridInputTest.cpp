@@ -110,6 +110,18 @@ struct GridInput : ::testing::Test {
         EXPECT_EQ(log, expected);
         log.clear();
     }
+    // Eight rows naming themselves "r1".."r7" in one column.
+    void NameRows(int col)
+    {
+        grid->SetRowCount(8);
+        for (int r = 1; r < 8; ++r) grid->SetCells(col, r, QStringLiteral("r%1").arg(r));
+    }
+    QStringList Column(int col)
+    {
+        QStringList out;
+        for (int r = 1; r < grid->RowCount(); ++r) out << grid->Cells(col, r);
+        return out;
+    }
 };
 
 // ---- Event order and arguments --------------------------------------------------------------------------
@@ -557,7 +569,7 @@ TEST_F(Navigation, AdvanceOnAnAllReadOnlyGridEndsAndLeavesTheCell)
 // rows hidden above the cursor must not send the keys to another row.
 TEST_F(GridInput, RightAndLeftExpandAndContractTheNodeUnderTheCursorBelowHiddenRows)
 {
-    for (int r = 1; r < 8; ++r) grid->SetCells(2, r, QStringLiteral("r%1").arg(r));
+    NameRows(2);
     grid->AddNode(1, 2);   // 1..2
     grid->AddNode(3, 3);   // 3..5
     grid->MergeCells(1, 3, 2, 1);
@@ -663,9 +675,7 @@ TEST_F(GridInput, InsertAndDeleteUnderAFilterActOnTheRowUnderTheCursor)
     };
     auto column = [&] {
         grid->SetFilterActive(false);
-        QStringList out;
-        for (int r = 1; r < grid->RowCount(); ++r) out << grid->Cells(1, r);
-        return out;
+        return Column(1);
     };
     std::vector<String> events;
     grid->OnCanInsertRow = [&](TObject*, int r, bool&) { events.push_back(QStringLiteral("CanInsert %1").arg(r)); };
@@ -759,8 +769,7 @@ TEST_F(GridInput, DeleteAndInsertActOnTheRowUnderTheCursorBelowHiddenRows)
         SCOPED_TRACE(c.name);
         grid->UnHideRowsAll();
         grid->RemoveAllNodes();
-        grid->SetRowCount(8);
-        for (int r = 1; r < 8; ++r) grid->SetCells(1, r, QStringLiteral("r%1").arg(r));
+        NameRows(1);
         if (c.nodes) {
             grid->AddNode(1, 2);   // 1..2
             grid->AddNode(3, 2);   // 3..4
@@ -781,9 +790,7 @@ TEST_F(GridInput, DeleteAndInsertActOnTheRowUnderTheCursorBelowHiddenRows)
         } else {
             grid->UnHideRowsAll();
         }
-        QStringList column;
-        for (int r = 1; r < grid->RowCount(); ++r) column << grid->Cells(1, r);
-        EXPECT_EQ(column, c.left);
+        EXPECT_EQ(Column(1), c.left);
     }
 
     // Insert puts the new row where the cursor is and moves onto it.
@@ -791,8 +798,7 @@ TEST_F(GridInput, DeleteAndInsertActOnTheRowUnderTheCursorBelowHiddenRows)
     grid->Navigation()->SetAllowInsertRow(true);
     grid->RemoveAllNodes();
     grid->UnHideRowsAll();
-    grid->SetRowCount(8);
-    for (int r = 1; r < 8; ++r) grid->SetCells(1, r, QStringLiteral("r%1").arg(r));
+    NameRows(1);
     grid->HideRow(2);
     grid->SetRow(3);
     ASSERT_EQ(grid->Cells(1, 3), String("r4"));
@@ -801,9 +807,7 @@ TEST_F(GridInput, DeleteAndInsertActOnTheRowUnderTheCursorBelowHiddenRows)
     EXPECT_EQ(grid->Cells(1, 3), String());
     EXPECT_EQ(grid->Cells(1, 4), String("r4"));
     grid->UnHideRowsAll();
-    QStringList column;
-    for (int r = 1; r < grid->RowCount(); ++r) column << grid->Cells(1, r);
-    EXPECT_EQ(column, (QStringList{"r1", "r2", "r3", "", "r4", "r5", "r6", "r7"}));
+    EXPECT_EQ(Column(1), (QStringList{"r1", "r2", "r3", "", "r4", "r5", "r6", "r7"}));
 }
 
 TEST_F(GridInput, NestedUpdatesRepaintOnceAndAHiddenGridStillCountsDown)
