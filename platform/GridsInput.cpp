@@ -40,13 +40,16 @@ void TCustomGrid::KeyDown(WORD& Key, TShiftState Shift)
     switch (Key) {
     case VK_UP: --target.Y; break;
     case VK_DOWN: ++target.Y; break;
+    // A whole row is current: Left and Right scroll instead. Ctrl+Left and
+    // Ctrl+Right are left to the grid built on this one, which scrolls by its
+    // own rule; both scrolling would move two columns per key.
     case VK_LEFT:
-        if (rowSelect) topLeft.X = std::max(FFixedCols, topLeft.X - 1);
-        else --target.X;
+        if (!rowSelect) --target.X;
+        else if (!ctrl) topLeft.X = std::max(FFixedCols, topLeft.X - 1);
         break;
     case VK_RIGHT:
-        if (rowSelect) topLeft.X = std::min(MaxTopLeft().X, topLeft.X + 1);
-        else ++target.X;
+        if (!rowSelect) ++target.X;
+        else if (!ctrl) topLeft.X = std::min(MaxTopLeft().X, topLeft.X + 1);
         break;
     case VK_NEXT:
         target.Y += page;

@@ -810,6 +810,104 @@ TEST_F(GridInput, DeleteAndInsertActOnTheRowUnderTheCursorBelowHiddenRows)
     EXPECT_EQ(Column(1), (QStringList{"r1", "r2", "r3", "", "r4", "r5", "r6", "r7"}));
 }
 
+// Enter and Space work a cell's button or radio button when the cell may be
+// edited; the events name the displayed cell, the objects live in the stored one.
+TEST_F(GridInput, EnterAndSpaceWorkButtonsAndRadioButtonsBesideAHiddenColumn)
+{
+    struct Case {
+        const char* name;
+        bool radio;
+        int key;
+        bool editing;
+        std::vector<String> events;
+    };
+    const Case cases[] = {
+        {"button, space", false, Qt::Key_Space, true, {"Button 2,3"}},
+        {"button, enter", false, Qt::Key_Return, true, {"Button 2,3"}},
+        {"button, no editing", false, Qt::Key_Space, false, {}},
+        {"radio button, space", true, Qt::Key_Space, true, {"RadioButton 2,3"}},
+        {"radio button, enter", true, Qt::Key_Return, true, {}},
+    };
+    grid->HideColumn(1);   // displayed column 2 shows stored column 3
+    grid->OnButtonClick = [this](TObject*, int c, int r) { Note(QStringLiteral("Button %1,%2").arg(c).arg(r)); };
+    grid->OnRadioButtonClick = [this](TObject*, int c, int r) {
+        Note(QStringLiteral("RadioButton %1,%2").arg(c).arg(r));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid->SetOptions(c.editing ? grid->Options() + goEditing : grid->Options() - goEditing);
+        if (c.radio) {
+            grid->AddRadioButton(3, 3, false);
+            grid->AddRadioButton(3, 4, true);
+        } else {
+            grid->AddButton(3, 3, 40, 18, QStringLiteral("Go"), TCellHAlign::haFull, TCellVAlign::vaFull);
+        }
+        grid->SetCol(2);
+        grid->SetRow(3);
+        log.clear();
+        Simulate::Key(grid, c.key, Qt::NoModifier, c.key == Qt::Key_Space ? QStringLiteral(" ") : QStringLiteral("\r"));
+        Expect(c.events);
+        if (c.radio) {
+            const bool chosen = c.key == Qt::Key_Space;
+            EXPECT_EQ(grid->IsRadioButtonChecked(3, 3), chosen);
+            EXPECT_EQ(grid->IsRadioButtonChecked(3, 4), !chosen);
+        }
+        EXPECT_FALSE(grid->EditorMode()) << "a button cell opens no editor";
+        grid->ClearCellObject(3, 3);
+        grid->ClearCellObject(3, 4);
+    }
+}
+
+// Typing on a cell under RangeSelectAndEdit turns editing on and opens the
+// editor with the typed letter, on the cell that was current.
+TEST_F(GridInput, TypingUnderRangeSelectAndEditOpensTheEditorWithTheLetter)
+{
+    grid->HideColumn(1);
+    grid->SetCells(2, 3, QStringLiteral("old"));
+    grid->MouseActions()->SetRangeSelectAndEdit(true);
+    grid->SetOptions(grid->Options() - goEditing);
+    grid->SetCol(2);
+    grid->SetRow(3);
+    int presses = 0;
+    grid->OnKeyPress = [&](TObject*, QChar& k) {
+        if (k == u'x') ++presses;
+    };
+    // The grid's character step reports it, and the editor hears it as typed there.
+    Simulate::Type(grid, QStringLiteral("x"));
+    EXPECT_TRUE(grid->Options().Contains(goEditing));
+    ASSERT_TRUE(grid->EditorMode());
+    EXPECT_EQ(grid->InplaceEditor()->Text(), String("x"));
+    EXPECT_GE(presses, 1);
+    EXPECT_EQ(grid->Col(), 2);
+    EXPECT_EQ(grid->Row(), 3);
+}
+
+// In row-select mode Left and Right scroll the columns one at a time: with
+// or without Ctrl under LeftRightRowSelect, plainly without it.
+TEST_F(GridInput, RowSelectLeftAndRightScrollOneColumn)
+{
+    struct Case {
+        bool leftRight;
+        Qt::KeyboardModifiers mods;
+        int scrolled;
+    };
+    grid->SetColCount(14);
+    for (int c = 0; c < 14; ++c) grid->SetColWidths(c, 64);
+    grid->SetOptions(grid->Options() + goRowSelect);
+    for (const Case c : {Case{true, Qt::ControlModifier, 1}, Case{true, Qt::NoModifier, 1},
+                         Case{false, Qt::NoModifier, 1}}) {
+        SCOPED_TRACE(testing::Message() << c.leftRight << int(c.mods));
+        grid->Navigation()->SetLeftRightRowSelect(c.leftRight);
+        grid->SetLeftCol(1);
+        grid->SetRow(3);
+        Simulate::Key(grid, Qt::Key_Right, c.mods);
+        EXPECT_EQ(grid->LeftCol(), 1 + c.scrolled);
+        Simulate::Key(grid, Qt::Key_Left, c.mods);
+        EXPECT_EQ(grid->LeftCol(), 1);
+        EXPECT_EQ(grid->Row(), 3);
+    }
+}
+
 TEST_F(GridInput, NestedUpdatesRepaintOnceAndAHiddenGridStillCountsDown)
 {
     grid->BeginUpdate();
