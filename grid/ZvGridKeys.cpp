@@ -620,6 +620,7 @@ void TZvStringGrid::KeyDownAfterInherited(WORD Key, TShiftState Shift, int ColBe
         }
         AutoInsertRow(insertAt);
         if (OnAutoInsertRow) OnAutoInsertRow(this, insertAt);
+        SetModified(true);
         MarkRowsModified(insertAt, insertAt);
         if (filter) SetFilterActive(true);
         // The new current row is a stored one; the cursor counts displayed rows.
@@ -675,6 +676,7 @@ void TZvStringGrid::KeyDownAfterInherited(WORD Key, TShiftState Shift, int ColBe
         if (filter) SetFilterActive(true);
         if (d->FFloatingFooter->Visible() && Row() >= RowCount() - 1) SetRow(RowCount() - 2);
         RememberOldCell(Col(), Row());
+        SetModified(true);
         MarkRowsModified(Row(), Row());
         CalcFooter(-1);
     }

@@ -908,6 +908,30 @@ TEST_F(GridInput, RowSelectLeftAndRightScrollOneColumn)
     }
 }
 
+// A row inserted or deleted by key marks the grid modified, and with
+// ShowModified the row the cursor is on.
+TEST_F(GridInput, InsertAndDeleteKeysMarkTheGridModified)
+{
+    struct Case {
+        int key;
+        bool insert;
+    };
+    for (const Case c : {Case{Qt::Key_Insert, true}, Case{Qt::Key_Delete, false}}) {
+        SCOPED_TRACE(c.key);
+        NameRows(1);
+        grid->Navigation()->SetAllowInsertRow(c.insert);
+        grid->Navigation()->SetAllowDeleteRow(!c.insert);
+        grid->ShowModified()->SetEnabled(true);
+        grid->SetModified(false);
+        grid->SetCol(1);
+        grid->SetRow(3);
+        Simulate::Key(grid, c.key);
+        EXPECT_EQ(grid->RowCount(), c.insert ? 9 : 7);
+        EXPECT_TRUE(grid->Modified());
+        EXPECT_TRUE(grid->GetRowModified(3));
+    }
+}
+
 TEST_F(GridInput, NestedUpdatesRepaintOnceAndAHiddenGridStillCountsDown)
 {
     grid->BeginUpdate();
