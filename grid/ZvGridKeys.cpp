@@ -335,7 +335,15 @@ void TZvStringGrid::KeyDownMessageHook(TWMKey& Message)
             Message.Result = 1;
             return;
         }
+        // The key belongs to the form control in the cell: it opens there
+        // when the cell may be edited (as a click changes it only then), and
+        // the grid neither edits nor moves.
         if (CellHasFormControl(Col(), Row())) {
+            if (IsEditable(RealColIndex(Col()), Row())) {
+                RememberOldCell(Col(), Row());
+                ActivateCellControl(Col(), Row(), String());
+            }
+            if (key == VK_F2) F2KeyHook();
             Message.Result = 1;
             return;
         }
@@ -688,9 +696,9 @@ void TZvStringGrid::KeyDownAfterInherited(WORD Key, TShiftState Shift, int ColBe
         SetCol(FirstDataColumn());
     }
 
+    // A cell with a form control took these keys before the base grid saw them.
     if (Key == VK_RETURN || Key == VK_F2) {
         RememberOldCell(Col(), Row());
-        if (CellHasFormControl(Col(), Row())) ActivateCellControl(Col(), Row(), String());
         if (Key == VK_F2) F2KeyHook();
     }
 

@@ -232,6 +232,38 @@ TEST_F(GridInput, IncrementalLookupCollectsTypedLettersUntilFourTicks)
     EXPECT_EQ(grid->Row(), 5);
 }
 
+// Backspace takes the last letter off the incremental lookup; without
+// AutoGotoIncremental each letter is a lookup of its own.
+TEST_F(GridInput, LookupBackspaceAndSingleLetterLookups)
+{
+    for (int r = 1; r < 8; ++r) grid->SetCells(1, r, QStringList{"", "apple", "banana", "abacus", "abba", "cherry", "ab", "x"}[r]);
+    grid->SortSettings()->SetShow(true);
+    grid->SortSettings()->SetColumn(1);
+    grid->Navigation()->SetAutoGotoWhenSorted(true);
+    struct Case {
+        bool incremental;
+        const char* typed;
+        const char* text;
+        int row;
+    };
+    const Case cases[] = {
+        {true, "abb\b", "ab", 3},
+        {true, "abb", "abb", 4},
+        {false, "ab", "b", 2},
+        {false, "c", "c", 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        grid->Navigation()->SetAutoGotoIncremental(c.incremental);
+        grid->SetRow(7);
+        Simulate::Type(grid, QString::fromLatin1(c.typed));
+        EXPECT_EQ(grid->IncrSearchText(), String(c.text));
+        EXPECT_EQ(grid->Row(), c.row);
+        Simulate::Key(grid, Qt::Key_Up);   // a navigation key ends the lookup
+        EXPECT_EQ(grid->IncrSearchText(), String());
+    }
+}
+
 TEST_F(GridInput, CtrlCCopiesOnceAndTheControlCharacterIsDropped)
 {
     RecordCellEvents();
@@ -1116,6 +1148,34 @@ TEST_F(MarkupClicks, ACheckBoxLeavesRoomForItsBoxAndACellAnchorMovesToItsCell)
     Simulate::Click(grid, At(2, 2, QStringLiteral("go "), QStringLiteral("there")));
     EXPECT_EQ(grid->Col(), 4);
     EXPECT_EQ(grid->Row(), 6);
+}
+
+// Enter or F2 on a cell holding a form control opens that control, with the
+// cell's value, in place of the grid's editor; without editing it stays shut.
+TEST_F(MarkupClicks, EnterOrF2OpensTheCellsFormControl)
+{
+    grid->SetCells(2, 2, QStringLiteral("<CONTROL TYPE=\"EDIT\" ID=\"e1\" VALUE=\"volts\" WIDTH=\"80\">"));
+    grid->SetCol(2);
+    grid->SetRow(2);
+    Simulate::Key(grid, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    EXPECT_EQ(grid->CellControlID(), String());
+    EXPECT_FALSE(grid->FormControlEdit() && grid->FormControlEdit()->Visible());
+
+    grid->SetOptions(grid->Options() + goEditing);
+    for (const int key : {Qt::Key_Return, Qt::Key_F2}) {
+        SCOPED_TRACE(key);
+        grid->SetCells(2, 2, QStringLiteral("<CONTROL TYPE=\"EDIT\" ID=\"e1\" VALUE=\"volts\" WIDTH=\"80\">"));
+        grid->SetCol(2);
+        grid->SetRow(2);
+        grid->SetFocus();
+        Simulate::Key(grid, key, Qt::NoModifier, key == Qt::Key_Return ? QStringLiteral("\r") : String());
+        EXPECT_EQ(grid->CellControlID(), String("e1"));
+        ASSERT_NE(grid->FormControlEdit(), nullptr);
+        EXPECT_TRUE(grid->FormControlEdit()->Visible());
+        EXPECT_EQ(grid->FormControlEdit()->Text(), String("volts"));
+        EXPECT_FALSE(grid->EditorMode()) << "the grid's own editor stays shut";
+        grid->FormControlEdit()->SetVisible(false);
+    }
 }
 
 TEST_F(MarkupClicks, FormControlsChangeOnlyWhileTheCellMayBeEdited)
