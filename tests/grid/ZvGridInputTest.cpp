@@ -964,6 +964,77 @@ TEST_F(GridInput, InsertAndDeleteKeysMarkTheGridModified)
     }
 }
 
+// Home and End by HomeEndKey: first/last column of the row, first/last data
+// row, first/last cell; Shift extends the selection in the first two. Each
+// key reaches OnKeyDown once.
+TEST_F(GridInput, HomeAndEndFollowHomeEndKeyAndShiftExtends)
+{
+    struct Case {
+        const char* name;
+        THomeEndAction mode;
+        int key;
+        Qt::KeyboardModifiers mods;
+        int footers;
+        int col, row;
+        TGridRect selection;   // ordered
+    };
+    using H = THomeEndAction;
+    const Qt::KeyboardModifiers none = Qt::NoModifier, shift = Qt::ShiftModifier;
+    const Case cases[] = {
+        {"column home", H::heFirstLastColumn, Qt::Key_Home, none, 0, 1, 4, {1, 4, 1, 4}},
+        {"column end", H::heFirstLastColumn, Qt::Key_End, none, 0, 5, 4, {5, 4, 5, 4}},
+        {"column shift home", H::heFirstLastColumn, Qt::Key_Home, shift, 0, 3, 4, {1, 4, 3, 4}},
+        {"column shift end", H::heFirstLastColumn, Qt::Key_End, shift, 0, 3, 4, {3, 4, 5, 4}},
+        {"row home", H::heFirstLastRow, Qt::Key_Home, none, 0, 3, 1, {3, 1, 3, 1}},
+        {"row end", H::heFirstLastRow, Qt::Key_End, none, 0, 3, 7, {3, 7, 3, 7}},
+        {"row end above a footer", H::heFirstLastRow, Qt::Key_End, none, 1, 3, 6, {3, 6, 3, 6}},
+        {"row shift end", H::heFirstLastRow, Qt::Key_End, shift, 0, 3, 7, {0, 4, 5, 7}},
+        {"cell home", H::heFirstLastCell, Qt::Key_Home, none, 0, 1, 1, {1, 1, 1, 1}},
+        {"cell end", H::heFirstLastCell, Qt::Key_End, none, 0, 5, 7, {5, 7, 5, 7}},
+    };
+    grid->SetOptions(grid->Options() + goRangeSelect);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid->SetFixedFooters(0);
+        grid->SetRowCount(8);
+        grid->SetFixedFooters(c.footers);
+        grid->Navigation()->SetHomeEndKey(c.mode);
+        grid->SetCol(3);
+        grid->SetRow(4);
+        grid->SetSelection(GridRect({3, 4}, {3, 4}));
+        int downs = 0;
+        grid->OnKeyDown = [&](TObject*, WORD& k, TShiftState) { downs += k == VK_HOME || k == VK_END; };
+        Simulate::Key(grid, c.key, c.mods);
+        EXPECT_EQ(grid->Col(), c.col);
+        EXPECT_EQ(grid->Row(), c.row);
+        const TGridRect s = grid->Selection();
+        EXPECT_EQ((TGridRect{std::min(s.Left, s.Right), std::min(s.Top, s.Bottom), std::max(s.Left, s.Right),
+                             std::max(s.Top, s.Bottom)}),
+                  c.selection);
+        EXPECT_EQ(downs, 1);
+    }
+}
+
+// In row-select mode with KeepHorizScroll, moving up and down keeps the
+// columns scrolled as they were.
+TEST_F(GridInput, KeepHorizScrollHoldsTheColumnsWhileRowsMove)
+{
+    grid->SetColCount(14);
+    for (int c = 0; c < 14; ++c) grid->SetColWidths(c, 64);
+    grid->SetRowCount(40);
+    grid->SetOptions(grid->Options() + goRowSelect);
+    grid->Navigation()->SetKeepHorizScroll(true);
+    for (const int key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_PageDown, Qt::Key_PageUp}) {
+        SCOPED_TRACE(key);
+        grid->SetCol(1);
+        grid->SetRow(5);
+        grid->SetLeftCol(6);
+        Simulate::Key(grid, key);
+        EXPECT_NE(grid->Row(), 5);
+        EXPECT_EQ(grid->LeftCol(), 6);
+    }
+}
+
 TEST_F(GridInput, NestedUpdatesRepaintOnceAndAHiddenGridStillCountsDown)
 {
     grid->BeginUpdate();
