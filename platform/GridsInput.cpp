@@ -84,8 +84,10 @@ void TCustomGrid::KeyDown(WORD& Key, TShiftState Shift)
                 c.Y = c.Y > FFixedRows ? c.Y - 1 : FRowCount - 1;
             }
         }
+        // The key stays Tab: a grid built on this one finishes the step
+        // (its fixed right columns are no Tab stops), and the window system
+        // never passes Tab on from here.
         FocusCell(c.X, c.Y, true);
-        Key = 0;
         return;
     }
     case VK_F2:

@@ -1035,6 +1035,30 @@ TEST_F(GridInput, KeepHorizScrollHoldsTheColumnsWhileRowsMove)
     }
 }
 
+// A key that OnKeyDown turns into Tab walks as Tab does; from the last
+// column before the fixed right columns it wraps to the next row's first
+// data column instead of resting on a fixed one.
+TEST_F(GridInput, AKeyTurnedIntoTabWrapsBeforeTheFixedRightColumns)
+{
+    grid->SetOptions(grid->Options() + goTabs);
+    grid->SetFixedRightCols(1);   // column 5
+    grid->OnKeyDown = [](TObject*, WORD& k, TShiftState) {
+        if (k == VK_F3) k = VK_TAB;
+    };
+    struct Case {
+        int col, row;
+        int toCol, toRow;
+    };
+    for (const Case c : {Case{4, 3, 1, 4}, Case{4, 7, 1, 1}, Case{2, 3, 3, 3}}) {
+        SCOPED_TRACE(testing::Message() << c.col << "," << c.row);
+        grid->SetCol(c.col);
+        grid->SetRow(c.row);
+        Simulate::Key(grid, Qt::Key_F3);
+        EXPECT_EQ(grid->Col(), c.toCol);
+        EXPECT_EQ(grid->Row(), c.toRow);
+    }
+}
+
 TEST_F(GridInput, NestedUpdatesRepaintOnceAndAHiddenGridStillCountsDown)
 {
     grid->BeginUpdate();
