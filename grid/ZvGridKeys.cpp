@@ -266,6 +266,7 @@ void TZvStringGrid::DisjunctCellsOnKeyUp(WORD Key, TShiftState Shift, const TGri
 void TZvStringGrid::KeyDownMessageHook(TWMKey& Message)
 {
     WORD key = WORD(Message.CharCode);
+    d->FEnterOpenedEditor = false;
     d->FSelectionBeforeKey = Selection();
     const int colBefore = Col();
     const int rowBefore = Row();
@@ -323,6 +324,7 @@ void TZvStringGrid::KeyDownMessageHook(TWMKey& Message)
         }
         SetOptions(Options() + goEditing);
         ShowInplaceEdit();
+        d->FEnterOpenedEditor = key == VK_RETURN && EditorMode();
     }
 
     if (ctrl && key == 'F' && SearchFooter()->Visible() && SearchPanel() && SearchPanel()->CanFocus())
@@ -798,6 +800,11 @@ void TZvStringGrid::KeyPressHook(QChar& Key)
     if (k == 27) {
         if (Options().Contains(goEditing) && EditorMode()) RestoreCellFromCache();
         if (OnKeyPress) OnKeyPress(this, Key);
+        return;
+    }
+    if (k == 13 && std::exchange(d->FEnterOpenedEditor, false)) {
+        if (OnKeyPress) OnKeyPress(this, Key);
+        Key = QChar(0);
         return;
     }
     if (k == 13) {

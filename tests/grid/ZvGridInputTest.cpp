@@ -1059,6 +1059,27 @@ TEST_F(GridInput, AKeyTurnedIntoTabWrapsBeforeTheFixedRightColumns)
     }
 }
 
+// Under RangeSelectAndEdit, Enter and F2 on a cell that may be edited turn
+// editing on and leave the editor open.
+TEST_F(GridInput, EnterAndF2UnderRangeSelectAndEditOpenTheEditor)
+{
+    grid->MouseActions()->SetRangeSelectAndEdit(true);
+    grid->SetCells(2, 3, QStringLiteral("abc"));
+    for (const int key : {Qt::Key_Return, Qt::Key_F2}) {
+        SCOPED_TRACE(key);
+        grid->SetEditorMode(false);
+        grid->SetOptions(grid->Options() - goEditing);
+        grid->SetCol(2);
+        grid->SetRow(3);
+        Simulate::Key(grid, key, Qt::NoModifier, key == Qt::Key_Return ? QStringLiteral("\r") : String());
+        EXPECT_TRUE(grid->Options().Contains(goEditing));
+        EXPECT_EQ(grid->Col(), 2);
+        EXPECT_EQ(grid->Row(), 3);
+        ASSERT_TRUE(grid->EditorMode());
+        EXPECT_EQ(grid->InplaceEditor()->Text(), String("abc"));
+    }
+}
+
 TEST_F(GridInput, NestedUpdatesRepaintOnceAndAHiddenGridStillCountsDown)
 {
     grid->BeginUpdate();
