@@ -68,10 +68,11 @@ void TZvStringGrid::AppendRowOnArrowDown()
         }
     };
     if (footer && RowCount() >= 2) {
-        // The footer stays the last row: its texts move down past the new data row.
+        // The footer stays the last row (the row count has carried its texts
+        // down already): they are kept while the new data row is cleared.
         const int last = RowCount() - 1;
         std::vector<String> saved;
-        for (int c = 0; c < AllColCount(); ++c) saved.push_back(GetGridCell(c, last - 1));
+        for (int c = 0; c < AllColCount(); ++c) saved.push_back(GetGridCell(c, last));
         clearRow(last - 1);
         for (int c = 0; c < AllColCount(); ++c) SetGridCell(c, last, saved[std::size_t(c)]);
     } else {

@@ -1080,6 +1080,29 @@ TEST_F(GridInput, EnterAndF2UnderRangeSelectAndEditOpenTheEditor)
     }
 }
 
+// Appending under a floating footer keeps the footer's texts in the last
+// row and puts the cursor on the new, empty data row above it.
+TEST_F(GridInput, AppendingUnderAFloatingFooterKeepsTheFooterTexts)
+{
+    grid->FloatingFooter()->SetFooterStyle(TFooterStyle::fsFixedLastRow);
+    grid->FloatingFooter()->SetVisible(true);
+    grid->Navigation()->SetAppendOnArrowDown(true);
+    grid->SetCells(1, 6, QStringLiteral("last"));
+    grid->SetCells(1, 7, QStringLiteral("Total"));
+    int added = -1;
+    grid->OnAutoAddRow = [&](TObject*, int r) { added = r; };
+    grid->SetCol(1);
+    grid->SetRow(6);
+    Simulate::Key(grid, Qt::Key_Down);
+    EXPECT_EQ(grid->RowCount(), 9);
+    EXPECT_EQ(grid->Row(), 7);
+    EXPECT_EQ(grid->Cells(1, 6), String("last"));
+    EXPECT_EQ(grid->Cells(1, 7), String());
+    EXPECT_EQ(grid->Cells(1, 8), String("Total"));
+    EXPECT_EQ(added, 9 - grid->FixedFooters() - 1);
+    grid->FloatingFooter()->SetVisible(false);
+}
+
 TEST_F(GridInput, NestedUpdatesRepaintOnceAndAHiddenGridStillCountsDown)
 {
     grid->BeginUpdate();
