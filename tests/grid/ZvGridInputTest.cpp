@@ -275,6 +275,40 @@ TEST_F(GridInput, CtrlCCopiesOnceAndTheControlCharacterIsDropped)
     for (const String& s : log) EXPECT_FALSE(s.startsWith(QStringLiteral("KeyPress"))) << s.toStdString();
 }
 
+// Each clipboard shortcut asks its own event; a refusal leaves the cells.
+TEST_F(GridInput, ClipboardShortcutsAskTheirEventsAndARefusalChangesNothing)
+{
+    struct Case {
+        int key;
+        Qt::KeyboardModifiers mods;
+        const char* text;
+        const char* event;
+    };
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier, shift = Qt::ShiftModifier;
+    const Case cases[] = {
+        {Qt::Key_X, ctrl, "\x18", "Cut"},       {Qt::Key_V, ctrl, "\x16", "Paste"},
+        {Qt::Key_C, ctrl, "\x03", "Copy"},      {Qt::Key_Insert, ctrl, "", "Copy"},
+        {Qt::Key_Insert, shift, "", "Paste"},   {Qt::Key_Delete, shift, "", "Cut"},
+    };
+    grid->SetCells(2, 3, QStringLiteral("keep"));
+    grid->OnClipboardCut = [this](TObject*, bool& allow) { Note(QStringLiteral("Cut")); allow = false; };
+    grid->OnClipboardCopy = [this](TObject*, bool& allow) { Note(QStringLiteral("Copy")); allow = false; };
+    grid->OnClipboardPaste = [this](TObject*, bool& allow) { Note(QStringLiteral("Paste")); allow = false; };
+    for (const bool allowed : {true, false}) {
+        grid->Navigation()->SetAllowClipboardShortCuts(allowed);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << allowed << " " << c.event << " " << c.key);
+            grid->SetCol(2);
+            grid->SetRow(3);
+            log.clear();
+            Simulate::Key(grid, c.key, c.mods, QString::fromLatin1(c.text));
+            Expect(allowed ? std::vector<String>{c.event} : std::vector<String>{});
+            EXPECT_EQ(grid->Cells(2, 3), String("keep"));
+            EXPECT_EQ(grid->RowCount(), 8);
+        }
+    }
+}
+
 TEST_F(GridInput, KeypadPointTypesTheDecimalSeparatorOnlyWhenAsked)
 {
     TFormatSettings fs = FormatSettings();
