@@ -546,9 +546,8 @@ String TZvStringGrid::Version() const
 String TZvStringGrid::GetVersionString() { return Version() + QStringLiteral(" Sep, 2012"); }
 
 // ---- Hooks handed to the option objects ----------------------------------------------------------------
-// Empty by design: the grid reads these settings each time it uses them, so a change needs nothing more.
-void TZvStringGrid::MouseActionsChanged(TObject*) {}
-void TZvStringGrid::NavigationChanged(TObject*) {}
+void TZvStringGrid::MouseActionsChanged(TObject*) {} // the grid reads these settings at each use
+void TZvStringGrid::NavigationChanged(TObject*) {} // the grid reads these settings at each use
 
 bool TZvStringGrid::QueryDesignMode(bool& IsDesigning)
 {

@@ -847,5 +847,4 @@ void TZvStringGrid::KeyPressHook(QChar& Key)
 
 // ---- Accessors ----------------------------------------------------------------------------------------------
 
-// Empty by design: a descendant may narrow the rectangle select-all takes; the grid takes the whole data area.
-void TZvStringGrid::AdjustSelectAllRect(TGridRect&) {}
+void TZvStringGrid::AdjustSelectAllRect(TGridRect&) {} // a descendant's hook; the grid selects the whole data area
