@@ -1137,6 +1137,32 @@ TEST_F(GridInput, AppendingUnderAFloatingFooterKeepsTheFooterTexts)
     grid->FloatingFooter()->SetVisible(false);
 }
 
+// Insert puts the new row before or after the current one by InsertPosition
+// and makes it current; OnAutoInsertRow hears where it went.
+TEST_F(GridInput, InsertAddsARowBeforeOrAfterTheCurrentOneAndMovesOntoIt)
+{
+    struct Case {
+        TInsertPosition position;
+        int at;
+    };
+    grid->Navigation()->SetAllowInsertRow(true);
+    for (const Case c : {Case{TInsertPosition::pInsertBefore, 3}, Case{TInsertPosition::pInsertAfter, 4}}) {
+        SCOPED_TRACE(int(c.position));
+        NameRows(1);
+        grid->Navigation()->SetInsertPosition(c.position);
+        int inserted = -1;
+        grid->OnAutoInsertRow = [&](TObject*, int r) { inserted = r; };
+        grid->SetCol(1);
+        grid->SetRow(3);
+        Simulate::Key(grid, Qt::Key_Insert);
+        EXPECT_EQ(inserted, c.at);
+        EXPECT_EQ(grid->Row(), c.at);
+        EXPECT_EQ(grid->Cells(1, c.at), String());
+        EXPECT_EQ(grid->RowCount(), 9);
+        EXPECT_EQ(grid->Cells(1, 8), String("r7"));
+    }
+}
+
 TEST_F(GridInput, NestedUpdatesRepaintOnceAndAHiddenGridStillCountsDown)
 {
     grid->BeginUpdate();
