@@ -68,10 +68,11 @@ void TZvStringGrid::AppendRowOnArrowDown()
         }
     };
     if (footer && RowCount() >= 2) {
-        // The footer stays the last row: its texts move down past the new data row.
+        // The footer stays the last row (the row count has carried its texts
+        // down already): they are kept while the new data row is cleared.
         const int last = RowCount() - 1;
         std::vector<String> saved;
-        for (int c = 0; c < AllColCount(); ++c) saved.push_back(GetGridCell(c, last - 1));
+        for (int c = 0; c < AllColCount(); ++c) saved.push_back(GetGridCell(c, last));
         clearRow(last - 1);
         for (int c = 0; c < AllColCount(); ++c) SetGridCell(c, last, saved[std::size_t(c)]);
     } else {
@@ -266,6 +267,7 @@ void TZvStringGrid::DisjunctCellsOnKeyUp(WORD Key, TShiftState Shift, const TGri
 void TZvStringGrid::KeyDownMessageHook(TWMKey& Message)
 {
     WORD key = WORD(Message.CharCode);
+    d->FEnterOpenedEditor = false;
     d->FSelectionBeforeKey = Selection();
     const int colBefore = Col();
     const int rowBefore = Row();
@@ -323,6 +325,7 @@ void TZvStringGrid::KeyDownMessageHook(TWMKey& Message)
         }
         SetOptions(Options() + goEditing);
         ShowInplaceEdit();
+        d->FEnterOpenedEditor = key == VK_RETURN && EditorMode();
     }
 
     if (ctrl && key == 'F' && SearchFooter()->Visible() && SearchPanel() && SearchPanel()->CanFocus())
@@ -335,7 +338,15 @@ void TZvStringGrid::KeyDownMessageHook(TWMKey& Message)
             Message.Result = 1;
             return;
         }
+        // The key belongs to the form control in the cell: it opens there
+        // when the cell may be edited (as a click changes it only then), and
+        // the grid neither edits nor moves.
         if (CellHasFormControl(Col(), Row())) {
+            if (IsEditable(RealColIndex(Col()), Row())) {
+                RememberOldCell(Col(), Row());
+                ActivateCellControl(Col(), Row(), String());
+            }
+            if (key == VK_F2) F2KeyHook();
             Message.Result = 1;
             return;
         }
@@ -384,17 +395,20 @@ void TZvStringGrid::KeyDownMessageHook(TWMKey& Message)
 
     if (!ctrl && (key == VK_HOME || key == VK_END) && HomeEndKeyDown(key, shift, rowBefore)) return;
     if (ctrl && key == VK_HOME && d->FNavigation->HomeEndKey() == THomeEndAction::heFirstLastColumn) {
+        // Then as Home: Shift still selects towards the first column, and
+        // OnKeyDown hears the keys that were held.
         SetRow(FixedRows());
-        if (HomeEndKeyDown(key, TShiftState{}, rowBefore)) return;
+        if (HomeEndKeyDown(key, shift, rowBefore)) return;
     }
 
-    if ((key == VK_RIGHT || key == VK_LEFT) && IsNode(RealRowIndex(Row())) &&
-        IsMergedCell(RealColIndex(Col()), Row())) {
+    // A node is found on its displayed row but expanded by its stored one:
+    // rows hidden above the cursor make the two differ.
+    if ((key == VK_RIGHT || key == VK_LEFT) && IsNode(Row()) && IsMergedCell(RealColIndex(Col()), Row())) {
         if (key == VK_RIGHT) ExpandNode(RealRowIndex(Row()));
         else ContractNode(RealRowIndex(Row()));
     }
 
-    if (rowSelect && (key == VK_LEFT || key == VK_RIGHT) && !IsNode(RealRowIndex(Row())) &&
+    if (rowSelect && (key == VK_LEFT || key == VK_RIGHT) && !IsNode(Row()) &&
         VisibleColCount() < ColCount()) {
         auto scroll = [this](WORD k) {
             if (k == VK_LEFT && LeftCol() > FixedCols()) SetLeftCol(LeftCol() - 1);
@@ -617,8 +631,11 @@ void TZvStringGrid::KeyDownAfterInherited(WORD Key, TShiftState Shift, int ColBe
         }
         AutoInsertRow(insertAt);
         if (OnAutoInsertRow) OnAutoInsertRow(this, insertAt);
+        SetModified(true);
         MarkRowsModified(insertAt, insertAt);
         if (filter) SetFilterActive(true);
+        // The new current row is a stored one; the cursor counts displayed rows.
+        newRow = DisplRowIndex(newRow);
         if (newRow < RowCount()) SetRow(newRow);
         CalcFooter(-1);
     }
@@ -650,24 +667,27 @@ void TZvStringGrid::KeyDownAfterInherited(WORD Key, TShiftState Shift, int ColBe
         }
     }
 
+    // Rows and columns are picked by their own options, as the navigation keys pick them.
     if (Key == VK_SPACE) {
         if (d->FMouseActions->DisjunctRowSelect()) SetRowSelect(Row(), !GetRowSelect(Row()));
-        else if (d->FMouseActions->DisjunctColSelect()) SetColSelect(Col(), !GetColSelect(Col()));
+        if (d->FMouseActions->DisjunctColSelect()) SetColSelect(Col(), !GetColSelect(Col()));
     }
 
     if (Key == VK_DELETE && d->FNavigation->AllowDeleteRow() && !alt && RowCount() > FixedRows() + d->FFixedFooters) {
         const bool filter = FilterService().FFilterActive;
         if (filter) SetFilterActive(false);
         bool allow = true;
-        if (OnCanDeleteRow) OnCanDeleteRow(this, RealRowIndex(Row()), allow);
+        const int realRow = RealRowIndex(Row());
+        if (OnCanDeleteRow) OnCanDeleteRow(this, realRow, allow);
         if (!allow) {
             if (filter) SetFilterActive(true);
             return;
         }
-        AutoDeleteRow(Row());
+        AutoDeleteRow(realRow);
         if (filter) SetFilterActive(true);
         if (d->FFloatingFooter->Visible() && Row() >= RowCount() - 1) SetRow(RowCount() - 2);
         RememberOldCell(Col(), Row());
+        SetModified(true);
         MarkRowsModified(Row(), Row());
         CalcFooter(-1);
     }
@@ -679,9 +699,9 @@ void TZvStringGrid::KeyDownAfterInherited(WORD Key, TShiftState Shift, int ColBe
         SetCol(FirstDataColumn());
     }
 
+    // A cell with a form control took these keys before the base grid saw them.
     if (Key == VK_RETURN || Key == VK_F2) {
         RememberOldCell(Col(), Row());
-        if (CellHasFormControl(Col(), Row())) ActivateCellControl(Col(), Row(), String());
         if (Key == VK_F2) F2KeyHook();
     }
 
@@ -781,6 +801,11 @@ void TZvStringGrid::KeyPressHook(QChar& Key)
     if (k == 27) {
         if (Options().Contains(goEditing) && EditorMode()) RestoreCellFromCache();
         if (OnKeyPress) OnKeyPress(this, Key);
+        return;
+    }
+    if (k == 13 && std::exchange(d->FEnterOpenedEditor, false)) {
+        if (OnKeyPress) OnKeyPress(this, Key);
+        Key = QChar(0);
         return;
     }
     if (k == 13) {

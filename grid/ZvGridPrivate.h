@@ -374,6 +374,9 @@ struct TZvStringGridPrivate {
     // Keyboard, mouse and navigation state.
     TGridRect FSelectionBeforeKey;
     QChar FStartEditChar;
+    // Enter opened the editor in its key-down step: the Enter character that
+    // follows must not close it again.
+    bool FEnterOpenedEditor = false;
     TGridCoord FHTMLControlCell{-1, -1};
     String FHTMLControlID;
     String FHTMLControlType;

@@ -99,10 +99,12 @@ void TZvStringGrid::FireSelectionChanged(int ALeft, int ATop, int ARight, int AB
     if (OnSelectionChanged) OnSelectionChanged(this, ALeft, ATop, ARight, ABottom);
 }
 
+// Both take the stored row; the row operations without nodes count displayed
+// rows, so rows hidden above would otherwise shift the one that is touched.
 void TZvStringGrid::AutoInsertRow(int ARow)
 {
     if (d->FNumNodes == 0) {
-        InsertRows(ARow, 1);
+        InsertRows(DisplRowIndex(ARow), 1);
     } else if (GetParentRow(DisplRowIndex(ARow)) < 0) {
         InsertNormalRow(ARow);
     } else {
@@ -112,16 +114,17 @@ void TZvStringGrid::AutoInsertRow(int ARow)
 
 void TZvStringGrid::AutoDeleteRow(int ARow)
 {
+    const int shown = DisplRowIndex(ARow);
     if (d->FNumNodes > 0) {
-        if (GetParentRow(DisplRowIndex(ARow)) < 0)
-            RemoveNormalRow(ARow);
+        if (GetParentRow(shown) < 0)
+            RemoveNormalRow(shown);
         else
             RemoveChildRow(ARow);
     } else if (RowCount() - FixedRows() - d->FFixedFooters != 1 || d->FFixedRowAlways) {
-        RemoveRows(ARow, 1);
+        RemoveRows(shown, 1);
     } else {
         // The only normal row stays, emptied, so the grid keeps a row to type in.
-        ClearRows(ARow, 1);
+        ClearRows(shown, 1);
     }
     if (OnAutoDeleteRow) OnAutoDeleteRow(this, ARow);
 }

@@ -40,13 +40,16 @@ void TCustomGrid::KeyDown(WORD& Key, TShiftState Shift)
     switch (Key) {
     case VK_UP: --target.Y; break;
     case VK_DOWN: ++target.Y; break;
+    // A whole row is current: Left and Right scroll instead. Ctrl+Left and
+    // Ctrl+Right are left to the grid built on this one, which scrolls by its
+    // own rule; both scrolling would move two columns per key.
     case VK_LEFT:
-        if (rowSelect) topLeft.X = std::max(FFixedCols, topLeft.X - 1);
-        else --target.X;
+        if (!rowSelect) --target.X;
+        else if (!ctrl) topLeft.X = std::max(FFixedCols, topLeft.X - 1);
         break;
     case VK_RIGHT:
-        if (rowSelect) topLeft.X = std::min(MaxTopLeft().X, topLeft.X + 1);
-        else ++target.X;
+        if (!rowSelect) ++target.X;
+        else if (!ctrl) topLeft.X = std::min(MaxTopLeft().X, topLeft.X + 1);
         break;
     case VK_NEXT:
         target.Y += page;
@@ -81,8 +84,10 @@ void TCustomGrid::KeyDown(WORD& Key, TShiftState Shift)
                 c.Y = c.Y > FFixedRows ? c.Y - 1 : FRowCount - 1;
             }
         }
+        // The key stays Tab: a grid built on this one finishes the step
+        // (its fixed right columns are no Tab stops), and the window system
+        // never passes Tab on from here.
         FocusCell(c.X, c.Y, true);
-        Key = 0;
         return;
     }
     case VK_F2:

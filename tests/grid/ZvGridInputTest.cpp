@@ -7,6 +7,7 @@
 #include "tests/common/TestUtil.h"
 
 #include "grid/ZvGrid.h"
+#include "grid/ZvGridOptions.h"
 
 #include "grid/services/ZvHTMLHintWindow.h"
 #include "platform/Forms.h"
@@ -18,6 +19,7 @@
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <vector>
@@ -107,6 +109,18 @@ struct GridInput : ::testing::Test {
     {
         EXPECT_EQ(log, expected);
         log.clear();
+    }
+    // Eight rows naming themselves "r1".."r7" in one column.
+    void NameRows(int col)
+    {
+        grid->SetRowCount(8);
+        for (int r = 1; r < 8; ++r) grid->SetCells(col, r, QStringLiteral("r%1").arg(r));
+    }
+    QStringList Column(int col)
+    {
+        QStringList out;
+        for (int r = 1; r < grid->RowCount(); ++r) out << grid->Cells(col, r);
+        return out;
     }
 };
 
@@ -218,6 +232,38 @@ TEST_F(GridInput, IncrementalLookupCollectsTypedLettersUntilFourTicks)
     EXPECT_EQ(grid->Row(), 5);
 }
 
+// Backspace takes the last letter off the incremental lookup; without
+// AutoGotoIncremental each letter is a lookup of its own.
+TEST_F(GridInput, LookupBackspaceAndSingleLetterLookups)
+{
+    for (int r = 1; r < 8; ++r) grid->SetCells(1, r, QStringList{"", "apple", "banana", "abacus", "abba", "cherry", "ab", "x"}[r]);
+    grid->SortSettings()->SetShow(true);
+    grid->SortSettings()->SetColumn(1);
+    grid->Navigation()->SetAutoGotoWhenSorted(true);
+    struct Case {
+        bool incremental;
+        const char* typed;
+        const char* text;
+        int row;
+    };
+    const Case cases[] = {
+        {true, "abb\b", "ab", 3},
+        {true, "abb", "abb", 4},
+        {false, "ab", "b", 2},
+        {false, "c", "c", 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        grid->Navigation()->SetAutoGotoIncremental(c.incremental);
+        grid->SetRow(7);
+        Simulate::Type(grid, QString::fromLatin1(c.typed));
+        EXPECT_EQ(grid->IncrSearchText(), String(c.text));
+        EXPECT_EQ(grid->Row(), c.row);
+        Simulate::Key(grid, Qt::Key_Up);   // a navigation key ends the lookup
+        EXPECT_EQ(grid->IncrSearchText(), String());
+    }
+}
+
 TEST_F(GridInput, CtrlCCopiesOnceAndTheControlCharacterIsDropped)
 {
     RecordCellEvents();
@@ -227,6 +273,40 @@ TEST_F(GridInput, CtrlCCopiesOnceAndTheControlCharacterIsDropped)
     Simulate::Key(grid, Qt::Key_C, Qt::ControlModifier, QString(QChar(3)));
     EXPECT_EQ(copies, 1);
     for (const String& s : log) EXPECT_FALSE(s.startsWith(QStringLiteral("KeyPress"))) << s.toStdString();
+}
+
+// Each clipboard shortcut asks its own event; a refusal leaves the cells.
+TEST_F(GridInput, ClipboardShortcutsAskTheirEventsAndARefusalChangesNothing)
+{
+    struct Case {
+        int key;
+        Qt::KeyboardModifiers mods;
+        const char* text;
+        const char* event;
+    };
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier, shift = Qt::ShiftModifier;
+    const Case cases[] = {
+        {Qt::Key_X, ctrl, "\x18", "Cut"},       {Qt::Key_V, ctrl, "\x16", "Paste"},
+        {Qt::Key_C, ctrl, "\x03", "Copy"},      {Qt::Key_Insert, ctrl, "", "Copy"},
+        {Qt::Key_Insert, shift, "", "Paste"},   {Qt::Key_Delete, shift, "", "Cut"},
+    };
+    grid->SetCells(2, 3, QStringLiteral("keep"));
+    grid->OnClipboardCut = [this](TObject*, bool& allow) { Note(QStringLiteral("Cut")); allow = false; };
+    grid->OnClipboardCopy = [this](TObject*, bool& allow) { Note(QStringLiteral("Copy")); allow = false; };
+    grid->OnClipboardPaste = [this](TObject*, bool& allow) { Note(QStringLiteral("Paste")); allow = false; };
+    for (const bool allowed : {true, false}) {
+        grid->Navigation()->SetAllowClipboardShortCuts(allowed);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << allowed << " " << c.event << " " << c.key);
+            grid->SetCol(2);
+            grid->SetRow(3);
+            log.clear();
+            Simulate::Key(grid, c.key, c.mods, QString::fromLatin1(c.text));
+            Expect(allowed ? std::vector<String>{c.event} : std::vector<String>{});
+            EXPECT_EQ(grid->Cells(2, 3), String("keep"));
+            EXPECT_EQ(grid->RowCount(), 8);
+        }
+    }
 }
 
 TEST_F(GridInput, KeypadPointTypesTheDecimalSeparatorOnlyWhenAsked)
@@ -550,6 +630,539 @@ TEST_F(Navigation, AdvanceOnAnAllReadOnlyGridEndsAndLeavesTheCell)
 }
 
 // ---- Window messages ----------------------------------------------------------------------------------
+// ---- Key-down rules beside hidden rows, footers and filters ------------------------------------------------------
+// Node rows are found by their displayed row and expanded by their stored one:
+// rows hidden above the cursor must not send the keys to another row.
+TEST_F(GridInput, RightAndLeftExpandAndContractTheNodeUnderTheCursorBelowHiddenRows)
+{
+    NameRows(2);
+    grid->AddNode(1, 2);   // 1..2
+    grid->AddNode(3, 3);   // 3..5
+    grid->MergeCells(1, 3, 2, 1);
+    grid->ContractNode(1);
+    grid->ContractNode(3);
+    ASSERT_EQ(grid->Cells(2, 2), String("r3")) << "displayed row 2 is the second node";
+    struct Case {
+        int key;
+        bool contracted;
+        int rowCount;
+    };
+    for (const Case c : {Case{Qt::Key_Right, false, 7}, Case{Qt::Key_Left, true, 5}}) {
+        SCOPED_TRACE(c.key);
+        grid->SetCol(1);
+        grid->SetRow(2);
+        Simulate::Key(grid, c.key);
+        EXPECT_EQ(grid->GetNodeState(2), c.contracted);
+        EXPECT_EQ(grid->RowCount(), c.rowCount);
+        EXPECT_EQ(grid->Cells(2, 2), String("r3"));
+    }
+}
+
+// Footer rows are fixed cells: Down stops above them, and appending a row
+// moves the cursor once, onto the new data row.
+TEST_F(GridInput, DownOnTheLastDataRowStaysAboveTheFootersOrMovesOntoTheAppendedRow)
+{
+    struct Case {
+        bool append;
+        int row, rowCount, added;
+    };
+    for (const Case c : {Case{false, 6, 8, -1}, Case{true, 7, 9, 7}}) {
+        SCOPED_TRACE(c.append);
+        grid->SetRowCount(8);
+        grid->SetFixedFooters(1);
+        grid->Navigation()->SetAppendOnArrowDown(c.append);
+        int added = -1;
+        grid->OnAutoAddRow = [&](TObject*, int r) { added = r; };
+        grid->SetCol(2);
+        grid->SetRow(6);
+        Simulate::Key(grid, Qt::Key_Down);
+        EXPECT_EQ(grid->Row(), c.row);
+        EXPECT_EQ(grid->RowCount(), c.rowCount);
+        EXPECT_EQ(added, c.added);
+        EXPECT_FALSE(grid->IsFixed(grid->Col(), grid->Row())) << "the cursor never rests on a footer";
+    }
+}
+
+// Ctrl+Home is Home on the first data row: it keeps the keys that were held.
+TEST_F(GridInput, CtrlHomeGoesToTheFirstDataRowAndKeepsTheHeldKeys)
+{
+    struct Case {
+        Qt::KeyboardModifiers mods;
+        int col;
+        TGridRect selection;
+        bool shiftSeen;
+    };
+    const Case cases[] = {
+        {Qt::ControlModifier, 1, {1, 1, 1, 1}, false},
+        {Qt::ControlModifier | Qt::ShiftModifier, 3, {1, 1, 3, 1}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.mods));
+        grid->SetCol(3);
+        grid->SetRow(5);
+        grid->SetSelection(GridRect({3, 5}, {3, 5}));
+        TShiftState seen;
+        int downs = 0;
+        grid->OnKeyDown = [&](TObject*, WORD& k, TShiftState s) {
+            if (k == VK_HOME) ++downs;
+            seen = s;
+        };
+        Simulate::Key(grid, Qt::Key_Home, c.mods);
+        EXPECT_EQ(grid->Row(), 1);
+        EXPECT_EQ(grid->Col(), c.col);
+        const TGridRect sel = grid->Selection();
+        EXPECT_EQ(std::min(sel.Left, sel.Right), c.selection.Left);
+        EXPECT_EQ(std::max(sel.Left, sel.Right), c.selection.Right);
+        EXPECT_EQ(std::min(sel.Top, sel.Bottom), c.selection.Top);
+        EXPECT_EQ(std::max(sel.Top, sel.Bottom), c.selection.Bottom);
+        EXPECT_EQ(downs, 1);
+        EXPECT_TRUE(seen.Contains(ssCtrl));
+        EXPECT_EQ(seen.Contains(ssShift), c.shiftSeen);
+    }
+}
+
+// Under a filter the key acts on the row under the cursor, however many
+// filtered rows stand above it.
+TEST_F(GridInput, InsertAndDeleteUnderAFilterActOnTheRowUnderTheCursor)
+{
+    const QStringList values{"a1", "b2", "a3", "b4", "a5", "b6", "a7"};
+    auto fill = [&] {
+        grid->SetFilterActive(false);
+        grid->SetRowCount(8);
+        for (int r = 1; r < 8; ++r) grid->SetCells(1, r, values[r - 1]);
+        grid->Filter()->Clear();
+        TFilterData* f = grid->Filter()->Add();
+        f->SetColumn(1);
+        f->SetCondition(QStringLiteral("a*"));
+        grid->SetFilterActive(true);
+        grid->SetCol(1);
+        grid->SetRow(3);   // shows a5
+        ASSERT_EQ(grid->Cells(1, 3), String("a5"));
+    };
+    auto column = [&] {
+        grid->SetFilterActive(false);
+        return Column(1);
+    };
+    std::vector<String> events;
+    grid->OnCanInsertRow = [&](TObject*, int r, bool&) { events.push_back(QStringLiteral("CanInsert %1").arg(r)); };
+    grid->OnAutoInsertRow = [&](TObject*, int r) { events.push_back(QStringLiteral("AutoInsert %1").arg(r)); };
+    grid->OnCanDeleteRow = [&](TObject*, int r, bool&) { events.push_back(QStringLiteral("CanDelete %1").arg(r)); };
+
+    grid->Navigation()->SetAllowInsertRow(true);
+    fill();
+    Simulate::Key(grid, Qt::Key_Insert);
+    EXPECT_EQ(events, (std::vector<String>{"CanInsert 3", "AutoInsert 5"}));
+    EXPECT_TRUE(grid->FilterActive());
+    EXPECT_EQ(column(), (QStringList{"a1", "b2", "a3", "b4", "", "a5", "b6", "a7"}));
+
+    events.clear();
+    grid->Navigation()->SetAllowInsertRow(false);
+    grid->Navigation()->SetAllowDeleteRow(true);
+    fill();
+    Simulate::Key(grid, Qt::Key_Delete);
+    EXPECT_EQ(events, (std::vector<String>{"CanDelete 5"}));
+    EXPECT_TRUE(grid->FilterActive());
+    EXPECT_EQ(column(), (QStringList{"a1", "b2", "a3", "b4", "b6", "a7"}));
+}
+
+// Select-all takes the data area; the click it replays on the last cell must
+// not take that cell's row out again while Ctrl is still held.
+TEST_F(GridInput, CtrlASelectsEveryDataCellAndWithDisjunctRowsEveryRow)
+{
+    grid->SetOptions(grid->Options() + goRangeSelect);
+    for (const bool disjunct : {false, true}) {
+        SCOPED_TRACE(disjunct);
+        grid->MouseActions()->SetDisjunctRowSelect(disjunct);
+        grid->ClearRowSelect();
+        grid->SetCol(2);
+        grid->SetRow(3);
+        int reports = 0;
+        grid->OnSelectionChanged = [&](TObject*, int, int, int, int) { ++reports; };
+        Simulate::Key(grid, Qt::Key_A, Qt::ControlModifier, QString(QChar(1)));
+        const TGridRect sel = grid->Selection();
+        EXPECT_EQ(std::min(sel.Left, sel.Right), 1);
+        EXPECT_EQ(std::max(sel.Left, sel.Right), 5);
+        EXPECT_EQ(std::min(sel.Top, sel.Bottom), 1);
+        EXPECT_EQ(std::max(sel.Top, sel.Bottom), 7);
+        EXPECT_GE(reports, 1);
+        if (disjunct)
+            for (int r = 1; r < 8; ++r) EXPECT_TRUE(grid->GetRowSelect(r)) << "row " << r;
+    }
+}
+
+// Space takes the current row or column in or out of the disjunct selection,
+// each by its own option.
+TEST_F(GridInput, SpaceTogglesTheDisjunctRowAndColumnByTheirOwnOptions)
+{
+    struct Case {
+        bool rows, cols;
+    };
+    for (const Case c : {Case{true, false}, Case{false, true}, Case{true, true}}) {
+        SCOPED_TRACE(testing::Message() << c.rows << c.cols);
+        grid->MouseActions()->SetDisjunctRowSelect(c.rows);
+        grid->MouseActions()->SetDisjunctColSelect(c.cols);
+        grid->ClearRowSelect();
+        grid->ClearColSelect();
+        grid->SetCol(2);
+        grid->SetRow(3);
+        // Moving the cursor may have taken the row in already: Space turns it over.
+        const bool rowBefore = c.rows && grid->GetRowSelect(3);
+        const bool colBefore = grid->GetColSelect(2);
+        for (const bool turned : {true, false}) {
+            Simulate::Key(grid, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+            if (c.rows) EXPECT_EQ(grid->GetRowSelect(3), rowBefore != turned);
+            EXPECT_EQ(grid->GetColSelect(2), c.cols ? colBefore != turned : colBefore);
+        }
+    }
+}
+
+// Delete removes the row under the cursor, the one OnCanDeleteRow was asked
+// about, and Insert adds one there, whatever rows are hidden above it.
+TEST_F(GridInput, DeleteAndInsertActOnTheRowUnderTheCursorBelowHiddenRows)
+{
+    struct Case {
+        const char* name;
+        bool nodes;
+        QStringList left;
+    };
+    const Case cases[] = {
+        // r2 hidden under a contracted node; r4 is the last child of an open one.
+        {"nodes", true, {"r1", "r2", "r3", "r4", "r6", "r7"}},
+        {"hidden row", false, {"r1", "r2", "r3", "r4", "r6", "r7"}},
+    };
+    grid->Navigation()->SetAllowDeleteRow(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid->UnHideRowsAll();
+        grid->RemoveAllNodes();
+        NameRows(1);
+        if (c.nodes) {
+            grid->AddNode(1, 2);   // 1..2
+            grid->AddNode(3, 2);   // 3..4
+            grid->ContractNode(1);
+        } else {
+            grid->HideRow(2);
+        }
+        grid->SetCol(1);
+        grid->SetRow(4);
+        ASSERT_EQ(grid->Cells(1, 4), String("r5"));
+        std::vector<int> asked;
+        grid->OnCanDeleteRow = [&](TObject*, int r, bool&) { asked.push_back(r); };
+        Simulate::Key(grid, Qt::Key_Delete);
+        EXPECT_EQ(asked, std::vector<int>{5});
+        if (c.nodes) {
+            grid->ExpandAll();
+            EXPECT_EQ(grid->GetNodeSpan(3), 2) << "the open node keeps its child";
+        } else {
+            grid->UnHideRowsAll();
+        }
+        EXPECT_EQ(Column(1), c.left);
+    }
+
+    // Insert puts the new row where the cursor is and moves onto it.
+    grid->Navigation()->SetAllowDeleteRow(false);
+    grid->Navigation()->SetAllowInsertRow(true);
+    grid->RemoveAllNodes();
+    grid->UnHideRowsAll();
+    NameRows(1);
+    grid->HideRow(2);
+    grid->SetRow(3);
+    ASSERT_EQ(grid->Cells(1, 3), String("r4"));
+    Simulate::Key(grid, Qt::Key_Insert);
+    EXPECT_EQ(grid->Row(), 3);
+    EXPECT_EQ(grid->Cells(1, 3), String());
+    EXPECT_EQ(grid->Cells(1, 4), String("r4"));
+    grid->UnHideRowsAll();
+    EXPECT_EQ(Column(1), (QStringList{"r1", "r2", "r3", "", "r4", "r5", "r6", "r7"}));
+}
+
+// Enter and Space work a cell's button or radio button when the cell may be
+// edited; the events name the displayed cell, the objects live in the stored one.
+TEST_F(GridInput, EnterAndSpaceWorkButtonsAndRadioButtonsBesideAHiddenColumn)
+{
+    struct Case {
+        const char* name;
+        bool radio;
+        int key;
+        bool editing;
+        std::vector<String> events;
+    };
+    const Case cases[] = {
+        {"button, space", false, Qt::Key_Space, true, {"Button 2,3"}},
+        {"button, enter", false, Qt::Key_Return, true, {"Button 2,3"}},
+        {"button, no editing", false, Qt::Key_Space, false, {}},
+        {"radio button, space", true, Qt::Key_Space, true, {"RadioButton 2,3"}},
+        {"radio button, enter", true, Qt::Key_Return, true, {}},
+    };
+    grid->HideColumn(1);   // displayed column 2 shows stored column 3
+    grid->OnButtonClick = [this](TObject*, int c, int r) { Note(QStringLiteral("Button %1,%2").arg(c).arg(r)); };
+    grid->OnRadioButtonClick = [this](TObject*, int c, int r) {
+        Note(QStringLiteral("RadioButton %1,%2").arg(c).arg(r));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid->SetOptions(c.editing ? grid->Options() + goEditing : grid->Options() - goEditing);
+        if (c.radio) {
+            grid->AddRadioButton(3, 3, false);
+            grid->AddRadioButton(3, 4, true);
+        } else {
+            grid->AddButton(3, 3, 40, 18, QStringLiteral("Go"), TCellHAlign::haFull, TCellVAlign::vaFull);
+        }
+        grid->SetCol(2);
+        grid->SetRow(3);
+        log.clear();
+        Simulate::Key(grid, c.key, Qt::NoModifier, c.key == Qt::Key_Space ? QStringLiteral(" ") : QStringLiteral("\r"));
+        Expect(c.events);
+        if (c.radio) {
+            const bool chosen = c.key == Qt::Key_Space;
+            EXPECT_EQ(grid->IsRadioButtonChecked(3, 3), chosen);
+            EXPECT_EQ(grid->IsRadioButtonChecked(3, 4), !chosen);
+        }
+        EXPECT_FALSE(grid->EditorMode()) << "a button cell opens no editor";
+        grid->ClearCellObject(3, 3);
+        grid->ClearCellObject(3, 4);
+    }
+}
+
+// Typing on a cell under RangeSelectAndEdit turns editing on and opens the
+// editor with the typed letter, on the cell that was current.
+TEST_F(GridInput, TypingUnderRangeSelectAndEditOpensTheEditorWithTheLetter)
+{
+    grid->HideColumn(1);
+    grid->SetCells(2, 3, QStringLiteral("old"));
+    grid->MouseActions()->SetRangeSelectAndEdit(true);
+    grid->SetOptions(grid->Options() - goEditing);
+    grid->SetCol(2);
+    grid->SetRow(3);
+    int presses = 0;
+    grid->OnKeyPress = [&](TObject*, QChar& k) {
+        if (k == u'x') ++presses;
+    };
+    // The grid's character step reports it, and the editor hears it as typed there.
+    Simulate::Type(grid, QStringLiteral("x"));
+    EXPECT_TRUE(grid->Options().Contains(goEditing));
+    ASSERT_TRUE(grid->EditorMode());
+    EXPECT_EQ(grid->InplaceEditor()->Text(), String("x"));
+    EXPECT_GE(presses, 1);
+    EXPECT_EQ(grid->Col(), 2);
+    EXPECT_EQ(grid->Row(), 3);
+}
+
+// In row-select mode Left and Right scroll the columns one at a time: with
+// or without Ctrl under LeftRightRowSelect, plainly without it.
+TEST_F(GridInput, RowSelectLeftAndRightScrollOneColumn)
+{
+    struct Case {
+        bool leftRight;
+        Qt::KeyboardModifiers mods;
+        int scrolled;
+    };
+    grid->SetColCount(14);
+    for (int c = 0; c < 14; ++c) grid->SetColWidths(c, 64);
+    grid->SetOptions(grid->Options() + goRowSelect);
+    for (const Case c : {Case{true, Qt::ControlModifier, 1}, Case{true, Qt::NoModifier, 1},
+                         Case{false, Qt::NoModifier, 1}}) {
+        SCOPED_TRACE(testing::Message() << c.leftRight << int(c.mods));
+        grid->Navigation()->SetLeftRightRowSelect(c.leftRight);
+        grid->SetLeftCol(1);
+        grid->SetRow(3);
+        Simulate::Key(grid, Qt::Key_Right, c.mods);
+        EXPECT_EQ(grid->LeftCol(), 1 + c.scrolled);
+        Simulate::Key(grid, Qt::Key_Left, c.mods);
+        EXPECT_EQ(grid->LeftCol(), 1);
+        EXPECT_EQ(grid->Row(), 3);
+    }
+}
+
+// A row inserted or deleted by key marks the grid modified, and with
+// ShowModified the row the cursor is on.
+TEST_F(GridInput, InsertAndDeleteKeysMarkTheGridModified)
+{
+    struct Case {
+        int key;
+        bool insert;
+    };
+    for (const Case c : {Case{Qt::Key_Insert, true}, Case{Qt::Key_Delete, false}}) {
+        SCOPED_TRACE(c.key);
+        NameRows(1);
+        grid->Navigation()->SetAllowInsertRow(c.insert);
+        grid->Navigation()->SetAllowDeleteRow(!c.insert);
+        grid->ShowModified()->SetEnabled(true);
+        grid->SetModified(false);
+        grid->SetCol(1);
+        grid->SetRow(3);
+        Simulate::Key(grid, c.key);
+        EXPECT_EQ(grid->RowCount(), c.insert ? 9 : 7);
+        EXPECT_TRUE(grid->Modified());
+        EXPECT_TRUE(grid->GetRowModified(3));
+    }
+}
+
+// Home and End by HomeEndKey: first/last column of the row, first/last data
+// row, first/last cell; Shift extends the selection in the first two. Each
+// key reaches OnKeyDown once.
+TEST_F(GridInput, HomeAndEndFollowHomeEndKeyAndShiftExtends)
+{
+    struct Case {
+        const char* name;
+        THomeEndAction mode;
+        int key;
+        Qt::KeyboardModifiers mods;
+        int footers;
+        int col, row;
+        TGridRect selection;   // ordered
+    };
+    using H = THomeEndAction;
+    const Qt::KeyboardModifiers none = Qt::NoModifier, shift = Qt::ShiftModifier;
+    const Case cases[] = {
+        {"column home", H::heFirstLastColumn, Qt::Key_Home, none, 0, 1, 4, {1, 4, 1, 4}},
+        {"column end", H::heFirstLastColumn, Qt::Key_End, none, 0, 5, 4, {5, 4, 5, 4}},
+        {"column shift home", H::heFirstLastColumn, Qt::Key_Home, shift, 0, 3, 4, {1, 4, 3, 4}},
+        {"column shift end", H::heFirstLastColumn, Qt::Key_End, shift, 0, 3, 4, {3, 4, 5, 4}},
+        {"row home", H::heFirstLastRow, Qt::Key_Home, none, 0, 3, 1, {3, 1, 3, 1}},
+        {"row end", H::heFirstLastRow, Qt::Key_End, none, 0, 3, 7, {3, 7, 3, 7}},
+        {"row end above a footer", H::heFirstLastRow, Qt::Key_End, none, 1, 3, 6, {3, 6, 3, 6}},
+        {"row shift end", H::heFirstLastRow, Qt::Key_End, shift, 0, 3, 7, {0, 4, 5, 7}},
+        {"cell home", H::heFirstLastCell, Qt::Key_Home, none, 0, 1, 1, {1, 1, 1, 1}},
+        {"cell end", H::heFirstLastCell, Qt::Key_End, none, 0, 5, 7, {5, 7, 5, 7}},
+    };
+    grid->SetOptions(grid->Options() + goRangeSelect);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid->SetFixedFooters(0);
+        grid->SetRowCount(8);
+        grid->SetFixedFooters(c.footers);
+        grid->Navigation()->SetHomeEndKey(c.mode);
+        grid->SetCol(3);
+        grid->SetRow(4);
+        grid->SetSelection(GridRect({3, 4}, {3, 4}));
+        int downs = 0;
+        grid->OnKeyDown = [&](TObject*, WORD& k, TShiftState) { downs += k == VK_HOME || k == VK_END; };
+        Simulate::Key(grid, c.key, c.mods);
+        EXPECT_EQ(grid->Col(), c.col);
+        EXPECT_EQ(grid->Row(), c.row);
+        const TGridRect s = grid->Selection();
+        EXPECT_EQ((TGridRect{std::min(s.Left, s.Right), std::min(s.Top, s.Bottom), std::max(s.Left, s.Right),
+                             std::max(s.Top, s.Bottom)}),
+                  c.selection);
+        EXPECT_EQ(downs, 1);
+    }
+}
+
+// In row-select mode with KeepHorizScroll, moving up and down keeps the
+// columns scrolled as they were.
+TEST_F(GridInput, KeepHorizScrollHoldsTheColumnsWhileRowsMove)
+{
+    grid->SetColCount(14);
+    for (int c = 0; c < 14; ++c) grid->SetColWidths(c, 64);
+    grid->SetRowCount(40);
+    grid->SetOptions(grid->Options() + goRowSelect);
+    grid->Navigation()->SetKeepHorizScroll(true);
+    for (const int key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_PageDown, Qt::Key_PageUp}) {
+        SCOPED_TRACE(key);
+        grid->SetCol(1);
+        grid->SetRow(5);
+        grid->SetLeftCol(6);
+        Simulate::Key(grid, key);
+        EXPECT_NE(grid->Row(), 5);
+        EXPECT_EQ(grid->LeftCol(), 6);
+    }
+}
+
+// A key that OnKeyDown turns into Tab walks as Tab does; from the last
+// column before the fixed right columns it wraps to the next row's first
+// data column instead of resting on a fixed one.
+TEST_F(GridInput, AKeyTurnedIntoTabWrapsBeforeTheFixedRightColumns)
+{
+    grid->SetOptions(grid->Options() + goTabs);
+    grid->SetFixedRightCols(1);   // column 5
+    grid->OnKeyDown = [](TObject*, WORD& k, TShiftState) {
+        if (k == VK_F3) k = VK_TAB;
+    };
+    struct Case {
+        int col, row;
+        int toCol, toRow;
+    };
+    for (const Case c : {Case{4, 3, 1, 4}, Case{4, 7, 1, 1}, Case{2, 3, 3, 3}}) {
+        SCOPED_TRACE(testing::Message() << c.col << "," << c.row);
+        grid->SetCol(c.col);
+        grid->SetRow(c.row);
+        Simulate::Key(grid, Qt::Key_F3);
+        EXPECT_EQ(grid->Col(), c.toCol);
+        EXPECT_EQ(grid->Row(), c.toRow);
+    }
+}
+
+// Under RangeSelectAndEdit, Enter and F2 on a cell that may be edited turn
+// editing on and leave the editor open.
+TEST_F(GridInput, EnterAndF2UnderRangeSelectAndEditOpenTheEditor)
+{
+    grid->MouseActions()->SetRangeSelectAndEdit(true);
+    grid->SetCells(2, 3, QStringLiteral("abc"));
+    for (const int key : {Qt::Key_Return, Qt::Key_F2}) {
+        SCOPED_TRACE(key);
+        grid->SetEditorMode(false);
+        grid->SetOptions(grid->Options() - goEditing);
+        grid->SetCol(2);
+        grid->SetRow(3);
+        Simulate::Key(grid, key, Qt::NoModifier, key == Qt::Key_Return ? QStringLiteral("\r") : String());
+        EXPECT_TRUE(grid->Options().Contains(goEditing));
+        EXPECT_EQ(grid->Col(), 2);
+        EXPECT_EQ(grid->Row(), 3);
+        ASSERT_TRUE(grid->EditorMode());
+        EXPECT_EQ(grid->InplaceEditor()->Text(), String("abc"));
+    }
+}
+
+// Appending under a floating footer keeps the footer's texts in the last
+// row and puts the cursor on the new, empty data row above it.
+TEST_F(GridInput, AppendingUnderAFloatingFooterKeepsTheFooterTexts)
+{
+    grid->FloatingFooter()->SetFooterStyle(TFooterStyle::fsFixedLastRow);
+    grid->FloatingFooter()->SetVisible(true);
+    grid->Navigation()->SetAppendOnArrowDown(true);
+    grid->SetCells(1, 6, QStringLiteral("last"));
+    grid->SetCells(1, 7, QStringLiteral("Total"));
+    int added = -1;
+    grid->OnAutoAddRow = [&](TObject*, int r) { added = r; };
+    grid->SetCol(1);
+    grid->SetRow(6);
+    Simulate::Key(grid, Qt::Key_Down);
+    EXPECT_EQ(grid->RowCount(), 9);
+    EXPECT_EQ(grid->Row(), 7);
+    EXPECT_EQ(grid->Cells(1, 6), String("last"));
+    EXPECT_EQ(grid->Cells(1, 7), String());
+    EXPECT_EQ(grid->Cells(1, 8), String("Total"));
+    EXPECT_EQ(added, 9 - grid->FixedFooters() - 1);
+    grid->FloatingFooter()->SetVisible(false);
+}
+
+// Insert puts the new row before or after the current one by InsertPosition
+// and makes it current; OnAutoInsertRow hears where it went.
+TEST_F(GridInput, InsertAddsARowBeforeOrAfterTheCurrentOneAndMovesOntoIt)
+{
+    struct Case {
+        TInsertPosition position;
+        int at;
+    };
+    grid->Navigation()->SetAllowInsertRow(true);
+    for (const Case c : {Case{TInsertPosition::pInsertBefore, 3}, Case{TInsertPosition::pInsertAfter, 4}}) {
+        SCOPED_TRACE(int(c.position));
+        NameRows(1);
+        grid->Navigation()->SetInsertPosition(c.position);
+        int inserted = -1;
+        grid->OnAutoInsertRow = [&](TObject*, int r) { inserted = r; };
+        grid->SetCol(1);
+        grid->SetRow(3);
+        Simulate::Key(grid, Qt::Key_Insert);
+        EXPECT_EQ(inserted, c.at);
+        EXPECT_EQ(grid->Row(), c.at);
+        EXPECT_EQ(grid->Cells(1, c.at), String());
+        EXPECT_EQ(grid->RowCount(), 9);
+        EXPECT_EQ(grid->Cells(1, 8), String("r7"));
+    }
+}
+
 TEST_F(GridInput, NestedUpdatesRepaintOnceAndAHiddenGridStillCountsDown)
 {
     grid->BeginUpdate();
@@ -734,6 +1347,34 @@ TEST_F(MarkupClicks, ACheckBoxLeavesRoomForItsBoxAndACellAnchorMovesToItsCell)
     Simulate::Click(grid, At(2, 2, QStringLiteral("go "), QStringLiteral("there")));
     EXPECT_EQ(grid->Col(), 4);
     EXPECT_EQ(grid->Row(), 6);
+}
+
+// Enter or F2 on a cell holding a form control opens that control, with the
+// cell's value, in place of the grid's editor; without editing it stays shut.
+TEST_F(MarkupClicks, EnterOrF2OpensTheCellsFormControl)
+{
+    grid->SetCells(2, 2, QStringLiteral("<CONTROL TYPE=\"EDIT\" ID=\"e1\" VALUE=\"volts\" WIDTH=\"80\">"));
+    grid->SetCol(2);
+    grid->SetRow(2);
+    Simulate::Key(grid, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    EXPECT_EQ(grid->CellControlID(), String());
+    EXPECT_FALSE(grid->FormControlEdit() && grid->FormControlEdit()->Visible());
+
+    grid->SetOptions(grid->Options() + goEditing);
+    for (const int key : {Qt::Key_Return, Qt::Key_F2}) {
+        SCOPED_TRACE(key);
+        grid->SetCells(2, 2, QStringLiteral("<CONTROL TYPE=\"EDIT\" ID=\"e1\" VALUE=\"volts\" WIDTH=\"80\">"));
+        grid->SetCol(2);
+        grid->SetRow(2);
+        grid->SetFocus();
+        Simulate::Key(grid, key, Qt::NoModifier, key == Qt::Key_Return ? QStringLiteral("\r") : String());
+        EXPECT_EQ(grid->CellControlID(), String("e1"));
+        ASSERT_NE(grid->FormControlEdit(), nullptr);
+        EXPECT_TRUE(grid->FormControlEdit()->Visible());
+        EXPECT_EQ(grid->FormControlEdit()->Text(), String("volts"));
+        EXPECT_FALSE(grid->EditorMode()) << "the grid's own editor stays shut";
+        grid->FormControlEdit()->SetVisible(false);
+    }
 }
 
 TEST_F(MarkupClicks, FormControlsChangeOnlyWhileTheCellMayBeEdited)
