@@ -2438,6 +2438,9 @@ protected:
     void FreeScrollControls();
     // The fixed-cell, selection and search-footer colours of the looks without a grid style.
     void ApplyClassicLook(TGridLook Value);
+    // Restyles the drop-down editors made so far (outside design time); those made later
+    // take the grid's component style as they are made.
+    void StyleMadeEditors(TZvStyle AStyle);
 
     // ==== Construction helpers ============================================================
     void CreateOptionObjects();
