@@ -3,6 +3,9 @@
 #include "grid/ZvColumnGrid.h"
 #include "grid/ZvGrid.h"
 
+#include <QLineEdit>
+#include <QWidget>
+
 TZvStringGrid* TZvCellEditor::OwningGrid(TComponent* AOwner)
 {
     auto* grid = dynamic_cast<TZvStringGrid*>(AOwner);
@@ -52,4 +55,19 @@ bool TZvCellEditor::TabOnOrPass(TZvStringGrid* Grid)
 void TZvCellEditor::StoreCellValue(TZvStringGrid* Grid, int RealCol, int Row)
 {
     Grid->StoreEditorText(RealCol, Row, EditorText());
+}
+
+void TZvCellEditor::CaretToClick(TZvStringGrid* Grid, TWinControl* Control)
+{
+    if (!Grid->LButFlg()) return;
+    QWidget* window = Control->Handle();
+    auto* edit = qobject_cast<QLineEdit*>(window);
+    if (!edit && window) edit = window->findChild<QLineEdit*>();
+    if (!edit) return;
+    const TPoint at = Control->ScreenToClient(GetCursorPos());
+    if (!PtInRect(Control->ClientRect(), at)) return;
+    const QPoint inEdit = edit == window ? QPoint(at.X, at.Y) : edit->mapFrom(window, QPoint(at.X, at.Y));
+    if (!edit->rect().contains(inEdit)) return;
+    edit->setCursorPosition(edit->cursorPositionAt(inEdit));
+    Grid->SetLButFlg(false);
 }
