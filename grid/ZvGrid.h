@@ -1812,6 +1812,9 @@ public:
     void SetShowDesignHelper(bool Value);
     const String& ValidChars() const;
     void SetValidChars(const String& Value);
+    // The characters (codes 0 to 255) the valid-characters editor takes while ValidChars is empty.
+    const TCharSet& ValidCharSet() const;
+    void SetValidCharSet(const TCharSet& Value);
     const String& EditMask() const;
     void SetEditMask(const String& Value);
 
