@@ -473,8 +473,8 @@ void TGridCombo::KeyDown(WORD& Key, TShiftState Shift)
 
 void TGridCombo::KeyPress(QChar& Key)
 {
-    // The grid's handler takes its Sender for the grid.
-    if (FGrid->OnKeyPress) FGrid->OnKeyPress(FGrid, Key);
+    // The combo is the Sender: a handler of the grid's OnKeyPress finds the grid as the combo's parent.
+    if (FGrid->OnKeyPress) FGrid->OnKeyPress(this, Key);
     if (Key == QChar(0x1B)) Key = QChar();
     if (Key == QChar('\r') && OnReturnKey) OnReturnKey(this);
     if (Key == QChar('\r') || Key == QChar('\t')) Key = QChar();

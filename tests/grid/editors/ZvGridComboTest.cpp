@@ -169,8 +169,8 @@ TEST_F(TComboEditor, ListOnlyPicksByArrowTypeAheadAndListClick)
     EXPECT_EQ(grid->Notifications, (std::vector<TNotification>{{CBN_SELCHANGE, 0, "Device"}}));
     EXPECT_TRUE(comboChanges.empty());
     EXPECT_TRUE(objects.empty());
-    // The grid's OnKeyPress hears the key with the grid as Sender.
-    EXPECT_EQ(keySenders, (std::vector<TObject*>{grid}));
+    // The grid's OnKeyPress hears the key with the combo as Sender.
+    EXPECT_EQ(keySenders, (std::vector<TObject*>{combo}));
 
     // A pick from the opened list.
     grid->Notifications.clear();
@@ -296,7 +296,7 @@ TEST_F(TComboEditor, TypingIntoAnEditableComboReportsTheTypedTextWithoutAnEntry)
     EXPECT_EQ(edits.back(), std::make_pair(2, String("Device")));
     EXPECT_TRUE(comboChanges.empty()) << "the key press reports picks of list-only combos only";
     EXPECT_EQ(keySenders.size(), 6u);
-    for (TObject* s : keySenders) EXPECT_EQ(s, grid);
+    for (TObject* s : keySenders) EXPECT_EQ(s, combo);
 
     Simulate::Key(combo, Qt::Key_Return, Qt::NoModifier, "\r");
     EXPECT_EQ(grid->GetCellEx(2, 1), String("Device"));
