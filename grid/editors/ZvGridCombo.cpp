@@ -516,18 +516,17 @@ void TGridCombo::CursorWalk(bool Forward)
     TNavigation* nav = FGrid->Navigation();
     const int col = FGrid->Col();
     const int row = FGrid->Row();
-    if (Forward && col >= FGrid->ColCount() - 1) return;
-    const int target = Forward ? col + 1 : col - 1;
-    if (target < FGrid->FixedCols()) return;
-    if (FGrid->IsCheckOrButtonCell(FGrid->EditorRealCol(target), row)) {
+    // The combo walks forwards only up to the last normal column.
+    if (Forward && col >= FGrid->ColCount() - FGrid->FixedRightCols() - 1) return;
+    if (const int boxColumn = WalkTargetColumn(FGrid, Forward); boxColumn >= 0) {
         if (!CommitText()) return;
         HideEditor();
-        FGrid->SetCol(target);
+        FGrid->SetCol(boxColumn);
         return;
     }
     if (FGrid->CanFocus()) FGrid->SetFocus();
     HideEditor();
-    FGrid->AdvanceToNextCell(col, row, true, true, Forward, false, false);
+    WalkAdvance(FGrid, col, row, Forward, false);
     if (nav->CursorWalkAlwaysEdit()) FGrid->ShowInplaceEdit();
 }
 

@@ -362,8 +362,13 @@ void TZvInplaceEdit::KeyUp(WORD& Key, TShiftState Shift)
         SetText(FGrid->NewCellText());
         const int col = FGrid->Col();
         const int row = FGrid->Row();
+        const int boxColumn = WalkTargetColumn(FGrid, walkRight);
         EndEdit();
-        FGrid->AdvanceToNextCell(col, row, true, true, walkRight, false, nav->CursorWalkAlwaysEdit());
+        if (boxColumn >= 0) {
+            FGrid->SetCol(boxColumn);
+            return;
+        }
+        WalkAdvance(FGrid, col, row, walkRight, nav->CursorWalkAlwaysEdit());
         if (nav->CursorWalkAlwaysEdit() && FGrid->AllowEditorShow()) FGrid->ShowInplaceEdit();
         return;
     }

@@ -7,6 +7,7 @@
 #include "grid/editors/ZvGridCheckBox.h"
 
 #include "grid/editors/ZvGridCombo.h"
+#include "grid/editors/ZvInplaceEdit.h"
 #include "platform/Forms.h"
 #include "tests/common/TestSeams.h"
 
@@ -234,5 +235,28 @@ TEST_F(TCheckBoxEditorByKeys, EachEndingKeyLeavesTheTextAndMovesAsItSays)
         EXPECT_EQ(grid->Row(), c.Row);
         EXPECT_EQ(grid->Col(), c.Col);
         EXPECT_EQ(grid->GetCellEx(4, 2), String("Name 2")) << "the editor never stores its state";
+    }
+}
+
+TEST_F(TDataCheckColumns, TheTextEditorsCursorWalkStopsOnANeighbouringCheckBoxColumn)
+{
+    // Column 4 (text) stands right of column 3 (check box); the walk makes the
+    // box's column current whatever direction Enter would advance in.
+    grid->Navigation()->SetCursorWalkEditor(true);
+    for (TAdvanceDirection dir : {TAdvanceDirection::adLeftRight, TAdvanceDirection::adTopBottom}) {
+        SCOPED_TRACE(int(dir));
+        grid->Navigation()->SetAdvanceDirection(dir);
+        grid->GotoCell(4, 2);
+        grid->SetFocus();
+        Simulate::Key(grid, Qt::Key_F2);
+        TZvInplaceEdit* ed = grid->NormalEdit();
+        ASSERT_NE(ed, nullptr);
+        ASSERT_TRUE(ed->Visible());
+        ed->SetSelStart(0);
+        Simulate::Key(ed, Qt::Key_Left);
+        EXPECT_FALSE(ed->Visible());
+        EXPECT_EQ(grid->Col(), 3);
+        EXPECT_EQ(grid->Row(), 2);
+        EXPECT_EQ(grid->GetCellEx(3, 2), String("0")) << "the walk toggles nothing";
     }
 }
