@@ -48,6 +48,11 @@ TEST_F(FixedColsTest, WithoutFixedColumnsTheFirstColumnCanBeScrolledBackTo)
         {"SetLeftCol(0)", [](TZvStringGrid* g) { g->SetLeftCol(0); }},
         {"Ctrl+Home", [](TZvStringGrid* g) { Simulate::Key(g, Qt::Key_Home, Qt::ControlModifier); }},
         {"Home", [](TZvStringGrid* g) { Simulate::Key(g, Qt::Key_Home); }},
+        {"scroll bar to the left end", [](TZvStringGrid* g) { g->Perform(WM_HSCROLL, SB_LEFT, 0); }},
+        {"scroll bar line by line",
+         [](TZvStringGrid* g) {
+             for (int i = 0; i < 12; ++i) g->Perform(WM_HSCROLL, SB_LINELEFT, 0);
+         }},
         {"Left to column 0",
          [](TZvStringGrid* g) {
              for (int i = 0; i < 12; ++i) Simulate::Key(g, Qt::Key_Left);
