@@ -486,9 +486,12 @@ void TGridCombo::WMChar(TWMKey& Message)
     const int before = ItemIndex();
     TAsgCustomCombo::WMChar(Message);
     // Type-ahead in a list-only combo picks an entry. The pick reaches the
-    // grid as a selection change, which reports it; reporting it here as
-    // well would tell a handler of one pick twice.
-    if (IsListOnly() && ItemIndex() != before) FUserChanged = true;
+    // grid as a selection change, which reports it, and the key press
+    // reports it once more with the combo's text.
+    if (IsListOnly() && ItemIndex() != before) {
+        FUserChanged = true;
+        FireComboChange(ItemIndex(), Text());
+    }
 }
 
 void TGridCombo::KeyUp(WORD& Key, TShiftState Shift)
