@@ -5,10 +5,7 @@
 #include "grid/ZvGridOptions.h"
 #include "platform/ScopeGuard.h"
 
-#include <QLineEdit>
-
 #include <algorithm>
-#include <QWidget>
 
 TZvStringGrid* TZvCellEditor::OwningGrid(TComponent* AOwner)
 {
@@ -59,21 +56,6 @@ bool TZvCellEditor::TabOnOrPass(TZvStringGrid* Grid)
 void TZvCellEditor::StoreCellValue(TZvStringGrid* Grid, int RealCol, int Row)
 {
     Grid->StoreEditorText(RealCol, Row, EditorText());
-}
-
-void TZvCellEditor::CaretToClick(TZvStringGrid* Grid, TWinControl* Control)
-{
-    if (!Grid->LButFlg()) return;
-    QWidget* window = Control->Handle();
-    auto* edit = qobject_cast<QLineEdit*>(window);
-    if (!edit && window) edit = window->findChild<QLineEdit*>();
-    if (!edit) return;
-    const TPoint at = Control->ScreenToClient(GetCursorPos());
-    if (!PtInRect(Control->ClientRect(), at)) return;
-    const QPoint inEdit = edit == window ? QPoint(at.X, at.Y) : edit->mapFrom(window, QPoint(at.X, at.Y));
-    if (!edit->rect().contains(inEdit)) return;
-    edit->setCursorPosition(edit->cursorPositionAt(inEdit));
-    Grid->SetLButFlg(false);
 }
 
 int TZvCellEditor::WalkTargetColumn(TZvStringGrid* Grid, bool Forward)

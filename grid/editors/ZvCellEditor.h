@@ -100,11 +100,6 @@ public:
     // After a committed Tab: under goTabs the cursor moves on (true);
     // otherwise the grid gets the Tab to handle as its own key (false).
     static bool TabOnOrPass(TZvStringGrid* Grid);
-    // When a left click on the grid opened the edit and the pointer lies over
-    // the control's text field, the caret goes to the character under the
-    // pointer and the grid's click flag is cleared, so the click places the
-    // caret as a click into the field would.
-    static void CaretToClick(TZvStringGrid* Grid, TWinControl* Control);
     // The displayed column a cursor walk out of an editor makes current
     // directly: the neighbouring normal column (right of the cell's merge
     // span going forwards) when it holds a check box, radio or button; -1

@@ -605,7 +605,6 @@ void TGridCombo::DoEnter()
 {
     TAsgCustomCombo::DoEnter();
     if (!IsListOnly() && !FGrid->Navigation()->EditSelectAll()) SetSelStart(int(Text().size()));
-    if (!IsListOnly()) CaretToClick(FGrid, this);
 }
 
 void TGridCombo::DoExit()

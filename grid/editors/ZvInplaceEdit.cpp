@@ -515,7 +515,6 @@ void TZvInplaceEdit::WMSetFocus(TWMSetFocus& Message)
         return;
     }
     if (!FGrid->Navigation()->EditSelectAll()) SetSelStart(int(Text().size()));
-    CaretToClick(FGrid, this);
 }
 
 void TZvInplaceEdit::WMKillFocus(TWMKillFocus& Message)

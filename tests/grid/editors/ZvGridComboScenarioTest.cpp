@@ -334,27 +334,3 @@ TEST_F(ComboScenario, ARejectedComboTextKeepsTheCursorWhereAClickWouldTakeIt)
     EXPECT_EQ(grid->GetCellEx(kEdit, 4), "good");
 }
 
-namespace {
-
-TEST_F(ComboScenario, AClickThatOpensAnEditableComboPutsTheCaretUnderThePointer)
-{
-    grid->MouseActions()->SetDirectEdit(true);
-    for (int r = 1; r < 4; ++r) grid->SetCellEx(kEdit, r, QStringLiteral("abcdefghijkl"));
-    for (bool selectAll : {true, false}) {
-        SCOPED_TRACE(selectAll);
-        grid->Navigation()->SetEditSelectAll(selectAll);
-        const int row = selectAll ? 2 : 3;
-        const TRect r = grid->CellRect(grid->DisplColIndex(kEdit), row);
-        Simulate::Click(grid, TPoint{r.Left + 30, r.Top + r.Height() / 2});
-        Settle();
-        ASSERT_TRUE(combo->Visible());
-        EXPECT_EQ(combo->SelLength(), 0);
-        EXPECT_GT(combo->SelStart(), 0);
-        EXPECT_LT(combo->SelStart(), 12);
-        EXPECT_FALSE(grid->LButFlg());
-        Simulate::Key(combo, Qt::Key_Escape);
-        Settle();
-    }
-}
-
-}   // namespace

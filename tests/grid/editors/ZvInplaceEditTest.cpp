@@ -198,37 +198,6 @@ TEST_F(InplaceEdit, ValidCharsKindTakesTheCharacterSetWhileNoCharactersAreListed
     }
 }
 
-TEST_F(InplaceEdit, AClickThatOpensTheEditorPutsTheCaretUnderThePointer)
-{
-    // Under EditSelectAll (the default) and without it: the click decides where typing goes.
-    grid->SetCells(1, 1, QStringLiteral("abcdefghijklmnop"));
-    grid->MouseActions()->SetDirectEdit(true);
-    for (bool selectAll : {true, false}) {
-        SCOPED_TRACE(selectAll);
-        grid->Navigation()->SetEditSelectAll(selectAll);
-        grid->SetRow(2);
-        const TRect r = grid->CellRect(1, 1);
-        // Left of the middle of the text, well inside the cell.
-        Simulate::Click(grid, TPoint{r.Left + 28, r.Top + r.Height() / 2});
-        TZvInplaceEdit* ed = Editor();
-        ASSERT_NE(ed, nullptr);
-        ASSERT_TRUE(ed->Visible());
-        EXPECT_EQ(ed->SelLength(), 0);
-        EXPECT_GT(ed->SelStart(), 0);
-        EXPECT_LT(ed->SelStart(), 16);
-        EXPECT_FALSE(grid->LButFlg()) << "the click's flag is used up";
-        const int caret = ed->SelStart();
-        Simulate::Type(ed, QStringLiteral("_"));
-        EXPECT_EQ(ed->Text(), QStringLiteral("abcdefghijklmnop").insert(caret, '_'));
-        Simulate::Key(ed, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
-        EXPECT_EQ(grid->Cells(1, 1), QStringLiteral("abcdefghijklmnop"));
-    }
-    // Opened by F2 the editor keeps its usual selection.
-    grid->Navigation()->SetEditSelectAll(true);
-    TZvInplaceEdit* ed = Open();
-    EXPECT_EQ(ed->SelLength(), 16);
-}
-
 TEST_F(InplaceEdit, CtrlEnterInMultiLineCellsGrowsTheRowForTheNextLine)
 {
     // Ctrl+Enter in a multi-line cell: the row makes room for the line it
