@@ -1812,6 +1812,9 @@ public:
     void SetShowDesignHelper(bool Value);
     const String& ValidChars() const;
     void SetValidChars(const String& Value);
+    // The characters (codes 0 to 255) the valid-characters editor takes while ValidChars is empty.
+    const TCharSet& ValidCharSet() const;
+    void SetValidCharSet(const TCharSet& Value);
     const String& EditMask() const;
     void SetEditMask(const String& Value);
 
@@ -2438,6 +2441,9 @@ protected:
     void FreeScrollControls();
     // The fixed-cell, selection and search-footer colours of the looks without a grid style.
     void ApplyClassicLook(TGridLook Value);
+    // Restyles the drop-down editors made so far (outside design time); those made later
+    // take the grid's component style as they are made.
+    void StyleMadeEditors(TZvStyle AStyle);
 
     // ==== Construction helpers ============================================================
     void CreateOptionObjects();

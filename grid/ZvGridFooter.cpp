@@ -384,6 +384,7 @@ void TZvStringGrid::SetLook(TGridLook Value)
 
 void TZvStringGrid::ApplyClassicLook(TGridLook Value)
 {
+    StyleMadeEditors(TZvStyle::tsWindowsXP);
     SetSelectionStyle(TGridSelectionStyle::ssDefault);
     if (d->FLoading) return;
     const bool plain = Value == TGridLook::glStandard || Value == TGridLook::glSoft || Value == TGridLook::glClassic;

@@ -318,11 +318,16 @@ void TZvStringGrid::SetComponentStyle(TZvStyle AStyle)
 {
     d->FComponentStyle = AStyle;
     SetStyle(TZvGridStyle(int(AStyle)));
-    // The editors made so far take the style now; those made later take it from FComponentStyle.
-    if (!d->FDesignTime)
-        for (const auto& [name, editor] : d->FCellEditors)
-            if (auto* styled = dynamic_cast<IZvStyle*>(editor->EditorControl())) styled->SetComponentStyle(AStyle);
+    StyleMadeEditors(AStyle);
     if (AStyle != TZvStyle::tsCustom && d->FScrollType == TScrollType::ssMetro) SetScrollType(TScrollType::ssNormal);
+}
+
+void TZvStringGrid::StyleMadeEditors(TZvStyle AStyle)
+{
+    if (d->FDesignTime) return;
+    // Only the drop-down controls take a style; the grid knows them by the style interface alone.
+    for (const auto& [name, editor] : d->FCellEditors)
+        if (auto* styled = dynamic_cast<IZvStyle*>(editor->EditorControl())) styled->SetComponentStyle(AStyle);
 }
 
 void TZvStringGrid::SetColorTones(const TColorTones& ATones)

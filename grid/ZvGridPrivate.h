@@ -349,6 +349,7 @@ struct TZvStringGridPrivate {
     bool FHideFocusRect = false;
     bool FShowDesignHelper = true;
     String FValidChars;
+    TCharSet FValidCharSet;
     String FEditMask;
     QChar FPasswordChar = QLatin1Char('*');
     bool FSaveFixedCells = true;

@@ -171,6 +171,8 @@ void TZvStringGrid::SetHideFocusRect(bool Value) { d->FHideFocusRect = Value; }
 bool TZvStringGrid::ShowDesignHelper() const { return d->FShowDesignHelper; }
 const String& TZvStringGrid::ValidChars() const { return d->FValidChars; }
 void TZvStringGrid::SetValidChars(const String& Value) { d->FValidChars = Value; }
+const TCharSet& TZvStringGrid::ValidCharSet() const { return d->FValidCharSet; }
+void TZvStringGrid::SetValidCharSet(const TCharSet& Value) { d->FValidCharSet = Value; }
 const String& TZvStringGrid::EditMask() const { return d->FEditMask; }
 void TZvStringGrid::SetEditMask(const String& Value) { d->FEditMask = Value; }
 

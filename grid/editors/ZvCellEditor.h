@@ -100,6 +100,15 @@ public:
     // After a committed Tab: under goTabs the cursor moves on (true);
     // otherwise the grid gets the Tab to handle as its own key (false).
     static bool TabOnOrPass(TZvStringGrid* Grid);
+    // The displayed column a cursor walk out of an editor makes current
+    // directly: the neighbouring normal column (right of the cell's merge
+    // span going forwards) when it holds a check box, radio or button; -1
+    // when the walk takes the advance rule instead.
+    static int WalkTargetColumn(TZvStringGrid* Grid, bool Forward);
+    // The advance rule's step for a cursor walk: one cell on in left-to-right
+    // order, whatever direction Enter advances in, forced and allowed to open
+    // the next editor.
+    static void WalkAdvance(TZvStringGrid* Grid, int Col, int Row, bool Forward, bool ReopenEditor);
     // Disables and hides the control: the end of an edit for most editors.
     static void DisableAndHide(TWinControl* Control);
 };

@@ -473,8 +473,8 @@ void TGridCombo::KeyDown(WORD& Key, TShiftState Shift)
 
 void TGridCombo::KeyPress(QChar& Key)
 {
-    // The grid's handler takes its Sender for the grid.
-    if (FGrid->OnKeyPress) FGrid->OnKeyPress(FGrid, Key);
+    // The combo is the Sender: a handler of the grid's OnKeyPress finds the grid as the combo's parent.
+    if (FGrid->OnKeyPress) FGrid->OnKeyPress(this, Key);
     if (Key == QChar(0x1B)) Key = QChar();
     if (Key == QChar('\r') && OnReturnKey) OnReturnKey(this);
     if (Key == QChar('\r') || Key == QChar('\t')) Key = QChar();
@@ -486,9 +486,12 @@ void TGridCombo::WMChar(TWMKey& Message)
     const int before = ItemIndex();
     TAsgCustomCombo::WMChar(Message);
     // Type-ahead in a list-only combo picks an entry. The pick reaches the
-    // grid as a selection change, which reports it; reporting it here as
-    // well would tell a handler of one pick twice.
-    if (IsListOnly() && ItemIndex() != before) FUserChanged = true;
+    // grid as a selection change, which reports it, and the key press
+    // reports it once more with the combo's text.
+    if (IsListOnly() && ItemIndex() != before) {
+        FUserChanged = true;
+        FireComboChange(ItemIndex(), Text());
+    }
 }
 
 void TGridCombo::KeyUp(WORD& Key, TShiftState Shift)
@@ -516,18 +519,17 @@ void TGridCombo::CursorWalk(bool Forward)
     TNavigation* nav = FGrid->Navigation();
     const int col = FGrid->Col();
     const int row = FGrid->Row();
-    if (Forward && col >= FGrid->ColCount() - 1) return;
-    const int target = Forward ? col + 1 : col - 1;
-    if (target < FGrid->FixedCols()) return;
-    if (FGrid->IsCheckOrButtonCell(FGrid->EditorRealCol(target), row)) {
+    // The combo walks forwards only up to the last normal column.
+    if (Forward && col >= FGrid->ColCount() - FGrid->FixedRightCols() - 1) return;
+    if (const int boxColumn = WalkTargetColumn(FGrid, Forward); boxColumn >= 0) {
         if (!CommitText()) return;
         HideEditor();
-        FGrid->SetCol(target);
+        FGrid->SetCol(boxColumn);
         return;
     }
     if (FGrid->CanFocus()) FGrid->SetFocus();
     HideEditor();
-    FGrid->AdvanceToNextCell(col, row, true, true, Forward, false, false);
+    WalkAdvance(FGrid, col, row, Forward, false);
     if (nav->CursorWalkAlwaysEdit()) FGrid->ShowInplaceEdit();
 }
 

@@ -19,6 +19,13 @@ using K = TEditorType;
 
 bool IsDigit(QChar c) { return c >= QChar('0') && c <= QChar('9'); }
 
+// The listed characters, or while none are listed those of the set.
+bool IsValidChar(QChar c, const String& ValidChars, const TCharSet& ValidCharSet)
+{
+    if (!ValidChars.isEmpty()) return ValidChars.contains(c);
+    return c.unicode() < ValidCharSet.size() && ValidCharSet.test(c.unicode());
+}
+
 TZvStringGrid* AsZvGrid(TCustomGrid* owner)
 {
     auto* grid = dynamic_cast<TZvStringGrid*>(owner);
@@ -198,6 +205,9 @@ void TZvInplaceEdit::KeyDown(WORD& Key, TShiftState Shift)
         Workmode_ = true;
         if (!FGrid->Navigation()->AllowCtrlEnter() && (FGrid->WordWrap() || FGrid->Multilinecells()))
             FGrid->LeaveEditMode();
+        if ((Shift.Contains(ssShift) || Shift.Contains(ssCtrl)) && FGrid->SizeWhileTyping()->Height() &&
+            FGrid->Multilinecells())
+            GrowRowForNextLine();
         break;
     case VK_UP:
         Workmode_ = true;
@@ -213,6 +223,24 @@ void TZvInplaceEdit::KeyDown(WORD& Key, TShiftState Shift)
     FGrid->InplaceEditKeyHook(Key, Shift);
     if (Key == 0) return;
     TInplaceEdit::KeyDown(Key, Shift);
+}
+
+// A line break is on its way: the row makes room for the text and the line it starts.
+void TZvInplaceEdit::GrowRowForNextLine()
+{
+    const int lines = int((Text() + QStringLiteral("\n ")).count('\n')) + 1;
+    TCanvas* canvas = FGrid->Canvas();
+    canvas->Font()->Assign(Font());
+    const int lineHeight = std::max(1, canvas->TextHeight(QStringLiteral("gW")));
+    const int row = FGrid->Row();
+    TColumnSize* sizing = FGrid->ColumnSize();
+    const bool synch = sizing->SynchWithGrid();
+    sizing->SetSynchWithGrid(false);
+    const TScopeExit restore([sizing, synch] { sizing->SetSynchWithGrid(synch); });
+    // A row with room for more lines than the text needs shrinks to its content.
+    if (lines < FGrid->RowHeights(row) / lineHeight) FGrid->AutoSizeRow(row);
+    else FGrid->SetRowHeights(row, lines * lineHeight + TextRowMargin);
+    if (FGrid->OnEndRowSize) FGrid->OnEndRowSize(FGrid, row);
 }
 
 // ---- Characters -----------------------------------------------------------------------------------
@@ -251,7 +279,7 @@ bool TZvInplaceEdit::FilterChar(QChar& Key)
     case K::edUpperCase: Key = Key.toUpper(); return true;
     case K::edLowerCase: Key = Key.toLower(); return true;
     case K::edValidChars:
-        if (k == 8 || k == 13 || FGrid->ValidChars().contains(Key)) return true;
+        if (k == 8 || k == 13 || IsValidChar(Key, FGrid->ValidChars(), FGrid->ValidCharSet())) return true;
         MessageBeep();
         return false;
     default: return true;
@@ -334,8 +362,13 @@ void TZvInplaceEdit::KeyUp(WORD& Key, TShiftState Shift)
         SetText(FGrid->NewCellText());
         const int col = FGrid->Col();
         const int row = FGrid->Row();
+        const int boxColumn = WalkTargetColumn(FGrid, walkRight);
         EndEdit();
-        FGrid->AdvanceToNextCell(col, row, true, true, walkRight, false, nav->CursorWalkAlwaysEdit());
+        if (boxColumn >= 0) {
+            FGrid->SetCol(boxColumn);
+            return;
+        }
+        WalkAdvance(FGrid, col, row, walkRight, nav->CursorWalkAlwaysEdit());
         if (nav->CursorWalkAlwaysEdit() && FGrid->AllowEditorShow()) FGrid->ShowInplaceEdit();
         return;
     }
@@ -387,7 +420,7 @@ bool TZvInplaceEdit::ClipboardAllowed(bool Cut)
     return allow;
 }
 
-bool TZvInplaceEdit::AcceptsText(int Kind, const String& Text, const String& ValidChars)
+bool TZvInplaceEdit::AcceptsText(int Kind, const String& Text, const String& ValidChars, const TCharSet& ValidCharSet)
 {
     const int type = NumberTextType(Text);
     const bool integer = type == ntInteger;
@@ -399,7 +432,7 @@ bool TZvInplaceEdit::AcceptsText(int Kind, const String& Text, const String& Val
     case K::edPositiveFloat: return number && !Text.contains('-');
     case K::edValidChars:
         for (QChar c : Text)
-            if (!ValidChars.contains(c)) return false;
+            if (!IsValidChar(c, ValidChars, ValidCharSet)) return false;
         return true;
     default: return true;
     }
@@ -429,7 +462,7 @@ void TZvInplaceEdit::Paste()
     case K::edLowerCase: next = next.toLower(); break;
     case K::edMixedCase: next = ToMixedCase(next); break;
     default:
-        if (!AcceptsText(Kind(), next, FGrid->ValidChars())) return;
+        if (!AcceptsText(Kind(), next, FGrid->ValidChars(), FGrid->ValidCharSet())) return;
         break;
     }
     SetText(next);

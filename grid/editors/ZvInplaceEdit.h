@@ -4,6 +4,7 @@
 // completion and validation before the caret leaves the cell.
 
 #include "grid/editors/ZvCellEditor.h"
+#include "grid/support/ZvGridTypes.h"
 #include "platform/Grids.h"
 
 class TZvStringGrid;
@@ -40,7 +41,7 @@ public:
     void Move(const TRect& Loc) override;
 
     // Whether the text of one editor kind accepts the whole text (as a paste would give it).
-    static bool AcceptsText(int Kind, const String& Text, const String& ValidChars);
+    static bool AcceptsText(int Kind, const String& Text, const String& ValidChars, const TCharSet& ValidCharSet);
 
 protected:
     void CreateWnd() override;
@@ -67,6 +68,7 @@ private:
     // The kind's filter for one typed character: false drops it (Key may change).
     bool FilterChar(QChar& Key);
     void LookupComplete();
+    void GrowRowForNextLine();
     bool CaretInFirstLine() const;
     bool CaretInLastLine() const;
     // ---- Clipboard ----
@@ -74,6 +76,8 @@ private:
     bool ClipboardAllowed(bool Cut);
     int Kind() const;
 
+    // The space above and below the lines of a grown row, as the cell leaves it.
+    static constexpr int TextRowMargin = 4;
     int FSelKeyDown = 0;
     int FOldSelStart = 0;
     int FLengthLimit = 0;

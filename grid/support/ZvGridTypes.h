@@ -14,6 +14,7 @@
 #include <QRegion>
 
 #include <array>
+#include <bitset>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -71,6 +72,9 @@ enum class TEditorType {
 constexpr int EditorTypeCount = 43;
 
 // ---- Option enumerations ----------------------------------------------------------------
+// A set of the 8-bit character codes, as an editor's character filter takes them.
+using TCharSet = std::bitset<256>;
+
 enum class TCellBorder { cbTop, cbLeft, cbRight, cbBottom };
 using TCellBorders = TSet<TCellBorder>;
 

@@ -596,6 +596,37 @@ TEST_F(DropDownEditors, TheGridsComponentStyleReachesTheEditorsItHasMade)
     EXPECT_EQ(after->GetComponentStyle(), TZvStyle::tsOffice2007Luna);
 }
 
+TEST_F(DropDownEditors, TheClassicLooksGiveTheEditorsMadeTheXPStyle)
+{
+    // The looks that carry a grid style of their own pass that style through
+    // the grid; every other look but glCustom sets the XP style on them.
+    const struct {
+        TGridLook Look;
+        bool Xp;
+    } cases[] = {
+        {TGridLook::glXP, true},       {TGridLook::glStandard, true}, {TGridLook::glSoft, true},
+        {TGridLook::glClassic, true},  {TGridLook::glVUD, true},      {TGridLook::glListView, true},
+        {TGridLook::glCustom, false},
+    };
+    TZvCustomDropDown* memo = Open(E::edMemoDropDown, QString());
+    ASSERT_NE(memo, nullptr);
+    Press(Qt::Key_Escape);
+    TZvCustomDropDown* calc = Open(E::edCalculatorDropDown, QString());
+    ASSERT_NE(calc, nullptr);
+    Press(Qt::Key_Escape);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.Look));
+        grid->SetLook(TGridLook::glOffice2007);   // from a look with a style of its own
+        grid->SetComponentStyle(TZvStyle::tsOffice2010Blue);
+        ASSERT_EQ(memo->GetComponentStyle(), TZvStyle::tsOffice2010Blue);
+        grid->SetLook(c.Look);
+        const TZvStyle want = c.Xp ? TZvStyle::tsWindowsXP : TZvStyle::tsOffice2010Blue;
+        EXPECT_EQ(memo->GetComponentStyle(), want);
+        EXPECT_EQ(calc->GetComponentStyle(), want);
+        EXPECT_EQ(grid->ComponentStyle(), TZvStyle::tsOffice2010Blue) << "the grid's own style stays";
+    }
+}
+
 // ---- Load and store --------------------------------------------------------------------------
 TEST_F(DropDownEditors, TheTrackBarLoadsTheCellsIntegerAsItsPosition)
 {

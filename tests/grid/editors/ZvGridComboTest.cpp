@@ -161,16 +161,18 @@ TEST_F(TComboEditor, ListOnlyPicksByArrowTypeAheadAndListClick)
     EXPECT_EQ(grid->Notifications, (std::vector<TNotification>{{CBN_SELCHANGE, 2, "Actor"}}));
     EXPECT_EQ(grid->Row(), 1);
 
-    // Typing "d" picks "Device": reported to the grid as a selection change
-    // only, which the grid turns into OnComboChange; nothing fires it twice.
+    // Typing "d" picks "Device": reported to the grid as a selection change,
+    // which the grid turns into OnComboChange, and once more by the key press.
     grid->Notifications.clear();
     Simulate::Key(combo, Qt::Key_D, Qt::NoModifier, "d");
     EXPECT_EQ(combo->ItemIndex(), 0);
     EXPECT_EQ(grid->Notifications, (std::vector<TNotification>{{CBN_SELCHANGE, 0, "Device"}}));
-    EXPECT_TRUE(comboChanges.empty());
-    EXPECT_TRUE(objects.empty());
-    // The grid's OnKeyPress hears the key with the grid as Sender.
-    EXPECT_EQ(keySenders, (std::vector<TObject*>{grid}));
+    EXPECT_EQ(comboChanges, (std::vector<TComboEvent>{{grid, 2, 1, 0, "Device"}}));
+    EXPECT_EQ(objects, (std::vector<TObject*>{&deviceTag}));
+    comboChanges.clear();
+    objects.clear();
+    // The grid's OnKeyPress hears the key with the combo as Sender.
+    EXPECT_EQ(keySenders, (std::vector<TObject*>{combo}));
 
     // A pick from the opened list.
     grid->Notifications.clear();
@@ -296,7 +298,7 @@ TEST_F(TComboEditor, TypingIntoAnEditableComboReportsTheTypedTextWithoutAnEntry)
     EXPECT_EQ(edits.back(), std::make_pair(2, String("Device")));
     EXPECT_TRUE(comboChanges.empty()) << "the key press reports picks of list-only combos only";
     EXPECT_EQ(keySenders.size(), 6u);
-    for (TObject* s : keySenders) EXPECT_EQ(s, grid);
+    for (TObject* s : keySenders) EXPECT_EQ(s, combo);
 
     Simulate::Key(combo, Qt::Key_Return, Qt::NoModifier, "\r");
     EXPECT_EQ(grid->GetCellEx(2, 1), String("Device"));

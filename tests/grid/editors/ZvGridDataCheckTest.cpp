@@ -7,6 +7,7 @@
 #include "grid/editors/ZvGridCheckBox.h"
 
 #include "grid/editors/ZvGridCombo.h"
+#include "grid/editors/ZvInplaceEdit.h"
 #include "platform/Forms.h"
 #include "tests/common/TestSeams.h"
 
@@ -179,4 +180,83 @@ TEST(TGridCheckBoxControl, BelongsToAGrid)
     EXPECT_THROW(TGridCheckBox{&form}, Exception);
     TZvStringGrid grid(&form);
     EXPECT_EQ(grid.CheckBoxEditor()->Grid(), &grid);
+}
+
+namespace {
+
+// Column 4 edited through the edCheckBox editor, opened by the grid's own F2.
+struct TCheckBoxEditorByKeys : TDataCheckColumns {
+    TGridCheckBox* OpenWithF2(int row)
+    {
+        grid->Columns()->Items(4)->SetEditor(TEditorType::edCheckBox);
+        grid->GotoCell(4, row);
+        grid->SetFocus();
+        Simulate::Key(grid, Qt::Key_F2);
+        TGridCheckBox* box = grid->CheckBoxEditor();
+        EXPECT_NE(box, nullptr);
+        if (box) EXPECT_TRUE(box->Visible());
+        return box;
+    }
+};
+
+}  // namespace
+
+TEST_F(TCheckBoxEditorByKeys, EachEndingKeyLeavesTheTextAndMovesAsItSays)
+{
+    const struct {
+        const char* Name;
+        int Key;
+        const char* Text;
+        bool AdvanceOnEnter;
+        int Row, Col;   // where the cursor stands afterwards
+    } cases[] = {
+        {"Enter", Qt::Key_Return, "\r", false, 2, 4},
+        {"Enter advancing", Qt::Key_Return, "\r", true, 3, 1},
+        {"Down", Qt::Key_Down, "", false, 3, 4},
+        {"Up", Qt::Key_Up, "", false, 1, 4},
+        {"Left", Qt::Key_Left, "", false, 2, 4},
+        {"Right", Qt::Key_Right, "", false, 2, 4},
+        {"Page Down", Qt::Key_PageDown, "", false, 2, 4},
+        {"End", Qt::Key_End, "", false, 2, 4},
+        {"Escape", Qt::Key_Escape, "\x1b", false, 2, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        grid->Navigation()->SetAdvanceOnEnter(c.AdvanceOnEnter);
+        TGridCheckBox* box = OpenWithF2(2);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->Caption(), String("Name 2"));
+        EXPECT_FALSE(box->Checked()) << "the box opens clear";
+        Simulate::Key(box, Qt::Key_Space, Qt::NoModifier, " ");
+        EXPECT_TRUE(box->Checked());
+        Simulate::Key(box, c.Key, Qt::NoModifier, QString::fromLatin1(c.Text));
+        EXPECT_FALSE(box->Visible());
+        EXPECT_TRUE(grid->Focused());
+        EXPECT_EQ(grid->Row(), c.Row);
+        EXPECT_EQ(grid->Col(), c.Col);
+        EXPECT_EQ(grid->GetCellEx(4, 2), String("Name 2")) << "the editor never stores its state";
+    }
+}
+
+TEST_F(TDataCheckColumns, TheTextEditorsCursorWalkStopsOnANeighbouringCheckBoxColumn)
+{
+    // Column 4 (text) stands right of column 3 (check box); the walk makes the
+    // box's column current whatever direction Enter would advance in.
+    grid->Navigation()->SetCursorWalkEditor(true);
+    for (TAdvanceDirection dir : {TAdvanceDirection::adLeftRight, TAdvanceDirection::adTopBottom}) {
+        SCOPED_TRACE(int(dir));
+        grid->Navigation()->SetAdvanceDirection(dir);
+        grid->GotoCell(4, 2);
+        grid->SetFocus();
+        Simulate::Key(grid, Qt::Key_F2);
+        TZvInplaceEdit* ed = grid->NormalEdit();
+        ASSERT_NE(ed, nullptr);
+        ASSERT_TRUE(ed->Visible());
+        ed->SetSelStart(0);
+        Simulate::Key(ed, Qt::Key_Left);
+        EXPECT_FALSE(ed->Visible());
+        EXPECT_EQ(grid->Col(), 3);
+        EXPECT_EQ(grid->Row(), 2);
+        EXPECT_EQ(grid->GetCellEx(3, 2), String("0")) << "the walk toggles nothing";
+    }
 }

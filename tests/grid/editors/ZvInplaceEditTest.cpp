@@ -160,6 +160,74 @@ TEST_F(InplaceEdit, EachKindFiltersTypedCharacters)
     TZvInplaceEdit* ed = Open();
     Simulate::Type(ed, QStringLiteral("1021"));
     EXPECT_EQ(ed->Text(), QStringLiteral("101"));
+    Simulate::Key(ed, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+}
+
+TEST_F(InplaceEdit, ValidCharsKindTakesTheCharacterSetWhileNoCharactersAreListed)
+{
+    using E = TEditorType;
+    TCharSet hex;
+    for (char c : std::string("0123456789ABCDEF")) hex.set(static_cast<unsigned char>(c));
+    grid->SetValidCharSet(hex);
+    grid->SetKind(E::edValidChars);
+    const struct {
+        const char* Listed;   // ValidChars; empty: the set decides
+        const char* Typed;
+        const char* Result;
+        const char* Pasted;   // a paste that every character must pass
+        const char* AfterPaste;
+    } cases[] = {
+        {"", "1Fz9g", "1F9", "A0", "1F9A0"},
+        {"", "x", "", "0x", ""},
+        {"xz", "1xFz", "xz", "zx", "xzzx"},   // a listed character overrides the set
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Listed) + "/" + c.Typed);
+        grid->SetValidChars(QString::fromLatin1(c.Listed));
+        grid->SetCells(1, 1, QString());
+        TZvInplaceEdit* ed = Open();
+        const int beeps = BeepCount();
+        Simulate::Type(ed, QString::fromLatin1(c.Typed));
+        EXPECT_EQ(ed->Text(), QString::fromLatin1(c.Result));
+        EXPECT_GT(BeepCount(), beeps) << "a refused character beeps";
+        ed->SetSelStart(int(ed->Text().size()));
+        QGuiApplication::clipboard()->setText(QString::fromLatin1(c.Pasted));
+        ed->Perform(WM_PASTE);
+        EXPECT_EQ(ed->Text(), QString::fromLatin1(c.AfterPaste));
+        Simulate::Key(ed, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+    }
+}
+
+TEST_F(InplaceEdit, CtrlEnterInMultiLineCellsGrowsTheRowForTheNextLine)
+{
+    // Ctrl+Enter in a multi-line cell: the row makes room for the line it
+    // starts while the edit goes on. (Without word wrap, so that the key's
+    // release does not size the row to the text again.)
+    grid->SetMultilinecells(true);
+    grid->SetWordWrap(false);
+    grid->Navigation()->SetAllowCtrlEnter(true);
+    std::vector<int> sized;
+    grid->OnEndRowSize = [&](TObject*, int ARow) { sized.push_back(ARow); };
+    const int before = grid->RowHeights(1);
+    const struct {
+        bool SizeHeight;
+        bool Grows;
+    } cases[] = {{true, true}, {false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.SizeHeight);
+        grid->SetRowHeights(1, before);
+        grid->SizeWhileTyping()->SetHeight(c.SizeHeight);
+        grid->SetCells(1, 1, QStringLiteral("one"));
+        sized.clear();
+        TZvInplaceEdit* ed = Open();
+        ed->SetSelStart(3);
+        Simulate::Key(ed, Qt::Key_Return, Qt::ControlModifier, QStringLiteral("\n"));
+        ASSERT_TRUE(ed->Visible()) << "the edit goes on";
+        EXPECT_EQ(grid->RowHeights(1) > before, c.Grows);
+        EXPECT_EQ(sized, c.Grows ? std::vector<int>{1} : std::vector<int>{});
+        EXPECT_EQ(grid->RowHeights(2), before) << "no other row grows";
+        Simulate::Key(ed, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+    }
 }
 
 TEST_F(InplaceEdit, LengthLimitDropsCharactersButNotBackspace)
