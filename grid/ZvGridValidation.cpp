@@ -312,10 +312,9 @@ void TZvStringGrid::NotifyCellSelected(TGridCoord Old, int ARow, int ACol)
         RepaintActiveCellHeaders(Old.X, Old.Y, ACol, ARow);
         if (sel.Left != Old.X && sel.Top != Old.Y) RepaintActiveCellHeaders(sel.Left, sel.Top, sel.Left, sel.Top);
     }
-    const auto wholeRow = [this](int r) { InvalidateRect(TGridRect{0, r, ColCount() - 1, r}); };
     if (ActiveRowShow()) {
-        wholeRow(ARow);
-        wholeRow(sel.Top);
+        RepaintRow(ARow);
+        RepaintRow(sel.Top);
     }
     if (d->FSelectionRectangle) InvalidateRect(sel);
     if (!d->FLoading && ARow != d->FPrevReportedRow) {
@@ -323,7 +322,7 @@ void TZvStringGrid::NotifyCellSelected(TGridCoord Old, int ARow, int ACol)
         d->FPrevReportedRow = ARow;
     }
     if (HasCustomCellBorders())
-        for (int r = std::min(sel.Top, sel.Bottom); r <= std::max(sel.Top, sel.Bottom); ++r) wholeRow(r);
+        for (int r = std::min(sel.Top, sel.Bottom); r <= std::max(sel.Top, sel.Bottom); ++r) RepaintRow(r);
 }
 
 // The floating footer and the search bar lie over the grid's last lines: the
