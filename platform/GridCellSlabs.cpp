@@ -30,6 +30,12 @@ namespace {
 constexpr std::size_t SlabAlign = std::size_t(2) << 20;
 constexpr std::size_t FirstSlabBytes = std::size_t(256) << 10;
 constexpr std::size_t MaxSpareWhole = 4;
+// Past those few, emptied slabs are handed to the system to take back when
+// it needs the memory, but stay mapped: a large table dropped and built
+// again (a reload, a re-import) writes into pages that are mostly still
+// there instead of faulting in every one afresh. Beyond this many they are
+// unmapped outright.
+constexpr std::size_t MaxLazyWhole = 64;
 constexpr std::size_t Granule = 16;
 constexpr std::size_t MaxBlock = MaxBlockBytes;
 constexpr std::size_t Classes = MaxBlock / Granule + 1;
@@ -76,6 +82,7 @@ struct Pool {
     // cleared) each time.
     Slab* SpareFirst = nullptr;
     std::vector<Slab*> SpareWhole;
+    std::vector<Slab*> LazyWhole;   // given back lazily; their contents may be gone
     std::size_t Count = 0;
 };
 
@@ -113,10 +120,14 @@ Slab* NewSlab(Pool& pool, std::size_t cls)
     Slab* s = nullptr;
     // A whole spare serves a first slab too: its pages are in already,
     // while a short slab would take them one by one.
-    const std::size_t bytes = run.Slabs == 0 && pool.SpareWhole.empty() ? FirstSlabBytes : SlabAlign;
+    const bool spare = !pool.SpareWhole.empty() || !pool.LazyWhole.empty();
+    const std::size_t bytes = run.Slabs == 0 && !spare ? FirstSlabBytes : SlabAlign;
     if (bytes == SlabAlign && !pool.SpareWhole.empty()) {
         s = pool.SpareWhole.back();
         pool.SpareWhole.pop_back();
+    } else if (bytes == SlabAlign && !pool.LazyWhole.empty()) {
+        s = pool.LazyWhole.back();
+        pool.LazyWhole.pop_back();
     } else if (bytes == FirstSlabBytes && pool.SpareFirst) {
         s = std::exchange(pool.SpareFirst, nullptr);
     } else {
@@ -143,6 +154,13 @@ void DropSlab(Pool& pool, Slab* s)
     }
     if (s->Bytes == FirstSlabBytes && !pool.SpareFirst) {
         pool.SpareFirst = s;
+        return;
+    }
+    // The header is written again when the slab is reused, so nothing in it
+    // needs to survive the system taking the pages back.
+    if (s->Bytes == SlabAlign && pool.LazyWhole.size() < MaxLazyWhole
+        && (madvise(s, s->Bytes, MADV_FREE) == 0 || madvise(s, s->Bytes, MADV_DONTNEED) == 0)) {
+        pool.LazyWhole.push_back(s);
         return;
     }
     munmap(s, s->Bytes);
@@ -219,7 +237,14 @@ std::size_t SlabCount()
 {
     Pool& pool = ThePool();
     std::lock_guard guard(pool.Lock);
-    return pool.Count;
+    return pool.Count - pool.LazyWhole.size();
+}
+
+std::size_t LazySlabCount()
+{
+    Pool& pool = ThePool();
+    std::lock_guard guard(pool.Lock);
+    return pool.LazyWhole.size();
 }
 
 } // namespace GridCellSlabs

@@ -17,8 +17,10 @@ constexpr std::size_t MaxBlockBytes = 4096;
 void* Allocate(std::size_t bytes);
 void Release(void* block, std::size_t bytes) noexcept;
 
-// Slabs held now, empty spare included (for tests of the give-back).
+// Slabs held now, empty spares included, and emptied slabs offered back to
+// the system but still mapped (for tests of the give-back).
 std::size_t SlabCount();
+std::size_t LazySlabCount();
 
 } // namespace GridCellSlabs
 

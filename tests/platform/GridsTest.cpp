@@ -1277,15 +1277,25 @@ TEST(GridCellStore, RowsOfManyWidthsKeepTheirCellsAndGiveTheirMemoryBack)
         EXPECT_EQ(s.Text(1, 6), QString());     // its place was left empty
         EXPECT_EQ(s.Text(200, 57 - 5), text(199, 57)) << "the widest row";
     }
-    {
-        // A large table spans many slabs; once it is gone, at most a few
-        // spares stay.
+    auto largeTable = [](TObject* marker) {
         TGridCellStore s;
-        TObject marker;
-        for (int r = 0; r < 40'000; ++r) s.SetObject(12, r, &marker);
-        EXPECT_GT(GridCellSlabs::SlabCount(), before + 6);
-        for (int r = 0; r < 40'000; r += 997) EXPECT_EQ(s.Object(12, r), &marker);
-    }
+        for (int r = 0; r < 40'000; ++r) s.SetObject(12, r, marker);
+        EXPECT_GT(GridCellSlabs::SlabCount(), 6u);
+        for (int r = 0; r < 40'000; r += 997) {
+            EXPECT_EQ(s.Object(12, r), marker);
+            EXPECT_EQ(s.Object(11, r), nullptr) << "a reused slab leaked an old cell into row " << r;
+        }
+    };
+    // A large table spans many slabs; once it is gone, at most a few spares
+    // stay held, the rest offered back to the system.
+    TObject first, second;
+    largeTable(&first);
+    EXPECT_LE(GridCellSlabs::SlabCount(), before + 5);
+    const std::size_t mapped = GridCellSlabs::SlabCount() + GridCellSlabs::LazySlabCount();
+    EXPECT_GT(GridCellSlabs::LazySlabCount(), 0u);
+    // Built again, it takes the slabs offered back before mapping new ones.
+    largeTable(&second);
+    EXPECT_EQ(GridCellSlabs::SlabCount() + GridCellSlabs::LazySlabCount(), mapped);
     EXPECT_LE(GridCellSlabs::SlabCount(), before + 5);
 }
 
