@@ -922,37 +922,38 @@ std::vector<int> SortByColumns(TZvStringGrid& G, TZvRowComparer& cmp, int ACol, 
         const int candidates = sparse ? tied : n;
         const auto rowAt = [&](int k) { return sparse ? visit[std::size_t(k)] : k; };
         keys.Begin(n);
-        // The rows' cells and texts lie apart in memory: cells are fetched two
-        // blocks ahead and texts one block ahead of the keys made, so the reads
-        // overlap instead of waiting one by one.
-        constexpr int Block = 32;
+        // The rows' cells and texts lie apart in memory: a row's cell is asked
+        // for 2 * Ahead rows before its key is made, its text Ahead rows
+        // before, so the reads overlap with the keys being made instead of
+        // waiting one by one, a few at a time rather than in bursts.
+        constexpr int Ahead = 16;
+        constexpr int Ring = 2 * Ahead;   // a power of two, past Ahead
         const TGridCellStore& store = G.Store();
-        const String* text[2][Block];
-        String made[2][Block];
-        int rowOf[2][Block], count[2] = {0, 0};
-        const int blocks = (candidates + Block - 1) / Block;
-        for (int b = 0; b <= blocks; ++b) {
-            for (int k = (b + 1) * Block; k < std::min((b + 2) * Block, candidates); ++k) {
-                const int i = rowAt(k);
+        const String* text[Ring];
+        String made[Ring];
+        int rowOf[Ring];
+        for (int k = -Ahead; k < candidates; ++k) {
+            if (const int ahead = k + 2 * Ahead; ahead < candidates) {
+                const int i = rowAt(ahead);
                 if (placeOfRow(i) >= 0) __builtin_prefetch(&store.TextRef(col, First + i));
             }
-            const int cur = b & 1, prev = cur ^ 1;
-            int& m = count[cur];
-            m = 0;
-            for (int k = b * Block; k < std::min((b + 1) * Block, candidates); ++k) {
-                const int i = rowAt(k);
-                if (placeOfRow(i) < 0) continue;
-                text[cur][m] = &cmp.KeyText(col, First + i, made[cur][m]);
-                __builtin_prefetch(text[cur][m]->constData());
-                rowOf[cur][m++] = i;
+            if (const int next = k + Ahead; next < candidates) {
+                const int i = rowAt(next);
+                const int slot = next & (Ring - 1);
+                if (placeOfRow(i) < 0) rowOf[slot] = -1;
+                else {
+                    text[slot] = &cmp.KeyText(col, First + i, made[slot]);
+                    __builtin_prefetch(text[slot]->constData());
+                    rowOf[slot] = i;
+                }
             }
-            for (int k = 0; k < count[prev]; ++k) {
-                const int i = rowOf[prev][k];
-                keys.Make(cmp, col, First + i, *text[prev][k], placeOfRow(i));
-                if (!ownRows) placeOf[std::size_t(i)] = -1;
-                made[prev][k] = String();
-            }
-            count[prev] = 0;
+            if (k < 0) continue;
+            const int slot = k & (Ring - 1);
+            const int i = rowOf[slot];
+            if (i < 0) continue;
+            keys.Make(cmp, col, First + i, *text[slot], placeOfRow(i));
+            if (!ownRows) placeOf[std::size_t(i)] = -1;
+            made[slot] = String();
         }
         ties.clear();
         // The first column's rows come from their places, not from a copy of
