@@ -174,7 +174,18 @@ void TZvStringGrid::ApplyFilter()
     const int total = RowCount() - FixedFooters() - FixedRows();
     TIntList failing;
     int tested = 0, lastProgress = -1;
+    // The cells a row is tested on, asked for ahead: testing is quick, and a
+    // large table's cells and texts each wait on memory otherwise.
+    std::vector<int> read;
+    for (int i = 0; i < Filter()->Count(); ++i)
+        if (const int c = Filter()->Items(i)->Column(); c >= 0 && c < AllColCount()) read.push_back(c);
+    constexpr int Ahead = 16;
+    const TGridCellStore& store = Store();
     for (int r = first; r <= last; ++r) {
+        for (const int c : read) {
+            if (r + 2 * Ahead <= last) __builtin_prefetch(&store.TextRef(c, r + 2 * Ahead));
+            if (r + Ahead <= last) __builtin_prefetch(store.TextRef(c, r + Ahead).constData());
+        }
         if (f.FFilterNormalCellsOnly && (IsNode(r) || IsSummary(r))) continue;
         if (!RowMatchesFilter(r)) failing.Add(r);
         ++tested;
