@@ -23,20 +23,3 @@ std::size_t SlabCount();
 std::size_t LazySlabCount();
 
 } // namespace GridCellSlabs
-
-// A stateless allocator over the slabs: rows allocated by one store can be
-// moved to another, or out of every store, and freed there.
-template <class T>
-struct TGridCellAllocator {
-    using value_type = T;
-
-    TGridCellAllocator() = default;
-    template <class U>
-    TGridCellAllocator(const TGridCellAllocator<U>&) noexcept {}
-
-    T* allocate(std::size_t n) { return static_cast<T*>(GridCellSlabs::Allocate(n * sizeof(T))); }
-    void deallocate(T* p, std::size_t n) noexcept { GridCellSlabs::Release(p, n * sizeof(T)); }
-
-    template <class U>
-    bool operator==(const TGridCellAllocator<U>&) const noexcept { return true; }
-};

@@ -54,8 +54,8 @@ int MovedIndex(int v, int from, int to)
     return v;
 }
 
-template <class T, class A>
-void MoveItem(std::vector<T, A>& list, int from, int to)
+template <class List>
+void MoveItem(List& list, int from, int to)
 {
     if (from == to) return;
     auto f = list.begin() + from;
@@ -176,7 +176,7 @@ void TGridCellStore::SetRowRoom(int ACols)
 {
     // A row wider than a slab block would be a heap block per row, as
     // large as the widest grid asks for: such rows grow as written.
-    constexpr int MostCells = int(GridCellSlabs::MaxBlockBytes / sizeof(Cell));
+    constexpr int MostCells = int(Row::MostInSlab);
     FRoom = ACols > 0 && ACols <= MostCells ? ACols : 0;
 }
 

@@ -18,7 +18,7 @@
 // The page is the share of the scrolling rows (columns) in view, out of 128,
 // so the thumb's length shows how much of the grid is seen.
 
-#include "platform/GridCellSlabs.h"
+#include "platform/GridCellRow.h"
 #include "platform/ScrollBars.h"
 #include "platform/StdCtrls.h"
 
@@ -174,7 +174,7 @@ public:
     };
     // Rows come from slabs, not one heap block each: a table's rows are
     // many and alike. Moved out of the store they stay valid anywhere.
-    using Row = std::vector<Cell, TGridCellAllocator<Cell>>;
+    using Row = TGridCellRow<Cell>;
 
     String Text(int ACol, int ARow) const;
     // The stored text itself (an empty one for a cell never written), valid
