@@ -895,3 +895,52 @@ TEST_F(GridSort, AThrowingComparisonRestoresTheViewAndTheFooters)
             grid->SortSettings()->SetNormalCellsOnly(false);
         }
 }
+
+// A sort column or index past every column, stored or hidden, compares all rows equal.
+TEST_F(GridSort, AColumnOutsideTheGridMovesNoRow)
+{
+    Fill({"c", "a", "b"});
+    grid->Sort(7, TSortDirection::sdAscending);
+    EXPECT_EQ(Column(1), (Texts{"c", "a", "b"}));
+    grid->SortIndexes()->AddIndex(9, true);
+    grid->QSortIndexed();
+    grid->QuickSort(8, 1, 3);
+    grid->SortLine(9, 1, 2);
+    EXPECT_EQ(grid->CompareCells(9, 1, 2, TSortDirection::sdAscending), 0);
+    EXPECT_EQ(Column(1), (Texts{"c", "a", "b"}));
+}
+
+// The header turns a sorted column round on each click and, with UndoSort,
+// undoes the sort on the click that would take it back to its first direction.
+TEST_F(GridSortClicks, UndoComesAfterBothDirectionsFromTheInitialOne)
+{
+    const struct {
+        TSortDirection Init;
+        Texts First, Second;
+    } cases[] = {
+        {TSortDirection::sdAscending, {"a", "b", "c"}, {"c", "b", "a"}},
+        {TSortDirection::sdDescending, {"c", "b", "a"}, {"a", "b", "c"}},
+    };
+    for (const auto& c : cases) {
+        grid->SortSettings()->SetColumn(-1);
+        grid->SortSettings()->SetInitSortDirection(c.Init);
+        grid->SortSettings()->SetUndoSort(true);
+        Fill({"b", "c", "a"});
+        grid->InitSortXRef();
+        ClickHeader(1);
+        EXPECT_EQ(Column(1), c.First);
+        EXPECT_EQ(grid->SortSettings()->Direction(), c.Init);
+        ClickHeader(1);
+        EXPECT_EQ(Column(1), c.Second);
+        ClickHeader(1);
+        EXPECT_EQ(Column(1), (Texts{"b", "c", "a"}));
+        EXPECT_EQ(grid->SortSettings()->Column(), -1);
+        // Without UndoSort the third click only turns the column round again.
+        grid->SortSettings()->SetUndoSort(false);
+        ClickHeader(1);
+        ClickHeader(1);
+        ClickHeader(1);
+        EXPECT_EQ(Column(1), c.First);
+        EXPECT_EQ(grid->SortSettings()->Column(), 1);
+    }
+}
