@@ -1189,7 +1189,10 @@ void RunGridSort(TZvStringGrid& G, TSortRun Run, const std::function<void()>& Bo
     });
     Body();
     const bool setRow = Run != TSortRun::Plain || !G.MouseActions()->DisjunctRowSelect();
-    if (setRow && !G.Navigation()->MoveRowOnSort() && oldRow < G.RowCount() && G.Row() != oldRow)
+    if (setRow && G.Navigation()->MoveRowOnSort()) {
+        // The current row went with its row; a range selected before named rows the sort has scattered.
+        G.FocusCell(G.Col(), G.Row());
+    } else if (setRow && oldRow < G.RowCount() && G.Row() != oldRow)
         G.SetRow(oldRow);
     if (Run == TSortRun::Plain && G.OnRowChanged && !G.Navigation()->MoveRowOnSort())
         G.OnRowChanged(&G, oldRow, G.Row());

@@ -944,3 +944,24 @@ TEST_F(GridSortClicks, UndoComesAfterBothDirectionsFromTheInitialOne)
         EXPECT_EQ(grid->SortSettings()->Column(), 1);
     }
 }
+
+// With MoveRowOnSort the current row follows its row and the range selected
+// before is forgotten: the rows it named are scattered by the sort.
+TEST_F(GridSortClicks, TheFollowedRowAloneIsSelectedAfterASort)
+{
+    Fill({"d", "a", "c", "b"});
+    grid->SetOptions(grid->Options() + goRangeSelect);
+    grid->Navigation()->SetMoveRowOnSort(true);
+    const TRect from = grid->CellRect(1, 1), to = grid->CellRect(1, 3);
+    Simulate::Click(grid, {(from.Left + from.Right) / 2, (from.Top + from.Bottom) / 2});
+    const TPoint end{(to.Left + to.Right) / 2, (to.Top + to.Bottom) / 2};
+    Simulate::MouseDown(grid, end, Qt::LeftButton, Qt::ShiftModifier);
+    Simulate::MouseUp(grid, end, Qt::LeftButton, Qt::ShiftModifier);
+    ASSERT_EQ(grid->Selection().Bottom - grid->Selection().Top, 2);
+    const String current = grid->Cells(1, grid->Row());
+    ClickHeader(1);
+    ASSERT_EQ(Column(1), (Texts{"a", "b", "c", "d"}));
+    EXPECT_EQ(grid->Cells(1, grid->Row()), current);
+    EXPECT_EQ(grid->Selection().Top, grid->Row());
+    EXPECT_EQ(grid->Selection().Bottom, grid->Row());
+}
