@@ -1370,7 +1370,8 @@ bool TZvStringGrid::SortLine(int Col, int ARow1, int ARow2)
 {
     const int dir = DirSign(SortSettings()->Direction());
     TZvRowComparer cmp(*this, 0, -1);
-    for (int c = Col; c < AllColCount(); ++c) {
+    // The column as shown, as QSort and QuickSort read theirs; the tie-break goes on in store order.
+    for (int c = StoreColumn(*this, Col); c < AllColCount(); ++c) {
         const int res = cmp.CompareCells(c, ARow1, ARow2, SortSettings()->Direction());
         if (res == dir) {
             SortSwapRows(ARow1, ARow2);

@@ -965,3 +965,32 @@ TEST_F(GridSortClicks, TheFollowedRowAloneIsSelectedAfterASort)
     EXPECT_EQ(grid->Selection().Top, grid->Row());
     EXPECT_EQ(grid->Selection().Bottom, grid->Row());
 }
+
+// With a column hidden to its left, every entry that takes a column takes it
+// as shown: column 1 on screen is the store's column 2.
+TEST_F(GridSort, EveryEntryReadsItsColumnAsShown)
+{
+    const struct {
+        const char* Name;
+        std::function<void()> SortShownColumn1;
+    } cases[] = {
+        {"Sort", [&] { grid->Sort(1, TSortDirection::sdAscending); }},
+        {"SortByColumn", [&] { grid->SortByColumn(1); }},
+        {"QuickSort", [&] { grid->QuickSort(1, 1, 3); }},
+        {"SortLine", [&] { grid->SortLine(1, 1, 2), grid->SortLine(1, 2, 3), grid->SortLine(1, 1, 2); }},
+    };
+    for (const auto& c : cases) {
+        grid->UnHideColumnsAll();
+        Fill({"a", "b", "c"}, 4);
+        for (int r = 1; r <= 3; ++r) grid->SetCells(3, r, QString::number(3 - r));   // shown as column 2
+        grid->SetCells(2, 1, "z");
+        grid->SetCells(2, 2, "y");
+        grid->SetCells(2, 3, "x");
+        grid->HideColumn(1);
+        c.SortShownColumn1();
+        EXPECT_EQ(grid->GetGridCell(2, 1), String("x")) << c.Name;
+        EXPECT_EQ(grid->GetGridCell(2, 3), String("z")) << c.Name;
+        EXPECT_EQ(grid->GetGridCell(1, 1), String("c")) << c.Name << ": the hidden column moves with its row";
+    }
+    grid->UnHideColumnsAll();
+}
