@@ -1192,8 +1192,13 @@ void RunGridSort(TZvStringGrid& G, TSortRun Run, const std::function<void()>& Bo
     if (setRow && G.Navigation()->MoveRowOnSort()) {
         // The current row went with its row; a range selected before named rows the sort has scattered.
         G.FocusCell(G.Col(), G.Row());
-    } else if (setRow && oldRow < G.RowCount() && G.Row() != oldRow)
-        G.SetRow(oldRow);
+    } else if (!G.Navigation()->MoveRowOnSort() && oldRow < G.RowCount() && G.Row() != oldRow) {
+        // The current cell went with its row; it goes back to its place. With
+        // disjunct row selection the grid's row setter would mark the row as
+        // selected, so the base grid's setter moves it and leaves the marks alone.
+        if (setRow) G.SetRow(oldRow);
+        else G.TBaseGrid::SetRow(oldRow);
+    }
     if (Run == TSortRun::Plain && G.OnRowChanged && !G.Navigation()->MoveRowOnSort())
         G.OnRowChanged(&G, oldRow, G.Row());
 }

@@ -994,3 +994,23 @@ TEST_F(GridSort, EveryEntryReadsItsColumnAsShown)
     }
     grid->UnHideColumnsAll();
 }
+
+// The current row follows its row exactly when the selection marks do: with
+// disjunct row selection too, it stays by place unless MoveRowOnSort, and the
+// marks are left as they were.
+TEST_F(GridSort, WithDisjunctRowsTheCurrentRowMovesAsTheMarksDo)
+{
+    grid->MouseActions()->SetDisjunctRowSelect(true);
+    for (const bool follow : {false, true}) {
+        grid->Navigation()->SetMoveRowOnSort(follow);
+        grid->SortSettings()->SetColumn(-1);
+        Fill({"d", "a", "c", "b"});
+        grid->SetRow(1);   // "d"
+        grid->ClearRowSelect();
+        grid->SetRowSelect(3, true);   // "c", and in the sorted order again row 3
+        grid->Sort(1, TSortDirection::sdAscending);
+        ASSERT_EQ(Column(1), (Texts{"a", "b", "c", "d"}));
+        EXPECT_EQ(grid->Row(), follow ? 4 : 1) << follow;
+        for (int r = 1; r <= 4; ++r) EXPECT_EQ(grid->GetRowSelect(r), r == 3) << follow << " row " << r;
+    }
+}
