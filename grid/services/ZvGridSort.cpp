@@ -985,7 +985,75 @@ std::vector<int> SortByColumns(TZvStringGrid& G, TZvRowComparer& cmp, int ACol, 
 }   // namespace
 
 // ---- Moving rows into their new order -----------------------------------------------------------------------
-// Row First + i takes what row Order[i] held: texts, objects, height, cell controls and cross-reference entry.
+namespace {
+
+// Where each moved row goes: (row it stood in, row it stands in now).
+using TRowMoves = std::vector<std::pair<int, int>>;
+
+// Flags kept by a row key (its real index, or its shown one) go where their
+// rows go; a flag set on no moved row stays where it is.
+void MoveRowFlags(const TRowMoves& Moves, const std::function<int(int)>& Key, const std::function<bool(int)>& Get,
+                  const std::function<void(int, bool)>& Set)
+{
+    std::vector<std::pair<int, bool>> to;
+    to.reserve(Moves.size());
+    for (const auto& [from, at] : Moves) to.emplace_back(Key(at), Get(Key(from)));
+    for (const auto& [key, flag] : to) Set(key, flag);
+}
+
+// The marks a sorted row keeps: its disjunct selection mark (kept by real row
+// when the selection persists past filtering), when the selection follows
+// sorted rows, and its modified mark.
+struct TRowMarks {
+    std::vector<bool>* Selected = nullptr;   // null: the selection stays by place
+    bool Persistent = false;
+    TIntList* Picked = nullptr;              // the selected rows in the order they were picked
+    TIntList* Modified = nullptr;            // null: modified rows are not shown
+
+    explicit TRowMarks(TZvStringGridPrivate& p)
+        : Selected(p.FMouseActions->DisjunctRowSelect() && p.FNavigation->MoveRowOnSort() ? &p.FRowSelect : nullptr),
+          Persistent(p.FMouseActions->RowSelectPersistent()), Picked(p.FSelectedRows.get()),
+          Modified(p.FShowModified->Enabled() ? p.FModifiedRows.get() : nullptr)
+    {
+    }
+
+    void Move(const TZvStringGrid& G, const TRowMoves& Moves) const
+    {
+        if (Moves.empty()) return;
+        if (Selected) {
+            std::vector<bool>& sel = *Selected;
+            const auto key = [&](int r) { return Persistent ? G.RealRowIndex(r) : r; };
+            std::map<int, int> keyMoves;
+            for (const auto& [from, at] : Moves) keyMoves[key(from)] = key(at);
+            MoveRowFlags(
+                Moves, key, [&](int k) { return k >= 0 && k < int(sel.size()) && sel[std::size_t(k)]; },
+                [&](int k, bool flag) {
+                    if (k < 0 || (k >= int(sel.size()) && !flag)) return;
+                    if (k >= int(sel.size())) sel.resize(std::size_t(k) + 1, false);
+                    sel[std::size_t(k)] = flag;
+                });
+            for (int i = 0; i < Picked->Count(); ++i) {
+                const auto it = keyMoves.find(Picked->Items(i));
+                if (it != keyMoves.end()) Picked->SetItems(i, it->second);
+            }
+        }
+        if (Modified) {
+            TIntList& modified = *Modified;
+            MoveRowFlags(
+                Moves, [&](int r) { return G.RealRowIndex(r); },
+                [&](int k) { return k >= 0 && k < modified.Count() && modified.Items(k) == 1; },
+                [&](int k, bool flag) {
+                    if (k < 0 || (k >= modified.Count() && !flag)) return;
+                    while (modified.Count() <= k) modified.Add(0);
+                    modified.SetItems(k, flag ? 1 : 0);
+                });
+        }
+    }
+};
+
+}   // namespace
+
+// Row First + i takes what row Order[i] held: texts, objects, height, cell controls, marks and cross-reference entry.
 void TZvStringGrid::ApplySortOrder(int First, const std::vector<int>& Order, int SingleColumn)
 {
     TZvStringGrid& G = *this;
@@ -1013,6 +1081,12 @@ void TZvStringGrid::ApplySortOrder(int First, const std::vector<int>& Order, int
             for (int i = 0; i < n; ++i)
                 realMove[G.RealRowIndex(Order[std::size_t(i)])] = G.RealRowIndex(First + i);
         G.ReorderRows(First, Order);
+        if (const TRowMarks marks(*d); marks.Selected || marks.Modified) {
+            TRowMoves moves;
+            for (int i = 0; i < n; ++i)
+                if (Order[std::size_t(i)] != First + i) moves.emplace_back(Order[std::size_t(i)], First + i);
+            marks.Move(*this, moves);
+        }
         const int cols = G.HasCellProps() ? G.AllColCount() : 0;   // no cell of the grid has properties to tell
         for (int i = 0; i < n && cols > 0; ++i) {
             if (Order[std::size_t(i)] == First + i) continue;
@@ -1115,8 +1189,16 @@ void RunGridSort(TZvStringGrid& G, TSortRun Run, const std::function<void()>& Bo
     });
     Body();
     const bool setRow = Run != TSortRun::Plain || !G.MouseActions()->DisjunctRowSelect();
-    if (setRow && !G.Navigation()->MoveRowOnSort() && oldRow < G.RowCount() && G.Row() != oldRow)
-        G.SetRow(oldRow);
+    if (setRow && G.Navigation()->MoveRowOnSort()) {
+        // The current row went with its row; a range selected before named rows the sort has scattered.
+        G.FocusCell(G.Col(), G.Row());
+    } else if (!G.Navigation()->MoveRowOnSort() && oldRow < G.RowCount() && G.Row() != oldRow) {
+        // The current cell went with its row; it goes back to its place. With
+        // disjunct row selection the grid's row setter would mark the row as
+        // selected, so the base grid's setter moves it and leaves the marks alone.
+        if (setRow) G.SetRow(oldRow);
+        else G.TBaseGrid::SetRow(oldRow);
+    }
     if (Run == TSortRun::Plain && G.OnRowChanged && !G.Navigation()->MoveRowOnSort())
         G.OnRowChanged(&G, oldRow, G.Row());
 }
@@ -1219,7 +1301,9 @@ void TZvStringGrid::QUnSort()
         for (int i = 0; i < n; ++i) order[std::size_t(i)] = i;
         std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return v[std::size_t(a)] < v[std::size_t(b)]; });
     }
-    ApplySortOrder(0, order, -1);
+    // A sort that moved only its column's cells is undone on that column alone.
+    const int col = SortSettings()->Column();
+    ApplySortOrder(0, order, SortSettings()->SingleColumn() && col >= 0 ? StoreColumn(*this, col) : -1);
     KeepList(SortService(), &TSortMemory::Order, std::move(order));
 }
 
@@ -1270,7 +1354,18 @@ int TZvStringGrid::CompareCells(int ACol, int Row1, int Row2, TSortDirection Dir
 
 void TZvStringGrid::SortSwapRows(int ARow1, int ARow2)
 {
-    SwapRows(ARow1, ARow2);
+    if (ARow1 == ARow2 || ARow1 < 0 || ARow2 < 0 || ARow1 >= RowCount() || ARow2 >= RowCount()) return;
+    const int col = SortSettings()->Column();
+    if (SortSettings()->SingleColumn() && col >= 0) {
+        const int sc = StoreColumn(*this, col);
+        SwapCells({sc, ARow1}, {sc, ARow2});
+        for (const int r : {ARow1, ARow2})
+            if (auto* props = dynamic_cast<TCellProperties*>(GetGridObject(sc, r))) props->SetOwnerRow(r);
+        Invalidate();
+    } else {
+        SwapRows(ARow1, ARow2);
+        TRowMarks(*d).Move(*this, {{ARow1, ARow2}, {ARow2, ARow1}});
+    }
     // The unsort finds each row's place before the sort through the cross-reference.
     TIntList& xref = *SortService().FSortXRef;
     if (ARow1 >= 0 && ARow2 >= 0 && ARow1 < xref.Count() && ARow2 < xref.Count()) xref.Exchange(ARow1, ARow2);
@@ -1280,7 +1375,8 @@ bool TZvStringGrid::SortLine(int Col, int ARow1, int ARow2)
 {
     const int dir = DirSign(SortSettings()->Direction());
     TZvRowComparer cmp(*this, 0, -1);
-    for (int c = Col; c < AllColCount(); ++c) {
+    // The column as shown, as QSort and QuickSort read theirs; the tie-break goes on in store order.
+    for (int c = StoreColumn(*this, Col); c < AllColCount(); ++c) {
         const int res = cmp.CompareCells(c, ARow1, ARow2, SortSettings()->Direction());
         if (res == dir) {
             SortSwapRows(ARow1, ARow2);

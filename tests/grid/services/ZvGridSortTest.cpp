@@ -723,3 +723,294 @@ TEST_F(GridSort, AFewTiesAmongThousandsAreDecidedToTheRight)
             grid->OnGetFormat = nullptr;
         }
 }
+
+namespace {
+
+// Sorting through the header the way a user does: a press and release in the middle of a header cell.
+struct GridSortClicks : GridSort {
+    void SetUp() override
+    {
+        GridSort::SetUp();
+        grid->SortSettings()->SetShow(true);
+    }
+    void ClickHeader(int col)
+    {
+        const TRect r = grid->CellRect(col, 0);
+        Simulate::Click(grid, {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
+    }
+};
+
+}   // namespace
+
+// A sort that moves only its column's cells is undone on that column alone:
+// the other columns never move, whether the header or a swap sorts.
+TEST_F(GridSortClicks, SingleColumnSortsAndTheirUndoMoveOnlyTheSortColumn)
+{
+    Fill({"c", "a", "b"});
+    grid->SortSettings()->SetSingleColumn(true);
+    grid->SortSettings()->SetUndoSort(true);
+    const struct {
+        const char* Step;
+        Texts Sorted;
+    } steps[] = {{"ascending", {"a", "b", "c"}}, {"descending", {"c", "b", "a"}}, {"undone", {"c", "a", "b"}}};
+    for (const auto& s : steps) {
+        ClickHeader(1);
+        EXPECT_EQ(Column(1), s.Sorted) << s.Step;
+        EXPECT_EQ(Column(2), (Texts{"0", "1", "2"})) << s.Step;
+    }
+    EXPECT_EQ(grid->SortSettings()->Column(), -1);
+
+    grid->SortSettings()->SetColumn(1);
+    EXPECT_TRUE(grid->SortLine(1, 1, 2));
+    EXPECT_EQ(Column(1), (Texts{"a", "c", "b"}));
+    EXPECT_EQ(Column(2), (Texts{"0", "1", "2"}));
+    grid->QUnSort();
+    EXPECT_EQ(Column(1), (Texts{"c", "a", "b"}));
+    EXPECT_EQ(Column(2), (Texts{"0", "1", "2"}));
+}
+
+// A row's disjunct selection mark goes with the row when the selection
+// follows sorted rows, and stays by place otherwise; its modified mark always
+// goes with it. Row 1 ("c") is marked; the ascending sort takes it to row 3.
+TEST_F(GridSortClicks, RowMarksTravelWithTheirRows)
+{
+    const struct {
+        const char* Name;
+        bool Disjunct, MoveRowOnSort, Modified;
+        int MarkedAfter;   // the row holding the mark after the sort
+    } cases[] = {
+        {"selection following sorted rows", true, true, false, 3},
+        {"selection staying by place", true, false, false, 1},
+        {"modified rows", false, false, true, 3},
+    };
+    for (const auto& c : cases) {
+        grid->MouseActions()->SetDisjunctRowSelect(c.Disjunct);
+        grid->Navigation()->SetMoveRowOnSort(c.MoveRowOnSort);
+        grid->ShowModified()->SetEnabled(c.Modified);
+        grid->SortSettings()->SetColumn(-1);
+        grid->SortSettings()->SetDirection(TSortDirection::sdAscending);
+        Fill({"c", "a", "b"});
+        grid->InitSortXRef();
+        const auto marked = [&](int r) { return c.Modified ? grid->GetRowModified(r) : grid->GetRowSelect(r); };
+        if (c.Modified) grid->SetRowModified(1, true);
+        else grid->SetRowSelect(1, true);
+        ClickHeader(1);
+        ASSERT_EQ(Column(1), (Texts{"a", "b", "c"})) << c.Name;
+        for (int r = 1; r <= 3; ++r) EXPECT_EQ(marked(r), r == c.MarkedAfter) << c.Name << " row " << r;
+        if (c.Disjunct) {
+            EXPECT_EQ(grid->SelectedRow(0), c.MarkedAfter) << c.Name;
+        }
+        // A swap carries the mark the same way, and the undo brings it home.
+        grid->QUnSort();
+        for (int r = 1; r <= 3; ++r) EXPECT_EQ(marked(r), r == 1) << c.Name << " undone, row " << r;
+        EXPECT_TRUE(grid->SortLine(1, 1, 2));
+        EXPECT_EQ(marked(2), c.MarkedAfter != 1) << c.Name << " swapped";
+        if (c.Modified) grid->SetRowModified(2, false), grid->SetRowModified(1, false);
+        else grid->ClearRowSelect();
+    }
+}
+
+// SortSettings has one sort column under two names: grouping writes it and
+// every sort reads it.
+TEST_F(GridSort, TheSortColumnHasOneMeaning)
+{
+    Fill({"b", "c", "a"});
+    grid->SortSettings()->SetSortColumn(2);
+    EXPECT_EQ(grid->SortSettings()->Column(), 2);
+    grid->SortSettings()->SetDirection(TSortDirection::sdDescending);
+    grid->QSort();
+    EXPECT_EQ(Column(2), (Texts{"2", "1", "0"}));
+    grid->SortSettings()->SetColumn(1);
+    EXPECT_EQ(grid->SortSettings()->SortColumn(), 1);
+    grid->Group(2);
+    EXPECT_EQ(grid->SortSettings()->SortColumn(), 2);
+    EXPECT_EQ(grid->SortSettings()->Column(), 2);
+}
+
+// A comparison that throws, from the format query or from either compare
+// handler, in a plain, indexed or grouped sort, leaves every row where it
+// was (none lost, none doubled, no spare row), column 0 in place, the view
+// scrolled as it was, the footers as they were and no update pending.
+TEST_F(GridSort, AThrowingComparisonRestoresTheViewAndTheFooters)
+{
+    enum class Throws { Format, Custom, Raw };
+    enum class Run { Plain, Indexed, Grouped };
+    const int n = 60;
+    for (const Throws from : {Throws::Format, Throws::Custom, Throws::Raw})
+        for (const Run run : {Run::Plain, Run::Indexed, Run::Grouped}) {
+            const std::string name = "throw " + std::to_string(int(from)) + " run " + std::to_string(int(run));
+            grid->FloatingFooter()->SetVisible(false);
+            grid->SetFixedFooters(0);
+            std::vector<String> values;
+            for (int i = 0; i < n; ++i) values.push_back(QString::number((i * 37) % n));
+            Fill(values);
+            grid->SetFixedCols(1);
+            for (int r = 1; r <= n; ++r) grid->SetCells(0, r, "k" + QString::number(r));
+            grid->SortSettings()->SetNormalCellsOnly(true);
+            grid->FloatingFooter()->SetVisible(true);
+            if (run == Run::Grouped) grid->AddNode(1, n - 1);
+            grid->SortIndexes()->Clear();
+            grid->SortIndexes()->AddIndex(1, true);
+            grid->SortSettings()->SetColumn(1);
+            const Texts before1 = Column(1), before0 = Column(0), before2 = Column(2);
+            const int rows = grid->RowCount(), footers = grid->FixedFooters(), updates = grid->UpdateCount();
+            grid->SetRow(40);
+            grid->SetTopRow(30);
+            const int top = grid->TopRow();
+            int calls = 0;
+            grid->OnGetFormat = [&](TObject*, int, TSortStyle& Style, String&, String&) {
+                if (from == Throws::Format) throw EZvGridError("format failed");
+                Style = from == Throws::Custom ? TSortStyle::ssCustom : TSortStyle::ssRaw;
+            };
+            grid->OnCustomCompare = [&](TObject*, const String&, const String&, int& Res) {
+                if (++calls == 25) throw EZvGridError("compare failed");
+                Res = 1;
+            };
+            grid->OnRawCompare = [&](TObject*, int, int, int, int& Res) {
+                if (++calls == 25) throw EZvGridError("compare failed");
+                Res = -1;
+            };
+            const auto sort = [&] {
+                if (run == Run::Plain) grid->QSort();
+                else if (run == Run::Indexed) grid->QSortIndexed();
+                else grid->QSortGroup();
+            };
+            EXPECT_THROW(sort(), EZvGridError) << name;
+            EXPECT_EQ(grid->RowCount(), rows) << name;
+            EXPECT_EQ(grid->FixedFooters(), footers) << name;
+            EXPECT_TRUE(grid->FloatingFooter()->Visible()) << name;
+            EXPECT_EQ(grid->UpdateCount(), updates) << name;
+            EXPECT_EQ(grid->TopRow(), top) << name;
+            EXPECT_EQ(Column(0), before0) << name;
+            EXPECT_EQ(Column(1), before1) << name;
+            EXPECT_EQ(Column(2), before2) << name;
+            for (int r = rows; r < rows + 3; ++r)
+                for (int c = 0; c < grid->ColCount(); ++c)
+                    EXPECT_TRUE(grid->GetGridCell(c, r).isEmpty()) << name << ": a spare row left at " << r;
+            grid->OnGetFormat = nullptr;
+            grid->OnCustomCompare = nullptr;
+            grid->OnRawCompare = nullptr;
+            if (run == Run::Grouped) grid->RemoveNode(1);
+            grid->SetFixedCols(0);
+            grid->SortSettings()->SetNormalCellsOnly(false);
+        }
+}
+
+// A sort column or index past every column, stored or hidden, compares all rows equal.
+TEST_F(GridSort, AColumnOutsideTheGridMovesNoRow)
+{
+    Fill({"c", "a", "b"});
+    grid->Sort(7, TSortDirection::sdAscending);
+    EXPECT_EQ(Column(1), (Texts{"c", "a", "b"}));
+    grid->SortIndexes()->AddIndex(9, true);
+    grid->QSortIndexed();
+    grid->QuickSort(8, 1, 3);
+    grid->SortLine(9, 1, 2);
+    EXPECT_EQ(grid->CompareCells(9, 1, 2, TSortDirection::sdAscending), 0);
+    EXPECT_EQ(Column(1), (Texts{"c", "a", "b"}));
+}
+
+// The header turns a sorted column round on each click and, with UndoSort,
+// undoes the sort on the click that would take it back to its first direction.
+TEST_F(GridSortClicks, UndoComesAfterBothDirectionsFromTheInitialOne)
+{
+    const struct {
+        TSortDirection Init;
+        Texts First, Second;
+    } cases[] = {
+        {TSortDirection::sdAscending, {"a", "b", "c"}, {"c", "b", "a"}},
+        {TSortDirection::sdDescending, {"c", "b", "a"}, {"a", "b", "c"}},
+    };
+    for (const auto& c : cases) {
+        grid->SortSettings()->SetColumn(-1);
+        grid->SortSettings()->SetInitSortDirection(c.Init);
+        grid->SortSettings()->SetUndoSort(true);
+        Fill({"b", "c", "a"});
+        grid->InitSortXRef();
+        ClickHeader(1);
+        EXPECT_EQ(Column(1), c.First);
+        EXPECT_EQ(grid->SortSettings()->Direction(), c.Init);
+        ClickHeader(1);
+        EXPECT_EQ(Column(1), c.Second);
+        ClickHeader(1);
+        EXPECT_EQ(Column(1), (Texts{"b", "c", "a"}));
+        EXPECT_EQ(grid->SortSettings()->Column(), -1);
+        // Without UndoSort the third click only turns the column round again.
+        grid->SortSettings()->SetUndoSort(false);
+        ClickHeader(1);
+        ClickHeader(1);
+        ClickHeader(1);
+        EXPECT_EQ(Column(1), c.First);
+        EXPECT_EQ(grid->SortSettings()->Column(), 1);
+    }
+}
+
+// With MoveRowOnSort the current row follows its row and the range selected
+// before is forgotten: the rows it named are scattered by the sort.
+TEST_F(GridSortClicks, TheFollowedRowAloneIsSelectedAfterASort)
+{
+    Fill({"d", "a", "c", "b"});
+    grid->SetOptions(grid->Options() + goRangeSelect);
+    grid->Navigation()->SetMoveRowOnSort(true);
+    const TRect from = grid->CellRect(1, 1), to = grid->CellRect(1, 3);
+    Simulate::Click(grid, {(from.Left + from.Right) / 2, (from.Top + from.Bottom) / 2});
+    const TPoint end{(to.Left + to.Right) / 2, (to.Top + to.Bottom) / 2};
+    Simulate::MouseDown(grid, end, Qt::LeftButton, Qt::ShiftModifier);
+    Simulate::MouseUp(grid, end, Qt::LeftButton, Qt::ShiftModifier);
+    ASSERT_EQ(grid->Selection().Bottom - grid->Selection().Top, 2);
+    const String current = grid->Cells(1, grid->Row());
+    ClickHeader(1);
+    ASSERT_EQ(Column(1), (Texts{"a", "b", "c", "d"}));
+    EXPECT_EQ(grid->Cells(1, grid->Row()), current);
+    EXPECT_EQ(grid->Selection().Top, grid->Row());
+    EXPECT_EQ(grid->Selection().Bottom, grid->Row());
+}
+
+// With a column hidden to its left, every entry that takes a column takes it
+// as shown: column 1 on screen is the store's column 2.
+TEST_F(GridSort, EveryEntryReadsItsColumnAsShown)
+{
+    const struct {
+        const char* Name;
+        std::function<void()> SortShownColumn1;
+    } cases[] = {
+        {"Sort", [&] { grid->Sort(1, TSortDirection::sdAscending); }},
+        {"SortByColumn", [&] { grid->SortByColumn(1); }},
+        {"QuickSort", [&] { grid->QuickSort(1, 1, 3); }},
+        {"SortLine", [&] { grid->SortLine(1, 1, 2), grid->SortLine(1, 2, 3), grid->SortLine(1, 1, 2); }},
+    };
+    for (const auto& c : cases) {
+        grid->UnHideColumnsAll();
+        Fill({"a", "b", "c"}, 4);
+        for (int r = 1; r <= 3; ++r) grid->SetCells(3, r, QString::number(3 - r));   // shown as column 2
+        grid->SetCells(2, 1, "z");
+        grid->SetCells(2, 2, "y");
+        grid->SetCells(2, 3, "x");
+        grid->HideColumn(1);
+        c.SortShownColumn1();
+        EXPECT_EQ(grid->GetGridCell(2, 1), String("x")) << c.Name;
+        EXPECT_EQ(grid->GetGridCell(2, 3), String("z")) << c.Name;
+        EXPECT_EQ(grid->GetGridCell(1, 1), String("c")) << c.Name << ": the hidden column moves with its row";
+    }
+    grid->UnHideColumnsAll();
+}
+
+// The current row follows its row exactly when the selection marks do: with
+// disjunct row selection too, it stays by place unless MoveRowOnSort, and the
+// marks are left as they were.
+TEST_F(GridSort, WithDisjunctRowsTheCurrentRowMovesAsTheMarksDo)
+{
+    grid->MouseActions()->SetDisjunctRowSelect(true);
+    for (const bool follow : {false, true}) {
+        grid->Navigation()->SetMoveRowOnSort(follow);
+        grid->SortSettings()->SetColumn(-1);
+        Fill({"d", "a", "c", "b"});
+        grid->SetRow(1);   // "d"
+        grid->ClearRowSelect();
+        grid->SetRowSelect(3, true);   // "c", and in the sorted order again row 3
+        grid->Sort(1, TSortDirection::sdAscending);
+        ASSERT_EQ(Column(1), (Texts{"a", "b", "c", "d"}));
+        EXPECT_EQ(grid->Row(), follow ? 4 : 1) << follow;
+        for (int r = 1; r <= 4; ++r) EXPECT_EQ(grid->GetRowSelect(r), r == 3) << follow << " row " << r;
+    }
+}
