@@ -306,7 +306,11 @@ void TZvStringGrid::ApplyCheckedFilterEntries() { ApplyCheckedFilterEntries(Filt
 void TZvStringGrid::ApplyCheckedFilterEntries(int Column)
 {
     TZvGridFilter& f = FilterService();
-    if (Column < 0 || Column >= AllColCount()) return;
+    // A tick for a column the grid no longer has: no list is open on anything real.
+    if (Column < 0 || Column >= AllColCount()) {
+        f.SetFilterCol(-1);
+        return;
+    }
     QueryColumnFilter(Column);
     TStringList& list = *FilterValues();
     if (f.FAutoFilterUpdate) SetFilterActive(false);
