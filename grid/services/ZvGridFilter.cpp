@@ -203,7 +203,8 @@ void TZvStringGrid::ApplyFilter()
 void TZvStringGrid::FilterRow(int ARow)
 {
     if (ARow < FixedRows() || ARow >= RowCount()) return;
-    if (!RowMatchesFilter(ARow)) HideRow(ARow);
+    // The test reads the row as shown; hiding counts real rows.
+    if (!RowMatchesFilter(ARow)) HideRow(RealRowIndex(ARow));
 }
 
 bool TZvStringGrid::RemoveLastFilter()

@@ -519,6 +519,27 @@ TEST_F(GridFilter, SwitchingTheFilterScrollsToTheFirstNormalRow)
     }
 }
 
+// FilterRow works on the row as shown: with rows hidden above it, the row
+// tested and the row hidden are the same one.
+TEST_F(GridFilter, FilterRowHidesTheShownRowItTested)
+{
+    Fill({"a", "b", "c", "d"});
+    grid->Filter()->Clear();
+    TFilterData* f = grid->Filter()->Add();
+    f->SetColumn(1);
+    f->SetCondition("c|d");
+    grid->HideRow(1);   // "a"
+    ASSERT_EQ(Shown(), (Texts{"b", "c", "d"}));
+    grid->FilterRow(2);   // "c" passes
+    EXPECT_EQ(Shown(), (Texts{"b", "c", "d"}));
+    grid->FilterRow(1);   // "b" fails
+    EXPECT_EQ(Shown(), (Texts{"c", "d"}));
+    grid->FilterRow(0);   // the header is never tested
+    grid->FilterRow(7);
+    EXPECT_EQ(Shown(), (Texts{"c", "d"}));
+    EXPECT_EQ(grid->Cells(1, 0), String("head"));
+}
+
 // ---- The header filter lists ---------------------------------------------------------------------------------
 struct GridFilterList : GridFilter {
     void SetUp() override
