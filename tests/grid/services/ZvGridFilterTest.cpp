@@ -153,6 +153,24 @@ TEST_F(GridFilter, LocaleNumbersCompareByValue)
     Fill({"1000,4", "1000,6", "2.000"});
     FilterOn(">1.000,5");
     EXPECT_EQ(Shown(), (Texts{"1000,6", "2.000"}));
+
+    // Thousand separators anywhere, the decimal comma, equality across spellings, signs; a text that is no
+    // number compares as text.
+    struct Case {
+        const char* Condition;
+        Texts Values, Pass;
+    };
+    const Case cases[] = {
+        {"<=2,5", {"2,50", "2,51", "-3", "10"}, {"2,50", "-3"}},
+        {">=1.000", {"999", "1000", "1.000,0", "1.0.00"}, {"1000", "1.000,0", "1.0.00"}},
+        {">-1,5&<1,5", {"-1,4", "-1,6", "1,49", "0"}, {"-1,4", "1,49", "0"}},
+        {">9", {"10", "9,01", "8,99", "x"}, {"10", "9,01", "x"}},
+    };
+    for (const Case& c : cases) {
+        Fill(c.Values);
+        FilterOn(c.Condition);
+        EXPECT_EQ(Shown(), c.Pass) << c.Condition;
+    }
 }
 
 TEST_F(GridFilter, EachItemTestsTheTextItsDataNames)
