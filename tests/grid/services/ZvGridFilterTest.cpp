@@ -413,6 +413,23 @@ TEST_F(GridFilter, NodeAndSummaryRowsStayOnlyWhenAsked)
     EXPECT_EQ(Shown(), (Texts{"x"}));
 }
 
+TEST_F(GridFilter, SummaryRowsStayOnlyWhenAskedAndAreNotCountedAsTested)
+{
+    Fill({"x", "y", "total", "z"});
+    grid->MarkSummaryRow(3);
+    ASSERT_TRUE(grid->IsSummary(3));
+    std::vector<int> seen;
+    grid->OnFilterProgress = [&](TObject*, short p) { seen.push_back(p); };
+    grid->SetFilterNormalCellsOnly(true);
+    FilterOn("x");
+    EXPECT_EQ(Shown(), (Texts{"x", "total"}));
+    EXPECT_EQ(seen, (std::vector<int>{25, 50, 75, 75})) << "the summary row is skipped, not tested";
+    grid->SetFilterNormalCellsOnly(false);
+    FilterOn("x");
+    EXPECT_EQ(Shown(), (Texts{"x"}));
+    grid->OnFilterProgress = nullptr;
+}
+
 TEST_F(GridFilter, ProgressCountsTheTestedRows)
 {
     Fill({"a", "b", "c", "d"});
