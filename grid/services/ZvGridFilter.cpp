@@ -169,9 +169,13 @@ bool TZvStringGrid::RowMatchesFilter(int ARow)
 void TZvStringGrid::ApplyFilter()
 {
     TZvGridFilter& f = FilterService();
-    f.FSavedFixedRows = FixedRows();
-    const int first = FixedRows(), last = RowCount() - FixedFooters() - 1;
-    const int total = RowCount() - FixedFooters() - FixedRows();
+    // The grid's own header rows are the ones the first level found: a level
+    // that hid every row leaves too few rows for them to stay fixed, and the
+    // levels above must neither test them as data nor bring back that count.
+    if (d->FFilterLevel == 0 || f.FSavedFixedRows < 0) f.FSavedFixedRows = FixedRows();
+    const int first = std::max(FixedRows(), d->FFilterLevel > 0 ? f.FSavedFixedRows : 0);
+    const int last = RowCount() - FixedFooters() - 1;
+    const int total = RowCount() - FixedFooters() - first;
     TIntList failing;
     int tested = 0, lastProgress = -1;
     // The cells a row is tested on, asked for ahead: testing is quick, and a

@@ -554,6 +554,53 @@ TEST_F(GridFilter, SwitchingTheFilterScrollsToTheFirstNormalRow)
     }
 }
 
+// A filter that hides every row leaves the grid only its header, which can
+// then no longer stay fixed; a second level on top must not take that as the
+// grid's own FixedRows, or switching off would leave the header a normal row.
+TEST_F(GridFilter, SwitchingOffRestoresTheFixedRowsTheFirstLevelFound)
+{
+    Fill({"a", "b"});
+    ASSERT_FALSE(grid->FixedRowAlways());
+    ASSERT_EQ(grid->FixedRows(), 1);
+    FilterOn("x");
+    grid->ApplyFilter();
+    ASSERT_EQ(grid->FilterLevel(), 2);
+    grid->SetFilterActive(false);
+    EXPECT_EQ(grid->FixedRows(), 1);
+    EXPECT_EQ(Shown(), (Texts{"a", "b"}));
+
+    FilterOn("x");
+    grid->ApplyFilter();
+    grid->RemoveAllFilters();
+    EXPECT_EQ(grid->FixedRows(), 1);
+    EXPECT_EQ(Shown(), (Texts{"a", "b"}));
+}
+
+// Without a header row a filter may fail every row: the grid keeps one empty
+// row while they are hidden and gives back exactly the rows it had.
+TEST_F(GridFilter, AFilterFailingEveryRowOfAHeaderlessGridGivesThemAllBack)
+{
+    Fill({"a", "b", "c"});
+    grid->SetFixedRows(0);
+    grid->SetFixedCols(0);
+    ASSERT_EQ(grid->RowCount(), 4);
+    for (const bool stacked : {false, true}) {
+        FilterOn("x");
+        if (stacked) grid->ApplyFilter();
+        EXPECT_EQ(grid->RowCount(), 1) << stacked;
+        EXPECT_EQ(grid->Cells(1, 0), String()) << stacked;
+        grid->SetFilterActive(false);
+        EXPECT_EQ(grid->RowCount(), 4) << stacked;
+        EXPECT_EQ(Shown(), (Texts{"head", "a", "b", "c"})) << stacked;
+        EXPECT_EQ(grid->NumHiddenRows(), 0) << stacked;
+    }
+    // Written to while it stood alone, the row is the user's and stays.
+    FilterOn("x");
+    grid->SetCells(1, 0, "typed");
+    grid->SetFilterActive(false);
+    EXPECT_EQ(Shown(), (Texts{"head", "a", "b", "c", "typed"}));
+}
+
 // FilterRow works on the row as shown: with rows hidden above it, the row
 // tested and the row hidden are the same one.
 TEST_F(GridFilter, FilterRowHidesTheShownRowItTested)
