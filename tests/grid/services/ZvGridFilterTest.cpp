@@ -898,6 +898,37 @@ TEST_F(GridFilterList, ATickForAColumnThatWentIsIgnoredAndForgetsTheColumn)
     EXPECT_FALSE(grid->FilterActive());
 }
 
+// More values than the list shows: the wheel scrolls the list (not the grid
+// below it), three entries a notch, and a click then picks what is shown.
+TEST_F(GridFilterList, TheWheelScrollsALongListAndAClickPicksTheEntryShown)
+{
+    Texts values;
+    for (int i = 0; i < 40; ++i) values.push_back(QString("v%1").arg(i, 2, 10, QChar(u'0')));
+    Fill(values);
+    for (const bool check : {false, true}) {
+        grid->SetFilterActive(false);
+        grid->Filter()->Clear();
+        grid->SetFilterDropDownCheck(check);
+        ASSERT_TRUE(grid->ShowFilterDropDown(1));
+        TDropListBase* list = check ? static_cast<TDropListBase*>(grid->FilterDropCheckList())
+                                    : static_cast<TDropListBase*>(grid->FilterDropList());
+        const int visible = list->ClientHeight() / list->ItemHeight();
+        ASSERT_LT(visible, 41) << "the list must be too short for its entries";
+        const int top = grid->TopRow();
+        Simulate::Wheel(list, {10, 10}, -120);
+        EXPECT_EQ(list->TopIndex(), 3) << check;
+        Simulate::Wheel(list, {10, 10}, -120 * 100);
+        EXPECT_EQ(list->TopIndex(), 41 - visible) << "no further than the last entry, " << check;
+        Simulate::Wheel(list, {10, 10}, 120);
+        EXPECT_EQ(list->TopIndex(), 41 - visible - 3) << check;
+        EXPECT_EQ(grid->TopRow(), top) << "the grid stays, " << check;
+        const int picked = list->TopIndex();   // "(All)" is entry 0: this is value picked - 1
+        Simulate::Click(list, ItemPoint(list, 0));
+        EXPECT_EQ(Shown(), (Texts{values[std::size_t(picked - 1)]})) << check;
+        list->SetVisible(false);
+    }
+}
+
 TEST_F(GridFilterList, AChoiceOutsideTheListOrColumnIsIgnored)
 {
     grid->SelectFilterValue(1, 99);
