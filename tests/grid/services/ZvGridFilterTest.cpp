@@ -601,6 +601,25 @@ TEST_F(GridFilter, AFilterFailingEveryRowOfAHeaderlessGridGivesThemAllBack)
     EXPECT_EQ(Shown(), (Texts{"head", "a", "b", "c", "typed"}));
 }
 
+// Fixed footer rows are never tested: they stay below the rows shown and
+// come back in their place.
+TEST_F(GridFilter, FooterRowsStayUntestedAtTheBottom)
+{
+    Fill({"a1", "b1", "a2", "sum"});
+    grid->SetFixedFooters(1);
+    int tested = 0;
+    grid->OnCustomFilter = [&](TObject*, int ARow, bool&) {
+        ++tested;
+        EXPECT_NE(grid->Cells(1, ARow), String("sum"));
+    };
+    FilterOn("a*");
+    EXPECT_EQ(Shown(), (Texts{"a1", "a2", "sum"}));
+    EXPECT_EQ(tested, 3);
+    grid->SetFilterActive(false);
+    EXPECT_EQ(Shown(), (Texts{"a1", "b1", "a2", "sum"}));
+    grid->OnCustomFilter = nullptr;
+}
+
 // FilterRow works on the row as shown: with rows hidden above it, the row
 // tested and the row hidden are the same one.
 TEST_F(GridFilter, FilterRowHidesTheShownRowItTested)
