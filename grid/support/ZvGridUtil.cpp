@@ -632,7 +632,7 @@ bool ParseDateTimeByFormat(const String& text, TDateTime& value)
         return false;
     }
     if (minute < 0 || minute > 59 || second < 0 || second > 60) return false;
-    // A leap second reads as the start of the next minute, at 23:59:60 of the next day.
+    // Second 60 is the start of the next minute; at 23:59:60 that is the next day's midnight.
     constexpr int SecondsPerDay = 24 * 60 * 60;
     int seconds = (hour * 60 + minute) * 60 + second;
     if (seconds >= SecondsPerDay) {
