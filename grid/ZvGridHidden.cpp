@@ -181,6 +181,7 @@ std::vector<std::unique_ptr<TGridItem>> TZvStringGrid::TakeRowsOut(const std::ve
 {
     std::vector<std::unique_ptr<TGridItem>> items;
     if (Rows.empty()) return items;
+    if (d->FGridItems.empty()) d->FKeptBlankRows = 0;
     const int width = TotalColCount();
     items.reserve(Rows.size());
     for (int r : Rows) {
@@ -203,11 +204,12 @@ std::vector<std::unique_ptr<TGridItem>> TZvStringGrid::TakeRowsOut(const std::ve
         TBaseGrid::DeleteRowList(Rows);
     } else {
         // The last row cannot go; it stays as an empty one.
-        TBaseGrid::DeleteRows(1, count - 1);
+        if (count > 1) TBaseGrid::DeleteRows(1, count - 1);
         for (int c = 0; c < width; ++c) {
             SetObjects(c, 0, nullptr);
             SetCells(c, 0, String());
         }
+        ++d->FKeptBlankRows;
     }
     SetRowCount(RowCount());
     ResyncOwnerRows(*std::min_element(Rows.begin(), Rows.end()), RowCount());
@@ -223,6 +225,10 @@ void TZvStringGrid::PutRowsBack(std::vector<std::pair<int, std::unique_ptr<TGrid
     const int old = RowCount();
     const int m = int(Targets.size());
     const int total = old + m;
+    // The blank row that stood in for rows all hidden goes when they come back, unless it was written to.
+    bool dropBlank = d->FKeptBlankRows > 0 && old == 1;
+    for (int c = 0, width = TotalColCount(); dropBlank && c < width; ++c)
+        dropBlank = Cells(c, 0).isEmpty() && !Objects(c, 0);
     // Each target lies after the one before and leaves room for the rest.
     int prev = -1;
     for (int j = 0; j < m; ++j) {
@@ -262,8 +268,16 @@ void TZvStringGrid::PutRowsBack(std::vector<std::pair<int, std::unique_ptr<TGrid
         }
         if (RowHeights(row) != item->Height() && item->Height() > 0) SetRowHeights(row, item->Height());
     }
+    int moved = Targets.front().first;
+    if (dropBlank) {
+        const int blank = int(std::find(order.begin(), order.end(), 0) - order.begin());
+        TBaseGrid::DeleteRows(blank, 1);
+        --d->FKeptBlankRows;
+        moved = std::min(moved, blank);
+    }
+    if (d->FGridItems.empty()) d->FKeptBlankRows = 0;
     SetRowCount(RowCount());
-    ResyncOwnerRows(Targets.front().first, RowCount());
+    ResyncOwnerRows(moved, RowCount());
 }
 
 void TZvStringGrid::HideRow(int Rowindex)

@@ -216,6 +216,9 @@ struct TZvStringGridPrivate {
     TCursor FOldCursor = crDefault;
     std::uintptr_t FGridTimerID = 0;
     std::vector<std::unique_ptr<TGridItem>> FGridItems;
+    // Blank rows left standing because hiding took every row: each goes again
+    // when rows come back to a grid that shows only it.
+    int FKeptBlankRows = 0;
     std::unique_ptr<TControlLook> FControlLook;
     std::unique_ptr<TFloatingFooter> FFloatingFooter;
     bool FIsWinXP = false;

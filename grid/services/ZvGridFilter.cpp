@@ -169,9 +169,13 @@ bool TZvStringGrid::RowMatchesFilter(int ARow)
 void TZvStringGrid::ApplyFilter()
 {
     TZvGridFilter& f = FilterService();
-    f.FSavedFixedRows = FixedRows();
-    const int first = FixedRows(), last = RowCount() - FixedFooters() - 1;
-    const int total = RowCount() - FixedFooters() - FixedRows();
+    // The grid's own header rows are the ones the first level found: a level
+    // that hid every row leaves too few rows for them to stay fixed, and the
+    // levels above must neither test them as data nor bring back that count.
+    if (d->FFilterLevel == 0 || f.FSavedFixedRows < 0) f.FSavedFixedRows = FixedRows();
+    const int first = std::max(FixedRows(), d->FFilterLevel > 0 ? f.FSavedFixedRows : 0);
+    const int last = RowCount() - FixedFooters() - 1;
+    const int total = RowCount() - FixedFooters() - first;
     TIntList failing;
     int tested = 0, lastProgress = -1;
     // The cells a row is tested on, asked for ahead: testing is quick, and a
@@ -203,7 +207,8 @@ void TZvStringGrid::ApplyFilter()
 void TZvStringGrid::FilterRow(int ARow)
 {
     if (ARow < FixedRows() || ARow >= RowCount()) return;
-    if (!RowMatchesFilter(ARow)) HideRow(ARow);
+    // The test reads the row as shown; hiding counts real rows.
+    if (!RowMatchesFilter(ARow)) HideRow(RealRowIndex(ARow));
 }
 
 bool TZvStringGrid::RemoveLastFilter()
@@ -306,7 +311,11 @@ void TZvStringGrid::ApplyCheckedFilterEntries() { ApplyCheckedFilterEntries(Filt
 void TZvStringGrid::ApplyCheckedFilterEntries(int Column)
 {
     TZvGridFilter& f = FilterService();
-    if (Column < 0 || Column >= AllColCount()) return;
+    // A tick for a column the grid no longer has: no list is open on anything real.
+    if (Column < 0 || Column >= AllColCount()) {
+        f.SetFilterCol(-1);
+        return;
+    }
     QueryColumnFilter(Column);
     TStringList& list = *FilterValues();
     if (f.FAutoFilterUpdate) SetFilterActive(false);
@@ -329,48 +338,13 @@ void TZvStringGrid::ApplyCheckedFilterEntries(int Column)
     if (checks) checks->Invalidate();
 }
 
+// Opened from code, the list is the one a click on the column's filter button opens, in the same place.
 bool TZvStringGrid::ShowFilterDropDown(int ACol)
 {
-    TZvGridFilter& f = FilterService();
     if (ACol < 0 || ACol >= ColCount() || !QueryColumnFilter(RealColIndex(ACol))) return false;
-    const bool check = f.FFilterDropDownCheck;
-    TDropListBase* list = check ? static_cast<TDropListBase*>(FilterDropCheckList()) : FilterDropList();
-    (check ? static_cast<TDropListBase*>(FilterDropList()) : FilterDropCheckList())->SetVisible(false);
-    const TStringList& values = *FilterValues();
-    list->Items()->Clear();
-    for (int i = 0; i < values.Count(); ++i) {
-        const String& e = values.Strings(i);
-        const auto eq = e.indexOf(QLatin1Char('='));
-        list->Items()->Add(eq >= 0 ? e.left(eq) : e);
-    }
-    list->SetItemIndex(-1);
-    if (check) {
-        // The ticks show the conditions the column filters on now.
-        FilterDropCheckList()->ClearChecks();
-        for (int i = 0; i < Filter()->Count(); ++i) {
-            const TFilterData& item = *Filter()->Items(i);
-            if (item.Column() != RealColIndex(ACol)) continue;
-            for (int k = 0; k < values.Count(); ++k) {
-                String friendly, condition;
-                SplitEntry(values.Strings(k), friendly, condition);
-                if (condition == f.FFilterDropDownClear) condition.clear();
-                if (condition == item.Condition()) FilterDropCheckList()->SetChecked(k, true);
-            }
-        }
-    }
-    TFilterDropDown& look = *FilterDropDown();
-    list->Font()->Assign(look.Font());
-    if (look.Color() != clNone) list->SetColor(look.Color());
-    const TRect cell = CellRect(ACol, f.FFilterDropDownRow);
-    int width = look.ColumnWidth() ? cell.Width() : look.Width();
-    int height = look.Height();
-    if (look.AutoSize()) height = std::min(height, values.Count() * list->ItemHeight() + 2);
-    width = std::min(width, std::max(ClientWidth(), 40));
-    int left = std::clamp(cell.Left, 0, std::max(0, ClientWidth() - width));
-    list->SetBounds(left, cell.Bottom, width, std::max(height, list->ItemHeight() + 2));
-    f.SetFilterCol(RealColIndex(ACol));
-    list->SetVisible(true);
-    list->BringToFront();
-    if (list->CanFocus()) list->SetFocus();
+    // Only one of the two lists is ever open.
+    (FilterService().FFilterDropDownCheck ? static_cast<TDropListBase*>(FilterDropList()) : FilterDropCheckList())
+        ->SetVisible(false);
+    OpenFilterList(ACol, FilterService().FFilterDropDownRow);
     return true;
 }

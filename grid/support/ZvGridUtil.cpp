@@ -631,10 +631,15 @@ bool ParseDateTimeByFormat(const String& text, TDateTime& value)
     } else if (!ReadInt(timeText.mid(t1 + 1, t2 - t1 - 1), minute) || !ReadInt(timeText.mid(t2 + 1), second)) {
         return false;
     }
-    if (minute > 59 || second > 60) return false;
-    TDateTime time = 0;
-    if (!TryEncodeTime(hour, minute, second, 0, time)) return false;
-    value = date + time;
+    if (minute < 0 || minute > 59 || second < 0 || second > 60) return false;
+    // Second 60 is the start of the next minute; at 23:59:60 that is the next day's midnight.
+    constexpr int SecondsPerDay = 24 * 60 * 60;
+    int seconds = (hour * 60 + minute) * 60 + second;
+    if (seconds >= SecondsPerDay) {
+        date += 1;
+        seconds -= SecondsPerDay;
+    }
+    value = ComposeDateTime(date, double(seconds) / SecondsPerDay);
     return true;
 }
 
@@ -708,10 +713,13 @@ namespace {
 
 // Deeper groups than this are taken as no match rather than risking the stack.
 constexpr int MaxFilterDepth = 200;
+// Bounds longer than this are cut; texts compare on as many characters at most.
+constexpr int MaxBoundLength = 255;
 
 // The operand of a comparison starting at `from`: up to the first space, "&",
-// "|" or "^" outside quotes, a leading and a trailing quote dropped. "^" ends
-// it too, so that a quoted ">10^<5" compares with 10, not with "10^<5".
+// "|" or "^" outside quotes, a leading and a trailing quote dropped, and at
+// most 255 characters of it. "^" ends it too, so that a quoted ">10^<5"
+// compares with 10, not with "10^<5".
 String ComparisonOperand(const String& condition, qsizetype from)
 {
     while (from < condition.size() && condition[from] == u' ') ++from;
@@ -725,6 +733,7 @@ String ComparisonOperand(const String& condition, qsizetype from)
     String operand = condition.mid(from, end - from);
     if (operand.startsWith(Quote)) operand.remove(0, 1);
     if (operand.endsWith(Quote)) operand.chop(1);
+    operand.truncate(MaxBoundLength);
     return operand;
 }
 
@@ -738,7 +747,7 @@ int CompareFilterValues(const String& value, const String& operand)
     if (ReadNumber(CleanFilterNumber(value), a) && ReadNumber(CleanFilterNumber(operand), b) && !aDate && !bDate)
         return a < b ? -1 : (a > b ? 1 : 0);
     if (aDate && bDate) return da < db ? -1 : (da > db ? 1 : 0);
-    const int c = QStringView(value).left(255).compare(QStringView(operand).left(255), Qt::CaseSensitive);
+    const int c = QStringView(value).left(MaxBoundLength).compare(QStringView(operand), Qt::CaseSensitive);
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 

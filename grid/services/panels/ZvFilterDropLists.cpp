@@ -82,6 +82,22 @@ void TDropListBase::KeyDown(WORD& Key, TShiftState Shift)
     Key = 0;
 }
 
+// The list has no scroll bar: the wheel moves its entries, three a notch,
+// and is never handed on to the grid below.
+bool TDropListBase::DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos)
+{
+    if (TCustomControl::DoMouseWheel(Shift, WheelDelta, MousePos)) return true;
+    int lines = WheelDelta * 3 / 120;
+    if (lines == 0 && WheelDelta != 0) lines = WheelDelta > 0 ? 1 : -1;
+    const int visible = std::max(1, ClientHeight() / ItemHeight());
+    const int top = std::clamp(FTopIndex - lines, 0, std::max(0, FItems->Count() - visible));
+    if (top != FTopIndex) {
+        FTopIndex = top;
+        Invalidate();
+    }
+    return true;
+}
+
 // The user turned elsewhere: a list the pointer has left closes without a choice.
 void TDropListBase::WndProc(TMessage& Message)
 {

@@ -33,6 +33,7 @@ protected:
     void Paint() override;
     virtual void PaintItem(TCanvas& Canvas, int Index, const TRect& R);
     void KeyDown(WORD& Key, TShiftState Shift) override;
+    bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) override;
     void WndProc(TMessage& Message) override;
     void DoExit() override;
     void Cancel();

@@ -86,6 +86,15 @@ TEST_F(GridFilter, ConditionsPassTheRowsTheySay)
         {"\">5&<10\"", {"3", "7", "12"}, {"7"}},
         {"\">10^<5\"", {"3", "7", "12"}, {"3", "12"}},
         {"\">=5&<=7\"", {"4", "5", "7", "8"}, {"5", "7"}},
+        // Strictly left to right: (a*|b)&*c; a precedence of "&" would let "a" through.
+        {"a*|b&*c", {"a", "b", "ac", "bc"}, {"ac"}},
+        {"!a|b", {"a", "b", "c"}, {"b", "c"}},
+        {"(a|b)&!b", {"a", "b", "c"}, {"a"}},
+        {"((a|b))&(!a)", {"a", "b", "c"}, {"b"}},
+        {"\"a|b\"", {"a|b", "a", "b"}, {"a|b"}},
+        {"?", {"", "a", "ab"}, {"a"}},
+        {"a**b", {"ab", "axxb", "ba"}, {"ab", "axxb"}},
+        {">=\"b\"", {"a", "b", "c"}, {"b", "c"}},
     };
     TFormatSettings fs = FormatSettings();
     fs.DateSeparator = u'/';
@@ -117,6 +126,14 @@ TEST_F(GridFilter, DatesReadInTheLocalesOrder)
          {"01.02.2020 10:31:05"}},
         // 32.01.2020 is no date: it compares as text, after "01..." by its first character.
         {u'.', "dd.mm.yyyy", ">01.02.2020", {"32.01.2020", "00.13.2020"}, {"32.01.2020"}},
+        // A leap second still reads as a time (9:00:60 is 9:01); a 61st second or a 60th minute make the
+        // text no date, and "9..." then passes as text, after "1...".
+        {u'.', "dd.mm.yyyy", ">\"01.02.2020 10:00:00\"",
+         {"01.02.2020 9:00:60", "01.02.2020 10:00:60", "01.02.2020 9:00:61", "01.02.2020 9:60"},
+         {"01.02.2020 10:00:60", "01.02.2020 9:00:61", "01.02.2020 9:60"}},
+        // 2:59:60 is 3:00 as a time, not below it; hour 24 is no time, and "2..." is below "3..." as text.
+        {u'.', "dd.mm.yyyy", "<\"01.02.2020 3:00\"", {"01.02.2020 2:59:60", "01.02.2020 24:00", "01.02.2020 3:00:60"},
+         {"01.02.2020 24:00"}},
     };
     for (const Case& c : cases) {
         TFormatSettings fs = FormatSettings();
@@ -136,6 +153,24 @@ TEST_F(GridFilter, LocaleNumbersCompareByValue)
     Fill({"1000,4", "1000,6", "2.000"});
     FilterOn(">1.000,5");
     EXPECT_EQ(Shown(), (Texts{"1000,6", "2.000"}));
+
+    // Thousand separators anywhere, the decimal comma, equality across spellings, signs; a text that is no
+    // number compares as text.
+    struct Case {
+        const char* Condition;
+        Texts Values, Pass;
+    };
+    const Case cases[] = {
+        {"<=2,5", {"2,50", "2,51", "-3", "10"}, {"2,50", "-3"}},
+        {">=1.000", {"999", "1000", "1.000,0", "1.0.00"}, {"1000", "1.000,0", "1.0.00"}},
+        {">-1,5&<1,5", {"-1,4", "-1,6", "1,49", "0"}, {"-1,4", "1,49", "0"}},
+        {">9", {"10", "9,01", "8,99", "x"}, {"10", "9,01", "x"}},
+    };
+    for (const Case& c : cases) {
+        Fill(c.Values);
+        FilterOn(c.Condition);
+        EXPECT_EQ(Shown(), c.Pass) << c.Condition;
+    }
 }
 
 TEST_F(GridFilter, EachItemTestsTheTextItsDataNames)
@@ -378,6 +413,23 @@ TEST_F(GridFilter, NodeAndSummaryRowsStayOnlyWhenAsked)
     EXPECT_EQ(Shown(), (Texts{"x"}));
 }
 
+TEST_F(GridFilter, SummaryRowsStayOnlyWhenAskedAndAreNotCountedAsTested)
+{
+    Fill({"x", "y", "total", "z"});
+    grid->MarkSummaryRow(3);
+    ASSERT_TRUE(grid->IsSummary(3));
+    std::vector<int> seen;
+    grid->OnFilterProgress = [&](TObject*, short p) { seen.push_back(p); };
+    grid->SetFilterNormalCellsOnly(true);
+    FilterOn("x");
+    EXPECT_EQ(Shown(), (Texts{"x", "total"}));
+    EXPECT_EQ(seen, (std::vector<int>{25, 50, 75, 75})) << "the summary row is skipped, not tested";
+    grid->SetFilterNormalCellsOnly(false);
+    FilterOn("x");
+    EXPECT_EQ(Shown(), (Texts{"x"}));
+    grid->OnFilterProgress = nullptr;
+}
+
 TEST_F(GridFilter, ProgressCountsTheTestedRows)
 {
     Fill({"a", "b", "c", "d"});
@@ -385,6 +437,208 @@ TEST_F(GridFilter, ProgressCountsTheTestedRows)
     grid->OnFilterProgress = [&](TObject*, short p) { seen.push_back(p); };
     FilterOn("a");
     EXPECT_EQ(seen, (std::vector<int>{25, 50, 75, 100, 100}));
+}
+
+// A bound is read from at most 255 characters: a 300-digit bound is the
+// 255-digit number its start spells, which a 255-digit 2... exceeds.
+TEST_F(GridFilter, ABoundIsCutTo255Characters)
+{
+    const String bound = u'1' + String(299, u'0');
+    Fill({u'2' + String(254, u'0'), u'1' + String(250, u'0')});
+    FilterOn(u'>' + bound);
+    EXPECT_EQ(Shown(), (Texts{u'2' + String(254, u'0')}));
+}
+
+// The matcher stays linear over a long cell, through the grid's own row test.
+TEST_F(GridFilter, AStarPatternOverALongCellAnswersAtOnce)
+{
+    Fill({String(10000, u'a'), String(10000, u'a') + u'b'});
+    FilterOn("*a*a*a*a*a*b");
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_TRUE(Shown().front().endsWith(u'b'));
+}
+
+// Typed and erased one character at a time: each new character adds a level
+// over the rows still shown, each erased one takes its own level back, and
+// the empty text shows every row. A text with a space is one quoted pattern.
+TEST_F(GridFilter, NarrowingTypedAndErasedBackToNothing)
+{
+    Fill({"red plum", "Red", "green", "plum"});
+    struct Step {
+        const char* Typed;
+        Texts Shown;
+        int Levels;
+    };
+    const Step steps[] = {
+        {"r", {"red plum", "Red", "green"}, 1},
+        {"re", {"red plum", "Red", "green"}, 2},
+        {"red", {"red plum", "Red"}, 3},
+        {"red ", {"red plum"}, 4},
+        {"red p", {"red plum"}, 5},
+        {"red ", {"red plum"}, 4},
+        {"red", {"red plum", "Red"}, 3},
+        {"re", {"red plum", "Red", "green"}, 2},
+        {"r", {"red plum", "Red", "green"}, 1},
+        {"", {"red plum", "Red", "green", "plum"}, 0},
+    };
+    for (const Step& step : steps) {
+        grid->NarrowDown(step.Typed, 1);
+        EXPECT_EQ(Shown(), step.Shown) << '"' << step.Typed << '"';
+        EXPECT_EQ(grid->FilterLevel(), step.Levels) << '"' << step.Typed << '"';
+        if (String(step.Typed) == "red p") {
+            ASSERT_EQ(grid->Filter()->Count(), 1);
+            const TFilterData& item = *grid->Filter()->Items(0);
+            EXPECT_EQ(item.Condition(), String("\"*red p*\""));
+            EXPECT_EQ(item.Data(), TFilterCells::fcNormal);
+            EXPECT_FALSE(item.CaseSensitive());
+            EXPECT_EQ(item.Column(), 1);
+        }
+    }
+    EXPECT_EQ(grid->NumHiddenRows(), 0);
+    EXPECT_TRUE(grid->FixedRowAlways()) << "narrowing keeps a row to show";
+    EXPECT_FALSE(grid->FilterActive()) << "narrowing is no switch of the filter";
+}
+
+// Levels stacked by narrowing all come back at once, and RemoveLastFilter
+// answers whether more than one level is left after it.
+TEST_F(GridFilter, EveryStackedLevelComesBackAndRemovingTheLastTellsWhatIsLeft)
+{
+    Fill({"abc", "abd", "axx", "bbb"});
+    grid->NarrowDown("a", 1);
+    grid->NarrowDown("ab", 1);
+    grid->NarrowDown("abc", 1);
+    ASSERT_EQ(grid->FilterLevel(), 3);
+    ASSERT_EQ(Shown(), (Texts{"abc"}));
+    grid->RemoveAllFilters();
+    EXPECT_EQ(Shown(), (Texts{"abc", "abd", "axx", "bbb"}));
+    EXPECT_EQ(grid->FilterLevel(), 0);
+    EXPECT_EQ(grid->NumHiddenRows(), 0);
+    EXPECT_EQ(grid->Filter()->Count(), 1) << "the conditions stay while levels were there to remove";
+
+    grid->NarrowDown("", 1);
+    grid->NarrowDown("a", 1);
+    grid->NarrowDown("ab", 1);
+    grid->NarrowDown("abc", 1);
+    const struct {
+        bool Answer;
+        Texts Shown;
+    } removals[] = {
+        {true, {"abc", "abd"}},
+        {false, {"abc", "abd", "axx"}},
+        {false, {"abc", "abd", "axx", "bbb"}},
+        {false, {"abc", "abd", "axx", "bbb"}},
+    };
+    for (const auto& r : removals) {
+        EXPECT_EQ(grid->RemoveLastFilter(), r.Answer);
+        EXPECT_EQ(Shown(), r.Shown);
+    }
+    EXPECT_EQ(grid->FilterLevel(), 0);
+}
+
+// Switching the filter, either way, shows the grid from its first normal row.
+TEST_F(GridFilter, SwitchingTheFilterScrollsToTheFirstNormalRow)
+{
+    Texts values;
+    for (int i = 0; i < 100; ++i) values.push_back(QString::number(i));
+    Fill(values);
+    for (const bool on : {true, false}) {
+        grid->SetTopRow(60);
+        ASSERT_EQ(grid->TopRow(), 60);
+        if (on) {
+            grid->Filter()->Clear();
+            grid->Filter()->Add()->SetColumn(1);   // an empty condition: every row passes
+        }
+        grid->SetFilterActive(on);
+        EXPECT_EQ(grid->TopRow(), grid->FixedRows()) << on;
+        EXPECT_EQ(Shown().size(), 100u) << on;
+    }
+}
+
+// A filter that hides every row leaves the grid only its header, which can
+// then no longer stay fixed; a second level on top must not take that as the
+// grid's own FixedRows, or switching off would leave the header a normal row.
+TEST_F(GridFilter, SwitchingOffRestoresTheFixedRowsTheFirstLevelFound)
+{
+    Fill({"a", "b"});
+    ASSERT_FALSE(grid->FixedRowAlways());
+    ASSERT_EQ(grid->FixedRows(), 1);
+    FilterOn("x");
+    grid->ApplyFilter();
+    ASSERT_EQ(grid->FilterLevel(), 2);
+    grid->SetFilterActive(false);
+    EXPECT_EQ(grid->FixedRows(), 1);
+    EXPECT_EQ(Shown(), (Texts{"a", "b"}));
+
+    FilterOn("x");
+    grid->ApplyFilter();
+    grid->RemoveAllFilters();
+    EXPECT_EQ(grid->FixedRows(), 1);
+    EXPECT_EQ(Shown(), (Texts{"a", "b"}));
+}
+
+// Without a header row a filter may fail every row: the grid keeps one empty
+// row while they are hidden and gives back exactly the rows it had.
+TEST_F(GridFilter, AFilterFailingEveryRowOfAHeaderlessGridGivesThemAllBack)
+{
+    Fill({"a", "b", "c"});
+    grid->SetFixedRows(0);
+    grid->SetFixedCols(0);
+    ASSERT_EQ(grid->RowCount(), 4);
+    for (const bool stacked : {false, true}) {
+        FilterOn("x");
+        if (stacked) grid->ApplyFilter();
+        EXPECT_EQ(grid->RowCount(), 1) << stacked;
+        EXPECT_EQ(grid->Cells(1, 0), String()) << stacked;
+        grid->SetFilterActive(false);
+        EXPECT_EQ(grid->RowCount(), 4) << stacked;
+        EXPECT_EQ(Shown(), (Texts{"head", "a", "b", "c"})) << stacked;
+        EXPECT_EQ(grid->NumHiddenRows(), 0) << stacked;
+    }
+    // Written to while it stood alone, the row is the user's and stays.
+    FilterOn("x");
+    grid->SetCells(1, 0, "typed");
+    grid->SetFilterActive(false);
+    EXPECT_EQ(Shown(), (Texts{"head", "a", "b", "c", "typed"}));
+}
+
+// Fixed footer rows are never tested: they stay below the rows shown and
+// come back in their place.
+TEST_F(GridFilter, FooterRowsStayUntestedAtTheBottom)
+{
+    Fill({"a1", "b1", "a2", "sum"});
+    grid->SetFixedFooters(1);
+    int tested = 0;
+    grid->OnCustomFilter = [&](TObject*, int ARow, bool&) {
+        ++tested;
+        EXPECT_NE(grid->Cells(1, ARow), String("sum"));
+    };
+    FilterOn("a*");
+    EXPECT_EQ(Shown(), (Texts{"a1", "a2", "sum"}));
+    EXPECT_EQ(tested, 3);
+    grid->SetFilterActive(false);
+    EXPECT_EQ(Shown(), (Texts{"a1", "b1", "a2", "sum"}));
+    grid->OnCustomFilter = nullptr;
+}
+
+// FilterRow works on the row as shown: with rows hidden above it, the row
+// tested and the row hidden are the same one.
+TEST_F(GridFilter, FilterRowHidesTheShownRowItTested)
+{
+    Fill({"a", "b", "c", "d"});
+    grid->Filter()->Clear();
+    TFilterData* f = grid->Filter()->Add();
+    f->SetColumn(1);
+    f->SetCondition("c|d");
+    grid->HideRow(1);   // "a"
+    ASSERT_EQ(Shown(), (Texts{"b", "c", "d"}));
+    grid->FilterRow(2);   // "c" passes
+    EXPECT_EQ(Shown(), (Texts{"b", "c", "d"}));
+    grid->FilterRow(1);   // "b" fails
+    EXPECT_EQ(Shown(), (Texts{"c", "d"}));
+    grid->FilterRow(0);   // the header is never tested
+    grid->FilterRow(7);
+    EXPECT_EQ(Shown(), (Texts{"c", "d"}));
+    EXPECT_EQ(grid->Cells(1, 0), String("head"));
 }
 
 // ---- The header filter lists ---------------------------------------------------------------------------------
@@ -579,6 +833,119 @@ TEST_F(GridFilterList, AClickOutsideTheOpenListClosesItWithoutAChoice)
     EXPECT_EQ(grid->FilterListColumn(), -1);
     EXPECT_EQ(Shown(), (Texts{"pear", "apple", "pear", "fig"}));
     EXPECT_EQ(grid->Filter()->Count(), 0);
+}
+
+// Without AutoFilterUpdate a pick only writes the column's condition: the
+// rows change at the next switching on, and no done event fires.
+TEST_F(GridFilterList, APickAppliesAtOnceOnlyWithAutoFilterUpdate)
+{
+    for (const bool autoUpdate : {true, false}) {
+        grid->SetFilterActive(false);
+        grid->Filter()->Clear();
+        grid->SetAutoFilterUpdate(autoUpdate);
+        int done = 0;
+        grid->OnFilterDone = [&](TObject*) { ++done; };
+        ASSERT_TRUE(grid->ShowFilterDropDown(1));
+        TDropList* list = grid->FilterDropList();
+        Simulate::Click(list, ItemPoint(list, 2));   // fig
+        EXPECT_FALSE(list->Visible()) << autoUpdate;
+        EXPECT_EQ(grid->FilterListColumn(), -1) << autoUpdate;
+        ASSERT_TRUE(grid->Filter()->HasFilter(1)) << autoUpdate;
+        EXPECT_EQ(grid->Filter()->GetColFilter(1)->Condition(), String("fig")) << autoUpdate;
+        EXPECT_EQ(grid->FilterActive(), autoUpdate);
+        EXPECT_EQ(done, autoUpdate ? 1 : 0);
+        const Texts expected = autoUpdate ? Texts{"fig"} : Texts{"pear", "apple", "pear", "fig"};
+        EXPECT_EQ(Shown(), expected) << autoUpdate;
+        grid->SetFilterActive(true);
+        EXPECT_EQ(Shown(), (Texts{"fig"})) << autoUpdate;
+    }
+    grid->OnFilterDone = nullptr;
+}
+
+// The ticked clear entry is a condition that passes every row; with the
+// filter already on and AutoFilterUpdate off, a tick rewrites the conditions
+// but the rows change only when the filter is applied again.
+TEST_F(GridFilterList, TickedClearEntryPassesAllAndWithoutAutoUpdateTicksWaitForTheNextApplication)
+{
+    grid->SetFilterDropDownCheck(true);
+    ASSERT_TRUE(grid->ShowFilterDropDown(1));
+    TDropCheckList* list = grid->FilterDropCheckList();
+    Simulate::Click(list, ItemPoint(list, 2));   // fig
+    EXPECT_EQ(Shown(), (Texts{"fig"}));
+    Simulate::Click(list, ItemPoint(list, 0));   // (All)
+    EXPECT_EQ(Shown(), (Texts{"pear", "apple", "pear", "fig"}));
+    ASSERT_EQ(grid->Filter()->Count(), 2);
+    EXPECT_EQ(grid->Filter()->Items(0)->Condition(), String()) << "the clear entry has no condition";
+    list->SetVisible(false);
+
+    grid->SetFilterActive(false);
+    grid->Filter()->Clear();
+    grid->SetAutoFilterUpdate(false);
+    String offered;
+    grid->OnFilterCheck = [&](TObject*, int Column, int, const String& Name, String& Condition, TStringList*) {
+        EXPECT_EQ(Column, 1);
+        offered += Name + u';';
+        if (Name == "apple") Condition = "a*";
+    };
+    ASSERT_TRUE(grid->ShowFilterDropDown(1));
+    Simulate::Click(list, ItemPoint(list, 1));   // apple, through the handler "a*"
+    EXPECT_TRUE(grid->FilterActive()) << "a tick switches the filter on whatever AutoFilterUpdate says";
+    EXPECT_EQ(Shown(), (Texts{"apple"}));
+    Simulate::Click(list, ItemPoint(list, 3));   // pear too: the filter was on already
+    EXPECT_EQ(offered, String("apple;apple;pear;"));
+    EXPECT_EQ(Shown(), (Texts{"apple"})) << "no new application yet";
+    ASSERT_EQ(grid->Filter()->Count(), 2);
+    grid->SetFilterActive(false);
+    grid->SetFilterActive(true);
+    EXPECT_EQ(Shown(), (Texts{"pear", "apple", "pear"}));
+    grid->OnFilterCheck = nullptr;
+}
+
+// A tick that arrives for a column the grid no longer has changes nothing
+// and leaves no column remembered as open.
+TEST_F(GridFilterList, ATickForAColumnThatWentIsIgnoredAndForgetsTheColumn)
+{
+    grid->SetFilterDropDownCheck(true);
+    grid->SetCells(2, 1, "x");
+    ASSERT_TRUE(grid->ShowFilterDropDown(2));
+    ASSERT_EQ(grid->FilterListColumn(), 2);
+    grid->SetColCount(2);
+    TDropCheckList* list = grid->FilterDropCheckList();
+    Simulate::Click(list, ItemPoint(list, 1));
+    EXPECT_EQ(grid->FilterListColumn(), -1);
+    EXPECT_EQ(grid->Filter()->Count(), 0);
+    EXPECT_FALSE(grid->FilterActive());
+}
+
+// More values than the list shows: the wheel scrolls the list (not the grid
+// below it), three entries a notch, and a click then picks what is shown.
+TEST_F(GridFilterList, TheWheelScrollsALongListAndAClickPicksTheEntryShown)
+{
+    Texts values;
+    for (int i = 0; i < 40; ++i) values.push_back(QString("v%1").arg(i, 2, 10, QChar(u'0')));
+    Fill(values);
+    for (const bool check : {false, true}) {
+        grid->SetFilterActive(false);
+        grid->Filter()->Clear();
+        grid->SetFilterDropDownCheck(check);
+        ASSERT_TRUE(grid->ShowFilterDropDown(1));
+        TDropListBase* list = check ? static_cast<TDropListBase*>(grid->FilterDropCheckList())
+                                    : static_cast<TDropListBase*>(grid->FilterDropList());
+        const int visible = list->ClientHeight() / list->ItemHeight();
+        ASSERT_LT(visible, 41) << "the list must be too short for its entries";
+        const int top = grid->TopRow();
+        Simulate::Wheel(list, {10, 10}, -120);
+        EXPECT_EQ(list->TopIndex(), 3) << check;
+        Simulate::Wheel(list, {10, 10}, -120 * 100);
+        EXPECT_EQ(list->TopIndex(), 41 - visible) << "no further than the last entry, " << check;
+        Simulate::Wheel(list, {10, 10}, 120);
+        EXPECT_EQ(list->TopIndex(), 41 - visible - 3) << check;
+        EXPECT_EQ(grid->TopRow(), top) << "the grid stays, " << check;
+        const int picked = list->TopIndex();   // "(All)" is entry 0: this is value picked - 1
+        Simulate::Click(list, ItemPoint(list, 0));
+        EXPECT_EQ(Shown(), (Texts{values[std::size_t(picked - 1)]})) << check;
+        list->SetVisible(false);
+    }
 }
 
 TEST_F(GridFilterList, AChoiceOutsideTheListOrColumnIsIgnored)

@@ -439,6 +439,9 @@ TEST_F(GridUtil, DatesInTheRegionalFormat)
         {"dd/MM/yyyy", u'/', "31/12/2012 10", false, EncodeDate(2012, 12, 31)},
         {"dd/MM/yyyy", u'/', "31/12/2012 24:00", false, 0},
         {"dd/MM/yyyy", u'/', "31/12/2012 10:60", false, 0},
+        {"dd/MM/yyyy", u'/', "31/12/2012 10:30:60", true, EncodeDate(2012, 12, 31) + EncodeTime(10, 31, 0, 0)},
+        {"dd/MM/yyyy", u'/', "31/12/2012 23:59:60", true, EncodeDate(2013, 1, 1)},
+        {"dd/MM/yyyy", u'/', "31/12/2012 10:30:61", false, 0},
         {"dd/MM/yyyy", u'/', "32/12/2012", false, 0},
         {"dd/MM/yyyy", u'/', "31/13/2012", false, 0},
         {"dd/MM/yyyy", u'/', "31/11/2012", false, 0},
@@ -591,6 +594,9 @@ TEST_F(GridUtil, FilterPatternsAndGroups)
         {"!A*", "Abc", false, false},
         {"!A*", "xyz", false, true},
         {"A!*", "xyz", false, true},       // "!" anywhere inverts
+        {"a|b&c", "a", false, false},       // left to right: (a|b)&c, no precedence for "&"
+        {"a|b&c", "c", false, false},
+        {"c&a|c", "c", false, true},        // (c&a)|c
         {"a*|b*", "bcd", false, true},
         {"a*;b*", "bcd", false, true},
         {"a*^b*", "bcd", false, true},
