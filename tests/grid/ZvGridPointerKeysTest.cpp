@@ -1346,3 +1346,299 @@ TEST_F(PointerKeys, AMoveCancelledWhileDraggingTakesItsButtonArrowsAndSnapshotAl
         grid->OnColumnMove = nullptr;
     }
 }
+
+// ---- Hover, fixed-cell sizing, drag selection and row moves as the pointer meets them ------------
+
+TEST_F(PointerKeys, FixedCellHoverCoversWhatTheSettingNamesAndLeavingClearsIt)
+{
+    struct Case {
+        THoverFixedCells mode;
+        bool header, rowHeader, corner;
+    } cases[] = {
+        {THoverFixedCells::hfAll, true, true, true},
+        {THoverFixedCells::hfFixedRows, true, false, true},
+        {THoverFixedCells::hfFixedColumns, false, true, true},
+        {THoverFixedCells::hfNone, false, false, false},
+    };
+    const TGridCoord none{-1, -1};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.mode));
+        grid->SetHoverFixedCells(c.mode);
+        Simulate::MouseMove(grid, At(3, 0));
+        EXPECT_EQ(grid->HoverFixedCell(), (c.header ? TGridCoord{3, 0} : none));
+        Simulate::MouseMove(grid, At(3, 4));
+        EXPECT_EQ(grid->HoverFixedCell(), none) << "a data cell is never hovered as fixed";
+        Simulate::MouseMove(grid, At(0, 4));
+        EXPECT_EQ(grid->HoverFixedCell(), (c.rowHeader ? TGridCoord{0, 4} : none));
+        Simulate::MouseMove(grid, At(0, 0));
+        EXPECT_EQ(grid->HoverFixedCell(), (c.corner ? TGridCoord{0, 0} : none));
+        Simulate::Leave(grid);
+        EXPECT_EQ(grid->HoverFixedCell(), none);
+    }
+}
+
+// A drop-down handler that asks to keep its header highlighted freezes the
+// fixed-cell hover; resetting the highlight (as a form does once its menu
+// has done its work) lets the hover follow the pointer again.
+TEST_F(PointerKeys, AKeptDropDownHighlightFreezesTheHoverUntilItIsReset)
+{
+    TPopupMenu menu(form.get());
+    grid->ControlLook()->SetFixedDropDownButton(true);
+    grid->SetHoverFixedCells(THoverFixedCells::hfAll);
+    bool keep = true;
+    grid->OnFixedDropDownClick = [&](TObject*, int, int, TPopupMenu*& m, bool& k) {
+        m = &menu;
+        k = keep;
+    };
+    const TRect header = grid->CellRect(3, 0);
+    const TPoint button{header.Right - 8, header.Top + 5};
+    Simulate::MouseMove(grid, button);
+    Simulate::Click(grid, button);
+    ASSERT_EQ(seams.Popups.size(), 1u);
+    EXPECT_EQ(grid->HoverFixedCell(), (TGridCoord{3, 0})) << "kept highlighted after the menu";
+    Simulate::MouseMove(grid, At(4, 0));
+    EXPECT_EQ(grid->HoverFixedCell(), (TGridCoord{3, 0}));
+    Simulate::Leave(grid);
+    EXPECT_EQ(grid->HoverFixedCell(), (TGridCoord{3, 0}));
+    grid->ResetFixedCellHighlight();
+    EXPECT_EQ(grid->HoverFixedCell(), (TGridCoord{-1, -1}));
+    Simulate::MouseMove(grid, At(4, 0));
+    EXPECT_EQ(grid->HoverFixedCell(), (TGridCoord{4, 0})) << "the hover follows again";
+    // Without the wish the menu takes its highlight along.
+    keep = false;
+    Simulate::MouseMove(grid, button);
+    Simulate::Click(grid, button);
+    EXPECT_EQ(grid->HoverFixedCell(), (TGridCoord{-1, -1}));
+    Simulate::MouseMove(grid, At(4, 0));
+    EXPECT_EQ(grid->HoverFixedCell(), (TGridCoord{4, 0}));
+}
+
+// The painter compares the hot button by real column: beside the hidden
+// column, displayed 3 is real 4.
+TEST_F(PointerKeys, ACellButtonIsHotOnlyWhileThePointerIsOnIt)
+{
+    grid->AddButton(4, 3, 24, 16, QStringLiteral("B"), TCellHAlign::haRight, TCellVAlign::vaCenter);
+    // The painter places the button in its cell.
+    grid->PaintToImage();
+    const TRect b = grid->CellButtonRect(3, 3);
+    ASSERT_GT(b.Right, b.Left);
+    Simulate::MouseMove(grid, {(b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2});
+    EXPECT_EQ(grid->HoverButtonCell(), (TGridCoord{4, 3}));
+    const TRect cell = grid->CellRect(3, 3);
+    Simulate::MouseMove(grid, {cell.Left + 3, (cell.Top + cell.Bottom) / 2});
+    EXPECT_EQ(grid->HoverButtonCell(), (TGridCoord{-1, -1}));
+    Simulate::MouseMove(grid, {(b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2});
+    Simulate::MouseMove(grid, At(2, 5));
+    EXPECT_EQ(grid->HoverButtonCell(), (TGridCoord{-1, -1}));
+}
+
+// A fixed column's right border and a fixed row's bottom border size them:
+// the sizing event and the hint name the pointer's position while dragging,
+// the release applies it and reports the end.
+TEST_F(PointerKeys, AFixedColumnOrRowIsSizedWithItsEventAndHint)
+{
+    grid->SetHintShowSizing(true);
+    struct Case {
+        bool column;
+    } cases[] = {{true}, {false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.column ? "column" : "row");
+        grid->MouseActions()->SetSizeFixedCol(c.column);
+        grid->MouseActions()->SetSizeFixedRow(!c.column);
+        std::vector<String> seen;
+        grid->OnColumnSizing = [&](TObject*, int i, int w) { seen.push_back(QStringLiteral("cw %1 %2").arg(i).arg(w)); };
+        grid->OnRowSizing = [&](TObject*, int i, int h) { seen.push_back(QStringLiteral("rh %1 %2").arg(i).arg(h)); };
+        int ended = -1;
+        grid->OnEndColumnSize = [&](TObject*, int i) { if (c.column) ended = i; };
+        grid->OnEndRowSize = [&](TObject*, int i) { if (!c.column) ended = i; };
+        const int border = c.column ? grid->ColWidths(0) : grid->RowHeights(0);
+        const TPoint press = c.column ? TPoint{border + 1, At(0, 3).Y} : TPoint{At(3, 0).X, border + 1};
+        const TPoint to = c.column ? TPoint{border + 25, press.Y} : TPoint{press.X, border + 12};
+        Simulate::MouseMove(grid, press);
+        Simulate::MouseDown(grid, press);
+        Simulate::MouseMove(grid, to, Qt::LeftButton);
+        const int size = c.column ? to.X : to.Y;
+        ASSERT_FALSE(seen.empty());
+        EXPECT_EQ(seen.back(), QStringLiteral("%1 0 %2").arg(c.column ? "cw" : "rh").arg(size));
+        ASSERT_TRUE(grid->ScrollHintWindow());
+        EXPECT_TRUE(grid->ScrollHintWindow()->Visible());
+        EXPECT_EQ(grid->ScrollHintWindow()->Caption(),
+                  QStringLiteral("%1=<b>%2</b>").arg(c.column ? "cw" : "rh").arg(size));
+        const TRect corner = grid->CellRect(0, 0);
+        EXPECT_EQ(grid->ScrollHintWindow()->Left(), grid->ClientToScreen(TPoint{corner.Left, corner.Top}).X);
+        Simulate::MouseUp(grid, to);
+        EXPECT_EQ(c.column ? grid->ColWidths(0) : grid->RowHeights(0), size);
+        EXPECT_EQ(ended, 0);
+        EXPECT_FALSE(grid->ScrollHintWindow()->Visible());
+        grid->OnColumnSizing = nullptr;
+        grid->OnRowSizing = nullptr;
+        grid->OnEndColumnSize = nullptr;
+        grid->OnEndRowSize = nullptr;
+    }
+}
+
+// Leaving the grid forgets the border the pointer was on: a press that
+// follows without a move over the border again sizes nothing.
+TEST_F(PointerKeys, LeavingTheGridForgetsTheFixedBorderAndTheSelectMode)
+{
+    grid->MouseActions()->SetSizeFixedCol(true);
+    grid->MouseActions()->SetRowSelect(true);
+    Simulate::MouseMove(grid, At(0, 4));
+    EXPECT_EQ(grid->MouseSelectMode(), TMouseSelectMode::msRow);
+    const TPoint border{grid->ColWidths(0) + 1, At(0, 3).Y};
+    Simulate::MouseMove(grid, border);
+    Simulate::Leave(grid);
+    EXPECT_EQ(grid->MouseSelectMode(), TMouseSelectMode::msNormal);
+    const int width = grid->ColWidths(0);
+    Simulate::MouseDown(grid, border);
+    Simulate::MouseUp(grid, {border.X + 20, border.Y});
+    EXPECT_EQ(grid->ColWidths(0), width);
+}
+
+TEST_F(PointerKeys, DraggingAlongTheColumnHeadersSelectsWholeColumns)
+{
+    grid->MouseActions()->SetColSelect(true);
+    grid->SetOptions(grid->Options() + goRangeSelect);
+    Simulate::MouseMove(grid, At(2, 0));
+    EXPECT_EQ(grid->MouseSelectMode(), TMouseSelectMode::msColumn);
+    Simulate::MouseDown(grid, At(2, 0));
+    Simulate::MouseMove(grid, At(4, 0), Qt::LeftButton);
+    EXPECT_EQ(grid->Selection(), (TGridRect{2, 1, 4, 9}));
+    Simulate::MouseMove(grid, At(3, 0), Qt::LeftButton);
+    Simulate::MouseUp(grid, At(3, 0));
+    EXPECT_EQ(grid->Selection(), (TGridRect{2, 1, 3, 9}));
+    // The corner selects every normal cell.
+    grid->MouseActions()->SetAllSelect(true);
+    Simulate::MouseMove(grid, At(0, 0));
+    EXPECT_EQ(grid->MouseSelectMode(), TMouseSelectMode::msAll);
+    Simulate::Click(grid, At(0, 0));
+    EXPECT_EQ(grid->Selection(), (TGridRect{1, 1, 5, 9}));
+}
+
+// A drag down the row headers scrolls the rows at the grid's bottom edge and
+// back at its top, even with the pointer past the last shown cell.
+TEST_F(PointerKeys, ARowDragSelectionScrollsAtTheTopAndBottomEdges)
+{
+    grid->SetRowCount(60);
+    grid->MouseActions()->SetRowSelect(true);
+    Simulate::MouseMove(grid, At(0, 2));
+    Simulate::MouseDown(grid, At(0, 2));
+    const int x = At(0, 2).X;
+    for (int y : {grid->Height() - 3, grid->Height() + 15}) {
+        SCOPED_TRACE(y);
+        const int top = grid->TopRow();
+        Simulate::MouseMove(grid, {x, y}, Qt::LeftButton);
+        EXPECT_EQ(grid->TopRow(), top + 1);
+        EXPECT_EQ(grid->Selection().Bottom, grid->TopRow() + grid->VisibleRowCount() - 1) << "the drag reaches the last row shown";
+        EXPECT_EQ(grid->Selection().Top, 2);
+    }
+    const int top = grid->TopRow();
+    ASSERT_GT(top, 1);
+    Simulate::MouseMove(grid, {x, 2}, Qt::LeftButton);
+    EXPECT_EQ(grid->TopRow(), top - 1);
+    Simulate::MouseUp(grid, {x, 2});
+}
+
+// Dragging a row header asks OnRowMove on every step (a refusal ends the
+// move, the rows staying as they were) and OnRowMoving for the target.
+TEST_F(PointerKeys, ADraggedRowAsksOnRowMoveAndOnRowMovingAndARefusalEndsTheMove)
+{
+    grid->SetOptions(grid->Options() + goRowMoving);
+    grid->DragDropSettings()->SetShowCells(false);
+    std::vector<int> moving;
+    int asked = 0, askedFor = -1;
+    bool allow = true;
+    grid->OnRowMove = [&](TObject*, int r, bool& a) {
+        ++asked;
+        askedFor = r;
+        a = allow;
+    };
+    grid->OnRowMoving = [&](TObject*, int r, bool&) { moving.push_back(r); };
+    Simulate::MouseMove(grid, At(0, 3));
+    Simulate::MouseDown(grid, At(0, 3));
+    Simulate::MouseMove(grid, At(0, 5), Qt::LeftButton);
+    Simulate::MouseMove(grid, At(0, 6), Qt::LeftButton);
+    EXPECT_GE(asked, 2);
+    EXPECT_EQ(askedFor, 3);
+    ASSERT_FALSE(moving.empty());
+    EXPECT_EQ(moving.back(), 6);
+    Simulate::MouseUp(grid, At(0, 6));
+    EXPECT_EQ(grid->GetCellEx(0, 6), QStringLiteral("0:3")) << "moved";
+    // Refused while dragging: the move ends and nothing moves.
+    allow = false;
+    Simulate::MouseMove(grid, At(0, 2));
+    Simulate::MouseDown(grid, At(0, 2));
+    Simulate::MouseMove(grid, At(0, 4), Qt::LeftButton);
+    EXPECT_EQ(grid->GridState(), gsNormal);
+    Simulate::MouseUp(grid, At(0, 4));
+    EXPECT_EQ(grid->GetCellEx(0, 2), QStringLiteral("0:2"));
+    EXPECT_EQ(grid->GetCellEx(0, 4), QStringLiteral("0:5"));
+}
+
+// A link underlined on hover follows the pointer from anchor to anchor and
+// is dropped over text that is no markup.
+TEST_F(PointerKeys, TheHoveredLinkFollowsThePointerAndAPlainCellDropsIt)
+{
+    grid->SetURLUnderlineOnHover(true);
+    grid->SetCellEx(3, 3, QStringLiteral("<a href=\"x\">link</a> and more text"));
+    grid->SetColWidths(2, 200);
+    const TRect r = grid->CellRect(2, 3);
+    const int y = (r.Top + r.Bottom) / 2;
+    Simulate::MouseMove(grid, {r.Left + 8, y});
+    EXPECT_EQ(grid->HoverLinkCell(), (TGridCoord{2, 3}));
+    EXPECT_GE(grid->HoverLink(), 0);
+    Simulate::MouseMove(grid, {r.Left + 150, y});
+    EXPECT_EQ(grid->HoverLinkCell(), (TGridCoord{-1, -1}));
+    EXPECT_EQ(grid->HoverLink(), -1);
+    Simulate::MouseMove(grid, {r.Left + 8, y});
+    Simulate::MouseMove(grid, At(3, 5));
+    EXPECT_EQ(grid->HoverLinkCell(), (TGridCoord{-1, -1}));
+    EXPECT_EQ(grid->HoverLink(), -1);
+}
+
+// With KeepHorizScroll a press and drag on the partly shown column keeps the
+// view where it was at the press.
+TEST_F(PointerKeys, KeepHorizScrollHoldsTheViewWhileTheButtonIsDown)
+{
+    grid->SetColCount(14);
+    for (int c = 0; c < 14; ++c) grid->SetColWidths(c, 64);
+    grid->Navigation()->SetKeepHorizScroll(true);
+    BrowseOnly();
+    grid->SetLeftCol(2);
+    Settle();
+    const int left = grid->LeftCol();
+    const int edge = grid->LeftCol() + grid->VisibleColCount();
+    const TRect part = grid->CellRect(edge, 4);
+    const TPoint at{std::min(part.Left + 4, grid->ClientWidth() - 2), (part.Top + part.Bottom) / 2};
+    Simulate::MouseMove(grid, at);
+    Simulate::MouseDown(grid, at);
+    Simulate::MouseMove(grid, {at.X - 1, at.Y}, Qt::LeftButton);
+    EXPECT_EQ(grid->LeftCol(), left);
+    Simulate::MouseUp(grid, {at.X - 1, at.Y});
+}
+
+// The header's node glyph contracts every node and then expands them again;
+// with AutoSelectGroup a click in an expanded node row selects its rows.
+TEST_F(PointerKeys, TheHeaderNodeGlyphTogglesEveryNodeAndAGroupClickSelectsItsRows)
+{
+    BrowseOnly();
+    grid->MouseActions()->SetPreciseNodeClick(false);
+    grid->MouseActions()->SetNodeAllExpandContract(true);
+    grid->AddNode(0, 1);
+    grid->AddNode(2, 3); // 2..4
+    grid->AddNode(6, 2); // 6..7
+    const int rows = grid->RowCount();
+    Simulate::Click(grid, At(0, 0));
+    EXPECT_EQ(grid->RowCount(), rows - 3);
+    EXPECT_TRUE(grid->GetNodeState(0));
+    Simulate::Click(grid, At(0, 0));
+    EXPECT_EQ(grid->RowCount(), rows);
+    EXPECT_FALSE(grid->GetNodeState(0));
+
+    grid->Grouping()->SetAutoSelectGroup(true);
+    Simulate::Click(grid, At(3, 2));
+    EXPECT_EQ(grid->Selection(), (TGridRect{1, 3, 5, 4}));
+    // A row that is no node selects as ever.
+    Simulate::Click(grid, At(3, 5));
+    EXPECT_EQ(grid->Selection(), (TGridRect{3, 5, 3, 5}));
+}
