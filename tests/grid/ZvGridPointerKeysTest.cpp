@@ -1642,3 +1642,93 @@ TEST_F(PointerKeys, TheHeaderNodeGlyphTogglesEveryNodeAndAGroupClickSelectsItsRo
     Simulate::Click(grid, At(3, 5));
     EXPECT_EQ(grid->Selection(), (TGridRect{3, 5, 3, 5}));
 }
+
+// Shift with the arrows grows the disjunct cell selection by the range the
+// keys selected, all but the current cell, keeping the cells taken before.
+TEST_F(PointerKeys, ShiftArrowsAddTheRangeTheyGrowToTheDisjunctCells)
+{
+    BrowseOnly();
+    grid->SetOptions(grid->Options() + goRangeSelect);
+    grid->MouseActions()->SetDisjunctCellSelect(true);
+    grid->GotoCell(4, 6);
+    Simulate::Key(grid, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    grid->GotoCell(2, 2);
+    SetKeyDown(VK_SHIFT, true);
+    Simulate::Key(grid, Qt::Key_Right, Qt::ShiftModifier);
+    Simulate::Key(grid, Qt::Key_Down, Qt::ShiftModifier);
+    SetKeyDown(VK_SHIFT, false);
+    const TGridRect s = grid->Selection();
+    ASSERT_EQ((TGridRect{std::min(s.Left, s.Right), std::min(s.Top, s.Bottom), std::max(s.Left, s.Right),
+                         std::max(s.Top, s.Bottom)}),
+              (TGridRect{2, 2, 3, 3}));
+    for (int r = 2; r <= 3; ++r)
+        for (int c = 2; c <= 3; ++c) {
+            SCOPED_TRACE(QStringLiteral("%1,%2").arg(c).arg(r).toStdString());
+            EXPECT_EQ(grid->GetSelectedCells(c, r), c != grid->Col() || r != grid->Row());
+        }
+    EXPECT_TRUE(grid->GetSelectedCells(4, 6));
+}
+
+// In a grid with nodes, column 0 of a data row only reports the press,
+// unless it selects rows.
+TEST_F(PointerKeys, ThePressInTheNodeColumnOnlyReportsItselfUnlessItSelectsRows)
+{
+    BrowseOnly();
+    grid->AddNode(2, 3);
+    grid->OnClickCell = [this](TObject*, int r, int c) { Note(QStringLiteral("Click %1,%2").arg(c).arg(r)); };
+    Simulate::Click(grid, At(3, 6));
+    log.clear();
+    Simulate::MouseMove(grid, At(0, 4));
+    Simulate::Click(grid, At(0, 4));
+    Expect({"Click 0,4"});
+    EXPECT_EQ(grid->Row(), 6);
+    EXPECT_EQ(grid->Selection(), (TGridRect{3, 6, 3, 6}));
+    grid->MouseActions()->SetRowSelect(true);
+    Simulate::MouseMove(grid, At(0, 4));
+    Simulate::Click(grid, At(0, 4));
+    EXPECT_EQ(grid->Selection(), (TGridRect{1, 4, 5, 4}));
+}
+
+// Under RangeSelectAndEdit a click on the current cell edits it, while a
+// Shift click elsewhere grows the range and ends editing.
+TEST_F(PointerKeys, RangeSelectAndEditAClickOnTheCurrentCellEditsAndAShiftClickGrowsTheRange)
+{
+    grid->SetOptions(grid->Options() - goEditing + goRangeSelect);
+    grid->MouseActions()->SetRangeSelectAndEdit(true);
+    Simulate::Click(grid, At(2, 3));
+    EXPECT_FALSE(grid->EditorMode()) << "the first click only selects";
+    Simulate::Click(grid, At(2, 3));
+    EXPECT_TRUE(grid->EditorMode());
+    EXPECT_TRUE(grid->Options().Contains(goEditing));
+    ClickWith(At(4, 5), VK_SHIFT, Qt::ShiftModifier);
+    EXPECT_FALSE(grid->EditorMode());
+    EXPECT_FALSE(grid->Options().Contains(goEditing));
+    const TGridRect s = grid->Selection();
+    EXPECT_EQ((TGridRect{std::min(s.Left, s.Right), std::min(s.Top, s.Bottom), std::max(s.Left, s.Right),
+                         std::max(s.Top, s.Bottom)}),
+              (TGridRect{2, 3, 4, 5}));
+}
+
+// EditOnDblClickOnly and RangeSelectAndEdit both edit on a double click; a
+// single click on another cell opens nothing.
+TEST_F(PointerKeys, ADoubleClickOpensTheEditorUnderEitherDoubleClickSetting)
+{
+    struct Case {
+        const char* name;
+        bool dblClickOnly;
+        int row;
+    } cases[] = {{"EditOnDblClickOnly", true, 3}, {"RangeSelectAndEdit", false, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid->HideInplaceEdit();
+        grid->SetOptions(grid->Options() - goEditing);
+        grid->MouseActions()->SetEditOnDblClickOnly(c.dblClickOnly);
+        grid->MouseActions()->SetRangeSelectAndEdit(!c.dblClickOnly);
+        Simulate::Click(grid, At(2, c.row));
+        EXPECT_FALSE(grid->EditorMode());
+        Simulate::DoubleClick(grid, At(2, c.row));
+        EXPECT_TRUE(grid->EditorMode());
+        EXPECT_EQ(grid->Col(), 2);
+        EXPECT_EQ(grid->Row(), c.row);
+    }
+}
