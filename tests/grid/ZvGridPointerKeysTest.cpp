@@ -1612,6 +1612,7 @@ TEST_F(PointerKeys, KeepHorizScrollHoldsTheViewWhileTheButtonIsDown)
     const TPoint at{std::min(part.Left + 4, grid->ClientWidth() - 2), (part.Top + part.Bottom) / 2};
     Simulate::MouseMove(grid, at);
     Simulate::MouseDown(grid, at);
+    ASSERT_GT(grid->LeftCol(), left) << "the press scrolled the partly shown column in";
     Simulate::MouseMove(grid, {at.X - 1, at.Y}, Qt::LeftButton);
     EXPECT_EQ(grid->LeftCol(), left);
     Simulate::MouseUp(grid, {at.X - 1, at.Y});
