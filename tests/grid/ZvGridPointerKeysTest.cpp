@@ -1733,3 +1733,26 @@ TEST_F(PointerKeys, ADoubleClickOpensTheEditorUnderEitherDoubleClickSetting)
         EXPECT_EQ(grid->Row(), c.row);
     }
 }
+
+// The hover look of a header belongs to the header under the pointer: it
+// comes back once a click on the header is over, and a press on a row
+// header leaves the column headers as they were.
+TEST_F(PointerKeys, AHeaderKeepsItsHoverLookAfterAClickAndARowHeaderPressLeavesColumnHeadersAlone)
+{
+    BrowseOnly();
+    grid->SetHoverFixedCells(THoverFixedCells::hfAll);
+    const TRect header = grid->CellRect(3, 0);
+    auto look = [&](const TRect& r) { return grid->PaintToImage().copy(r.Left + 2, r.Top + 2, r.Width() - 20, r.Height() - 4); };
+    const QImage plain = look(header);
+    Simulate::MouseMove(grid, At(3, 0));
+    const QImage hovered = look(header);
+    ASSERT_NE(plain, hovered) << "the hover look shows";
+    Simulate::Click(grid, At(3, 0));
+    Simulate::MouseMove(grid, {At(3, 0).X + 1, At(3, 0).Y});
+    EXPECT_EQ(look(header), hovered) << "hovered again after the click";
+    Simulate::MouseMove(grid, At(2, 5));
+    Simulate::MouseMove(grid, At(0, 3));
+    Simulate::MouseDown(grid, At(0, 3));
+    EXPECT_EQ(look(header), plain) << "the row header's press is no column's";
+    Simulate::MouseUp(grid, At(0, 3));
+}
