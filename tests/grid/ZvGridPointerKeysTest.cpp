@@ -1756,3 +1756,47 @@ TEST_F(PointerKeys, AHeaderKeepsItsHoverLookAfterAClickAndARowHeaderPressLeavesC
     EXPECT_EQ(look(header), plain) << "the row header's press is no column's";
     Simulate::MouseUp(grid, At(0, 3));
 }
+
+// Only a release past the far edge the border moves towards sizes nothing:
+// a column border let go below the grid, or a row border right of it, still
+// gives the size at the pointer; a row border let go below the grid keeps
+// the row's height.
+TEST_F(PointerKeys, ASizingReleaseOutsideTheGridSizesUnlessPastTheSizedEdge)
+{
+    grid->SetOptions(grid->Options() + goColSizing + goRowSizing);
+    const int rowHeight = grid->RowHeights(3);
+    struct Case {
+        const char* name;
+        bool column;
+        int offsetAlong;  // from the border, along the sizing direction
+        bool outsideAcross; // the release lies beyond the grid across it
+        bool pastEdge;      // the release lies past the grid's far edge along it
+    } cases[] = {
+        {"column, released below the grid", true, 20, true, false},
+        {"row, released right of the grid", false, 8, true, false},
+        {"row, released below the grid", false, 0, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid->SetColWidths(2, 64);
+        grid->SetRowHeights(3, rowHeight);
+        const TPoint border = c.column ? TPoint{grid->CellRect(2, 0).Right, grid->CellRect(2, 0).Top + 5}
+                                       : TPoint{grid->CellRect(0, 3).Left + 10, grid->CellRect(0, 3).Bottom};
+        Simulate::MouseMove(grid, border);
+        Simulate::MouseDown(grid, border);
+        ASSERT_EQ(grid->GridState(), c.column ? gsColSizing : gsRowSizing);
+        TPoint release = border;
+        if (c.column) {
+            release.X += c.offsetAlong;
+            if (c.outsideAcross) release.Y = grid->Height() + 30;
+        } else {
+            release.Y = c.pastEdge ? grid->Height() + 30 : border.Y + c.offsetAlong;
+            if (c.outsideAcross) release.X = grid->Width() + 30;
+        }
+        Simulate::MouseMove(grid, release, Qt::LeftButton);
+        Simulate::MouseUp(grid, release);
+        EXPECT_EQ(grid->GridState(), gsNormal);
+        if (c.column) EXPECT_EQ(grid->ColWidths(2), 64 + c.offsetAlong);
+        else EXPECT_EQ(grid->RowHeights(3), c.pastEdge ? rowHeight : rowHeight + c.offsetAlong);
+    }
+}
