@@ -1800,3 +1800,44 @@ TEST_F(PointerKeys, ASizingReleaseOutsideTheGridSizesUnlessPastTheSizedEdge)
         else EXPECT_EQ(grid->RowHeights(3), c.pastEdge ? rowHeight : rowHeight + c.offsetAlong);
     }
 }
+
+// Where the header filter list opens and how large: under the button, or
+// over the column with ColumnWidth; a list that would stick out of the grid
+// ends at its column's right edge, but never left of the grid.
+TEST_F(PointerKeys, TheFilterListIsPlacedUnderItsButtonAndKeptInsideTheGrid)
+{
+    for (int c : {3, 6}) grid->Columns()->Items(c)->Filter()->Add(QStringLiteral("a value"));
+    struct Case {
+        const char* name;
+        int col; // displayed column of the header
+        bool columnWidth;
+        int width, height;
+    } cases[] = {
+        {"under the button", 2, false, 120, 90},
+        {"over the column", 2, true, 120, 90},
+        {"moved in from the right edge", 5, false, 150, 150},
+        {"never left of the grid", 5, false, 900, 60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid->FilterDropDown()->SetColumnWidth(c.columnWidth);
+        grid->FilterDropDown()->SetWidth(c.width);
+        grid->FilterDropDown()->SetHeight(c.height);
+        const TRect header = grid->CellRect(c.col, 0);
+        Simulate::Click(grid, {header.Right - 10, header.Top + 5});
+        ASSERT_EQ(grid->FilterListColumn(), grid->RealColIndex(c.col));
+        const TRect list = grid->FilterListBounds();
+        const int width = c.columnWidth ? header.Right - header.Left : c.width;
+        int left = c.columnWidth ? header.Left : header.Right - 16;
+        if (left + width > grid->Width()) left = std::max(0, header.Right - width);
+        EXPECT_EQ(list.Left, left);
+        EXPECT_EQ(list.Top, header.Top + 16);
+        EXPECT_EQ(list.Width(), width);
+        EXPECT_EQ(list.Height(), c.height);
+        EXPECT_LE(list.Left + (left > 0 ? list.Width() : 0), grid->Width());
+        ASSERT_TRUE(grid->FilterDropList());
+        EXPECT_EQ(grid->FilterDropList()->Left(), list.Left);
+        Simulate::Click(grid, At(4, 4));
+        EXPECT_EQ(grid->FilterListColumn(), -1);
+    }
+}
