@@ -1841,3 +1841,47 @@ TEST_F(PointerKeys, TheFilterListIsPlacedUnderItsButtonAndKeptInsideTheGrid)
         EXPECT_EQ(grid->FilterListColumn(), -1);
     }
 }
+
+// A column dragged over the fixed column scrolls the view one column left
+// per move, and past the grid's right edge one to the right; rows likewise
+// over the fixed row and below the grid.
+TEST_F(PointerKeys, MovingAColumnOrRowScrollsTheViewAtItsEdges)
+{
+    grid->SetColCount(16);
+    grid->SetRowCount(40);
+    for (int c = 0; c < 16; ++c) grid->SetColWidths(c, 64);
+    grid->SetOptions(grid->Options() + goColMoving + goRowMoving);
+    grid->DragDropSettings()->SetShowCells(false);
+    struct Case {
+        const char* name;
+        bool column;
+        bool back; // towards the fixed cells
+    } cases[] = {
+        {"column, over the fixed column", true, true},
+        {"column, past the right edge", true, false},
+        {"row, over the fixed row", false, true},
+        {"row, below the grid", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid->SetLeftCol(4);
+        grid->SetTopRow(5);
+        Settle();
+        const int moved = c.column ? grid->LeftCol() + 1 : grid->TopRow() + 1;
+        const TPoint press = c.column ? At(moved, 0) : At(0, moved);
+        Simulate::MouseMove(grid, press);
+        Simulate::MouseDown(grid, press);
+        const TPoint nudge{press.X + (c.column ? 10 : 0), press.Y + (c.column ? 0 : 10)};
+        Simulate::MouseMove(grid, nudge, Qt::LeftButton);
+        ASSERT_EQ(grid->GridState(), c.column ? gsColMoving : gsRowMoving);
+        const int before = c.column ? grid->LeftCol() : grid->TopRow();
+        TPoint to = press;
+        if (c.column) to.X = c.back ? 5 : grid->Width() + 10;
+        else to.Y = c.back ? 3 : grid->Height() + 10;
+        Simulate::MouseMove(grid, to, Qt::LeftButton);
+        const int after = c.column ? grid->LeftCol() : grid->TopRow();
+        EXPECT_EQ(after, before + (c.back ? -1 : 1));
+        Simulate::Key(grid, Qt::Key_Escape);
+        Simulate::MouseUp(grid, press);
+    }
+}
