@@ -1885,3 +1885,59 @@ TEST_F(PointerKeys, MovingAColumnOrRowScrollsTheViewAtItsEdges)
         Simulate::MouseUp(grid, press);
     }
 }
+
+// What a press would select in, as the pointer shows it over the headers:
+// whole rows, whole columns, all, the selection grip, or nothing special on
+// a sizing border, a node's glyph or the floating footer's row.
+TEST_F(PointerKeys, TheSelectModeUnderThePointerFollowsTheHeadersAndTheirBorders)
+{
+    BrowseOnly();
+    grid->MouseActions()->SetRowSelect(true);
+    grid->MouseActions()->SetColSelect(true);
+    grid->MouseActions()->SetAllSelect(true);
+    grid->MouseActions()->SetPreciseNodeClick(false);
+    grid->SetOptions(grid->Options() + goColSizing + goRowSizing);
+    grid->AddNode(2, 2);
+    const TRect rowHeader = grid->CellRect(0, 5);
+    const TRect colHeader = grid->CellRect(3, 0);
+    struct Case {
+        const char* name;
+        TPoint at;
+        TMouseSelectMode mode;
+    } cases[] = {
+        {"row header", At(0, 5), TMouseSelectMode::msRow},
+        {"row header, on its bottom border", {rowHeader.Left + 10, rowHeader.Bottom - 1}, TMouseSelectMode::msNormal},
+        {"row header, 3 pixels off its border", {rowHeader.Left + 10, rowHeader.Bottom - 4}, TMouseSelectMode::msRow},
+        {"column header", At(3, 0), TMouseSelectMode::msColumn},
+        {"column header, near its right border", {colHeader.Right - 3, colHeader.Top + 5}, TMouseSelectMode::msNormal},
+        {"corner", At(0, 0), TMouseSelectMode::msAll},
+        {"a node's row header", At(0, 2), TMouseSelectMode::msNormal},
+        {"a data cell", At(3, 5), TMouseSelectMode::msNormal},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Simulate::MouseMove(grid, c.at);
+        EXPECT_EQ(grid->MouseSelectMode(), c.mode);
+    }
+    // The floating footer's row selects no rows.
+    grid->FloatingFooter()->SetFooterStyle(TFooterStyle::fsFixedLastRow);
+    grid->FloatingFooter()->SetVisible(true);
+    Settle();
+    const int last = grid->RowCount() - 1;
+    grid->SetTopRow(std::max(1, last - grid->VisibleRowCount() + 1));
+    Settle();
+    Simulate::MouseMove(grid, At(0, last));
+    EXPECT_EQ(grid->MouseSelectMode(), TMouseSelectMode::msNormal);
+    Simulate::MouseMove(grid, At(0, last - 1));
+    EXPECT_EQ(grid->MouseSelectMode(), TMouseSelectMode::msRow);
+    // The selection's grip.
+    grid->FloatingFooter()->SetVisible(false);
+    grid->SetSelectionRectangle(true);
+    grid->SetSelectionResizer(true);
+    grid->SetTopRow(1);
+    grid->GotoCell(3, 4);
+    Settle();
+    const TRect sel = grid->CellRect(3, 4);
+    Simulate::MouseMove(grid, {sel.Right - 3, sel.Bottom - 3});
+    EXPECT_EQ(grid->MouseSelectMode(), TMouseSelectMode::msResize);
+}
