@@ -2512,6 +2512,13 @@ public:
     void SetCursor(TCursor Value);
     // The snapshot of the moved column or row that follows the pointer.
     TForm* MoveSnapshot() const;
+    // What the pointer rests on as the painter shows it: the hovered fixed
+    // cell, the cell and index of the hovered link (-1 none), and the mode a
+    // press there would select in.
+    TGridCoord HoverFixedCell() const;
+    TGridCoord HoverLinkCell() const;
+    int HoverLink() const;
+    TMouseSelectMode MouseSelectMode() const;
 
 private:
     // The drag button or snapshot follows the pointer; the insertion arrows

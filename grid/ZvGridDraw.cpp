@@ -407,7 +407,9 @@ void TZvStringGrid::PaintFixedCellLook(TCanvas& canvas, int ACol, int ARow, TRec
     const bool hoverAllowed = d->FHoverFixedCells == THoverFixedCells::hfAll ||
                               (d->FHoverFixedCells == THoverFixedCells::hfFixedRows && ARow < fixedRows) ||
                               (d->FHoverFixedCells == THoverFixedCells::hfFixedColumns && ACol < fixedCols);
-    const bool moving = d->FMoveIndex >= 0 && d->FMoveIndex == ACol && d->FMouseDownMove;
+    // The move index names a column only when the press was on a column header.
+    const bool moving = d->FMoveIndex >= 0 && d->FMoveIndex == ACol && d->FMouseDownMove && ARow < fixedRows &&
+                        MouseCoord(d->FPressPos.X, d->FPressPos.Y).Y < fixedRows;
     const bool hovered = d->FHoverFixedCell.X == ACol && d->FHoverFixedCell.Y == ARow && d->FMoveIndex < 0;
     if (hoverAllowed && (hovered || moving) && !d->FDesignTime) {
         TRect r = ARect;

@@ -171,7 +171,12 @@ void SetWindowTransparency(TWinControl* Window, TColor, int Alpha, const TRect&)
 void TZvStringGrid::BalloonPointerMoved(int X, int Y)
 {
     if (!d->FBalloonWindow || !d->FBalloonTimer) return;
-    const TGridCoord cell = MouseCoord(X, Y);
+    // A merged area is one cell: moving within it keeps its balloon.
+    TGridCoord cell = MouseCoord(X, Y);
+    if (cell.X >= 0 && cell.Y >= 0) {
+        const TPoint base = BaseCell(RealColIndex(cell.X), cell.Y);
+        cell = {RealToDisplayCol(base.X), base.Y};
+    }
     if (cell.X == d->FBalloonPointerCell.X && cell.Y == d->FBalloonPointerCell.Y) return;
     const bool wasShowing = d->FBalloonWindow->Showing();
     d->FBalloonWindow->Hide();

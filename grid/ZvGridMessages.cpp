@@ -184,6 +184,9 @@ void TZvStringGrid::UpdateProportionalVScroll()
 void TZvStringGrid::ResetFixedCellHighlight()
 {
     d->FFixedSizingHover = false;
+    d->FFixedRowSizingHover = false;
+    // A drop-down that kept its header highlighted froze the hover: it follows the pointer again.
+    d->FNoMouseLeave = false;
     if (d->FHoverFixedCells == THoverFixedCells::hfNone) return;
     if (d->FHoverFixedCell.X >= 0) RepaintCell(d->FHoverFixedCell.X, d->FHoverFixedCell.Y);
     d->FHoverFixedCell = {-1, -1};

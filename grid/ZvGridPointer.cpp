@@ -102,8 +102,12 @@ bool TZvStringGrid::PressFixedDropDown(TGridCoord Cell, int X)
         RepaintCell(Cell.X, Cell.Y);
         const TPoint at = ClientToScreen(TPoint{r.Right - 16, r.Bottom});
         menu->Popup(at.X, at.Y);
-        d->FHoverFixedCell = {-1, -1};
-        RepaintCell(Cell.X, Cell.Y);
+        // A handler that asked to keep the header highlighted keeps it so
+        // (the hover stays frozen on it) until the highlight is reset.
+        if (!keep) {
+            d->FHoverFixedCell = {-1, -1};
+            RepaintCell(Cell.X, Cell.Y);
+        }
     }
     d->FNoMouseLeave = keep;
     return true;
@@ -381,7 +385,10 @@ void TZvStringGrid::HoverOnMove(TGridCoord Cell, int X, int Y)
 // bottom edges); one begun on a column header whole columns.
 void TZvStringGrid::DragSelectOnMove(TGridCoord Cell, int Y)
 {
-    if (d->FMouseSelectStart < 0 || Cell.X < 0 || Cell.Y < 0) return;
+    if (d->FMouseSelectStart < 0) return;
+    // The pointer may run past the cells (the grab keeps it ours): the edge
+    // scroll still applies, and below the cells the drag reaches the last row shown.
+    const bool onCell = Cell.X >= 0 && Cell.Y >= 0;
     auto apply = [this](const TGridRect& sel) {
         if (sel == Selection()) return;
         SetSelection(sel);
@@ -391,16 +398,19 @@ void TZvStringGrid::DragSelectOnMove(TGridCoord Cell, int Y)
         }
     };
     if (d->FMouseSelectMode == TMouseSelectMode::msRow && d->FMouseActions->RowSelect()) {
-        if (Cell.Y >= FixedRows() && Cell.Y <= RowCount() - d->FFixedFooters) {
-            const int to = std::min(std::max(Cell.Y, FixedRows()), RowCount() - 1);
+        auto select = [&](int row) {
+            if (row < FixedRows() || row > RowCount() - d->FFixedFooters) return;
+            const int to = std::min(std::max(row, FixedRows()), RowCount() - 1);
             apply(GridRect({FixedCols(), std::max(d->FMouseSelectStart, FixedRows())}, {ColCount() - 1, to}));
-        }
+        };
+        if (onCell) select(Cell.Y);
         if (Y > Height() - 4 && TopRow() + VisibleRowCount() < RowCount()) SetTopRow(TopRow() + 1);
         if (FixedRows() > 0 && Y < RowHeights(0) && TopRow() > FixedRows()) {
             SetTopRow(TopRow() - 1);
             d->FDragScrolledUp = true;
         }
-    } else if (d->FMouseSelectMode == TMouseSelectMode::msColumn && d->FMouseActions->ColSelect()) {
+        if (!onCell && Y >= ClientHeight()) select(std::min(TopRow() + VisibleRowCount() - 1, RowCount() - 1));
+    } else if (onCell && d->FMouseSelectMode == TMouseSelectMode::msColumn && d->FMouseActions->ColSelect()) {
         const int to = std::max(Cell.X, FixedCols());
         apply(GridRect({std::max(d->FMouseSelectStart, FixedCols()), FixedRows()}, {to, RowCount() - 1}));
     }
@@ -617,6 +627,10 @@ void TZvStringGrid::PlaceRowMoveArrows(TGridCoord Cell)
 }
 
 TForm* TZvStringGrid::MoveSnapshot() const { return d->FMoveForm; }
+TGridCoord TZvStringGrid::HoverFixedCell() const { return d->FHoverFixedCell; }
+TGridCoord TZvStringGrid::HoverLinkCell() const { return d->FHoverCell; }
+int TZvStringGrid::HoverLink() const { return d->FHoverLink; }
+TMouseSelectMode TZvStringGrid::MouseSelectMode() const { return d->FMouseSelectMode; }
 
 void TZvStringGrid::SetCursor(TCursor Value)
 {

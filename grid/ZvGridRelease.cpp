@@ -361,6 +361,9 @@ void TZvStringGrid::LButtonUpMessageHook(TWMMouse& Message)
         if (OnSelectionResized) OnSelectionResized(this, d->FResizeSelection, Selection());
     }
 
+    // The press's column or row to move is over with the release: the
+    // header under the pointer shows its hover look again.
+    d->FMoveIndex = -1;
     if (d->FColumnMovedFlag || sizeEnded || !onCell) {
         d->FDblClickSized = false;
         return;

@@ -210,6 +210,31 @@ TEST_F(GridFollowUp, BalloonShowsTheCellsTextAfterTheDelayAndHidesOnAnotherCell)
     EXPECT_FALSE(balloon->Showing()) << "hidden after the system's auto-hide time";
 }
 
+// A merged area is one cell to the balloon: moving within it keeps the
+// balloon up, and the balloon is the base cell's.
+TEST_F(GridFollowUp, BalloonStaysUpWhileThePointerMovesWithinAMergedCell)
+{
+    grid->MergeCells(2, 3, 2, 1);
+    grid->OnCellBalloon = [](TObject*, int c, int r, String& title, String& text, int& icon) {
+        title = QStringLiteral("Cell");
+        text = QStringLiteral("%1,%2").arg(c).arg(r);
+        icon = 1;
+    };
+    grid->Balloon()->SetInitialDelay(300);
+    grid->Balloon()->SetEnable(true);
+    TGridBalloonWindow* balloon = grid->BalloonWindow();
+    ASSERT_NE(balloon, nullptr);
+    auto pointTo = [&](TPoint p) { grid->Perform(WM_MOUSEMOVE, 0, PointToLParam(p)); };
+    pointTo(Middle(3, 3));
+    seams.Clock().Advance(350);
+    ASSERT_TRUE(balloon->Showing());
+    EXPECT_EQ(balloon->Text(), QStringLiteral("2,3")) << "the base cell's balloon";
+    pointTo(Middle(2, 3));
+    EXPECT_TRUE(balloon->Showing()) << "still the same merged cell";
+    pointTo(Middle(4, 4));
+    EXPECT_FALSE(balloon->Showing());
+}
+
 // ---- The simulated click ------------------------------------------------------------------------------------
 TEST_F(GridFollowUp, SimulatedClickSelectsTheCellWithoutTheMouseEvents)
 {

@@ -1346,3 +1346,598 @@ TEST_F(PointerKeys, AMoveCancelledWhileDraggingTakesItsButtonArrowsAndSnapshotAl
         grid->OnColumnMove = nullptr;
     }
 }
+
+// ---- Hover, fixed-cell sizing, drag selection and row moves as the pointer meets them ------------
+
+TEST_F(PointerKeys, FixedCellHoverCoversWhatTheSettingNamesAndLeavingClearsIt)
+{
+    struct Case {
+        THoverFixedCells mode;
+        bool header, rowHeader, corner;
+    } cases[] = {
+        {THoverFixedCells::hfAll, true, true, true},
+        {THoverFixedCells::hfFixedRows, true, false, true},
+        {THoverFixedCells::hfFixedColumns, false, true, true},
+        {THoverFixedCells::hfNone, false, false, false},
+    };
+    const TGridCoord none{-1, -1};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.mode));
+        grid->SetHoverFixedCells(c.mode);
+        Simulate::MouseMove(grid, At(3, 0));
+        EXPECT_EQ(grid->HoverFixedCell(), (c.header ? TGridCoord{3, 0} : none));
+        Simulate::MouseMove(grid, At(3, 4));
+        EXPECT_EQ(grid->HoverFixedCell(), none) << "a data cell is never hovered as fixed";
+        Simulate::MouseMove(grid, At(0, 4));
+        EXPECT_EQ(grid->HoverFixedCell(), (c.rowHeader ? TGridCoord{0, 4} : none));
+        Simulate::MouseMove(grid, At(0, 0));
+        EXPECT_EQ(grid->HoverFixedCell(), (c.corner ? TGridCoord{0, 0} : none));
+        Simulate::Leave(grid);
+        EXPECT_EQ(grid->HoverFixedCell(), none);
+    }
+}
+
+// A drop-down handler that asks to keep its header highlighted freezes the
+// fixed-cell hover; resetting the highlight (as a form does once its menu
+// has done its work) lets the hover follow the pointer again.
+TEST_F(PointerKeys, AKeptDropDownHighlightFreezesTheHoverUntilItIsReset)
+{
+    TPopupMenu menu(form.get());
+    grid->ControlLook()->SetFixedDropDownButton(true);
+    grid->SetHoverFixedCells(THoverFixedCells::hfAll);
+    bool keep = true;
+    grid->OnFixedDropDownClick = [&](TObject*, int, int, TPopupMenu*& m, bool& k) {
+        m = &menu;
+        k = keep;
+    };
+    const TRect header = grid->CellRect(3, 0);
+    const TPoint button{header.Right - 8, header.Top + 5};
+    Simulate::MouseMove(grid, button);
+    Simulate::Click(grid, button);
+    ASSERT_EQ(seams.Popups.size(), 1u);
+    EXPECT_EQ(grid->HoverFixedCell(), (TGridCoord{3, 0})) << "kept highlighted after the menu";
+    Simulate::MouseMove(grid, At(4, 0));
+    EXPECT_EQ(grid->HoverFixedCell(), (TGridCoord{3, 0}));
+    Simulate::Leave(grid);
+    EXPECT_EQ(grid->HoverFixedCell(), (TGridCoord{3, 0}));
+    grid->ResetFixedCellHighlight();
+    EXPECT_EQ(grid->HoverFixedCell(), (TGridCoord{-1, -1}));
+    Simulate::MouseMove(grid, At(4, 0));
+    EXPECT_EQ(grid->HoverFixedCell(), (TGridCoord{4, 0})) << "the hover follows again";
+    // Without the wish the menu takes its highlight along.
+    keep = false;
+    Simulate::MouseMove(grid, button);
+    Simulate::Click(grid, button);
+    EXPECT_EQ(grid->HoverFixedCell(), (TGridCoord{-1, -1}));
+    Simulate::MouseMove(grid, At(4, 0));
+    EXPECT_EQ(grid->HoverFixedCell(), (TGridCoord{4, 0}));
+}
+
+// The painter compares the hot button by real column: beside the hidden
+// column, displayed 3 is real 4.
+TEST_F(PointerKeys, ACellButtonIsHotOnlyWhileThePointerIsOnIt)
+{
+    grid->AddButton(4, 3, 24, 16, QStringLiteral("B"), TCellHAlign::haRight, TCellVAlign::vaCenter);
+    // The painter places the button in its cell.
+    grid->PaintToImage();
+    const TRect b = grid->CellButtonRect(3, 3);
+    ASSERT_GT(b.Right, b.Left);
+    Simulate::MouseMove(grid, {(b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2});
+    EXPECT_EQ(grid->HoverButtonCell(), (TGridCoord{4, 3}));
+    const TRect cell = grid->CellRect(3, 3);
+    Simulate::MouseMove(grid, {cell.Left + 3, (cell.Top + cell.Bottom) / 2});
+    EXPECT_EQ(grid->HoverButtonCell(), (TGridCoord{-1, -1}));
+    Simulate::MouseMove(grid, {(b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2});
+    Simulate::MouseMove(grid, At(2, 5));
+    EXPECT_EQ(grid->HoverButtonCell(), (TGridCoord{-1, -1}));
+}
+
+// A fixed column's right border and a fixed row's bottom border size them:
+// the sizing event and the hint name the pointer's position while dragging,
+// the release applies it and reports the end.
+TEST_F(PointerKeys, AFixedColumnOrRowIsSizedWithItsEventAndHint)
+{
+    grid->SetHintShowSizing(true);
+    struct Case {
+        bool column;
+    } cases[] = {{true}, {false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.column ? "column" : "row");
+        grid->MouseActions()->SetSizeFixedCol(c.column);
+        grid->MouseActions()->SetSizeFixedRow(!c.column);
+        std::vector<String> seen;
+        grid->OnColumnSizing = [&](TObject*, int i, int w) { seen.push_back(QStringLiteral("cw %1 %2").arg(i).arg(w)); };
+        grid->OnRowSizing = [&](TObject*, int i, int h) { seen.push_back(QStringLiteral("rh %1 %2").arg(i).arg(h)); };
+        int ended = -1;
+        grid->OnEndColumnSize = [&](TObject*, int i) { if (c.column) ended = i; };
+        grid->OnEndRowSize = [&](TObject*, int i) { if (!c.column) ended = i; };
+        const int border = c.column ? grid->ColWidths(0) : grid->RowHeights(0);
+        const TPoint press = c.column ? TPoint{border + 1, At(0, 3).Y} : TPoint{At(3, 0).X, border + 1};
+        const TPoint to = c.column ? TPoint{border + 25, press.Y} : TPoint{press.X, border + 12};
+        Simulate::MouseMove(grid, press);
+        Simulate::MouseDown(grid, press);
+        Simulate::MouseMove(grid, to, Qt::LeftButton);
+        const int size = c.column ? to.X : to.Y;
+        ASSERT_FALSE(seen.empty());
+        EXPECT_EQ(seen.back(), QStringLiteral("%1 0 %2").arg(c.column ? "cw" : "rh").arg(size));
+        ASSERT_TRUE(grid->ScrollHintWindow());
+        EXPECT_TRUE(grid->ScrollHintWindow()->Visible());
+        EXPECT_EQ(grid->ScrollHintWindow()->Caption(),
+                  QStringLiteral("%1=<b>%2</b>").arg(c.column ? "cw" : "rh").arg(size));
+        const TRect corner = grid->CellRect(0, 0);
+        EXPECT_EQ(grid->ScrollHintWindow()->Left(), grid->ClientToScreen(TPoint{corner.Left, corner.Top}).X);
+        Simulate::MouseUp(grid, to);
+        EXPECT_EQ(c.column ? grid->ColWidths(0) : grid->RowHeights(0), size);
+        EXPECT_EQ(ended, 0);
+        EXPECT_FALSE(grid->ScrollHintWindow()->Visible());
+        grid->OnColumnSizing = nullptr;
+        grid->OnRowSizing = nullptr;
+        grid->OnEndColumnSize = nullptr;
+        grid->OnEndRowSize = nullptr;
+    }
+}
+
+// Leaving the grid forgets the border the pointer was on: a press that
+// follows without a move over the border again sizes nothing.
+TEST_F(PointerKeys, LeavingTheGridForgetsTheFixedBorderAndTheSelectMode)
+{
+    grid->MouseActions()->SetSizeFixedCol(true);
+    grid->MouseActions()->SetRowSelect(true);
+    Simulate::MouseMove(grid, At(0, 4));
+    EXPECT_EQ(grid->MouseSelectMode(), TMouseSelectMode::msRow);
+    const TPoint border{grid->ColWidths(0) + 1, At(0, 3).Y};
+    Simulate::MouseMove(grid, border);
+    Simulate::Leave(grid);
+    EXPECT_EQ(grid->MouseSelectMode(), TMouseSelectMode::msNormal);
+    const int width = grid->ColWidths(0);
+    Simulate::MouseDown(grid, border);
+    Simulate::MouseUp(grid, {border.X + 20, border.Y});
+    EXPECT_EQ(grid->ColWidths(0), width);
+}
+
+TEST_F(PointerKeys, DraggingAlongTheColumnHeadersSelectsWholeColumns)
+{
+    grid->MouseActions()->SetColSelect(true);
+    grid->SetOptions(grid->Options() + goRangeSelect);
+    Simulate::MouseMove(grid, At(2, 0));
+    EXPECT_EQ(grid->MouseSelectMode(), TMouseSelectMode::msColumn);
+    Simulate::MouseDown(grid, At(2, 0));
+    Simulate::MouseMove(grid, At(4, 0), Qt::LeftButton);
+    EXPECT_EQ(grid->Selection(), (TGridRect{2, 1, 4, 9}));
+    Simulate::MouseMove(grid, At(3, 0), Qt::LeftButton);
+    Simulate::MouseUp(grid, At(3, 0));
+    EXPECT_EQ(grid->Selection(), (TGridRect{2, 1, 3, 9}));
+    // The corner selects every normal cell.
+    grid->MouseActions()->SetAllSelect(true);
+    Simulate::MouseMove(grid, At(0, 0));
+    EXPECT_EQ(grid->MouseSelectMode(), TMouseSelectMode::msAll);
+    Simulate::Click(grid, At(0, 0));
+    EXPECT_EQ(grid->Selection(), (TGridRect{1, 1, 5, 9}));
+}
+
+// A drag down the row headers scrolls the rows at the grid's bottom edge and
+// back at its top, even with the pointer past the last shown cell.
+TEST_F(PointerKeys, ARowDragSelectionScrollsAtTheTopAndBottomEdges)
+{
+    grid->SetRowCount(60);
+    grid->MouseActions()->SetRowSelect(true);
+    Simulate::MouseMove(grid, At(0, 2));
+    Simulate::MouseDown(grid, At(0, 2));
+    const int x = At(0, 2).X;
+    for (int y : {grid->Height() - 3, grid->Height() + 15}) {
+        SCOPED_TRACE(y);
+        const int top = grid->TopRow();
+        Simulate::MouseMove(grid, {x, y}, Qt::LeftButton);
+        EXPECT_EQ(grid->TopRow(), top + 1);
+        EXPECT_EQ(grid->Selection().Bottom, grid->TopRow() + grid->VisibleRowCount() - 1) << "the drag reaches the last row shown";
+        EXPECT_EQ(grid->Selection().Top, 2);
+    }
+    const int top = grid->TopRow();
+    ASSERT_GT(top, 1);
+    Simulate::MouseMove(grid, {x, 2}, Qt::LeftButton);
+    EXPECT_EQ(grid->TopRow(), top - 1);
+    Simulate::MouseUp(grid, {x, 2});
+}
+
+// Dragging a row header asks OnRowMove on every step (a refusal ends the
+// move, the rows staying as they were) and OnRowMoving for the target.
+TEST_F(PointerKeys, ADraggedRowAsksOnRowMoveAndOnRowMovingAndARefusalEndsTheMove)
+{
+    grid->SetOptions(grid->Options() + goRowMoving);
+    grid->DragDropSettings()->SetShowCells(false);
+    std::vector<int> moving;
+    int asked = 0, askedFor = -1;
+    bool allow = true;
+    grid->OnRowMove = [&](TObject*, int r, bool& a) {
+        ++asked;
+        askedFor = r;
+        a = allow;
+    };
+    grid->OnRowMoving = [&](TObject*, int r, bool&) { moving.push_back(r); };
+    Simulate::MouseMove(grid, At(0, 3));
+    Simulate::MouseDown(grid, At(0, 3));
+    Simulate::MouseMove(grid, At(0, 5), Qt::LeftButton);
+    Simulate::MouseMove(grid, At(0, 6), Qt::LeftButton);
+    EXPECT_GE(asked, 2);
+    EXPECT_EQ(askedFor, 3);
+    ASSERT_FALSE(moving.empty());
+    EXPECT_EQ(moving.back(), 6);
+    Simulate::MouseUp(grid, At(0, 6));
+    EXPECT_EQ(grid->GetCellEx(0, 6), QStringLiteral("0:3")) << "moved";
+    // Refused while dragging: the move ends and nothing moves.
+    allow = false;
+    Simulate::MouseMove(grid, At(0, 2));
+    Simulate::MouseDown(grid, At(0, 2));
+    Simulate::MouseMove(grid, At(0, 4), Qt::LeftButton);
+    EXPECT_EQ(grid->GridState(), gsNormal);
+    Simulate::MouseUp(grid, At(0, 4));
+    EXPECT_EQ(grid->GetCellEx(0, 2), QStringLiteral("0:2"));
+    EXPECT_EQ(grid->GetCellEx(0, 4), QStringLiteral("0:5"));
+}
+
+// A link underlined on hover follows the pointer from anchor to anchor and
+// is dropped over text that is no markup.
+TEST_F(PointerKeys, TheHoveredLinkFollowsThePointerAndAPlainCellDropsIt)
+{
+    grid->SetURLUnderlineOnHover(true);
+    grid->SetCellEx(3, 3, QStringLiteral("<a href=\"x\">link</a> and more text"));
+    grid->SetColWidths(2, 200);
+    const TRect r = grid->CellRect(2, 3);
+    const int y = (r.Top + r.Bottom) / 2;
+    Simulate::MouseMove(grid, {r.Left + 8, y});
+    EXPECT_EQ(grid->HoverLinkCell(), (TGridCoord{2, 3}));
+    EXPECT_GE(grid->HoverLink(), 0);
+    Simulate::MouseMove(grid, {r.Left + 150, y});
+    EXPECT_EQ(grid->HoverLinkCell(), (TGridCoord{-1, -1}));
+    EXPECT_EQ(grid->HoverLink(), -1);
+    Simulate::MouseMove(grid, {r.Left + 8, y});
+    Simulate::MouseMove(grid, At(3, 5));
+    EXPECT_EQ(grid->HoverLinkCell(), (TGridCoord{-1, -1}));
+    EXPECT_EQ(grid->HoverLink(), -1);
+}
+
+// With KeepHorizScroll a press and drag on the partly shown column keeps the
+// view where it was at the press.
+TEST_F(PointerKeys, KeepHorizScrollHoldsTheViewWhileTheButtonIsDown)
+{
+    grid->SetColCount(14);
+    for (int c = 0; c < 14; ++c) grid->SetColWidths(c, 64);
+    grid->Navigation()->SetKeepHorizScroll(true);
+    BrowseOnly();
+    grid->SetLeftCol(2);
+    Settle();
+    const int left = grid->LeftCol();
+    const int edge = grid->LeftCol() + grid->VisibleColCount();
+    const TRect part = grid->CellRect(edge, 4);
+    const TPoint at{std::min(part.Left + 4, grid->ClientWidth() - 2), (part.Top + part.Bottom) / 2};
+    Simulate::MouseMove(grid, at);
+    Simulate::MouseDown(grid, at);
+    ASSERT_GT(grid->LeftCol(), left) << "the press scrolled the partly shown column in";
+    Simulate::MouseMove(grid, {at.X - 1, at.Y}, Qt::LeftButton);
+    EXPECT_EQ(grid->LeftCol(), left);
+    Simulate::MouseUp(grid, {at.X - 1, at.Y});
+}
+
+// The header's node glyph contracts every node and then expands them again;
+// with AutoSelectGroup a click in an expanded node row selects its rows.
+TEST_F(PointerKeys, TheHeaderNodeGlyphTogglesEveryNodeAndAGroupClickSelectsItsRows)
+{
+    BrowseOnly();
+    grid->MouseActions()->SetPreciseNodeClick(false);
+    grid->MouseActions()->SetNodeAllExpandContract(true);
+    grid->AddNode(0, 1);
+    grid->AddNode(2, 3); // 2..4
+    grid->AddNode(6, 2); // 6..7
+    const int rows = grid->RowCount();
+    Simulate::Click(grid, At(0, 0));
+    EXPECT_EQ(grid->RowCount(), rows - 3);
+    EXPECT_TRUE(grid->GetNodeState(0));
+    Simulate::Click(grid, At(0, 0));
+    EXPECT_EQ(grid->RowCount(), rows);
+    EXPECT_FALSE(grid->GetNodeState(0));
+
+    grid->Grouping()->SetAutoSelectGroup(true);
+    Simulate::Click(grid, At(3, 2));
+    EXPECT_EQ(grid->Selection(), (TGridRect{1, 3, 5, 4}));
+    // A row that is no node selects as ever.
+    Simulate::Click(grid, At(3, 5));
+    EXPECT_EQ(grid->Selection(), (TGridRect{3, 5, 3, 5}));
+}
+
+// Shift with the arrows grows the disjunct cell selection by the range the
+// keys selected, all but the current cell, keeping the cells taken before.
+TEST_F(PointerKeys, ShiftArrowsAddTheRangeTheyGrowToTheDisjunctCells)
+{
+    BrowseOnly();
+    grid->SetOptions(grid->Options() + goRangeSelect);
+    grid->MouseActions()->SetDisjunctCellSelect(true);
+    grid->GotoCell(4, 6);
+    Simulate::Key(grid, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    grid->GotoCell(2, 2);
+    SetKeyDown(VK_SHIFT, true);
+    Simulate::Key(grid, Qt::Key_Right, Qt::ShiftModifier);
+    Simulate::Key(grid, Qt::Key_Down, Qt::ShiftModifier);
+    SetKeyDown(VK_SHIFT, false);
+    const TGridRect s = grid->Selection();
+    ASSERT_EQ((TGridRect{std::min(s.Left, s.Right), std::min(s.Top, s.Bottom), std::max(s.Left, s.Right),
+                         std::max(s.Top, s.Bottom)}),
+              (TGridRect{2, 2, 3, 3}));
+    for (int r = 2; r <= 3; ++r)
+        for (int c = 2; c <= 3; ++c) {
+            SCOPED_TRACE(QStringLiteral("%1,%2").arg(c).arg(r).toStdString());
+            EXPECT_EQ(grid->GetSelectedCells(c, r), c != grid->Col() || r != grid->Row());
+        }
+    EXPECT_TRUE(grid->GetSelectedCells(4, 6));
+}
+
+// In a grid with nodes, column 0 of a data row only reports the press,
+// unless it selects rows.
+TEST_F(PointerKeys, ThePressInTheNodeColumnOnlyReportsItselfUnlessItSelectsRows)
+{
+    BrowseOnly();
+    grid->AddNode(2, 3);
+    grid->OnClickCell = [this](TObject*, int r, int c) { Note(QStringLiteral("Click %1,%2").arg(c).arg(r)); };
+    Simulate::Click(grid, At(3, 6));
+    log.clear();
+    Simulate::MouseMove(grid, At(0, 4));
+    Simulate::Click(grid, At(0, 4));
+    Expect({"Click 0,4"});
+    EXPECT_EQ(grid->Row(), 6);
+    EXPECT_EQ(grid->Selection(), (TGridRect{3, 6, 3, 6}));
+    grid->MouseActions()->SetRowSelect(true);
+    Simulate::MouseMove(grid, At(0, 4));
+    Simulate::Click(grid, At(0, 4));
+    EXPECT_EQ(grid->Selection(), (TGridRect{1, 4, 5, 4}));
+}
+
+// Under RangeSelectAndEdit a click on the current cell edits it, while a
+// Shift click elsewhere grows the range and ends editing.
+TEST_F(PointerKeys, RangeSelectAndEditAClickOnTheCurrentCellEditsAndAShiftClickGrowsTheRange)
+{
+    grid->SetOptions(grid->Options() - goEditing + goRangeSelect);
+    grid->MouseActions()->SetRangeSelectAndEdit(true);
+    Simulate::Click(grid, At(2, 3));
+    EXPECT_FALSE(grid->EditorMode()) << "the first click only selects";
+    Simulate::Click(grid, At(2, 3));
+    EXPECT_TRUE(grid->EditorMode());
+    EXPECT_TRUE(grid->Options().Contains(goEditing));
+    ClickWith(At(4, 5), VK_SHIFT, Qt::ShiftModifier);
+    EXPECT_FALSE(grid->EditorMode());
+    EXPECT_FALSE(grid->Options().Contains(goEditing));
+    const TGridRect s = grid->Selection();
+    EXPECT_EQ((TGridRect{std::min(s.Left, s.Right), std::min(s.Top, s.Bottom), std::max(s.Left, s.Right),
+                         std::max(s.Top, s.Bottom)}),
+              (TGridRect{2, 3, 4, 5}));
+}
+
+// EditOnDblClickOnly and RangeSelectAndEdit both edit on a double click; a
+// single click on another cell opens nothing.
+TEST_F(PointerKeys, ADoubleClickOpensTheEditorUnderEitherDoubleClickSetting)
+{
+    struct Case {
+        const char* name;
+        bool dblClickOnly;
+        int row;
+    } cases[] = {{"EditOnDblClickOnly", true, 3}, {"RangeSelectAndEdit", false, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid->HideInplaceEdit();
+        grid->SetOptions(grid->Options() - goEditing);
+        grid->MouseActions()->SetEditOnDblClickOnly(c.dblClickOnly);
+        grid->MouseActions()->SetRangeSelectAndEdit(!c.dblClickOnly);
+        Simulate::Click(grid, At(2, c.row));
+        EXPECT_FALSE(grid->EditorMode());
+        Simulate::DoubleClick(grid, At(2, c.row));
+        EXPECT_TRUE(grid->EditorMode());
+        EXPECT_EQ(grid->Col(), 2);
+        EXPECT_EQ(grid->Row(), c.row);
+    }
+}
+
+// The hover look of a header belongs to the header under the pointer: it
+// comes back once a click on the header is over, and a press on a row
+// header leaves the column headers as they were.
+TEST_F(PointerKeys, AHeaderKeepsItsHoverLookAfterAClickAndARowHeaderPressLeavesColumnHeadersAlone)
+{
+    BrowseOnly();
+    grid->SetHoverFixedCells(THoverFixedCells::hfAll);
+    const TRect header = grid->CellRect(3, 0);
+    auto look = [&](const TRect& r) { return grid->PaintToImage().copy(r.Left + 2, r.Top + 2, r.Width() - 20, r.Height() - 4); };
+    const QImage plain = look(header);
+    Simulate::MouseMove(grid, At(3, 0));
+    const QImage hovered = look(header);
+    ASSERT_NE(plain, hovered) << "the hover look shows";
+    Simulate::Click(grid, At(3, 0));
+    Simulate::MouseMove(grid, {At(3, 0).X + 1, At(3, 0).Y});
+    EXPECT_EQ(look(header), hovered) << "hovered again after the click";
+    Simulate::MouseMove(grid, At(2, 5));
+    Simulate::MouseMove(grid, At(0, 3));
+    Simulate::MouseDown(grid, At(0, 3));
+    EXPECT_EQ(look(header), plain) << "the row header's press is no column's";
+    Simulate::MouseUp(grid, At(0, 3));
+}
+
+// Only a release past the far edge the border moves towards sizes nothing:
+// a column border let go below the grid, or a row border right of it, still
+// gives the size at the pointer; a row border let go below the grid keeps
+// the row's height.
+TEST_F(PointerKeys, ASizingReleaseOutsideTheGridSizesUnlessPastTheSizedEdge)
+{
+    grid->SetOptions(grid->Options() + goColSizing + goRowSizing);
+    const int rowHeight = grid->RowHeights(3);
+    struct Case {
+        const char* name;
+        bool column;
+        int offsetAlong;  // from the border, along the sizing direction
+        bool outsideAcross; // the release lies beyond the grid across it
+        bool pastEdge;      // the release lies past the grid's far edge along it
+    } cases[] = {
+        {"column, released below the grid", true, 20, true, false},
+        {"row, released right of the grid", false, 8, true, false},
+        {"row, released below the grid", false, 0, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid->SetColWidths(2, 64);
+        grid->SetRowHeights(3, rowHeight);
+        const TPoint border = c.column ? TPoint{grid->CellRect(2, 0).Right, grid->CellRect(2, 0).Top + 5}
+                                       : TPoint{grid->CellRect(0, 3).Left + 10, grid->CellRect(0, 3).Bottom};
+        Simulate::MouseMove(grid, border);
+        Simulate::MouseDown(grid, border);
+        ASSERT_EQ(grid->GridState(), c.column ? gsColSizing : gsRowSizing);
+        TPoint release = border;
+        if (c.column) {
+            release.X += c.offsetAlong;
+            if (c.outsideAcross) release.Y = grid->Height() + 30;
+        } else {
+            release.Y = c.pastEdge ? grid->Height() + 30 : border.Y + c.offsetAlong;
+            if (c.outsideAcross) release.X = grid->Width() + 30;
+        }
+        Simulate::MouseMove(grid, release, Qt::LeftButton);
+        Simulate::MouseUp(grid, release);
+        EXPECT_EQ(grid->GridState(), gsNormal);
+        if (c.column) EXPECT_EQ(grid->ColWidths(2), 64 + c.offsetAlong);
+        else EXPECT_EQ(grid->RowHeights(3), c.pastEdge ? rowHeight : rowHeight + c.offsetAlong);
+    }
+}
+
+// Where the header filter list opens and how large: under the button, or
+// over the column with ColumnWidth; a list that would stick out of the grid
+// ends at its column's right edge, but never left of the grid.
+TEST_F(PointerKeys, TheFilterListIsPlacedUnderItsButtonAndKeptInsideTheGrid)
+{
+    for (int c : {3, 6}) grid->Columns()->Items(c)->Filter()->Add(QStringLiteral("a value"));
+    struct Case {
+        const char* name;
+        int col; // displayed column of the header
+        bool columnWidth;
+        int width, height;
+    } cases[] = {
+        {"under the button", 2, false, 120, 90},
+        {"over the column", 2, true, 120, 90},
+        {"moved in from the right edge", 5, false, 150, 150},
+        {"never left of the grid", 5, false, 900, 60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid->FilterDropDown()->SetColumnWidth(c.columnWidth);
+        grid->FilterDropDown()->SetWidth(c.width);
+        grid->FilterDropDown()->SetHeight(c.height);
+        const TRect header = grid->CellRect(c.col, 0);
+        Simulate::Click(grid, {header.Right - 10, header.Top + 5});
+        ASSERT_EQ(grid->FilterListColumn(), grid->RealColIndex(c.col));
+        const TRect list = grid->FilterListBounds();
+        const int width = c.columnWidth ? header.Right - header.Left : c.width;
+        int left = c.columnWidth ? header.Left : header.Right - 16;
+        if (left + width > grid->Width()) left = std::max(0, header.Right - width);
+        EXPECT_EQ(list.Left, left);
+        EXPECT_EQ(list.Top, header.Top + 16);
+        EXPECT_EQ(list.Width(), width);
+        EXPECT_EQ(list.Height(), c.height);
+        EXPECT_LE(list.Left + (left > 0 ? list.Width() : 0), grid->Width());
+        ASSERT_TRUE(grid->FilterDropList());
+        EXPECT_EQ(grid->FilterDropList()->Left(), list.Left);
+        Simulate::Click(grid, At(4, 4));
+        EXPECT_EQ(grid->FilterListColumn(), -1);
+    }
+}
+
+// A column dragged over the fixed column scrolls the view one column left
+// per move, and past the grid's right edge one to the right; rows likewise
+// over the fixed row and below the grid.
+TEST_F(PointerKeys, MovingAColumnOrRowScrollsTheViewAtItsEdges)
+{
+    grid->SetColCount(16);
+    grid->SetRowCount(40);
+    for (int c = 0; c < 16; ++c) grid->SetColWidths(c, 64);
+    grid->SetOptions(grid->Options() + goColMoving + goRowMoving);
+    grid->DragDropSettings()->SetShowCells(false);
+    struct Case {
+        const char* name;
+        bool column;
+        bool back; // towards the fixed cells
+    } cases[] = {
+        {"column, over the fixed column", true, true},
+        {"column, past the right edge", true, false},
+        {"row, over the fixed row", false, true},
+        {"row, below the grid", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid->SetLeftCol(4);
+        grid->SetTopRow(5);
+        Settle();
+        const int moved = c.column ? grid->LeftCol() + 1 : grid->TopRow() + 1;
+        const TPoint press = c.column ? At(moved, 0) : At(0, moved);
+        Simulate::MouseMove(grid, press);
+        Simulate::MouseDown(grid, press);
+        const TPoint nudge{press.X + (c.column ? 10 : 0), press.Y + (c.column ? 0 : 10)};
+        Simulate::MouseMove(grid, nudge, Qt::LeftButton);
+        ASSERT_EQ(grid->GridState(), c.column ? gsColMoving : gsRowMoving);
+        const int before = c.column ? grid->LeftCol() : grid->TopRow();
+        TPoint to = press;
+        if (c.column) to.X = c.back ? 5 : grid->Width() + 10;
+        else to.Y = c.back ? 3 : grid->Height() + 10;
+        Simulate::MouseMove(grid, to, Qt::LeftButton);
+        const int after = c.column ? grid->LeftCol() : grid->TopRow();
+        EXPECT_EQ(after, before + (c.back ? -1 : 1));
+        Simulate::Key(grid, Qt::Key_Escape);
+        Simulate::MouseUp(grid, press);
+    }
+}
+
+// What a press would select in, as the pointer shows it over the headers:
+// whole rows, whole columns, all, the selection grip, or nothing special on
+// a sizing border, a node's glyph or the floating footer's row.
+TEST_F(PointerKeys, TheSelectModeUnderThePointerFollowsTheHeadersAndTheirBorders)
+{
+    BrowseOnly();
+    grid->MouseActions()->SetRowSelect(true);
+    grid->MouseActions()->SetColSelect(true);
+    grid->MouseActions()->SetAllSelect(true);
+    grid->MouseActions()->SetPreciseNodeClick(false);
+    grid->SetOptions(grid->Options() + goColSizing + goRowSizing);
+    grid->AddNode(2, 2);
+    const TRect rowHeader = grid->CellRect(0, 5);
+    const TRect colHeader = grid->CellRect(3, 0);
+    struct Case {
+        const char* name;
+        TPoint at;
+        TMouseSelectMode mode;
+    } cases[] = {
+        {"row header", At(0, 5), TMouseSelectMode::msRow},
+        {"row header, on its bottom border", {rowHeader.Left + 10, rowHeader.Bottom - 1}, TMouseSelectMode::msNormal},
+        {"row header, 3 pixels off its border", {rowHeader.Left + 10, rowHeader.Bottom - 4}, TMouseSelectMode::msRow},
+        {"column header", At(3, 0), TMouseSelectMode::msColumn},
+        {"column header, near its right border", {colHeader.Right - 3, colHeader.Top + 5}, TMouseSelectMode::msNormal},
+        {"corner", At(0, 0), TMouseSelectMode::msAll},
+        {"a node's row header", At(0, 2), TMouseSelectMode::msNormal},
+        {"a data cell", At(3, 5), TMouseSelectMode::msNormal},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Simulate::MouseMove(grid, c.at);
+        EXPECT_EQ(grid->MouseSelectMode(), c.mode);
+    }
+    // The floating footer's row selects no rows.
+    grid->FloatingFooter()->SetFooterStyle(TFooterStyle::fsFixedLastRow);
+    grid->FloatingFooter()->SetVisible(true);
+    Settle();
+    const int last = grid->RowCount() - 1;
+    grid->SetTopRow(std::max(1, last - grid->VisibleRowCount() + 1));
+    Settle();
+    Simulate::MouseMove(grid, At(0, last));
+    EXPECT_EQ(grid->MouseSelectMode(), TMouseSelectMode::msNormal);
+    Simulate::MouseMove(grid, At(0, last - 1));
+    EXPECT_EQ(grid->MouseSelectMode(), TMouseSelectMode::msRow);
+    // The selection's grip.
+    grid->FloatingFooter()->SetVisible(false);
+    grid->SetSelectionRectangle(true);
+    grid->SetSelectionResizer(true);
+    grid->SetTopRow(1);
+    grid->GotoCell(3, 4);
+    Settle();
+    const TRect sel = grid->CellRect(3, 4);
+    Simulate::MouseMove(grid, {sel.Right - 3, sel.Bottom - 3});
+    EXPECT_EQ(grid->MouseSelectMode(), TMouseSelectMode::msResize);
+}
