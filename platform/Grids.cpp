@@ -110,7 +110,7 @@ bool IsPermutation(int First, const std::vector<int>& Order)
 template <class T, class U>
 void Gather(T* To, U* From, int First, const std::vector<int>& Order)
 {
-    constexpr int Ahead = 16;
+    constexpr int Ahead = 48;
     const int n = int(Order.size());
     const int* o = Order.data();
     for (int i = 0; i < n; ++i) {

@@ -1111,7 +1111,10 @@ void TZvStringGrid::ApplySortOrder(int First, const std::vector<int>& Order, int
         const std::vector<int>& from = xref.Values();
         moved.resize(from.size());
         std::copy(from.begin(), from.begin() + First, moved.begin());
-        for (int i = 0; i < n; ++i) moved[std::size_t(First + i)] = from[std::size_t(Order[std::size_t(i)])];
+        for (int i = 0; i < n; ++i) {
+            if (i + 32 < n) __builtin_prefetch(&from[std::size_t(Order[std::size_t(i + 32)])]);
+            moved[std::size_t(First + i)] = from[std::size_t(Order[std::size_t(i)])];
+        }
         std::copy(from.begin() + First + n, from.end(), moved.begin() + First + n);
         xref.SetValues(moved);
         KeepList(S, &TSortMemory::XRef, std::move(moved));
