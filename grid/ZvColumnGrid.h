@@ -352,6 +352,7 @@ public:
                                TAlignment& HA, TColor& MirrorColor, TColor& MirrorColorTo, TColor& ColorTo,
                                TBrush* ABrush, TFont* AFont) override;
     bool QueryColumnFilter(int Column) override;
+    bool ColumnOffersFilter(int Column) override;
     using TZvStringGrid::SelectFilterValue;
     void SelectFilterValue(int Column, int ItemIndex) override;
     void ConstrainColumnSize(int ACol, int& AWidth) override;

@@ -264,6 +264,12 @@ bool TZvColumnGrid::QueryColumnFilter(int Column)
     return true;
 }
 
+bool TZvColumnGrid::ColumnOffersFilter(int Column)
+{
+    const TGridColumnItem* item = ItemOf(Column);
+    return item && item->Filter()->Count() > 0;
+}
+
 void TZvColumnGrid::SelectFilterValue(int Column, int ItemIndex)
 {
     Q_UNUSED(Column);

@@ -342,6 +342,10 @@ public:
     virtual void QueryCheckTrue(int ACol, int ARow, String& Value);
     virtual void QueryCheckFalse(int ACol, int ARow, String& Value);
     virtual bool QueryColumnFilter(int Column);
+    // Whether the column's header offers a filter list, without building the
+    // list: painting and pointing ask it for every header cell, and a list of
+    // a large table's values takes a pass over every row.
+    virtual bool ColumnOffersFilter(int Column);
     void PaintCellBorders(int RCol, int ARow, TRect Rect);
 
     // ==== Hidden columns and rows, real and display indexes: ZvGridHidden.cpp ======================================

@@ -224,7 +224,7 @@ int TZvStringGrid::MeasureColumnContent(int ACol)
         int w = GetCellGraphicSize(c, r).X + GetCellTextSize(c, r, false, false).X;
         // The combo and filter queries name stored columns.
         if (dropDown && QueryHasComboBox(c, r)) w += 16;
-        if (FilterDropDownAuto() && r == FilterDropDownRow() && QueryColumnFilter(c)) w += 12;
+        if (FilterDropDownAuto() && r == FilterDropDownRow() && ColumnOffersFilter(c)) w += 12;
         if (sortShown && SortSettings()->Column() == ACol) {
             const int lastRow = r + CellSpan(ACol, r).Y;
             if (r == SortSettings()->Row() || lastRow == SortSettings()->Row()) w += 10;

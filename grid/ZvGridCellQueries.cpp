@@ -255,6 +255,19 @@ bool TZvStringGrid::QueryColumnFilter(int Column)
     return list->Count() > 0;
 }
 
+bool TZvStringGrid::ColumnOffersFilter(int Column)
+{
+    // A handler may add to the list or empty it: only the list it leaves tells.
+    if (OnGetColumnFilter) return QueryColumnFilter(Column);
+    if (!FilterDropDownAuto() || (Column < FixedCols() && FilterDropDownColumns() != TFilterDropDownColumns::fdAll))
+        return false;
+    // Every row, even a blank one, gives the automatic list an entry.
+    if (RowCount() - d->FFixedFooters - FixedRows() > 0 || !FilterService().FFilterDropDownClear.isEmpty()) return true;
+    if (FilterService().FFilterIncremental) return false;
+    return std::any_of(d->FGridItems.begin(), d->FGridItems.end(),
+                       [&](const auto& item) { return Column >= 0 && Column < item->Items()->Count(); });
+}
+
 void TZvStringGrid::InitialCellProperties(int ACol, int ARow, TCellGradientDirection& GD, bool& WW, TVAlignment& VA,
                                           TAlignment& HA, TColor& MirrorColor, TColor& MirrorColorTo, TColor& ColorTo,
                                           TBrush* ABrush, TFont* AFont)

@@ -392,7 +392,7 @@ void TZvStringGrid::HeaderClickSort(TGridCoord Cell, int X, int Y)
     const TRect r = CellRect(Cell.X, Cell.Y);
     if (Cell.Y == 0 && Options().Contains(goColSizing) && NearBorder(r, X)) return;
     if (X >= r.Right - 16 && ((d->FControlLook->FixedDropDownButton() && FireCanShowFixedDropDown(Cell.X)) ||
-                              QueryColumnFilter(RealColIndex(Cell.X))))
+                              ColumnOffersFilter(RealColIndex(Cell.X))))
         return;
     const TSortSettings* s = SortSettings();
     const TGridCoord press = MouseCoord(d->FPressPos.X, d->FPressPos.Y);

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -676,6 +677,47 @@ TEST_F(GridFilterList, TheHeaderButtonOpensAListOfTheColumnsValuesToPickFrom)
         Simulate::Click(list, ItemPoint(list, 3));   // pear
         EXPECT_EQ(Shown(), (Texts{"pear", "pear"})) << check;
         if (check) list->SetVisible(false);
+    }
+}
+
+// Headers are painted and pointed at without building their lists; the
+// quick answer must be the one the built list gives, whatever shapes it.
+TEST_F(GridFilterList, TheQuickAnswerWhetherAHeaderOffersAListMatchesTheBuiltList)
+{
+    struct Case {
+        const char* Name;
+        std::function<void()> Setup;
+    };
+    const std::vector<Case> cases = {
+        {"rows", [] {}},
+        {"fixed columns too", [&] { grid->SetFilterDropDownColumns(TFilterDropDownColumns::fdAll); }},
+        {"no automatic lists", [&] { grid->SetFilterDropDownAuto(false); }},
+        {"every row filtered out", [&] { FilterOn("nothing*"); }},
+        {"filtered out, incremental",
+         [&] {
+             grid->SetFilterIncremental(true);
+             FilterOn("nothing*");
+         }},
+        {"no rows, no clear entry",
+         [&] {
+             grid->SetRowCount(1);
+             grid->SetFilterDropDownClear(String());
+         }},
+        {"no rows, a clear entry", [&] { grid->SetRowCount(1); }},
+        {"a handler empties column 2",
+         [&] {
+             grid->OnGetColumnFilter = [](TObject*, int c, TStringList* list) {
+                 if (c == 2) list->Clear();
+             };
+         }},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        c.Setup();
+        for (int col = 0; col < grid->AllColCount(); ++col) {
+            const bool quick = grid->ColumnOffersFilter(col);
+            EXPECT_EQ(quick, grid->QueryColumnFilter(col)) << c.Name << ", column " << col;
+        }
     }
 }
 
