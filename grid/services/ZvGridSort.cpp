@@ -1023,8 +1023,6 @@ struct TRowMarks {
         if (Selected) {
             std::vector<bool>& sel = *Selected;
             const auto key = [&](int r) { return Persistent ? G.RealRowIndex(r) : r; };
-            std::map<int, int> keyMoves;
-            for (const auto& [from, at] : Moves) keyMoves[key(from)] = key(at);
             MoveRowFlags(
                 Moves, key, [&](int k) { return k >= 0 && k < int(sel.size()) && sel[std::size_t(k)]; },
                 [&](int k, bool flag) {
@@ -1032,9 +1030,20 @@ struct TRowMarks {
                     if (k >= int(sel.size())) sel.resize(std::size_t(k) + 1, false);
                     sel[std::size_t(k)] = flag;
                 });
-            for (int i = 0; i < Picked->Count(); ++i) {
-                const auto it = keyMoves.find(Picked->Items(i));
-                if (it != keyMoves.end()) Picked->SetItems(i, it->second);
+            if (Picked->Count() > 0) {
+                // Where each key went, looked up by key: a sort moves up to every row.
+                std::vector<int> keyMoves;
+                for (const auto& [from, at] : Moves) {
+                    const int k = key(from);
+                    if (k < 0) continue;
+                    if (k >= int(keyMoves.size())) keyMoves.resize(std::size_t(k) + 1, -1);
+                    keyMoves[std::size_t(k)] = key(at);
+                }
+                for (int i = 0; i < Picked->Count(); ++i) {
+                    const int k = Picked->Items(i);
+                    if (k >= 0 && k < int(keyMoves.size()) && keyMoves[std::size_t(k)] >= 0)
+                        Picked->SetItems(i, keyMoves[std::size_t(k)]);
+                }
             }
         }
         if (Modified) {
