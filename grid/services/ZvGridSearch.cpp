@@ -304,10 +304,13 @@ void TZvGridSearch::GotoFound(TPoint Cell)
                     break;
                 }
             }
+            // Hidden by other means, the row has no shown index: mapping it
+            // would name the shown row that took its place.
+            if (g.IsHiddenRow(row)) return;
         }
         row = g.DisplRowIndex(row);
     }
-    if (row < 0 || row >= g.RowCount()) return;   // still hidden by a filter: nothing to show
+    if (row < 0 || row >= g.RowCount()) return;   // filtered out of the shown rows: nothing to show
     const int col = std::min(Cell.X, g.ColCount() - 1);
     if (g.MouseActions()->DisjunctRowSelect()) {
         g.ClearRowSelect();
@@ -351,11 +354,12 @@ TPoint TZvStringGrid::FindFirst(const String& s, TFindParameters FindParams)
 
 TPoint TZvStringGrid::FindNext()
 {
-    // After the last match the search cell stays on it, so asking again finds
-    // nothing again instead of starting over at the top.
+    // Past the last match the search cell becomes (-1, -1) like the answer,
+    // and asking again answers nothing again instead of starting over at the top.
     TZvGridSearch& search = SearchService();
     if (search.FSearchCell == NoCell) return NoCell;
-    return Find(search.FSearchCell, search.FFindText, search.FFindParams);
+    search.FSearchCell = Find(search.FSearchCell, search.FFindText, search.FFindParams);
+    return search.FSearchCell;
 }
 
 int TZvStringGrid::Replace(const String& OrigStr, const String& NewStr, TFindParameters FindParams)

@@ -29,6 +29,13 @@ struct GridSearch : GridOnForm {
         grid->SetColCount(4);
         grid->SetRowCount(4);
     }
+    // Six rows named in column 1, "needle" in cell (2, 4): the fixture for finding hidden rows.
+    void SixRowsWithANeedleInRow4()
+    {
+        grid->SetRowCount(6);
+        for (int r = 1; r < 6; ++r) grid->SetCells(1, r, QStringLiteral("row %1").arg(r));
+        grid->SetCells(2, 4, "needle");
+    }
     // Every match from FindFirst on, as FindNext hands them out.
     Cells Walk(const String& text, TFindParameters params)
     {
@@ -68,6 +75,7 @@ TEST_F(GridWalk, FindVisitsMatchesInWalkOrderAndDoesNotWrap)
         EXPECT_EQ(Walk("x", k.Params), k.Expected) << k.Name;
         // Past the last match FindNext keeps answering nothing instead of starting over.
         EXPECT_EQ(grid->FindNext(), (TPoint{-1, -1})) << k.Name;
+        EXPECT_EQ(grid->SearchCell(), (TPoint{-1, -1})) << k.Name;
         EXPECT_EQ(grid->FindNext(), (TPoint{-1, -1})) << k.Name;
     }
 }
@@ -206,9 +214,7 @@ TEST_F(GridSearch, TwoDoubleQuotesFindTheFirstEmptyCell)
 
 TEST_F(GridSearch, FindReachesHiddenRowsAndOpensTheirNode)
 {
-    grid->SetRowCount(6);
-    for (int r = 1; r < 6; ++r) grid->SetCells(1, r, QStringLiteral("row %1").arg(r));
-    grid->SetCells(2, 4, "needle");
+    SixRowsWithANeedleInRow4();
     grid->AddNode(2, 3);   // rows 2 to 4
     grid->ContractNode(2);
     ASSERT_EQ(grid->RowCount(), 4);
@@ -217,6 +223,39 @@ TEST_F(GridSearch, FindReachesHiddenRowsAndOpensTheirNode)
     EXPECT_EQ(p, (TPoint{2, 4}));
     EXPECT_EQ(grid->RowCount(), 6);
     EXPECT_EQ(grid->Cells(2, grid->Row()), String("needle"));
+}
+
+// A found row no node covers stays hidden: the node search ends after the shown
+// rows, and the current cell does not jump to the shown row that took its place.
+TEST_F(GridSearch, AHiddenFoundRowNoNodeCoversLeavesTheCurrentCell)
+{
+    SixRowsWithANeedleInRow4();
+    grid->AddNode(1, 2);   // rows 1 and 2
+    grid->ContractNode(1);
+    grid->HideRow(4);      // stored rows 2 and 4 hidden: shown row 3 is stored row 5
+    ASSERT_TRUE(grid->IsHiddenRow(4));
+    grid->SetCol(1);
+    grid->SetRow(1);
+    const int rows = grid->RowCount();
+    EXPECT_EQ(grid->Find({-1, -1}, "needle", {fnIncludeHiddenRows, fnAutoGoto}), (TPoint{2, 4}));
+    EXPECT_EQ(grid->RowCount(), rows);   // the node over rows 1 and 2 stays shut
+    EXPECT_EQ(grid->Col(), 1);
+    EXPECT_EQ(grid->Row(), 1);
+}
+
+// A found row near the bottom edge is pulled one row clear of it.
+TEST_F(GridSearch, AutoGotoKeepsTheFoundRowOffTheBottomEdge)
+{
+    grid->SetRowCount(100);
+    grid->SetCells(2, 60, "needle");
+    ASSERT_LT(grid->VisibleRowCount(), 50);
+    grid->SetRow(60);
+    const int justInView = grid->TopRow();
+    grid->SetRow(1);
+    grid->SetTopRow(1);
+    EXPECT_EQ(grid->Find({-1, -1}, "needle", {fnAutoGoto}), (TPoint{2, 60}));
+    EXPECT_EQ(grid->Row(), 60);
+    EXPECT_EQ(grid->TopRow(), justInView + 1);
 }
 
 TEST_F(GridSearch, ReplaceChangesEveryOccurrenceAndCountsTheCells)
@@ -342,6 +381,46 @@ TEST_F(GridSearch, HighlightThenUnhighlightGivesEveryTextBack)
         EXPECT_EQ(grid->Cells(2, 1), String("nothing")) << k.Text;
         grid->UnHilightInGrid(false);
         EXPECT_EQ(grid->Cells(1, 1), String(k.Text)) << k.Text;
+    }
+}
+
+// Only cells holding an occurrence are written when highlighting, and only
+// cells holding the tag when taking it out: every other cell keeps the very
+// text it held (its storage is not replaced), and the round trip gives back
+// every text byte for byte.
+TEST_F(GridSearch, HighlightWritesOnlyCellsWithAnOccurrenceOrTheTag)
+{
+    struct Case {
+        const char* Text;
+        bool Holds;   // holds an "a" in some case
+    };
+    const Case cases[] = {
+        {"<", false},        {"&", false},         {"&lt;", false},        {"<b>x</b>", false},
+        {"<e>x</e>", false}, {"", false},          {"&gt;", false},        {"x > y", false},
+        {"a<b", true},       {"x & a", true},      {"&lt;a", true},        {"<i>a</i> &amp; <u>b</u>", true},
+        {"<e>a</e>", true},  {"A & a", true},      {"\"a\"", true},      {"&amp;", true},
+    };
+    grid->SetColCount(5);
+    grid->SetRowCount(5);
+    const auto cellOf = [](int i) { return TPoint{1 + i % 4, 1 + i / 4}; };
+    const auto storage = [&](int i) { return grid->Store().TextRef(cellOf(i).X, cellOf(i).Y).constData(); };
+    const auto text = [&](int i) { return grid->Cells(cellOf(i).X, cellOf(i).Y); };
+    const int n = int(std::size(cases));
+    for (int i = 0; i < n; ++i) grid->SetCells(cellOf(i).X, cellOf(i).Y, cases[i].Text);
+    std::vector<const QChar*> before;
+    for (int i = 0; i < n; ++i) before.push_back(storage(i));
+
+    grid->HilightInGrid(false, false, "a");
+    std::vector<const QChar*> tagged;
+    for (int i = 0; i < n; ++i) {
+        tagged.push_back(storage(i));
+        EXPECT_EQ(text(i) != String(cases[i].Text), cases[i].Holds) << cases[i].Text;
+        EXPECT_EQ(storage(i) == before[i], !cases[i].Holds) << cases[i].Text;
+    }
+    grid->UnHilightInGrid(false);
+    for (int i = 0; i < n; ++i) {
+        EXPECT_EQ(text(i), String(cases[i].Text)) << cases[i].Text;
+        EXPECT_EQ(storage(i) == tagged[i], !cases[i].Holds) << cases[i].Text;
     }
 }
 
