@@ -283,6 +283,29 @@ TEST_F(GridSearch, ReplaceChangesEveryOccurrenceAndCountsTheCells)
     fill();
     EXPECT_EQ(grid->Replace("cat", "catcat", {}), 3);
     EXPECT_EQ(grid->Cells(1, 1), String("a catcat"));
+
+    // Showing modified rows, the rows of the changed cells are flagged, no other.
+    fill();
+    grid->ShowModified()->SetEnabled(true);
+    EXPECT_EQ(grid->Replace("cat", "owl", {fnMatchCase}), 2);
+    for (int r = 1; r < 4; ++r) EXPECT_EQ(grid->GetRowModified(r), r == 1) << r;
+}
+
+// Replace reaches hidden rows with the parameter that includes them, and leaves the current cell.
+TEST_F(GridSearch, ReplaceReachesHiddenRowsAndMovesNothing)
+{
+    SixRowsWithANeedleInRow4();
+    grid->SetCells(3, 1, "needle");
+    grid->HideRow(4);
+    grid->SetCol(1);
+    grid->SetRow(2);
+    EXPECT_EQ(grid->Replace("needle", "pin", {fnAutoGoto}), 1);
+    EXPECT_EQ(grid->Cells(3, 1), String("pin"));
+    EXPECT_EQ(grid->Replace("needle", "pin", {fnIncludeHiddenRows, fnAutoGoto}), 1);
+    grid->UnHideRow(4);
+    EXPECT_EQ(grid->Cells(2, 4), String("pin"));
+    EXPECT_EQ(grid->Col(), 1);
+    EXPECT_EQ(grid->Row(), 2);
 }
 
 TEST_F(GridSearch, TypedKeySearchNeedsTwoRows)
