@@ -8,12 +8,16 @@
 
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridOptions.h"
+#include "grid/ZvCheckBox.h"
+#include "grid/services/panels/ZvSearchPanel.h"
+#include "grid/support/ZvGridButton.h"
 #include "platform/Forms.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -352,6 +356,56 @@ TEST_F(GridSearch, TypedKeySearchReadsTheSortedColumn)
         if (k.IndexColumn >= 0) grid->SortIndexes()->AddIndex(k.IndexColumn, true);
         EXPECT_EQ(grid->Search(k.Typed), k.Row) << k.Name;
     }
+}
+
+// ---- The search footer --------------------------------------------------------------------------------------
+// The footer's buttons step through the matches and say which way they went;
+// past the last match the next press starts at the top again. Typing reaches
+// into hidden rows when the footer says so, and the match-case box is heard.
+TEST_F(GridSearch, TheFooterStepsBothWaysReachesHiddenRowsAndMatchesCase)
+{
+    SixRowsWithANeedleInRow4();
+    grid->SetCells(3, 2, "Needle");
+    grid->SearchFooter()->SetVisible(true);
+    TSearchPanel& panel = *grid->SearchPanel();
+    TRetEdit* edit = panel.SearchEdit();
+    edit->SetFocus();
+    std::vector<std::tuple<TPoint, TSearchAction>> heard;
+    grid->OnSearchFooterAction = [&](TObject*, const String&, int ACol, int ARow, TSearchAction a) {
+        heard.emplace_back(TPoint{ACol, ARow}, a);
+    };
+    using H = std::vector<std::tuple<TPoint, TSearchAction>>;
+    using enum TSearchAction;
+
+    Simulate::Type(edit, "needle");   // column by column: (2, 4), then (3, 2)
+    EXPECT_EQ(heard.back(), std::make_tuple(TPoint{2, 4}, saFindFirst));
+    heard.clear();
+    Simulate::Click(panel.ForwardButton(), {10, 10});
+    Simulate::Click(panel.ForwardButton(), {10, 10});
+    Simulate::Click(panel.ForwardButton(), {10, 10});
+    Simulate::Click(panel.BackwardButton(), {10, 10});
+    EXPECT_EQ(heard, (H{{{3, 2}, saFindNext}, {{-1, -1}, saFindNext}, {{2, 4}, saFindNext}, {{-1, -1}, saFindPrevious}}));
+
+    // The case to match, ticked in the footer.
+    panel.MatchCaseBox()->SetChecked(true);
+    edit->SetText("");
+    Simulate::Type(edit, "Needle");
+    EXPECT_EQ(std::get<0>(heard.back()), (TPoint{3, 2}));
+    panel.MatchCaseBox()->SetChecked(false);
+
+    // Hidden under a shut node, the row is found and its node opened only when the footer reaches hidden rows.
+    grid->SetCells(3, 2, "");
+    grid->AddNode(3, 2);   // rows 3 and 4
+    grid->ContractNode(3);
+    edit->SetText("");
+    Simulate::Type(edit, "needle");
+    EXPECT_EQ(edit->Color(), clRed);
+    grid->SearchFooter()->SetSearchHiddenRows(true);
+    edit->SetText("");
+    Simulate::Type(edit, "needle");
+    EXPECT_EQ(edit->Color(), clWindow);
+    EXPECT_EQ(grid->RowCount(), 6);
+    EXPECT_EQ(grid->Cells(grid->Col(), grid->Row()), String("needle"));
 }
 
 // A descendant's progress hook hears the start, every tested cell's row, and how the search ended.
