@@ -311,7 +311,12 @@ void TZvGridSearch::GotoFound(TPoint Cell)
         row = g.DisplRowIndex(row);
     }
     if (row < 0 || row >= g.RowCount()) return;   // filtered out of the shown rows: nothing to show
-    const int col = std::min(Cell.X, g.ColCount() - 1);
+    // A walk through hidden columns names stored columns: the current column
+    // is where that one shows, and stays put when it is hidden.
+    int col = Cell.X;
+    if (FFindParams.Contains(fnIncludeHiddenColumns))
+        col = g.IsHiddenColumn(col) ? g.Col() : g.DisplColIndex(col);
+    col = std::min(col, g.ColCount() - 1);
     if (g.MouseActions()->DisjunctRowSelect()) {
         g.ClearRowSelect();
         g.SetRowSelect(row, true);

@@ -247,6 +247,25 @@ TEST_F(GridSearch, AHiddenFoundRowNoNodeCoversLeavesTheCurrentCell)
     EXPECT_EQ(grid->Row(), 1);
 }
 
+// Reaching into hidden columns the walk names stored columns: the found cell
+// is made current in the column it shows in, and a hidden one moves only the row.
+TEST_F(GridSearch, AutoGotoShowsAStoredColumnWhereItStands)
+{
+    grid->SetColCount(6);
+    grid->SetCells(4, 2, "needle");
+    grid->SetCells(2, 3, "hidden needle");
+    grid->HideColumn(2);   // stored column 4 shows as column 3
+    grid->SetCol(1);
+    grid->SetRow(1);
+    EXPECT_EQ(grid->Find({-1, -1}, "needle", {fnIncludeHiddenColumns, fnAutoGoto}), (TPoint{2, 3}));
+    EXPECT_EQ(grid->Col(), 1);
+    EXPECT_EQ(grid->Row(), 3);
+    EXPECT_EQ(grid->FindNext(), (TPoint{4, 2}));
+    EXPECT_EQ(grid->Col(), 3);
+    EXPECT_EQ(grid->Row(), 2);
+    EXPECT_EQ(grid->Cells(grid->RealColIndex(grid->Col()), grid->Row()), String("needle"));
+}
+
 // A found row near the bottom edge is pulled one row clear of it.
 TEST_F(GridSearch, AutoGotoKeepsTheFoundRowOffTheBottomEdge)
 {
