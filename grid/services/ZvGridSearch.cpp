@@ -199,7 +199,9 @@ TPoint TZvGridSearch::Walk(TPoint StartCell, bool Wide)
     const bool pinRow = p.Contains(fnFindInCurrentRow) || p.Contains(fnFindInPresetRow);
     const bool pinCol = p.Contains(fnFindInCurrentCol) || p.Contains(fnFindInPresetCol);
     if (pinRow) r0 = r1 = p.Contains(fnFindInCurrentRow) ? g.Row() : FFindRow;
-    if (pinCol) c0 = c1 = p.Contains(fnFindInCurrentCol) ? g.Col() : FFindCol;
+    // The current column is a shown one; a walk through hidden columns counts stored ones.
+    const int currentCol = p.Contains(fnIncludeHiddenColumns) ? g.RealColIndex(g.Col()) : g.Col();
+    if (pinCol) c0 = c1 = p.Contains(fnFindInCurrentCol) ? currentCol : FFindCol;
     if (c0 > c1 || r0 > r1) return NoCell;
 
     // Cells are numbered in walk order: line by line (rows, or columns

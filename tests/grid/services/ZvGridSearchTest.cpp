@@ -264,6 +264,10 @@ TEST_F(GridSearch, AutoGotoShowsAStoredColumnWhereItStands)
     EXPECT_EQ(grid->Col(), 3);
     EXPECT_EQ(grid->Row(), 2);
     EXPECT_EQ(grid->Cells(grid->RealColIndex(grid->Col()), grid->Row()), String("needle"));
+    // The current column pins the walk to the stored column it shows.
+    EXPECT_EQ(grid->Find({-1, -1}, "needle", {fnIncludeHiddenColumns, fnFindInCurrentCol}), (TPoint{4, 2}));
+    grid->SetCol(2);   // stored column 3, empty
+    EXPECT_EQ(grid->Find({-1, -1}, "needle", {fnIncludeHiddenColumns, fnFindInCurrentCol}), (TPoint{-1, -1}));
 }
 
 // A found row near the bottom edge is pulled one row clear of it.
