@@ -152,9 +152,10 @@ bool TZvGridSearch::CellMatches(int ACol, int ARow, bool Wide)
     const String* shown = Wide || p.Contains(fnIncludeHiddenRows) ? nullptr : g.StoredDisplText(col, ARow);
     String made;
     if (!shown) {
-        made = Wide                                 ? g.GetWideCells(col, ARow)
-               : p.Contains(fnIncludeHiddenRows) ? g.GetCellsEx(col, ARow)
-                                                 : g.GetCellEx(col, ARow);
+        // A wide walk through hidden rows reads them too, rather than finding them empty.
+        const bool hiddenRows = p.Contains(fnIncludeHiddenRows);
+        made = Wide ? (hiddenRows ? g.GetWideCellsEx(col, ARow) : g.GetWideCells(col, ARow))
+                    : (hiddenRows ? g.GetCellsEx(col, ARow) : g.GetCellEx(col, ARow));
         shown = &made;
     }
     if (!Wide && p.Contains(fnIgnoreHTMLTags) && shown->contains(u'<')) {

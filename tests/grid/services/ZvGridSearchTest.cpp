@@ -206,6 +206,30 @@ TEST_F(GridSearch, ALongWalkStopsOnEveryMatchUpToItsEnd)
     EXPECT_EQ(Walk("hit", {fnDirectionLeftRight}), down);
 }
 
+// The wide search reads the texts as they are, tags and all, reaches hidden
+// rows when asked, and moves no row off the bottom edge.
+TEST_F(GridSearch, FindWideMatchesTheWholeTextAndReachesHiddenRows)
+{
+    SixRowsWithANeedleInRow4();
+    grid->SetCells(3, 2, u"<b>bo</b>ld \u00E9t\u00E9"_s);
+    grid->HideRow(4);
+    struct Case {
+        const char* Name;
+        String Search;
+        TFindParameters Params;
+        TPoint Found;
+    };
+    const Case cases[] = {
+        {"tags stay in", "b>b", {fnIgnoreHTMLTags}, {3, 2}},
+        {"so the visible text is cut", "bold", {fnIgnoreHTMLTags}, {-1, -1}},
+        {"case by the letters", u"\u00C9T\u00C9"_s, {}, {3, 2}},
+        {"the case to match", u"\u00C9T\u00C9"_s, {fnMatchCase}, {-1, -1}},
+        {"a hidden row left out", "needle", {}, {-1, -1}},
+        {"a hidden row reached", "needle", {fnIncludeHiddenRows}, {2, 4}},
+    };
+    for (const Case& k : cases) EXPECT_EQ(grid->FindWide({-1, -1}, k.Search, k.Params), k.Found) << k.Name;
+}
+
 TEST_F(GridSearch, TwoDoubleQuotesFindTheFirstEmptyCell)
 {
     for (int c = 1; c < 4; ++c)
