@@ -132,6 +132,21 @@ TEST_F(GridWalk, AutoGotoMakesTheFoundCellCurrent)
     EXPECT_EQ(grid->Col(), 3);
 }
 
+// Selecting rows one by one, the found row becomes the only selected row and the current one.
+TEST_F(GridWalk, AutoGotoSelectsTheFoundRowAlone)
+{
+    grid->MouseActions()->SetDisjunctRowSelect(true);
+    grid->SetRowSelect(1, true);
+    grid->SetRowSelect(3, true);
+    grid->SetRow(1);
+    EXPECT_EQ(grid->Find({-1, -1}, "x", {fnAutoGoto, fnDirectionLeftRight, fnBackward}), (TPoint{1, 3}));
+    EXPECT_EQ(grid->Row(), 3);
+    for (int r = 1; r < 4; ++r) EXPECT_EQ(grid->GetRowSelect(r), r == 3) << r;
+    EXPECT_EQ(grid->FindNext(), (TPoint{2, 2}));
+    EXPECT_EQ(grid->Row(), 2);
+    for (int r = 1; r < 4; ++r) EXPECT_EQ(grid->GetRowSelect(r), r == 2) << r;
+}
+
 TEST_F(GridSearch, CellsMatchAsTheParametersSay)
 {
     struct Case {
