@@ -132,6 +132,15 @@ TEST_F(GridWalk, AutoGotoMakesTheFoundCellCurrent)
     EXPECT_EQ(grid->Col(), 3);
 }
 
+// An ignored column is passed over row by row, yet searched column by column.
+TEST_F(GridWalk, IgnoredColumnsAreLeftOutOfTheRowWiseWalkOnly)
+{
+    grid->IgnoreColumns()->Add(1);
+    EXPECT_EQ(Walk("x", {fnDirectionLeftRight}), (Cells{{3, 1}, {2, 2}}));
+    EXPECT_EQ(Walk("x", {fnDirectionLeftRight, fnBackward}), (Cells{{2, 2}, {3, 1}}));
+    EXPECT_EQ(Walk("x", {}), (Cells{{1, 1}, {1, 3}, {2, 2}, {3, 1}}));
+}
+
 // Selecting rows one by one, the found row becomes the only selected row and the current one.
 TEST_F(GridWalk, AutoGotoSelectsTheFoundRowAlone)
 {
