@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <tuple>
@@ -569,6 +570,29 @@ TEST_F(GridSearch, HighlightWritesOnlyCellsWithAnOccurrenceOrTheTag)
     for (int i = 0; i < n; ++i) {
         EXPECT_EQ(text(i), String(cases[i].Text)) << cases[i].Text;
         EXPECT_EQ(storage(i) == tagged[i], !cases[i].Holds) << cases[i].Text;
+    }
+}
+
+// Texts made of markup's own characters, highlighted and un-highlighted in a
+// cell, come back byte for byte, for either tag and either case rule.
+TEST_F(GridSearch, AnyTextSurvivesAHighlightRoundTrip)
+{
+    const String alphabet = QStringLiteral("aAb<>&;/ltgmpqu\"# ");
+    const String searches[] = {"a", "<", "&", ";", "lt", "&lt;", "a b", ">"};
+    std::uint32_t seed = 12345;
+    const auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+    for (int i = 0; i < 3000; ++i) {
+        String text;
+        for (int n = int(next() >> 28); n > 0; --n) text += alphabet[int((next() >> 8) % alphabet.size())];
+        const String& search = searches[(next() >> 8) % std::size(searches)];
+        const bool doCase = (next() >> 9) & 1, mark = (next() >> 10) & 1;
+        grid->SetCells(1, 1, text);
+        if (mark) grid->MarkInCell(doCase, search, 1, 1);
+        else grid->HilightInCell(doCase, search, 1, 1);
+        const String tagged = grid->Cells(1, 1);
+        if (mark) grid->UnMarkInCell(1, 1);
+        else grid->UnHilightInCell(1, 1);
+        ASSERT_EQ(grid->Cells(1, 1), text) << "search " << search.toStdString() << " tagged " << tagged.toStdString();
     }
 }
 
