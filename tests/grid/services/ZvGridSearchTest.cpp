@@ -521,6 +521,10 @@ TEST_F(GridSearch, HighlightThenUnhighlightGivesEveryTextBack)
         {"say \"hi\" A", "a", "s<hi>a</hi>y &quot;hi&quot; <hi>A</hi>"},
         {"<b>bold</b> a", "bold", "<b><hi>bold</hi></b> a"},
         {"<i>x &amp; y</i>", "&", "<i>x <hi>&amp;</hi> y</i>"},
+        // Markup keeps its tags beside a stray ">", and no tag goes inside an entity.
+        {"<b>x > a</b>", "a", "<b>x > <hi>a</hi></b>"},
+        {"<b>a&amp;b</b>", "a", "<b><hi>a</hi>&amp;b</b>"},
+        {"<b>A&lt;b</b>", "a<", "<b><hi>A&lt;</hi>b</b>"},
     };
     for (const Case& k : cases) {
         grid->SetCells(1, 1, k.Text);
@@ -584,6 +588,8 @@ TEST_F(GridSearch, AnyTextSurvivesAHighlightRoundTrip)
     for (int i = 0; i < 3000; ++i) {
         String text;
         for (int n = int(next() >> 28); n > 0; --n) text += alphabet[int((next() >> 8) % alphabet.size())];
+        // Every other text is markup for sure.
+        if (i % 2) text = QStringLiteral("<b>") + text + QStringLiteral("</b>");
         const String& search = searches[(next() >> 8) % std::size(searches)];
         const bool doCase = (next() >> 9) & 1, mark = (next() >> 10) & 1;
         grid->SetCells(1, 1, text);
