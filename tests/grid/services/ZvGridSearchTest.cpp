@@ -599,6 +599,15 @@ TEST_F(GridSearch, AnyTextSurvivesAHighlightRoundTrip)
         if (mark) grid->UnMarkInCell(1, 1);
         else grid->UnHilightInCell(1, 1);
         ASSERT_EQ(grid->Cells(1, 1), text) << "search " << search.toStdString() << " tagged " << tagged.toStdString();
+
+        // Both tags at once, taken out in either order.
+        const String& other = searches[(next() >> 8) % std::size(searches)];
+        grid->MarkInCell(doCase, search, 1, 1);
+        grid->HilightInCell(!doCase, other, 1, 1);
+        const String both = grid->Cells(1, 1);
+        if (mark) grid->UnMarkInCell(1, 1), grid->UnHilightInCell(1, 1);
+        else grid->UnHilightInCell(1, 1), grid->UnMarkInCell(1, 1);
+        ASSERT_EQ(grid->Cells(1, 1), text) << "tagged " << both.toStdString();
     }
 }
 
