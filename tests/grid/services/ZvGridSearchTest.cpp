@@ -278,6 +278,23 @@ TEST_F(GridSearch, FindReachesHiddenRowsAndOpensTheirNode)
     EXPECT_EQ(grid->Cells(2, grid->Row()), String("needle"));
 }
 
+// A found row inside a shut node that sits inside another shut node shows
+// once both open.
+TEST_F(GridSearch, FindOpensNestedNodesOverAHiddenFoundRow)
+{
+    grid->SetRowCount(8);
+    for (int r = 1; r < 8; ++r) grid->SetCells(1, r, QStringLiteral("row %1").arg(r));
+    grid->SetCells(2, 5, "needle");
+    grid->AddNode(1, 6);   // rows 1 to 6
+    grid->AddNode(4, 3);   // rows 4 to 6, inside
+    grid->ContractNode(4);
+    grid->ContractNode(1);
+    ASSERT_EQ(grid->RowCount(), 3);
+    EXPECT_EQ(grid->Find({-1, -1}, "needle", {fnIncludeHiddenRows, fnAutoGoto}), (TPoint{2, 5}));
+    EXPECT_EQ(grid->RowCount(), 8);
+    EXPECT_EQ(grid->Cells(2, grid->Row()), String("needle"));
+}
+
 // A found row no node covers stays hidden: the node search ends after the shown
 // rows, and the current cell does not jump to the shown row that took its place.
 TEST_F(GridSearch, AHiddenFoundRowNoNodeCoversLeavesTheCurrentCell)
