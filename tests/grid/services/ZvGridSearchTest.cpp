@@ -336,7 +336,7 @@ TEST_F(GridSearch, AutoGotoShowsAStoredColumnWhereItStands)
     EXPECT_EQ(grid->Find({-1, -1}, "needle", {fnIncludeHiddenColumns, fnFindInCurrentCol}), (TPoint{-1, -1}));
 }
 
-// A found row near the bottom edge is pulled one row clear of it.
+// A found row near the bottom edge is pulled clear of it, and of a floating footer.
 TEST_F(GridSearch, AutoGotoKeepsTheFoundRowOffTheBottomEdge)
 {
     grid->SetRowCount(100);
@@ -349,6 +349,16 @@ TEST_F(GridSearch, AutoGotoKeepsTheFoundRowOffTheBottomEdge)
     EXPECT_EQ(grid->Find({-1, -1}, "needle", {fnAutoGoto}), (TPoint{2, 60}));
     EXPECT_EQ(grid->Row(), 60);
     EXPECT_EQ(grid->TopRow(), justInView + 1);
+    // A floating footer covers two more rows: the found row is pulled three rows clear.
+    grid->FloatingFooter()->SetVisible(true);
+    grid->SetRow(1);
+    grid->SetTopRow(1);
+    grid->SetRow(60);
+    const int besideFooter = grid->TopRow();
+    grid->SetRow(1);
+    grid->SetTopRow(1);
+    EXPECT_EQ(grid->Find({-1, -1}, "needle", {fnAutoGoto}), (TPoint{2, 60}));
+    EXPECT_EQ(grid->TopRow(), besideFooter + 3);
 }
 
 TEST_F(GridSearch, ReplaceChangesEveryOccurrenceAndCountsTheCells)
