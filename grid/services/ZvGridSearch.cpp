@@ -33,6 +33,48 @@ String HighlightSourceText(TZvStringGrid& Grid, int ACol, int ARow)
 String OpenTag(const String& Tag) { return u'<' + Tag + u'>'; }
 String CloseTag(const String& Tag) { return QStringLiteral("</") + Tag + u'>'; }
 
+// Markup is tagged in the text it shows: the characters outside its tags,
+// an entity counting as the one character it stands for. Each occurrence's
+// tags go around whole characters of the markup, so no tag lands inside an
+// entity or a tag, and nothing of the markup is rewritten: taking the tags out
+// again gives it back as it was.
+String TagOccurrencesInMarkup(const String& Text, const String& Search, const String& Tag, Qt::CaseSensitivity cs)
+{
+    String shown;
+    std::vector<std::pair<qsizetype, qsizetype>> spans;   // where each shown character stands in the markup
+    for (qsizetype i = 0; i < Text.size();) {
+        if (Text[i] == u'<') {
+            const qsizetype close = Text.indexOf(u'>', i);
+            if (close > i) {
+                i = close + 1;
+                continue;
+            }
+        }
+        qsizetype end = i + 1;
+        QChar c = Text[i];
+        if (c == u'&') {
+            const qsizetype semi = Text.indexOf(u';', i);
+            if (semi > i && semi - i <= 10) {
+                const String decoded = HTMLUnescape(Text.mid(i, semi - i + 1), false);
+                if (decoded.size() == 1) c = decoded[0], end = semi + 1;
+            }
+        }
+        shown += c;
+        spans.emplace_back(i, end);
+        i = end;
+    }
+    std::vector<std::pair<qsizetype, qsizetype>> hits;
+    for (qsizetype p = shown.indexOf(Search, 0, cs); p >= 0; p = shown.indexOf(Search, p + Search.size(), cs))
+        hits.emplace_back(spans[std::size_t(p)].first, spans[std::size_t(p + Search.size() - 1)].second);
+    String out = Text;
+    // From the last occurrence back, so the places before stay where they are.
+    for (auto it = hits.rbegin(); it != hits.rend(); ++it) {
+        out.insert(it->second, CloseTag(Tag));
+        out.insert(it->first, OpenTag(Tag));
+    }
+    return out;
+}
+
 // Plain text gets its "<", ">", "&" and quotes escaped once tags stand in it,
 // occurrence by occurrence in the text as typed, so that no tag lands inside an
 // entity; markup keeps its own escaping and is tagged in its visible text.
@@ -41,7 +83,7 @@ String TagOccurrences(const String& Text, const String& Search, const String& Ta
 {
     if (Search.isEmpty()) return Text;
     const Qt::CaseSensitivity cs = DoCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    if (CellTextKind(Text, true) == ctHTML) return HighlightHTMLText(Text, HTMLEscape(Search, false), Tag, DoCase);
+    if (CellTextKind(Text, true) == ctHTML) return TagOccurrencesInMarkup(Text, Search, Tag, cs);
     qsizetype p = Text.indexOf(Search, 0, cs);
     if (p < 0) return Text;
     String out;
@@ -152,9 +194,10 @@ bool TZvGridSearch::CellMatches(int ACol, int ARow, bool Wide)
     const String* shown = Wide || p.Contains(fnIncludeHiddenRows) ? nullptr : g.StoredDisplText(col, ARow);
     String made;
     if (!shown) {
-        made = Wide                                 ? g.GetWideCells(col, ARow)
-               : p.Contains(fnIncludeHiddenRows) ? g.GetCellsEx(col, ARow)
-                                                 : g.GetCellEx(col, ARow);
+        // A wide walk through hidden rows reads them too, rather than finding them empty.
+        const bool hiddenRows = p.Contains(fnIncludeHiddenRows);
+        made = Wide ? (hiddenRows ? g.GetWideCellsEx(col, ARow) : g.GetWideCells(col, ARow))
+                    : (hiddenRows ? g.GetCellsEx(col, ARow) : g.GetCellEx(col, ARow));
         shown = &made;
     }
     if (!Wide && p.Contains(fnIgnoreHTMLTags) && shown->contains(u'<')) {
@@ -199,7 +242,9 @@ TPoint TZvGridSearch::Walk(TPoint StartCell, bool Wide)
     const bool pinRow = p.Contains(fnFindInCurrentRow) || p.Contains(fnFindInPresetRow);
     const bool pinCol = p.Contains(fnFindInCurrentCol) || p.Contains(fnFindInPresetCol);
     if (pinRow) r0 = r1 = p.Contains(fnFindInCurrentRow) ? g.Row() : FFindRow;
-    if (pinCol) c0 = c1 = p.Contains(fnFindInCurrentCol) ? g.Col() : FFindCol;
+    // The current column is a shown one; a walk through hidden columns counts stored ones.
+    const int currentCol = p.Contains(fnIncludeHiddenColumns) ? g.RealColIndex(g.Col()) : g.Col();
+    if (pinCol) c0 = c1 = p.Contains(fnFindInCurrentCol) ? currentCol : FFindCol;
     if (c0 > c1 || r0 > r1) return NoCell;
 
     // Cells are numbered in walk order: line by line (rows, or columns
@@ -304,11 +349,19 @@ void TZvGridSearch::GotoFound(TPoint Cell)
                     break;
                 }
             }
+            // Hidden by other means, the row has no shown index: mapping it
+            // would name the shown row that took its place.
+            if (g.IsHiddenRow(row)) return;
         }
         row = g.DisplRowIndex(row);
     }
-    if (row < 0 || row >= g.RowCount()) return;   // still hidden by a filter: nothing to show
-    const int col = std::min(Cell.X, g.ColCount() - 1);
+    if (row < 0 || row >= g.RowCount()) return;   // filtered out of the shown rows: nothing to show
+    // A walk through hidden columns names stored columns: the current column
+    // is where that one shows, and stays put when it is hidden.
+    int col = Cell.X;
+    if (FFindParams.Contains(fnIncludeHiddenColumns))
+        col = g.IsHiddenColumn(col) ? g.Col() : g.DisplColIndex(col);
+    col = std::min(col, g.ColCount() - 1);
     if (g.MouseActions()->DisjunctRowSelect()) {
         g.ClearRowSelect();
         g.SetRowSelect(row, true);
@@ -351,11 +404,12 @@ TPoint TZvStringGrid::FindFirst(const String& s, TFindParameters FindParams)
 
 TPoint TZvStringGrid::FindNext()
 {
-    // After the last match the search cell stays on it, so asking again finds
-    // nothing again instead of starting over at the top.
+    // Past the last match the search cell becomes (-1, -1) like the answer,
+    // and asking again answers nothing again instead of starting over at the top.
     TZvGridSearch& search = SearchService();
     if (search.FSearchCell == NoCell) return NoCell;
-    return Find(search.FSearchCell, search.FFindText, search.FFindParams);
+    search.FSearchCell = Find(search.FSearchCell, search.FFindText, search.FFindParams);
+    return search.FSearchCell;
 }
 
 int TZvStringGrid::Replace(const String& OrigStr, const String& NewStr, TFindParameters FindParams)

@@ -8,12 +8,17 @@
 
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridOptions.h"
+#include "grid/ZvCheckBox.h"
+#include "grid/services/panels/ZvSearchPanel.h"
+#include "grid/support/ZvGridButton.h"
 #include "platform/Forms.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -28,6 +33,13 @@ struct GridSearch : GridOnForm {
         ShowGrid(480, 360);
         grid->SetColCount(4);
         grid->SetRowCount(4);
+    }
+    // Six rows named in column 1, "needle" in cell (2, 4): the fixture for finding hidden rows.
+    void SixRowsWithANeedleInRow4()
+    {
+        grid->SetRowCount(6);
+        for (int r = 1; r < 6; ++r) grid->SetCells(1, r, QStringLiteral("row %1").arg(r));
+        grid->SetCells(2, 4, "needle");
     }
     // Every match from FindFirst on, as FindNext hands them out.
     Cells Walk(const String& text, TFindParameters params)
@@ -68,6 +80,7 @@ TEST_F(GridWalk, FindVisitsMatchesInWalkOrderAndDoesNotWrap)
         EXPECT_EQ(Walk("x", k.Params), k.Expected) << k.Name;
         // Past the last match FindNext keeps answering nothing instead of starting over.
         EXPECT_EQ(grid->FindNext(), (TPoint{-1, -1})) << k.Name;
+        EXPECT_EQ(grid->SearchCell(), (TPoint{-1, -1})) << k.Name;
         EXPECT_EQ(grid->FindNext(), (TPoint{-1, -1})) << k.Name;
     }
 }
@@ -118,6 +131,30 @@ TEST_F(GridWalk, AutoGotoMakesTheFoundCellCurrent)
     // Nothing found leaves the current cell alone.
     EXPECT_EQ(grid->Find({-1, -1}, "nowhere", {fnAutoGoto}), (TPoint{-1, -1}));
     EXPECT_EQ(grid->Col(), 3);
+}
+
+// An ignored column is passed over row by row, yet searched column by column.
+TEST_F(GridWalk, IgnoredColumnsAreLeftOutOfTheRowWiseWalkOnly)
+{
+    grid->IgnoreColumns()->Add(1);
+    EXPECT_EQ(Walk("x", {fnDirectionLeftRight}), (Cells{{3, 1}, {2, 2}}));
+    EXPECT_EQ(Walk("x", {fnDirectionLeftRight, fnBackward}), (Cells{{2, 2}, {3, 1}}));
+    EXPECT_EQ(Walk("x", {}), (Cells{{1, 1}, {1, 3}, {2, 2}, {3, 1}}));
+}
+
+// Selecting rows one by one, the found row becomes the only selected row and the current one.
+TEST_F(GridWalk, AutoGotoSelectsTheFoundRowAlone)
+{
+    grid->MouseActions()->SetDisjunctRowSelect(true);
+    grid->SetRowSelect(1, true);
+    grid->SetRowSelect(3, true);
+    grid->SetRow(1);
+    EXPECT_EQ(grid->Find({-1, -1}, "x", {fnAutoGoto, fnDirectionLeftRight, fnBackward}), (TPoint{1, 3}));
+    EXPECT_EQ(grid->Row(), 3);
+    for (int r = 1; r < 4; ++r) EXPECT_EQ(grid->GetRowSelect(r), r == 3) << r;
+    EXPECT_EQ(grid->FindNext(), (TPoint{2, 2}));
+    EXPECT_EQ(grid->Row(), 2);
+    for (int r = 1; r < 4; ++r) EXPECT_EQ(grid->GetRowSelect(r), r == 2) << r;
 }
 
 TEST_F(GridSearch, CellsMatchAsTheParametersSay)
@@ -194,6 +231,30 @@ TEST_F(GridSearch, ALongWalkStopsOnEveryMatchUpToItsEnd)
     EXPECT_EQ(Walk("hit", {fnDirectionLeftRight}), down);
 }
 
+// The wide search reads the texts as they are, tags and all, reaches hidden
+// rows when asked, and moves no row off the bottom edge.
+TEST_F(GridSearch, FindWideMatchesTheWholeTextAndReachesHiddenRows)
+{
+    SixRowsWithANeedleInRow4();
+    grid->SetCells(3, 2, u"<b>bo</b>ld \u00E9t\u00E9"_s);
+    grid->HideRow(4);
+    struct Case {
+        const char* Name;
+        String Search;
+        TFindParameters Params;
+        TPoint Found;
+    };
+    const Case cases[] = {
+        {"tags stay in", "b>b", {fnIgnoreHTMLTags}, {3, 2}},
+        {"so the visible text is cut", "bold", {fnIgnoreHTMLTags}, {-1, -1}},
+        {"case by the letters", u"\u00C9T\u00C9"_s, {}, {3, 2}},
+        {"the case to match", u"\u00C9T\u00C9"_s, {fnMatchCase}, {-1, -1}},
+        {"a hidden row left out", "needle", {}, {-1, -1}},
+        {"a hidden row reached", "needle", {fnIncludeHiddenRows}, {2, 4}},
+    };
+    for (const Case& k : cases) EXPECT_EQ(grid->FindWide({-1, -1}, k.Search, k.Params), k.Found) << k.Name;
+}
+
 TEST_F(GridSearch, TwoDoubleQuotesFindTheFirstEmptyCell)
 {
     for (int c = 1; c < 4; ++c)
@@ -206,9 +267,7 @@ TEST_F(GridSearch, TwoDoubleQuotesFindTheFirstEmptyCell)
 
 TEST_F(GridSearch, FindReachesHiddenRowsAndOpensTheirNode)
 {
-    grid->SetRowCount(6);
-    for (int r = 1; r < 6; ++r) grid->SetCells(1, r, QStringLiteral("row %1").arg(r));
-    grid->SetCells(2, 4, "needle");
+    SixRowsWithANeedleInRow4();
     grid->AddNode(2, 3);   // rows 2 to 4
     grid->ContractNode(2);
     ASSERT_EQ(grid->RowCount(), 4);
@@ -217,6 +276,89 @@ TEST_F(GridSearch, FindReachesHiddenRowsAndOpensTheirNode)
     EXPECT_EQ(p, (TPoint{2, 4}));
     EXPECT_EQ(grid->RowCount(), 6);
     EXPECT_EQ(grid->Cells(2, grid->Row()), String("needle"));
+}
+
+// A found row inside a shut node that sits inside another shut node shows
+// once both open.
+TEST_F(GridSearch, FindOpensNestedNodesOverAHiddenFoundRow)
+{
+    grid->SetRowCount(8);
+    for (int r = 1; r < 8; ++r) grid->SetCells(1, r, QStringLiteral("row %1").arg(r));
+    grid->SetCells(2, 5, "needle");
+    grid->AddNode(1, 6);   // rows 1 to 6
+    grid->AddNode(4, 3);   // rows 4 to 6, inside
+    grid->ContractNode(4);
+    grid->ContractNode(1);
+    ASSERT_EQ(grid->RowCount(), 3);
+    EXPECT_EQ(grid->Find({-1, -1}, "needle", {fnIncludeHiddenRows, fnAutoGoto}), (TPoint{2, 5}));
+    EXPECT_EQ(grid->RowCount(), 8);
+    EXPECT_EQ(grid->Cells(2, grid->Row()), String("needle"));
+}
+
+// A found row no node covers stays hidden: the node search ends after the shown
+// rows, and the current cell does not jump to the shown row that took its place.
+TEST_F(GridSearch, AHiddenFoundRowNoNodeCoversLeavesTheCurrentCell)
+{
+    SixRowsWithANeedleInRow4();
+    grid->AddNode(1, 2);   // rows 1 and 2
+    grid->ContractNode(1);
+    grid->HideRow(4);      // stored rows 2 and 4 hidden: shown row 3 is stored row 5
+    ASSERT_TRUE(grid->IsHiddenRow(4));
+    grid->SetCol(1);
+    grid->SetRow(1);
+    const int rows = grid->RowCount();
+    EXPECT_EQ(grid->Find({-1, -1}, "needle", {fnIncludeHiddenRows, fnAutoGoto}), (TPoint{2, 4}));
+    EXPECT_EQ(grid->RowCount(), rows);   // the node over rows 1 and 2 stays shut
+    EXPECT_EQ(grid->Col(), 1);
+    EXPECT_EQ(grid->Row(), 1);
+}
+
+// Reaching into hidden columns the walk names stored columns: the found cell
+// is made current in the column it shows in, and a hidden one moves only the row.
+TEST_F(GridSearch, AutoGotoShowsAStoredColumnWhereItStands)
+{
+    grid->SetColCount(6);
+    grid->SetCells(4, 2, "needle");
+    grid->SetCells(2, 3, "hidden needle");
+    grid->HideColumn(2);   // stored column 4 shows as column 3
+    grid->SetCol(1);
+    grid->SetRow(1);
+    EXPECT_EQ(grid->Find({-1, -1}, "needle", {fnIncludeHiddenColumns, fnAutoGoto}), (TPoint{2, 3}));
+    EXPECT_EQ(grid->Col(), 1);
+    EXPECT_EQ(grid->Row(), 3);
+    EXPECT_EQ(grid->FindNext(), (TPoint{4, 2}));
+    EXPECT_EQ(grid->Col(), 3);
+    EXPECT_EQ(grid->Row(), 2);
+    EXPECT_EQ(grid->Cells(grid->RealColIndex(grid->Col()), grid->Row()), String("needle"));
+    // The current column pins the walk to the stored column it shows.
+    EXPECT_EQ(grid->Find({-1, -1}, "needle", {fnIncludeHiddenColumns, fnFindInCurrentCol}), (TPoint{4, 2}));
+    grid->SetCol(2);   // stored column 3, empty
+    EXPECT_EQ(grid->Find({-1, -1}, "needle", {fnIncludeHiddenColumns, fnFindInCurrentCol}), (TPoint{-1, -1}));
+}
+
+// A found row near the bottom edge is pulled clear of it, and of a floating footer.
+TEST_F(GridSearch, AutoGotoKeepsTheFoundRowOffTheBottomEdge)
+{
+    grid->SetRowCount(100);
+    grid->SetCells(2, 60, "needle");
+    ASSERT_LT(grid->VisibleRowCount(), 50);
+    grid->SetRow(60);
+    const int justInView = grid->TopRow();
+    grid->SetRow(1);
+    grid->SetTopRow(1);
+    EXPECT_EQ(grid->Find({-1, -1}, "needle", {fnAutoGoto}), (TPoint{2, 60}));
+    EXPECT_EQ(grid->Row(), 60);
+    EXPECT_EQ(grid->TopRow(), justInView + 1);
+    // A floating footer covers two more rows: the found row is pulled three rows clear.
+    grid->FloatingFooter()->SetVisible(true);
+    grid->SetRow(1);
+    grid->SetTopRow(1);
+    grid->SetRow(60);
+    const int besideFooter = grid->TopRow();
+    grid->SetRow(1);
+    grid->SetTopRow(1);
+    EXPECT_EQ(grid->Find({-1, -1}, "needle", {fnAutoGoto}), (TPoint{2, 60}));
+    EXPECT_EQ(grid->TopRow(), besideFooter + 3);
 }
 
 TEST_F(GridSearch, ReplaceChangesEveryOccurrenceAndCountsTheCells)
@@ -244,6 +386,29 @@ TEST_F(GridSearch, ReplaceChangesEveryOccurrenceAndCountsTheCells)
     fill();
     EXPECT_EQ(grid->Replace("cat", "catcat", {}), 3);
     EXPECT_EQ(grid->Cells(1, 1), String("a catcat"));
+
+    // Showing modified rows, the rows of the changed cells are flagged, no other.
+    fill();
+    grid->ShowModified()->SetEnabled(true);
+    EXPECT_EQ(grid->Replace("cat", "owl", {fnMatchCase}), 2);
+    for (int r = 1; r < 4; ++r) EXPECT_EQ(grid->GetRowModified(r), r == 1) << r;
+}
+
+// Replace reaches hidden rows with the parameter that includes them, and leaves the current cell.
+TEST_F(GridSearch, ReplaceReachesHiddenRowsAndMovesNothing)
+{
+    SixRowsWithANeedleInRow4();
+    grid->SetCells(3, 1, "needle");
+    grid->HideRow(4);
+    grid->SetCol(1);
+    grid->SetRow(2);
+    EXPECT_EQ(grid->Replace("needle", "pin", {fnAutoGoto}), 1);
+    EXPECT_EQ(grid->Cells(3, 1), String("pin"));
+    EXPECT_EQ(grid->Replace("needle", "pin", {fnIncludeHiddenRows, fnAutoGoto}), 1);
+    grid->UnHideRow(4);
+    EXPECT_EQ(grid->Cells(2, 4), String("pin"));
+    EXPECT_EQ(grid->Col(), 1);
+    EXPECT_EQ(grid->Row(), 2);
 }
 
 TEST_F(GridSearch, TypedKeySearchNeedsTwoRows)
@@ -292,6 +457,56 @@ TEST_F(GridSearch, TypedKeySearchReadsTheSortedColumn)
     }
 }
 
+// ---- The search footer --------------------------------------------------------------------------------------
+// The footer's buttons step through the matches and say which way they went;
+// past the last match the next press starts at the top again. Typing reaches
+// into hidden rows when the footer says so, and the match-case box is heard.
+TEST_F(GridSearch, TheFooterStepsBothWaysReachesHiddenRowsAndMatchesCase)
+{
+    SixRowsWithANeedleInRow4();
+    grid->SetCells(3, 2, "Needle");
+    grid->SearchFooter()->SetVisible(true);
+    TSearchPanel& panel = *grid->SearchPanel();
+    TRetEdit* edit = panel.SearchEdit();
+    edit->SetFocus();
+    std::vector<std::tuple<TPoint, TSearchAction>> heard;
+    grid->OnSearchFooterAction = [&](TObject*, const String&, int ACol, int ARow, TSearchAction a) {
+        heard.emplace_back(TPoint{ACol, ARow}, a);
+    };
+    using H = std::vector<std::tuple<TPoint, TSearchAction>>;
+    using enum TSearchAction;
+
+    Simulate::Type(edit, "needle");   // column by column: (2, 4), then (3, 2)
+    EXPECT_EQ(heard.back(), std::make_tuple(TPoint{2, 4}, saFindFirst));
+    heard.clear();
+    Simulate::Click(panel.ForwardButton(), {10, 10});
+    Simulate::Click(panel.ForwardButton(), {10, 10});
+    Simulate::Click(panel.ForwardButton(), {10, 10});
+    Simulate::Click(panel.BackwardButton(), {10, 10});
+    EXPECT_EQ(heard, (H{{{3, 2}, saFindNext}, {{-1, -1}, saFindNext}, {{2, 4}, saFindNext}, {{-1, -1}, saFindPrevious}}));
+
+    // The case to match, ticked in the footer.
+    panel.MatchCaseBox()->SetChecked(true);
+    edit->SetText("");
+    Simulate::Type(edit, "Needle");
+    EXPECT_EQ(std::get<0>(heard.back()), (TPoint{3, 2}));
+    panel.MatchCaseBox()->SetChecked(false);
+
+    // Hidden under a shut node, the row is found and its node opened only when the footer reaches hidden rows.
+    grid->SetCells(3, 2, "");
+    grid->AddNode(3, 2);   // rows 3 and 4
+    grid->ContractNode(3);
+    edit->SetText("");
+    Simulate::Type(edit, "needle");
+    EXPECT_EQ(edit->Color(), clRed);
+    grid->SearchFooter()->SetSearchHiddenRows(true);
+    edit->SetText("");
+    Simulate::Type(edit, "needle");
+    EXPECT_EQ(edit->Color(), clWindow);
+    EXPECT_EQ(grid->RowCount(), 6);
+    EXPECT_EQ(grid->Cells(grid->Col(), grid->Row()), String("needle"));
+}
+
 // A descendant's progress hook hears the start, every tested cell's row, and how the search ended.
 struct CountingGrid : TZvStringGrid {
     using TZvStringGrid::TZvStringGrid;
@@ -333,6 +548,10 @@ TEST_F(GridSearch, HighlightThenUnhighlightGivesEveryTextBack)
         {"say \"hi\" A", "a", "s<hi>a</hi>y &quot;hi&quot; <hi>A</hi>"},
         {"<b>bold</b> a", "bold", "<b><hi>bold</hi></b> a"},
         {"<i>x &amp; y</i>", "&", "<i>x <hi>&amp;</hi> y</i>"},
+        // Markup keeps its tags beside a stray ">", and no tag goes inside an entity.
+        {"<b>x > a</b>", "a", "<b>x > <hi>a</hi></b>"},
+        {"<b>a&amp;b</b>", "a", "<b><hi>a</hi>&amp;b</b>"},
+        {"<b>A&lt;b</b>", "a<", "<b><hi>A&lt;</hi>b</b>"},
     };
     for (const Case& k : cases) {
         grid->SetCells(1, 1, k.Text);
@@ -342,6 +561,80 @@ TEST_F(GridSearch, HighlightThenUnhighlightGivesEveryTextBack)
         EXPECT_EQ(grid->Cells(2, 1), String("nothing")) << k.Text;
         grid->UnHilightInGrid(false);
         EXPECT_EQ(grid->Cells(1, 1), String(k.Text)) << k.Text;
+    }
+}
+
+// Only cells holding an occurrence are written when highlighting, and only
+// cells holding the tag when taking it out: every other cell keeps the very
+// text it held (its storage is not replaced), and the round trip gives back
+// every text byte for byte.
+TEST_F(GridSearch, HighlightWritesOnlyCellsWithAnOccurrenceOrTheTag)
+{
+    struct Case {
+        const char* Text;
+        bool Holds;   // holds an "a" in some case
+    };
+    const Case cases[] = {
+        {"<", false},        {"&", false},         {"&lt;", false},        {"<b>x</b>", false},
+        {"<e>x</e>", false}, {"", false},          {"&gt;", false},        {"x > y", false},
+        {"a<b", true},       {"x & a", true},      {"&lt;a", true},        {"<i>a</i> &amp; <u>b</u>", true},
+        {"<e>a</e>", true},  {"A & a", true},      {"\"a\"", true},      {"&amp;", true},
+    };
+    grid->SetColCount(5);
+    grid->SetRowCount(5);
+    const auto cellOf = [](int i) { return TPoint{1 + i % 4, 1 + i / 4}; };
+    const auto storage = [&](int i) { return grid->Store().TextRef(cellOf(i).X, cellOf(i).Y).constData(); };
+    const auto text = [&](int i) { return grid->Cells(cellOf(i).X, cellOf(i).Y); };
+    const int n = int(std::size(cases));
+    for (int i = 0; i < n; ++i) grid->SetCells(cellOf(i).X, cellOf(i).Y, cases[i].Text);
+    std::vector<const QChar*> before;
+    for (int i = 0; i < n; ++i) before.push_back(storage(i));
+
+    grid->HilightInGrid(false, false, "a");
+    std::vector<const QChar*> tagged;
+    for (int i = 0; i < n; ++i) {
+        tagged.push_back(storage(i));
+        EXPECT_EQ(text(i) != String(cases[i].Text), cases[i].Holds) << cases[i].Text;
+        EXPECT_EQ(storage(i) == before[i], !cases[i].Holds) << cases[i].Text;
+    }
+    grid->UnHilightInGrid(false);
+    for (int i = 0; i < n; ++i) {
+        EXPECT_EQ(text(i), String(cases[i].Text)) << cases[i].Text;
+        EXPECT_EQ(storage(i) == tagged[i], !cases[i].Holds) << cases[i].Text;
+    }
+}
+
+// Texts made of markup's own characters, highlighted and un-highlighted in a
+// cell, come back byte for byte, for either tag and either case rule.
+TEST_F(GridSearch, AnyTextSurvivesAHighlightRoundTrip)
+{
+    const String alphabet = QStringLiteral("aAb<>&;/ltgmpqu\"# ");
+    const String searches[] = {"a", "<", "&", ";", "lt", "&lt;", "a b", ">"};
+    std::uint32_t seed = 12345;
+    const auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+    for (int i = 0; i < 3000; ++i) {
+        String text;
+        for (int n = int(next() >> 28); n > 0; --n) text += alphabet[int((next() >> 8) % alphabet.size())];
+        // Every other text is markup for sure.
+        if (i % 2) text = QStringLiteral("<b>") + text + QStringLiteral("</b>");
+        const String& search = searches[(next() >> 8) % std::size(searches)];
+        const bool doCase = (next() >> 9) & 1, mark = (next() >> 10) & 1;
+        grid->SetCells(1, 1, text);
+        if (mark) grid->MarkInCell(doCase, search, 1, 1);
+        else grid->HilightInCell(doCase, search, 1, 1);
+        const String tagged = grid->Cells(1, 1);
+        if (mark) grid->UnMarkInCell(1, 1);
+        else grid->UnHilightInCell(1, 1);
+        ASSERT_EQ(grid->Cells(1, 1), text) << "search " << search.toStdString() << " tagged " << tagged.toStdString();
+
+        // Both tags at once, taken out in either order.
+        const String& other = searches[(next() >> 8) % std::size(searches)];
+        grid->MarkInCell(doCase, search, 1, 1);
+        grid->HilightInCell(!doCase, other, 1, 1);
+        const String both = grid->Cells(1, 1);
+        if (mark) grid->UnMarkInCell(1, 1), grid->UnHilightInCell(1, 1);
+        else grid->UnHilightInCell(1, 1), grid->UnMarkInCell(1, 1);
+        ASSERT_EQ(grid->Cells(1, 1), text) << "tagged " << both.toStdString();
     }
 }
 
