@@ -33,48 +33,6 @@ String HighlightSourceText(TZvStringGrid& Grid, int ACol, int ARow)
 String OpenTag(const String& Tag) { return u'<' + Tag + u'>'; }
 String CloseTag(const String& Tag) { return QStringLiteral("</") + Tag + u'>'; }
 
-// Markup is tagged in the text it shows: the characters outside its tags,
-// an entity counting as the one character it stands for. Each occurrence's
-// tags go around whole characters of the markup, so no tag lands inside an
-// entity or a tag, and nothing of the markup is rewritten: taking the tags out
-// again gives it back as it was.
-String TagOccurrencesInMarkup(const String& Text, const String& Search, const String& Tag, Qt::CaseSensitivity cs)
-{
-    String shown;
-    std::vector<std::pair<qsizetype, qsizetype>> spans;   // where each shown character stands in the markup
-    for (qsizetype i = 0; i < Text.size();) {
-        if (Text[i] == u'<') {
-            const qsizetype close = Text.indexOf(u'>', i);
-            if (close > i) {
-                i = close + 1;
-                continue;
-            }
-        }
-        qsizetype end = i + 1;
-        QChar c = Text[i];
-        if (c == u'&') {
-            const qsizetype semi = Text.indexOf(u';', i);
-            if (semi > i && semi - i <= 10) {
-                const String decoded = HTMLUnescape(Text.mid(i, semi - i + 1), false);
-                if (decoded.size() == 1) c = decoded[0], end = semi + 1;
-            }
-        }
-        shown += c;
-        spans.emplace_back(i, end);
-        i = end;
-    }
-    std::vector<std::pair<qsizetype, qsizetype>> hits;
-    for (qsizetype p = shown.indexOf(Search, 0, cs); p >= 0; p = shown.indexOf(Search, p + Search.size(), cs))
-        hits.emplace_back(spans[std::size_t(p)].first, spans[std::size_t(p + Search.size() - 1)].second);
-    String out = Text;
-    // From the last occurrence back, so the places before stay where they are.
-    for (auto it = hits.rbegin(); it != hits.rend(); ++it) {
-        out.insert(it->second, CloseTag(Tag));
-        out.insert(it->first, OpenTag(Tag));
-    }
-    return out;
-}
-
 // Plain text gets its "<", ">", "&" and quotes escaped once tags stand in it,
 // occurrence by occurrence in the text as typed, so that no tag lands inside an
 // entity; markup keeps its own escaping and is tagged in its visible text.
@@ -83,7 +41,7 @@ String TagOccurrences(const String& Text, const String& Search, const String& Ta
 {
     if (Search.isEmpty()) return Text;
     const Qt::CaseSensitivity cs = DoCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    if (CellTextKind(Text, true) == ctHTML) return TagOccurrencesInMarkup(Text, Search, Tag, cs);
+    if (CellTextKind(Text, true) == ctHTML) return HighlightHTMLText(Text, Search, Tag, DoCase);
     qsizetype p = Text.indexOf(Search, 0, cs);
     if (p < 0) return Text;
     String out;

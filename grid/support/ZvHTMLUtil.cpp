@@ -11,6 +11,8 @@
 #include <QPainter>
 
 #include <array>
+#include <utility>
+#include <vector>
 #include <cmath>
 
 namespace {
@@ -163,64 +165,48 @@ String StripHTMLTags(const String& markup)
     return TextBetweenTags(text, false);
 }
 
-namespace {
-
-// The text of a markup as it shows, up to the first ">" that stands before
-// the next "<"; from there on the text is taken as it is.
-String VisibleText(const String& markup) { return TextBetweenTags(markup, true); }
-
-// Position in the markup of visible character n (0-based); the markup's end
-// for the character one past the last.
-qsizetype MarkupPosOfVisible(const String& markup, qsizetype n)
-{
-    bool inTag = false;
-    qsizetype count = 0;
-    for (qsizetype i = 0; i < markup.size(); ++i) {
-        const QChar c = markup[i];
-        if (c == u'<') {
-            inTag = true;
-        } else if (inTag) {
-            if (c == u'>') inTag = false;
-        } else {
-            if (count == n) return i;
-            ++count;
-        }
-    }
-    return markup.size();
-}
-
-String EscapeAngles(const String& text)
-{
-    String out = text;
-    return out.replace(u'<', QStringLiteral("&lt;")).replace(u'>', QStringLiteral("&gt;"));
-}
-
-}  // namespace
-
+// Markup is tagged in the text it shows: the characters outside its tags,
+// an entity counting as the one character it stands for. Each occurrence's
+// tags go around whole characters of the markup, so no tag lands inside an
+// entity or a tag, and nothing of the markup is rewritten: taking the tags out
+// again gives it back as it was.
 String HighlightHTMLText(const String& markup, const String& search, const String& tag, bool caseSensitive)
 {
     if (search.isEmpty()) return markup;
     const Qt::CaseSensitivity cs = caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    String result = markup;
-    String visible = VisibleText(markup);
-    String sought = search;
-    if (markup.contains(search, cs) && (visible.contains(u'<') || visible.contains(u'>'))) {
-        visible = EscapeAngles(visible);
-        result = visible;
-        sought = EscapeAngles(search);
+    String shown;
+    std::vector<std::pair<qsizetype, qsizetype>> spans;   // where each shown character stands in the markup
+    for (qsizetype i = 0; i < markup.size();) {
+        if (markup[i] == u'<') {
+            const qsizetype close = markup.indexOf(u'>', i);
+            if (close > i) {
+                i = close + 1;
+                continue;
+            }
+        }
+        qsizetype end = i + 1;
+        QChar c = markup[i];
+        if (c == u'&') {
+            const qsizetype semi = markup.indexOf(u';', i);
+            if (semi > i && semi - i <= 10) {
+                const String decoded = HTMLUnescape(markup.mid(i, semi - i + 1), false);
+                if (decoded.size() == 1) c = decoded[0], end = semi + 1;
+            }
+        }
+        shown += c;
+        spans.emplace_back(i, end);
+        i = end;
     }
-    const String open = u'<' + tag + u'>';
-    const String close = QStringLiteral("</") + tag + u'>';
-    qsizetype offset = 0;
-    while (true) {
-        const qsizetype p = visible.indexOf(sought, offset, cs);
-        if (p < 0) break;
-        result.insert(MarkupPosOfVisible(result, p), open);
-        // The close tag follows the occurrence's last character, inside any tag that closes after it.
-        result.insert(MarkupPosOfVisible(result, p + sought.size() - 1) + 1, close);
-        offset = p + sought.size();
+    std::vector<std::pair<qsizetype, qsizetype>> hits;
+    for (qsizetype p = shown.indexOf(search, 0, cs); p >= 0; p = shown.indexOf(search, p + search.size(), cs))
+        hits.emplace_back(spans[std::size_t(p)].first, spans[std::size_t(p + search.size() - 1)].second);
+    String out = markup;
+    // From the last occurrence back, so the places before stay where they are.
+    for (auto it = hits.rbegin(); it != hits.rend(); ++it) {
+        out.insert(it->second, QStringLiteral("</") + tag + u'>');
+        out.insert(it->first, u'<' + tag + u'>');
     }
-    return result;
+    return out;
 }
 
 String UnhighlightHTMLText(const String& markup, const String& tag)
@@ -228,8 +214,6 @@ String UnhighlightHTMLText(const String& markup, const String& tag)
     String out = markup;
     out.remove(u'<' + tag + u'>', Qt::CaseInsensitive);
     out.remove(QStringLiteral("</") + tag + u'>', Qt::CaseInsensitive);
-    out.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
-    out.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
     return out;
 }
 

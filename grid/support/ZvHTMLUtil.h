@@ -12,9 +12,10 @@ class QPainter;
 // ---- Markup text ------------------------------------------------------------
 // "<BR>" and "<HR>" become CR LF, other tags go; entities stay as written.
 String StripHTMLTags(const String& markup);
-// Wraps every occurrence of `search` in the visible text into <tag>...</tag>.
+// Wraps every occurrence of `search` in the shown text (entities read as the
+// characters they stand for) into <tag>...</tag>; the markup is not rewritten.
 String HighlightHTMLText(const String& markup, const String& search, const String& tag, bool caseSensitive);
-// Takes <tag> and </tag> out (any case), then "&lt;" and "&gt;" back to "<" and ">".
+// Takes <tag> and </tag> out (any case).
 String UnhighlightHTMLText(const String& markup, const String& tag);
 // "&", double quote, "<", ">" as entities; with `extended` also the accented
 // letters and signs of the entity table. Single pass: "&amp;" becomes

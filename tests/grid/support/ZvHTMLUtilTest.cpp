@@ -76,7 +76,9 @@ TEST(HTMLUtil, HighlightAndUnhighlight)
         {"<b>he</b>llo", "hell", true, "<b><hi>he</b>ll</hi>o"},   // across a tag: markup positions of visible text
         {"ab", "x", true, "ab"},
         {"ab", "", true, "ab"},
-        {"a > b", ">", true, "a <hi>&gt;</hi> b"},                  // stray ">" escaped
+        {"a > b", ">", true, "a <hi>></hi> b"},                     // a stray ">" is shown text
+        {"<i>a &lt; b</i>", "< b", true, "<i>a <hi>&lt; b</hi></i>"},   // an entity is one shown character
+        {"a&amp;b", "&", true, "a<hi>&amp;</hi>b"},
     };
     for (const Case& c : cases) {
         const String h = HighlightHTMLText(S(c.markup), S(c.search), S("hi"), c.caseSensitive);
@@ -85,7 +87,9 @@ TEST(HTMLUtil, HighlightAndUnhighlight)
     }
     EXPECT_EQ(UnhighlightHTMLText(HighlightHTMLText(S("x <i>abc</i>"), S("b"), S("e"), true), S("e")),
               S("x <i>abc</i>"));
-    EXPECT_EQ(UnhighlightHTMLText(S("&lt;<E>a</e>&gt;"), S("e")), S("<a>"));
+    EXPECT_EQ(UnhighlightHTMLText(S("&lt;<E>a</e>&gt;"), S("e")), S("&lt;a&gt;")) << "the markup's own entities stay";
+    for (const char* markup : {"a > b <b>c</b>", "<i>x &lt; y</i> &amp; x", "x<y"})
+        EXPECT_EQ(UnhighlightHTMLText(HighlightHTMLText(S(markup), S("x"), S("hi"), false), S("hi")), S(markup));
 }
 
 TEST(HTMLUtil, Colours)
