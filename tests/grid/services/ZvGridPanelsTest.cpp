@@ -13,6 +13,7 @@
 #include "grid/services/panels/ZvFilterDropLists.h"
 #include "grid/services/panels/ZvFooterPanel.h"
 #include "grid/services/panels/ZvHeaderDragButton.h"
+#include "grid/services/panels/ZvNoActiveForm.h"
 #include "grid/services/panels/ZvScrollControl.h"
 #include "grid/services/panels/ZvSearchPanel.h"
 #include "grid/support/ZvGridButton.h"
@@ -641,6 +642,63 @@ TEST_F(ScrollIndicator, TheCellsUnderTheBarShowBesideTheThumb)
     EXPECT_EQ(QColor(own.pixel(1, start + length / 2)), ToQColor(ColorToRGB(bar->Color()))) << "the thumb on top";
 }
 
+// Fixed lines at either end are not what the thumb measures: with every
+// normal line in view there is no thumb, one line more brings it back.
+TEST_F(ScrollIndicator, NoThumbWhileEveryNormalLineIsInViewBesideFixedOnes)
+{
+    struct Case {
+        const char* Name;
+        int Direction, Fixed, Trailing;
+    };
+    const Case cases[] = {{"rows", 0, 1, 0},    {"rows, a fixed footer", 0, 1, 1}, {"rows, two of each", 0, 2, 2},
+                          {"columns", 1, 1, 0}, {"columns, a fixed right", 1, 1, 1}, {"columns, two of each", 1, 2, 2}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.Name);
+        const bool vertical = k.Direction == 0;
+        TScrollControl* b = vertical ? grid->VertScrollControl() : grid->HorzScrollControl();
+        ASSERT_NE(b, nullptr);
+        grid->SetRowCount(12);
+        grid->SetColCount(4);
+        for (int c = 0; c < 4; ++c) grid->SetColWidths(c, 60);
+        grid->SetFixedFooters(0);
+        grid->SetFixedRightCols(0);
+        // Lines until the view is full: all of them then fit, and one more does not.
+        int count = k.Fixed + k.Trailing + 1;
+        int current = 0;
+        const auto setCount = [&](int n) {
+            current = n;
+            if (vertical) {
+                grid->SetRowCount(n);
+                grid->SetFixedRows(k.Fixed);
+                grid->SetFixedFooters(k.Trailing);
+                grid->SetTopRow(k.Fixed);
+            } else {
+                grid->SetColCount(n);
+                for (int c = 0; c < n; ++c) grid->SetColWidths(c, 60);
+                grid->SetFixedCols(k.Fixed);
+                grid->SetFixedRightCols(k.Trailing);
+                grid->SetLeftCol(k.Fixed);
+            }
+        };
+        const auto allInView = [&] {
+            const int shown = vertical ? grid->VisibleRowCount() : grid->VisibleColCount();
+            return shown >= current - k.Fixed - k.Trailing;
+        };
+        setCount(count);
+        while (allInView() && count < 200) setCount(++count);
+        ASSERT_LT(count, 200);
+        int s = 0, l = 0;
+        EXPECT_TRUE(b->ThumbSpan(s, l)) << "a normal line out of view, count " << count;
+        setCount(count - 1);
+        ASSERT_TRUE(allInView());
+        EXPECT_FALSE(b->ThumbSpan(s, l)) << "every normal line in view, count " << count - 1;
+        grid->SetFixedFooters(0);
+        grid->SetFixedRightCols(0);
+        grid->SetFixedRows(1);
+        grid->SetFixedCols(1);
+    }
+}
+
 TEST_F(ScrollIndicator, ItsDefaultsAndChangesRepaintIt)
 {
     TScrollControl own(nullptr);
@@ -1086,6 +1144,57 @@ TEST_F(GridPanels, TheHeaderPictureWearsTheFixedFaceWithoutTheCornerCellsText)
     EXPECT_EQ(inkedColumns(), bare) << "the corner cell's text is not on the picture";
     picture->SetCaption("Fruit");
     EXPECT_GT(inkedColumns(), bare) << "its own caption is";
+}
+
+// ---- The filter lists and the cell-picture form ----------------------------------------------------------------
+// The user turning elsewhere closes an open list only while the pointer is
+// off it: the grid forgets the open column, and no choice is made.
+TEST_F(GridPanels, CancelModeClosesAnOpenFilterListOnlyWithThePointerOffIt)
+{
+    grid->SetFilterDropDownAuto(true);
+    grid->SetAutoFilterUpdate(true);
+    for (const bool check : {false, true}) {
+        for (const bool pointerOff : {false, true}) {
+            SCOPED_TRACE(testing::Message() << (check ? "check list" : "pick list") << ", pointer "
+                                            << (pointerOff ? "off" : "on") << " the list");
+            grid->SetFilterDropDownCheck(check);
+            ASSERT_TRUE(grid->ShowFilterDropDown(1));
+            TDropListBase* list = check ? static_cast<TDropListBase*>(grid->FilterDropCheckList())
+                                        : static_cast<TDropListBase*>(grid->FilterDropList());
+            ASSERT_TRUE(list->Visible());
+            ASSERT_EQ(grid->FilterListColumn(), 1);
+            int picks = 0;
+            const TDropSelectEvent before = list->OnSelect;
+            list->OnSelect = [&](TObject* s, int i) {
+                ++picks;
+                before(s, i);
+            };
+            const TScopeExit restore([&] { list->OnSelect = before; });
+            const TRect cell = grid->CellRect(3, grid->RowCount() - 2);
+            const TPoint over = pointerOff ? TPoint{cell.Left + 4, cell.Top + 4}
+                                           : grid->ScreenToClient(list->ClientToScreen({5, 5}));
+            Simulate::MouseMove(grid, over);
+            list->Perform(CM_CANCELMODE);
+            EXPECT_EQ(list->Visible(), !pointerOff);
+            EXPECT_EQ(grid->FilterListColumn(), pointerOff ? -1 : 1);
+            EXPECT_EQ(picks, 0);
+            EXPECT_FALSE(grid->FilterActive());
+            if (list->Visible()) Simulate::Key(list, Qt::Key_Escape);
+            ASSERT_EQ(grid->FilterListColumn(), -1);
+        }
+    }
+}
+
+// The form carrying the dragged cells never takes the activation: a click
+// through it asks not to activate it, and an activation is answered as handled.
+TEST_F(GridPanels, TheCellPictureFormRefusesActivation)
+{
+    std::unique_ptr<TForm> shot(grid->SelectionToForm(TGridRect{1, 1, 2, 2}));
+    ASSERT_NE(shot, nullptr);
+    EXPECT_NE(dynamic_cast<TNoActiveForm*>(shot.get()), nullptr);
+    EXPECT_EQ(shot->Perform(WM_MOUSEACTIVATE, 0, 0), LRESULT(3));
+    EXPECT_EQ(shot->Perform(WM_ACTIVATE, 1, 0), LRESULT(1));
+    EXPECT_EQ(shot->Perform(WM_ACTIVATE, 0, 0), LRESULT(1));
 }
 
 // ---- What a user sees ------------------------------------------------------------------------------------------------
