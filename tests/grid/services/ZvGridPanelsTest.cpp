@@ -752,6 +752,36 @@ TEST_F(ScrollIndicator, DraggingTheThumbScrollsInProportion)
     EXPECT_EQ(grid->TopRow(), grid->RowCount() - grid->VisibleRowCount());
 }
 
+// The horizontal bar pages and drags along the columns as the vertical one does along the rows.
+TEST_F(ScrollIndicator, TheHorizontalBarPagesAndDragsAlongTheColumns)
+{
+    TScrollControl* h = grid->HorzScrollControl();
+    ASSERT_NE(h, nullptr);
+    grid->SetColCount(81);
+    for (int c = 0; c < 81; ++c) grid->SetColWidths(c, 50);
+    const int page = grid->VisibleColCount();
+    ASSERT_LT(page + 1, 81);
+    int start = 0, length = 0;
+    ASSERT_TRUE(h->ThumbSpan(start, length));
+    EXPECT_EQ(start, grid->ColWidths(0));
+    Simulate::Click(h, {start + length + 3, 2});
+    EXPECT_EQ(grid->LeftCol(), 1 + page);
+    ASSERT_TRUE(h->ThumbSpan(start, length));
+    Simulate::Click(h, {start - 2, 2});
+    EXPECT_EQ(grid->LeftCol(), 1);
+
+    ASSERT_TRUE(h->ThumbSpan(start, length));
+    const int x = start + length / 2;
+    Simulate::MouseDown(h, {x, 2});
+    const int span = h->Width() - grid->ColWidths(0);
+    Simulate::MouseMove(h, {x + span / 4, 2}, Qt::LeftButton);
+    EXPECT_NEAR(grid->LeftCol(), 1 + 81 / 4, 2);
+    EXPECT_EQ(grid->TopRow(), 1) << "the rows stay";
+    Simulate::MouseMove(h, {x - span, 2}, Qt::LeftButton);
+    EXPECT_EQ(grid->LeftCol(), 1) << "never before the first normal column";
+    Simulate::MouseUp(h, {x - span, 2});
+}
+
 // ---- The floating footer -------------------------------------------------------------------------------------------
 TEST_F(GridPanels, AFooterClickNamesTheColumnUnderThePointerAndTheLastRow)
 {
@@ -816,9 +846,16 @@ TEST_F(GridPanels, APreviewTemplateTakesTheCurrentRowsTexts)
         {"beyond: <#40>.", "beyond: ."},
         {"odd <#x> one", "odd  one"},
         {"<b>no placeholder</b>", "<b>no placeholder</b>"},
+        {"before <#-1>, <#2>", "before , row 2"},
+        {"open <#2", "open <#2"},
     };
     for (const Case& k : cases)
         EXPECT_EQ(TFooterPanel::FillTemplate(*grid, k.Template, grid->Row()), String(k.Shown)) << k.Template;
+    // The text is the one the cell shows, after the application's display-text event.
+    grid->OnGetDisplText = [](TObject*, int ACol, int, String& Value) {
+        if (ACol == 2) Value = Value.toUpper();
+    };
+    EXPECT_EQ(TFooterPanel::FillTemplate(*grid, "<#1> <#2>", grid->Row()), String("pear ROW 2"));
 }
 
 // The last row drawn in step with the grid's columns: fixed ones first, then
@@ -1195,6 +1232,32 @@ TEST_F(GridPanels, TheCellPictureFormRefusesActivation)
     EXPECT_EQ(shot->Perform(WM_MOUSEACTIVATE, 0, 0), LRESULT(3));
     EXPECT_EQ(shot->Perform(WM_ACTIVATE, 1, 0), LRESULT(1));
     EXPECT_EQ(shot->Perform(WM_ACTIVATE, 0, 0), LRESULT(1));
+}
+
+// A caption with markup shows as formatted text, its tags unseen; without
+// markup the same letters show as they are.
+TEST_F(GridPanels, TheHeaderPictureDrawsAMarkupCaptionAsFormattedText)
+{
+    THeaderDragButton* picture = grid->HeaderDragButton();
+    ASSERT_NE(picture, nullptr);
+    picture->SetBounds(0, 0, 220, 24);
+    const auto inkWidth = [&](const String& caption) {
+        picture->SetCaption(caption);
+        const QImage face = picture->PaintToImage();
+        int first = -1, last = -1;
+        for (int x = 2; x < face.width() - 2; ++x)
+            for (int y = 2; y < face.height() - 2; ++y)
+                if (qGray(face.pixel(x, y)) < 80) {
+                    if (first < 0) first = x;
+                    last = x;
+                    break;
+                }
+        return first < 0 ? 0 : last - first + 1;
+    };
+    const int plain = inkWidth("Fruit");
+    ASSERT_GT(plain, 0);
+    EXPECT_LT(inkWidth("<u>Fruit</u>"), plain + 8) << "the tags are not drawn";
+    EXPECT_GT(inkWidth("<u>Fruit"), plain + 8) << "without a closing tag the text is shown as it is";
 }
 
 // ---- What a user sees ------------------------------------------------------------------------------------------------
