@@ -238,6 +238,29 @@ TEST_F(SearchFooter, EnterFindsNextAndCtrlEnterPrevious)
     EXPECT_EQ(grid->Row(), 4);
 }
 
+// With nothing typed the buttons are off, and Enter or Ctrl+Enter finds
+// nothing and moves nothing, however the grid was placed before.
+TEST_F(SearchFooter, EnterWithAnEmptySearchTextMovesNothing)
+{
+    grid->SetRow(3);
+    grid->SetCol(2);
+    for (const Qt::KeyboardModifiers mods : {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ControlModifier)}) {
+        for (int i = 0; i < 2; ++i) Simulate::Key(edit(), Qt::Key_Return, mods, "\r");
+        EXPECT_EQ(grid->Row(), 3) << mods;
+        EXPECT_EQ(grid->Col(), 2) << mods;
+        EXPECT_TRUE(edit()->Text().isEmpty());
+        EXPECT_FALSE(panel->ForwardButton()->Enabled());
+    }
+    // Typing and erasing again leaves the buttons off once more.
+    Simulate::Type(edit(), "p");
+    EXPECT_TRUE(panel->BackwardButton()->Enabled());
+    Simulate::Key(edit(), Qt::Key_Backspace);
+    EXPECT_FALSE(panel->BackwardButton()->Enabled());
+    EXPECT_FALSE(panel->HighlightButton()->Enabled());
+    Simulate::Key(edit(), Qt::Key_Return, Qt::NoModifier, "\r");
+    EXPECT_TRUE(edit()->Text().isEmpty());
+}
+
 // A line break typed into the search edit reaches its key-press handler and goes no further.
 TEST_F(SearchFooter, ALineBreakIsHeardButNeverTyped)
 {
