@@ -887,6 +887,43 @@ TEST_F(GridFilterList, AClickOutsideTheOpenListClosesItWithoutAChoice)
     EXPECT_EQ(grid->Filter()->Count(), 0);
 }
 
+// Either list, however it came up, closes at a press on a cell elsewhere,
+// forgetting its column, and with the filter as it was.
+TEST_F(GridFilterList, APressOnACellClosesEitherOpenList)
+{
+    for (const bool check : {false, true}) {
+        for (const bool focused : {false, true}) {
+            SCOPED_TRACE(testing::Message() << (check ? "check list" : "pick list") << (focused ? ", focused" : ""));
+            TDropListBase* list = OpenList(check);
+            ASSERT_NE(list, nullptr);
+            ASSERT_TRUE(list->Visible());
+            if (focused) list->SetFocus();
+            else grid->SetFocus();
+            const TRect cell = grid->CellRect(1, grid->RowCount() - 1);
+            const TPoint at{cell.Left + 3, cell.Top + 3};
+            ASSERT_LT(at.X, list->Left()) << "the press lies beside the list";
+            Simulate::Click(grid, at);
+            EXPECT_FALSE(list->Visible());
+            EXPECT_EQ(grid->FilterListColumn(), -1);
+            EXPECT_EQ(Shown(), (Texts{"pear", "apple", "pear", "fig"}));
+            EXPECT_FALSE(grid->FilterActive());
+            list->SetVisible(false);
+        }
+        // A second click on the open list's own button closes it and it stays closed.
+        TDropListBase* list = OpenList(check);
+        ASSERT_NE(list, nullptr);
+        list->SetVisible(false);
+        grid->ShowFilterDropDown(1);
+        const TRect header = grid->CellRect(1, 0);
+        Simulate::Click(grid, {header.Right - 8, header.Top + 5});
+        EXPECT_FALSE(list->Visible()) << check;
+        EXPECT_EQ(grid->FilterListColumn(), -1) << check;
+        Simulate::Click(grid, {header.Right - 8, header.Top + 5});
+        EXPECT_TRUE(list->Visible()) << "a third click opens it again, " << check;
+        list->SetVisible(false);
+    }
+}
+
 // Without AutoFilterUpdate a pick only writes the column's condition: the
 // rows change at the next switching on, and no done event fires.
 TEST_F(GridFilterList, APickAppliesAtOnceOnlyWithAutoFilterUpdate)
