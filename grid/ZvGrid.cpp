@@ -214,13 +214,14 @@ void TZvStringGrid::CreateRunTimeWindows()
     panels.FFilterDropList->OnSelect = [this](TObject*, int Index) {
         SelectFilterValue(FilterService().FilterCol(), Index);
     };
-    panels.FFilterDropList->OnCancel = [this](TObject*) {
-        // A press on the grid takes the focus before its release: that release
-        // still knows which list was open, so a click on its button closes it.
+    // Either list closed while a press on the grid is under way is remembered
+    // for that press's release, so a click on its own button closes it.
+    const TNotifyEvent closed = [this](TObject*) {
         TZvGridFilter& f = FilterService();
         f.FClosedByPressCol = GetKeyState(VK_LBUTTON) < 0 && Focused() ? f.FilterCol() : -1;
         f.SetFilterCol(-1);
     };
+    panels.FFilterDropList->OnCancel = closed;
     panels.FFilterDropCheckList = new TDropCheckList(this);
     panels.FFilterDropCheckList->SetParent(this);
     panels.FFilterDropCheckList->SetBounds(0, 0, 0, 0);
@@ -228,7 +229,7 @@ void TZvStringGrid::CreateRunTimeWindows()
     panels.FFilterDropCheckList->OnSelect = [this](TObject*, int) {
         ApplyCheckedFilterEntries(FilterService().FilterCol());
     };
-    panels.FFilterDropCheckList->OnCancel = [this](TObject*) { FilterService().SetFilterCol(-1); };
+    panels.FFilterDropCheckList->OnCancel = closed;
 
     if (d->FDesignTime) return;
 

@@ -44,6 +44,16 @@ int TZvStringGrid::FilterListColumn() const { return FilterService().FilterCol()
 // ---- Mouse down ---------------------------------------------------------------------------------------
 void TZvStringGrid::MouseDownHook(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
+    // A press elsewhere is the user turning away from an open filter list:
+    // the list hears it as the platform's cancel mode and closes by its own
+    // rule. The release then knows which list was open, so that a click on
+    // that list's own button closes it rather than opening it again.
+    TZvGridFilter& filter = FilterService();
+    const int openFilterCol = filter.FilterCol();
+    for (TDropListBase* list : {static_cast<TDropListBase*>(FilterDropList()),
+                                static_cast<TDropListBase*>(FilterDropCheckList())})
+        if (list && list->Visible()) list->Perform(CM_CANCELMODE);
+    if (openFilterCol >= 0 && filter.FilterCol() < 0) filter.FClosedByPressCol = openFilterCol;
     const TGridCoord cell = MouseCoord(X, Y);
     const bool onCell = cell.X >= 0 && cell.Y >= 0;
     if (Button == TMouseButton::mbLeft && onCell && d->FMouseActions->RangeSelectAndEdit() &&

@@ -194,6 +194,22 @@ void SetGridPlatformVersionReader(TGridPlatformVersionReader Reader) { State().P
 
 const TGridStartUpFacts& GridStartUpFacts() { return State().Facts; }
 
+void InstallGridWindowHook()
+{
+    if (Watcher() || !QCoreApplication::instance()) return;
+    Watcher() = new TWindowPosWatcher;
+    Watcher()->setParent(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(Watcher());
+    State().Facts.HookInstalled = true;
+}
+
+void RemoveGridWindowHook()
+{
+    // Deleting the watcher takes it off the application's filters too.
+    if (Watcher()) delete Watcher().data();
+    State().Facts.HookInstalled = false;
+}
+
 void ZvGridStartUp()
 {
     TStartUpState& s = State();
@@ -201,12 +217,7 @@ void ZvGridStartUp()
     // Drag and drop's use of the run was started when its module loaded
     // (GridOleInitialize); its formats register when a drop-format enumerator is made.
     SetGridFocusFrameOwner(nullptr);
-    if (!Watcher() && QCoreApplication::instance()) {
-        Watcher() = new TWindowPosWatcher;
-        Watcher()->setParent(QCoreApplication::instance());
-        QCoreApplication::instance()->installEventFilter(Watcher());
-        s.Facts.HookInstalled = true;
-    }
+    InstallGridWindowHook();
     RegisterGridClasses();
     s.Facts.CommonControls = CommonControlsFromVersion();
     s.Facts.CellsClipboardFormat = RegisterGridClipboardFormat(QStringLiteral("TZvStringGrid Cells"));
@@ -284,7 +295,7 @@ void ResetGridStartUpsForTest()
 {
     ResetStyleStartUpsForTest();
     ResetAsgDDStartUpForTest();
-    if (Watcher()) delete Watcher().data();
+    RemoveGridWindowHook();
     TGridFileVersionReader file = std::move(State().FileVersion);
     TGridPlatformVersionReader platform = std::move(State().PlatformVersion);
     State() = TStartUpState();

@@ -104,6 +104,11 @@ void SetWindowClickThrough(TWinControl* Window);
 TZvStringGrid* GridFocusFrameOwner();
 void SetGridFocusFrameOwner(TZvStringGrid* Grid);
 
+// Puts the window-move hook in (once) and takes it out again; the grid
+// unit's start does the first, its last end the second.
+void InstallGridWindowHook();
+void RemoveGridWindowHook();
+
 // The hook body: a window move or resize moves the focus frame of the grid
 // that shows one; the event always goes on (the answer is false).
 bool GridWindowPosHook(QObject* Watched, QEvent* Event);

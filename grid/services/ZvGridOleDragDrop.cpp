@@ -1,5 +1,6 @@
 #include "grid/services/ZvGridOleDragDrop.h"
 
+#include "grid/ZvGridStartUp.h"
 #include "grid/services/ZvHTMLHintWindow.h"
 #include "platform/Clipbrd.h"
 
@@ -73,6 +74,8 @@ void GridOleInitialize() { ++UnitUses(); }
 void ZvGridFinalization()
 {
     if (UnitUses() <= 0 || --UnitUses() > 0) return;
+    // Nothing outside the process holds drag and drop for the grid: its end is the count alone.
+    RemoveGridWindowHook();
     SetHTMLHintFontName(String());
 }
 

@@ -39,9 +39,10 @@ String MimeOfFormat(UINT Format);
 
 // The grid unit's life. Loading the unit starts the use of drag and drop once
 // (GridOleInitialize); every start is matched by one ZvGridFinalization, and
-// the last one ends that use and forgets the hint font name the hint windows
+// the last one ends that use, takes out the window hook the grid's start-up
+// put in (ZvGridStartUp.h) and forgets the hint font name the hint windows
 // remembered. Qt's drag and drop needs no start of its own, so the count is
-// the state that is left to keep (the window hook is the start-up's, ZvGridStartUp.h).
+// the state that is left to keep.
 void GridOleInitialize();
 void ZvGridFinalization();
 // How many starts are not yet matched by an end; drag and drop is in use while it is above 0.

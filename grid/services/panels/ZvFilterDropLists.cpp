@@ -82,6 +82,22 @@ void TDropListBase::KeyDown(WORD& Key, TShiftState Shift)
     Key = 0;
 }
 
+void TDropListBase::KeyPress(QChar& Key)
+{
+    TCustomControl::KeyPress(Key);
+    // Blanks and control characters are left to the lists' own keys (a space ticks).
+    if (Key.isNull() || Key.isSpace() || Key.unicode() < 32) return;
+    const int count = FItems->Count();
+    for (int step = 1; step <= count; ++step) {
+        const int i = (std::max(FItemIndex, -1) + step) % count;
+        if (FItems->Strings(i).startsWith(Key, Qt::CaseInsensitive)) {
+            SetItemIndex(i);
+            break;
+        }
+    }
+    Key = QChar();
+}
+
 // The list has no scroll bar: the wheel moves its entries, three a notch,
 // and is never handed on to the grid below.
 bool TDropListBase::DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos)

@@ -33,6 +33,8 @@ protected:
     void Paint() override;
     virtual void PaintItem(TCanvas& Canvas, int Index, const TRect& R);
     void KeyDown(WORD& Key, TShiftState Shift) override;
+    // A typed letter moves to the next entry starting with it, as in any list.
+    void KeyPress(QChar& Key) override;
     bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) override;
     void WndProc(TMessage& Message) override;
     void DoExit() override;

@@ -23,7 +23,8 @@ auto ShowLastRow(TZvStringGrid& Grid)
 }
 }  // namespace
 
-TFooterPanel::TFooterPanel(TComponent* AOwner, TZvStringGrid* AGrid) : TCustomControl(AOwner), FGrid(AGrid) {}
+TFooterPanel::TFooterPanel(TComponent* AOwner, TZvStringGrid* AGrid)
+    : TCustomControl(AOwner), FGrid(AGrid) {}   // everything it shows is read from the grid at each paint
 
 template <class TVisit>
 void TFooterPanel::ForEachColumn(TVisit Visit) const

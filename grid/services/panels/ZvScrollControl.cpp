@@ -61,8 +61,9 @@ bool TScrollControl::ThumbSpan(int& Start, int& Length) const
     if (!grid) return false;
     const TAxis axis{*grid, FDirection == 0};
     const int count = axis.Count(), fixed = axis.Fixed();
-    // Nothing to show, and nothing to divide by, while every normal line is in view.
-    if (count <= fixed || axis.Visible() + fixed >= count) return false;
+    // Nothing to show, and nothing to divide by, while every normal line is in
+    // view; the fixed lines at the far end stay in view and are none of them.
+    if (count <= fixed || axis.Visible() + fixed + axis.TrailingFixed() >= count) return false;
     const int extent = FDirection == 0 ? Height() : Width();
     const int track = extent - axis.FixedSize() - axis.TrailingSize();
     if (track <= 0) return false;

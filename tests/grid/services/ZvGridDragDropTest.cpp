@@ -3,6 +3,7 @@
 
 #include "tests/grid/services/GridOnForm.h"
 
+#include "grid/ZvGridStartUp.h"
 #include "grid/services/ZvGridOleDragDrop.h"
 #include "grid/services/ZvHTMLHintWindow.h"
 #include "grid/support/ZvGridTypes.h"
@@ -109,11 +110,23 @@ TEST(GridUnit, OnlyTheLastEndForgetsTheHintFont)
     ZvGridFinalization();
     EXPECT_EQ(GridUnitUseCount(), started);
     EXPECT_EQ(HTMLHintFontName(), String("Unicode Hint Face"));
+    InstallGridWindowHook();   // as a grid's start does; a second one adds nothing
+    InstallGridWindowHook();
+    ASSERT_TRUE(GridStartUpFacts().HookInstalled);
+    const auto hooks = [] { return QCoreApplication::instance()->children().size(); };
+    const auto hooked = hooks();
     while (GridUnitUseCount() > 0) ZvGridFinalization();
     EXPECT_EQ(HTMLHintFontName(), String());
+    // The last end takes the window hook out as well.
+    EXPECT_FALSE(GridStartUpFacts().HookInstalled);
+    EXPECT_EQ(hooks(), hooked - 1);
     ZvGridFinalization();   // an end without a start changes nothing
     EXPECT_EQ(GridUnitUseCount(), 0);
+    EXPECT_EQ(hooks(), hooked - 1);
     for (int i = 0; i < started; ++i) GridOleInitialize();
+    InstallGridWindowHook();
+    EXPECT_TRUE(GridStartUpFacts().HookInstalled);
+    EXPECT_EQ(hooks(), hooked);
     SetHTMLHintFontName(font);
 }
 

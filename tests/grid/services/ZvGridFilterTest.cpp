@@ -652,6 +652,16 @@ struct GridFilterList : GridFilter {
         grid->SetAutoFilterUpdate(true);
     }
     TPoint ItemPoint(TDropListBase* list, int i) { return {10, i * list->ItemHeight() + list->ItemHeight() / 2}; }
+    // Column 1's list of the kind asked for, opened over an unfiltered grid; nullptr when none opens.
+    TDropListBase* OpenList(bool check)
+    {
+        grid->SetFilterActive(false);
+        grid->Filter()->Clear();
+        grid->SetFilterDropDownCheck(check);
+        if (!grid->ShowFilterDropDown(1)) return nullptr;
+        return check ? static_cast<TDropListBase*>(grid->FilterDropCheckList())
+                     : static_cast<TDropListBase*>(grid->FilterDropList());
+    }
 };
 
 // The way a user opens it: a click on the filter button at the header cell's right edge.
@@ -877,6 +887,43 @@ TEST_F(GridFilterList, AClickOutsideTheOpenListClosesItWithoutAChoice)
     EXPECT_EQ(grid->Filter()->Count(), 0);
 }
 
+// Either list, however it came up, closes at a press on a cell elsewhere,
+// forgetting its column, and with the filter as it was.
+TEST_F(GridFilterList, APressOnACellClosesEitherOpenList)
+{
+    for (const bool check : {false, true}) {
+        for (const bool focused : {false, true}) {
+            SCOPED_TRACE(testing::Message() << (check ? "check list" : "pick list") << (focused ? ", focused" : ""));
+            TDropListBase* list = OpenList(check);
+            ASSERT_NE(list, nullptr);
+            ASSERT_TRUE(list->Visible());
+            if (focused) list->SetFocus();
+            else grid->SetFocus();
+            const TRect cell = grid->CellRect(1, grid->RowCount() - 1);
+            const TPoint at{cell.Left + 3, cell.Top + 3};
+            ASSERT_LT(at.X, list->Left()) << "the press lies beside the list";
+            Simulate::Click(grid, at);
+            EXPECT_FALSE(list->Visible());
+            EXPECT_EQ(grid->FilterListColumn(), -1);
+            EXPECT_EQ(Shown(), (Texts{"pear", "apple", "pear", "fig"}));
+            EXPECT_FALSE(grid->FilterActive());
+            list->SetVisible(false);
+        }
+        // A second click on the open list's own button closes it and it stays closed.
+        TDropListBase* list = OpenList(check);
+        ASSERT_NE(list, nullptr);
+        list->SetVisible(false);
+        grid->ShowFilterDropDown(1);
+        const TRect header = grid->CellRect(1, 0);
+        Simulate::Click(grid, {header.Right - 8, header.Top + 5});
+        EXPECT_FALSE(list->Visible()) << check;
+        EXPECT_EQ(grid->FilterListColumn(), -1) << check;
+        Simulate::Click(grid, {header.Right - 8, header.Top + 5});
+        EXPECT_TRUE(list->Visible()) << "a third click opens it again, " << check;
+        list->SetVisible(false);
+    }
+}
+
 // Without AutoFilterUpdate a pick only writes the column's condition: the
 // rows change at the next switching on, and no done event fires.
 TEST_F(GridFilterList, APickAppliesAtOnceOnlyWithAutoFilterUpdate)
@@ -967,12 +1014,8 @@ TEST_F(GridFilterList, TheWheelScrollsALongListAndAClickPicksTheEntryShown)
     for (int i = 0; i < 40; ++i) values.push_back(QString("v%1").arg(i, 2, 10, QChar(u'0')));
     Fill(values);
     for (const bool check : {false, true}) {
-        grid->SetFilterActive(false);
-        grid->Filter()->Clear();
-        grid->SetFilterDropDownCheck(check);
-        ASSERT_TRUE(grid->ShowFilterDropDown(1));
-        TDropListBase* list = check ? static_cast<TDropListBase*>(grid->FilterDropCheckList())
-                                    : static_cast<TDropListBase*>(grid->FilterDropList());
+        TDropListBase* list = OpenList(check);
+        ASSERT_NE(list, nullptr);
         const int visible = list->ClientHeight() / list->ItemHeight();
         ASSERT_LT(visible, 41) << "the list must be too short for its entries";
         const int top = grid->TopRow();
@@ -987,6 +1030,40 @@ TEST_F(GridFilterList, TheWheelScrollsALongListAndAClickPicksTheEntryShown)
         Simulate::Click(list, ItemPoint(list, 0));
         EXPECT_EQ(Shown(), (Texts{values[std::size_t(picked - 1)]})) << check;
         list->SetVisible(false);
+    }
+}
+
+// As in any list, a typed letter moves to the next entry that starts with it
+// (in either case, round to the top); only Enter or a click chooses, and
+// the check list ticks nothing by it.
+TEST_F(GridFilterList, ATypedLetterMovesToTheNextEntryStartingWithIt)
+{
+    Fill({"pear", "apple", "plum", "fig", "peach"});
+    for (const bool check : {false, true}) {
+        SCOPED_TRACE(check ? "check list" : "pick list");
+        TDropListBase* list = OpenList(check);
+        ASSERT_NE(list, nullptr);
+        // "(All)", apple, fig, peach, pear, plum
+        ASSERT_EQ(list->Items()->Count(), 6);
+        list->SetFocus();
+        struct Step {
+            const char* Typed;
+            int Index;
+        };
+        const Step steps[] = {{"p", 3}, {"p", 4}, {"P", 5}, {"p", 3}, {"a", 1}, {"x", 1}, {"F", 2}};
+        for (const Step& k : steps) {
+            Simulate::Type(list, k.Typed);
+            EXPECT_EQ(list->ItemIndex(), k.Index) << k.Typed;
+        }
+        EXPECT_TRUE(list->Visible());
+        EXPECT_FALSE(grid->FilterActive()) << "moving chooses nothing";
+        if (check) {
+            EXPECT_FALSE(grid->FilterDropCheckList()->Checked(2));
+            list->SetVisible(false);
+        } else {
+            Simulate::Key(list, Qt::Key_Return, Qt::NoModifier, "\r");
+            EXPECT_EQ(Shown(), (Texts{"fig"}));
+        }
     }
 }
 

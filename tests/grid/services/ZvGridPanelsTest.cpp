@@ -13,6 +13,7 @@
 #include "grid/services/panels/ZvFilterDropLists.h"
 #include "grid/services/panels/ZvFooterPanel.h"
 #include "grid/services/panels/ZvHeaderDragButton.h"
+#include "grid/services/panels/ZvNoActiveForm.h"
 #include "grid/services/panels/ZvScrollControl.h"
 #include "grid/services/panels/ZvSearchPanel.h"
 #include "grid/support/ZvGridButton.h"
@@ -235,6 +236,29 @@ TEST_F(SearchFooter, EnterFindsNextAndCtrlEnterPrevious)
     // The forward button does what Enter does.
     Simulate::Click(panel->ForwardButton(), {10, 10});
     EXPECT_EQ(grid->Row(), 4);
+}
+
+// With nothing typed the buttons are off, and Enter or Ctrl+Enter finds
+// nothing and moves nothing, however the grid was placed before.
+TEST_F(SearchFooter, EnterWithAnEmptySearchTextMovesNothing)
+{
+    grid->SetRow(3);
+    grid->SetCol(2);
+    for (const Qt::KeyboardModifiers mods : {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ControlModifier)}) {
+        for (int i = 0; i < 2; ++i) Simulate::Key(edit(), Qt::Key_Return, mods, "\r");
+        EXPECT_EQ(grid->Row(), 3) << mods;
+        EXPECT_EQ(grid->Col(), 2) << mods;
+        EXPECT_TRUE(edit()->Text().isEmpty());
+        EXPECT_FALSE(panel->ForwardButton()->Enabled());
+    }
+    // Typing and erasing again leaves the buttons off once more.
+    Simulate::Type(edit(), "p");
+    EXPECT_TRUE(panel->BackwardButton()->Enabled());
+    Simulate::Key(edit(), Qt::Key_Backspace);
+    EXPECT_FALSE(panel->BackwardButton()->Enabled());
+    EXPECT_FALSE(panel->HighlightButton()->Enabled());
+    Simulate::Key(edit(), Qt::Key_Return, Qt::NoModifier, "\r");
+    EXPECT_TRUE(edit()->Text().isEmpty());
 }
 
 // A line break typed into the search edit reaches its key-press handler and goes no further.
@@ -641,6 +665,63 @@ TEST_F(ScrollIndicator, TheCellsUnderTheBarShowBesideTheThumb)
     EXPECT_EQ(QColor(own.pixel(1, start + length / 2)), ToQColor(ColorToRGB(bar->Color()))) << "the thumb on top";
 }
 
+// Fixed lines at either end are not what the thumb measures: with every
+// normal line in view there is no thumb, one line more brings it back.
+TEST_F(ScrollIndicator, NoThumbWhileEveryNormalLineIsInViewBesideFixedOnes)
+{
+    struct Case {
+        const char* Name;
+        int Direction, Fixed, Trailing;
+    };
+    const Case cases[] = {{"rows", 0, 1, 0},    {"rows, a fixed footer", 0, 1, 1}, {"rows, two of each", 0, 2, 2},
+                          {"columns", 1, 1, 0}, {"columns, a fixed right", 1, 1, 1}, {"columns, two of each", 1, 2, 2}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.Name);
+        const bool vertical = k.Direction == 0;
+        TScrollControl* b = vertical ? grid->VertScrollControl() : grid->HorzScrollControl();
+        ASSERT_NE(b, nullptr);
+        grid->SetRowCount(12);
+        grid->SetColCount(4);
+        for (int c = 0; c < 4; ++c) grid->SetColWidths(c, 60);
+        grid->SetFixedFooters(0);
+        grid->SetFixedRightCols(0);
+        // Lines until the view is full: all of them then fit, and one more does not.
+        int count = k.Fixed + k.Trailing + 1;
+        int current = 0;
+        const auto setCount = [&](int n) {
+            current = n;
+            if (vertical) {
+                grid->SetRowCount(n);
+                grid->SetFixedRows(k.Fixed);
+                grid->SetFixedFooters(k.Trailing);
+                grid->SetTopRow(k.Fixed);
+            } else {
+                grid->SetColCount(n);
+                for (int c = 0; c < n; ++c) grid->SetColWidths(c, 60);
+                grid->SetFixedCols(k.Fixed);
+                grid->SetFixedRightCols(k.Trailing);
+                grid->SetLeftCol(k.Fixed);
+            }
+        };
+        const auto allInView = [&] {
+            const int shown = vertical ? grid->VisibleRowCount() : grid->VisibleColCount();
+            return shown >= current - k.Fixed - k.Trailing;
+        };
+        setCount(count);
+        while (allInView() && count < 200) setCount(++count);
+        ASSERT_LT(count, 200);
+        int s = 0, l = 0;
+        EXPECT_TRUE(b->ThumbSpan(s, l)) << "a normal line out of view, count " << count;
+        setCount(count - 1);
+        ASSERT_TRUE(allInView());
+        EXPECT_FALSE(b->ThumbSpan(s, l)) << "every normal line in view, count " << count - 1;
+        grid->SetFixedFooters(0);
+        grid->SetFixedRightCols(0);
+        grid->SetFixedRows(1);
+        grid->SetFixedCols(1);
+    }
+}
+
 TEST_F(ScrollIndicator, ItsDefaultsAndChangesRepaintIt)
 {
     TScrollControl own(nullptr);
@@ -692,6 +773,36 @@ TEST_F(ScrollIndicator, DraggingTheThumbScrollsInProportion)
     Simulate::MouseUp(bar, {2, y + 5 * span});
     Simulate::MouseMove(bar, {2, y});
     EXPECT_EQ(grid->TopRow(), grid->RowCount() - grid->VisibleRowCount());
+}
+
+// The horizontal bar pages and drags along the columns as the vertical one does along the rows.
+TEST_F(ScrollIndicator, TheHorizontalBarPagesAndDragsAlongTheColumns)
+{
+    TScrollControl* h = grid->HorzScrollControl();
+    ASSERT_NE(h, nullptr);
+    grid->SetColCount(81);
+    for (int c = 0; c < 81; ++c) grid->SetColWidths(c, 50);
+    const int page = grid->VisibleColCount();
+    ASSERT_LT(page + 1, 81);
+    int start = 0, length = 0;
+    ASSERT_TRUE(h->ThumbSpan(start, length));
+    EXPECT_EQ(start, grid->ColWidths(0));
+    Simulate::Click(h, {start + length + 3, 2});
+    EXPECT_EQ(grid->LeftCol(), 1 + page);
+    ASSERT_TRUE(h->ThumbSpan(start, length));
+    Simulate::Click(h, {start - 2, 2});
+    EXPECT_EQ(grid->LeftCol(), 1);
+
+    ASSERT_TRUE(h->ThumbSpan(start, length));
+    const int x = start + length / 2;
+    Simulate::MouseDown(h, {x, 2});
+    const int span = h->Width() - grid->ColWidths(0);
+    Simulate::MouseMove(h, {x + span / 4, 2}, Qt::LeftButton);
+    EXPECT_NEAR(grid->LeftCol(), 1 + 81 / 4, 2);
+    EXPECT_EQ(grid->TopRow(), 1) << "the rows stay";
+    Simulate::MouseMove(h, {x - span, 2}, Qt::LeftButton);
+    EXPECT_EQ(grid->LeftCol(), 1) << "never before the first normal column";
+    Simulate::MouseUp(h, {x - span, 2});
 }
 
 // ---- The floating footer -------------------------------------------------------------------------------------------
@@ -758,9 +869,16 @@ TEST_F(GridPanels, APreviewTemplateTakesTheCurrentRowsTexts)
         {"beyond: <#40>.", "beyond: ."},
         {"odd <#x> one", "odd  one"},
         {"<b>no placeholder</b>", "<b>no placeholder</b>"},
+        {"before <#-1>, <#2>", "before , row 2"},
+        {"open <#2", "open <#2"},
     };
     for (const Case& k : cases)
         EXPECT_EQ(TFooterPanel::FillTemplate(*grid, k.Template, grid->Row()), String(k.Shown)) << k.Template;
+    // The text is the one the cell shows, after the application's display-text event.
+    grid->OnGetDisplText = [](TObject*, int ACol, int, String& Value) {
+        if (ACol == 2) Value = Value.toUpper();
+    };
+    EXPECT_EQ(TFooterPanel::FillTemplate(*grid, "<#1> <#2>", grid->Row()), String("pear ROW 2"));
 }
 
 // The last row drawn in step with the grid's columns: fixed ones first, then
@@ -1086,6 +1204,83 @@ TEST_F(GridPanels, TheHeaderPictureWearsTheFixedFaceWithoutTheCornerCellsText)
     EXPECT_EQ(inkedColumns(), bare) << "the corner cell's text is not on the picture";
     picture->SetCaption("Fruit");
     EXPECT_GT(inkedColumns(), bare) << "its own caption is";
+}
+
+// ---- The filter lists and the cell-picture form ----------------------------------------------------------------
+// The user turning elsewhere closes an open list only while the pointer is
+// off it: the grid forgets the open column, and no choice is made.
+TEST_F(GridPanels, CancelModeClosesAnOpenFilterListOnlyWithThePointerOffIt)
+{
+    grid->SetFilterDropDownAuto(true);
+    grid->SetAutoFilterUpdate(true);
+    for (const bool check : {false, true}) {
+        for (const bool pointerOff : {false, true}) {
+            SCOPED_TRACE(testing::Message() << (check ? "check list" : "pick list") << ", pointer "
+                                            << (pointerOff ? "off" : "on") << " the list");
+            grid->SetFilterDropDownCheck(check);
+            ASSERT_TRUE(grid->ShowFilterDropDown(1));
+            TDropListBase* list = check ? static_cast<TDropListBase*>(grid->FilterDropCheckList())
+                                        : static_cast<TDropListBase*>(grid->FilterDropList());
+            ASSERT_TRUE(list->Visible());
+            ASSERT_EQ(grid->FilterListColumn(), 1);
+            int picks = 0;
+            const TDropSelectEvent before = list->OnSelect;
+            list->OnSelect = [&](TObject* s, int i) {
+                ++picks;
+                before(s, i);
+            };
+            const TScopeExit restore([&] { list->OnSelect = before; });
+            const TRect cell = grid->CellRect(3, grid->RowCount() - 2);
+            const TPoint over = pointerOff ? TPoint{cell.Left + 4, cell.Top + 4}
+                                           : grid->ScreenToClient(list->ClientToScreen({5, 5}));
+            Simulate::MouseMove(grid, over);
+            list->Perform(CM_CANCELMODE);
+            EXPECT_EQ(list->Visible(), !pointerOff);
+            EXPECT_EQ(grid->FilterListColumn(), pointerOff ? -1 : 1);
+            EXPECT_EQ(picks, 0);
+            EXPECT_FALSE(grid->FilterActive());
+            if (list->Visible()) Simulate::Key(list, Qt::Key_Escape);
+            ASSERT_EQ(grid->FilterListColumn(), -1);
+        }
+    }
+}
+
+// The form carrying the dragged cells never takes the activation: a click
+// through it asks not to activate it, and an activation is answered as handled.
+TEST_F(GridPanels, TheCellPictureFormRefusesActivation)
+{
+    std::unique_ptr<TForm> shot(grid->SelectionToForm(TGridRect{1, 1, 2, 2}));
+    ASSERT_NE(shot, nullptr);
+    EXPECT_NE(dynamic_cast<TNoActiveForm*>(shot.get()), nullptr);
+    EXPECT_EQ(shot->Perform(WM_MOUSEACTIVATE, 0, 0), LRESULT(3));
+    EXPECT_EQ(shot->Perform(WM_ACTIVATE, 1, 0), LRESULT(1));
+    EXPECT_EQ(shot->Perform(WM_ACTIVATE, 0, 0), LRESULT(1));
+}
+
+// A caption with markup shows as formatted text, its tags unseen; without
+// markup the same letters show as they are.
+TEST_F(GridPanels, TheHeaderPictureDrawsAMarkupCaptionAsFormattedText)
+{
+    THeaderDragButton* picture = grid->HeaderDragButton();
+    ASSERT_NE(picture, nullptr);
+    picture->SetBounds(0, 0, 220, 24);
+    const auto inkWidth = [&](const String& caption) {
+        picture->SetCaption(caption);
+        const QImage face = picture->PaintToImage();
+        int first = -1, last = -1;
+        for (int x = 2; x < face.width() - 2; ++x)
+            for (int y = 2; y < face.height() - 2; ++y)
+                if (qGray(face.pixel(x, y)) < 80) {
+                    if (first < 0) first = x;
+                    last = x;
+                    break;
+                }
+        return first < 0 ? 0 : last - first + 1;
+    };
+    const int plain = inkWidth("Fruit");
+    ASSERT_GT(plain, 0);
+    EXPECT_LT(inkWidth("<u>Fruit</u>"), plain + 8) << "the tags are not drawn";
+    EXPECT_GT(inkWidth("<u>Fruit"), plain + 8) << "without a closing tag the text is shown as it is";
 }
 
 // ---- What a user sees ------------------------------------------------------------------------------------------------
