@@ -226,12 +226,22 @@ bool TZvStringGrid::QueryHasSpinEdit(int ACol, int ARow)
     }
 }
 
+namespace {
+
+// Whether the grid makes a column's filter list from its values by itself.
+bool MakesAutoFilterList(const TZvStringGrid& G, int Column)
+{
+    return G.FilterDropDownAuto() &&
+           (Column >= G.FixedCols() || G.FilterDropDownColumns() == TFilterDropDownColumns::fdAll);
+}
+
+}   // namespace
+
 bool TZvStringGrid::QueryColumnFilter(int Column)
 {
     TStringList* list = FilterValues();
     list->Clear();
-    if (FilterDropDownAuto() &&
-        (Column >= FixedCols() || FilterDropDownColumns() == TFilterDropDownColumns::fdAll)) {
+    if (MakesAutoFilterList(*this, Column)) {
         // A text with a space is offered as itself and filtered on as one quoted condition.
         const auto entry = [](const String& s) {
             return s.contains(QLatin1Char(' ')) ? s + QLatin1Char('=') + QLatin1Char('"') + s + QLatin1Char('"') : s;
@@ -259,13 +269,12 @@ bool TZvStringGrid::ColumnOffersFilter(int Column)
 {
     // A handler may add to the list or empty it: only the list it leaves tells.
     if (OnGetColumnFilter) return QueryColumnFilter(Column);
-    if (!FilterDropDownAuto() || (Column < FixedCols() && FilterDropDownColumns() != TFilterDropDownColumns::fdAll))
-        return false;
+    if (!MakesAutoFilterList(*this, Column)) return false;
     // Every row, even a blank one, gives the automatic list an entry.
     if (RowCount() - d->FFixedFooters - FixedRows() > 0 || !FilterService().FFilterDropDownClear.isEmpty()) return true;
     if (FilterService().FFilterIncremental) return false;
     return std::any_of(d->FGridItems.begin(), d->FGridItems.end(),
-                       [&](const auto& item) { return Column >= 0 && Column < item->Items()->Count(); });
+                       [&](const auto& item) { return Column >= 0 && Column < item->CellCount(); });
 }
 
 void TZvStringGrid::InitialCellProperties(int ACol, int ARow, TCellGradientDirection& GD, bool& WW, TVAlignment& VA,

@@ -1044,6 +1044,8 @@ public:
 public:
     // The row's cell texts; writing copies the given texts.
     TStringList* Items() const;
+    // The cells the row holds, without turning its kept cells into a list.
+    int CellCount() const { return FItems ? FItems->Count() : FWidth; }
     void SetItems(TStringList* value);
 
     // A row taken whole out of the grid, `width` cells wide. Its cells stay

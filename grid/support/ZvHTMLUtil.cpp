@@ -121,17 +121,15 @@ String AttributeValue(const String& tagText, const String& upperTag, const Strin
 }
 
 // The text of a markup with its tags left out; a "<" without its ">" keeps the
-// rest as it is. With `strayCloseEnds`, a ">" that stands before the next "<"
-// ends the markup too.
-String TextBetweenTags(const String& markup, bool strayCloseEnds)
+// rest as it is.
+String TextBetweenTags(const String& markup)
 {
     String out;
     out.reserve(markup.size());
     qsizetype i = 0;
     while (i < markup.size()) {
         const qsizetype lt = markup.indexOf(u'<', i);
-        const qsizetype gt = strayCloseEnds ? markup.indexOf(u'>', i) : -1;
-        if (lt < 0 || (gt >= 0 && gt < lt)) {
+        if (lt < 0) {
             out += QStringView(markup).mid(i);
             break;
         }
@@ -162,7 +160,7 @@ String StripHTMLTags(const String& markup)
     String text = markup;
     text.replace(QStringLiteral("<BR>"), QStringLiteral("\r\n"), Qt::CaseInsensitive);
     text.replace(QStringLiteral("<HR>"), QStringLiteral("\r\n"), Qt::CaseInsensitive);
-    return TextBetweenTags(text, false);
+    return TextBetweenTags(text);
 }
 
 // Markup is tagged in the text it shows: the characters outside its tags,
