@@ -180,6 +180,16 @@ public:
     // The stored text itself (an empty one for a cell never written), valid
     // until the store changes: reading many cells without taking a share of each.
     const String& TextRef(int ACol, int ARow) const;
+    // Asks memory for a cell, or for its text, a while before it is read: a
+    // scan down a large table's column otherwise waits on every row. The
+    // cell's place is known from the row list alone; its text from the cell.
+    void PrefetchCell(int ACol, int ARow) const noexcept
+    {
+        if (std::size_t(unsigned(ARow)) >= FRows.size()) return;
+        const Row& row = FRows[std::size_t(ARow)];
+        if (std::size_t(unsigned(ACol)) < row.size()) __builtin_prefetch(row.data() + ACol);
+    }
+    void PrefetchText(int ACol, int ARow) const { __builtin_prefetch(TextRef(ACol, ARow).constData()); }
     void SetText(int ACol, int ARow, const String& value)
     {
         // A cell its row has room for is written in place: a row is made as

@@ -187,8 +187,8 @@ void TZvStringGrid::ApplyFilter()
     const TGridCellStore& store = Store();
     for (int r = first; r <= last; ++r) {
         for (const int c : read) {
-            if (r + 2 * Ahead <= last) __builtin_prefetch(&store.TextRef(c, r + 2 * Ahead));
-            if (r + Ahead <= last) __builtin_prefetch(store.TextRef(c, r + Ahead).constData());
+            if (r + 2 * Ahead <= last) store.PrefetchCell(c, r + 2 * Ahead);
+            if (r + Ahead <= last) store.PrefetchText(c, r + Ahead);
         }
         if (f.FFilterNormalCellsOnly && (IsNode(r) || IsSummary(r))) continue;
         if (!RowMatchesFilter(r)) failing.Add(r);

@@ -262,13 +262,13 @@ TPoint TZvGridSearch::Walk(TPoint StartCell, bool Wide)
         const TPoint at = cellOf(place);
         if (at.X != shownCol) shownCol = at.X, storedCol = hiddenCols ? at.X : g.RealColIndex(at.X);
         cell = {storedCol, at.Y};
-        __builtin_prefetch(&store.TextRef(cell.X, cell.Y));
+        store.PrefetchCell(cell.X, cell.Y);
     };
     for (unsigned t = 0; t < 2 * Ahead; ++t, step(place)) fetchPlace(t);
     // Counted round: a walk may pass more cells than an int holds.
     for (unsigned t = 0; q.K >= 0 && q.K < n; ++t, step(q), step(place)) {
         const TPoint next = ahead[(t + Ahead) % (2 * Ahead)];
-        if (next != NoCell) __builtin_prefetch(store.TextRef(next.X, next.Y).constData());
+        if (next != NoCell) store.PrefetchText(next.X, next.Y);
         fetchPlace(t);
         const auto [c, r] = cellOf(q);
         if (!rowWise || !g.IsIgnoredColumn(c)) {

@@ -935,7 +935,7 @@ std::vector<int> SortByColumns(TZvStringGrid& G, TZvRowComparer& cmp, int ACol, 
         for (int k = -Ahead; k < candidates; ++k) {
             if (const int ahead = k + 2 * Ahead; ahead < candidates) {
                 const int i = rowAt(ahead);
-                if (placeOfRow(i) >= 0) __builtin_prefetch(&store.TextRef(col, First + i));
+                if (placeOfRow(i) >= 0) store.PrefetchCell(col, First + i);
             }
             if (const int next = k + Ahead; next < candidates) {
                 const int i = rowAt(next);
