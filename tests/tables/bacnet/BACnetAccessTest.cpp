@@ -604,6 +604,30 @@ TEST_F(BACnetTest, ControlCharactersAreLeftOutSoTheImportCanBeSaved)
     EXPECT_EQ(read[2].Attribute("Mnemonic"), S("LampTwo - x"));
 }
 
+// An NByte typed before an import is not checked until OK: a huge one must
+// give the imported rows positions that OK refuses, not ones wrapped below 0.
+TEST_F(BACnetTest, AHugeNByteBeforeAnImportGivesPositionsThatOKRefuses)
+{
+    Load_Default_Texts();
+    Folder.Write("plant.csv", EDE_Text);
+    Dialog->EDE_File = Folder.File("plant.csv");
+    Dialog->FormShow(nullptr);
+    Dialog->E_ID_IP->SetText("10.0.0.9");
+    Form->FormShow(nullptr);
+    Valid_Read(1);
+    Set(Read(), 1, {{BR_Enable, "N"}, {BR_NByte, "2147483647"}});
+    Form->Add_EDE_Objects(*Dialog);
+    EXPECT_EQ(Read()->GetCellEx(BR_Position, 2), "2147483647");
+    EXPECT_EQ(Read()->GetCellEx(BR_Position, 3), "2147483651");
+    EXPECT_EQ(Read()->GetCellEx(BR_Position, 5), "2147483656");
+    Seams.Boxes.clear();
+    Form->Btn_OKClick(nullptr);
+    ASSERT_EQ(Seams.Boxes.size(), 1u);
+    EXPECT_EQ(Seams.Boxes[0].Text, BACnet_Fault_Text({TBACnetTable::Read, 3, 1598, "2147483647"}));
+    EXPECT_EQ(Form->ModalResult(), mrNone);
+    EXPECT_FALSE(FileExists(File_BACnet_Master_Access));
+}
+
 // The whole way: the window, its Import button, the file dialog, the
 // import dialog's own loop with two objects ticked, OK in both.
 TEST_F(BACnetTest, ImportThroughBothModalLoopsAndSave)
