@@ -149,9 +149,11 @@ TEST_F(BACnetTest, TheBACnetTypeDecidesColumnTwoAndTheKey)
         const int key = c.Header ? 2 : 3;
         for (TZvColumnGrid* grid : {Read(), Write()}) {
             EXPECT_EQ(grid->IsHiddenColumn(2), c.Header == nullptr);
-            if (c.Header) EXPECT_EQ(grid->Columns()->Items(2)->Header(), S(c.Header));
+            if (c.Header) {
+                EXPECT_EQ(grid->Columns()->Items(2)->Header(), S(c.Header));
+            }
             // Start Bit, Swap and Convertion stay hidden whatever the type.
-            const int first = grid == Read() ? BR_Start_Bit : BW_Start_Bit;
+            const int first = grid == Read() ? int(BR_Start_Bit) : int(BW_Start_Bit);
             for (int col = first; col < first + 3; ++col) EXPECT_TRUE(grid->IsHiddenColumn(col)) << col;
         }
         EXPECT_EQ(Form->Table(0).Layout->Key_Col, key);
@@ -525,7 +527,9 @@ TEST_F(BACnetTest, FilesThatGiveNothingToImport)
         EXPECT_EQ(Dialog->ACG->GetCellEx(EG_Name, 1), "");
         EXPECT_EQ(Dialog->ModalResult(), c.Box ? mrCancel : mrNone);
         EXPECT_EQ(Seams.Boxes.size(), c.Box ? 1u : 0u);
-        if (c.Box) EXPECT_TRUE(Seams.Boxes[0].Text.contains(Folder.File("gone.csv")));
+        if (c.Box) {
+            EXPECT_TRUE(Seams.Boxes[0].Text.contains(Folder.File("gone.csv")));
+        }
         if (c.File) DeleteFile(Folder.File("x.csv"));
     }
 }

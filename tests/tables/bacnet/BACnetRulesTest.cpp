@@ -94,7 +94,9 @@ TEST(BACnetRules, DataTypesOfPresentValueAndTheExpectedOne)
         const String expected = Aspected_Data_Type_Value(c.Code, c.Property);
         EXPECT_EQ(expected, S(c.Expected)) << c.Code;
         // The expected type is always one the rule accepts.
-        if (!expected.isEmpty()) EXPECT_GE(Check_Data_Type(expected, c.Code, c.Property), 0);
+        if (!expected.isEmpty()) {
+            EXPECT_GE(Check_Data_Type(expected, c.Code, c.Property), 0);
+        }
     }
 }
 
@@ -164,7 +166,9 @@ TEST(BACnetRules, EDETypeMapping)
         EXPECT_EQ(Get_DataType_EDE(c.Ede), S(c.Data)) << c.Ede;
         EXPECT_EQ(Get_NumByte_EDE(c.Ede), c.Bytes) << c.Ede;
         // A mapped name is a type both rules know.
-        if (*c.Name) EXPECT_GT(Check_Object_Type(S(c.Name), Read), 0);
+        if (*c.Name) {
+            EXPECT_GT(Check_Object_Type(S(c.Name), Read), 0);
+        }
     }
 }
 

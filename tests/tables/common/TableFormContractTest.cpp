@@ -202,7 +202,9 @@ TEST_P(TableFormContract, WithoutAFileEveryTableShowsItsResetStateAndNothingIsAs
     EXPECT_TRUE(Seams.Boxes.empty());
     EXPECT_EQ(Form->ModalResult(), mrNone);
     // A default table is the form's own to pin.
-    if (!Form->Has_Default_Table()) EXPECT_TRUE(All_Reset());
+    if (!Form->Has_Default_Table()) {
+        EXPECT_TRUE(All_Reset());
+    }
     EXPECT_TRUE(No_File_Written());
 }
 
@@ -401,7 +403,9 @@ TEST_P(TableFormContract, RowsMissingAttributesLoadWarnAboutTheRequiredOnesAndOK
     Form->Btn_OKClick(nullptr);
     TXMLDocument written;
     const bool saved = Form->ModalResult() == mrOk;
-    if (judged) EXPECT_FALSE(saved) << "rows the checks judge lack what has no default";
+    if (judged) {
+        EXPECT_FALSE(saved) << "rows the checks judge lack what has no default";
+    }
     if (saved) {
         EXPECT_TRUE(Seams.Boxes.empty());
         written.LoadFromFile(Form->Project_File());
