@@ -690,6 +690,8 @@ struct TXMLReader {
         } else if (children.empty()) {
             // A text among elements keeps its text.
             if (node.IsTextNode()) Store(UnescapeXMLText(node.Value()), String(), false);
+            // An element of attributes alone ends with an empty cell after them, which does not widen the grid.
+            else if (!attributes.empty()) Store(String(), String(), false, false);
             else Store(String(), node.NodeName(), LoadFieldDescr);
         } else {
             const TXMLNode& only = children.front();
