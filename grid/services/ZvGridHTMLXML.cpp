@@ -268,9 +268,8 @@ struct THTMLWriter {
         } else if (XHTML && !markup) {
             text = HTMLEscape(text, false);
         }
-        // Every line break, CR LF, CR or LF, is one break tag: no line of the table is split.
-        text.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
-        text.replace(u'\n', u'\r');
+        // Each CR is the break tag; an LF after it, or alone, stays as the whitespace it is in HTML, so that a
+        // CR LF pair breaks the line once.
         text = CRToBreakTags(text);
         if (XHTML) text.replace(QStringLiteral("<br>"), QStringLiteral("<br />"));
         text = Linked(text);

@@ -171,7 +171,11 @@ TEST_F(GridExport, CellTextsAreConvertedAsTheSettingsSay)
          ">&eacute; &amp; &lt;</td>"},
         {"non-breaking spaces", "a b", [](TZvStringGrid& g) { g.HTMLSettings()->SetNonBreakingText(true); },
          ">a&nbsp;b</td>"},
-        {"line breaks", "a\r\nb", nullptr, ">a<br>b</td>"},
+        // Each CR is one break tag; an LF stays where it was, so a CR LF pair breaks the line once.
+        {"a CR LF pair is one break", "a\r\nb", nullptr, ">a<br>\nb</td>"},
+        {"a lone CR is a break", "a\rb", nullptr, ">a<br>b</td>"},
+        {"a lone LF stays", "a\nb", nullptr, ">a\nb</td>"},
+        {"two pairs are two breaks", "a\r\n\r\nb", nullptr, ">a<br>\n<br>\nb</td>"},
         {"blank body text", "   ", nullptr, ">&nbsp;</td>"},
         {"a link shows what follows ://", "http://host/p", [](TZvStringGrid& g) { g.SetURLShow(true); },
          "<a href=http://host/p>host/p</a>"},
