@@ -30,10 +30,10 @@ namespace {
 // The 16-bit cell coordinates bound the rectangle; a header's counts are bound alike.
 constexpr int MaxCoord = 65535;
 constexpr int MaxCount = 65536;
-// The largest cell stream read, from a file, the clipboard or a drop: 256 MB, millions of cells of text. Its counts
-// and places are bound by the coordinates above, which keep the grid it sizes within the grid's own limits. Past
-// either the stream is refused, naming its source, before the grid changes.
-constexpr qint64 MaxStreamBytes = qint64(256) << 20;
+// The largest cell stream read, from a file, the clipboard or a drop: 1 GB, what a copy of some ten million cells
+// of text writes. Its counts and places are bound by the coordinates above, which keep the grid it sizes within the
+// grid's own limits. Past either the stream is refused, naming its source, before the grid changes.
+constexpr qint64 MaxStreamBytes = qint64(1) << 30;
 
 std::set<quint32>& LiveIDs()
 {

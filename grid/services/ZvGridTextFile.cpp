@@ -6,7 +6,8 @@
 // follow the grid's lines on the same stream.
 //
 // Both readers read and check everything that can refuse the load before they change the grid: a file or stream
-// that cannot be read, or one past its bound (MaxGridTextBytes and the counts below), leaves the grid as it was.
+// that cannot be read, or one past its bound (MaxGridTextBytes or MaxGridStreamBytes and the counts below), leaves
+// the grid as it was.
 
 #include "grid/services/ZvGridTextFormats.h"
 
@@ -31,6 +32,9 @@ namespace {
 // this program made, and the cells are bound by the grid's own limits from the first target cell on; past any of
 // them the load is refused, naming the file, before the grid changes.
 constexpr qint64 MaxGridTextBytes = qint64(512) << 20;
+// The stream is also how a grid copies another's cells (AssignCells), so it takes what a grid of millions of cells
+// writes: 2 GB of UTF-16 text. An endless stream is still refused there.
+constexpr qint64 MaxGridStreamBytes = qint64(2) << 30;
 constexpr int MaxFileCols = 65536;
 constexpr int MaxFileRows = 16 * 1024 * 1024;
 constexpr int MaxFileColWidth = 65535;
@@ -97,7 +101,7 @@ bool ReadUtf16Line(QIODevice& In, String& Line, qint64& Read)
             return true;
         }
         Line += QChar(unit);
-        if (Read > MaxGridTextBytes) return true;
+        if (Read > MaxGridStreamBytes) return true;
     }
     return read;
 }
@@ -229,7 +233,7 @@ void TZvStringGrid::SaveToStream(QIODevice* Stream)
 }
 
 // Numbers are read strictly: a grid line with a non-number where a number is due raises the conversion error,
-// before anything of the grid has changed. The grid's lines may take at most MaxGridTextBytes of the stream.
+// before anything of the grid has changed. The grid's lines may take at most MaxGridStreamBytes of the stream.
 void TZvStringGrid::LoadFromStream(QIODevice* Stream)
 {
     const TZvGridTextFormats::TLoadGuard guard(TextFormatsService());
@@ -244,8 +248,7 @@ void TZvStringGrid::LoadFromStream(QIODevice* Stream)
     qint64 read = 0;
     const auto nextLine = [&](String& line) {
         const bool got = ReadUtf16Line(*Stream, line, read);
-        if (read > MaxGridTextBytes)
-            RefuseLoad(source, QStringLiteral("it is larger than %1 MB").arg(MaxGridTextBytes >> 20));
+        if (read > MaxGridStreamBytes) RefuseTooLarge(source, MaxGridStreamBytes);
         return got;
     };
     qint64 cols = -1;

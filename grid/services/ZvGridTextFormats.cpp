@@ -92,21 +92,20 @@ String JoinTextLines(const std::vector<String>& Lines)
 
 // ---- Bounds of the readers ----------------------------------------------------------------------------------
 
-namespace {
-
-String TooLarge(qint64 MaxBytes) { return QStringLiteral("it is larger than %1 MB").arg(MaxBytes >> 20); }
-
-}   // namespace
-
 void RefuseLoad(const String& Source, const String& Why)
 {
     throw EZvGridError(QStringLiteral("Cannot load ") + Source + QStringLiteral(": ") + Why);
 }
 
+void RefuseTooLarge(const String& Source, qint64 MaxBytes)
+{
+    RefuseLoad(Source, QStringLiteral("it is larger than %1 MB").arg(MaxBytes >> 20));
+}
+
 QByteArray ReadBoundedFile(const String& FileName, qint64 MaxBytes)
 {
     const QFileInfo info(FileName);
-    if (info.isFile() && info.size() > MaxBytes) RefuseLoad(FileName, TooLarge(MaxBytes));
+    if (info.isFile() && info.size() > MaxBytes) RefuseTooLarge(FileName, MaxBytes);
     QFile file(FileName);
     // The platform's reader words the open errors (a folder, a missing file, no right to read).
     if (info.isDir() || !file.open(QIODevice::ReadOnly)) return ReadFileOrRaise(FileName);
@@ -122,7 +121,7 @@ QByteArray ReadBoundedStream(QIODevice& Stream, qint64 MaxBytes, const String& S
     constexpr qint64 Piece = qint64(1) << 20;
     QByteArray bytes;
     const qint64 known = Stream.isSequential() ? 0 : Stream.size() - Stream.pos();
-    if (known > MaxBytes) RefuseLoad(Source, TooLarge(MaxBytes));
+    if (known > MaxBytes) RefuseTooLarge(Source, MaxBytes);
     if (known > 0) bytes.reserve(known);
     for (;;) {
         const qsizetype at = bytes.size();
@@ -130,7 +129,7 @@ QByteArray ReadBoundedStream(QIODevice& Stream, qint64 MaxBytes, const String& S
         bytes.resize(at + want);
         const qint64 got = Stream.read(bytes.data() + at, want);
         bytes.resize(at + std::max<qint64>(got, 0));
-        if (bytes.size() > MaxBytes) RefuseLoad(Source, TooLarge(MaxBytes));
+        if (bytes.size() > MaxBytes) RefuseTooLarge(Source, MaxBytes);
         if (got <= 0) break;
     }
     return bytes;

@@ -57,6 +57,8 @@ String JoinTextLines(const std::vector<String>& Lines);
 
 // "Cannot load <source>: <why>".
 [[noreturn]] void RefuseLoad(const String& Source, const String& Why);
+// The same for a source larger than MaxBytes.
+[[noreturn]] void RefuseTooLarge(const String& Source, qint64 MaxBytes);
 // The whole file; one larger than MaxBytes is refused before it is read. A
 // file that cannot be opened raises the platform's open error.
 QByteArray ReadBoundedFile(const String& FileName, qint64 MaxBytes);

@@ -684,12 +684,12 @@ TEST_F(TextFormats, ReadersRefuseInputPastTheirBoundAndLeaveTheGrid)
              load(&buffer, [&](QIODevice* in) { grid->LoadAtPointFromBinStream(TPoint{1, 1}, in); });
          },
          "the stream", "2147483648 columns"},
-        {"a sparse cell stream file of 300 MB", nullptr,
+        {"a sparse cell stream file of 1.1 GB", nullptr,
          [&] {
-             sparse("cells.bin", qint64(300) << 20);
+             sparse("cells.bin", qint64(1100) << 20);
              grid->LoadFromBinFile(Path("cells.bin"));
          },
-         Path("cells.bin"), "larger than 256 MB"},
+         Path("cells.bin"), "larger than 1024 MB"},
         {"an XML list nested 100,000 deep", nullptr,
          [&] {
              Write(Path("deep.xml"), Repeated("<a>", 100000) + Repeated("</a>", 100000));
