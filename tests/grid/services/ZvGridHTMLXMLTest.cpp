@@ -253,7 +253,7 @@ TEST_F(GridExport, TheHTMLFileWritersEncodeAppendAndPreview)
     const String file = folder.File(QStringLiteral("t.html"));
     grid->SaveToHTML(file, false, false);
     QByteArray bytes = folder.Read(QStringLiteral("t.html"));
-    EXPECT_TRUE(bytes.contains(">??</td>"));
+    EXPECT_TRUE(bytes.contains(">?" "?</td>"));   // apart, so that no trigraph is read
     for (char ch : bytes) EXPECT_GE(static_cast<signed char>(ch), 0);
 
     grid->SaveToHTML(file, false, true);
@@ -340,7 +340,9 @@ TEST_F(GridExport, AnXMLListReadsBackToTheSameGrid)
         EXPECT_EQ(back->RowCount(), grid->RowCount());
         for (int r = 0; r < grid->RowCount(); ++r)
             for (int c = 0; c < grid->ColCount(); ++c)
-                if (grid->IsBaseCell(c, r)) EXPECT_EQ(back->Cells(c, r), grid->Cells(c, r)) << c << "," << r;
+                if (grid->IsBaseCell(c, r)) {
+                    EXPECT_EQ(back->Cells(c, r), grid->Cells(c, r)) << c << "," << r;
+                }
         delete back;
     }
 }
