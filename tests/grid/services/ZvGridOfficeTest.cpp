@@ -266,7 +266,7 @@ TEST_F(OfficeGrid, WritingASheetIntoAnOpenpyxlWorkbookKeepsItsOtherSheets)
               {file});
     grid->SetSaveFixedCells(true);
     Fill({{"a", "b"}, {"1", "2"}});
-    grid->SaveToXLSSheet(file, QStringLiteral("Data")); // replaced
+    grid->SaveToXLSSheet(file, QStringLiteral("Data")); // written over its first cells
     grid->SaveToXLSSheet(file, QStringLiteral("New"));  // added after the others
     const QJsonArray book = ReadWithOpenpyxl(file);
     ASSERT_EQ(book.size(), 3);
@@ -278,22 +278,91 @@ TEST_F(OfficeGrid, WritingASheetIntoAnOpenpyxlWorkbookKeepsItsOtherSheets)
     EXPECT_EQ(keep[2].toArray()[2].toString(), String("=B2*2"));
     for (const String& name : {QStringLiteral("Data"), QStringLiteral("New")}) {
         const QJsonArray rows = SheetRows(book, name);
-        ASSERT_EQ(rows.size(), 2) << name.toStdString(); // nothing of the old sheet is left
-        ASSERT_EQ(rows[0].toArray().size(), 2) << name.toStdString();
+        ASSERT_GE(rows.size(), 2) << name.toStdString();
+        EXPECT_EQ(rows[0].toArray()[0].toString(), String("a"));
         EXPECT_EQ(rows[0].toArray()[1].toString(), String("b"));
         EXPECT_EQ(rows[1].toArray()[0].toDouble(), 1);
     }
+    EXPECT_EQ(SheetRows(book, QStringLiteral("New")).size(), 2);
+    EXPECT_EQ(SheetRows(book, QStringLiteral("Data"))[8].toArray()[4].toString(), String("old too"));
     // And our own reader agrees.
     grid->Clear();
     grid->LoadFromXLSSheet(file, QStringLiteral("New"));
     EXPECT_EQ(grid->Cells(1, 1), String("2"));
 }
 
+// Writing the grid into a sheet changes only the range it covers: the sheet's
+// other cells, the formats of the cells written over, the workbook's names,
+// merged cells, column widths and comments all stay.
+TEST_F(OfficeGrid, WritingIntoASheetChangesOnlyTheGridsRange)
+{
+    REQUIRE_OPENPYXL();
+    const String file = folder.File(QStringLiteral("kept.xlsx"));
+    RunPython(QStringLiteral("import sys, openpyxl\n"
+                             "from openpyxl.styles import Font\n"
+                             "from openpyxl.comments import Comment\n"
+                             "from openpyxl.workbook.defined_name import DefinedName\n"
+                             "wb = openpyxl.Workbook()\n"
+                             "d = wb.active; d.title = 'Data'\n"
+                             "d['A1'] = 'old'; d['B1'] = 'bold old'; d['B1'].font = Font(bold=True)\n"
+                             "d['B2'] = 'emptied'; d['C1'] = 'beside'; d['A3'] = 'below'; d['H20'] = 'far away'\n"
+                             "d['J1'] = 'merged'; d.merge_cells('J1:K2'); d.column_dimensions['H'].width = 33\n"
+                             "d['H20'].comment = Comment('a note', 'me')\n"
+                             "d['D5'] = '=H20'\n"
+                             "dn = DefinedName('Far', attr_text='Data!$H$20')\n"
+                             "try:\n    wb.defined_names['Far'] = dn\n"
+                             "except Exception:\n    wb.defined_names.append(dn)\n"
+                             "wb.create_sheet('Other')['A1'] = 'other'\n"
+                             "wb.save(sys.argv[1])\n"),
+              {file});
+    grid->SetSaveFixedCells(true);
+    Fill({{"new", "bold new"}, {"7", ""}});
+    grid->SaveToXLSSheet(file, QStringLiteral("Data"));
+
+    const String out = RunPython(
+        QStringLiteral("import sys, json, openpyxl\n"
+                       "wb = openpyxl.load_workbook(sys.argv[1])\n"
+                       "d = wb['Data']\n"
+                       "names = list(wb.defined_names.keys()) if hasattr(wb.defined_names, 'keys') else "
+                       "[n.name for n in wb.defined_names.definedName]\n"
+                       "print(json.dumps({'A1': d['A1'].value, 'B1': d['B1'].value, 'B1bold': d['B1'].font.b,\n"
+                       "  'A2': d['A2'].value, 'B2': d['B2'].value, 'C1': d['C1'].value, 'A3': d['A3'].value,\n"
+                       "  'H20': d['H20'].value, 'J1': d['J1'].value, 'D5': d['D5'].value,\n"
+                       "  'merged': [str(r) for r in d.merged_cells.ranges], 'width': d.column_dimensions['H'].width,\n"
+                       "  'comment': d['H20'].comment.text if d['H20'].comment else None, 'names': names,\n"
+                       "  'other': wb['Other']['A1'].value, 'sheets': wb.sheetnames}))\n"),
+        {file});
+    const QJsonObject o = QJsonDocument::fromJson(out.toUtf8()).object();
+    EXPECT_EQ(o["A1"].toString(), String("new"));
+    EXPECT_EQ(o["B1"].toString(), String("bold new"));
+    EXPECT_TRUE(o["B1bold"].toBool()) << "the written cell keeps its format";
+    EXPECT_EQ(o["A2"].toDouble(), 7);
+    EXPECT_TRUE(o["B2"].isNull()) << "an empty grid cell empties its sheet cell";
+    EXPECT_EQ(o["C1"].toString(), String("beside"));
+    EXPECT_EQ(o["A3"].toString(), String("below"));
+    EXPECT_EQ(o["H20"].toString(), String("far away"));
+    EXPECT_EQ(o["J1"].toString(), String("merged"));
+    EXPECT_EQ(o["D5"].toString(), String("=H20"));
+    EXPECT_EQ(o["merged"].toArray(), QJsonArray{QStringLiteral("J1:K2")});
+    EXPECT_EQ(o["width"].toDouble(), 33);
+    EXPECT_EQ(o["comment"].toString().left(6), String("a note"));
+    EXPECT_EQ(o["names"].toArray(), QJsonArray{QStringLiteral("Far")});
+    EXPECT_EQ(o["other"].toString(), String("other"));
+    EXPECT_EQ(o["sheets"].toArray(), (QJsonArray{QStringLiteral("Data"), QStringLiteral("Other")}));
+
+    // Our reader sees the same sheet: the used range now runs to H20.
+    grid->Clear();
+    grid->LoadFromXLSSheet(file, QStringLiteral("Data"));
+    EXPECT_EQ(grid->RowCount(), 20);
+    EXPECT_EQ(grid->Cells(0, 0), String("new"));
+    EXPECT_EQ(grid->Cells(7, 19), String("far away"));
+}
+
 // Two sheets of the same name: the last one is read; a missing name is an error.
 TEST_F(OfficeGrid, ASheetIsFoundByNameTheLastDuplicateWinsAndAMissingOneIsAnError)
 {
     const QByteArray first = NewWorkbook(QStringLiteral("Twin"), WorksheetXml({{"first"}}, 1));
-    TOfficePackage p = TOfficePackage::FromBytes(WorkbookWithSheet(first, QStringLiteral("Other"), WorksheetXml({{"second"}}, 1)));
+    TOfficePackage p = TOfficePackage::FromBytes(WorkbookWithSheet(first, QStringLiteral("Other"), {{"second"}}));
     p.SetPart(QStringLiteral("xl/workbook.xml"), p.Part(QStringLiteral("xl/workbook.xml")).replace("\"Other\"", "\"Twin\""));
     const String file = folder.File(QStringLiteral("twins.xlsx"));
     folder.Write(QStringLiteral("twins.xlsx"), p.ToBytes());
