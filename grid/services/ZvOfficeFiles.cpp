@@ -160,13 +160,20 @@ String MainPart(const TOfficePackage& Package)
 // Excel counts days from 1899-12-31 as day 1 and keeps the 29th of February
 // 1900 that never was; the platform's dates count from 1899-12-30.
 // A serial below 1 is a time of day without a date: it stays on the
-// platform's day 0, which its date texts leave out, as legacy sheets give times.
+// platform's day 0, which DateText then leaves out.
 bool SerialToDate(double Serial, bool Date1904, TDateTime& Value)
 {
     if (!std::isfinite(Serial) || Serial < 0 || Serial > 2958465.0) return false;
     if (Serial < 1) Value = Serial;
     else Value = Date1904 ? Serial + 1462 : (Serial < 60 ? Serial + 1 : Serial);
     return true;
+}
+
+// A date as the spreadsheet hands it out as text: a time of day alone (day 0)
+// without the date it does not have, every other date with its time.
+String DateText(TDateTime Value)
+{
+    return Value >= 0 && Value < 1 ? TimeToStr(Value) : DateTimeToStr(Value);
 }
 
 // An ISO date and time as the platform writes dates; the ISO text itself when
@@ -405,7 +412,7 @@ private:
         if (style > 0 && style < int(FDateStyles.size()) && FDateStyles[size_t(style)]) {
             bool ok = false;
             TDateTime date = 0;
-            if (SerialToDate(v.trimmed().toDouble(&ok), FDate1904, date) && ok) return DateTimeToStr(date);
+            if (SerialToDate(v.trimmed().toDouble(&ok), FDate1904, date) && ok) return DateText(date);
         }
         return NumberText(v);
     }
@@ -500,7 +507,7 @@ String LegacyDateText(const String& Iso, unsigned char Type)
 {
     if (Type == FREEXL_CELL_TIME) {
         const QTime t = QTime::fromString(Iso, QStringLiteral("HH:mm:ss"));
-        return t.isValid() ? DateTimeToStr(t.msecsSinceStartOfDay() / 86400000.0) : Iso;
+        return t.isValid() ? DateText(t.msecsSinceStartOfDay() / 86400000.0) : Iso;
     }
     return IsoDateText(Type == FREEXL_CELL_DATE ? Iso + QStringLiteral("T00:00:00") : String(Iso).replace(u' ', u'T'),
                        Qt::ISODate);

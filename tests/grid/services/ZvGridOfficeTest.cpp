@@ -629,6 +629,210 @@ TEST_F(OfficeGrid, ALegacyWorkbookIsReadThroughFreeXL)
     EXPECT_EQ(grid->Cells(0, 0), String("solo"));
 }
 
+// Each finding of fuzzing the legacy reader, made here from the sound workbook
+// above: the compound file is refused before the library sees it, with a
+// reason, the file's name, and the grid as it was.
+void PutLe16(QByteArray& B, int At, int V) { B.replace(At, 2, Le16(V)); }
+void PutLe32(QByteArray& B, int At, quint32 V) { B.replace(At, 4, Le32(V)); }
+
+TEST_F(OfficeGrid, AnUnsoundLegacyWorkbookIsRefusedBeforeTheLibraryReadsIt)
+{
+    const struct {
+        const char* Name;
+        std::function<void(QByteArray&)> Damage;
+        const char* Reason;
+    } cases[] = {
+        // The library copies the claimed name length into a 64-byte buffer and reads on past it.
+        {"long-name.xls", [](QByteArray& b) { PutLe16(b, 1024 + 128 + 0x40, 0x1000); }, "longer than 64 bytes"},
+        // A DIFAT sector that names itself as the next: the library allocates until memory runs out.
+        {"difat-loop.xls",
+         [](QByteArray& b) {
+             const quint32 self = quint32(b.size() / 512 - 1);
+             QByteArray sector(512, '\xFF');
+             PutLe32(sector, 508, self);
+             b += sector;
+             PutLe32(b, 0x44, self);
+             PutLe32(b, 0x48, 1);
+         },
+         "chain does not end"},
+        {"difat-count.xls", [](QByteArray& b) { PutLe32(b, 0x48, 0x00FFFFFF); }, "larger than the file"},
+        {"fat-count.xls", [](QByteArray& b) { PutLe32(b, 0x2C, 0x7FFFFFFF); }, "larger than the file"},
+        {"sector-size.xls", [](QByteArray& b) { PutLe16(b, 0x1E, 10); }, "sector size"},
+        {"directory-start.xls", [](QByteArray& b) { PutLe32(b, 0x30, 0x10000); }, "directory lies outside"},
+        {"fat-sector.xls", [](QByteArray& b) { PutLe32(b, 0x4C, 0x5000); }, "sector table lies outside"},
+        {"directory-loop.xls", [](QByteArray& b) { PutLe32(b, 512 + 4, 1); }, "directory chain is broken"},
+        {"header-only.xls", [](QByteArray& b) { b.truncate(300); }, "header"},
+    };
+    for (const auto& c : cases) {
+        QByteArray bytes = LegacyWorkbook();
+        c.Damage(bytes);
+        folder.Write(String(c.Name), bytes);
+        const String file = folder.File(String(c.Name));
+        Fill({{"keep", "me"}});
+        for (int call = 0; call < 2; ++call) {
+            try {
+                if (call == 0) delete grid->GetXLSSheets(file);
+                else grid->LoadFromXLS(file);
+                ADD_FAILURE() << "no error for " << c.Name;
+            } catch (const EZvGridError& e) {
+                EXPECT_TRUE(e.Message().contains(file)) << c.Name << ": " << e.Message().toStdString();
+                EXPECT_TRUE(e.Message().contains(QLatin1String(c.Reason))) << c.Name << ": " << e.Message().toStdString();
+            }
+        }
+        EXPECT_EQ(grid->Cells(0, 0), String("keep")) << c.Name;
+        EXPECT_EQ(Screen->Cursor(), crDefault) << c.Name;
+    }
+}
+
+// ---- Bounds of the zip package ----
+
+// A zip archive built byte by byte, so that an entry can declare whatever size it likes.
+struct TRawZipEntry {
+    QByteArray Name;
+    int Method; // 0 stored, 8 deflated
+    QByteArray Stored;
+    quint32 DeclaredSize;
+};
+
+QByteArray RawZip(const std::vector<TRawZipEntry>& Entries)
+{
+    QByteArray out, central;
+    for (const TRawZipEntry& e : Entries) {
+        const quint32 offset = quint32(out.size());
+        const QByteArray common = Le16(20) + Le16(0) + Le16(e.Method) + Le16(0) + Le16(0x21) + Le32(0) +
+                                  Le32(quint32(e.Stored.size())) + Le32(e.DeclaredSize) + Le16(int(e.Name.size())) + Le16(0);
+        out += Le32(0x04034B50) + common + e.Name + e.Stored;
+        central += Le32(0x02014B50) + Le16(20) + common + Le16(0) + Le16(0) + Le16(0) + Le32(0) + Le32(offset) + e.Name;
+    }
+    const quint32 at = quint32(out.size());
+    return out + central + Le32(0x06054B50) + Le16(0) + Le16(0) + Le16(int(Entries.size())) + Le16(int(Entries.size())) +
+           Le32(quint32(central.size())) + Le32(at) + Le16(0);
+}
+
+// Raw deflate, as zip stores it: zlib's stream without its two-byte head and four-byte sum.
+QByteArray Deflated(const QByteArray& Bytes) { return qCompress(Bytes).mid(4 + 2).chopped(4); }
+
+TEST_F(OfficeGrid, APackageThatWouldInflatePastItsBoundsIsRefusedBeforeInflating)
+{
+    const QByteArray sound = NewWorkbook(QStringLiteral("S"), WorksheetXml({{"x"}}, 1));
+    const struct {
+        const char* Name;
+        QByteArray Bytes;
+        const char* Reason;
+    } cases[] = {
+        // Four parts declaring 500 MB each in a file of about 2 MB.
+        {"four-bombs.xlsx",
+         RawZip({{"a.xml", 8, QByteArray(512 * 1024, 'a'), 500u << 20},
+                 {"b.xml", 8, QByteArray(512 * 1024, 'b'), 500u << 20},
+                 {"c.xml", 8, QByteArray(512 * 1024, 'c'), 500u << 20},
+                 {"d.xml", 8, QByteArray(512 * 1024, 'd'), 500u << 20}}),
+         "would inflate more than 200 times"},
+        // A real part of zeros, which deflate packs a thousand to one.
+        {"zeros.xlsx",
+         [&] {
+             TOfficePackage p = TOfficePackage::FromBytes(sound);
+             p.SetPart(QStringLiteral("xl/media/zeros.bin"), QByteArray(4 << 20, '\0'));
+             return p.ToBytes();
+         }(),
+         "would inflate more than 200 times"},
+        // Below the ratio, but together past the package's bound.
+        {"too-much.xlsx", RawZip({{"a.xml", 8, QByteArray(2 << 20, 'a'), 300u << 20}}), "past 256 MB"},
+        // The main relationships say 40 bytes and inflate to far more.
+        {"liar.xlsx",
+         RawZip({{"_rels/.rels", 8, Deflated(QByteArray(20000, ' ') + "<Relationships/>"), 40}}),
+         "inflates past the size its entry declares"},
+        {"many-parts.xlsx",
+         [] {
+             std::vector<TRawZipEntry> entries;
+             for (int i = 0; i <= 10000; ++i) entries.push_back({QByteArray::number(i), 0, QByteArray(), 0});
+             return RawZip(entries);
+         }(),
+         "more than 10000 parts"},
+    };
+    for (const auto& c : cases) {
+        folder.Write(String(c.Name), c.Bytes);
+        const String file = folder.File(String(c.Name));
+        Fill({{"keep", "me"}});
+        for (int call = 0; call < 3; ++call) {
+            try {
+                if (call == 0) delete grid->GetXLSSheets(file);
+                else if (call == 1) grid->LoadFromXLS(file);
+                else grid->SaveToXLSSheet(file, QStringLiteral("S"));
+                ADD_FAILURE() << "no error for " << c.Name << " in call " << call;
+            } catch (const EZvGridError& e) {
+                EXPECT_TRUE(e.Message().contains(file)) << c.Name << ": " << e.Message().toStdString();
+                EXPECT_TRUE(e.Message().contains(QLatin1String(c.Reason))) << c.Name << ": " << e.Message().toStdString();
+            }
+        }
+        EXPECT_EQ(grid->Cells(0, 0), String("keep")) << c.Name;
+        EXPECT_EQ(folder.Read(String(c.Name)), c.Bytes) << c.Name;
+    }
+}
+
+// ---- Values the spreadsheet stores its own way ----
+
+TEST_F(OfficeGrid, ATimeOfDayReadsWithoutADate)
+{
+    REQUIRE_OPENPYXL();
+    const String file = folder.File(QStringLiteral("times.xlsx"));
+    RunPython(QStringLiteral("import sys, datetime, openpyxl\n"
+                             "wb = openpyxl.Workbook(); a = wb.active\n"
+                             "a['A1'] = datetime.time(12, 30); a['A2'] = datetime.time(0, 0, 1)\n"
+                             "a['A3'] = datetime.datetime(1900, 1, 1, 6, 0); a['A4'] = datetime.datetime(2024, 3, 5, 8, 15)\n"
+                             "wb.save(sys.argv[1])\n"),
+              {file});
+    grid->SetSaveFixedCells(true);
+    grid->LoadFromXLS(file);
+    ASSERT_EQ(grid->RowCount(), 4);
+    EXPECT_EQ(grid->Cells(0, 0), TimeToStr(EncodeTime(12, 30, 0, 0)));
+    EXPECT_EQ(grid->Cells(0, 1), TimeToStr(EncodeTime(0, 0, 1, 0)));
+    EXPECT_EQ(grid->Cells(0, 2), DateTimeToStr(EncodeDate(1900, 1, 1) + EncodeTime(6, 0, 0, 0)));
+    EXPECT_EQ(grid->Cells(0, 3), DateTimeToStr(EncodeDate(2024, 3, 5) + EncodeTime(8, 15, 0, 0)));
+    EXPECT_FALSE(grid->Cells(0, 0).contains(QLatin1String("1899")));
+}
+
+TEST_F(OfficeGrid, FormulasWithoutAResultAndEscapedCharactersReadAsTheyStand)
+{
+    const QByteArray head = "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>";
+    const struct {
+        const char* Cell;
+        const char* Expected;
+    } cases[] = {
+        {"<c r=\"A1\"><f>SUM(B1:C1)</f></c>", "=SUM(B1:C1)"},           // as generators write them
+        {"<c r=\"A2\"><f>B1*2</f><v></v></c>", "=B1*2"},                // as openpyxl writes them
+        {"<c r=\"A3\"><f>B1*2</f><v>4</v></c>", "4"},                   // a calculated result wins
+        {"<c r=\"A4\" t=\"inlineStr\"><is><t>a_x0001_b_x005F_x0041_</t></is></c>", "a\x01" "b_x0041_"},
+        {"<c r=\"A5\" t=\"str\"><f>CHAR(9)</f><v>_x0009_x</v></c>", "\tx"},
+        {"<c r=\"A6\" t=\"inlineStr\"><is><t>_x00zz_ and _x1</t></is></c>", "_x00zz_ and _x1"}, // no escapes
+    };
+    QByteArray cells;
+    for (const auto& c : cases) cells += QByteArray("<row>") + c.Cell + "</row>";
+    const String file = folder.File(QStringLiteral("formulas.xlsx"));
+    folder.Write(QStringLiteral("formulas.xlsx"), BookWithSheetXml(head + cells + "</sheetData></worksheet>"));
+    grid->SetSaveFixedCells(true);
+    grid->LoadFromXLS(file);
+    for (int i = 0; i < int(std::size(cases)); ++i) EXPECT_EQ(grid->Cells(0, i), String::fromUtf8(cases[i].Expected)) << i;
+}
+
+TEST_F(OfficeGrid, ControlCharactersSurviveASaveAndALoad)
+{
+    const String texts[] = {QStringLiteral("bell\x07 and unit\x1F"), QStringLiteral("a literal _x0041_ stays"),
+                            QStringLiteral("nul \u0000 and esc \x1B"), QStringLiteral("tab\tand\nline")};
+    grid->SetSaveFixedCells(true);
+    Fill({{texts[0], texts[1]}, {texts[2], texts[3]}});
+    const String file = folder.File(QStringLiteral("controls.xlsx"));
+    grid->SaveToXLS(file, true);
+    const QByteArray sheet = TOfficePackage::FromBytes(folder.Read(QStringLiteral("controls.xlsx")))
+                                 .Part(QStringLiteral("xl/worksheets/sheet1.xml"));
+    EXPECT_TRUE(sheet.contains("bell_x0007_ and unit_x001F_")) << sheet.toStdString();
+    grid->Clear();
+    grid->LoadFromXLS(file);
+    EXPECT_EQ(grid->Cells(0, 0), texts[0]);
+    EXPECT_EQ(grid->Cells(1, 0), texts[1]);
+    EXPECT_EQ(grid->Cells(0, 1), texts[2]);
+    EXPECT_EQ(grid->Cells(1, 1), texts[3]);
+}
+
 // ---- Documents ----
 
 struct DocTable {
@@ -858,7 +1062,12 @@ TEST(OfficeDatabase, TableNamesAreQuotedAsIdentifiers)
 TEST_F(OfficeGrid, TheDatabaseReaderRefusesWhatIsNoDatabaseNamingTheFile)
 {
     folder.Write(QStringLiteral("fake.mdb"), QByteArray(4096, 'x'));
-    for (const String& file : {folder.File(QStringLiteral("fake.mdb")), folder.File(QStringLiteral("missing.mdb"))}) {
+    // The database's signature with pages of nothing but high bytes behind it: every pointer and count
+    // mdbtools reads is as large as it can be.
+    folder.Write(QStringLiteral("hostile.mdb"),
+                 (QByteArray("\x00\x01\x00\x00Standard Jet DB\x00", 20) + QByteArray(2048 - 20, '\xFF')).repeated(4));
+    for (const String& file : {folder.File(QStringLiteral("fake.mdb")), folder.File(QStringLiteral("hostile.mdb")),
+                               folder.File(QStringLiteral("missing.mdb"))}) {
         try {
             grid->LoadFromMDBTable(file, QStringLiteral("T"));
             ADD_FAILURE() << "no error for " << file.toStdString();
