@@ -226,6 +226,9 @@ void TZvGridOffice::SaveDocument(const String& FileName, const String* Bookmark)
         } catch (const Exception& e) {
             throw EZvGridError(QStringLiteral("Cannot open document \"%1\": %2").arg(FileName, e.Message()));
         }
+        if (existing.startsWith(QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8)))
+            throw EZvGridError(QStringLiteral("Cannot open document \"%1\": tables can be appended to .docx documents only, "
+                                              "not to legacy .doc files").arg(FileName));
     }
     TDocTable table;
     g.ExportNotification(TGridExportState::esExportStart, 0);

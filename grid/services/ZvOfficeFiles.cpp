@@ -431,61 +431,191 @@ private:
 
 // ---- Legacy workbooks ----
 
-// The compound file a legacy workbook is, checked before any library sees it:
-// FreeXL trusts the header's counts and the directory's name lengths, and a
-// file that lies about them makes it read past its buffers or allocate
-// without end. Empty when nothing is wrong, else what is.
-String CompoundFileProblem(const QByteArray& B)
-{
-    constexpr quint32 EndOfChain = 0xFFFFFFFE;
-    constexpr quint32 FreeSector = 0xFFFFFFFF;
-    const auto u16 = [&](qint64 At) -> quint32 {
-        if (At < 0 || At + 2 > B.size()) throw Exception(QString());
-        return quint32(quint8(B[At])) | quint32(quint8(B[At + 1])) << 8;
+// The compound file a legacy workbook is, read just far enough to check it
+// before any library sees it: FreeXL trusts the header's counts, the
+// directory's name lengths and the records' string counts, and a file that
+// lies about them makes it read past its buffers or allocate without end.
+// Every read here is bounded by the file and every chain by its length.
+class TCompoundCheck {
+public:
+    explicit TCompoundCheck(const QByteArray& Bytes) : B(Bytes) {}
+
+    // Empty when nothing is wrong, else what is.
+    String Problem()
+    {
+        try {
+            String problem = Tables();
+            if (problem.isEmpty()) problem = Directory();
+            if (problem.isEmpty()) problem = Records();
+            return problem;
+        } catch (const Exception& e) {
+            return e.Message();
+        }
+    }
+
+private:
+    static constexpr quint32 EndOfChain = 0xFFFFFFFE;
+    static constexpr quint32 FreeSector = 0xFFFFFFFF;
+    struct TEntry {
+        String Name;
+        int Type = 0;
+        quint32 Start = 0;
+        quint32 Size = 0;
     };
-    const auto u32 = [&](qint64 At) -> quint32 { return u16(At) | u16(At + 2) << 16; };
-    try {
+
+    [[noreturn]] static void Fail(const char* Reason) { throw Exception(QString::fromLatin1(Reason)); }
+    quint32 U16(qint64 At) const
+    {
+        if (At < 0 || At + 2 > B.size()) Fail("the file ends inside its sector tables");
+        return quint32(quint8(B[At])) | quint32(quint8(B[At + 1])) << 8;
+    }
+    quint32 U32(qint64 At) const { return U16(At) | U16(At + 2) << 16; }
+    qint64 At(quint32 Sector) const { return (qint64(Sector) + 1) * FSectorSize; }
+
+    String Tables()
+    {
         if (B.size() < 512) return QStringLiteral("the file ends inside its header");
-        const quint32 shift = u16(0x1E);
+        const quint32 shift = U16(0x1E);
         if (shift != 9 && shift != 12) return QStringLiteral("its sector size is none a workbook uses");
-        const qint64 sectorSize = qint64(1) << shift;
-        const qint64 sectors = std::max<qint64>(0, (B.size() + sectorSize - 1) / sectorSize - 1);
-        const auto at = [&](quint32 Sector) { return (qint64(Sector) + 1) * sectorSize; };
-        const quint32 fatCount = u32(0x2C), dirStart = u32(0x30), miniCount = u32(0x40);
-        const quint32 difatStart = u32(0x44), difatCount = u32(0x48);
-        if (dirStart >= sectors) return QStringLiteral("its directory lies outside the file");
-        if (fatCount > sectors || miniCount > sectors || difatCount > sectors)
+        FSectorSize = qint64(1) << shift;
+        FSectors = std::max<qint64>(0, (B.size() + FSectorSize - 1) / FSectorSize - 1);
+        FPerSector = quint32(FSectorSize / 4);
+        const quint32 fatCount = U32(0x2C), miniCount = U32(0x40), difatStart = U32(0x44), difatCount = U32(0x48);
+        FDirStart = U32(0x30);
+        FMiniFatStart = U32(0x3C);
+        FCutoff = U32(0x38);
+        if (FDirStart >= FSectors) return QStringLiteral("its directory lies outside the file");
+        if (fatCount > FSectors || miniCount > FSectors || difatCount > FSectors)
             return QStringLiteral("its sector tables are larger than the file");
         // The sectors of the allocation table: 109 in the header, the rest in a chain of DIFAT sectors.
-        std::vector<quint32> fat;
-        for (quint32 i = 0; i < std::min<quint32>(fatCount, 109); ++i) fat.push_back(u32(0x4C + 4 * i));
+        for (quint32 i = 0; i < std::min<quint32>(fatCount, 109); ++i) FFat.push_back(U32(0x4C + 4 * i));
         quint32 next = difatStart;
-        const quint32 perSector = quint32(sectorSize / 4);
         for (quint32 k = 0; k < difatCount; ++k) {
-            if (next >= sectors) return QStringLiteral("its sector table chain leaves the file");
-            for (quint32 i = 0; i + 1 < perSector && fat.size() < fatCount; ++i) fat.push_back(u32(at(next) + 4 * i));
-            next = u32(at(next) + 4 * (perSector - 1));
+            if (next >= FSectors) return QStringLiteral("its sector table chain leaves the file");
+            for (quint32 i = 0; i + 1 < FPerSector && FFat.size() < fatCount; ++i) FFat.push_back(U32(At(next) + 4 * i));
+            next = U32(At(next) + 4 * (FPerSector - 1));
         }
         if (difatCount > 0 && next != EndOfChain && next != FreeSector)
             return QStringLiteral("its sector table chain does not end");
-        for (const quint32 s : fat)
-            if (s >= sectors) return QStringLiteral("its sector table lies outside the file");
-        // The directory's chain, each of its entries with a name of at most 32 UTF-16 units.
-        quint32 sector = dirStart;
-        for (qint64 steps = 0; sector != EndOfChain; ++steps) {
-            if (sector >= sectors || steps > sectors) return QStringLiteral("its directory chain is broken");
-            for (qint64 e = 0; e < sectorSize; e += 128)
-                if (at(sector) + e + 128 <= B.size() && u16(at(sector) + e + 0x40) > 64)
-                    return QStringLiteral("a directory entry claims a name longer than 64 bytes");
-            const quint32 index = sector / perSector;
-            if (index >= fat.size()) return QStringLiteral("its directory chain is broken");
-            sector = u32(at(fat[index]) + 4 * (sector % perSector));
-        }
-    } catch (const Exception&) {
-        return QStringLiteral("the file ends inside its sector tables");
+        for (const quint32 s : FFat)
+            if (s >= FSectors) return QStringLiteral("its sector table lies outside the file");
+        return {};
     }
-    return {};
-}
+
+    quint32 NextSector(quint32 Sector) const
+    {
+        const quint32 index = Sector / FPerSector;
+        if (index >= FFat.size()) Fail("a chain of sectors is broken");
+        return U32(At(FFat[index]) + 4 * (Sector % FPerSector));
+    }
+
+    // The sectors of a chain, at most Limit of them.
+    std::vector<quint32> Chain(quint32 Start, qint64 Limit, const char* Broken) const
+    {
+        std::vector<quint32> out;
+        for (quint32 s = Start; s != EndOfChain; s = NextSector(s)) {
+            if (s >= FSectors || qint64(out.size()) >= Limit) Fail(Broken);
+            out.push_back(s);
+        }
+        return out;
+    }
+
+    QByteArray ChainBytes(quint32 Start, const char* Broken) const
+    {
+        QByteArray out;
+        for (const quint32 s : Chain(Start, FSectors, Broken)) out += B.mid(At(s), FSectorSize);
+        return out;
+    }
+
+    String Directory()
+    {
+        const QByteArray dir = ChainBytes(FDirStart, "its directory chain is broken");
+        for (qint64 e = 0; e + 128 <= dir.size(); e += 128) {
+            const quint32 length = quint32(quint8(dir[e + 0x40])) | quint32(quint8(dir[e + 0x41])) << 8;
+            if (length > 64) return QStringLiteral("a directory entry claims a name longer than 64 bytes");
+            TEntry entry;
+            entry.Name = QString::fromUtf16(reinterpret_cast<const char16_t*>(dir.constData() + e),
+                                            std::max<qsizetype>(0, qsizetype(length) / 2 - 1));
+            entry.Type = quint8(dir[e + 0x42]);
+            const auto u32 = [&](qint64 At) {
+                quint32 v = 0;
+                for (int i = 0; i < 4; ++i) v |= quint32(quint8(dir[At + i])) << (8 * i);
+                return v;
+            };
+            entry.Start = u32(e + 0x74);
+            entry.Size = u32(e + 0x78);
+            FEntries.push_back(entry);
+        }
+        return {};
+    }
+
+    // The workbook stream, from the big sectors or, when it is small, the mini stream.
+    QByteArray Stream(const TEntry& Entry) const
+    {
+        if (qint64(Entry.Size) > B.size()) Fail("the workbook stream is larger than the file");
+        QByteArray out;
+        if (Entry.Size >= FCutoff) {
+            out = ChainBytes(Entry.Start, "the workbook stream's chain is broken");
+        } else {
+            if (FEntries.empty()) Fail("the directory has no root");
+            const QByteArray mini = ChainBytes(FEntries[0].Start, "the mini stream's chain is broken");
+            const QByteArray miniFat = FMiniFatStart == EndOfChain ? QByteArray() : ChainBytes(FMiniFatStart, "the mini table's chain is broken");
+            qint64 steps = 0;
+            for (quint32 s = Entry.Start; s != EndOfChain; ++steps) {
+                if (qint64(s) * 64 + 64 > mini.size() || steps > mini.size() / 64 || qint64(s) * 4 + 4 > miniFat.size())
+                    Fail("the workbook stream's chain is broken");
+                out += mini.mid(qint64(s) * 64, 64);
+                s = quint32(quint8(miniFat[s * 4])) | quint32(quint8(miniFat[s * 4 + 1])) << 8 |
+                    quint32(quint8(miniFat[s * 4 + 2])) << 16 | quint32(quint8(miniFat[s * 4 + 3])) << 24;
+            }
+        }
+        if (out.size() < qint64(Entry.Size)) Fail("the workbook stream ends early");
+        return out.left(Entry.Size);
+    }
+
+    // The records whose string counts the library copies without looking.
+    String Records() const
+    {
+        const TEntry* book = nullptr;
+        for (const TEntry& e : FEntries)
+            if (e.Type == 2 && (e.Name == u"Workbook" || e.Name == u"Book")) book = &e;
+        if (!book) return {}; // the library says what it misses
+        const QByteArray s = Stream(*book);
+        bool biff8 = true;
+        for (qint64 at = 0; at + 4 <= s.size();) {
+            const quint32 type = quint32(quint8(s[at])) | quint32(quint8(s[at + 1])) << 8;
+            const qint64 length = qint64(quint8(s[at + 2])) | qint64(quint8(s[at + 3])) << 8;
+            const char* body = s.constData() + at + 4;
+            if (at + 4 + length > s.size()) return QStringLiteral("a record runs past the end of the workbook stream");
+            const auto u16 = [&](qint64 At) { return qint64(quint8(body[At])) | qint64(quint8(body[At + 1])) << 8; };
+            if ((type & 0xFF) == 0x09 && (type >> 8) <= 0x08 && length >= 2) biff8 = u16(0) == 0x0600; // BOF
+            // A string's characters: one byte each, or two when the BIFF8 flag says so.
+            const auto fits = [&](qint64 CountAt, qint64 CountBytes) {
+                const qint64 count = CountBytes == 1 ? qint64(quint8(body[CountAt])) : u16(CountAt);
+                if (!biff8) return CountAt + CountBytes + count <= length;
+                const qint64 flags = CountAt + CountBytes;
+                return flags < length && flags + 1 + count * ((body[flags] & 1) ? 2 : 1) <= length;
+            };
+            if (type == 0x0204 && (length < 8 || !fits(6, 2))) return QStringLiteral("a text cell claims more characters than it holds");
+            if (type == 0x041E && (length < 3 || !fits(2, biff8 ? 2 : 1)))
+                return QStringLiteral("a number format claims more characters than it holds");
+            at += 4 + length;
+        }
+        return {};
+    }
+
+    const QByteArray& B;
+    qint64 FSectorSize = 512;
+    qint64 FSectors = 0;
+    quint32 FPerSector = 128;
+    quint32 FDirStart = 0;
+    quint32 FMiniFatStart = EndOfChain;
+    quint32 FCutoff = 4096;
+    std::vector<quint32> FFat;
+    std::vector<TEntry> FEntries;
+};
+
+String CompoundFileProblem(const QByteArray& Bytes) { return TCompoundCheck(Bytes).Problem(); }
 
 // The file and what the child that reads it may use. FreeXL reads BIFF5 and
 // BIFF8 sheets and trusts what the file says (string counts, dimensions,

@@ -485,6 +485,15 @@ TEST_F(OfficeGrid, EveryFailedSaveRaisesWithTheFileNameAndLeavesTheFileAsItWas)
         expectFailure([&] { grid->SaveToXLSSheet(good, String(name)); }, good, name);
     EXPECT_FALSE(QFileInfo::exists(good));
     expectFailure([&] { grid->AppendToDoc(precious, QStringLiteral("m")); }, precious, "appending to no document");
+    folder.Write(QStringLiteral("old.doc"), QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + garbage);
+    const String oldDoc = folder.File(QStringLiteral("old.doc"));
+    expectFailure([&] { grid->AppendToDoc(oldDoc, QStringLiteral("m")); }, oldDoc, "appending to a legacy document");
+    try {
+        grid->AppendToDoc(oldDoc, QStringLiteral("m"));
+    } catch (const EZvGridError& e) {
+        EXPECT_TRUE(e.Message().contains(QLatin1String("legacy .doc"))) << e.Message().toStdString();
+    }
+    EXPECT_EQ(folder.Read(QStringLiteral("old.doc")), QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + garbage);
     EXPECT_EQ(folder.Read(QStringLiteral("precious.xlsx")), garbage);
 }
 
@@ -635,6 +644,15 @@ TEST_F(OfficeGrid, ALegacyWorkbookIsReadThroughFreeXL)
 void PutLe16(QByteArray& B, int At, int V) { B.replace(At, 2, Le16(V)); }
 void PutLe32(QByteArray& B, int At, quint32 V) { B.replace(At, 4, Le32(V)); }
 
+// A record put in after the globals' first, taken from the stream's padding at its end so that the
+// stream keeps its size.
+void InsertRecord(QByteArray& B, int Type, const QByteArray& Body)
+{
+    const QByteArray record = Le16(Type) + Le16(int(Body.size())) + Body;
+    B.insert(1536 + 20, record);
+    B.chop(record.size());
+}
+
 TEST_F(OfficeGrid, AnUnsoundLegacyWorkbookIsRefusedBeforeTheLibraryReadsIt)
 {
     const struct {
@@ -662,6 +680,13 @@ TEST_F(OfficeGrid, AnUnsoundLegacyWorkbookIsRefusedBeforeTheLibraryReadsIt)
         {"fat-sector.xls", [](QByteArray& b) { PutLe32(b, 0x4C, 0x5000); }, "sector table lies outside"},
         {"directory-loop.xls", [](QByteArray& b) { PutLe32(b, 512 + 4, 1); }, "directory chain is broken"},
         {"header-only.xls", [](QByteArray& b) { b.truncate(300); }, "header"},
+        // Records whose string counts the library copies unchecked, read past the record's end.
+        {"label-count.xls",
+         [](QByteArray& b) { InsertRecord(b, 0x0204, Le16(0) + Le16(0) + Le16(0) + Le16(0xFFFF) + QByteArray(1, '\0')); },
+         "text cell claims more characters"},
+        {"format-count.xls",
+         [](QByteArray& b) { InsertRecord(b, 0x041E, Le16(164) + Le16(0x4000) + QByteArray(1, '\1') + "ab"); },
+         "number format claims more characters"},
     };
     for (const auto& c : cases) {
         QByteArray bytes = LegacyWorkbook();
