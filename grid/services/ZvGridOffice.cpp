@@ -77,6 +77,9 @@ void TZvGridOffice::LoadFromXLS(const String& FileName) { LoadSheet(FileName, nu
 
 void TZvGridOffice::LoadFromXLSSheet(const String& FileName, const String& SheetName) { LoadSheet(FileName, &SheetName); }
 
+// The most cells a sheet's used range may span to be loaded: a full legacy sheet, 65536 rows of 256.
+constexpr qint64 MaxLoadedSheetCells = 65536ll * 256;
+
 void TZvGridOffice::LoadSheet(const String& FileName, const String* SheetName)
 {
     TZvStringGrid& g = *FGrid;
@@ -113,6 +116,11 @@ void TZvGridOffice::LoadSheet(const String& FileName, const String* SheetName)
         const int colOffset = g.SaveFixedCells() || g.SaveFixedCols() ? 0 : g.FixedCols();
         const int rowOffset = g.SaveFixedCells() || g.SaveFixedRows() ? 0 : g.FixedRows();
         const bool known = range.FirstRow != -1 && range.FirstCol != -1 && range.LastRow != -1 && range.LastCol != -1;
+        // Two far cells make a used range of billions; the grid takes no more than a legacy sheet holds.
+        if (known && qint64(range.LastRow - range.FirstRow + 1) * (range.LastCol - range.FirstCol + 1) > MaxLoadedSheetCells)
+            throw EZvGridError(QStringLiteral("Cannot open workbook \"%1\": the sheet's used range %2 holds more than %3 cells")
+                                   .arg(FileName, sheet.UsedRangeAddress())
+                                   .arg(MaxLoadedSheetCells));
         if (known) {
             const int fixedCols = g.FixedCols();
             const int fixedRows = g.FixedRows();

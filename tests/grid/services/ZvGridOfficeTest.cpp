@@ -425,6 +425,11 @@ TEST_F(OfficeGrid, BrokenWorkbooksRaiseAClearErrorAndTheGridKeepsItsCells)
          "Incorrect XLS file"},
         {"huge-ref.xlsx", BookWithSheetXml(head + "<row><c r=\"XFE1\"><v>1</v></c></row></sheetData></worksheet>"),
          "Incorrect XLS file"},
+        // Two far cells: a used range of sixteen billion cells.
+        {"far-apart.xlsx",
+         BookWithSheetXml(head + "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>"
+                                 "<row r=\"1048576\"><c r=\"XFD1048576\"><v>1</v></c></row></sheetData></worksheet>"),
+         "Cannot open workbook \""},
     };
     for (const auto& c : cases) {
         const String file = folder.File(String(c.Name));
