@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
 #include <cstdlib>
 #include <memory>
 #include <unistd.h>
@@ -20,7 +21,7 @@ TEST(ChildReader, TheAnswerComesBackAndEveryBadEndIsAClearError)
     TChildLimits limits;
     limits.MemoryBytes = 64ull * 1024 * 1024;
     limits.CpuSeconds = 1;
-    limits.WallSeconds = 2;
+    limits.WallSeconds = 20; // far past the processor time, however busy the machine is
     limits.OutputBytes = 1024;
     EXPECT_EQ(RunInChild(limits, [] { return QByteArray("cells"); }), QByteArray("cells"));
 
@@ -40,14 +41,21 @@ TEST(ChildReader, TheAnswerComesBackAndEveryBadEndIsAClearError)
              return QByteArray("no limit");
          },
          "memory"},
-        {"a loop", [] { for (volatile unsigned long i = 0;; i = i + 1) {} return QByteArray(); }, "processor time"},
-        {"a hang", [] { ::sleep(30); return QByteArray(); }, "did not finish within 2 seconds"},
+        {"a loop",
+         []() -> QByteArray {
+             volatile unsigned long spin = 0;
+             for (;;) spin = spin + 1;
+         },
+         "processor time"},
+        {"a hang", [] { ::sleep(30); return QByteArray(); }, "did not finish within 1 seconds"},
         {"too long an answer", [] { return QByteArray(4096, 'x'); }, "larger than 1024 bytes"},
         {"no answer", []() -> QByteArray { ::_exit(0); }, "without an answer"},
     };
     for (const auto& c : cases) {
+        TChildLimits own = limits;
+        if (std::strcmp(c.Name, "a hang") == 0) own.WallSeconds = 1; // sleeping uses no processor time
         try {
-            RunInChild(limits, c.Work);
+            RunInChild(own, c.Work);
             ADD_FAILURE() << "no error for " << c.Name;
         } catch (const Exception& e) {
             EXPECT_TRUE(e.Message().contains(QLatin1String(c.Reason))) << c.Name << ": " << e.Message().toStdString();
