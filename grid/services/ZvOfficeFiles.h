@@ -121,11 +121,18 @@ public:
 };
 
 // An .xlsx package's workbook. Raises Exception naming what is missing when
-// the bytes are no workbook.
+// the bytes are no workbook or pass the package's bounds (TOfficePackage:
+// 256 MB of file, 256 MB inflated in all, 200 to 1 for a part above 1 MB,
+// 10000 parts); a sheet's cells stay within the spreadsheet's 1048576 rows
+// and 16384 columns.
 std::unique_ptr<TWorkbookReader> OpenXlsxWorkbook(const QByteArray& Bytes);
 // A workbook file of either kind, told apart by its first bytes (the compound
 // file signature of legacy .xls, else the zip package). Raises EZvGridError
-// with the file's name when it cannot be opened.
+// with the file's name when it cannot be opened. Bounds: a file of at most
+// 256 MB; a legacy workbook's compound file is checked (sector size, tables
+// within the file, chains that end, names of at most 64 bytes, string counts
+// within their records) before FreeXL reads it in a child process with 1 GB
+// of memory, 30 s of processor time, 60 s in all and a 256 MB answer.
 std::unique_ptr<TWorkbookReader> OpenWorkbookFile(const String& FileName);
 
 // ---- Writing workbooks ----
@@ -161,6 +168,7 @@ using TDocTable = std::vector<std::vector<TDocCell>>;
 QByteArray NewDocument(const String& Text, const TDocTable& Table);
 // The document with Text typed at its start and the table at the bookmark, or
 // after a new paragraph at the end when the bookmark is empty or the document
-// has none. Raises Exception when the package is no document.
+// has none. Raises Exception when the package is no document or passes the
+// package's bounds (TOfficePackage).
 QByteArray DocumentWithTable(const QByteArray& Package, const String& Text, const String& Bookmark,
                              const TDocTable& Table);
