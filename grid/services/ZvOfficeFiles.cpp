@@ -1196,6 +1196,7 @@ QByteArray SheetWithRows(const QByteArray& SheetXml, const std::vector<std::vect
 
     size_t width = 0;
     for (const auto& r : Rows) width = std::max(width, r.size());
+    std::set<std::string> lostShared;
     if (FirstRow < 1 || FirstRow - 1 + qint64(Rows.size()) > MaxSheetRows || width > size_t(MaxSheetCols)) IncorrectXLS();
     for (size_t i = 0; i < Rows.size() && width > 0; ++i) {
         const int rowIndex = FirstRow + int(i);
@@ -1219,9 +1220,22 @@ QByteArray SheetWithRows(const QByteArray& SheetXml, const std::vector<std::vect
                 c.append_attribute("r") = Utf8(ColumnLetters(col) + IntToStr(rowIndex)).c_str();
                 rowCells[col] = c;
             }
+            const pugi::xml_node f = Child(c, "f");
+            if (f && std::strcmp(Attr(f, "t").value(), "shared") == 0 && std::strlen(f.child_value()) > 0)
+                lostShared.insert(Attr(f, "si").value());
             SetCellValue(c, prefix, text, FormulaOverwritten);
         }
     }
+    // A shared formula is written once, in its first cell, and the others name it; with that cell
+    // written over they would name nothing, and the spreadsheet would have to repair the file. They
+    // keep their last results as values.
+    if (!lostShared.empty())
+        for (auto& [r, byCol] : cells)
+            for (auto& [col, c] : byCol) {
+                const pugi::xml_node f = Child(c, "f");
+                if (f && std::strcmp(Attr(f, "t").value(), "shared") == 0 && lostShared.count(Attr(f, "si").value()))
+                    c.remove_child(f);
+            }
 
     // The used range as it now stands.
     TSheetData extent;

@@ -407,6 +407,33 @@ QByteArray BookWithSheetXml(const QByteArray& SheetXml)
     return p.ToBytes();
 }
 
+// A shared formula is stored in its first cell only; writing over that cell
+// must not leave the others naming a formula that is gone.
+TEST_F(OfficeGrid, WritingOverASharedFormulasFirstCellKeepsTheOthersResults)
+{
+    const QByteArray sheet = "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>"
+                             "<row r=\"1\"><c r=\"A1\"><f t=\"shared\" ref=\"A1:A3\" si=\"0\">B1*2</f><v>2</v></c>"
+                             "<c r=\"B1\"><v>1</v></c></row>"
+                             "<row r=\"2\"><c r=\"A2\"><f t=\"shared\" si=\"0\"/><v>4</v></c><c r=\"B2\"><v>2</v></c></row>"
+                             "<row r=\"3\"><c r=\"A3\"><f t=\"shared\" si=\"0\"/><v>6</v></c><c r=\"B3\"><v>3</v></c></row>"
+                             "<row r=\"4\"><c r=\"A4\"><f t=\"shared\" ref=\"A4:A5\" si=\"1\">B4</f><v>0</v></c></row>"
+                             "<row r=\"5\"><c r=\"A5\"><f t=\"shared\" si=\"1\"/><v>0</v></c></row>"
+                             "</sheetData></worksheet>";
+    folder.Write(QStringLiteral("shared.xlsx"), BookWithSheetXml(sheet));
+    const String file = folder.File(QStringLiteral("shared.xlsx"));
+    grid->SetSaveFixedCells(true);
+    Fill({{"written"}});
+    grid->SaveToXLSSheet(file, QStringLiteral("S"));
+    const QByteArray out = TOfficePackage::FromBytes(folder.Read(QStringLiteral("shared.xlsx")))
+                               .Part(QStringLiteral("xl/worksheets/sheet1.xml"));
+    EXPECT_FALSE(out.contains("si=\"0\"")) << out.toStdString();
+    EXPECT_TRUE(out.contains("si=\"1\">B4</f>")) << "another shared formula stays: " << out.toStdString();
+    grid->LoadFromXLSSheet(file, QStringLiteral("S"));
+    EXPECT_EQ(grid->Cells(0, 0), String("written"));
+    EXPECT_EQ(grid->Cells(0, 1), String("4"));
+    EXPECT_EQ(grid->Cells(0, 2), String("6"));
+}
+
 TEST_F(OfficeGrid, BrokenWorkbooksRaiseAClearErrorAndTheGridKeepsItsCells)
 {
     const QByteArray head = "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>";
