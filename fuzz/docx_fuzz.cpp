@@ -25,8 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const QByteArray out = DocumentWithTable(package, QStringLiteral("typed"), bookmark, table);
         const TOfficePackage back = TOfficePackage::FromBytes(out);
         bool found = false;
-        for (const auto& [name, bytes] : back.Parts())
-            found = found || bytes.contains("FUZZTABLE");
+        for (const String& name : back.Names()) found = found || back.Part(name).contains("FUZZTABLE");
         if (!found) __builtin_trap();
     } catch (const Exception&) {
     }

@@ -62,9 +62,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const Exception&) {
         return 0;
     }
-    // A sheet written into whatever opened keeps its cells.
+    // A sheet written into whatever opened keeps its cells, and so does the first sheet written over.
     try {
-        const QByteArray out = WorkbookWithSheet(package, QStringLiteral("Fuzz"), WorksheetXml({{"k", "2"}}, 1));
+        const auto before = OpenXlsxWorkbook(package);
+        if (!before->SheetNames().empty()) {
+            const String first = before->SheetNames()[0];
+            const QByteArray out = WorkbookWithSheet(package, first, {{"k"}});
+            const auto after = OpenXlsxWorkbook(out);
+            int index = -1;
+            const auto names = after->SheetNames();
+            for (int i = 0; i < int(names.size()); ++i)
+                if (names[size_t(i)] == first) index = i;
+            if (index >= 0 && after->ReadSheet(index).Cells.at({1, 1}) != QLatin1String("k")) __builtin_trap();
+        }
+    } catch (const Exception&) {
+    } catch (const std::out_of_range&) {
+        __builtin_trap();
+    }
+
+    try {
+        const QByteArray out = WorkbookWithSheet(package, QStringLiteral("Fuzz"), {{"k", "2"}});
         const auto book = OpenXlsxWorkbook(out);
         const auto names = book->SheetNames();
         int index = -1;

@@ -7,6 +7,7 @@
 
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridPrivate.h"
+#include "grid/services/ZvChildReader.h"
 #include "grid/services/ZvOfficeFiles.h"
 #include "grid/support/ZvGridUtil.h"
 #include "platform/Files.h"
@@ -76,6 +77,9 @@ void TZvGridOffice::LoadFromXLS(const String& FileName) { LoadSheet(FileName, nu
 
 void TZvGridOffice::LoadFromXLSSheet(const String& FileName, const String& SheetName) { LoadSheet(FileName, &SheetName); }
 
+// The most cells a sheet's used range may span to be loaded: a full legacy sheet, 65536 rows of 256.
+constexpr qint64 MaxLoadedSheetCells = 65536ll * 256;
+
 void TZvGridOffice::LoadSheet(const String& FileName, const String* SheetName)
 {
     TZvStringGrid& g = *FGrid;
@@ -97,12 +101,26 @@ void TZvGridOffice::LoadSheet(const String& FileName, const String* SheetName)
             if (names.empty()) throw Exception(QStringLiteral("Incorrect XLS file"));
             index = book->ActiveSheet();
         }
-        const TSheetData sheet = book->ReadSheet(index);
+        TSheetData sheet;
+        try {
+            sheet = book->ReadSheet(index);
+        } catch (const EZvGridError&) {
+            throw;
+        } catch (const Exception& e) {
+            // The sheet's own faults keep the reader's message; a package that fails under it names the file.
+            if (e.Message() == QLatin1String("Incorrect XLS file")) throw;
+            throw EZvGridError(QStringLiteral("Cannot open workbook \"%1\": %2").arg(FileName, e.Message()));
+        }
         const TA1Range range = ParseA1Range(sheet.UsedRangeAddress());
 
         const int colOffset = g.SaveFixedCells() || g.SaveFixedCols() ? 0 : g.FixedCols();
         const int rowOffset = g.SaveFixedCells() || g.SaveFixedRows() ? 0 : g.FixedRows();
         const bool known = range.FirstRow != -1 && range.FirstCol != -1 && range.LastRow != -1 && range.LastCol != -1;
+        // Two far cells make a used range of billions; the grid takes no more than a legacy sheet holds.
+        if (known && qint64(range.LastRow - range.FirstRow + 1) * (range.LastCol - range.FirstCol + 1) > MaxLoadedSheetCells)
+            throw EZvGridError(QStringLiteral("Cannot open workbook \"%1\": the sheet's used range %2 holds more than %3 cells")
+                                   .arg(FileName, sheet.UsedRangeAddress())
+                                   .arg(MaxLoadedSheetCells));
         if (known) {
             const int fixedCols = g.FixedCols();
             const int fixedRows = g.FixedRows();
@@ -182,11 +200,10 @@ void TZvGridOffice::SaveSheet(const String& FileName, const String& SheetName, b
     }
     g.ExportNotification(TGridExportState::esExportDone, -1);
 
-    const QByteArray sheetXml = WorksheetXml(rows, 1);
     QByteArray bytes;
     try {
-        bytes = existing.isEmpty() && !(ExistingKept && FileExists(FileName)) ? NewWorkbook(SheetName, sheetXml)
-                                                                               : WorkbookWithSheet(existing, SheetName, sheetXml);
+        bytes = existing.isEmpty() && !(ExistingKept && FileExists(FileName)) ? NewWorkbook(SheetName, WorksheetXml(rows, 1))
+                                                                               : WorkbookWithSheet(existing, SheetName, rows);
     } catch (const EZvGridError&) {
         throw;
     } catch (const Exception& e) {
@@ -217,6 +234,9 @@ void TZvGridOffice::SaveDocument(const String& FileName, const String* Bookmark)
         } catch (const Exception& e) {
             throw EZvGridError(QStringLiteral("Cannot open document \"%1\": %2").arg(FileName, e.Message()));
         }
+        if (existing.startsWith(QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8)))
+            throw EZvGridError(QStringLiteral("Cannot open document \"%1\": tables can be appended to .docx documents only, "
+                                              "not to legacy .doc files").arg(FileName));
     }
     TDocTable table;
     g.ExportNotification(TGridExportState::esExportStart, 0);
@@ -259,67 +279,100 @@ String SelectAllFrom(const String& Table)
 
 namespace {
 
-class TMdbRecordSource : public TZvRecordSource {
-public:
-    TMdbRecordSource(const String& FileName, const String& SQL) : FSql(mdb_sql_init())
-    {
-        if (!FSql) throw EZvGridError(QStringLiteral("Cannot open database \"%1\"").arg(FileName));
-        // The path goes to the library as it is, never spliced into a statement, so no character
-        // of it can change what is run.
-        QByteArray path = QFile::encodeName(FileName);
-        if (!QFileInfo(FileName).isFile() || !mdb_sql_open(FSql, path.data())) {
-            Close();
-            throw EZvGridError(QStringLiteral("Cannot open database \"%1\"").arg(FileName));
-        }
-        const QByteArray query = SQL.toUtf8();
-        if (!mdb_sql_run_query(FSql, query.constData()) || !FSql->cur_table) {
-            const String reason = mdb_sql_has_error(FSql) ? String::fromUtf8(mdb_sql_last_error(FSql))
-                                                          : QStringLiteral("the query returns no records");
-            Close();
-            throw EZvGridError(QStringLiteral("Cannot run the query on database \"%1\": %2").arg(FileName, reason));
-        }
-        mdb_sql_bind_all(FSql);
-        Fetch();
-    }
-    ~TMdbRecordSource() override { Close(); }
-    TMdbRecordSource(const TMdbRecordSource&) = delete;
-    TMdbRecordSource& operator=(const TMdbRecordSource&) = delete;
+// Access databases are read by mdbtools, which trusts the file's page
+// pointers and counts, so it runs in a child process (ZvChildReader.h) under
+// these limits: a crash, a runaway allocation or a loop there is an error
+// naming the database, and the program goes on. The records come back whole,
+// at most OutputBytes of them.
+TChildLimits DatabaseReaderLimits()
+{
+    TChildLimits limits;
+    limits.MemoryBytes = 1024ull * 1024 * 1024;
+    limits.CpuSeconds = 30;
+    limits.WallSeconds = 60;
+    limits.OutputBytes = 256ull * 1024 * 1024;
+    return limits;
+}
 
-    int FieldCount() const override { return int(FSql->num_columns); }
-    String FieldName(int Index) const override
-    {
-        auto* col = static_cast<MdbSQLColumn*>(g_ptr_array_index(FSql->columns, guint(Index)));
-        return String::fromUtf8(col->name);
+// Runs in the child: the field names, then each record as a 1 and its values,
+// then a 0.
+QByteArray RunQueryInChild(const String& FileName, const String& SQL)
+{
+    MdbSQL* sql = mdb_sql_init();
+    if (!sql) throw Exception(QStringLiteral("Cannot open database \"%1\"").arg(FileName));
+    // The path goes to the library as it is, never spliced into a statement, so no character
+    // of it can change what is run.
+    QByteArray path = QFile::encodeName(FileName);
+    if (!mdb_sql_open(sql, path.data())) throw Exception(QStringLiteral("Cannot open database \"%1\"").arg(FileName));
+    const QByteArray query = SQL.toUtf8();
+    if (!mdb_sql_run_query(sql, query.constData()) || !sql->cur_table) {
+        const String reason = mdb_sql_has_error(sql) ? String::fromUtf8(mdb_sql_last_error(sql))
+                                                     : QStringLiteral("the query returns no records");
+        throw Exception(QStringLiteral("Cannot run the query on database \"%1\": %2").arg(FileName, reason));
     }
-    // The library learns the count only by reading the records.
+    mdb_sql_bind_all(sql);
+    TChildAnswerWriter out;
+    const guint fields = sql->num_columns;
+    out.Number(fields);
+    for (guint i = 0; i < fields; ++i)
+        out.Text(String::fromUtf8(static_cast<MdbSQLColumn*>(g_ptr_array_index(sql->columns, i))->name));
+    while (sql->cur_table && mdb_sql_fetch_row(sql, sql->cur_table)) {
+        out.Number(1);
+        for (guint i = 0; i < fields; ++i)
+            out.Text(i < sql->bound_values->len ? String::fromUtf8(static_cast<const char*>(g_ptr_array_index(sql->bound_values, i)))
+                                                : String());
+    }
+    out.Number(0);
+    mdb_sql_exit(sql);
+    return out.Bytes();
+}
+
+// The records the child read, served front to back.
+class TReadRecords : public TZvRecordSource {
+public:
+    explicit TReadRecords(const QByteArray& Answer)
+    {
+        TChildAnswerReader in(Answer);
+        const std::uint32_t fields = in.Number();
+        for (std::uint32_t i = 0; i < fields && !in.AtEnd(); ++i) FNames.push_back(in.Text());
+        if (FNames.size() != fields) throw Exception(QStringLiteral("the reader's answer is damaged"));
+        while (in.Number() == 1) {
+            std::vector<String> record;
+            for (std::uint32_t i = 0; i < fields; ++i) record.push_back(in.Text());
+            FRecords.push_back(std::move(record));
+        }
+    }
+    int FieldCount() const override { return int(FNames.size()); }
+    String FieldName(int Index) const override { return FNames.at(size_t(Index)); }
+    // Known in full, but told as the library would: it learns the count only by reading the records.
     int RecordCount() const override { return -1; }
-    bool Eof() const override { return FEof; }
+    bool Eof() const override { return FAt >= FRecords.size(); }
     bool HasValue(int Index) const override { return !Value(Index).isEmpty(); }
     String Value(int Index) const override
     {
-        if (FEof || Index < 0 || guint(Index) >= FSql->bound_values->len) return {};
-        return String::fromUtf8(static_cast<const char*>(g_ptr_array_index(FSql->bound_values, guint(Index))));
+        if (Eof() || Index < 0 || size_t(Index) >= FRecords[FAt].size()) return {};
+        return FRecords[FAt][size_t(Index)];
     }
-    void MoveNext() override { Fetch(); }
+    void MoveNext() override { ++FAt; }
 
 private:
-    void Fetch() { FEof = !FSql->cur_table || !mdb_sql_fetch_row(FSql, FSql->cur_table); }
-    void Close()
-    {
-        if (!FSql) return;
-        mdb_sql_exit(FSql); // resets the query and closes the database
-        FSql = nullptr;
-    }
-
-    MdbSQL* FSql = nullptr;
-    bool FEof = true;
+    std::vector<String> FNames;
+    std::vector<std::vector<String>> FRecords;
+    size_t FAt = 0;
 };
 
 } // namespace
 
 std::unique_ptr<TZvRecordSource> OpenMdbRecordSource(const String& FileName, const String& SQL)
 {
-    return std::make_unique<TMdbRecordSource>(FileName, SQL);
+    if (!QFileInfo(FileName).isFile()) throw EZvGridError(QStringLiteral("Cannot open database \"%1\"").arg(FileName));
+    try {
+        return std::make_unique<TReadRecords>(
+            RunInChild(DatabaseReaderLimits(), [&] { return RunQueryInChild(FileName, SQL); }));
+    } catch (const Exception& e) {
+        if (e.Message().contains(FileName)) throw EZvGridError(e.Message());
+        throw EZvGridError(QStringLiteral("Cannot open database \"%1\": %2").arg(FileName, e.Message()));
+    }
 }
 
 void TZvGridOffice::LoadFromMDBTable(const String& FileName, const String& Table)

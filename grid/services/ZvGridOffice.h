@@ -33,8 +33,10 @@ public:
 // when the database cannot be opened or the query not run.
 using TZvRecordSourceOpener = std::function<std::unique_ptr<TZvRecordSource>(const String& FileName, const String& SQL)>;
 
-// The record source over an Access database read through mdbtools. It closes
-// the database when it goes, whatever happened.
+// The record source over an Access database read through mdbtools, which runs
+// in a child process with 1 GB of memory, 30 s of processor time, 60 s in all
+// and at most 256 MB of records; a crash or a limit there raises EZvGridError
+// naming the file.
 std::unique_ptr<TZvRecordSource> OpenMdbRecordSource(const String& FileName, const String& SQL);
 // "SELECT * FROM " and the table name quoted as an identifier; raises
 // EZvGridError for a name no quoting can hold.
@@ -44,6 +46,8 @@ class TZvGridOffice : public TZvGridService {
 public:
     using TZvGridService::TZvGridService;
 
+    // The workbook readers' bounds are OpenWorkbookFile's; a sheet whose used
+    // range spans more than 65536 x 256 cells is refused before the grid changes.
     TStringList* GetXLSSheets(const String& FileName);
     void LoadFromXLS(const String& FileName);
     void LoadFromXLSSheet(const String& FileName, const String& SheetName);

@@ -4,6 +4,7 @@
 #include "grid/services/ZvOfficeFiles.h"
 
 #include "grid/ZvBaseGrid.h"
+#include "grid/services/ZvChildReader.h"
 #include "platform/DateUtils.h"
 #include "platform/Files.h"
 #include "platform/Regional.h"
@@ -25,9 +26,6 @@
 
 namespace {
 
-// A part larger than this is refused rather than read: a package is small,
-// and a damaged one may claim any size.
-constexpr zip_uint64_t MaxPartSize = 512ull * 1024 * 1024;
 // The largest sheet the spreadsheet itself allows.
 constexpr int MaxSheetRows = 1048576;
 constexpr int MaxSheetCols = 16384;
@@ -161,11 +159,21 @@ String MainPart(const TOfficePackage& Package)
 
 // Excel counts days from 1899-12-31 as day 1 and keeps the 29th of February
 // 1900 that never was; the platform's dates count from 1899-12-30.
+// A serial below 1 is a time of day without a date: it stays on the
+// platform's day 0, which DateText then leaves out.
 bool SerialToDate(double Serial, bool Date1904, TDateTime& Value)
 {
     if (!std::isfinite(Serial) || Serial < 0 || Serial > 2958465.0) return false;
-    Value = Date1904 ? Serial + 1462 : (Serial < 60 ? Serial + 1 : Serial);
+    if (Serial < 1) Value = Serial;
+    else Value = Date1904 ? Serial + 1462 : (Serial < 60 ? Serial + 1 : Serial);
     return true;
+}
+
+// A date as the spreadsheet hands it out as text: a time of day alone (day 0)
+// without the date it does not have, every other date with its time.
+String DateText(TDateTime Value)
+{
+    return Value >= 0 && Value < 1 ? TimeToStr(Value) : DateTimeToStr(Value);
 }
 
 // An ISO date and time as the platform writes dates; the ISO text itself when
@@ -229,6 +237,47 @@ String NumberText(const String& Raw)
     return ok && std::isfinite(v) ? FloatToStr(v) : Raw;
 }
 
+bool IsHexEscape(const String& Text, qsizetype At)
+{
+    if (At + 7 > Text.size() || Text[At] != u'_' || Text[At + 1] != u'x' || Text[At + 6] != u'_') return false;
+    for (qsizetype i = At + 2; i < At + 6; ++i)
+        if (!isxdigit(Text[i].unicode() < 128 ? int(Text[i].unicode()) : 0)) return false;
+    return true;
+}
+
+// Sheet texts carry the characters XML cannot hold as "_xHHHH_"; a literal
+// "_x" that would read as such an escape has its "_" escaped in turn.
+String DecodeSheetText(const String& Text)
+{
+    if (!Text.contains(QLatin1String("_x"))) return Text;
+    String out;
+    out.reserve(Text.size());
+    for (qsizetype i = 0; i < Text.size(); ++i) {
+        if (IsHexEscape(Text, i)) {
+            out += QChar(char16_t(Text.mid(i + 2, 4).toUShort(nullptr, 16)));
+            i += 6;
+        } else {
+            out += Text[i];
+        }
+    }
+    return out;
+}
+
+String EncodeSheetText(const String& Text)
+{
+    String out;
+    out.reserve(Text.size());
+    for (qsizetype i = 0; i < Text.size(); ++i) {
+        const char16_t c = Text[i].unicode();
+        const bool control = (c < 0x20 && c != u'\t' && c != u'\n') || c == u'\r' || c == 0xFFFE || c == 0xFFFF;
+        if (control || (c == u'_' && IsHexEscape(Text, i)))
+            out += QStringLiteral("_x%1_").arg(uint(c), 4, 16, QChar(u'0')).toUpper().replace(QLatin1String("_X"), QLatin1String("_x"));
+        else
+            out += Text[i];
+    }
+    return out;
+}
+
 class TXlsxReader : public TWorkbookReader {
 public:
     explicit TXlsxReader(const QByteArray& Bytes) : FPackage(TOfficePackage::FromBytes(Bytes))
@@ -250,10 +299,11 @@ public:
         FActive = Attr(Child(Child(root, "bookViews"), "workbookView"), "activeTab").as_int(0);
         if (FActive < 0 || FActive >= int(FSheets.size())) FActive = 0;
         FDate1904 = Attr(Child(root, "workbookPr"), "date1904").as_bool(false);
+        // The shared strings and styles are read with the first sheet: listing the sheets needs neither.
         for (const TRelationship& r : rels) {
             const String part = ResolvePartName(FWorkbookPart, r.Target);
-            if (r.Type.endsWith(QLatin1String("/sharedStrings"))) ReadSharedStrings(part);
-            if (r.Type.endsWith(QLatin1String("/styles"))) ReadStyles(part);
+            if (r.Type.endsWith(QLatin1String("/sharedStrings"))) FSharedPart = part;
+            if (r.Type.endsWith(QLatin1String("/styles"))) FStylesPart = part;
         }
     }
 
@@ -268,6 +318,11 @@ public:
     TSheetData ReadSheet(int Index) const override
     {
         if (Index < 0 || Index >= int(FSheets.size())) IncorrectXLS();
+        if (!FDetailsRead) {
+            if (!FSharedPart.isEmpty()) ReadSharedStrings(FSharedPart);
+            if (!FStylesPart.isEmpty()) ReadStyles(FStylesPart);
+            FDetailsRead = true;
+        }
         pugi::xml_document doc;
         if (!LoadXml(doc, FPackage.Part(FSheets[size_t(Index)].second))) IncorrectXLS();
         const pugi::xml_node root = doc.document_element();
@@ -299,14 +354,14 @@ public:
     }
 
 private:
-    void ReadSharedStrings(const String& Part)
+    void ReadSharedStrings(const String& Part) const
     {
         pugi::xml_document doc;
         if (!LoadXml(doc, FPackage.Part(Part))) IncorrectXLS();
-        for (const pugi::xml_node& si : Children(doc.document_element(), "si")) FShared.push_back(CollectText(si));
+        for (const pugi::xml_node& si : Children(doc.document_element(), "si")) FShared.push_back(DecodeSheetText(CollectText(si)));
     }
 
-    void ReadStyles(const String& Part)
+    void ReadStyles(const String& Part) const
     {
         pugi::xml_document doc;
         if (!LoadXml(doc, FPackage.Part(Part))) return; // without styles every number is a number
@@ -328,7 +383,11 @@ private:
         const String type = Utf8(Attr(C, "t").value());
         const String v = Utf8(Child(C, "v").child_value());
         Has = true;
-        if (type == u"inlineStr") return CollectText(Child(C, "is"));
+        if (type == u"inlineStr") return DecodeSheetText(CollectText(Child(C, "is")));
+        // Libraries that generate workbooks write formulas without a calculated result; the
+        // formula itself is what the cell then holds, as the spreadsheet shows it in its bar.
+        const pugi::xml_node f = Child(C, "f");
+        if (f && v.isEmpty() && std::strlen(f.child_value()) > 0) return u'=' + Utf8(f.child_value());
         if (!Child(C, "v")) {
             Has = false;
             return {};
@@ -339,7 +398,7 @@ private:
             if (!ok || index < 0 || index >= int(FShared.size())) IncorrectXLS();
             return FShared[size_t(index)];
         }
-        if (type == u"str") return v;
+        if (type == u"str") return DecodeSheetText(v);
         if (type == u"b") return v.trimmed() == u"1" ? QStringLiteral("True") : QStringLiteral("False");
         if (type == u"e") {
             Has = false;
@@ -353,7 +412,7 @@ private:
         if (style > 0 && style < int(FDateStyles.size()) && FDateStyles[size_t(style)]) {
             bool ok = false;
             TDateTime date = 0;
-            if (SerialToDate(v.trimmed().toDouble(&ok), FDate1904, date) && ok) return DateTimeToStr(date);
+            if (SerialToDate(v.trimmed().toDouble(&ok), FDate1904, date) && ok) return DateText(date);
         }
         return NumberText(v);
     }
@@ -363,53 +422,255 @@ private:
     std::vector<std::pair<String, String>> FSheets; // name, part
     int FActive = 0;
     bool FDate1904 = false;
-    std::vector<String> FShared;
-    std::vector<bool> FDateStyles;
+    String FSharedPart;
+    String FStylesPart;
+    mutable bool FDetailsRead = false;
+    mutable std::vector<String> FShared;
+    mutable std::vector<bool> FDateStyles;
 };
 
-// Legacy workbooks through FreeXL, which reads BIFF5 and BIFF8 sheets.
-class TXlsReader : public TWorkbookReader {
+// ---- Legacy workbooks ----
+
+// The compound file a legacy workbook is, read just far enough to check it
+// before any library sees it: FreeXL trusts the header's counts, the
+// directory's name lengths and the records' string counts, and a file that
+// lies about them makes it read past its buffers or allocate without end.
+// Every read here is bounded by the file and every chain by its length.
+class TCompoundCheck {
 public:
-    explicit TXlsReader(const String& FileName)
+    explicit TCompoundCheck(const QByteArray& Bytes) : B(Bytes) {}
+
+    // Empty when nothing is wrong, else what is.
+    String Problem()
     {
-        const std::string path = QFile::encodeName(FileName).toStdString();
-        const int ret = freexl_open(path.c_str(), &FHandle);
-        if (ret != FREEXL_OK) {
-            if (FHandle) freexl_close(FHandle);
-            FHandle = nullptr;
-            throw Exception(QStringLiteral("FreeXL cannot read it (code %1)").arg(ret));
-        }
-        unsigned int count = 0;
-        if (freexl_get_info(FHandle, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK) count = 0;
-        for (unsigned int i = 0; i < count; ++i) {
-            const char* name = nullptr;
-            freexl_get_worksheet_name(FHandle, static_cast<unsigned short>(i), &name);
-            FNames.push_back(name ? Utf8(name) : String());
+        try {
+            String problem = Tables();
+            if (problem.isEmpty()) problem = Directory();
+            if (problem.isEmpty()) problem = Records();
+            return problem;
+        } catch (const Exception& e) {
+            return e.Message();
         }
     }
-    ~TXlsReader() override
+
+private:
+    static constexpr quint32 EndOfChain = 0xFFFFFFFE;
+    static constexpr quint32 FreeSector = 0xFFFFFFFF;
+    struct TEntry {
+        String Name;
+        int Type = 0;
+        quint32 Start = 0;
+        quint32 Size = 0;
+    };
+
+    [[noreturn]] static void Fail(const char* Reason) { throw Exception(QString::fromLatin1(Reason)); }
+    quint32 U16(qint64 At) const
     {
-        if (FHandle) freexl_close(FHandle);
+        if (At < 0 || At + 2 > B.size()) Fail("the file ends inside its sector tables");
+        return quint32(quint8(B[At])) | quint32(quint8(B[At + 1])) << 8;
     }
-    TXlsReader(const TXlsReader&) = delete;
-    TXlsReader& operator=(const TXlsReader&) = delete;
+    quint32 U32(qint64 At) const { return U16(At) | U16(At + 2) << 16; }
+    qint64 At(quint32 Sector) const { return (qint64(Sector) + 1) * FSectorSize; }
 
-    std::vector<String> SheetNames() const override { return FNames; }
-    // FreeXL does not tell which sheet was open last; the first stands for it.
-    int ActiveSheet() const override { return 0; }
-
-    TSheetData ReadSheet(int Index) const override
+    String Tables()
     {
-        if (Index < 0 || Index >= int(FNames.size())) IncorrectXLS();
-        if (freexl_select_active_worksheet(FHandle, static_cast<unsigned short>(Index)) != FREEXL_OK) IncorrectXLS();
+        if (B.size() < 512) return QStringLiteral("the file ends inside its header");
+        const quint32 shift = U16(0x1E);
+        if (shift != 9 && shift != 12) return QStringLiteral("its sector size is none a workbook uses");
+        FSectorSize = qint64(1) << shift;
+        FSectors = std::max<qint64>(0, (B.size() + FSectorSize - 1) / FSectorSize - 1);
+        FPerSector = quint32(FSectorSize / 4);
+        const quint32 fatCount = U32(0x2C), miniCount = U32(0x40), difatStart = U32(0x44), difatCount = U32(0x48);
+        FDirStart = U32(0x30);
+        FMiniFatStart = U32(0x3C);
+        FCutoff = U32(0x38);
+        if (FDirStart >= FSectors) return QStringLiteral("its directory lies outside the file");
+        if (fatCount > FSectors || miniCount > FSectors || difatCount > FSectors)
+            return QStringLiteral("its sector tables are larger than the file");
+        // The sectors of the allocation table: 109 in the header, the rest in a chain of DIFAT sectors.
+        for (quint32 i = 0; i < std::min<quint32>(fatCount, 109); ++i) FFat.push_back(U32(0x4C + 4 * i));
+        quint32 next = difatStart;
+        for (quint32 k = 0; k < difatCount; ++k) {
+            if (next >= FSectors) return QStringLiteral("its sector table chain leaves the file");
+            for (quint32 i = 0; i + 1 < FPerSector && FFat.size() < fatCount; ++i) FFat.push_back(U32(At(next) + 4 * i));
+            next = U32(At(next) + 4 * (FPerSector - 1));
+        }
+        if (difatCount > 0 && next != EndOfChain && next != FreeSector)
+            return QStringLiteral("its sector table chain does not end");
+        for (const quint32 s : FFat)
+            if (s >= FSectors) return QStringLiteral("its sector table lies outside the file");
+        return {};
+    }
+
+    quint32 NextSector(quint32 Sector) const
+    {
+        const quint32 index = Sector / FPerSector;
+        if (index >= FFat.size()) Fail("a chain of sectors is broken");
+        return U32(At(FFat[index]) + 4 * (Sector % FPerSector));
+    }
+
+    // The sectors of a chain, at most Limit of them.
+    std::vector<quint32> Chain(quint32 Start, qint64 Limit, const char* Broken) const
+    {
+        std::vector<quint32> out;
+        for (quint32 s = Start; s != EndOfChain; s = NextSector(s)) {
+            if (s >= FSectors || qint64(out.size()) >= Limit) Fail(Broken);
+            out.push_back(s);
+        }
+        return out;
+    }
+
+    QByteArray ChainBytes(quint32 Start, const char* Broken) const
+    {
+        QByteArray out;
+        for (const quint32 s : Chain(Start, FSectors, Broken)) out += B.mid(At(s), FSectorSize);
+        return out;
+    }
+
+    String Directory()
+    {
+        const QByteArray dir = ChainBytes(FDirStart, "its directory chain is broken");
+        for (qint64 e = 0; e + 128 <= dir.size(); e += 128) {
+            const quint32 length = quint32(quint8(dir[e + 0x40])) | quint32(quint8(dir[e + 0x41])) << 8;
+            if (length > 64) return QStringLiteral("a directory entry claims a name longer than 64 bytes");
+            TEntry entry;
+            entry.Name = QString::fromUtf16(reinterpret_cast<const char16_t*>(dir.constData() + e),
+                                            std::max<qsizetype>(0, qsizetype(length) / 2 - 1));
+            entry.Type = quint8(dir[e + 0x42]);
+            const auto u32 = [&](qint64 At) {
+                quint32 v = 0;
+                for (int i = 0; i < 4; ++i) v |= quint32(quint8(dir[At + i])) << (8 * i);
+                return v;
+            };
+            entry.Start = u32(e + 0x74);
+            entry.Size = u32(e + 0x78);
+            FEntries.push_back(entry);
+        }
+        return {};
+    }
+
+    // The workbook stream, from the big sectors or, when it is small, the mini stream.
+    QByteArray Stream(const TEntry& Entry) const
+    {
+        if (qint64(Entry.Size) > B.size()) Fail("the workbook stream is larger than the file");
+        QByteArray out;
+        if (Entry.Size >= FCutoff) {
+            out = ChainBytes(Entry.Start, "the workbook stream's chain is broken");
+        } else {
+            if (FEntries.empty()) Fail("the directory has no root");
+            const QByteArray mini = ChainBytes(FEntries[0].Start, "the mini stream's chain is broken");
+            const QByteArray miniFat = FMiniFatStart == EndOfChain ? QByteArray() : ChainBytes(FMiniFatStart, "the mini table's chain is broken");
+            qint64 steps = 0;
+            for (quint32 s = Entry.Start; s != EndOfChain; ++steps) {
+                if (qint64(s) * 64 + 64 > mini.size() || steps > mini.size() / 64 || qint64(s) * 4 + 4 > miniFat.size())
+                    Fail("the workbook stream's chain is broken");
+                out += mini.mid(qint64(s) * 64, 64);
+                s = quint32(quint8(miniFat[s * 4])) | quint32(quint8(miniFat[s * 4 + 1])) << 8 |
+                    quint32(quint8(miniFat[s * 4 + 2])) << 16 | quint32(quint8(miniFat[s * 4 + 3])) << 24;
+            }
+        }
+        if (out.size() < qint64(Entry.Size)) Fail("the workbook stream ends early");
+        return out.left(Entry.Size);
+    }
+
+    // The records whose string counts the library copies without looking.
+    String Records() const
+    {
+        const TEntry* book = nullptr;
+        for (const TEntry& e : FEntries)
+            if (e.Type == 2 && (e.Name == u"Workbook" || e.Name == u"Book")) book = &e;
+        if (!book) return {}; // the library says what it misses
+        const QByteArray s = Stream(*book);
+        bool biff8 = true;
+        for (qint64 at = 0; at + 4 <= s.size();) {
+            const quint32 type = quint32(quint8(s[at])) | quint32(quint8(s[at + 1])) << 8;
+            const qint64 length = qint64(quint8(s[at + 2])) | qint64(quint8(s[at + 3])) << 8;
+            const char* body = s.constData() + at + 4;
+            if (at + 4 + length > s.size()) return QStringLiteral("a record runs past the end of the workbook stream");
+            const auto u16 = [&](qint64 At) { return qint64(quint8(body[At])) | qint64(quint8(body[At + 1])) << 8; };
+            if ((type & 0xFF) == 0x09 && (type >> 8) <= 0x08 && length >= 2) biff8 = u16(0) == 0x0600; // BOF
+            // A string's characters: one byte each, or two when the BIFF8 flag says so.
+            const auto fits = [&](qint64 CountAt, qint64 CountBytes) {
+                const qint64 count = CountBytes == 1 ? qint64(quint8(body[CountAt])) : u16(CountAt);
+                if (!biff8) return CountAt + CountBytes + count <= length;
+                const qint64 flags = CountAt + CountBytes;
+                return flags < length && flags + 1 + count * ((body[flags] & 1) ? 2 : 1) <= length;
+            };
+            if (type == 0x0204 && (length < 8 || !fits(6, 2))) return QStringLiteral("a text cell claims more characters than it holds");
+            if (type == 0x041E && (length < 3 || !fits(2, biff8 ? 2 : 1)))
+                return QStringLiteral("a number format claims more characters than it holds");
+            at += 4 + length;
+        }
+        return {};
+    }
+
+    const QByteArray& B;
+    qint64 FSectorSize = 512;
+    qint64 FSectors = 0;
+    quint32 FPerSector = 128;
+    quint32 FDirStart = 0;
+    quint32 FMiniFatStart = EndOfChain;
+    quint32 FCutoff = 4096;
+    std::vector<quint32> FFat;
+    std::vector<TEntry> FEntries;
+};
+
+String CompoundFileProblem(const QByteArray& Bytes) { return TCompoundCheck(Bytes).Problem(); }
+
+// The file and what the child that reads it may use. FreeXL reads BIFF5 and
+// BIFF8 sheets and trusts what the file says (string counts, dimensions,
+// chains), so it runs in a child process: a crash, a runaway allocation or a
+// loop there is an error naming the file, and the program goes on.
+constexpr qint64 MaxLegacyFileBytes = 256ll * 1024 * 1024;
+TChildLimits LegacyReaderLimits()
+{
+    TChildLimits limits;
+    limits.MemoryBytes = 1024ull * 1024 * 1024;
+    limits.CpuSeconds = 30;
+    limits.WallSeconds = 60;
+    limits.OutputBytes = 256ull * 1024 * 1024;
+    return limits;
+}
+
+// FreeXL gives dates as ISO texts; the grid shows them as the platform writes dates.
+String LegacyDateText(const String& Iso, unsigned char Type)
+{
+    if (Type == FREEXL_CELL_TIME) {
+        const QTime t = QTime::fromString(Iso, QStringLiteral("HH:mm:ss"));
+        return t.isValid() ? DateText(t.msecsSinceStartOfDay() / 86400000.0) : Iso;
+    }
+    return IsoDateText(Type == FREEXL_CELL_DATE ? Iso + QStringLiteral("T00:00:00") : String(Iso).replace(u' ', u'T'),
+                       Qt::ISODate);
+}
+
+// Runs in the child: the sheet names and, for a sheet index of 0 or more,
+// that sheet's cells (row, column, text; a row of 0 ends them).
+QByteArray ReadLegacyInChild(const std::string& Path, int Sheet)
+{
+    const void* handle = nullptr;
+    const int ret = freexl_open(Path.c_str(), &handle);
+    if (ret != FREEXL_OK) throw Exception(QStringLiteral("FreeXL cannot read it (code %1)").arg(ret));
+    TChildAnswerWriter out;
+    unsigned int count = 0;
+    if (freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK) count = 0;
+    count = std::min(count, 65535u);
+    out.Number(count);
+    for (unsigned int i = 0; i < count; ++i) {
+        const char* name = nullptr;
+        freexl_get_worksheet_name(handle, static_cast<unsigned short>(i), &name);
+        out.Text(name ? Utf8(name) : String());
+    }
+    if (Sheet >= 0) {
+        if (unsigned(Sheet) >= count || freexl_select_active_worksheet(handle, static_cast<unsigned short>(Sheet)) != FREEXL_OK)
+            IncorrectXLS();
         unsigned int rows = 0;
         unsigned short cols = 0;
-        if (freexl_worksheet_dimensions(FHandle, &rows, &cols) != FREEXL_OK) IncorrectXLS();
-        TSheetData data;
+        if (freexl_worksheet_dimensions(handle, &rows, &cols) != FREEXL_OK) IncorrectXLS();
+        if (rows > unsigned(MaxSheetRows)) IncorrectXLS();
         for (unsigned int r = 0; r < rows; ++r) {
             for (unsigned short c = 0; c < cols; ++c) {
                 FreeXL_CellValue cell;
-                if (freexl_get_cell_value(FHandle, r, c, &cell) != FREEXL_OK) IncorrectXLS();
+                if (freexl_get_cell_value(handle, r, c, &cell) != FREEXL_OK) IncorrectXLS();
                 String text;
                 switch (cell.type) {
                 case FREEXL_CELL_INT: text = IntToStr(cell.value.int_value); break;
@@ -418,32 +679,73 @@ public:
                 case FREEXL_CELL_SST_TEXT: text = Utf8(cell.value.text_value); break;
                 case FREEXL_CELL_DATE:
                 case FREEXL_CELL_DATETIME:
-                case FREEXL_CELL_TIME: text = IsoText(Utf8(cell.value.text_value), cell.type); break;
+                case FREEXL_CELL_TIME: text = LegacyDateText(Utf8(cell.value.text_value), cell.type); break;
                 default: continue;
                 }
-                const int row = int(r) + 1;
-                const int col = int(c) + 1;
-                data.Extend(row, col);
-                data.Cells[{row, col}] = text;
+                out.Number(r + 1);
+                out.Number(c + 1u);
+                out.Text(text);
             }
+        }
+        out.Number(0);
+    }
+    freexl_close(handle);
+    return out.Bytes();
+}
+
+class TXlsReader : public TWorkbookReader {
+public:
+    explicit TXlsReader(const String& FileName) : FFileName(FileName), FPath(QFile::encodeName(FileName).toStdString())
+    {
+        const QByteArray answer = Run(-1);
+        TChildAnswerReader in(answer);
+        ReadNames(in);
+    }
+
+    std::vector<String> SheetNames() const override { return FNames; }
+    // FreeXL does not tell which sheet was open last; the first stands for it.
+    int ActiveSheet() const override { return 0; }
+
+    TSheetData ReadSheet(int Index) const override
+    {
+        if (Index < 0 || Index >= int(FNames.size())) IncorrectXLS();
+        const QByteArray answer = Run(Index);
+        TChildAnswerReader in(answer);
+        ReadNames(in);
+        TSheetData data;
+        for (;;) {
+            const std::uint32_t row = in.Number();
+            if (row == 0) break;
+            const std::uint32_t col = in.Number();
+            if (row > std::uint32_t(MaxSheetRows) || col < 1 || col > std::uint32_t(MaxSheetCols)) IncorrectXLS();
+            data.Extend(int(row), int(col));
+            data.Cells[{int(row), int(col)}] = in.Text();
         }
         return data;
     }
 
 private:
-    // FreeXL gives dates as ISO texts; the grid shows them as the platform writes dates.
-    static String IsoText(const String& Iso, unsigned char Type)
+    QByteArray Run(int Sheet) const
     {
-        if (Type == FREEXL_CELL_TIME) {
-            const QTime t = QTime::fromString(Iso, QStringLiteral("HH:mm:ss"));
-            return t.isValid() ? DateTimeToStr(t.msecsSinceStartOfDay() / 86400000.0) : Iso;
+        const std::string path = FPath;
+        try {
+            return RunInChild(LegacyReaderLimits(), [&] { return ReadLegacyInChild(path, Sheet); });
+        } catch (const Exception& e) {
+            if (e.Message() == QLatin1String("Incorrect XLS file")) throw;
+            throw EZvGridError(QStringLiteral("Cannot open workbook \"%1\": %2").arg(FFileName, e.Message()));
         }
-        return IsoDateText(Type == FREEXL_CELL_DATE ? Iso + QStringLiteral("T00:00:00") : String(Iso).replace(u' ', u'T'),
-                           Qt::ISODate);
+    }
+    void ReadNames(TChildAnswerReader& In) const
+    {
+        const std::uint32_t count = In.Number();
+        std::vector<String> names;
+        for (std::uint32_t i = 0; i < count; ++i) names.push_back(In.Text());
+        FNames = std::move(names);
     }
 
-    const void* FHandle = nullptr;
-    std::vector<String> FNames;
+    String FFileName;
+    std::string FPath;
+    mutable std::vector<String> FNames;
 };
 
 // ---- Writing ----
@@ -583,96 +885,164 @@ String TSheetData::UsedRangeAddress() const
 
 // ---- The zip package ----
 
+namespace {
+
+// The archive over the package's bytes, closed without writing when it goes.
+struct TZipReading {
+    zip_t* Archive = nullptr;
+    explicit TZipReading(const QByteArray& Bytes, int Flags)
+    {
+        zip_error_t error;
+        zip_error_init(&error);
+        const TScopeExit finiError([&] { zip_error_fini(&error); });
+        zip_source_t* source = zip_source_buffer_create(Bytes.constData(), zip_uint64_t(Bytes.size()), 0, &error);
+        if (!source) throw Exception(Utf8(zip_error_strerror(&error)));
+        Archive = zip_open_from_source(source, Flags, &error);
+        if (!Archive) {
+            zip_source_free(source);
+            throw Exception(QStringLiteral("Not a zip package: ") + Utf8(zip_error_strerror(&error)));
+        }
+    }
+    ~TZipReading() { zip_discard(Archive); }
+    TZipReading(const TZipReading&) = delete;
+    TZipReading& operator=(const TZipReading&) = delete;
+};
+
+QString MegaBytes(quint64 Bytes) { return QStringLiteral("%1 MB").arg(Bytes >> 20); }
+
+} // namespace
+
 TOfficePackage TOfficePackage::FromBytes(const QByteArray& Bytes)
 {
-    zip_error_t error;
-    zip_error_init(&error);
-    const TScopeExit finiError([&] { zip_error_fini(&error); });
-    zip_source_t* source = zip_source_buffer_create(Bytes.constData(), zip_uint64_t(Bytes.size()), 0, &error);
-    if (!source) throw Exception(Utf8(zip_error_strerror(&error)));
-    zip_t* archive = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
-    if (!archive) {
-        zip_source_free(source);
-        throw Exception(QStringLiteral("Not a zip package: ") + Utf8(zip_error_strerror(&error)));
-    }
-    const TScopeExit close([&] { zip_discard(archive); });
+    if (quint64(Bytes.size()) > MaxPackageBytes)
+        throw Exception(QStringLiteral("The package is larger than %1").arg(MegaBytes(MaxPackageBytes)));
     TOfficePackage package;
-    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    package.FZip = Bytes;
+    const TZipReading zip(package.FZip, ZIP_RDONLY | ZIP_CHECKCONS);
+    const zip_int64_t count = zip_get_num_entries(zip.Archive, 0);
+    if (count > MaxParts) throw Exception(QStringLiteral("The package holds more than %1 parts").arg(MaxParts));
+    quint64 total = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
-        if (zip_stat_index(archive, zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME)) continue;
+        if (zip_stat_index(zip.Archive, zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME)) continue;
         const String name = Utf8(st.name);
         if (name.endsWith(u'/')) continue; // a folder entry holds nothing
-        zip_file_t* file = zip_fopen_index(archive, zip_uint64_t(i), 0);
-        if (!file) throw Exception(QStringLiteral("Part %1 cannot be read: %2").arg(name, Utf8(zip_strerror(archive))));
-        const TScopeExit closeFile([&] { zip_fclose(file); });
-        QByteArray data;
-        char buffer[65536];
-        zip_int64_t got = 0;
-        while ((got = zip_fread(file, buffer, sizeof buffer)) > 0) {
-            if (zip_uint64_t(data.size()) + zip_uint64_t(got) > MaxPartSize)
-                throw Exception(QStringLiteral("Part %1 is too large").arg(name));
-            data.append(buffer, qsizetype(got));
-        }
-        if (got < 0) throw Exception(QStringLiteral("Part %1 is damaged: %2").arg(name, Utf8(zip_file_strerror(file))));
-        package.SetPart(name, data);
+        const quint64 size = (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
+        const quint64 stored = (st.valid & ZIP_STAT_COMP_SIZE) ? st.comp_size : 0;
+        // What the entries declare is checked before anything is inflated; reading a part then
+        // stops where its entry said it would end.
+        if (size > RatioFloor && size / std::max<quint64>(stored, 1) > MaxRatio)
+            throw Exception(QStringLiteral("Part %1 would inflate more than %2 times its stored size").arg(name).arg(MaxRatio));
+        total += size;
+        if (total > MaxInflatedBytes)
+            throw Exception(QStringLiteral("The package's parts together would inflate past %1").arg(MegaBytes(MaxInflatedBytes)));
+        package.FEntries.push_back({name, i, size, false, {}});
     }
     return package;
 }
 
-bool TOfficePackage::Has(const String& Name) const
+const TOfficePackage::TEntry* TOfficePackage::Find(const String& Name) const
 {
-    return std::any_of(FParts.begin(), FParts.end(), [&](const auto& p) { return p.first == Name; });
+    for (const TEntry& e : FEntries)
+        if (e.Name == Name) return &e;
+    return nullptr;
 }
+
+bool TOfficePackage::Has(const String& Name) const { return Find(Name) != nullptr; }
 
 QByteArray TOfficePackage::Part(const String& Name) const
 {
-    for (const auto& p : FParts)
-        if (p.first == Name) return p.second;
-    return {};
+    const TEntry* e = Find(Name);
+    if (!e) return {};
+    if (e->Changed || e->Index < 0) return e->Bytes;
+    const TZipReading zip(FZip, ZIP_RDONLY);
+    zip_file_t* file = zip_fopen_index(zip.Archive, zip_uint64_t(e->Index), 0);
+    if (!file) throw Exception(QStringLiteral("Part %1 cannot be read: %2").arg(Name, Utf8(zip_strerror(zip.Archive))));
+    const TScopeExit closeFile([&] { zip_fclose(file); });
+    QByteArray data;
+    data.reserve(qsizetype(std::min<quint64>(e->Size, 64ull * 1024 * 1024)));
+    char buffer[65536];
+    zip_int64_t got = 0;
+    while ((got = zip_fread(file, buffer, sizeof buffer)) > 0) {
+        if (quint64(data.size()) + quint64(got) > e->Size)
+            throw Exception(QStringLiteral("Part %1 inflates past the size its entry declares").arg(Name));
+        data.append(buffer, qsizetype(got));
+    }
+    if (got < 0) throw Exception(QStringLiteral("Part %1 is damaged: %2").arg(Name, Utf8(zip_file_strerror(file))));
+    return data;
+}
+
+std::vector<String> TOfficePackage::Names() const
+{
+    std::vector<String> out;
+    for (const TEntry& e : FEntries) out.push_back(e.Name);
+    return out;
 }
 
 void TOfficePackage::SetPart(const String& Name, const QByteArray& Bytes)
 {
-    for (auto& p : FParts)
-        if (p.first == Name) return void(p.second = Bytes);
-    FParts.emplace_back(Name, Bytes);
+    for (TEntry& e : FEntries)
+        if (e.Name == Name) {
+            e.Bytes = Bytes;
+            e.Changed = true;
+            return;
+        }
+    FEntries.push_back({Name, -1, quint64(Bytes.size()), true, Bytes});
 }
 
 void TOfficePackage::RemovePart(const String& Name)
 {
-    std::erase_if(FParts, [&](const auto& p) { return p.first == Name; });
+    for (const TEntry& e : FEntries)
+        if (e.Name == Name && e.Index >= 0) FRemoved.push_back(e.Index);
+    std::erase_if(FEntries, [&](const TEntry& e) { return e.Name == Name; });
 }
 
 QByteArray TOfficePackage::ToBytes() const
 {
+    // The package is rewritten from the bytes it was read from: the parts nobody changed are copied as
+    // they are stored, never inflated, and only the changed ones are compressed anew.
     zip_error_t error;
     zip_error_init(&error);
     const TScopeExit finiError([&] { zip_error_fini(&error); });
-    zip_source_t* target = zip_source_buffer_create(nullptr, 0, 0, &error);
-    if (!target) throw Exception(Utf8(zip_error_strerror(&error)));
+    // The library owns the bytes it rewrites: it shares their pieces between the old and the new archive.
+    void* own = nullptr;
+    if (!FZip.isEmpty()) {
+        own = std::malloc(size_t(FZip.size()));
+        if (!own) throw std::bad_alloc();
+        std::memcpy(own, FZip.constData(), size_t(FZip.size()));
+    }
+    zip_source_t* target = zip_source_buffer_create(own, zip_uint64_t(FZip.size()), 1, &error);
+    if (!target) {
+        std::free(own);
+        throw Exception(Utf8(zip_error_strerror(&error)));
+    }
     const TScopeExit freeTarget([&] { zip_source_free(target); });
     zip_source_keep(target); // the archive releases it on close; the bytes are read from it after
-    zip_t* archive = zip_open_from_source(target, ZIP_TRUNCATE, &error);
+    zip_t* archive = zip_open_from_source(target, FZip.isEmpty() ? ZIP_CREATE | ZIP_TRUNCATE : 0, &error);
     if (!archive) {
         zip_source_free(target);
         throw Exception(Utf8(zip_error_strerror(&error)));
     }
-    for (const auto& [name, bytes] : FParts) {
-        zip_source_t* part = zip_source_buffer(archive, bytes.constData(), zip_uint64_t(bytes.size()), 0);
-        const std::string n = Utf8(name);
-        if (!part || zip_file_add(archive, n.c_str(), part, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
-            if (part) zip_source_free(part);
-            const String reason = Utf8(zip_strerror(archive));
-            zip_discard(archive);
-            throw Exception(reason);
-        }
-    }
-    if (zip_close(archive) != 0) {
+    const auto fail = [&] {
         const String reason = Utf8(zip_strerror(archive));
         zip_discard(archive);
         throw Exception(reason);
+    };
+    for (const qint64 index : FRemoved)
+        if (zip_delete(archive, zip_uint64_t(index)) != 0) fail();
+    for (const TEntry& e : FEntries) {
+        if (!e.Changed) continue;
+        zip_source_t* part = zip_source_buffer(archive, e.Bytes.constData(), zip_uint64_t(e.Bytes.size()), 0);
+        if (!part) fail();
+        const std::string n = Utf8(e.Name);
+        const int done = e.Index >= 0 ? zip_file_replace(archive, zip_uint64_t(e.Index), part, ZIP_FL_ENC_UTF_8)
+                                      : int(zip_file_add(archive, n.c_str(), part, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE));
+        if (done < 0) {
+            zip_source_free(part);
+            fail();
+        }
     }
+    if (zip_close(archive) != 0) fail();
     QByteArray out;
     if (zip_source_open(target) != 0) throw Exception(QStringLiteral("The package cannot be assembled"));
     char buffer[65536];
@@ -713,10 +1083,18 @@ std::unique_ptr<TWorkbookReader> OpenXlsxWorkbook(const QByteArray& Bytes)
 std::unique_ptr<TWorkbookReader> OpenWorkbookFile(const String& FileName)
 {
     try {
-        if (!QFileInfo(FileName).isFile()) throw Exception(QStringLiteral("the file does not exist"));
+        const QFileInfo info(FileName);
+        if (!info.isFile()) throw Exception(QStringLiteral("the file does not exist"));
+        // Neither kind is read past these bounds, whatever the file says inside.
+        if (quint64(info.size()) > std::max<quint64>(TOfficePackage::MaxPackageBytes, MaxLegacyFileBytes))
+            throw Exception(QStringLiteral("the file is larger than %1").arg(MegaBytes(TOfficePackage::MaxPackageBytes)));
         const QByteArray bytes = ReadFileOrRaise(FileName);
         static const QByteArray compoundFile("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
-        if (bytes.startsWith(compoundFile)) return std::make_unique<TXlsReader>(FileName);
+        if (bytes.startsWith(compoundFile)) {
+            const String problem = CompoundFileProblem(bytes);
+            if (!problem.isEmpty()) throw Exception(QStringLiteral("it is no sound legacy workbook: ") + problem);
+            return std::make_unique<TXlsReader>(FileName);
+        }
         return OpenXlsxWorkbook(bytes);
     } catch (const EZvGridError&) {
         throw;
@@ -727,35 +1105,162 @@ std::unique_ptr<TWorkbookReader> OpenWorkbookFile(const String& FileName)
 
 // ---- Writing workbooks ----
 
-QByteArray WorksheetXml(const std::vector<std::vector<String>>& Rows, int FirstRow)
+namespace {
+
+// Only a text that reads back to itself becomes a number: "007" or "1.50" stay as typed.
+bool StoredAsNumber(const String& Text, double& Value)
 {
+    return TryStrToFloat(Text, Value) && std::isfinite(Value) && FloatToStr(Value) == Text;
+}
+
+pugi::xml_node AddChild(pugi::xml_node Parent, const std::string& Prefix, const char* Local, pugi::xml_node Before = {})
+{
+    const std::string name = Prefix + Local;
+    return Before ? Parent.insert_child_before(name.c_str(), Before) : Parent.append_child(name.c_str());
+}
+
+// Writes the text into the cell as the spreadsheet would when it is typed: the
+// value and its type change, the cell's style stays. Formula is set when a
+// formula was overwritten (the calculation chain then names a cell that has none).
+void SetCellValue(pugi::xml_node C, const std::string& Prefix, const String& Text, bool& Formula)
+{
+    for (pugi::xml_node n = C.first_child(); n;) {
+        const pugi::xml_node next = n.next_sibling();
+        if (IsNamed(n, "f")) Formula = true;
+        if (IsNamed(n, "f") || IsNamed(n, "v") || IsNamed(n, "is")) C.remove_child(n);
+        n = next;
+    }
+    for (const char* a : {"t", "cm", "vm"}) C.remove_attribute(Attr(C, a));
+    double value = 0;
+    if (Text.isEmpty()) return;
+    if (StoredAsNumber(Text, value)) {
+        AddChild(C, Prefix, "v", C.first_child()).text().set(QString::number(value, 'g', 17).toUtf8().constData());
+        return;
+    }
+    C.append_attribute("t") = "inlineStr";
+    pugi::xml_node t = AddChild(AddChild(C, Prefix, "is", C.first_child()), Prefix, "t");
+    t.append_attribute("xml:space") = "preserve";
+    t.text().set(Utf8(EncodeSheetText(Text)).c_str());
+}
+
+// The sheet with the rows written from FirstRow, column A, over the cells
+// there; every cell outside that range, the sheet's formats and everything
+// else in it stay as they were.
+QByteArray SheetWithRows(const QByteArray& SheetXml, const std::vector<std::vector<String>>& Rows, int FirstRow,
+                         bool& FormulaOverwritten)
+{
+    pugi::xml_document doc;
+    if (!LoadXml(doc, SheetXml) || !IsNamed(doc.document_element(), "worksheet"))
+        throw Exception(QStringLiteral("The sheet to write into cannot be read"));
+    pugi::xml_node root = doc.document_element();
+    const std::string rootName = root.name();
+    const std::string prefix = rootName.substr(0, rootName.size() - std::strlen("worksheet"));
+    // The elements before the cells, in the order the format gives them.
+    const auto lastOf = [&](std::initializer_list<const char*> Names) {
+        pugi::xml_node last;
+        for (pugi::xml_node c = root.first_child(); c; c = c.next_sibling())
+            for (const char* n : Names)
+                if (IsNamed(c, n)) last = c;
+        return last;
+    };
+    pugi::xml_node sheetData = Child(root, "sheetData");
+    if (!sheetData) {
+        const pugi::xml_node after = lastOf({"sheetPr", "dimension", "sheetViews", "sheetFormatPr", "cols"});
+        const std::string name = prefix + "sheetData";
+        sheetData = after ? root.insert_child_after(name.c_str(), after) : root.prepend_child(name.c_str());
+    }
+
+    // Every row and cell gets its address written out, so that new ones can be put in order.
+    std::map<int, pugi::xml_node> rows;
+    std::map<int, std::map<int, pugi::xml_node>> cells;
+    int rowNo = 0;
+    for (pugi::xml_node row : Children(sheetData, "row")) {
+        const pugi::xml_attribute r = Attr(row, "r");
+        rowNo = r ? r.as_int(0) : rowNo + 1;
+        if (rowNo < 1 || rowNo > MaxSheetRows || rows.count(rowNo)) IncorrectXLS();
+        if (!r) row.append_attribute("r") = rowNo;
+        rows[rowNo] = row;
+        int colNo = 0;
+        for (pugi::xml_node c : Children(row, "c")) {
+            const pugi::xml_attribute ref = Attr(c, "r");
+            int cellRow = rowNo;
+            if (ref) {
+                if (!ParseCellRef(Utf8(ref.value()), cellRow, colNo) || cellRow != rowNo) IncorrectXLS();
+            } else {
+                if (++colNo > MaxSheetCols) IncorrectXLS();
+                c.append_attribute("r") = Utf8(ColumnLetters(colNo) + IntToStr(rowNo)).c_str();
+            }
+            cells[rowNo][colNo] = c;
+        }
+    }
+
     size_t width = 0;
     for (const auto& r : Rows) width = std::max(width, r.size());
-    String x = QLatin1String(XmlHead);
-    x += QStringLiteral("<worksheet xmlns=\"%1\" xmlns:r=\"%2\">").arg(QLatin1String(SheetMlNs), QLatin1String(RelNs));
-    if (!Rows.empty() && width > 0)
-        x += QStringLiteral("<dimension ref=\"%1\"/>")
-                 .arg(A1RangeText(FirstRow, 1, FirstRow + int(Rows.size()) - 1, int(width)));
-    x += QStringLiteral("<sheetData>");
-    for (size_t i = 0; i < Rows.size(); ++i) {
-        const int row = FirstRow + int(i);
-        String cells;
-        for (size_t j = 0; j < Rows[i].size(); ++j) {
-            const String& text = Rows[i][j];
-            if (text.isEmpty()) continue;
-            const String ref = ColumnLetters(int(j) + 1) + IntToStr(row);
-            double value = 0;
-            // Only a text that reads back to itself becomes a number: "007" or "1.50" stay as typed.
-            if (TryStrToFloat(text, value) && std::isfinite(value) && FloatToStr(value) == text)
-                cells += QStringLiteral("<c r=\"%1\"><v>%2</v></c>").arg(ref, QString::number(value, 'g', 17));
-            else
-                cells += QStringLiteral("<c r=\"%1\" t=\"inlineStr\"><is><t xml:space=\"preserve\">%2</t></is></c>")
-                             .arg(ref, XmlEscaped(text));
+    std::set<std::string> lostShared;
+    if (FirstRow < 1 || FirstRow - 1 + qint64(Rows.size()) > MaxSheetRows || width > size_t(MaxSheetCols)) IncorrectXLS();
+    for (size_t i = 0; i < Rows.size() && width > 0; ++i) {
+        const int rowIndex = FirstRow + int(i);
+        pugi::xml_node row = rows.count(rowIndex) ? rows[rowIndex] : pugi::xml_node();
+        if (!row) {
+            const auto next = rows.upper_bound(rowIndex);
+            row = AddChild(sheetData, prefix, "row", next == rows.end() ? pugi::xml_node() : next->second);
+            row.append_attribute("r") = rowIndex;
+            rows[rowIndex] = row;
         }
-        x += QStringLiteral("<row r=\"%1\">%2</row>").arg(row).arg(cells);
+        row.remove_attribute(Attr(row, "spans")); // a hint of the cells' extent, which may now be wrong
+        auto& rowCells = cells[rowIndex];
+        for (size_t j = 0; j < width; ++j) {
+            const int col = int(j) + 1;
+            const String text = j < Rows[i].size() ? Rows[i][j] : String();
+            pugi::xml_node c = rowCells.count(col) ? rowCells[col] : pugi::xml_node();
+            if (!c) {
+                if (text.isEmpty()) continue;
+                const auto next = rowCells.upper_bound(col);
+                c = AddChild(row, prefix, "c", next == rowCells.end() ? pugi::xml_node() : next->second);
+                c.append_attribute("r") = Utf8(ColumnLetters(col) + IntToStr(rowIndex)).c_str();
+                rowCells[col] = c;
+            }
+            const pugi::xml_node f = Child(c, "f");
+            if (f && std::strcmp(Attr(f, "t").value(), "shared") == 0 && std::strlen(f.child_value()) > 0)
+                lostShared.insert(Attr(f, "si").value());
+            SetCellValue(c, prefix, text, FormulaOverwritten);
+        }
     }
-    x += QStringLiteral("</sheetData></worksheet>");
-    return Xml(x);
+    // A shared formula is written once, in its first cell, and the others name it; with that cell
+    // written over they would name nothing, and the spreadsheet would have to repair the file. They
+    // keep their last results as values.
+    if (!lostShared.empty())
+        for (auto& [r, byCol] : cells)
+            for (auto& [col, c] : byCol) {
+                const pugi::xml_node f = Child(c, "f");
+                if (f && std::strcmp(Attr(f, "t").value(), "shared") == 0 && lostShared.count(Attr(f, "si").value()))
+                    c.remove_child(f);
+            }
+
+    // The used range as it now stands.
+    TSheetData extent;
+    for (const auto& [r, byCol] : cells)
+        for (const auto& [c, node] : byCol) extent.Extend(r, c);
+    pugi::xml_node dimension = Child(root, "dimension");
+    if (!dimension) {
+        const pugi::xml_node after = lastOf({"sheetPr"});
+        const std::string name = prefix + "dimension";
+        dimension = after ? root.insert_child_after(name.c_str(), after) : root.prepend_child(name.c_str());
+    }
+    dimension.remove_attribute(Attr(dimension, "ref"));
+    dimension.append_attribute("ref") =
+        Utf8(A1RangeText(extent.FirstRow, extent.FirstCol, extent.LastRow, extent.LastCol)).c_str();
+    return SaveXml(doc);
+}
+
+} // namespace
+
+QByteArray WorksheetXml(const std::vector<std::vector<String>>& Rows, int FirstRow)
+{
+    const String empty = QStringLiteral("<worksheet xmlns=\"%1\" xmlns:r=\"%2\"><sheetData/></worksheet>")
+                             .arg(QLatin1String(SheetMlNs), QLatin1String(RelNs));
+    bool formula = false;
+    return SheetWithRows(Xml(empty), Rows, FirstRow, formula);
 }
 
 String SheetNameProblem(const String& SheetName)
@@ -818,7 +1323,7 @@ QByteArray NewWorkbook(const String& SheetName, const QByteArray& SheetXml)
     return p.ToBytes();
 }
 
-QByteArray WorkbookWithSheet(const QByteArray& Package, const String& SheetName, const QByteArray& SheetXml)
+QByteArray WorkbookWithSheet(const QByteArray& Package, const String& SheetName, const std::vector<std::vector<String>>& Rows)
 {
     TOfficePackage p = TOfficePackage::FromBytes(Package);
     const String wbPart = MainPart(p);
@@ -835,17 +1340,16 @@ QByteArray WorkbookWithSheet(const QByteArray& Package, const String& SheetName,
     pugi::xml_node found;
     for (const pugi::xml_node& s : Children(sheets, "sheet"))
         if (Utf8(Attr(s, "name").value()) == SheetName) found = s;
+    bool formulaOverwritten = false;
     if (found) {
         const String id = Utf8(Attr(found, "id", true).value());
+        String part;
         for (const pugi::xml_node& r : Children(rels.document_element(), "Relationship"))
-            if (Utf8(Attr(r, "Id").value()) == id) {
-                const String part = ResolvePartName(wbPart, Utf8(Attr(r, "Target").value()));
-                p.SetPart(part, SheetXml);
-                // The old sheet's drawings and comments would point at cells that no longer exist.
-                p.RemovePart(RelsPartOf(part));
-                break;
-            }
+            if (Utf8(Attr(r, "Id").value()) == id) part = ResolvePartName(wbPart, Utf8(Attr(r, "Target").value()));
+        if (part.isEmpty() || !p.Has(part)) throw Exception(QStringLiteral("The sheet %1 has no cells to write into").arg(SheetName));
+        p.SetPart(part, SheetWithRows(p.Part(part), Rows, 1, formulaOverwritten));
     } else {
+        const QByteArray sheetXml = WorksheetXml(Rows, 1);
         std::set<String> ids;
         for (const pugi::xml_node& r : Children(rels.document_element(), "Relationship")) ids.insert(Utf8(Attr(r, "Id").value()));
         int n = 1;
@@ -855,7 +1359,7 @@ QByteArray WorkbookWithSheet(const QByteArray& Package, const String& SheetName,
         while (p.Has(ResolvePartName(wbPart, QStringLiteral("worksheets/sheet%1.xml").arg(k)))) ++k;
         const String target = QStringLiteral("worksheets/sheet%1.xml").arg(k);
         const String part = ResolvePartName(wbPart, target);
-        p.SetPart(part, SheetXml);
+        p.SetPart(part, sheetXml);
         pugi::xml_node rel = rels.document_element().append_child("Relationship");
         rel.append_attribute("Id") = Utf8(id).c_str();
         rel.append_attribute("Type") = WorksheetRel;
@@ -884,9 +1388,10 @@ QByteArray WorkbookWithSheet(const QByteArray& Package, const String& SheetName,
             p.SetPart(QStringLiteral("[Content_Types].xml"), SaveXml(types));
         }
     }
-    // The calculation chain names cells of the sheet that was replaced; the spreadsheet rebuilds it.
+    // The calculation chain names the formula cells, one of which now holds a value; the spreadsheet
+    // rebuilds the chain when it is missing.
     const String chain = ResolvePartName(wbPart, QStringLiteral("calcChain.xml"));
-    if (p.Has(chain)) {
+    if (formulaOverwritten && p.Has(chain)) {
         p.RemovePart(chain);
         for (pugi::xml_node r = rels.document_element().first_child(); r;) {
             pugi::xml_node next = r.next_sibling();

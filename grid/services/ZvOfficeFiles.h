@@ -42,25 +42,45 @@ String A1RangeText(int FirstRow, int FirstCol, int LastRow, int LastCol);
 
 // ---- The zip package ----
 
-// The parts of a package, in the order they came, held in memory: office
-// packages are small, and holding them lets a writer change one part and put
-// the whole package back atomically, so a failed save leaves the old file.
+// The parts of a package, in the order they came. Only the parts an
+// operation asks for are inflated, each when asked; a writer changes the parts
+// it needs and the others are copied as they are stored. A package is refused
+// before anything is inflated when its file, its part count or what its
+// entries declare pass the bounds below (a small hostile file may declare
+// gigabytes), and a part stops where its entry said it would end.
 class TOfficePackage {
 public:
-    // Raises Exception with the zip library's reason when the bytes are not a
-    // readable zip archive or a part is larger than this program accepts.
+    static constexpr unsigned long long MaxPackageBytes = 256ull * 1024 * 1024;  // the zip file itself
+    static constexpr unsigned long long MaxInflatedBytes = 256ull * 1024 * 1024; // all parts inflated together
+    static constexpr unsigned long long MaxRatio = 200; // inflated to stored, for parts above RatioFloor
+    static constexpr unsigned long long RatioFloor = 1024ull * 1024;
+    static constexpr long long MaxParts = 10000;
+
+    // Raises Exception with the reason when the bytes are not a readable zip
+    // archive or pass the bounds above.
     static TOfficePackage FromBytes(const QByteArray& Bytes);
     bool Has(const String& Name) const;
-    // Empty when the package has no such part.
+    // Empty when the package has no such part; raises Exception when the part
+    // is damaged or inflates past what its entry declares.
     QByteArray Part(const String& Name) const;
+    std::vector<String> Names() const;
     // Replaces the part or adds it at the end.
     void SetPart(const String& Name, const QByteArray& Bytes);
     void RemovePart(const String& Name);
     QByteArray ToBytes() const;
-    const std::vector<std::pair<String, QByteArray>>& Parts() const { return FParts; }
 
 private:
-    std::vector<std::pair<String, QByteArray>> FParts;
+    struct TEntry {
+        String Name;
+        long long Index = -1; // in the bytes read; -1 for a part added here
+        unsigned long long Size = 0;
+        bool Changed = false;
+        QByteArray Bytes; // a changed or added part's own bytes
+    };
+    const TEntry* Find(const String& Name) const;
+    QByteArray FZip;
+    std::vector<TEntry> FEntries;
+    std::vector<long long> FRemoved;
 };
 
 // The part a relationship's target names, seen from the part that holds the
@@ -101,11 +121,18 @@ public:
 };
 
 // An .xlsx package's workbook. Raises Exception naming what is missing when
-// the bytes are no workbook.
+// the bytes are no workbook or pass the package's bounds (TOfficePackage:
+// 256 MB of file, 256 MB inflated in all, 200 to 1 for a part above 1 MB,
+// 10000 parts); a sheet's cells stay within the spreadsheet's 1048576 rows
+// and 16384 columns.
 std::unique_ptr<TWorkbookReader> OpenXlsxWorkbook(const QByteArray& Bytes);
 // A workbook file of either kind, told apart by its first bytes (the compound
 // file signature of legacy .xls, else the zip package). Raises EZvGridError
-// with the file's name when it cannot be opened.
+// with the file's name when it cannot be opened. Bounds: a file of at most
+// 256 MB; a legacy workbook's compound file is checked (sector size, tables
+// within the file, chains that end, names of at most 64 bytes, string counts
+// within their records) before FreeXL reads it in a child process with 1 GB
+// of memory, 30 s of processor time, 60 s in all and a 256 MB answer.
 std::unique_ptr<TWorkbookReader> OpenWorkbookFile(const String& FileName);
 
 // ---- Writing workbooks ----
@@ -116,11 +143,14 @@ std::unique_ptr<TWorkbookReader> OpenWorkbookFile(const String& FileName);
 QByteArray WorksheetXml(const std::vector<std::vector<String>>& Rows, int FirstRow);
 // A new workbook with the one sheet.
 QByteArray NewWorkbook(const String& SheetName, const QByteArray& SheetXml);
-// The package of an existing workbook with the sheet of that name (the last
-// one when names repeat) replaced, or added after the others when it has
-// none; every other part stays as it was. Raises Exception when the package
-// is no workbook.
-QByteArray WorkbookWithSheet(const QByteArray& Package, const String& SheetName, const QByteArray& SheetXml);
+// The package of an existing workbook with the rows written from A1 of the
+// sheet of that name (the last one when names repeat), or of a sheet added
+// after the others when it has none. Only the cells of the written range
+// change (an empty text empties its cell, keeping its format); every other
+// cell, sheet, style, name and part stays as it was. Raises Exception when
+// the package is no workbook.
+QByteArray WorkbookWithSheet(const QByteArray& Package, const String& SheetName,
+                             const std::vector<std::vector<String>>& Rows);
 // Empty when the spreadsheet accepts the name, else the reason it does not.
 String SheetNameProblem(const String& SheetName);
 
@@ -138,6 +168,7 @@ using TDocTable = std::vector<std::vector<TDocCell>>;
 QByteArray NewDocument(const String& Text, const TDocTable& Table);
 // The document with Text typed at its start and the table at the bookmark, or
 // after a new paragraph at the end when the bookmark is empty or the document
-// has none. Raises Exception when the package is no document.
+// has none. Raises Exception when the package is no document or passes the
+// package's bounds (TOfficePackage).
 QByteArray DocumentWithTable(const QByteArray& Package, const String& Text, const String& Bookmark,
                              const TDocTable& Table);

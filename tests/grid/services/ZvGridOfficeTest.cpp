@@ -266,7 +266,7 @@ TEST_F(OfficeGrid, WritingASheetIntoAnOpenpyxlWorkbookKeepsItsOtherSheets)
               {file});
     grid->SetSaveFixedCells(true);
     Fill({{"a", "b"}, {"1", "2"}});
-    grid->SaveToXLSSheet(file, QStringLiteral("Data")); // replaced
+    grid->SaveToXLSSheet(file, QStringLiteral("Data")); // written over its first cells
     grid->SaveToXLSSheet(file, QStringLiteral("New"));  // added after the others
     const QJsonArray book = ReadWithOpenpyxl(file);
     ASSERT_EQ(book.size(), 3);
@@ -278,22 +278,91 @@ TEST_F(OfficeGrid, WritingASheetIntoAnOpenpyxlWorkbookKeepsItsOtherSheets)
     EXPECT_EQ(keep[2].toArray()[2].toString(), String("=B2*2"));
     for (const String& name : {QStringLiteral("Data"), QStringLiteral("New")}) {
         const QJsonArray rows = SheetRows(book, name);
-        ASSERT_EQ(rows.size(), 2) << name.toStdString(); // nothing of the old sheet is left
-        ASSERT_EQ(rows[0].toArray().size(), 2) << name.toStdString();
+        ASSERT_GE(rows.size(), 2) << name.toStdString();
+        EXPECT_EQ(rows[0].toArray()[0].toString(), String("a"));
         EXPECT_EQ(rows[0].toArray()[1].toString(), String("b"));
         EXPECT_EQ(rows[1].toArray()[0].toDouble(), 1);
     }
+    EXPECT_EQ(SheetRows(book, QStringLiteral("New")).size(), 2);
+    EXPECT_EQ(SheetRows(book, QStringLiteral("Data"))[8].toArray()[4].toString(), String("old too"));
     // And our own reader agrees.
     grid->Clear();
     grid->LoadFromXLSSheet(file, QStringLiteral("New"));
     EXPECT_EQ(grid->Cells(1, 1), String("2"));
 }
 
+// Writing the grid into a sheet changes only the range it covers: the sheet's
+// other cells, the formats of the cells written over, the workbook's names,
+// merged cells, column widths and comments all stay.
+TEST_F(OfficeGrid, WritingIntoASheetChangesOnlyTheGridsRange)
+{
+    REQUIRE_OPENPYXL();
+    const String file = folder.File(QStringLiteral("kept.xlsx"));
+    RunPython(QStringLiteral("import sys, openpyxl\n"
+                             "from openpyxl.styles import Font\n"
+                             "from openpyxl.comments import Comment\n"
+                             "from openpyxl.workbook.defined_name import DefinedName\n"
+                             "wb = openpyxl.Workbook()\n"
+                             "d = wb.active; d.title = 'Data'\n"
+                             "d['A1'] = 'old'; d['B1'] = 'bold old'; d['B1'].font = Font(bold=True)\n"
+                             "d['B2'] = 'emptied'; d['C1'] = 'beside'; d['A3'] = 'below'; d['H20'] = 'far away'\n"
+                             "d['J1'] = 'merged'; d.merge_cells('J1:K2'); d.column_dimensions['H'].width = 33\n"
+                             "d['H20'].comment = Comment('a note', 'me')\n"
+                             "d['D5'] = '=H20'\n"
+                             "dn = DefinedName('Far', attr_text='Data!$H$20')\n"
+                             "try:\n    wb.defined_names['Far'] = dn\n"
+                             "except Exception:\n    wb.defined_names.append(dn)\n"
+                             "wb.create_sheet('Other')['A1'] = 'other'\n"
+                             "wb.save(sys.argv[1])\n"),
+              {file});
+    grid->SetSaveFixedCells(true);
+    Fill({{"new", "bold new"}, {"7", ""}});
+    grid->SaveToXLSSheet(file, QStringLiteral("Data"));
+
+    const String out = RunPython(
+        QStringLiteral("import sys, json, openpyxl\n"
+                       "wb = openpyxl.load_workbook(sys.argv[1])\n"
+                       "d = wb['Data']\n"
+                       "names = list(wb.defined_names.keys()) if hasattr(wb.defined_names, 'keys') else "
+                       "[n.name for n in wb.defined_names.definedName]\n"
+                       "print(json.dumps({'A1': d['A1'].value, 'B1': d['B1'].value, 'B1bold': d['B1'].font.b,\n"
+                       "  'A2': d['A2'].value, 'B2': d['B2'].value, 'C1': d['C1'].value, 'A3': d['A3'].value,\n"
+                       "  'H20': d['H20'].value, 'J1': d['J1'].value, 'D5': d['D5'].value,\n"
+                       "  'merged': [str(r) for r in d.merged_cells.ranges], 'width': d.column_dimensions['H'].width,\n"
+                       "  'comment': d['H20'].comment.text if d['H20'].comment else None, 'names': names,\n"
+                       "  'other': wb['Other']['A1'].value, 'sheets': wb.sheetnames}))\n"),
+        {file});
+    const QJsonObject o = QJsonDocument::fromJson(out.toUtf8()).object();
+    EXPECT_EQ(o["A1"].toString(), String("new"));
+    EXPECT_EQ(o["B1"].toString(), String("bold new"));
+    EXPECT_TRUE(o["B1bold"].toBool()) << "the written cell keeps its format";
+    EXPECT_EQ(o["A2"].toDouble(), 7);
+    EXPECT_TRUE(o["B2"].isNull()) << "an empty grid cell empties its sheet cell";
+    EXPECT_EQ(o["C1"].toString(), String("beside"));
+    EXPECT_EQ(o["A3"].toString(), String("below"));
+    EXPECT_EQ(o["H20"].toString(), String("far away"));
+    EXPECT_EQ(o["J1"].toString(), String("merged"));
+    EXPECT_EQ(o["D5"].toString(), String("=H20"));
+    EXPECT_EQ(o["merged"].toArray(), QJsonArray{QStringLiteral("J1:K2")});
+    EXPECT_EQ(o["width"].toDouble(), 33);
+    EXPECT_EQ(o["comment"].toString().left(6), String("a note"));
+    EXPECT_EQ(o["names"].toArray(), QJsonArray{QStringLiteral("Far")});
+    EXPECT_EQ(o["other"].toString(), String("other"));
+    EXPECT_EQ(o["sheets"].toArray(), (QJsonArray{QStringLiteral("Data"), QStringLiteral("Other")}));
+
+    // Our reader sees the same sheet: the used range now runs to H20.
+    grid->Clear();
+    grid->LoadFromXLSSheet(file, QStringLiteral("Data"));
+    EXPECT_EQ(grid->RowCount(), 20);
+    EXPECT_EQ(grid->Cells(0, 0), String("new"));
+    EXPECT_EQ(grid->Cells(7, 19), String("far away"));
+}
+
 // Two sheets of the same name: the last one is read; a missing name is an error.
 TEST_F(OfficeGrid, ASheetIsFoundByNameTheLastDuplicateWinsAndAMissingOneIsAnError)
 {
     const QByteArray first = NewWorkbook(QStringLiteral("Twin"), WorksheetXml({{"first"}}, 1));
-    TOfficePackage p = TOfficePackage::FromBytes(WorkbookWithSheet(first, QStringLiteral("Other"), WorksheetXml({{"second"}}, 1)));
+    TOfficePackage p = TOfficePackage::FromBytes(WorkbookWithSheet(first, QStringLiteral("Other"), {{"second"}}));
     p.SetPart(QStringLiteral("xl/workbook.xml"), p.Part(QStringLiteral("xl/workbook.xml")).replace("\"Other\"", "\"Twin\""));
     const String file = folder.File(QStringLiteral("twins.xlsx"));
     folder.Write(QStringLiteral("twins.xlsx"), p.ToBytes());
@@ -338,6 +407,33 @@ QByteArray BookWithSheetXml(const QByteArray& SheetXml)
     return p.ToBytes();
 }
 
+// A shared formula is stored in its first cell only; writing over that cell
+// must not leave the others naming a formula that is gone.
+TEST_F(OfficeGrid, WritingOverASharedFormulasFirstCellKeepsTheOthersResults)
+{
+    const QByteArray sheet = "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>"
+                             "<row r=\"1\"><c r=\"A1\"><f t=\"shared\" ref=\"A1:A3\" si=\"0\">B1*2</f><v>2</v></c>"
+                             "<c r=\"B1\"><v>1</v></c></row>"
+                             "<row r=\"2\"><c r=\"A2\"><f t=\"shared\" si=\"0\"/><v>4</v></c><c r=\"B2\"><v>2</v></c></row>"
+                             "<row r=\"3\"><c r=\"A3\"><f t=\"shared\" si=\"0\"/><v>6</v></c><c r=\"B3\"><v>3</v></c></row>"
+                             "<row r=\"4\"><c r=\"A4\"><f t=\"shared\" ref=\"A4:A5\" si=\"1\">B4</f><v>0</v></c></row>"
+                             "<row r=\"5\"><c r=\"A5\"><f t=\"shared\" si=\"1\"/><v>0</v></c></row>"
+                             "</sheetData></worksheet>";
+    folder.Write(QStringLiteral("shared.xlsx"), BookWithSheetXml(sheet));
+    const String file = folder.File(QStringLiteral("shared.xlsx"));
+    grid->SetSaveFixedCells(true);
+    Fill({{"written"}});
+    grid->SaveToXLSSheet(file, QStringLiteral("S"));
+    const QByteArray out = TOfficePackage::FromBytes(folder.Read(QStringLiteral("shared.xlsx")))
+                               .Part(QStringLiteral("xl/worksheets/sheet1.xml"));
+    EXPECT_FALSE(out.contains("si=\"0\"")) << out.toStdString();
+    EXPECT_TRUE(out.contains("si=\"1\">B4</f>")) << "another shared formula stays: " << out.toStdString();
+    grid->LoadFromXLSSheet(file, QStringLiteral("S"));
+    EXPECT_EQ(grid->Cells(0, 0), String("written"));
+    EXPECT_EQ(grid->Cells(0, 1), String("4"));
+    EXPECT_EQ(grid->Cells(0, 2), String("6"));
+}
+
 TEST_F(OfficeGrid, BrokenWorkbooksRaiseAClearErrorAndTheGridKeepsItsCells)
 {
     const QByteArray head = "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>";
@@ -356,6 +452,11 @@ TEST_F(OfficeGrid, BrokenWorkbooksRaiseAClearErrorAndTheGridKeepsItsCells)
          "Incorrect XLS file"},
         {"huge-ref.xlsx", BookWithSheetXml(head + "<row><c r=\"XFE1\"><v>1</v></c></row></sheetData></worksheet>"),
          "Incorrect XLS file"},
+        // Two far cells: a used range of sixteen billion cells.
+        {"far-apart.xlsx",
+         BookWithSheetXml(head + "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>"
+                                 "<row r=\"1048576\"><c r=\"XFD1048576\"><v>1</v></c></row></sheetData></worksheet>"),
+         "Cannot open workbook \""},
     };
     for (const auto& c : cases) {
         const String file = folder.File(String(c.Name));
@@ -416,6 +517,15 @@ TEST_F(OfficeGrid, EveryFailedSaveRaisesWithTheFileNameAndLeavesTheFileAsItWas)
         expectFailure([&] { grid->SaveToXLSSheet(good, String(name)); }, good, name);
     EXPECT_FALSE(QFileInfo::exists(good));
     expectFailure([&] { grid->AppendToDoc(precious, QStringLiteral("m")); }, precious, "appending to no document");
+    folder.Write(QStringLiteral("old.doc"), QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + garbage);
+    const String oldDoc = folder.File(QStringLiteral("old.doc"));
+    expectFailure([&] { grid->AppendToDoc(oldDoc, QStringLiteral("m")); }, oldDoc, "appending to a legacy document");
+    try {
+        grid->AppendToDoc(oldDoc, QStringLiteral("m"));
+    } catch (const EZvGridError& e) {
+        EXPECT_TRUE(e.Message().contains(QLatin1String("legacy .doc"))) << e.Message().toStdString();
+    }
+    EXPECT_EQ(folder.Read(QStringLiteral("old.doc")), QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + garbage);
     EXPECT_EQ(folder.Read(QStringLiteral("precious.xlsx")), garbage);
 }
 
@@ -558,6 +668,226 @@ TEST_F(OfficeGrid, ALegacyWorkbookIsReadThroughFreeXL)
         EXPECT_TRUE(e.Message().contains(brokenFile)) << e.Message().toStdString();
     }
     EXPECT_EQ(grid->Cells(0, 0), String("solo"));
+}
+
+// Each finding of fuzzing the legacy reader, made here from the sound workbook
+// above: the compound file is refused before the library sees it, with a
+// reason, the file's name, and the grid as it was.
+void PutLe16(QByteArray& B, int At, int V) { B.replace(At, 2, Le16(V)); }
+void PutLe32(QByteArray& B, int At, quint32 V) { B.replace(At, 4, Le32(V)); }
+
+// A record put in after the globals' first, taken from the stream's padding at its end so that the
+// stream keeps its size.
+void InsertRecord(QByteArray& B, int Type, const QByteArray& Body)
+{
+    const QByteArray record = Le16(Type) + Le16(int(Body.size())) + Body;
+    B.insert(1536 + 20, record);
+    B.chop(record.size());
+}
+
+TEST_F(OfficeGrid, AnUnsoundLegacyWorkbookIsRefusedBeforeTheLibraryReadsIt)
+{
+    const struct {
+        const char* Name;
+        std::function<void(QByteArray&)> Damage;
+        const char* Reason;
+    } cases[] = {
+        // The library copies the claimed name length into a 64-byte buffer and reads on past it.
+        {"long-name.xls", [](QByteArray& b) { PutLe16(b, 1024 + 128 + 0x40, 0x1000); }, "longer than 64 bytes"},
+        // A DIFAT sector that names itself as the next: the library allocates until memory runs out.
+        {"difat-loop.xls",
+         [](QByteArray& b) {
+             const quint32 self = quint32(b.size() / 512 - 1);
+             QByteArray sector(512, '\xFF');
+             PutLe32(sector, 508, self);
+             b += sector;
+             PutLe32(b, 0x44, self);
+             PutLe32(b, 0x48, 1);
+         },
+         "chain does not end"},
+        {"difat-count.xls", [](QByteArray& b) { PutLe32(b, 0x48, 0x00FFFFFF); }, "larger than the file"},
+        {"fat-count.xls", [](QByteArray& b) { PutLe32(b, 0x2C, 0x7FFFFFFF); }, "larger than the file"},
+        {"sector-size.xls", [](QByteArray& b) { PutLe16(b, 0x1E, 10); }, "sector size"},
+        {"directory-start.xls", [](QByteArray& b) { PutLe32(b, 0x30, 0x10000); }, "directory lies outside"},
+        {"fat-sector.xls", [](QByteArray& b) { PutLe32(b, 0x4C, 0x5000); }, "sector table lies outside"},
+        {"directory-loop.xls", [](QByteArray& b) { PutLe32(b, 512 + 4, 1); }, "directory chain is broken"},
+        {"header-only.xls", [](QByteArray& b) { b.truncate(300); }, "header"},
+        // Records whose string counts the library copies unchecked, read past the record's end.
+        {"label-count.xls",
+         [](QByteArray& b) { InsertRecord(b, 0x0204, Le16(0) + Le16(0) + Le16(0) + Le16(0xFFFF) + QByteArray(1, '\0')); },
+         "text cell claims more characters"},
+        {"format-count.xls",
+         [](QByteArray& b) { InsertRecord(b, 0x041E, Le16(164) + Le16(0x4000) + QByteArray(1, '\1') + "ab"); },
+         "number format claims more characters"},
+    };
+    for (const auto& c : cases) {
+        QByteArray bytes = LegacyWorkbook();
+        c.Damage(bytes);
+        folder.Write(String(c.Name), bytes);
+        const String file = folder.File(String(c.Name));
+        Fill({{"keep", "me"}});
+        for (int call = 0; call < 2; ++call) {
+            try {
+                if (call == 0) delete grid->GetXLSSheets(file);
+                else grid->LoadFromXLS(file);
+                ADD_FAILURE() << "no error for " << c.Name;
+            } catch (const EZvGridError& e) {
+                EXPECT_TRUE(e.Message().contains(file)) << c.Name << ": " << e.Message().toStdString();
+                EXPECT_TRUE(e.Message().contains(QLatin1String(c.Reason))) << c.Name << ": " << e.Message().toStdString();
+            }
+        }
+        EXPECT_EQ(grid->Cells(0, 0), String("keep")) << c.Name;
+        EXPECT_EQ(Screen->Cursor(), crDefault) << c.Name;
+    }
+}
+
+// ---- Bounds of the zip package ----
+
+// A zip archive built byte by byte, so that an entry can declare whatever size it likes.
+struct TRawZipEntry {
+    QByteArray Name;
+    int Method; // 0 stored, 8 deflated
+    QByteArray Stored;
+    quint32 DeclaredSize;
+};
+
+QByteArray RawZip(const std::vector<TRawZipEntry>& Entries)
+{
+    QByteArray out, central;
+    for (const TRawZipEntry& e : Entries) {
+        const quint32 offset = quint32(out.size());
+        const QByteArray common = Le16(20) + Le16(0) + Le16(e.Method) + Le16(0) + Le16(0x21) + Le32(0) +
+                                  Le32(quint32(e.Stored.size())) + Le32(e.DeclaredSize) + Le16(int(e.Name.size())) + Le16(0);
+        out += Le32(0x04034B50) + common + e.Name + e.Stored;
+        central += Le32(0x02014B50) + Le16(20) + common + Le16(0) + Le16(0) + Le16(0) + Le32(0) + Le32(offset) + e.Name;
+    }
+    const quint32 at = quint32(out.size());
+    return out + central + Le32(0x06054B50) + Le16(0) + Le16(0) + Le16(int(Entries.size())) + Le16(int(Entries.size())) +
+           Le32(quint32(central.size())) + Le32(at) + Le16(0);
+}
+
+// Raw deflate, as zip stores it: zlib's stream without its two-byte head and four-byte sum.
+QByteArray Deflated(const QByteArray& Bytes) { return qCompress(Bytes).mid(4 + 2).chopped(4); }
+
+TEST_F(OfficeGrid, APackageThatWouldInflatePastItsBoundsIsRefusedBeforeInflating)
+{
+    const QByteArray sound = NewWorkbook(QStringLiteral("S"), WorksheetXml({{"x"}}, 1));
+    const struct {
+        const char* Name;
+        QByteArray Bytes;
+        const char* Reason;
+    } cases[] = {
+        // Four parts declaring 500 MB each in a file of about 2 MB.
+        {"four-bombs.xlsx",
+         RawZip({{"a.xml", 8, QByteArray(512 * 1024, 'a'), 500u << 20},
+                 {"b.xml", 8, QByteArray(512 * 1024, 'b'), 500u << 20},
+                 {"c.xml", 8, QByteArray(512 * 1024, 'c'), 500u << 20},
+                 {"d.xml", 8, QByteArray(512 * 1024, 'd'), 500u << 20}}),
+         "would inflate more than 200 times"},
+        // A real part of zeros, which deflate packs a thousand to one.
+        {"zeros.xlsx",
+         [&] {
+             TOfficePackage p = TOfficePackage::FromBytes(sound);
+             p.SetPart(QStringLiteral("xl/media/zeros.bin"), QByteArray(4 << 20, '\0'));
+             return p.ToBytes();
+         }(),
+         "would inflate more than 200 times"},
+        // Below the ratio, but together past the package's bound.
+        {"too-much.xlsx", RawZip({{"a.xml", 8, QByteArray(2 << 20, 'a'), 300u << 20}}), "past 256 MB"},
+        // The main relationships say 40 bytes and inflate to far more.
+        {"liar.xlsx",
+         RawZip({{"_rels/.rels", 8, Deflated(QByteArray(20000, ' ') + "<Relationships/>"), 40}}),
+         "inflates past the size its entry declares"},
+        {"many-parts.xlsx",
+         [] {
+             std::vector<TRawZipEntry> entries;
+             for (int i = 0; i <= 10000; ++i) entries.push_back({QByteArray::number(i), 0, QByteArray(), 0});
+             return RawZip(entries);
+         }(),
+         "more than 10000 parts"},
+    };
+    for (const auto& c : cases) {
+        folder.Write(String(c.Name), c.Bytes);
+        const String file = folder.File(String(c.Name));
+        Fill({{"keep", "me"}});
+        for (int call = 0; call < 3; ++call) {
+            try {
+                if (call == 0) delete grid->GetXLSSheets(file);
+                else if (call == 1) grid->LoadFromXLS(file);
+                else grid->SaveToXLSSheet(file, QStringLiteral("S"));
+                ADD_FAILURE() << "no error for " << c.Name << " in call " << call;
+            } catch (const EZvGridError& e) {
+                EXPECT_TRUE(e.Message().contains(file)) << c.Name << ": " << e.Message().toStdString();
+                EXPECT_TRUE(e.Message().contains(QLatin1String(c.Reason))) << c.Name << ": " << e.Message().toStdString();
+            }
+        }
+        EXPECT_EQ(grid->Cells(0, 0), String("keep")) << c.Name;
+        EXPECT_EQ(folder.Read(String(c.Name)), c.Bytes) << c.Name;
+    }
+}
+
+// ---- Values the spreadsheet stores its own way ----
+
+TEST_F(OfficeGrid, ATimeOfDayReadsWithoutADate)
+{
+    REQUIRE_OPENPYXL();
+    const String file = folder.File(QStringLiteral("times.xlsx"));
+    RunPython(QStringLiteral("import sys, datetime, openpyxl\n"
+                             "wb = openpyxl.Workbook(); a = wb.active\n"
+                             "a['A1'] = datetime.time(12, 30); a['A2'] = datetime.time(0, 0, 1)\n"
+                             "a['A3'] = datetime.datetime(1900, 1, 1, 6, 0); a['A4'] = datetime.datetime(2024, 3, 5, 8, 15)\n"
+                             "wb.save(sys.argv[1])\n"),
+              {file});
+    grid->SetSaveFixedCells(true);
+    grid->LoadFromXLS(file);
+    ASSERT_EQ(grid->RowCount(), 4);
+    EXPECT_EQ(grid->Cells(0, 0), TimeToStr(EncodeTime(12, 30, 0, 0)));
+    EXPECT_EQ(grid->Cells(0, 1), TimeToStr(EncodeTime(0, 0, 1, 0)));
+    EXPECT_EQ(grid->Cells(0, 2), DateTimeToStr(EncodeDate(1900, 1, 1) + EncodeTime(6, 0, 0, 0)));
+    EXPECT_EQ(grid->Cells(0, 3), DateTimeToStr(EncodeDate(2024, 3, 5) + EncodeTime(8, 15, 0, 0)));
+    EXPECT_FALSE(grid->Cells(0, 0).contains(QLatin1String("1899")));
+}
+
+TEST_F(OfficeGrid, FormulasWithoutAResultAndEscapedCharactersReadAsTheyStand)
+{
+    const QByteArray head = "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>";
+    const struct {
+        const char* Cell;
+        const char* Expected;
+    } cases[] = {
+        {"<c r=\"A1\"><f>SUM(B1:C1)</f></c>", "=SUM(B1:C1)"},           // as generators write them
+        {"<c r=\"A2\"><f>B1*2</f><v></v></c>", "=B1*2"},                // as openpyxl writes them
+        {"<c r=\"A3\"><f>B1*2</f><v>4</v></c>", "4"},                   // a calculated result wins
+        {"<c r=\"A4\" t=\"inlineStr\"><is><t>a_x0001_b_x005F_x0041_</t></is></c>", "a\x01" "b_x0041_"},
+        {"<c r=\"A5\" t=\"str\"><f>CHAR(9)</f><v>_x0009_x</v></c>", "\tx"},
+        {"<c r=\"A6\" t=\"inlineStr\"><is><t>_x00zz_ and _x1</t></is></c>", "_x00zz_ and _x1"}, // no escapes
+    };
+    QByteArray cells;
+    for (const auto& c : cases) cells += QByteArray("<row>") + c.Cell + "</row>";
+    const String file = folder.File(QStringLiteral("formulas.xlsx"));
+    folder.Write(QStringLiteral("formulas.xlsx"), BookWithSheetXml(head + cells + "</sheetData></worksheet>"));
+    grid->SetSaveFixedCells(true);
+    grid->LoadFromXLS(file);
+    for (int i = 0; i < int(std::size(cases)); ++i) EXPECT_EQ(grid->Cells(0, i), String::fromUtf8(cases[i].Expected)) << i;
+}
+
+TEST_F(OfficeGrid, ControlCharactersSurviveASaveAndALoad)
+{
+    const String texts[] = {QStringLiteral("bell\x07 and unit\x1F"), QStringLiteral("a literal _x0041_ stays"),
+                            QStringLiteral("nul \u0000 and esc \x1B"), QStringLiteral("tab\tand\nline")};
+    grid->SetSaveFixedCells(true);
+    Fill({{texts[0], texts[1]}, {texts[2], texts[3]}});
+    const String file = folder.File(QStringLiteral("controls.xlsx"));
+    grid->SaveToXLS(file, true);
+    const QByteArray sheet = TOfficePackage::FromBytes(folder.Read(QStringLiteral("controls.xlsx")))
+                                 .Part(QStringLiteral("xl/worksheets/sheet1.xml"));
+    EXPECT_TRUE(sheet.contains("bell_x0007_ and unit_x001F_")) << sheet.toStdString();
+    grid->Clear();
+    grid->LoadFromXLS(file);
+    EXPECT_EQ(grid->Cells(0, 0), texts[0]);
+    EXPECT_EQ(grid->Cells(1, 0), texts[1]);
+    EXPECT_EQ(grid->Cells(0, 1), texts[2]);
+    EXPECT_EQ(grid->Cells(1, 1), texts[3]);
 }
 
 // ---- Documents ----
@@ -789,7 +1119,12 @@ TEST(OfficeDatabase, TableNamesAreQuotedAsIdentifiers)
 TEST_F(OfficeGrid, TheDatabaseReaderRefusesWhatIsNoDatabaseNamingTheFile)
 {
     folder.Write(QStringLiteral("fake.mdb"), QByteArray(4096, 'x'));
-    for (const String& file : {folder.File(QStringLiteral("fake.mdb")), folder.File(QStringLiteral("missing.mdb"))}) {
+    // The database's signature with pages of nothing but high bytes behind it: every pointer and count
+    // mdbtools reads is as large as it can be.
+    folder.Write(QStringLiteral("hostile.mdb"),
+                 (QByteArray("\x00\x01\x00\x00Standard Jet DB\x00", 20) + QByteArray(2048 - 20, '\xFF')).repeated(4));
+    for (const String& file : {folder.File(QStringLiteral("fake.mdb")), folder.File(QStringLiteral("hostile.mdb")),
+                               folder.File(QStringLiteral("missing.mdb"))}) {
         try {
             grid->LoadFromMDBTable(file, QStringLiteral("T"));
             ADD_FAILURE() << "no error for " << file.toStdString();

@@ -1,0 +1,56 @@
+#pragma once
+// Reading outside files with C libraries we do not control (FreeXL for legacy
+// workbooks, mdbtools for Access databases) in a child process. A damaged or
+// hostile file can make such a library read past its buffers, allocate without
+// end or loop; in the child that costs the child, and the program gets a clear
+// error instead of a crash. The child works with no GUI, answers through a
+// pipe and ends with _exit, so nothing of the program's state runs there twice.
+
+#include "platform/SysUtils.h"
+
+#include <QByteArray>
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+
+// What the child may use. The memory comes on top of what the program has
+// mapped when it forks, so the bound is the same in a small test and in the
+// program with its libraries loaded.
+struct TChildLimits {
+    std::size_t MemoryBytes = 1024ull * 1024 * 1024;
+    int CpuSeconds = 30;
+    int WallSeconds = 60;
+    std::size_t OutputBytes = 256ull * 1024 * 1024;
+};
+
+// Runs Work in a forked child under Limits and gives back the bytes it
+// returned. Raises Exception with the reason when Work raised (its message),
+// when the child crashed, ran out of memory or time, or answered more than the
+// output bound; the program itself goes on either way.
+QByteArray RunInChild(const TChildLimits& Limits, const std::function<QByteArray()>& Work);
+
+// The child's answer, written and read in one simple form: little-endian
+// 32-bit numbers and UTF-8 texts with their length in front.
+class TChildAnswerWriter {
+public:
+    void Number(std::uint32_t Value);
+    void Text(const String& Value);
+    const QByteArray& Bytes() const { return FOut; }
+
+private:
+    QByteArray FOut;
+};
+
+// Raises Exception "the reader's answer is damaged" for anything that runs past the end.
+class TChildAnswerReader {
+public:
+    explicit TChildAnswerReader(const QByteArray& Bytes) : FIn(Bytes) {}
+    std::uint32_t Number();
+    String Text();
+    bool AtEnd() const { return FPos >= FIn.size(); }
+
+private:
+    const QByteArray& FIn;
+    qsizetype FPos = 0;
+};
