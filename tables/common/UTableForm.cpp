@@ -173,7 +173,10 @@ void TTableForm::Reset_Tables()
 String Reset_Text(const TTableGrid& table, int col)
 {
     if (col == 1 && table.Has_Enable) return QStringLiteral("Y");
-    const TTableColumns& columns = table.Layout ? table.Layout->Columns : TTableColumns{};
+    // Called for every cell of every showing: the layout is read in place,
+    // never through a conditional that would copy its columns and pick lists.
+    if (!table.Layout) return String();
+    const TTableColumns& columns = table.Layout->Columns;
     if (col < int(columns.size()) && columns[std::size_t(col)].Reset)
         return QString::fromLatin1(columns[std::size_t(col)].Reset);
     return String();
