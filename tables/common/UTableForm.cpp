@@ -407,6 +407,23 @@ void TTableForm::Btn_OKClick(TObject*)
     SetModalResult(mrOk);
 }
 
+void TTableForm::Show_Table(int)
+{
+    // A form whose tables share one page shows them all already.
+}
+
+void TTableForm::Focus_Fault_Cell(int index, int row, int col)
+{
+    if (index < 0 || index >= Table_Count()) return;
+    Show_Table(index);
+    TZvStringGrid* grid = Table(index).Grid;
+    if (row >= grid->FixedRows() && row < grid->RowCount()) {
+        const bool shown = col >= grid->FixedCols() && col < Real_Col_Count(grid) && !grid->IsHiddenColumn(col);
+        grid->FocusCell(shown ? grid->DisplColIndex(col) : grid->FixedCols(), row);
+    }
+    if (grid->CanFocus()) grid->SetFocus();
+}
+
 // ---- Row buttons and grid events ------------------------------------------------------------
 
 TTableGrid* TTableForm::Table_Of(TObject* Sender)
