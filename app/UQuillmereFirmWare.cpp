@@ -24,6 +24,8 @@
 #include "tables/writers/UProfinetXML.h"
 #include "tables/profinet/UProfinetFileName.h"
 
+#include <algorithm>
+
 TFQuillmereFirmWare* FQuillmereFirmWare = nullptr;
 
 namespace {
@@ -330,7 +332,9 @@ void TFQuillmereFirmWare::Lay_Out_Steps()
         steps[i]->SetLeft(16);
         steps[i]->SetTop(Step_Row_Top[4] + 16 + 44 * (i - 4));
     }
-    L_Zorvat->SetLeft(565);
+    // The address ends where the buttons above it end, not at the window's
+    // edge: a wider host name or font moves it left rather than out.
+    L_Zorvat->SetLeft(std::min(565, Btn_Close->Left() + Btn_Close->Width() - L_Zorvat->Width()));
     L_Zorvat->SetTop(L_Step_5->Top());
     L_Zorvat->Show();
     Btn_DALI_Access->SetBounds(Step_Button_Left, Step_Row_Top[2], Step_Button_Width, Step_Button_Height);

@@ -1,6 +1,7 @@
 #include "core/ULanguage.h"
 
 #include "core/UComon.h"
+#include "platform/Dialogs.h"
 #include "platform/Files.h"
 #include "platform/TextCodec.h"
 
@@ -90,10 +91,43 @@ String Find_Language_File(const String& language)
 
 } // namespace
 
+namespace {
+
+// A slot that holds only the blank of an unused one gives no text.
+String Box_Text(int slot)
+{
+    const String text = Lang_Text(slot);
+    return Trim(text).isEmpty() ? String() : text;
+}
+
+} // namespace
+
 void Create_Text_Table()
 {
     Lang_Strings.Clear();
     Lang_Count = 0;
+    // Message boxes speak the chosen language: the platform cannot read the
+    // table, so it asks through this source at every box.
+    SetMsgDlgTexts({
+        [](TMsgDlgType type) {
+            switch (type) {
+            case TMsgDlgType::mtWarning: return Box_Text(Text_Box_Warning);
+            case TMsgDlgType::mtError: return Box_Text(Text_Box_Error);
+            case TMsgDlgType::mtInformation: return Box_Text(Text_Box_Information);
+            case TMsgDlgType::mtConfirmation: return Box_Text(Text_Box_Confirm);
+            default: return String();
+            }
+        },
+        [](TMsgDlgBtn button) {
+            switch (button) {
+            case TMsgDlgBtn::mbYes: return Box_Text(Text_Box_Yes);
+            case TMsgDlgBtn::mbNo: return Box_Text(Text_Box_No);
+            case TMsgDlgBtn::mbOK: return Box_Text(Text_Box_OK);
+            case TMsgDlgBtn::mbCancel: return Box_Text(Text_Box_Cancel);
+            default: return String();
+            }
+        },
+    });
 }
 
 void Apply_Language_Text(const String& text) { Apply_Language_Text(Lang_Strings, Lang_Count, text); }

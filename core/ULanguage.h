@@ -17,7 +17,16 @@ extern int Lang_Count;
 // is no language file, and reading it whole could exhaust memory.
 inline constexpr qint64 Max_Language_File_Size = 16 * 1024 * 1024;
 
-// The main window's creation of the table: empty, no slots yet.
+// The texts of the message boxes. The window texts already carry "OK",
+// "Cancel" and "Information"; the others have slots of their own, blank in
+// the built-in table so that the system's translation stands unless a
+// language file gives them.
+inline constexpr int Text_Box_Warning = 1546, Text_Box_Error = 1547, Text_Box_Confirm = 1548,
+                     Text_Box_Yes = 1549, Text_Box_No = 1550;
+inline constexpr int Text_Box_Information = 12, Text_Box_OK = 312, Text_Box_Cancel = 313;
+
+// The main window's creation of the table: empty, no slots yet. It also
+// makes the table the source of the message boxes' titles and buttons.
 void Create_Text_Table();
 
 // The built-in English texts in all slots; slots no window uses hold " ".

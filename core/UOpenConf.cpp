@@ -69,6 +69,8 @@ TFOpenConf::TFOpenConf(TComponent* AOwner) : TForm(AOwner), SL(std::make_unique<
     ListBox1->SetTabStop(true);
     ListBox1->SetShowHint(true);
     ListBox1->OnClick = [this](TObject* sender) { ListBox1Click(sender); };
+    ListBox1->OnDblClick = [this](TObject* sender) { ListBox1DblClick(sender); };
+    ListBox1->OnKeyDown = [this](TObject* sender, WORD& key, TShiftState shift) { ListBox1KeyDown(sender, key, shift); };
     // Never so small that the buttons move over the list or off its left edge.
     Constraints()->SetMinWidth(Min_Client_Width);
     Constraints()->SetMinHeight(Min_Client_Height);
@@ -129,4 +131,19 @@ void TFOpenConf::ListBox1Click(TObject*)
 {
     const int index = ListBox1->ItemIndex();
     if (index >= 0 && index < ListBox1->Count()) Name_Conf = (*ListBox1->Items())[index];
+}
+
+void TFOpenConf::ListBox1DblClick(TObject* sender)
+{
+    // The list reports double-clicks on its entries only.
+    ListBox1Click(sender);
+    if (ListBox1->ItemIndex() >= 0) SetModalResult(mrOk);
+}
+
+void TFOpenConf::ListBox1KeyDown(TObject* sender, WORD& Key, TShiftState)
+{
+    if (Key != VK_RETURN || ListBox1->ItemIndex() < 0) return;
+    Key = 0;
+    ListBox1Click(sender);
+    SetModalResult(mrOk);
 }

@@ -28,6 +28,9 @@ public:
     // Index of the first entry of SL equal to the name ignoring case, -1 when none.
     int Search_Open_Conf(const String& name) const;
     void ListBox1Click(TObject* Sender);
+    // A double-click on an entry, or Enter on the selected one, opens it as OK does.
+    void ListBox1DblClick(TObject* Sender);
+    void ListBox1KeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
 
     // The configuration chosen when the dialog closed with OK.
     String Name_Conf;

@@ -392,14 +392,35 @@ TParGenGroupBox* TFParGen::Group_Of_Button(TObject* Sender, bool collapse)
     return nullptr;
 }
 
+namespace {
+
+// The controls below a collapsed box's title line stay shown but are cut
+// off by its height: they must take no focus there, or Tab would lead the
+// user into a field whose typing nobody sees.
+void Set_Box_Tab_Stops(TParGenGroupBox& g, bool expanded)
+{
+    for (int i = 0; i < g.GB->ControlCount(); ++i) {
+        auto* control = dynamic_cast<TWinControl*>(g.GB->Controls(i));
+        if (!control || control == g.Btn_Collapse || control == g.Btn_Expande) continue;
+        control->SetTabStop(expanded);
+    }
+}
+
+} // namespace
+
 void TFParGen::Btn_GB_Collapse(TObject* Sender)
 {
     if (TParGenGroupBox* g = Group_Of_Button(Sender, true)) {
+        // The focus leaves the box before it shrinks over the focused field.
+        TWinControl* focused = ActiveControl();
+        const bool focusInside = focused && g->GB->ContainsControl(focused);
         g->GB->SetHeight(Collapsed_Height);
         for (TControl* c : g->First_Row) c->Hide();
+        Set_Box_Tab_Stops(*g, false);
         g->Btn_Collapse->Hide();
         g->Btn_Expande->Show();
         g->Visible = 0;
+        if (focusInside && g->Btn_Expande->CanFocus()) g->Btn_Expande->SetFocus();
     }
     Move_GroupBoxs();
 }
@@ -408,6 +429,7 @@ void TFParGen::Btn_GB_Expande(TObject* Sender)
 {
     if (TParGenGroupBox* g = Group_Of_Button(Sender, false)) {
         for (TControl* c : g->First_Row) c->Show();
+        Set_Box_Tab_Stops(*g, true);
         g->Btn_Collapse->Show();
         g->Btn_Expande->Hide();
         g->Visible = 1;

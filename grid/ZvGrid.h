@@ -574,6 +574,8 @@ public:
     virtual void ExportNotification(TGridExportState AState, int ARow);
     virtual void ImportNotification(TGridImportState AState, int ARow);
     TPoint GetCellTextSize(int ACol, int ARow, bool ReserveButton, bool Wrap);
+    // True when the header cell's text was cut to an ellipsis at its last painting.
+    bool IsHeaderTextCut(int RCol, int ARow) const;
     int TotalXOffset() const;
     int TotalYOffset() const;
     // Moves Rect's top-left corner to where Text, turned by Angle degrees, starts.
@@ -2343,6 +2345,7 @@ protected:
     int CellScrollBarRoom() const;
     void PaintCellTextBackground(TCanvas& Canvas, const TRect& Rect);
     void PaintSelectionRectangle(TCanvas& Canvas);
+    String ElideHeaderText(TCanvas& Canvas, const String& Text, int Room);
     void PaintPlainCellText(TCanvas& Canvas, String Text, const TRect& Rect, TColor AnchorColor, bool SortGlyph,
                             int SortOffset, int ErrFrom, int ErrLen);
     // Where a graphic goes: the rectangle it is placed in, its left and top, its width and height.

@@ -70,6 +70,11 @@ void TZvStringGrid::FillCellHint(String& HintStr, THintInfo& HintInfo)
             String wide;
             FireGridHint(col, row, HintStr, wide);
         }
+        // A header shown cut to an ellipsis is read whole in its hint, above its help text.
+        if (row < FixedRows() && IsHeaderTextCut(rcol, row)) {
+            const String whole = GetStrippedCell(rcol, row);
+            HintStr = HintStr.isEmpty() || HintStr == whole ? whole : whole + QLatin1Char('\n') + HintStr;
+        }
         // Markup and wide text need the grid's own window to be drawn as they are meant.
         const int hintKind = CellTextKind(HintStr, true);
         if ((hintKind == ctHTML || hintKind == ctUnicode) && d->FUseInternalHintClass) {

@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
+#include <utility>
 #include <vector>
 
 class TTimer;
@@ -513,6 +515,9 @@ struct TZvStringGridPrivate {
     // last given for an anchor.
     TGridCoord FLastHintPos{-1, -1};
     String FLastAnchorHint;
+    // Header cells (real column, row) whose text was cut to fit at their
+    // last painting: their hint shows the whole text.
+    std::set<std::pair<int, int>> FCutHeaders;
 
     // ---- Index-mapped access, shape changes and calculations ----
     // While set, clearing drops object references without freeing them (swaps).

@@ -338,6 +338,28 @@ void TZvStringGrid::PaintSelectionRectangle(TCanvas& canvas)
     canvas.Pen()->SetWidth(1);
 }
 
+// A header cut off mid-word reads as another word, worse in a language
+// with longer words: it ends in an ellipsis instead, and the cell is noted
+// so that its hint gives the whole text.
+String TZvStringGrid::ElideHeaderText(TCanvas& canvas, const String& text, int room)
+{
+    const std::pair<int, int> key{d->FCellPaint.RCol, d->FCellPaint.ARow};
+    if (room <= 0 || canvas.TextWidth(text) <= room) {
+        d->FCutHeaders.erase(key);
+        return text;
+    }
+    d->FCutHeaders.insert(key);
+    const String ellipsis = QStringLiteral("\u2026");
+    int keep = int(text.size());
+    while (keep > 0 && canvas.TextWidth(text.left(keep) + ellipsis) > room) --keep;
+    return text.left(keep).trimmed() + ellipsis;
+}
+
+bool TZvStringGrid::IsHeaderTextCut(int RCol, int ARow) const
+{
+    return d->FCutHeaders.count({RCol, ARow}) > 0;
+}
+
 // Plain text (and links): one line or wrapped, the error underline, the sort glyph beside the text.
 void TZvStringGrid::PaintPlainCellText(TCanvas& canvas, String text, const TRect& r, TColor anchorColor,
                                        bool sortGlyph, int sortOffset, int errFrom, int errLen)
@@ -356,16 +378,21 @@ void TZvStringGrid::PaintPlainCellText(TCanvas& canvas, String text, const TRect
     unsigned flags;
     String shown = text;
     const bool oneLine = LineCountOf(text, d->FMultilinecells) <= 1;
-    if (oneLine && !cell.WordWrap) {
+    const bool header = cell.ARow < FixedRows();
+    // A header row one line high would show only the first wrapped line and
+    // hide the rest without a sign: it keeps to one line instead.
+    const bool wrap = cell.WordWrap && !(header && oneLine && 2 * canvas.TextHeight(text) > tr.Height());
+    if (oneLine && !wrap) {
         String rest = text;
         shown = FirstLineOf(rest, false);
         flags = DT_SINGLELINE | (d->FEnhTextSize ? DT_END_ELLIPSIS : 0u);
+        if (header) shown = ElideHeaderText(canvas, shown, tr.Width() - (cell.FilterGlyph ? 16 : 0));
     } else {
         flags = DT_EDITCONTROL;
-        if (cell.WordWrap && !d->FMultilinecells && d->FEnhTextSize) flags |= DT_END_ELLIPSIS;
+        if (wrap && !d->FMultilinecells && d->FEnhTextSize) flags |= DT_END_ELLIPSIS;
     }
     flags |= DT_EXPANDTABS | DT_NOPREFIX | HorizontalFlag(cell.HAlign) | VerticalFlag(cell.VAlign);
-    if (cell.WordWrap || d->FMultilinecells)
+    if (wrap || d->FMultilinecells)
         flags |= DT_WORDBREAK | DT_EDITCONTROL;
     else
         flags |= DT_SINGLELINE;

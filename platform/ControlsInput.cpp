@@ -478,6 +478,9 @@ bool TWinControl::HandleQtEvent(QWidget* widget, QEvent* event)
             return true;
         }
         return false;
+    case QEvent::WindowStateChange:
+        if (auto* form = dynamic_cast<TCustomForm*>(this); form && widget == FWidget) form->WindowStateChanged();
+        return false;
     case QEvent::WindowActivate:
     case QEvent::WindowDeactivate:
         if (widget == FWidget && FWidget->isWindow()) FollowWindowActivation();

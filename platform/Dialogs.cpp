@@ -2,6 +2,8 @@
 
 #include "platform/Forms.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 struct TButtonInfo {
@@ -26,15 +28,42 @@ constexpr TButtonInfo ButtonInfos[] = {
     {TMsgDlgBtn::mbClose, mrClose, u"&Close"},
 };
 
+TMsgDlgTexts& ProgramTexts()
+{
+    static TMsgDlgTexts texts;
+    return texts;
+}
+
+// The system's translation of a box text: Qt's own where its translations
+// carry it, the English text otherwise.
+String SystemText(const char* context, const char16_t* text)
+{
+    const QByteArray source = QString::fromUtf16(text).toUtf8();
+    return QCoreApplication::translate(context, source.constData());
+}
+
 String TypeCaption(TMsgDlgType type)
 {
+    if (ProgramTexts().Title && type != TMsgDlgType::mtCustom) {
+        const String own = ProgramTexts().Title(type);
+        if (!own.isEmpty()) return own;
+    }
     switch (type) {
-    case TMsgDlgType::mtWarning: return QStringLiteral("Warning");
-    case TMsgDlgType::mtError: return QStringLiteral("Error");
-    case TMsgDlgType::mtInformation: return QStringLiteral("Information");
-    case TMsgDlgType::mtConfirmation: return QStringLiteral("Confirm");
+    case TMsgDlgType::mtWarning: return SystemText("QMessageBox", u"Warning");
+    case TMsgDlgType::mtError: return SystemText("QMessageBox", u"Error");
+    case TMsgDlgType::mtInformation: return SystemText("QMessageBox", u"Information");
+    case TMsgDlgType::mtConfirmation: return SystemText("QMessageBox", u"Confirm");
     default: return Application->Title();
     }
+}
+
+String ButtonCaption(const TButtonInfo& info)
+{
+    if (ProgramTexts().Button) {
+        const String own = ProgramTexts().Button(info.Button);
+        if (!own.isEmpty()) return own;
+    }
+    return SystemText("QPlatformTheme", info.Caption);
 }
 
 TMsgBoxIcon TypeIcon(TMsgDlgType type)
@@ -50,6 +79,11 @@ TMsgBoxIcon TypeIcon(TMsgDlgType type)
 
 } // namespace
 
+void SetMsgDlgTexts(TMsgDlgTexts texts)
+{
+    ProgramTexts() = std::move(texts);
+}
+
 TMessageBoxRequest MessageDlgRequest(const String& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons)
 {
     TMessageBoxRequest r;
@@ -59,11 +93,11 @@ TMessageBoxRequest MessageDlgRequest(const String& Msg, TMsgDlgType DlgType, TMs
     for (const TButtonInfo& b : ButtonInfos) {
         if (!Buttons.Contains(b.Button)) continue;
         r.Buttons.push_back(b.Result);
-        r.ButtonCaptions.push_back(QString::fromUtf16(b.Caption));
+        r.ButtonCaptions.push_back(ButtonCaption(b));
     }
     if (r.Buttons.empty()) {
         r.Buttons.push_back(mrOk);
-        r.ButtonCaptions.push_back(QStringLiteral("OK"));
+        r.ButtonCaptions.push_back(ButtonCaption(ButtonInfos[2]));
     }
     auto has = [&](int result) { return std::find(r.Buttons.begin(), r.Buttons.end(), result) != r.Buttons.end(); };
     r.DefaultButton = has(mrOk) ? mrOk : has(mrYes) ? mrYes : r.Buttons.front();

@@ -5,6 +5,8 @@
 #include "platform/Seams.h"
 #include "platform/Sets.h"
 
+#include <functional>
+
 enum class TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
 enum class TMsgDlgBtn { mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll, mbNoToAll, mbYesToAll,
                         mbHelp, mbClose };
@@ -16,6 +18,15 @@ constexpr TMsgDlgButtons mbYesAllNoAllCancel{TMsgDlgBtn::mbYes, TMsgDlgBtn::mbYe
 constexpr TMsgDlgButtons mbOKCancel{TMsgDlgBtn::mbOK, TMsgDlgBtn::mbCancel};
 constexpr TMsgDlgButtons mbAbortRetryIgnore{TMsgDlgBtn::mbAbort, TMsgDlgBtn::mbRetry, TMsgDlgBtn::mbIgnore};
 constexpr TMsgDlgButtons mbAbortIgnore{TMsgDlgBtn::mbAbort, TMsgDlgBtn::mbIgnore};
+
+// The program's own texts for a message box's title (by type) and buttons,
+// asked at every box so that a language change shows at once. An empty
+// answer, or no source at all, leaves the system's translation.
+struct TMsgDlgTexts {
+    std::function<String(TMsgDlgType)> Title;
+    std::function<String(TMsgDlgBtn)> Button;
+};
+void SetMsgDlgTexts(TMsgDlgTexts texts);
 
 // Shows a message dialog and returns the modal result of the button pressed
 // (mrYes for mbYes ...). Its caption names the type ("Warning", "Error",

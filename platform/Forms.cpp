@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -180,9 +181,18 @@ void TCustomForm::ApplyWindowFlags()
         break;
     case TFormBorderStyle::bsSingle:
     case TFormBorderStyle::bsSizeable:
-        f |= Qt::Window;
         fixed = FBorderStyle == TFormBorderStyle::bsSingle;
+        // A window shown modally is a dialog of the window it came from:
+        // minimised on its own it would vanish and leave that window refusing
+        // every click, so it offers neither minimise nor maximise, and the
+        // window manager keeps it with its owner.
+        if (FShownModally) {
+            f |= Qt::Dialog;
+            break;
+        }
+        f |= Qt::Window;
         if (sysMenu && FBorderIcons.Contains(TBorderIcon::biMinimize)) f |= Qt::WindowMinimizeButtonHint;
+        // A window of fixed size has nothing to maximise to.
         if (sysMenu && FBorderIcons.Contains(TBorderIcon::biMaximize) && !fixed) f |= Qt::WindowMaximizeButtonHint;
         break;
     }
@@ -223,6 +233,20 @@ void TCustomForm::SetBorderIcons(TBorderIcons value)
     if (value == FBorderIcons) return;
     FBorderIcons = value;
     ApplyWindowFlags();
+}
+
+void TCustomForm::WindowStateChanged()
+{
+    if (!HandleAllocated() || !FModal || !Handle()->isMinimized()) return;
+    // A window manager may minimise a modal window whatever it offers (a key
+    // of its own, a task bar): it comes straight back, since its owner
+    // answers no click while it is open.
+    QWidget* w = Handle();
+    QTimer::singleShot(0, w, [w] {
+        w->showNormal();
+        w->raise();
+        w->activateWindow();
+    });
 }
 
 void TCustomForm::SetWindowState(TWindowState value)
@@ -455,14 +479,30 @@ TModalResult TCustomForm::ShowModal()
     if (TControl* c = GetCapture()) c->Perform(WM_CANCELMODE);
     ReleaseCapture();
     HandleNeeded();
-    Handle()->setWindowModality(Qt::ApplicationModal);
-    FModal = true;
-    FModalResult = mrNone;
     // The window the user worked in gets the activation back, as the modal window's owner does on
     // Windows; left to the window system, the application may end up with no active window at all.
     const QPointer<QWidget> previous = QApplication::activeWindow();
+    if (!FShownModally) {
+        FShownModally = true;
+        ApplyWindowFlags();
+    }
+    Handle()->setWindowModality(Qt::ApplicationModal);
+    // Its owner is the window it was opened from (else the main window), so
+    // the window manager minimises and restores the two together.
+    QWidget* owner = previous && previous != Handle() ? previous.data() : nullptr;
+    if (!owner && Application->MainForm() && Application->MainForm() != this &&
+        Application->MainForm()->HandleAllocated())
+        owner = Application->MainForm()->Handle();
+    Handle()->winId();
+    if (owner && Handle()->windowHandle()) {
+        owner->winId();
+        Handle()->windowHandle()->setTransientParent(owner->windowHandle());
+    }
+    FModal = true;
+    FModalResult = mrNone;
     auto finish = [this, previous] {
         FModal = false;
+        if (HandleAllocated() && Handle()->windowHandle()) Handle()->windowHandle()->setTransientParent(nullptr);
         if (previous && previous->isVisible()) previous->activateWindow();
         Hide();
         if (HandleAllocated()) Handle()->setWindowModality(Qt::NonModal);

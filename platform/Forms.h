@@ -90,6 +90,8 @@ public:
     void SetActive(bool value);
     // Internal: the keyboard took over; the focused control shows its focus mark from now on.
     void ShowFocusCues();
+    // Internal: the window system minimised, maximised or restored the window.
+    void WindowStateChanged();
 
     TNotifyEvent OnCreate;
     TNotifyEvent OnDestroy;
@@ -136,6 +138,7 @@ private:
     bool FCreated = false;
     bool FDestroyNotified = false;
     bool FPlaced = false;
+    bool FShownModally = false;   // from its first modal showing on, the window is a dialog
 };
 
 class TForm : public TCustomForm {

@@ -173,7 +173,10 @@ void TTableForm::Reset_Tables()
 String Reset_Text(const TTableGrid& table, int col)
 {
     if (col == 1 && table.Has_Enable) return QStringLiteral("Y");
-    const TTableColumns& columns = table.Layout ? table.Layout->Columns : TTableColumns{};
+    // Called for every cell of every showing: the layout is read in place,
+    // never through a conditional that would copy its columns and pick lists.
+    if (!table.Layout) return String();
+    const TTableColumns& columns = table.Layout->Columns;
     if (col < int(columns.size()) && columns[std::size_t(col)].Reset)
         return QString::fromLatin1(columns[std::size_t(col)].Reset);
     return String();
@@ -402,6 +405,23 @@ void TTableForm::Btn_OKClick(TObject*)
     // the old file stays whole.
     Save_Files();
     SetModalResult(mrOk);
+}
+
+void TTableForm::Show_Table(int)
+{
+    // A form whose tables share one page shows them all already.
+}
+
+void TTableForm::Focus_Fault_Cell(int index, int row, int col)
+{
+    if (index < 0 || index >= Table_Count()) return;
+    Show_Table(index);
+    TZvStringGrid* grid = Table(index).Grid;
+    if (row >= grid->FixedRows() && row < grid->RowCount()) {
+        const bool shown = col >= grid->FixedCols() && col < Real_Col_Count(grid) && !grid->IsHiddenColumn(col);
+        grid->FocusCell(shown ? grid->DisplColIndex(col) : grid->FixedCols(), row);
+    }
+    if (grid->CanFocus()) grid->SetFocus();
 }
 
 // ---- Row buttons and grid events ------------------------------------------------------------

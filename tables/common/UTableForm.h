@@ -163,6 +163,13 @@ protected:
     virtual void Save_Files();
     // Ends the edit open in any grid of the form as leaving its cell does.
     void End_Edits();
+    // After the error box about a cell: its table in front, the cell current
+    // and the grid focused, so that the user corrects the row the message
+    // names instead of being left on the buttons (where an arrow and Enter
+    // reach Cancel). A row or column out of the table focuses the grid only.
+    void Focus_Fault_Cell(int table, int row, int col);
+    // Brings the page of a table to the front; a form without pages has nothing to do.
+    virtual void Show_Table(int table);
     void DoHide() override;
 
     // ==== What a form says about itself ====

@@ -375,6 +375,8 @@ bool TFDALI_Access::Controllo_dati()
     const std::optional<TDALIFault> fault = Check_DALI_Tables(Rule_Tables(), Get_Decimal_Separator());
     if (!fault) return true;
     Show_Error(DALI_Fault_Text(*fault));
+    const TDALIFaultCell cell = DALI_Fault_Cell(*fault);
+    Focus_Fault_Cell(cell.Functions ? 1 : 0, fault->Row, cell.Col);
     return false;
 }
 
@@ -387,6 +389,12 @@ void TFDALI_Access::Save_Files()
 }
 
 // ---- Tabs, buttons and header menus ----------------------------------------------------------
+
+void TFDALI_Access::Show_Table(int table)
+{
+    PC_DALI->SetActivePage(table == 0 ? TS_Set_Access : TS_Functions);
+    PC_DALIChange(PC_DALI);
+}
 
 int TFDALI_Access::Active_Table() const
 {

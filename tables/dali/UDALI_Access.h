@@ -82,6 +82,7 @@ public:
 
 protected:
     int Active_Table() const override;
+    void Show_Table(int table) override;
     String Delete_Question(int table, int row) const override;
     int Read_Document(const TXMLNode& root) override;
     // The device file first, then the rule tables'.

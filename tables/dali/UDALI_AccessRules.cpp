@@ -200,3 +200,21 @@ String DALI_Fault_Text(const TDALIFault& fault)
     if (fault.Bound < 0) return Format(Lang_Text(fault.Slot), {fault.Row});
     return Format(Lang_Text(fault.Slot), {fault.Row, fault.Bound});
 }
+
+TDALIFaultCell DALI_Fault_Cell(const TDALIFault& fault)
+{
+    // A Functions row's cell i stands in column i + 1, a rule's in column i + 2.
+    struct TSlotCell {
+        int Slot;
+        bool Functions;
+        int Cell;
+    };
+    static constexpr TSlotCell cells[] = {
+        {2550, true, 1}, {2564, true, 1}, {2565, true, 1}, {2566, true, 1}, {2551, true, 2}, {2552, true, 5},
+        {2529, false, 1}, {2530, false, 1}, {2531, false, 2}, {2532, false, 3}, {2536, false, 4},
+        {2533, false, 5}, {2534, false, 6}, {2553, false, 7}, {2535, false, 8},
+    };
+    for (const TSlotCell& c : cells)
+        if (c.Slot == fault.Slot) return {c.Functions, c.Functions ? c.Cell + 1 : c.Cell + 2};
+    return {};
+}

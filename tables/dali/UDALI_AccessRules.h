@@ -53,6 +53,13 @@ struct TDALIFault {
 std::optional<TDALIFault> Check_DALI_Tables(const TDALI2Tables& tables, QChar decimal);
 // The fault's message in the current language.
 String DALI_Fault_Text(const TDALIFault& fault);
+// The cell a fault is about: in the Functions table or the Set Access rules,
+// by real grid column (the row is the fault's).
+struct TDALIFaultCell {
+    bool Functions = false;
+    int Col = 0;
+};
+TDALIFaultCell DALI_Fault_Cell(const TDALIFault& fault);
 
 // The rows a save keeps: each table up to, not including, its first row whose
 // key cell is empty after trimming.

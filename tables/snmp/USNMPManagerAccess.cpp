@@ -56,5 +56,7 @@ bool TFSNMPManagerAccess::Controllo_dati()
     const std::optional<TSNMPFault> fault = Check_SNMP_Manager(Content_Rows(Table(0)));
     if (!fault) return true;
     MessageDlg(SNMP_Fault_Text(*fault), TMsgDlgType::mtError, TMsgDlgButtons{TMsgDlgBtn::mbOK});
+    const TSNMPFaultCell cell = SNMP_Fault_Cell(*fault);
+    Focus_Fault_Cell(0, cell.Row, cell.Col);
     return false;
 }

@@ -89,3 +89,23 @@ String SNMP_Fault_Text(const TSNMPFault& fault)
     if (fault.Row > 0) return Lang_Text(Text_Error_Row) + IntToStr(fault.Row) + Lang_Text(fault.Slot);
     return Lang_Text(fault.Slot);
 }
+
+TSNMPFaultCell SNMP_Fault_Cell(const TSNMPFault& fault)
+{
+    if (fault.Slot >= Text_OID_First && fault.Slot < Text_OID_First + 6) return {fault.Row, SM_OID};
+    struct TSlotCol {
+        int Slot;
+        int Col;
+    };
+    static constexpr TSlotCol cols[] = {
+        {Text_IP, SM_IP_Address},          {Text_Get_Needs_Timer, SM_On_Timer},
+        {Text_Time, SM_Time},              {Text_Number_Bytes_255, SM_Num_Bytes},
+        {Text_Conversion, SM_Conversion},  {Text_Security_Level, SM_Security_Level},
+        {Text_Auth_Mode, SM_Auth_Mode},    {Text_Priv_Mode, SM_Priv_Mode},
+    };
+    for (const TSlotCol& c : cols)
+        if (c.Slot == fault.Slot) return {fault.Row, c.Col};
+    // The second of two same requests is the one to change.
+    if (fault.Slot == Text_Same_Request) return {fault.Other_Row, SM_IP_Address};
+    return {};
+}

@@ -25,3 +25,10 @@ struct TSNMPFault {
 std::optional<TSNMPFault> Check_SNMP_Manager(const std::vector<TRowTexts>& rows);
 // The fault's message in the current language.
 String SNMP_Fault_Text(const TSNMPFault& fault);
+// The cell the user corrects for a fault: its row (the later one of a
+// duplicate) and column; row 0 for a fault of no row.
+struct TSNMPFaultCell {
+    int Row = 0;
+    int Col = 0;
+};
+TSNMPFaultCell SNMP_Fault_Cell(const TSNMPFault& fault);

@@ -491,6 +491,54 @@ TEST_F(OpenDialog, ClickingAnEntryChoosesIt)
     EXPECT_EQ(d.Name_Conf, (*d.ListBox1->Items())[d.ListBox1->ItemIndex()]);
 }
 
+// A configuration is opened straight from the list, as lists of files
+// are: a double-click on its entry, or Enter on the selected one. A
+// double-click on the empty space below the entries opens nothing.
+TEST_F(OpenDialog, ADoubleClickOrEnterOnAnEntryOpensIt)
+{
+    for (const char* n : {"One", "Three", "Two"}) Make_Configuration(Q(n));
+    TFOpenConf& d = *OpenConf;
+    auto middle_of = [&](int index) {
+        const int h = d.ListBox1->ItemHeight();
+        return TPoint{20, (index - d.ListBox1->TopIndex()) * h + h / 2};
+    };
+    // Two clicks 80 ms apart reach the list as the window system sends them: a double-click.
+    auto double_click = [&](const TPoint& at) {
+        Simulate::TPointer pointer;
+        pointer.Click(d.ListBox1, at, 1000);
+        pointer.Click(d.ListBox1, at, 80);
+    };
+    const struct {
+        const char* Name;
+        std::function<void()> Act;
+        TModalResult Result;
+        const char* Chosen;
+    } cases[] = {
+        {"double-click on the second", [&] { double_click(middle_of(1)); }, mrOk, "Three"},
+        {"double-click on the third", [&] { double_click(middle_of(2)); }, mrOk, "Two"},
+        {"a click on the third, then Enter",
+         [&] {
+             Simulate::TPointer().Click(d.ListBox1, middle_of(2), 1000);
+             Simulate::Key(d.ListBox1, Qt::Key_Return, Qt::NoModifier, Q("\r"));
+         },
+         mrOk, "Two"},
+        {"Enter on the one preselected", [&] {
+             d.ListBox1->SetFocus();
+             Simulate::Key(d.ListBox1, Qt::Key_Return, Qt::NoModifier, Q("\r"));
+         }, mrOk, "One"},
+        {"double-click below the entries", [&] { double_click({20, d.ListBox1->ClientHeight() - 4}); }, mrCancel,
+         "One"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Project_Name.clear();
+        Project_Path.clear();
+        Seams.AnswerModal([&](TCustomForm&) { c.Act(); }, mrCancel);
+        EXPECT_EQ(d.ShowModal(), c.Result);
+        EXPECT_EQ(d.Name_Conf, Q(c.Chosen));
+    }
+}
+
 TEST_F(OpenDialog, SearchComparesLettersAToZWithoutCase)
 {
     TFOpenConf& d = *OpenConf;

@@ -46,6 +46,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 QString Q(const char* s) { return QString::fromUtf8(s); }
@@ -822,7 +824,6 @@ TEST_F(MainWindowTest, ControlsStandWhereTheWindowPlacesThem)
         {"Btn_DALI_Access", m.Btn_DALI_Access, 80, 200, 170, 36},
         {"Btn_SNMP_Manager_Access", m.Btn_SNMP_Manager_Access, 80, 244, 170, 36},
         {"Btn_CreateBin", m.Btn_CreateBin, 80, 288, 170, 36},
-        {"L_Zorvat", m.L_Zorvat, 565, 304, -1, -1},
         {"Shape1", m.Shape1, 10, 339, 674, 1},
         {"LL_Update", m.LL_Update, 208, 19, -1, -1},
     };
@@ -841,6 +842,14 @@ TEST_F(MainWindowTest, ControlsStandWhereTheWindowPlacesThem)
     EXPECT_EQ(m.L_SW_Code->Font()->Height(), -32);
     EXPECT_EQ(m.L_Zorvat->Caption(), Q("www.zorvat.example"));
     EXPECT_EQ(m.L_Zorvat->Cursor(), crHandPoint);
+    // The web address stands on the last step's row at 565, or further left
+    // as far as it takes to end where the buttons above end: never at the
+    // window's edge.
+    EXPECT_TRUE(m.L_Zorvat->Visible());
+    EXPECT_EQ(m.L_Zorvat->Top(), 304);
+    EXPECT_EQ(m.L_Zorvat->Left(), std::min(565, 682 - m.L_Zorvat->Width()));
+    EXPECT_LE(m.L_Zorvat->Left() + m.L_Zorvat->Width(), m.Btn_Close->Left() + m.Btn_Close->Width());
+    EXPECT_GT(m.L_Zorvat->Width(), 0);
     EXPECT_EQ(m.Shape2->Pen()->Color(), clSilver);
     EXPECT_EQ(m.Shape2->Brush()->Style(), TBrushStyle::bsClear);
 

@@ -462,6 +462,24 @@ TEST_F(BootTest, ShowingLaysOutTheEthernetModeAndRestoresTheLastChoices)
     Boot->Hide();
 }
 
+// Tab goes through the buttons as they stand, left to right: Cancel on the
+// left first, then "Execute Update Firmware" on the right.
+TEST_F(BootTest, TabReachesTheButtonsFromLeftToRight)
+{
+    Boot->Form_Type = 1;
+    Boot->Show();
+    ASSERT_LT(Boot->Btn_Cancel->Left(), Boot->Btn_Update->Left());
+    Boot->CB_Update_Option_Read_Back->SetFocus();
+    std::vector<TWinControl*> buttons;
+    for (int i = 0; i < 20 && buttons.size() < 2; ++i) {
+        Simulate::Key(Boot->ActiveControl(), Qt::Key_Tab, Qt::NoModifier, Q("\t"));
+        TWinControl* now = Boot->ActiveControl();
+        if (now == Boot->Btn_Cancel || now == Boot->Btn_Update) buttons.push_back(now);
+    }
+    EXPECT_EQ(buttons, (std::vector<TWinControl*>{Boot->Btn_Cancel, Boot->Btn_Update}));
+    Boot->Hide();
+}
+
 TEST_F(BootTest, RememberedAddressFillsTheEditsOnlyWhenItIsAnAddress)
 {
     struct TCase {

@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <random>
@@ -313,6 +314,47 @@ TEST_F(ParGenTest, CollapsingAndExpandingRestackTheBoxes)
 }
 
 // ---- Loading ------------------------------------------------------------------------------
+
+// A collapsed box still holds its fields below the title line, cut off by
+// its height: Tab and Shift+Tab pass them by, and the focus they held leaves
+// them, so no typing lands where nobody sees it.
+TEST_F(ParGenTest, TheFieldsOfACollapsedBoxTakeNoFocus)
+{
+    TFParGen& f = *Form;
+    // Where a full round of Tab (or Shift+Tab) from the focused control leads.
+    auto walk = [&](bool back) {
+        std::vector<TWinControl*> visited;
+        for (int i = 0; i < 40; ++i) {
+            TWinControl* at = f.ActiveControl();
+            if (!at) break;
+            if (back) Simulate::Key(at, Qt::Key_Backtab, Qt::ShiftModifier);
+            else Simulate::Key(at, Qt::Key_Tab, Qt::NoModifier, Q("\t"));
+            visited.push_back(f.ActiveControl());
+        }
+        return visited;
+    };
+    auto inside_snmp_box = [&](TWinControl* c) {
+        return c && c != f.Btn_SNMP_Manager_Expande && f.GB_SNMP_Manager->ContainsControl(c);
+    };
+    Show_With([&] {
+        f.E_SNMP_Manager_Name_Station->SetFocus();
+        f.Btn_SNMP_Manager_Collapse->Click();
+        EXPECT_FALSE(inside_snmp_box(f.ActiveControl())) << "the focus stays in a collapsed box";
+        for (bool back : {false, true}) {
+            SCOPED_TRACE(back ? "Shift+Tab" : "Tab");
+            for (TWinControl* c : walk(back)) EXPECT_FALSE(inside_snmp_box(c));
+        }
+        // Typing now changes nothing of the box.
+        const String name = f.E_SNMP_Manager_Name_Station->Text();
+        Simulate::TypeIntoFocus(Q("x"));
+        EXPECT_EQ(f.E_SNMP_Manager_Name_Station->Text(), name);
+
+        // Expanded again, Tab reaches the fields once more.
+        f.Btn_SNMP_Manager_Expande->Click();
+        const std::vector<TWinControl*> visited = walk(false);
+        EXPECT_NE(std::find(visited.begin(), visited.end(), f.E_SNMP_Manager_Name_Station), visited.end());
+    });
+}
 
 TEST_F(ParGenTest, WithoutAFileEveryControlTakesItsDefaultAndCancelAsksNothing)
 {

@@ -2,9 +2,11 @@
 
 #include "core/UComon.h"
 #include "core/USoftOptions.h"
+#include "platform/Dialogs.h"
 #include "platform/Files.h"
 #include "platform/Graphics.h"
 #include "platform/TextCodec.h"
+#include "tests/common/TestSeams.h"
 #include "tests/common/TestUtil.h"
 
 #include <QDir>
@@ -15,6 +17,7 @@
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -112,6 +115,50 @@ TEST_F(TextTable, EveryBuiltInEntryReachesTheTable)
             EXPECT_EQ(Lang_Text(i), QStringLiteral(" ")) << "slot " << i;
         }
     }
+}
+
+// A message box speaks the language of the table: its title and buttons
+// come from the slots a language file gives, the system's texts stand
+// where it gives none, and going back to English brings English back.
+TEST_F(TextTable, MessageBoxesTakeTheirTitlesAndButtonsFromTheTable)
+{
+    TTestSeams seams;
+    auto box = [&](TMsgDlgType type, TMsgDlgButtons buttons) {
+        seams.Boxes.clear();
+        MessageDlg(Q("text"), type, buttons);
+        EXPECT_EQ(seams.Boxes.size(), 1u);
+        return seams.Boxes.empty() ? TMessageBoxRequest{} : seams.Boxes.back();
+    };
+    const struct {
+        TMsgDlgType Type;
+        TMsgDlgButtons Buttons;
+        const char* English_Title;
+        std::vector<const char*> English_Buttons;
+        const char* Title;
+        std::vector<const char*> Button_Texts;
+    } cases[] = {
+        {TMsgDlgType::mtConfirmation, mbYesNo, "Confirm", {"&Yes", "&No"}, "Conferma", {"S\xC3\xAC", "No"}},
+        {TMsgDlgType::mtError, TMsgDlgButtons{TMsgDlgBtn::mbOK}, "Error", {"OK"}, "Errore", {"Va bene"}},
+        {TMsgDlgType::mtInformation, mbOKCancel, "Information", {"OK", "Cancel"}, "Informazioni", {"Va bene", "Annulla"}},
+        // Slots the language file leaves out keep the system's texts.
+        {TMsgDlgType::mtWarning, TMsgDlgButtons{TMsgDlgBtn::mbAbort}, "Warning", {"&Abort"}, "Warning", {"&Abort"}},
+    };
+    auto expect = [&](bool translated) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.English_Title);
+            const TMessageBoxRequest r = box(c.Type, c.Buttons);
+            EXPECT_EQ(r.Caption, Q(translated ? c.Title : c.English_Title));
+            std::vector<String> want;
+            for (const char* b : translated ? c.Button_Texts : c.English_Buttons) want.push_back(Q(b));
+            EXPECT_EQ(r.ButtonCaptions, want);
+        }
+    };
+    expect(false);
+    Apply_Language_Text(Q("STR 1548 = Conferma\nSTR 1547 = Errore\nSTR 1549 = S\xC3\xAC\nSTR 1550 = No\n"
+                          "STR 312 = Va bene\nSTR 313 = Annulla\nSTR 12 = Informazioni\n"));
+    expect(true);
+    Load_Default_Texts();
+    expect(false);
 }
 
 TEST_F(TextTable, LineRules)

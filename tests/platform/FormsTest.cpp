@@ -12,6 +12,8 @@
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QWidget>
+#include <QWindow>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -76,6 +78,61 @@ TEST_F(FormsTest, ShowModalRunsTheScriptAgainstTheShownForm)
     EXPECT_EQ(Seams.ModalForms[0].ClassName, QStringLiteral("TDialog"));
     EXPECT_EQ(Seams.ModalForms[0].Caption, QStringLiteral("Dialog"));
     EXPECT_EQ(Seams.ModalForms[0].Result, mrOk);
+}
+
+// What the title bar offers. A window shown modally is a dialog of the
+// window it came from: no minimise (alone it would vanish and leave its
+// owner refusing every click) and no maximise, whatever its icons say; a
+// minimise the window manager makes anyway is undone. A window of fixed
+// size offers no maximise either.
+TEST_F(FormsTest, TheTitleBarOffersOnlyWhatTheWindowCanDo)
+{
+    const TBorderIcons all{TBorderIcon::biSystemMenu, TBorderIcon::biMinimize, TBorderIcon::biMaximize};
+    const struct {
+        TFormBorderStyle Style;
+        bool Minimise, Maximise;
+    } plain[] = {{TFormBorderStyle::bsSingle, true, false}, {TFormBorderStyle::bsSizeable, true, true}};
+    // The main window owns a dialog opened while no window of the program is active.
+    TForm owner(nullptr);
+    owner.SetBorderIcons(all);
+    owner.Show();
+    TCustomForm* const savedMain = Application->MainForm();
+    Application->SetMainForm(&owner);
+    struct TRestoreMain {
+        TCustomForm* Saved;
+        ~TRestoreMain() { Application->SetMainForm(Saved); }
+    } restore{savedMain};
+    for (const auto& c : plain) {
+        SCOPED_TRACE(int(c.Style));
+        TDialog dialog(nullptr);
+        dialog.SetBorderStyle(c.Style);
+        dialog.SetBorderIcons(all);
+        dialog.HandleNeeded();
+        const Qt::WindowFlags f = dialog.Handle()->windowFlags();
+        EXPECT_EQ(f.testFlag(Qt::WindowMinimizeButtonHint), c.Minimise);
+        EXPECT_EQ(f.testFlag(Qt::WindowMaximizeButtonHint), c.Maximise);
+        EXPECT_TRUE(f.testFlag(Qt::WindowCloseButtonHint));
+
+        Seams.AnswerModal(
+            [&](TCustomForm&) {
+                const Qt::WindowFlags m = dialog.Handle()->windowFlags();
+                EXPECT_EQ(m & Qt::WindowType_Mask, Qt::Dialog);
+                EXPECT_FALSE(m.testFlag(Qt::WindowMinimizeButtonHint));
+                EXPECT_FALSE(m.testFlag(Qt::WindowMaximizeButtonHint));
+                EXPECT_TRUE(m.testFlag(Qt::WindowCloseButtonHint));
+                ASSERT_NE(dialog.Handle()->windowHandle(), nullptr);
+                EXPECT_EQ(dialog.Handle()->windowHandle()->transientParent(), owner.Handle()->windowHandle());
+                // Minimised by the window system, it comes straight back.
+                dialog.Handle()->showMinimized();
+                QCoreApplication::processEvents();
+                QCoreApplication::processEvents();
+                EXPECT_FALSE(dialog.Handle()->isMinimized());
+                EXPECT_TRUE(dialog.Handle()->isVisible());
+            },
+            mrOk);
+        EXPECT_EQ(dialog.ShowModal(), mrOk);
+    }
+    owner.Hide();
 }
 
 TEST_F(FormsTest, ResultSetByTheScriptedClickStands)

@@ -15,13 +15,17 @@
 #include "tests/common/TestUtil.h"
 #include "tests/core/ProgramStateFixture.h"
 
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <QImage>
 #include <QScreen>
+#include <QWidget>
 #include <algorithm>
 
 #include <functional>
+#include <tuple>
 
 namespace {
 
@@ -82,7 +86,12 @@ struct TableHeaderHint : ProgramStateFixture {
             ASSERT_FALSE(cell.IsEmpty());
             const TPoint at{cell.Left + std::min(10, cell.Width() / 2), cell.Top + 5};
             ASSERT_FALSE(hints[c - 1].isEmpty());
-            EXPECT_EQ(RestOn(grid, at), hints[c - 1]);
+            // A header cut to an ellipsis is given whole above the help text.
+            const String header = grid->GetCellEx(grid->RealColIndex(c), 0);
+            const String want = grid->IsHeaderTextCut(grid->RealColIndex(c), 0)
+                                    ? header + QLatin1Char('\n') + hints[c - 1]
+                                    : hints[c - 1];
+            EXPECT_EQ(RestOn(grid, at), want);
             THintWindow* hint = ActiveHintWindow();
             if (!hint) continue;
             // Below the header at the pointer, moved back onto the screen where the wide window leaves it.
@@ -118,6 +127,76 @@ TEST_F(TableHeaderHint, TheSNMPHeadersShowTheirHelpTexts)
                   "Select the Privacy Mode (only if Security Level is set to \"Auth Priv\"");
         Expect_Header_Hints(form.ACG_SNMP, form.Hint_SNMP());
     });
+}
+
+// Headers wider than their column end in an ellipsis instead of being cut
+// mid-word (or, wrapped, losing their second line unseen); the hint then
+// gives the whole text. Headers that fit are drawn and hinted as they are.
+TEST_F(TableHeaderHint, ACutHeaderEndsInAnEllipsisAndItsHintGivesItWhole)
+{
+    TFDALI_Access form(nullptr);
+    form.AfterConstruction();
+    While_Shown(form, [&] {
+        form.PC_DALI->SetActivePage(form.TS_Set_Access);
+        form.PC_DALIChange(form.PC_DALI);
+        TZvStringGrid* grid = form.ASG;
+        grid->SetLeftCol(grid->FixedCols());
+        const QImage painted = grid->Handle()->grab().toImage();
+        ASSERT_FALSE(painted.isNull());
+        const struct {
+            int Col;
+            const char* Header;
+            bool Cut;
+        } cases[] = {{3, "Type", false}, {7, "Time Send", true}, {11, "Num Bytes", true}, {12, "Mnemonic", false}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.Header);
+            ASSERT_EQ(grid->GetCellEx(c.Col, 0), QString::fromLatin1(c.Header));
+            const TRect cell = grid->CellRect(grid->DisplColIndex(c.Col), 0);
+            EXPECT_EQ(grid->IsHeaderTextCut(c.Col, 0), c.Cut);
+            const String hint = form.Hint()[c.Col - 1];
+            EXPECT_EQ(RestOn(grid, {cell.Left + 5, cell.Top + 5}),
+                      c.Cut ? QString::fromLatin1(c.Header) + QLatin1Char('\n') + hint : hint);
+        }
+    });
+}
+
+// The same rest on the header with the program's real clock and Qt's own
+// timers: the pointer moves onto a header, nothing else happens, and after
+// the pause the column's help text is showing, in the Set Access grid, the
+// Functions grid and the SNMP grid.
+TEST_F(TableHeaderHint, ARealPauseOnAHeaderShowsItsHint)
+{
+    ::Seams().Clock = RealSeams().Clock;
+    auto rest = [&](TZvStringGrid* grid, int col) {
+        const TRect cell = grid->CellRect(col, 0);
+        Simulate::MouseMove(grid, {cell.Left + 6, cell.Top + 5});
+        Simulate::MouseMove(grid, {cell.Left + 8, cell.Top + 6});
+        QTest::qWait(Application->HintPause() + 300);
+        THintWindow* hint = ActiveHintWindow();
+        return hint && hint->Handle()->isVisible() ? hint->Caption() : String();
+    };
+    {
+        TFDALI_Access form(nullptr);
+        form.AfterConstruction();
+        form.Show();
+        form.FormShow(&form);
+        for (auto [page, grid, hints] : {std::tuple{form.TS_Set_Access, static_cast<TZvStringGrid*>(form.ASG), &form.Hint()},
+                                         std::tuple{form.TS_Functions, static_cast<TZvStringGrid*>(form.ACG), &form.Hint_Fun()}}) {
+            form.PC_DALI->SetActivePage(page);
+            form.PC_DALIChange(form.PC_DALI);
+            QTest::qWait(50);
+            EXPECT_EQ(rest(grid, 2), (*hints)[1]);
+            Application->CancelHint();
+        }
+        form.Hide();
+    }
+    TFSNMPManagerAccess form(nullptr);
+    form.AfterConstruction();
+    form.Show();
+    form.FormShow(&form);
+    QTest::qWait(50);
+    EXPECT_EQ(rest(form.ACG_SNMP, 2), form.Hint_SNMP()[1]);
+    form.Hide();
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include "tests/common/TestUtil.h"
 #include "tests/core/ProgramStateFixture.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -152,6 +153,52 @@ TEST_F(DALIAccessTest, AValidationFaultShowsOneBoxAndWritesNothing)
     EXPECT_NE(Form->ModalResult(), mrOk);
     EXPECT_FALSE(FileExists(File_DALI_Access));
     EXPECT_FALSE(FileExists(File_DALI2_Access));
+}
+
+// OK refused by a check, clicked in the form's modal loop: once the error
+// box is answered the tab of the faulty table is in front and its grid has
+// the focus on the cell the message is about.
+TEST_F(DALIAccessTest, AFailedOKPutsTheFocusOnTheFaultyCell)
+{
+    const struct {
+        const char* Name;
+        std::function<void(DALIAccessTest&)> Spoil;
+        bool Functions;
+        int Row, Col;
+    } cases[] = {
+        {"condition of function 2",
+         [](DALIAccessTest& t) { t.Function_Row(2, {"Toggle", "When Equal to Value", "Occupied"}); }, true, 2, 2},
+        {"event of function 1", [](DALIAccessTest& t) { t.Function_Row(1, {"Toggle", "No Condition", "abc"}); },
+         true, 1, 3},
+        {"channel of rule 2", [](DALIAccessTest& t) { t.Form->ASG->SetCellEx(4, 2, "99"); }, false, 2, 4},
+        {"position of rule 1", [](DALIAccessTest& t) { t.Form->ASG->SetCellEx(10, 1, "2000"); }, false, 1, 10},
+    };
+    Form->Hide();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Seams.Boxes.clear();
+        Seams.AnswerModal(
+            [&](TCustomForm&) {
+                Tab(Form->TS_Select_Device);
+                Function_Row(1, {"Toggle", "No Condition", "12"});
+                for (int r : {1, 2}) {
+                    Form->ASG->SetCheckBoxState(AS_Enable, r, true);
+                    Rule_Row(r, {"Device", "Led Lamp", "3", "0", "255", "1000", "5000", "0 - None", "12", "", ""});
+                }
+                c.Spoil(*this);
+                Simulate::Click(Form->Btn_OK, {5, 5});
+                ASSERT_EQ(Seams.Boxes.size(), 1u);
+                EXPECT_EQ(Form->ModalResult(), mrNone);
+                TZvStringGrid* grid = c.Functions ? static_cast<TZvStringGrid*>(Form->ACG) : Form->ASG;
+                EXPECT_EQ(Form->PC_DALI->ActivePage(), c.Functions ? Form->TS_Functions : Form->TS_Set_Access);
+                EXPECT_EQ(Form->ActiveControl(), grid);
+                EXPECT_EQ(grid->Row(), c.Row);
+                EXPECT_EQ(grid->RealColIndex(grid->Col()), c.Col);
+            },
+            mrCancel);
+        EXPECT_EQ(Form->ShowModal(), mrCancel);
+        EXPECT_FALSE(FileExists(File_DALI2_Access));
+    }
 }
 
 TEST_F(DALIAccessTest, TypedValuesFollowTheRegionalDecimalSeparator)

@@ -424,6 +424,50 @@ TEST_F(SNMPManagerTest, ShownModallyOKSavesCancelKeepsTheFileAndABrokenFileKeeps
     EXPECT_EQ(Folder.Read("SNMP_Manager.xml"), "<broken");
 }
 
+// OK refused by a check, clicked in the form's modal loop: once the error
+// box is answered the focus is back in the grid, on the cell of the row the
+// message names, so the keys that follow edit the table instead of reaching
+// Cancel and throwing every edit away.
+TEST_F(SNMPManagerTest, AFailedOKPutsTheFocusOnTheFaultyCell)
+{
+    const struct {
+        const char* Name;
+        std::function<void(SNMPManagerTest&)> Spoil;
+        int Row, Col;
+    } cases[] = {
+        {"Num Bytes of row 2", [](SNMPManagerTest& t) { t.Set(2, SM_Num_Bytes, "256"); }, 2, SM_Num_Bytes},
+        {"OID of row 1", [](SNMPManagerTest& t) { t.Set(1, SM_OID, "1..3"); }, 1, SM_OID},
+        {"address of row 3", [](SNMPManagerTest& t) { t.Set(3, SM_IP_Address, "10.0.0"); }, 3, SM_IP_Address},
+        {"row 3 repeats row 1", [](SNMPManagerTest& t) { t.Valid_Row(3, "10.0.0.1"); }, 3, SM_IP_Address},
+    };
+    Form->Hide();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Seams.Boxes.clear();
+        Seams.AnswerModal(
+            [&](TCustomForm&) {
+                Valid_Row(1, "10.0.0.1");
+                Valid_Row(2, "10.0.0.2");
+                Valid_Row(3, "10.0.0.3");
+                c.Spoil(*this);
+                Simulate::Click(Form->Btn_OK, {5, 5});
+                ASSERT_EQ(Seams.Boxes.size(), 1u);
+                EXPECT_EQ(Form->ModalResult(), mrNone);
+                EXPECT_EQ(Form->ActiveControl(), Grid());
+                EXPECT_TRUE(Grid()->Focused());
+                EXPECT_EQ(Grid()->Row(), c.Row);
+                EXPECT_EQ(Grid()->RealColIndex(Grid()->Col()), c.Col);
+                // An arrow and Enter stay in the table.
+                Simulate::Key(Grid(), Qt::Key_Right);
+                Simulate::Key(Form->ActiveControl(), Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+                EXPECT_EQ(Form->ModalResult(), mrNone);
+            },
+            mrCancel);
+        EXPECT_EQ(Form->ShowModal(), mrCancel);
+        EXPECT_FALSE(FileExists(File_SNMP_Manager));
+    }
+}
+
 // Characters pasted into a cell through the keys, then OK through the
 // form's modal loop: what no file can hold is dropped on the way in, the
 // rest is saved, and the file reads back at the next showing.
