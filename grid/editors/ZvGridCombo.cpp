@@ -374,6 +374,13 @@ void TGridCombo::KeyDown(WORD& Key, TShiftState Shift)
     TNavigation* nav = FGrid->Navigation();
     const bool listOnly = IsListOnly();
     const bool dropped = DroppedDown();
+    // Alt+Up and Alt+Down open and close the list, as F4 does, in either
+    // style: the platform combo's keys, never a commit or a move.
+    if (Shift.Contains(ssAlt) && (Key == VK_UP || Key == VK_DOWN)) {
+        WorkMode = true;
+        TAsgCustomCombo::KeyDown(Key, Shift);
+        return;
+    }
     bool handled;
     if (listOnly || dropped)
         handled = Key == VK_TAB || Key == VK_RETURN || Key == VK_ESCAPE || Key == VK_LEFT || Key == VK_RIGHT;

@@ -334,3 +334,76 @@ TEST_F(ComboScenario, ARejectedComboTextKeepsTheCursorWhereAClickWouldTakeIt)
     EXPECT_EQ(grid->GetCellEx(kEdit, 4), "good");
 }
 
+
+// F4, Alt+Down and Alt+Up open and close the list of either combo, with its
+// editor open or on a cell that is only current. None of them moves the
+// cursor or ends the edit, and closing keeps the entry the list points at.
+TEST_F(ComboScenario, TheListKeysOpenAndCloseEitherComboWhereTheyArePressed)
+{
+    constexpr auto Alt = Qt::AltModifier;
+    constexpr auto None = Qt::NoModifier;
+    struct Case {
+        const char* Name;
+        int Col;
+        bool EditorOpen;
+        Qt::Key Open;
+        Qt::KeyboardModifiers OpenMods;
+        Qt::Key Close;
+        Qt::KeyboardModifiers CloseMods;
+    };
+    const Case cases[] = {
+        {"list-only, editor open: Alt+Down, Alt+Up", kList, true, Qt::Key_Down, Alt, Qt::Key_Up, Alt},
+        {"editable, editor open: Alt+Down, Alt+Up", kEdit, true, Qt::Key_Down, Alt, Qt::Key_Up, Alt},
+        {"editable, editor open: Alt+Up, Alt+Down", kEdit, true, Qt::Key_Up, Alt, Qt::Key_Down, Alt},
+        {"editable, editor open: F4, F4", kEdit, true, Qt::Key_F4, None, Qt::Key_F4, None},
+        {"list-only, cell current: Alt+Down, F4", kList, false, Qt::Key_Down, Alt, Qt::Key_F4, None},
+        {"list-only, cell current: Alt+Up, Alt+Up", kList, false, Qt::Key_Up, Alt, Qt::Key_Up, Alt},
+        {"editable, cell current: Alt+Down, Alt+Up", kEdit, false, Qt::Key_Down, Alt, Qt::Key_Up, Alt},
+        {"editable, cell current: F4, Alt+Down", kEdit, false, Qt::Key_F4, None, Qt::Key_Down, Alt},
+    };
+    int row = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ++row;
+        grid->SetCellEx(c.Col, row, QStringLiteral("TWO"));
+        if (c.EditorOpen) {
+            OpenWithF2(c.Col, row);
+        } else {
+            grid->GotoCell(grid->DisplColIndex(c.Col), row);
+            grid->SetFocus();
+            Settle();
+            ASSERT_FALSE(combo->Visible());
+        }
+        Simulate::Key(c.EditorOpen ? static_cast<TWinControl*>(combo) : grid, c.Open, c.OpenMods);
+        Settle();
+        ASSERT_TRUE(combo->Visible()) << "the key opened no editor";
+        ASSERT_TRUE(combo->DroppedDown()) << "the key opened no list";
+        EXPECT_EQ(grid->Row(), row);
+        QAbstractItemView* list = Widget()->view();
+        QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, c.Close, c.CloseMods);
+        Settle();
+        EXPECT_FALSE(combo->DroppedDown());
+        EXPECT_TRUE(combo->Visible()) << "closing the list ends no edit";
+        EXPECT_EQ(grid->Row(), row);
+        EXPECT_EQ(combo->Text(), "THREE");
+        QTest::keyClick(Widget(), Qt::Key_Return);
+        Settle();
+        EXPECT_FALSE(combo->Visible());
+        EXPECT_EQ(grid->GetCellEx(c.Col, row), "THREE");
+        EXPECT_EQ(grid->Row(), row);
+    }
+
+    // A list that opens on no entry closes on none: an empty cell stays empty.
+    grid->SetCellEx(kEdit, 19, QString());
+    OpenWithF2(kEdit, 19);
+    Simulate::Key(combo, Qt::Key_Down, Alt);
+    Settle();
+    ASSERT_TRUE(combo->DroppedDown());
+    QTest::keyClick(Widget()->view(), Qt::Key_Up, Alt);
+    Settle();
+    EXPECT_FALSE(combo->DroppedDown());
+    EXPECT_EQ(combo->Text(), "");
+    QTest::keyClick(Widget(), Qt::Key_Return);
+    EXPECT_EQ(grid->GetCellEx(kEdit, 19), "");
+}
