@@ -716,8 +716,11 @@ void TGridCombo::BeginCellEdit(TZvStringGrid* Grid, const TZvCellEditStart& Star
     // After the flat look, which may take the parent's colour.
     SetColor(Start.Color);
     SetVisible(true);
-    // The list is shared by every combo cell: a width sized for another cell's entries must not stay.
-    if (Grid->Navigation()->AutoComboDropSize()) SizeDropDownWidth();
+    // The list is shared by every combo cell: a width sized for another cell's
+    // entries must not stay. Without a width of its own the list still takes
+    // its widest entry, as with AutoComboDropSize: a list as narrow as its
+    // column would cut the very texts the user picks from.
+    if (Grid->Navigation()->AutoComboDropSize() || DropWidth() <= 0) SizeDropDownWidth();
     else SetListWidth(DropWidth());
     if (CanFocus()) SetFocus();
     // The typed letter that opened the edit replaces the text, or with

@@ -407,3 +407,38 @@ TEST_F(ComboScenario, TheListKeysOpenAndCloseEitherComboWhereTheyArePressed)
     QTest::keyClick(Widget(), Qt::Key_Return);
     EXPECT_EQ(grid->GetCellEx(kEdit, 19), "");
 }
+
+// A list is as wide as its widest entry, so that no entry is cut, and never
+// narrower than the combo; a column's own list width still rules.
+TEST_F(ComboScenario, AnOpenedListShowsEveryEntryWhole)
+{
+    for (int c : {kList, kEdit}) {
+        Item(c)->ComboItems()->Add(QStringLiteral("Fluorescent Lamp With A Long Name"));
+        Item(c)->ComboItems()->Add(QStringLiteral("1 - Switch Up And Down Together"));
+    }
+    for (int c : {kList, kEdit}) {
+        SCOPED_TRACE(c);
+        OpenWithF2(c, 8);
+        combo->SetDroppedDown(true);
+        Settle();
+        QAbstractItemView* list = Widget()->view();
+        ASSERT_TRUE(list->isVisible());
+        EXPECT_GE(list->window()->width(), combo->Width());
+        for (int i = 0; i < list->model()->rowCount(); ++i) {
+            const QModelIndex index = list->model()->index(i, 0);
+            EXPECT_GE(list->viewport()->width(), list->sizeHintForIndex(index).width())
+                << index.data().toString().toStdString() << " is cut";
+        }
+        combo->SetDroppedDown(false);
+        QTest::keyClick(Widget(), Qt::Key_Escape);
+        Settle();
+    }
+    // Entries that fit keep the combo's width.
+    for (int c : {kList, kEdit}) Item(c)->ComboItems()->Clear();
+    Item(kList)->ComboItems()->Add(QStringLiteral("A"));
+    OpenWithF2(kList, 9);
+    combo->SetDroppedDown(true);
+    Settle();
+    EXPECT_EQ(combo->ListWidth(), combo->Width());
+    combo->SetDroppedDown(false);
+}
