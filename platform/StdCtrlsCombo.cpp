@@ -436,8 +436,16 @@ void TComboBox::UserTyped(const String& text)
     TWinControl::SetTextValue(text);
     if (FCombo) {
         const QSignalBlocker block(FCombo.data());
+        QLineEdit* edit = FCombo->lineEdit();
+        // Choosing the entry rewrites the edit field; the text goes back with
+        // the caret where the typing left it, so the next letter follows.
+        const int caret = edit ? edit->cursorPosition() : 0;
         FCombo->setCurrentIndex(FItemIndex);
-        if (FCombo->lineEdit() && FCombo->lineEdit()->text() != text) FCombo->lineEdit()->setText(text);
+        if (edit && edit->text() != text) {
+            const QSignalBlocker blockEdit(edit);
+            edit->setText(text);
+            edit->setCursorPosition(caret);
+        }
     }
     Change();
 }
@@ -507,6 +515,15 @@ void TComboBox::SetSelLength(int value)
 void TComboBox::SelectAll()
 {
     if (FCombo && FCombo->lineEdit()) FCombo->lineEdit()->selectAll();
+}
+
+int TComboBox::CharAtPoint(const TPoint& At) const
+{
+    if (!FCombo || !FCombo->lineEdit()) return -1;
+    QLineEdit* edit = FCombo->lineEdit();
+    const QPoint at = edit->mapFrom(FCombo.data(), QPoint(At.X, At.Y));
+    if (!edit->rect().contains(at)) return -1;
+    return edit->cursorPositionAt(at);
 }
 
 // ---- Combo box colours

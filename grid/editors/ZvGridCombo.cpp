@@ -611,7 +611,25 @@ int TGridCombo::TypedItemIndex(const String&) const { return -1; }
 void TGridCombo::DoEnter()
 {
     TAsgCustomCombo::DoEnter();
-    if (!IsListOnly() && !FGrid->Navigation()->EditSelectAll()) SetSelStart(int(Text().size()));
+    if (IsListOnly()) return;
+    // An edit field taking the focus offers its whole text for replacing,
+    // or without EditSelectAll the caret after it.
+    if (FGrid->Navigation()->EditSelectAll()) SelectAll();
+    else SetSelStart(int(Text().size()));
+    PlaceCaretAtClick();
+}
+
+// A click that opened the editor meant a place in the text: the caret goes
+// under the pointer and typing inserts there. A press on the button part
+// leaves the grid's click flag for the next focus.
+void TGridCombo::PlaceCaretAtClick()
+{
+    if (IsListOnly() || !FGrid->LButFlg()) return;
+    const int at = CharAtPoint(ScreenToClient(GetCursorPos()));
+    if (at < 0) return;
+    SetSelStart(at);
+    SetSelLength(0);
+    FGrid->SetLButFlg(false);
 }
 
 void TGridCombo::DoExit()
@@ -741,7 +759,10 @@ void TGridCombo::BeginCellEdit(TZvStringGrid* Grid, const TZvCellEditStart& Star
         if (Grid->OnComboObjectChange)
             Grid->OnComboObjectChange(Grid, Start.RealCol, Start.Row, 0, first, Items()->Objects(0));
     }
-    if (!Start.StartChar.isNull()) PostMessage(this, WM_CHAR, WPARAM(Start.StartChar.unicode()), 0);
+    // The combo has the focus now; the letter goes in at once, since a posted
+    // one would come after the next letters a quick typist already sent
+    // ("abc" typed on the cell became "bca").
+    if (!Start.StartChar.isNull()) Perform(WM_CHAR, WPARAM(Start.StartChar.unicode()), 0);
 }
 
 bool TGridCombo::HasValue()

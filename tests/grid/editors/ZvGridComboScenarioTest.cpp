@@ -442,3 +442,73 @@ TEST_F(ComboScenario, AnOpenedListShowsEveryEntryWhole)
     EXPECT_EQ(combo->ListWidth(), combo->Width());
     combo->SetDroppedDown(false);
 }
+
+// A click that opens an editable combo meant a place in its text: the caret
+// goes there and typing inserts there. A key typed on the cell opens it with
+// that key replacing the text; F2 opens it with the whole text selected.
+TEST_F(ComboScenario, TheEditableComboTakesTypingWhereTheUserPutIt)
+{
+    Simulate::TPointer pointer;
+    const int col = grid->DisplColIndex(kEdit);
+    const TRect cell = grid->CellRect(col, 5);
+    // Finds the grid point over the gap before character `at` of the open combo's text.
+    auto pointBefore = [&](int at) {
+        QLineEdit* edit = Widget()->lineEdit();
+        for (int x = 0; x < edit->width(); ++x)
+            if (edit->cursorPositionAt(QPoint(x, edit->height() / 2)) == at) {
+                const QPoint p = edit->mapTo(Widget(), QPoint(x + 1, edit->height() / 2));
+                return TPoint{combo->Left() + p.x(), combo->Top() + p.y()};
+            }
+        ADD_FAILURE() << "no place for the caret at " << at;
+        return TPoint{};
+    };
+    struct Case {
+        const char* Name;
+        int At;  // -1: right of the text, in the empty part of the field
+        const char* Stored;
+    };
+    const Case cases[] = {{"right of the text", -1, "quentaxy"}, {"inside the text", 3, "quexynta"},
+                          {"before the text", 0, "xyquenta"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        grid->SetCellEx(kEdit, 5, QStringLiteral("quenta"));
+        TPoint at{cell.Left + 70, (cell.Top + cell.Bottom) / 2};
+        if (c.At >= 0) {
+            OpenWithF2(kEdit, 5);
+            at = pointBefore(c.At);
+            QTest::keyClick(Widget(), Qt::Key_Escape);
+        }
+        grid->GotoCell(grid->DisplColIndex(0), 1);
+        pointer.Click(grid, at, 1000);   // the cell becomes current
+        ASSERT_FALSE(combo->Visible());
+        pointer.Click(grid, at, 1000);   // and this click opens its editor
+        Settle();
+        ASSERT_TRUE(combo->Visible());
+        EXPECT_EQ(combo->SelLength(), 0);
+        Simulate::TypeIntoFocus("xy");
+        Simulate::TypeIntoFocus("\r");
+        Settle();
+        EXPECT_EQ(grid->GetCellEx(kEdit, 5), c.Stored);
+    }
+
+    // A key typed on the current cell opens the editor and replaces the text,
+    // every typed character kept in order.
+    grid->SetCellEx(kEdit, 5, QStringLiteral("quenta"));
+    grid->GotoCell(col, 5);
+    grid->SetFocus();
+    Settle();
+    Simulate::TypeIntoFocus("abc");
+    Settle();
+    ASSERT_TRUE(combo->Visible());
+    EXPECT_EQ(combo->Text(), "abc");
+    Simulate::TypeIntoFocus("\r");
+    Settle();
+    EXPECT_EQ(grid->GetCellEx(kEdit, 5), "abc");
+
+    // F2 offers the whole text for replacing.
+    OpenWithF2(kEdit, 5);
+    EXPECT_EQ(combo->SelLength(), 3);
+    Simulate::TypeIntoFocus("de\r");
+    Settle();
+    EXPECT_EQ(grid->GetCellEx(kEdit, 5), "de");
+}
