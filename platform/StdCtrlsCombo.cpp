@@ -279,6 +279,10 @@ void TComboBox::FillWidget()
     const QSignalBlocker block(FCombo.data());
     const bool editable = IsEditableStyle(FStyle);
     if (FCombo->isEditable() != editable) {
+        // Qt drops the old edit field later, and that edit counts as focused
+        // whenever the combo is (the combo is its focus proxy): dropping it
+        // would take the focus from the combo while it shows as a list.
+        if (!editable && FCombo->lineEdit()) FCombo->lineEdit()->setFocusProxy(nullptr);
         FCombo->setEditable(editable);
         if (editable && FCombo->lineEdit()) {
             FCombo->setInsertPolicy(QComboBox::NoInsert);

@@ -602,6 +602,31 @@ TEST_F(ComboTest, TheListKeysOpenAndCloseTheListKeepingTheChosenEntry)
     }
 }
 
+// One combo serves both styles in turn: when it stops being editable, the
+// edit field Qt drops afterwards must not take the focus with it.
+TEST_F(ComboTest, AComboThatStopsBeingEditableKeepsTheFocus)
+{
+    TComboBox* combo = Add<TComboBox>(10, 10);
+    TEdit* other = Add<TEdit>(10, 60);
+    combo->Items()->SetCommaText(QStringLiteral("a,b"));
+    form->Show();
+    combo->SetFocus();
+    ASSERT_TRUE(combo->Focused());
+    Simulate::Type(combo, "b");
+    // As a grid editor: hidden at the end of one edit, shown list-only for the next.
+    other->SetFocus();
+    combo->SetVisible(false);
+    combo->SetStyle(TComboBoxStyle::csDropDownList);
+    combo->SetItemIndex(0);
+    combo->SetVisible(true);
+    combo->SetFocus();
+    ASSERT_TRUE(combo->Focused());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    EXPECT_TRUE(combo->Focused());
+    EXPECT_EQ(QApplication::focusWidget(), combo->Handle()) << "the keys reach the combo";
+}
+
 TEST_F(ComboTest, TypingIntoAnEditableComboFiresOnChange)
 {
     form->HandleNeeded();

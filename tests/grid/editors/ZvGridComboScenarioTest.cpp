@@ -512,3 +512,85 @@ TEST_F(ComboScenario, TheEditableComboTakesTypingWhereTheUserPutIt)
     Settle();
     EXPECT_EQ(grid->GetCellEx(kEdit, 5), "de");
 }
+
+// A refused text keeps the editor on its cell: Enter leaves the refused text
+// in the combo, all of it selected for typing over, and the cell its old
+// text; the next accepted text is stored and the edit ends.
+TEST_F(ComboScenario, ARefusedComboTextKeepsTheEditorOnItsCellWithTheText)
+{
+    grid->OnCellValidate = [](TObject*, int, int, String& value, bool& valid) { valid = value != "bad"; };
+    for (int c : {kEdit, kList}) {
+        SCOPED_TRACE(c);
+        if (c == kList) Item(kList)->ComboItems()->Add(QStringLiteral("bad"));
+        OpenWithF2(c, 4);
+        const String before = grid->GetCellEx(c, 4);
+        if (c == kEdit) {
+            Simulate::TypeIntoFocus("bad");
+        } else {
+            QTest::keyClick(Widget(), Qt::Key_End);
+        }
+        ASSERT_EQ(combo->Text(), "bad");
+        QTest::keyClick(Widget(), Qt::Key_Return);
+        Settle();
+        EXPECT_TRUE(combo->Visible()) << "the editor stays on the cell";
+        EXPECT_TRUE(combo->Focused()) << "the keys still reach the editor";
+        EXPECT_EQ(combo->Text(), "bad");
+        if (c == kEdit) EXPECT_EQ(combo->SelLength(), 3);
+        EXPECT_EQ(grid->Row(), 4);
+        EXPECT_EQ(grid->Col(), grid->DisplColIndex(c));
+        EXPECT_EQ(grid->GetCellEx(c, 4), before);
+        if (c == kEdit) Simulate::TypeIntoFocus("good");
+        else QTest::keyClick(Widget(), Qt::Key_Home);
+        QTest::keyClick(Widget(), Qt::Key_Return);
+        Settle();
+        EXPECT_FALSE(combo->Visible());
+        EXPECT_EQ(grid->GetCellEx(c, 4), c == kEdit ? "good" : "ONE");
+    }
+}
+
+// One click opens a list editor and the next, on its arrow, its list, also
+// when the two come quickly enough to make a double click and whether the
+// button is let go at once or held. Real-timed presses and releases through
+// the window system, at several gaps and holds, on both styles.
+TEST_F(ComboScenario, TheClickAfterTheOneThatOpenedTheEditorOpensItsListHoweverQuick)
+{
+    Simulate::TPointer pointer;
+    // Short, so that waiting out the quick gaps costs the test little time.
+    struct ShortDoubleClickTime {
+        const int saved = QApplication::doubleClickInterval();
+        ShortDoubleClickTime() { QApplication::setDoubleClickInterval(40); }
+        ~ShortDoubleClickTime() { QApplication::setDoubleClickInterval(saved); }
+    } shortTime;
+    const int interval = QApplication::doubleClickInterval();
+    const int gaps[] = {interval / 10, interval / 4, interval / 2, 2 * interval};
+    const int holds[] = {0, interval / 8};
+    int trial = 0;
+    for (int c : {kList, kEdit})
+        for (int gap : gaps)
+            for (int hold : holds) {
+                SCOPED_TRACE(QStringLiteral("column %1, gap %2 ms, hold %3 ms").arg(c).arg(gap).arg(hold).toStdString());
+                // Rows in view, each trial on another one than the last.
+                const int row = 1 + trial++ % 10;
+                const TRect cell = grid->CellRect(grid->DisplColIndex(c), row);
+                const TPoint arrow{cell.Right - 8, (cell.Top + cell.Bottom) / 2};
+                grid->GotoCell(grid->DisplColIndex(0), row);
+                grid->SetFocus();
+                pointer.Click(grid, arrow, 1000);   // the cell becomes current
+                ASSERT_FALSE(combo->Visible());
+                pointer.Click(grid, arrow, 1000);   // the editor opens under the pointer
+                ASSERT_TRUE(combo->Visible());
+                ASSERT_FALSE(combo->DroppedDown());
+                // Qt's own timers of the list run on the clock: the quick gaps are waited for.
+                if (gap < interval) QTest::qWait(gap);
+                pointer.Press(grid, arrow, gap);
+                if (hold) QTest::qWait(hold);
+                pointer.Release(grid, arrow, hold);
+                Settle();
+                EXPECT_TRUE(combo->DroppedDown()) << "the list did not open";
+                EXPECT_TRUE(combo->Visible());
+                EXPECT_EQ(grid->Row(), row);
+                if (combo->DroppedDown()) QTest::keyClick(Widget()->view(), Qt::Key_Escape);
+                QTest::keyClick(Widget(), Qt::Key_Escape);
+                Settle();
+            }
+}
