@@ -2284,6 +2284,9 @@ protected:
     void TabWrapToRow(int NewCol, int NewRow);
     void WrapCursorAtEdge(WORD Key, TGridCoord Before);
     void SkipDisabledRowByKey(WORD Key, int RowBefore);
+    // F4, Alt+Down and Alt+Up on a pick-list cell with no editor open: the
+    // editor opens with its list dropped; true when the key was so used.
+    bool OpenPickListByKey(WORD Key, TShiftState Shift);
     // Key up: the disjunct cell selection follows Shift and Space.
     void DisjunctCellsOnKeyUp(WORD Key, TShiftState Shift, const TGridRect& Before);
     // Mouse down: the fixed cells' drop-down button, their editing on a click.

@@ -14,6 +14,7 @@
 #include "platform/Forms.h"
 #include "platform/ScopeGuard.h"
 #include "platform/Regional.h"
+#include "platform/StdCtrls.h"
 
 namespace {
 
@@ -102,6 +103,10 @@ void TZvStringGrid::KeyPress(QChar& Key)
 
 void TZvStringGrid::KeyDownHook(WORD& Key, TShiftState Shift)
 {
+    if (OpenPickListByKey(Key, Shift)) {
+        Key = 0;
+        return;
+    }
     const TGridCoord before{Col(), Row()};
     d->FLastKeyCell = before;
     const WORD key = Key;
@@ -116,6 +121,26 @@ void TZvStringGrid::KeyDownHook(WORD& Key, TShiftState Shift)
         if (d->FSyncGrid->SelectionColumn() && Col() < other->ColCount()) other->SetCol(Col());
         if (d->FSyncGrid->SelectionRow() && Row() < other->RowCount()) other->SetRow(Row());
     }
+}
+
+// The keys that open a pick list also open the cell's editor: a user
+// reaching a combo cell by the cursor drops its list without first opening
+// the editor, and Alt+Down must not move the cursor off the cell instead.
+bool TZvStringGrid::OpenPickListByKey(WORD Key, TShiftState Shift)
+{
+    const bool plain = !Shift.Contains(ssCtrl) && !Shift.Contains(ssShift);
+    const bool toggle = plain && (Key == VK_F4 ? !Shift.Contains(ssAlt)
+                                               : (Key == VK_DOWN || Key == VK_UP) && Shift.Contains(ssAlt));
+    if (!toggle || d->FInEditMode || !Options().Contains(goEditing)) return false;
+    const TPoint base = BaseCell(RealColIndex(Col()), Row());
+    if (!IsEditable(base.X, base.Y)) return false;
+    TEditorType kind = d->FDefaultEditor;
+    QueryEditorType(base.X, base.Y, kind);
+    if (kind != TEditorType::edComboEdit && kind != TEditorType::edComboList) return false;
+    ShowInplaceEdit();
+    auto* box = dynamic_cast<TComboBox*>(EditCtrl());
+    if (box && box->Visible() && !box->DroppedDown()) box->SetDroppedDown(true);
+    return true;
 }
 
 // Ctrl+Up and Ctrl+Down carry the selected rows one row along; the cursor and

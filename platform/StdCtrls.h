@@ -189,6 +189,10 @@ public:
     int SelLength() const;
     void SetSelLength(int value);
     void SelectAll();
+    // The caret position before the character of the edit field at a point
+    // of the combo's client area; -1 off the text (over the button, or in a
+    // list-only combo, which has no edit field).
+    int CharAtPoint(const TPoint& At) const;
 
     TNotifyEvent OnChange;
     TNotifyEvent OnSelect;

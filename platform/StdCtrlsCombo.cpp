@@ -6,6 +6,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
@@ -23,6 +24,15 @@ using namespace StdCtrlsPrivate;
 
 namespace {
 
+// The keys that open a closed list and close an open one, keeping the entry
+// chosen in it: F4, and Up or Down with Alt held.
+bool IsListToggleKey(const QKeyEvent* k)
+{
+    const Qt::KeyboardModifiers mods = k->modifiers() & ~Qt::KeypadModifier;
+    if (k->key() == Qt::Key_F4) return mods == Qt::NoModifier;
+    return (k->key() == Qt::Key_Down || k->key() == Qt::Key_Up) && mods == Qt::AltModifier;
+}
+
 // Tells whether the opened list is being closed by a pick: a mouse release
 // over it or Enter on it. Qt closes the list first and reports the pick only
 // afterwards; any other input, or the next pass of the event loop, ends the
@@ -36,6 +46,8 @@ namespace {
 class PickWatcher : public QObject {
 public:
     bool picking = false;
+    // Closes the open list keeping the entry chosen in it, as Enter does.
+    std::function<void()> closeAccepting;
     // The press that opened the list is still down.
     bool openingPress = false;
     // The popup holding the list: a release on its frame is no pick.
@@ -49,13 +61,29 @@ public:
             Begin(watched != popup);
             break;
         case QEvent::KeyPress: {
-            const int key = static_cast<QKeyEvent*>(e)->key();
+            auto* k = static_cast<QKeyEvent*>(e);
+            // Qt closes its list on F4 and Alt+Down but steps it on Alt+Up;
+            // every toggle key closes it here, before the list sees the key.
+            if (IsListToggleKey(k) && closeAccepting) {
+                closeAccepting();
+                return true;
+            }
+            const int key = k->key();
             Begin(key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Select);
             break;
         }
+        case QEvent::ShortcutOverride:
+            // The list's own shortcut handling would close it on F4 and
+            // Alt+Down; the key press that follows closes it here instead.
+            if (IsListToggleKey(static_cast<QKeyEvent*>(e))) {
+                e->accept();
+                return true;
+            }
+            picking = false;
+            openingPress = false;
+            break;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
-        case QEvent::ShortcutOverride:
         case QEvent::Hide:
             picking = false;
             openingPress = false;
@@ -114,6 +142,16 @@ public:
         }
         return QComboBox::event(e);
     }
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        // A closed list opens on every toggle key; Qt would step it on Alt+Up.
+        if (IsListToggleKey(e)) {
+            showPopup();
+            e->accept();
+            return;
+        }
+        QComboBox::keyPressEvent(e);
+    }
     void hidePopup() override
     {
         // Closing a list that is not open is no close-up.
@@ -136,11 +174,25 @@ private:
     {
         QAbstractItemView* list = view();
         if (!list || list == FWatchedView) return;
+        FWatcher.closeAccepting = [this] { CloseAccepting(); };
         FWatchedView = list;
         FWatcher.popup = list->parentWidget();
         if (FWatcher.popup) FWatcher.popup->installEventFilter(&FWatcher);
         list->installEventFilter(&FWatcher);
         list->viewport()->installEventFilter(&FWatcher);
+    }
+
+    // Only a chosen entry is taken: the list of an empty combo may point at
+    // its first entry without anybody having chosen it.
+    void CloseAccepting()
+    {
+        QAbstractItemView* list = view();
+        const QModelIndex current = list ? list->currentIndex() : QModelIndex();
+        const bool chosen = current.isValid() && list->selectionModel() &&
+                            list->selectionModel()->isSelected(current) &&
+                            current.flags().testFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        hidePopup();
+        if (chosen) emit activated(current.row());
     }
 
     PickWatcher FWatcher;
@@ -227,6 +279,10 @@ void TComboBox::FillWidget()
     const QSignalBlocker block(FCombo.data());
     const bool editable = IsEditableStyle(FStyle);
     if (FCombo->isEditable() != editable) {
+        // Qt drops the old edit field later, and that edit counts as focused
+        // whenever the combo is (the combo is its focus proxy): dropping it
+        // would take the focus from the combo while it shows as a list.
+        if (!editable && FCombo->lineEdit()) FCombo->lineEdit()->setFocusProxy(nullptr);
         FCombo->setEditable(editable);
         if (editable && FCombo->lineEdit()) {
             FCombo->setInsertPolicy(QComboBox::NoInsert);
@@ -384,8 +440,16 @@ void TComboBox::UserTyped(const String& text)
     TWinControl::SetTextValue(text);
     if (FCombo) {
         const QSignalBlocker block(FCombo.data());
+        QLineEdit* edit = FCombo->lineEdit();
+        // Choosing the entry rewrites the edit field; the text goes back with
+        // the caret where the typing left it, so the next letter follows.
+        const int caret = edit ? edit->cursorPosition() : 0;
         FCombo->setCurrentIndex(FItemIndex);
-        if (FCombo->lineEdit() && FCombo->lineEdit()->text() != text) FCombo->lineEdit()->setText(text);
+        if (edit && edit->text() != text) {
+            const QSignalBlocker blockEdit(edit);
+            edit->setText(text);
+            edit->setCursorPosition(caret);
+        }
     }
     Change();
 }
@@ -455,6 +519,15 @@ void TComboBox::SetSelLength(int value)
 void TComboBox::SelectAll()
 {
     if (FCombo && FCombo->lineEdit()) FCombo->lineEdit()->selectAll();
+}
+
+int TComboBox::CharAtPoint(const TPoint& At) const
+{
+    if (!FCombo || !FCombo->lineEdit()) return -1;
+    QLineEdit* edit = FCombo->lineEdit();
+    const QPoint at = edit->mapFrom(FCombo.data(), QPoint(At.X, At.Y));
+    if (!edit->rect().contains(at)) return -1;
+    return edit->cursorPositionAt(at);
 }
 
 // ---- Combo box colours

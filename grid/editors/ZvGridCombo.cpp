@@ -374,6 +374,13 @@ void TGridCombo::KeyDown(WORD& Key, TShiftState Shift)
     TNavigation* nav = FGrid->Navigation();
     const bool listOnly = IsListOnly();
     const bool dropped = DroppedDown();
+    // Alt+Up and Alt+Down open and close the list, as F4 does, in either
+    // style: the platform combo's keys, never a commit or a move.
+    if (Shift.Contains(ssAlt) && (Key == VK_UP || Key == VK_DOWN)) {
+        WorkMode = true;
+        TAsgCustomCombo::KeyDown(Key, Shift);
+        return;
+    }
     bool handled;
     if (listOnly || dropped)
         handled = Key == VK_TAB || Key == VK_RETURN || Key == VK_ESCAPE || Key == VK_LEFT || Key == VK_RIGHT;
@@ -604,7 +611,25 @@ int TGridCombo::TypedItemIndex(const String&) const { return -1; }
 void TGridCombo::DoEnter()
 {
     TAsgCustomCombo::DoEnter();
-    if (!IsListOnly() && !FGrid->Navigation()->EditSelectAll()) SetSelStart(int(Text().size()));
+    if (IsListOnly()) return;
+    // An edit field taking the focus offers its whole text for replacing,
+    // or without EditSelectAll the caret after it.
+    if (FGrid->Navigation()->EditSelectAll()) SelectAll();
+    else SetSelStart(int(Text().size()));
+    PlaceCaretAtClick();
+}
+
+// A click that opened the editor meant a place in the text: the caret goes
+// under the pointer and typing inserts there. A press on the button part
+// leaves the grid's click flag for the next focus.
+void TGridCombo::PlaceCaretAtClick()
+{
+    if (IsListOnly() || !FGrid->LButFlg()) return;
+    const int at = CharAtPoint(ScreenToClient(GetCursorPos()));
+    if (at < 0) return;
+    SetSelStart(at);
+    SetSelLength(0);
+    FGrid->SetLButFlg(false);
 }
 
 void TGridCombo::DoExit()
@@ -709,8 +734,11 @@ void TGridCombo::BeginCellEdit(TZvStringGrid* Grid, const TZvCellEditStart& Star
     // After the flat look, which may take the parent's colour.
     SetColor(Start.Color);
     SetVisible(true);
-    // The list is shared by every combo cell: a width sized for another cell's entries must not stay.
-    if (Grid->Navigation()->AutoComboDropSize()) SizeDropDownWidth();
+    // The list is shared by every combo cell: a width sized for another cell's
+    // entries must not stay. Without a width of its own the list still takes
+    // its widest entry, as with AutoComboDropSize: a list as narrow as its
+    // column would cut the very texts the user picks from.
+    if (Grid->Navigation()->AutoComboDropSize() || DropWidth() <= 0) SizeDropDownWidth();
     else SetListWidth(DropWidth());
     if (CanFocus()) SetFocus();
     // The typed letter that opened the edit replaces the text, or with
@@ -731,7 +759,10 @@ void TGridCombo::BeginCellEdit(TZvStringGrid* Grid, const TZvCellEditStart& Star
         if (Grid->OnComboObjectChange)
             Grid->OnComboObjectChange(Grid, Start.RealCol, Start.Row, 0, first, Items()->Objects(0));
     }
-    if (!Start.StartChar.isNull()) PostMessage(this, WM_CHAR, WPARAM(Start.StartChar.unicode()), 0);
+    // The combo has the focus now; the letter goes in at once, since a posted
+    // one would come after the next letters a quick typist already sent
+    // ("abc" typed on the cell became "bca").
+    if (!Start.StartChar.isNull()) Perform(WM_CHAR, WPARAM(Start.StartChar.unicode()), 0);
 }
 
 bool TGridCombo::HasValue()

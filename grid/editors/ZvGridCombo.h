@@ -239,6 +239,7 @@ private:
     void DoneByKey(WORD Key, TShiftState Shift);
     void HideEditor();
     void CursorWalk(bool Forward);
+    void PlaceCaretAtClick();
 
     TZvStringGrid* FGrid = nullptr;
     bool Forced = false;

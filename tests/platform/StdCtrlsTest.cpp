@@ -551,6 +551,82 @@ TEST_F(ComboTest, ThePressThatOpensTheListLeavesItOpenHoweverLongItIsHeld)
     QApplication::setDoubleClickInterval(savedInterval);
 }
 
+// F4, Alt+Down and Alt+Up each open a closed list and close an open one,
+// in either style; closing keeps the entry chosen in the list, and takes
+// none when nobody chose one.
+TEST_F(ComboTest, TheListKeysOpenAndCloseTheListKeepingTheChosenEntry)
+{
+    struct Case {
+        TComboBoxStyle Style;
+        Qt::Key Open;
+        Qt::KeyboardModifiers OpenMods;
+        Qt::Key Close;
+        Qt::KeyboardModifiers CloseMods;
+    };
+    const Case cases[] = {
+        {TComboBoxStyle::csDropDown, Qt::Key_Down, Qt::AltModifier, Qt::Key_Up, Qt::AltModifier},
+        {TComboBoxStyle::csDropDown, Qt::Key_Up, Qt::AltModifier, Qt::Key_F4, Qt::NoModifier},
+        {TComboBoxStyle::csDropDown, Qt::Key_F4, Qt::NoModifier, Qt::Key_Down, Qt::AltModifier},
+        {TComboBoxStyle::csDropDownList, Qt::Key_Up, Qt::AltModifier, Qt::Key_Up, Qt::AltModifier},
+        {TComboBoxStyle::csDropDownList, Qt::Key_Down, Qt::AltModifier, Qt::Key_Down, Qt::AltModifier},
+    };
+    TComboBox* combo = Add<TComboBox>(10, 10);
+    combo->Items()->SetCommaText(QStringLiteral("a,b,c"));
+    int picks = 0;
+    combo->OnSelect = [&](TObject*) { ++picks; };
+    form->Show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.Style) * 100 + c.Open);
+        combo->SetStyle(c.Style);
+        combo->SetItemIndex(-1);
+        combo->SetFocus();
+        picks = 0;
+        // Opened and closed untouched: nothing is chosen.
+        Simulate::Key(combo, c.Open, c.OpenMods);
+        ASSERT_TRUE(combo->DroppedDown());
+        QAbstractItemView* list = static_cast<QComboBox*>(combo->Handle())->view();
+        QTest::keyClick(list, c.Close, c.CloseMods);
+        EXPECT_FALSE(combo->DroppedDown());
+        EXPECT_EQ(combo->ItemIndex(), -1);
+        EXPECT_EQ(picks, 0);
+        // Opened on b, moved to c and closed: c is chosen.
+        combo->SetItemIndex(1);
+        Simulate::Key(combo, c.Open, c.OpenMods);
+        ASSERT_TRUE(combo->DroppedDown());
+        QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, c.Close, c.CloseMods);
+        EXPECT_FALSE(combo->DroppedDown());
+        EXPECT_EQ(combo->ItemIndex(), 2);
+        EXPECT_EQ(combo->Text(), QStringLiteral("c"));
+        EXPECT_EQ(picks, 1);
+    }
+}
+
+// One combo serves both styles in turn: when it stops being editable, the
+// edit field Qt drops afterwards must not take the focus with it.
+TEST_F(ComboTest, AComboThatStopsBeingEditableKeepsTheFocus)
+{
+    TComboBox* combo = Add<TComboBox>(10, 10);
+    TEdit* other = Add<TEdit>(10, 60);
+    combo->Items()->SetCommaText(QStringLiteral("a,b"));
+    form->Show();
+    combo->SetFocus();
+    ASSERT_TRUE(combo->Focused());
+    Simulate::Type(combo, "b");
+    // As a grid editor: hidden at the end of one edit, shown list-only for the next.
+    other->SetFocus();
+    combo->SetVisible(false);
+    combo->SetStyle(TComboBoxStyle::csDropDownList);
+    combo->SetItemIndex(0);
+    combo->SetVisible(true);
+    combo->SetFocus();
+    ASSERT_TRUE(combo->Focused());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    EXPECT_TRUE(combo->Focused());
+    EXPECT_EQ(QApplication::focusWidget(), combo->Handle()) << "the keys reach the combo";
+}
+
 TEST_F(ComboTest, TypingIntoAnEditableComboFiresOnChange)
 {
     form->HandleNeeded();

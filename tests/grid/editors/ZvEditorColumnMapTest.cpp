@@ -264,7 +264,9 @@ TEST_F(EditorColumnMap, ATypedLetterReplacesOrExtendsTheTextAsEditSelectAllSays)
 }
 
 // ---- The combo editor's look and its end -----------------------------------------------------------------------
-TEST_F(EditorColumnMap, TheComboOpensInTheCellsColourAndSizesItsListWhenAsked)
+// The list takes its widest entry unless the combo has a list width of its
+// own, which AutoComboDropSize overrides.
+TEST_F(EditorColumnMap, TheComboOpensInTheCellsColourAndSizesItsListToItsWidestEntry)
 {
     Item(kEdit)->SetColor(clYellow);
     Item(kEdit)->ComboItems()->Add(QStringLiteral("an entry far wider than the hundred pixels of its column"));
@@ -273,14 +275,22 @@ TEST_F(EditorColumnMap, TheComboOpensInTheCellsColourAndSizesItsListWhenAsked)
     TGridCombo* combo = grid->ComboEditor();
     ASSERT_TRUE(combo->Visible());
     EXPECT_EQ(combo->Color(), clYellow);
-    const int plain = combo->ListWidth();
+    const int widest = combo->ListWidth();
+    EXPECT_GT(widest, combo->Width());
     Press(combo, Qt::Key_Escape, QStringLiteral("\x1b"));
 
-    grid->Navigation()->SetAutoComboDropSize(true);
+    combo->SetDropWidth(150);
     GoTo(kEdit, 2);
     Press(grid, Qt::Key_F2);
     ASSERT_TRUE(combo->Visible());
-    EXPECT_GT(combo->ListWidth(), std::max(plain, combo->Width()));
+    EXPECT_EQ(combo->ListWidth(), 150);
+    Press(combo, Qt::Key_Escape, QStringLiteral("\x1b"));
+
+    grid->Navigation()->SetAutoComboDropSize(true);
+    GoTo(kEdit, 3);
+    Press(grid, Qt::Key_F2);
+    ASSERT_TRUE(combo->Visible());
+    EXPECT_EQ(combo->ListWidth(), widest);
     Press(combo, Qt::Key_Escape, QStringLiteral("\x1b"));
 }
 

@@ -334,3 +334,263 @@ TEST_F(ComboScenario, ARejectedComboTextKeepsTheCursorWhereAClickWouldTakeIt)
     EXPECT_EQ(grid->GetCellEx(kEdit, 4), "good");
 }
 
+
+// F4, Alt+Down and Alt+Up open and close the list of either combo, with its
+// editor open or on a cell that is only current. None of them moves the
+// cursor or ends the edit, and closing keeps the entry the list points at.
+TEST_F(ComboScenario, TheListKeysOpenAndCloseEitherComboWhereTheyArePressed)
+{
+    constexpr auto Alt = Qt::AltModifier;
+    constexpr auto None = Qt::NoModifier;
+    struct Case {
+        const char* Name;
+        int Col;
+        bool EditorOpen;
+        Qt::Key Open;
+        Qt::KeyboardModifiers OpenMods;
+        Qt::Key Close;
+        Qt::KeyboardModifiers CloseMods;
+    };
+    const Case cases[] = {
+        {"list-only, editor open: Alt+Down, Alt+Up", kList, true, Qt::Key_Down, Alt, Qt::Key_Up, Alt},
+        {"editable, editor open: Alt+Down, Alt+Up", kEdit, true, Qt::Key_Down, Alt, Qt::Key_Up, Alt},
+        {"editable, editor open: Alt+Up, Alt+Down", kEdit, true, Qt::Key_Up, Alt, Qt::Key_Down, Alt},
+        {"editable, editor open: F4, F4", kEdit, true, Qt::Key_F4, None, Qt::Key_F4, None},
+        {"list-only, cell current: Alt+Down, F4", kList, false, Qt::Key_Down, Alt, Qt::Key_F4, None},
+        {"list-only, cell current: Alt+Up, Alt+Up", kList, false, Qt::Key_Up, Alt, Qt::Key_Up, Alt},
+        {"editable, cell current: Alt+Down, Alt+Up", kEdit, false, Qt::Key_Down, Alt, Qt::Key_Up, Alt},
+        {"editable, cell current: F4, Alt+Down", kEdit, false, Qt::Key_F4, None, Qt::Key_Down, Alt},
+    };
+    int row = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ++row;
+        grid->SetCellEx(c.Col, row, QStringLiteral("TWO"));
+        if (c.EditorOpen) {
+            OpenWithF2(c.Col, row);
+        } else {
+            grid->GotoCell(grid->DisplColIndex(c.Col), row);
+            grid->SetFocus();
+            Settle();
+            ASSERT_FALSE(combo->Visible());
+        }
+        Simulate::Key(c.EditorOpen ? static_cast<TWinControl*>(combo) : grid, c.Open, c.OpenMods);
+        Settle();
+        ASSERT_TRUE(combo->Visible()) << "the key opened no editor";
+        ASSERT_TRUE(combo->DroppedDown()) << "the key opened no list";
+        EXPECT_EQ(grid->Row(), row);
+        QAbstractItemView* list = Widget()->view();
+        QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, c.Close, c.CloseMods);
+        Settle();
+        EXPECT_FALSE(combo->DroppedDown());
+        EXPECT_TRUE(combo->Visible()) << "closing the list ends no edit";
+        EXPECT_EQ(grid->Row(), row);
+        EXPECT_EQ(combo->Text(), "THREE");
+        QTest::keyClick(Widget(), Qt::Key_Return);
+        Settle();
+        EXPECT_FALSE(combo->Visible());
+        EXPECT_EQ(grid->GetCellEx(c.Col, row), "THREE");
+        EXPECT_EQ(grid->Row(), row);
+    }
+
+    // A list that opens on no entry closes on none: an empty cell stays empty.
+    grid->SetCellEx(kEdit, 19, QString());
+    OpenWithF2(kEdit, 19);
+    Simulate::Key(combo, Qt::Key_Down, Alt);
+    Settle();
+    ASSERT_TRUE(combo->DroppedDown());
+    QTest::keyClick(Widget()->view(), Qt::Key_Up, Alt);
+    Settle();
+    EXPECT_FALSE(combo->DroppedDown());
+    EXPECT_EQ(combo->Text(), "");
+    QTest::keyClick(Widget(), Qt::Key_Return);
+    EXPECT_EQ(grid->GetCellEx(kEdit, 19), "");
+}
+
+// A list is as wide as its widest entry, so that no entry is cut, and never
+// narrower than the combo; a column's own list width still rules.
+TEST_F(ComboScenario, AnOpenedListShowsEveryEntryWhole)
+{
+    for (int c : {kList, kEdit}) {
+        Item(c)->ComboItems()->Add(QStringLiteral("Fluorescent Lamp With A Long Name"));
+        Item(c)->ComboItems()->Add(QStringLiteral("1 - Switch Up And Down Together"));
+    }
+    for (int c : {kList, kEdit}) {
+        SCOPED_TRACE(c);
+        OpenWithF2(c, 8);
+        combo->SetDroppedDown(true);
+        Settle();
+        QAbstractItemView* list = Widget()->view();
+        ASSERT_TRUE(list->isVisible());
+        EXPECT_GE(list->window()->width(), combo->Width());
+        for (int i = 0; i < list->model()->rowCount(); ++i) {
+            const QModelIndex index = list->model()->index(i, 0);
+            EXPECT_GE(list->viewport()->width(), list->sizeHintForIndex(index).width())
+                << index.data().toString().toStdString() << " is cut";
+        }
+        combo->SetDroppedDown(false);
+        QTest::keyClick(Widget(), Qt::Key_Escape);
+        Settle();
+    }
+    // Entries that fit keep the combo's width.
+    for (int c : {kList, kEdit}) Item(c)->ComboItems()->Clear();
+    Item(kList)->ComboItems()->Add(QStringLiteral("A"));
+    OpenWithF2(kList, 9);
+    combo->SetDroppedDown(true);
+    Settle();
+    EXPECT_EQ(combo->ListWidth(), combo->Width());
+    combo->SetDroppedDown(false);
+}
+
+// A click that opens an editable combo meant a place in its text: the caret
+// goes there and typing inserts there. A key typed on the cell opens it with
+// that key replacing the text; F2 opens it with the whole text selected.
+TEST_F(ComboScenario, TheEditableComboTakesTypingWhereTheUserPutIt)
+{
+    Simulate::TPointer pointer;
+    const int col = grid->DisplColIndex(kEdit);
+    const TRect cell = grid->CellRect(col, 5);
+    // Finds the grid point over the gap before character `at` of the open combo's text.
+    auto pointBefore = [&](int at) {
+        QLineEdit* edit = Widget()->lineEdit();
+        for (int x = 0; x < edit->width(); ++x)
+            if (edit->cursorPositionAt(QPoint(x, edit->height() / 2)) == at) {
+                const QPoint p = edit->mapTo(Widget(), QPoint(x + 1, edit->height() / 2));
+                return TPoint{combo->Left() + p.x(), combo->Top() + p.y()};
+            }
+        ADD_FAILURE() << "no place for the caret at " << at;
+        return TPoint{};
+    };
+    struct Case {
+        const char* Name;
+        int At;  // -1: right of the text, in the empty part of the field
+        const char* Stored;
+    };
+    const Case cases[] = {{"right of the text", -1, "quentaxy"}, {"inside the text", 3, "quexynta"},
+                          {"before the text", 0, "xyquenta"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        grid->SetCellEx(kEdit, 5, QStringLiteral("quenta"));
+        TPoint at{cell.Left + 70, (cell.Top + cell.Bottom) / 2};
+        if (c.At >= 0) {
+            OpenWithF2(kEdit, 5);
+            at = pointBefore(c.At);
+            QTest::keyClick(Widget(), Qt::Key_Escape);
+        }
+        grid->GotoCell(grid->DisplColIndex(0), 1);
+        pointer.Click(grid, at, 1000);   // the cell becomes current
+        ASSERT_FALSE(combo->Visible());
+        pointer.Click(grid, at, 1000);   // and this click opens its editor
+        Settle();
+        ASSERT_TRUE(combo->Visible());
+        EXPECT_EQ(combo->SelLength(), 0);
+        Simulate::TypeIntoFocus("xy");
+        Simulate::TypeIntoFocus("\r");
+        Settle();
+        EXPECT_EQ(grid->GetCellEx(kEdit, 5), c.Stored);
+    }
+
+    // A key typed on the current cell opens the editor and replaces the text,
+    // every typed character kept in order.
+    grid->SetCellEx(kEdit, 5, QStringLiteral("quenta"));
+    grid->GotoCell(col, 5);
+    grid->SetFocus();
+    Settle();
+    Simulate::TypeIntoFocus("abc");
+    Settle();
+    ASSERT_TRUE(combo->Visible());
+    EXPECT_EQ(combo->Text(), "abc");
+    Simulate::TypeIntoFocus("\r");
+    Settle();
+    EXPECT_EQ(grid->GetCellEx(kEdit, 5), "abc");
+
+    // F2 offers the whole text for replacing.
+    OpenWithF2(kEdit, 5);
+    EXPECT_EQ(combo->SelLength(), 3);
+    Simulate::TypeIntoFocus("de\r");
+    Settle();
+    EXPECT_EQ(grid->GetCellEx(kEdit, 5), "de");
+}
+
+// A refused text keeps the editor on its cell: Enter leaves the refused text
+// in the combo, all of it selected for typing over, and the cell its old
+// text; the next accepted text is stored and the edit ends.
+TEST_F(ComboScenario, ARefusedComboTextKeepsTheEditorOnItsCellWithTheText)
+{
+    grid->OnCellValidate = [](TObject*, int, int, String& value, bool& valid) { valid = value != "bad"; };
+    for (int c : {kEdit, kList}) {
+        SCOPED_TRACE(c);
+        if (c == kList) Item(kList)->ComboItems()->Add(QStringLiteral("bad"));
+        OpenWithF2(c, 4);
+        const String before = grid->GetCellEx(c, 4);
+        if (c == kEdit) {
+            Simulate::TypeIntoFocus("bad");
+        } else {
+            QTest::keyClick(Widget(), Qt::Key_End);
+        }
+        ASSERT_EQ(combo->Text(), "bad");
+        QTest::keyClick(Widget(), Qt::Key_Return);
+        Settle();
+        EXPECT_TRUE(combo->Visible()) << "the editor stays on the cell";
+        EXPECT_TRUE(combo->Focused()) << "the keys still reach the editor";
+        EXPECT_EQ(combo->Text(), "bad");
+        if (c == kEdit) EXPECT_EQ(combo->SelLength(), 3);
+        EXPECT_EQ(grid->Row(), 4);
+        EXPECT_EQ(grid->Col(), grid->DisplColIndex(c));
+        EXPECT_EQ(grid->GetCellEx(c, 4), before);
+        if (c == kEdit) Simulate::TypeIntoFocus("good");
+        else QTest::keyClick(Widget(), Qt::Key_Home);
+        QTest::keyClick(Widget(), Qt::Key_Return);
+        Settle();
+        EXPECT_FALSE(combo->Visible());
+        EXPECT_EQ(grid->GetCellEx(c, 4), c == kEdit ? "good" : "ONE");
+    }
+}
+
+// One click opens a list editor and the next, on its arrow, its list, also
+// when the two come quickly enough to make a double click and whether the
+// button is let go at once or held. Real-timed presses and releases through
+// the window system, at several gaps and holds, on both styles.
+TEST_F(ComboScenario, TheClickAfterTheOneThatOpenedTheEditorOpensItsListHoweverQuick)
+{
+    Simulate::TPointer pointer;
+    // Short, so that waiting out the quick gaps costs the test little time.
+    struct ShortDoubleClickTime {
+        const int saved = QApplication::doubleClickInterval();
+        ShortDoubleClickTime() { QApplication::setDoubleClickInterval(40); }
+        ~ShortDoubleClickTime() { QApplication::setDoubleClickInterval(saved); }
+    } shortTime;
+    const int interval = QApplication::doubleClickInterval();
+    const int gaps[] = {interval / 10, interval / 4, interval / 2, 2 * interval};
+    const int holds[] = {0, interval / 8};
+    int trial = 0;
+    for (int c : {kList, kEdit})
+        for (int gap : gaps)
+            for (int hold : holds) {
+                SCOPED_TRACE(QStringLiteral("column %1, gap %2 ms, hold %3 ms").arg(c).arg(gap).arg(hold).toStdString());
+                // Rows in view, each trial on another one than the last.
+                const int row = 1 + trial++ % 10;
+                const TRect cell = grid->CellRect(grid->DisplColIndex(c), row);
+                const TPoint arrow{cell.Right - 8, (cell.Top + cell.Bottom) / 2};
+                grid->GotoCell(grid->DisplColIndex(0), row);
+                grid->SetFocus();
+                pointer.Click(grid, arrow, 1000);   // the cell becomes current
+                ASSERT_FALSE(combo->Visible());
+                pointer.Click(grid, arrow, 1000);   // the editor opens under the pointer
+                ASSERT_TRUE(combo->Visible());
+                ASSERT_FALSE(combo->DroppedDown());
+                // Qt's own timers of the list run on the clock: the quick gaps are waited for.
+                if (gap < interval) QTest::qWait(gap);
+                pointer.Press(grid, arrow, gap);
+                if (hold) QTest::qWait(hold);
+                pointer.Release(grid, arrow, hold);
+                Settle();
+                EXPECT_TRUE(combo->DroppedDown()) << "the list did not open";
+                EXPECT_TRUE(combo->Visible());
+                EXPECT_EQ(grid->Row(), row);
+                if (combo->DroppedDown()) QTest::keyClick(Widget()->view(), Qt::Key_Escape);
+                QTest::keyClick(Widget(), Qt::Key_Escape);
+                Settle();
+            }
+}
