@@ -521,6 +521,10 @@ void TDateTimePicker::DropDown()
 {
     if (DroppedDown() || !HandleAllocated()) return;
     CompleteTyping();
+    // A press that drops the calendar never sees its release, which goes to
+    // the calendar: held, the capture would send the next press anywhere to
+    // this picker, which would drop the calendar again.
+    if (MouseCapture()) SetMouseCapture(false);
     if (!FCalendar) {
         FCalendar = std::make_unique<TPickerCalendar>(this);
         QObject::connect(FCalendar.get(), &QCalendarWidget::clicked, FCalendar.get(),
@@ -531,11 +535,15 @@ void TDateTimePicker::DropDown()
     FCalendar->setSelectedDate(DateTimeToQDateTime(FDateTime).date());
     if (FMinDate != 0) FCalendar->setMinimumDate(DateTimeToQDateTime(FMinDate).date());
     if (FMaxDate != 0) FCalendar->setMaximumDate(DateTimeToQDateTime(FMaxDate).date());
-    if (OnDropDown) OnDropDown(this);
-    const QSize size = FCalendar->sizeHint();
     const TPoint origin = ClientToScreen(TPoint{0, Height()});
-    FCalendar->setGeometry(origin.X, origin.Y, size.width(), size.height());
+    FCalendar->setGeometry(origin.X, origin.Y, FCalendar->sizeHint().width(), FCalendar->sizeHint().height());
     FCalendar->show();
+    // The handler sees the calendar it sets up (Calendar() answers it only while it is down);
+    // what it changes may change the size the calendar needs.
+    if (OnDropDown) OnDropDown(this);
+    if (!DroppedDown()) return;
+    const QSize size = FCalendar->sizeHint();
+    FCalendar->setGeometry(origin.X, origin.Y, size.width(), size.height());
     FCalendar->setFocus();
 }
 

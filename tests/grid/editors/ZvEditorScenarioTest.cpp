@@ -410,6 +410,30 @@ TEST_F(EditorScenarios, TheCalendarDropsDownOnF4AndItsChoiceBecomesTheCellsDate)
     EXPECT_EQ(grid->Cells(1, 1), QStringLiteral("21/03/2026"));
 }
 
+// A press on the drop-down button opens the calendar; its release goes to the
+// calendar, and the grid takes the next press after the pick as its own.
+TEST_F(EditorScenarios, APressThatDropsTheCalendarLeavesTheMouseToTheGrid)
+{
+    kind = TEditorType::edDateEdit;
+    grid->SetCells(1, 1, QStringLiteral("10/03/2026"));
+    Press(grid, Qt::Key_F2);
+    auto* picker = Editor<TGridDatePicker>(kind);
+    ASSERT_TRUE(picker && picker->Visible());
+    Simulate::MouseDown(picker, {picker->Width() - 6, picker->Height() / 2});
+    Flush();
+    ASSERT_TRUE(picker->DroppedDown());
+    EXPECT_EQ(GetCaptureControl(), nullptr);
+    picker->Calendar()->setSelectedDate(QDate(2026, 3, 21));
+    picker->CloseUp(true);
+    Press(picker, Qt::Key_Return);
+    EXPECT_EQ(grid->Cells(1, 1), QStringLiteral("21/03/2026"));
+    Simulate::Click(grid, Middle(2, 3));
+    Flush();
+    EXPECT_FALSE(picker->DroppedDown());
+    EXPECT_EQ(grid->Row(), 3);
+    EXPECT_EQ(grid->Col(), 2);
+}
+
 // ---- Date and time ---------------------------------------------------------------------------------------
 TEST_F(EditorScenarios, EscapeInTheDateAndTimeEditorPutsBackTheWholeValue)
 {
@@ -776,7 +800,17 @@ TEST_F(EditorScenarios, DirectDateDropOpensTheCalendarWithTheDateEditor)
         ASSERT_TRUE(picker && picker->Visible());
         EXPECT_EQ(picker->DroppedDown(), c.Drops);
         EXPECT_EQ(dropped, c.Drops ? 1 : 0);
-        if (picker->DroppedDown()) picker->CloseUp(false);
+        if (picker->DroppedDown()) {
+            // The grid's drop-down handler reaches the calendar: no week numbers unless asked for.
+            EXPECT_EQ(picker->Calendar()->verticalHeaderFormat(), QCalendarWidget::NoVerticalHeader);
+            picker->CloseUp(false);
+            picker->SetWeeknumbers(true);
+            Press(picker, Qt::Key_F4);
+            ASSERT_TRUE(picker->DroppedDown());
+            EXPECT_EQ(picker->Calendar()->verticalHeaderFormat(), QCalendarWidget::ISOWeekNumbers);
+            picker->CloseUp(false);
+            picker->SetWeeknumbers(false);
+        }
         Press(picker, Qt::Key_Escape);
         EXPECT_FALSE(picker->Visible());
     }
