@@ -1,6 +1,7 @@
 // Arbitrary bytes through the reader of rich-text cells, as a cell holds
-// them (one character per byte): reading never crashes or loops, its plain
-// text is never longer than the input, the document it fills writes back
+// them (one character per byte): reading never crashes or loops, a document
+// past the reader's bounds is refused without touching what it would fill, its
+// plain text is never longer than the input, the document it fills writes back
 // 7-bit RTF, and that RTF reads again to the same plain text.
 
 #include "platform/RichText.h"
@@ -36,8 +37,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const String plain = RtfPlainText(text);
     if (LooksLikeRtf(text) && plain.size() > text.size()) __builtin_trap();
 
+    // A document past the reader's bounds is refused whole, and leaves the document it would fill alone.
+    String error;
+    if (LooksLikeRtf(text)) ParseRtf(text, &error);
     QTextDocument doc;
-    LoadRtfIntoDocument(text, doc);
+    doc.setPlainText(QStringLiteral("before"));
+    const bool read = LoadRtfIntoDocument(text, doc);
+    if (read != error.isEmpty()) __builtin_trap();
+    if (!read && doc.toPlainText() != QStringLiteral("before")) __builtin_trap();
+    if (!read) doc.clear();
     const String rtf = DocumentToRtf(doc);
     for (QChar c : rtf)
         if (c.unicode() > 0x7F) __builtin_trap();

@@ -473,6 +473,8 @@ public:
     void AddTriStateCheckBoxColumn(int ACol, TCheckBoxState State);
     bool GetCheckBoxState(int ACol, int ARow, TCheckBoxState& State);
     String EditMaskHook(int ACol, int ARow);
+    // The mask a cell edits with, the column's own included: what the grid's editors take over.
+    String CellEditMask(int ACol, int ARow) { return GetEditMask(ACol, ARow); }
     void GridButtonClick(TObject* Sender);
     void RichEditSelectionChanged(TObject* Sender);
     void ShowColumnHeaders();

@@ -218,6 +218,13 @@ bool TZvStringGrid::ShowEditorControl(int ACol, int ARow)
     start.Text = EditTextGetHook(ACol, ARow);
     start.StartChar = d->FStartEditChar;
     editor->BeginCellEdit(this, start);
+    if (!editor->EditorControl()) {
+        // An editor that made no control (a link that creates none) has nothing to
+        // edit with: no edit stays open whose end would store its empty value.
+        d->FInEditMode = false;
+        d->FStartEditChar = QChar();
+        return false;
+    }
     if (editor->IsEditCtrl()) d->FEditCtrl = editor->EditorControl();
     d->FStartEditChar = QChar();
     return true;

@@ -73,6 +73,8 @@ TDateTime TDateTimePicker::Clamped(TDateTime value) const
 
 void TDateTimePicker::SetDateTime(TDateTime value)
 {
+    // A value set from outside replaces whatever was being typed.
+    FTyped = FTypedDigits = 0;
     value = Clamped(value);
     if (value == FDateTime) return;
     FDateTime = value;
@@ -293,9 +295,9 @@ int TDateTimePicker::FieldOfPart(int partIndex) const
 
 void TDateTimePicker::SetPartIndex(int value)
 {
+    CompleteTyping();
     const int count = PartCount();
     value = count == 0 ? 0 : std::clamp(value, 0, count - 1);
-    FTyped = FTypedDigits = 0;
     if (FPart == value) return;
     FPart = value;
     Invalidate();
@@ -332,6 +334,7 @@ void TDateTimePicker::KeyDown(WORD& Key, TShiftState Shift)
 void TDateTimePicker::KeyPress(QChar& Key)
 {
     TCustomControl::KeyPress(Key);
+    FCompletedPart = -1;
     if (Key >= u'0' && Key <= u'9') {
         TypeDigit(Key.digitValue());
         Key = QChar();
@@ -352,6 +355,7 @@ void TDateTimePicker::KeyPress(QChar& Key)
 // A part steps round within its own range; no carry goes into its neighbours.
 void TDateTimePicker::StepPart(int Delta)
 {
+    CompleteTyping();
     int y, mo, d, h, mi, s, ms;
     DecodeDateTime(FDateTime, y, mo, d, h, mi, s, ms);
     auto wrap = [](int v, int lo, int hi) { return lo + ((v - lo) % (hi - lo + 1) + (hi - lo + 1)) % (hi - lo + 1); };
@@ -371,50 +375,80 @@ void TDateTimePicker::StepPart(int Delta)
     UserValue(ComposeDateTime(EncodeDate(y, mo, d), EncodeTime(h, mi, s, ms)));
 }
 
-// Digits gather in the current part: a second digit joins the first while the
-// number still fits the part, otherwise it starts the part afresh.
+bool TDateTimePicker::DigitRange(int& Lo, int& Hi, int& Width) const
+{
+    int y, mo, d;
+    DecodeDate(FDateTime, y, mo, d);
+    Width = 2;
+    switch (FieldOfPart(FPart)) {
+    case TPart::Day: Lo = 1, Hi = DaysInAMonth(y, mo); return true;
+    case TPart::Month: Lo = 1, Hi = 12; return true;
+    case TPart::Hour24: Lo = 0, Hi = 23; return true;
+    case TPart::Hour12: Lo = 1, Hi = 12; return true;
+    case TPart::Minute:
+    case TPart::Second: Lo = 0, Hi = 59; return true;
+    case TPart::Year: {
+        int n = 0;
+        for (const TPart& p : Parts())
+            if (p.Field != TPart::Literal && p.Field != TPart::DayName && n++ == FPart) Width = p.Token.size() <= 2 ? 2 : 4;
+        Lo = 1, Hi = Width == 2 ? 99 : 9999;
+        return true;
+    }
+    default: return false;
+    }
+}
+
+// Digits gather in the current part until it is full or no further digit
+// could fit; only then does the value take them. A digit that would carry the
+// number past the part's range starts the part afresh.
 void TDateTimePicker::TypeDigit(int Digit)
 {
+    int lo = 0, hi = 0, width = 2;
+    if (!DigitRange(lo, hi, width)) return;
+    const int joined = FTyped * 10 + Digit;
+    if (FTypedDigits > 0 && joined <= hi) {
+        FTyped = joined;
+        ++FTypedDigits;
+    } else {
+        FTyped = Digit;
+        FTypedDigits = 1;
+    }
+    const bool full = FTypedDigits >= width || FTyped * 10 > hi;
+    if (!full) {
+        Invalidate();
+        return;
+    }
+    const int part = FPart;
+    CompleteTyping();
+    FCompletedPart = part;
+}
+
+void TDateTimePicker::CompleteTyping()
+{
+    if (FTypedDigits == 0) return;
+    int lo = 0, hi = 0, width = 2;
+    const int typed = FTyped, digits = FTypedDigits;
+    FTyped = FTypedDigits = 0;
+    if (!DigitRange(lo, hi, width)) return;
     int y, mo, d, h, mi, s, ms;
     DecodeDateTime(FDateTime, y, mo, d, h, mi, s, ms);
-    const int field = FieldOfPart(FPart);
-    auto gather = [&](int lo, int hi, int maxDigits) {
-        const int joined = FTyped * 10 + Digit;
-        if (FTypedDigits > 0 && FTypedDigits < maxDigits && joined <= hi) {
-            FTyped = joined;
-            ++FTypedDigits;
-        } else {
-            FTyped = Digit;
-            FTypedDigits = 1;
-        }
-        const int value = FTyped;
-        if (FTypedDigits >= maxDigits) FTyped = FTypedDigits = 0;
-        return value < lo ? -1 : value;
-    };
-    int v = -1;
-    switch (field) {
-    case TPart::Day: if ((v = gather(1, DaysInAMonth(y, mo), 2)) >= 0) d = v; break;
-    case TPart::Month: if ((v = gather(1, 12, 2)) >= 0) mo = v; break;
-    case TPart::Hour24: if ((v = gather(0, 23, 2)) >= 0) h = v; break;
-    case TPart::Hour12: if ((v = gather(1, 12, 2)) >= 0) h = (v % 12) + (h >= 12 ? 12 : 0); break;
-    case TPart::Minute: if ((v = gather(0, 59, 2)) >= 0) mi = v; break;
-    case TPart::Second: if ((v = gather(0, 59, 2)) >= 0) s = v; break;
-    case TPart::Year: {
-        const int digits = FTypedDigits + 1;
-        const int typed = (FTypedDigits > 0 && FTypedDigits < 4 ? FTyped * 10 : 0) + Digit;
-        FTypedDigits = FTypedDigits > 0 && FTypedDigits < 4 ? digits : 1;
-        FTyped = typed;
-        if (FTypedDigits <= 2) y = ExpandTwoDigitYear(FTyped, y, FormatSettings().TwoDigitYearCenturyWindow);
-        else if (FTypedDigits == 4 && FTyped >= 1) y = FTyped;
-        if (FTypedDigits >= 4) FTyped = FTypedDigits = 0;
-        v = 0;
+    const int v = std::clamp(typed, lo, hi);
+    switch (FieldOfPart(FPart)) {
+    case TPart::Day: d = v; break;
+    case TPart::Month: mo = v; break;
+    case TPart::Hour24: h = v; break;
+    case TPart::Hour12: h = (v % 12) + (h >= 12 ? 12 : 0); break;
+    case TPart::Minute: mi = v; break;
+    case TPart::Second: s = v; break;
+    case TPart::Year:
+        // Two digits name a year near today's; more digits name the year itself.
+        y = digits <= 2 ? ExpandTwoDigitYear(typed, y, FormatSettings().TwoDigitYearCenturyWindow) : v;
         break;
-    }
     default: return;
     }
-    if (v < 0) return;
     d = std::min(d, DaysInAMonth(y, mo));
     UserValue(ComposeDateTime(EncodeDate(y, mo, d), EncodeTime(h, mi, s, ms)));
+    Invalidate();
 }
 
 // ---- Mouse and focus -----------------------------------------------------------------------------
@@ -473,7 +507,7 @@ void TDateTimePicker::DoEnter()
 
 void TDateTimePicker::DoExit()
 {
-    FTyped = FTypedDigits = 0;
+    CompleteTyping();
     TCustomControl::DoExit();
     Invalidate();
 }
@@ -486,6 +520,11 @@ QCalendarWidget* TDateTimePicker::Calendar() const { return DroppedDown() ? FCal
 void TDateTimePicker::DropDown()
 {
     if (DroppedDown() || !HandleAllocated()) return;
+    CompleteTyping();
+    // A press that drops the calendar never sees its release, which goes to
+    // the calendar: held, the capture would send the next press anywhere to
+    // this picker, which would drop the calendar again.
+    if (MouseCapture()) SetMouseCapture(false);
     if (!FCalendar) {
         FCalendar = std::make_unique<TPickerCalendar>(this);
         QObject::connect(FCalendar.get(), &QCalendarWidget::clicked, FCalendar.get(),
@@ -496,11 +535,15 @@ void TDateTimePicker::DropDown()
     FCalendar->setSelectedDate(DateTimeToQDateTime(FDateTime).date());
     if (FMinDate != 0) FCalendar->setMinimumDate(DateTimeToQDateTime(FMinDate).date());
     if (FMaxDate != 0) FCalendar->setMaximumDate(DateTimeToQDateTime(FMaxDate).date());
-    if (OnDropDown) OnDropDown(this);
-    const QSize size = FCalendar->sizeHint();
     const TPoint origin = ClientToScreen(TPoint{0, Height()});
-    FCalendar->setGeometry(origin.X, origin.Y, size.width(), size.height());
+    FCalendar->setGeometry(origin.X, origin.Y, FCalendar->sizeHint().width(), FCalendar->sizeHint().height());
     FCalendar->show();
+    // The handler sees the calendar it sets up (Calendar() answers it only while it is down);
+    // what it changes may change the size the calendar needs.
+    if (OnDropDown) OnDropDown(this);
+    if (!DroppedDown()) return;
+    const QSize size = FCalendar->sizeHint();
+    FCalendar->setGeometry(origin.X, origin.Y, size.width(), size.height());
     FCalendar->setFocus();
 }
 
@@ -536,9 +579,12 @@ void TDateTimePicker::PaintPlatform()
     const int y = (ClientHeight() - c->TextHeight(QStringLiteral("0"))) / 2;
     int index = 0;
     for (const TPart& p : Parts()) {
-        const String text = FormatValue(p.Field == TPart::Literal ? u'\'' + p.Token + u'\'' : p.Token, FDateTime);
         const bool editable = p.Field != TPart::Literal && p.Field != TPart::DayName;
         const bool current = editable && index == FPart && Focused() && !DroppedDown();
+        // The part being typed shows the digits gathered so far.
+        const String text = current && FTypedDigits > 0
+                                ? QString::number(FTyped)
+                                : FormatValue(p.Field == TPart::Literal ? u'\'' + p.Token + u'\'' : p.Token, FDateTime);
         c->Brush()->SetColor(current ? clHighlight : (Enabled() ? Color() : clBtnFace));
         c->Font()->SetColor(current ? clHighlightText : (Enabled() && FChecked ? Font()->Color() : clGrayText));
         c->TextOut(x, y, text);

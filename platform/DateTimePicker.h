@@ -3,8 +3,11 @@
 // (day, month, year, hours, ...) with a drop-down month calendar. One part is
 // current; digits typed go into it, Up and Down step it, Left and Right move
 // to the neighbouring part, F4 and Alt+Down drop the calendar down. Digits
-// never move to the next part by themselves: a descendant that wants that
-// posts a Right-arrow key-down after the digit.
+// gather in the current part and reach the value only when the part is
+// complete (its full width typed, or no further digit could fit) or left, so
+// "2" then "5" in a day is the 25th, not the 2nd and then the 5th. Digits never
+// move to the next part by themselves: a descendant that wants that posts a
+// Right-arrow key-down after a digit that completed a part (CompletedPart).
 //
 // Format uses the picker's letters (d dd ddd dddd M MM MMM MMMM yy yyyy h hh
 // H HH m mm s ss t tt, text in single quotes); an empty Format shows the
@@ -62,6 +65,12 @@ public:
     int PartIndex() const { return FPart; }
     void SetPartIndex(int value);
     int PartCount() const;
+    // The part the last typed digit completed, -1 when it completed none.
+    int CompletedPart() const { return FCompletedPart; }
+    // Puts the digits gathered in the current part into the value, as leaving the part does.
+    void CompleteTyping();
+    // Whether digits are gathered in the current part that the value does not hold yet.
+    bool Typing() const { return FTypedDigits > 0; }
 
     // ---- The calendar ----
     bool DroppedDown() const;
@@ -101,6 +110,8 @@ private:
     int FieldOfPart(int partIndex) const;
     void StepPart(int Delta);
     void TypeDigit(int Digit);
+    // The range and width of the current part's numbers; false for a part that takes no digits.
+    bool DigitRange(int& Lo, int& Hi, int& Width) const;
     void UserValue(TDateTime value);
     TDateTime Clamped(TDateTime value) const;
 
@@ -116,5 +127,6 @@ private:
     // The digits typed into the current part since it became current.
     int FTyped = 0;
     int FTypedDigits = 0;
+    int FCompletedPart = -1;
     std::unique_ptr<QCalendarWidget> FCalendar;
 };

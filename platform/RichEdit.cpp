@@ -60,7 +60,12 @@ void TRichEdit::CreateWnd()
 
 void TRichEdit::ShowState()
 {
-    FDocument->setDocumentMargin(FMargin);
+    // The margin is a format of the document's frame: setting it must not count as the user's change.
+    if (FDocument->documentMargin() != FMargin) {
+        const bool modified = FDocument->isModified();
+        FDocument->setDocumentMargin(FMargin);
+        FDocument->setModified(modified);
+    }
     if (!FEdit) return;
     FEdit->setReadOnly(FReadOnly);
     FEdit->setLineWrapMode(FWordWrap ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
@@ -93,12 +98,21 @@ void TRichEdit::WMGetDlgCode(TWMGetDlgCode& Message)
 void TRichEdit::LoadFromStream(QIODevice& Stream)
 {
     const QByteArray bytes = Stream.readAll();
-    if (FPlainText) {
-        FDocument->setPlainText(DecodeText(bytes));
-        return;
-    }
-    LoadRtfIntoDocument(QString::fromLatin1(bytes), *FDocument);
+    if (FPlainText) LoadDocument(DecodeText(bytes), false);
+    else LoadDocument(QString::fromLatin1(bytes), true);
 }
+
+void TRichEdit::LoadFromText(const String& Text) { LoadDocument(Text, !FPlainText); }
+
+void TRichEdit::LoadDocument(const String& Text, bool Rtf)
+{
+    FLoadError.clear();
+    if (!Rtf) FDocument->setPlainText(Text);
+    else if (!LoadRtfIntoDocument(Text, *FDocument, &FLoadError)) FDocument->clear();
+    FDocument->setModified(false);
+}
+
+bool TRichEdit::Modified() const { return FDocument->isModified(); }
 
 void TRichEdit::SaveToStream(QIODevice& Stream, bool Unicode) const
 {
@@ -119,7 +133,61 @@ void TRichEdit::SetTextValue(const String& value)
     FDocument->setPlainText(value);
 }
 
-void TRichEdit::Clear() { FDocument->clear(); }
+void TRichEdit::Clear()
+{
+    FDocument->clear();
+    FDocument->setModified(false);
+}
+
+// ---- Format keys --------------------------------------------------------------------------------
+void TRichEdit::KeyDown(WORD& Key, TShiftState Shift)
+{
+    TWinControl::KeyDown(Key, Shift);
+    if (!Shift.Contains(ssCtrl) || Shift.Contains(ssAlt) || FReadOnly || FPlainText) return;
+    switch (Key) {
+    case 'B':
+    case 'I':
+    case 'U':
+    case 'L':
+    case 'E':
+    case 'R':
+    case 'J':
+        if (Shift.Contains(ssShift)) return;
+        break;
+    case VK_OEM_PLUS: break;
+    default: return;
+    }
+    ToggleSelFormat(Key, Shift.Contains(ssShift));
+    Key = 0;
+}
+
+void TRichEdit::ToggleSelFormat(WORD Key, bool Shift)
+{
+    HandleNeeded();
+    if (!FEdit) return;
+    if (Key == 'L' || Key == 'E' || Key == 'R' || Key == 'J') {
+        const Qt::Alignment a = Key == 'L' ? Qt::AlignLeft : Key == 'E' ? Qt::AlignHCenter : Key == 'R' ? Qt::AlignRight
+                                                                                                       : Qt::AlignJustify;
+        FEdit->setAlignment(a);
+        return;
+    }
+    const QTextCharFormat current = SelFormat();
+    QTextCharFormat f;
+    switch (Key) {
+    case 'B': f.setFontWeight(current.fontWeight() >= QFont::DemiBold ? QFont::Normal : QFont::Bold); break;
+    case 'I': f.setFontItalic(!current.fontItalic()); break;
+    case 'U': f.setFontUnderline(!current.fontUnderline()); break;
+    default: {
+        // Ctrl+= subscript, with Shift superscript; again takes the text back to the baseline.
+        const auto wanted = Shift ? QTextCharFormat::AlignSuperScript : QTextCharFormat::AlignSubScript;
+        const bool off = current.verticalAlignment() == wanted;
+        f.setVerticalAlignment(off ? QTextCharFormat::AlignNormal : wanted);
+        f.setProperty(RichTextOffsetProperty, 0);
+        break;
+    }
+    }
+    MergeSelFormat(f);
+}
 
 void TRichEdit::Change()
 {

@@ -30,7 +30,14 @@ public:
     QTextDocument* Document() const { return FDocument.get(); }
 
     // ---- Lines as a stream ----
+    // A document the reader refuses (past its bounds) leaves the edit empty and
+    // says why in LastLoadError; any load clears the modified flag.
     void LoadFromStream(QIODevice& Stream);
+    // The same from text: RTF, or any other text as it is (no byte of it lost).
+    void LoadFromText(const String& Text);
+    const String& LastLoadError() const { return FLoadError; }
+    // Whether the user changed the content (text or formats) since it was last loaded or cleared.
+    bool Modified() const;
     // RTF in rich mode; in plain-text mode the text, as UTF-16 when Unicode
     // (without it, one byte per character of the 8-bit page).
     void SaveToStream(QIODevice& Stream, bool Unicode = false) const;
@@ -79,6 +86,11 @@ protected:
     void SetTextValue(const String& value) override;
     void ApplyWidgetPalette() override;
     void WMGetDlgCode(TWMGetDlgCode& Message) override;
+    // The format keys: Ctrl+B, Ctrl+I, Ctrl+U switch bold, italic and
+    // underline; Ctrl+L, Ctrl+E, Ctrl+R, Ctrl+J align the paragraph left,
+    // centred, right and justified; Ctrl+= and Ctrl+Shift+= switch sub- and
+    // superscript.
+    void KeyDown(WORD& Key, TShiftState Shift) override;
     virtual void Change();
     virtual void SelectionChange();
     // The content's size changed; the base fires OnResizeRequest.
@@ -86,6 +98,8 @@ protected:
 
 private:
     void ShowState();
+    void LoadDocument(const String& Text, bool Rtf);
+    void ToggleSelFormat(WORD Key, bool Shift);
 
     std::unique_ptr<QTextDocument> FDocument;
     QPointer<QTextEdit> FEdit;
@@ -97,4 +111,5 @@ private:
     bool FClickThrough = false;
     TBorderStyle FBorderStyle = TBorderStyle::bsSingle;
     int FMargin = 0;
+    String FLoadError;
 };

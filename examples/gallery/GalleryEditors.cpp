@@ -3,11 +3,14 @@
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridOptions.h"
 #include "grid/editors/ZvDateTimePicker.h"
+#include "grid/editors/ZvEditBtn.h"
+
+#include <iterator>
 
 TGalleryEditorsForm::TGalleryEditorsForm(TComponent* AOwner) : TForm(AOwner)
 {
     SetCaption(QStringLiteral("Cell editors"));
-    SetBounds(60, 60, 760, 300);
+    SetBounds(60, 60, 1000, 300);
     struct {
         const char* Header;
         TEditorType Kind;
@@ -22,11 +25,19 @@ TGalleryEditorsForm::TGalleryEditorsForm(TComponent* AOwner) : TForm(AOwner)
         {"Date and time", TEditorType::edDateTimeEdit, "", 200},
         {"Edit button", TEditorType::edEditBtn, "Quenta", 100},
         {"Button", TEditorType::edButton, "Run", 70},
+        {"Time spin", TEditorType::edTimeSpinEdit, "09:15", 80},
+        {"Date spin", TEditorType::edDateSpinEdit, "", 100},
+        {"Up-down date", TEditorType::edDateEditUpDown, "", 110},
+        {"Unit", TEditorType::edUnitEditBtn, "12mV", 80},
+        {"Numeric", TEditorType::edNumericEditBtn, "17", 70},
+        {"Float", TEditorType::edFloatEditBtn, "2.5", 70},
+        {"Mask", TEditorType::edMaskEditBtn, "AB-12", 80},
     };
+    constexpr int count = int(std::size(columns));
     Grid = new TZvStringGrid(this);
     Grid->SetParent(this);
-    Grid->SetBounds(8, 8, 744, 180);
-    Grid->SetColCount(8);
+    Grid->SetBounds(8, 8, 984, 180);
+    Grid->SetColCount(count);
     Grid->SetRowCount(5);
     Grid->SetDefaultRowHeight(24);
     Grid->SetOptions(Grid->Options() + goEditing + goTabs);
@@ -35,19 +46,32 @@ TGalleryEditorsForm::TGalleryEditorsForm(TComponent* AOwner) : TForm(AOwner)
     Grid->SetOptions(Grid->Options() + goRangeSelect + goColSizing);
     Grid->MouseActions()->SetColSelect(true);
     const String today = DateToStr(Date());
-    for (int c = 0; c < 8; ++c) {
+    for (int c = 0; c < count; ++c) {
         Grid->SetColWidths(c, columns[c].Width);
         Grid->SetCells(c, 0, QString::fromLatin1(columns[c].Header));
         for (int r = 1; r < 5; ++r) {
             String text = QString::fromLatin1(columns[c].Text);
-            if (columns[c].Kind == TEditorType::edDateEdit) text = today;
+            if (columns[c].Kind == TEditorType::edDateEdit || columns[c].Kind == TEditorType::edDateSpinEdit ||
+                columns[c].Kind == TEditorType::edDateEditUpDown)
+                text = today;
             if (columns[c].Kind == TEditorType::edTimeEdit) text = TimeToStr(EncodeTime(9, 15, 0, 0));
             if (columns[c].Kind == TEditorType::edDateTimeEdit) text = today + QStringLiteral(" 09:15");
             Grid->SetCells(c, r, text);
         }
     }
     Grid->OnGetEditorType = [columns](TObject*, int c, int, TEditorType& e) {
-        if (c > 0 && c < 8) e = columns[c].Kind;
+        if (c > 0 && c < count) e = columns[c].Kind;
+    };
+    // The date editor opens with its calendar down; the mask column takes two letters and two digits.
+    Grid->MouseActions()->SetDirectDateDrop(true);
+    Grid->OnGetEditMask = [](TObject*, int c, int, String& mask) {
+        if (c == count - 1) mask = QStringLiteral(">LL-00;1;_");
+    };
+    Grid->OnGetEditorProp = [this](TObject*, int, int, TObject*) {
+        if (TGridUnitEditBtn* unit = Grid->UnitEditBtnEditor(); unit && unit->Units()->Count() == 0) {
+            unit->Units()->Add(QStringLiteral("mV"));
+            unit->Units()->Add(QStringLiteral("V"));
+        }
     };
 
     Picker = new TZvDateTimePicker(this);

@@ -1,7 +1,7 @@
 #pragma once
 // The gallery's window of the grid's cell editors no product window opens:
-// a grid whose columns edit with the spin, date, time, date-and-time,
-// edit-button and button editors, and a date-and-time picker with its label.
+// a grid whose columns edit with every spin, date, time, date-and-time,
+// edit-button and button editor kind, and a date-and-time picker with its label.
 
 #include "platform/Forms.h"
 

@@ -3,6 +3,8 @@
 #include "platform/FrameControls.h"
 #include "platform/Themes.h"
 
+#include <QWidget>
+
 #include <cmath>
 
 UINT DTPShiftFocusMessage()
@@ -205,10 +207,8 @@ void TCustomDateTimePicker::PostNextPart() { PostMessage(this, WM_KEYDOWN, VK_RI
 
 void TCustomDateTimePicker::AutoTabAdvance()
 {
-    if (Kind() != TDateTimeKind::dtkTime) return;
-    int h, m, s, ms;
-    DecodeTime(TDateTimePicker::DateTime(), h, m, s, ms);
-    if (h != Fh || m != Fm || s != Fs) PostNextPart();
+    // A completed part moves on, also one typed to the value it held.
+    if (Kind() == TDateTimeKind::dtkTime && CompletedPart() >= 0) PostNextPart();
 }
 
 // ---- Label placement -----------------------------------------------------------------------------
@@ -237,6 +237,43 @@ TPoint PickerLabelPlace(TPickerLabelPosition Position, const TRect& Control, int
 }
 
 // ---- TZvDateTimePicker ----------------------------------------------------------------------------
+namespace {
+
+// The time part inside a date-and-time picker claims the keys its picker
+// claims (Tab for a grid editor), so that they reach the picker's own key
+// handling instead of moving the focus away, and tells the picker when the
+// focus leaves it.
+class TEmbeddedTimePart : public TCustomDateTimePicker {
+public:
+    explicit TEmbeddedTimePart(TZvDateTimePicker* AOwner) : TCustomDateTimePicker(AOwner), FPicker(AOwner) {}
+
+protected:
+    void WMGetDlgCode(TWMGetDlgCode& Message) override
+    {
+        TCustomDateTimePicker::WMGetDlgCode(Message);
+        Message.Result |= FPicker->Perform(WM_GETDLGCODE) & DLGC_WANTTAB;
+    }
+    void WMKillFocus(TWMKillFocus& Message) override
+    {
+        TCustomDateTimePicker::WMKillFocus(Message);
+        FPicker->TimePartFocusLost(reinterpret_cast<QWidget*>(Message.FocusedWnd));
+    }
+
+private:
+    TZvDateTimePicker* FPicker;
+};
+
+} // namespace
+
+bool TZvDateTimePicker::OwnsWidget(const QWidget* Widget) const
+{
+    if (!Widget || !HandleAllocated()) return false;
+    const QWidget* own = const_cast<TZvDateTimePicker*>(this)->Handle();
+    for (const QWidget* w = Widget; w; w = w->parentWidget())
+        if (w == own) return true;
+    return false;
+}
+
 TZvDateTimePicker::TZvDateTimePicker(TComponent* AOwner)
     : TCustomDateTimePicker(AOwner), FLabelFont(std::make_unique<TFont>())
 {
@@ -263,7 +300,7 @@ void TZvDateTimePicker::Notification(TComponent* AComponent, TOperation Operatio
 void TZvDateTimePicker::MakeTimePicker()
 {
     if (FTimePicker || FKind != TZvDateTimeKind::dkDateTime) return;
-    FTimePicker = new TCustomDateTimePicker(this);
+    FTimePicker = new TEmbeddedTimePart(this);
     FTimePicker->SetParent(this);
     FTimePicker->SetBounds(0, 0, 90, 17);
     FTimePicker->SetVisible(false);
@@ -372,21 +409,11 @@ void TZvDateTimePicker::AutoTabAdvance()
         TCustomDateTimePicker::AutoTabAdvance();
         return;
     }
-    int y, mo, d;
-    DecodeDate(TDateTimePicker::DateTime(), y, mo, d);
-    const bool dayChanged = d != Fd, monthChanged = mo != Fmo, yearChanged = y != Fy;
-    auto toTimePart = [this] {
-        if (FTimePicker && FTimePicker->CanFocus()) FTimePicker->SetFocus();
-    };
-    if (!Format().isEmpty()) {
-        const QChar c = Format().back().toLower();
-        if ((dayChanged && c == u'd') || (monthChanged && c == u'm') || (yearChanged && c == u'y')) toTimePart();
-        else if (dayChanged || monthChanged || yearChanged) PostNextPart();
-    } else if (dayChanged || monthChanged) {
-        PostNextPart();
-    } else if (yearChanged) {
-        toTimePart();
-    }
+    // The date's last part completed goes on into the time part; any other completed part to the next.
+    const int completed = CompletedPart();
+    if (completed < 0) return;
+    if (completed < PartCount() - 1) PostNextPart();
+    else if (FTimePicker && FTimePicker->CanFocus()) FTimePicker->SetFocus();
 }
 
 void TZvDateTimePicker::LayoutTimePicker()

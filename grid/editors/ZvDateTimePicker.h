@@ -152,6 +152,11 @@ public:
     void AutoTabAdvance() override;
     // The embedded time part; only for dkDateTime.
     TCustomDateTimePicker* TimePicker() const { return FTimePicker; }
+    // The time part lost the focus to the window Next (the focus leaving the
+    // picker as a whole, or going back to its date part).
+    virtual void TimePartFocusLost(QWidget* Next) { (void)Next; }
+    // Whether the widget is this picker's, its time part's included.
+    bool OwnsWidget(const QWidget* Widget) const;
     static int GetVersionNr() { return 0x01020000; }
 
     // ---- The label ----

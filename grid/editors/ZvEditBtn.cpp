@@ -166,7 +166,7 @@ void TAsgEditButton::ButtonReleased()
 }
 
 // ---- TAsgEditBtn ----------------------------------------------------------------------------
-TAsgEditBtn::TAsgEditBtn(TComponent* AOwner) : TEdit(AOwner)
+TAsgEditBtn::TAsgEditBtn(TComponent* AOwner) : TCustomMaskEdit(AOwner)
 {
     FControlStyle.Exclude(csSetCaption);
     FButton = new TAsgEditButton(this);
@@ -209,7 +209,7 @@ void TAsgEditBtn::SetBorderStyle(TBorderStyle value)
 
 void TAsgEditBtn::CreateWnd()
 {
-    TEdit::CreateWnd();
+    TCustomMaskEdit::CreateWnd();
     SetAlignment(FRightAlign ? TAlignment::taRightJustify : TAlignment::taLeftJustify);
     SetEditRect();
 }
@@ -235,7 +235,7 @@ int TAsgEditBtn::MinHeight()
 
 void TAsgEditBtn::WMSize(TWMSize& Message)
 {
-    TEdit::WMSize(Message);
+    TCustomMaskEdit::WMSize(Message);
     const int minHeight = MinHeight();
     if (Height() < minHeight) {
         SetBounds(Left(), Top(), Width(), minHeight);
@@ -249,7 +249,7 @@ void TAsgEditBtn::WMSize(TWMSize& Message)
 
 void TAsgEditBtn::KeyDown(WORD& Key, TShiftState Shift)
 {
-    TEdit::KeyDown(Key, Shift);
+    TCustomMaskEdit::KeyDown(Key, Shift);
     if (Key == VK_F4 && !Shift.Contains(ssCtrl) && !Shift.Contains(ssAlt) && GetKeyState(VK_RMENU) >= 0)
         EditButtonClick(this);
 }
@@ -257,19 +257,19 @@ void TAsgEditBtn::KeyDown(WORD& Key, TShiftState Shift)
 void TAsgEditBtn::WMChar(TWMKey& Message)
 {
     if (!FEditorEnabled) return;
-    TEdit::WMChar(Message);
+    TCustomMaskEdit::WMChar(Message);
 }
 
 void TAsgEditBtn::WndProc(TMessage& Message)
 {
     if ((Message.Msg == WM_CUT || Message.Msg == WM_PASTE) && (!FEditorEnabled || ReadOnly())) return;
-    TEdit::WndProc(Message);
+    TCustomMaskEdit::WndProc(Message);
 }
 
 void TAsgEditBtn::CMEnter(TMessage& Message)
 {
     if (AutoSelect() && GetKeyState(VK_LBUTTON) >= 0) SelectAll();
-    TEdit::CMEnter(Message);
+    TCustomMaskEdit::CMEnter(Message);
 }
 
 // ---- TAsgUnitEditBtn ------------------------------------------------------------------------
@@ -370,6 +370,9 @@ void BeginEditBtn(TAsgEditBtn* Edit, TZvStringGrid* Grid, const TZvCellEditStart
 {
     TZvCellEditor::PlaceOverCell(Edit, Start.Cell);
     Edit->SetMaxLength(Grid->MaxEditLength());
+    // The one editor serves every kind: a mask left from a masked cell must not shape the next.
+    Edit->SetEditMask(Grid->CurrentEditor() == TEditorType::edMaskEditBtn ? Grid->CellEditMask(Start.Col, Start.Row)
+                                                                         : String());
     Edit->SetText(Start.Text);
     if (AskUnits) {
         // The unit of the edit before must not stay: an unchanged "12mV" would come back as "12mVV".
@@ -641,6 +644,13 @@ void TGridEditBtn::Complete()
         SetSelLength(int(tail.size()));
         return;
     }
+}
+
+void TGridEditBtn::Change()
+{
+    TAsgEditBtn::Change();
+    // Loading the cell's text while the editor opens is no change of the user's.
+    if (Visible() && FGrid && FGrid->OnEditChange) FGrid->OnEditChange(FGrid, FGrid->Col(), FGrid->Row(), Text());
 }
 
 void TGridEditBtn::DblClick()

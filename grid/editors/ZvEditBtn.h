@@ -4,6 +4,7 @@
 
 #include "grid/editors/ZvCellEditor.h"
 #include "grid/support/ZvGridTypes.h"
+#include "platform/MaskEdit.h"
 #include "platform/Menus.h"
 #include "platform/StdCtrls.h"
 
@@ -77,7 +78,7 @@ private:
 };
 
 // ---- The edit with a button --------------------------------------------------------------
-class TAsgEditBtn : public TEdit {
+class TAsgEditBtn : public TCustomMaskEdit {
 public:
     explicit TAsgEditBtn(TComponent* AOwner);
 
@@ -206,6 +207,7 @@ protected:
     void KeyUp(WORD& Key, TShiftState Shift) override;
     void WMGetDlgCode(TWMGetDlgCode& Message) override;
     void DblClick() override;
+    void Change() override;
 
 private:
     void Paste();

@@ -262,9 +262,21 @@ public:
             form->Show();
             form->SetBounds(at.X, at.Y, FLink->PopupWidth(), FLink->PopupHeight());
             FLink->CreateEditor(form);
+            if (!FLink->GetEditControl()) {
+                // Nothing to edit with: the pop-up goes again and the grid opens nothing. The link
+                // lets go of the grid first, so that its window's deactivation stores nothing.
+                FLink->SetGrid(nullptr);
+                form->Hide();
+                FLink = nullptr;
+                return;
+            }
             FLink->SetRect(Rect(0, 0, FLink->PopupWidth(), FLink->PopupHeight()));
         } else {
             FLink->CreateEditor(Grid);
+            if (!FLink->GetEditControl()) {
+                FLink = nullptr;
+                return;
+            }
             FLink->SetRect(Start.Cell);
         }
         FLink->SetVisible(true);

@@ -69,6 +69,12 @@ void TGridButton::KeyDown(WORD& Key, TShiftState Shift)
     TButton::KeyDown(Key, Shift);
 }
 
+void TGridButton::DoExit()
+{
+    if (Visible() && FGrid) FGrid->HideInplaceEdit();
+    TButton::DoExit();
+}
+
 void TGridButton::WMGetDlgCode(TWMGetDlgCode& Message)
 {
     TButton::WMGetDlgCode(Message);

@@ -25,6 +25,8 @@ protected:
     // The arrows leave the button to the grid, which moves on; Escape puts the cell back.
     void KeyDown(WORD& Key, TShiftState Shift) override;
     void WMGetDlgCode(TWMGetDlgCode& Message) override;
+    // The focus going elsewhere ends the edit: the button holds nothing to store.
+    void DoExit() override;
 
 private:
     void TakeEllipsText();

@@ -67,9 +67,16 @@ void TGridDatePicker::BeginCellEdit(TZvStringGrid* Grid, const TZvCellEditStart&
         SetDateTime(isDate ? value : Now());
     }
     OpenPicker(Grid, this, Start);
+    // The calendar comes down at once, as F4 brings it.
+    if (kind == TEditorType::edDateEdit && Grid->MouseActions()->DirectDateDrop())
+        SendMessage(this, WM_KEYDOWN, VK_F4, 0);
 }
 
-String TGridDatePicker::EditorText() { return Kind() == TDateTimeKind::dtkTime || Checked() ? Text() : String(); }
+String TGridDatePicker::EditorText()
+{
+    CompleteTyping();
+    return Kind() == TDateTimeKind::dtkTime || Checked() ? Text() : String();
+}
 
 void TGridDatePicker::Change()
 {
@@ -108,20 +115,13 @@ void TGridDatePicker::WndProc(TMessage& Message)
 
 void TGridDatePicker::AutoTabAdvance()
 {
-    int y, mo, d, h, mi, s, ms;
-    DecodeDateTime(DateTime(), y, mo, d, h, mi, s, ms);
-    bool next = false;
-    if (Kind() == TDateTimeKind::dtkTime) {
-        next = h != Fth || mi != Ftm || s != Fts;
-    } else if (!Format().isEmpty()) {
-        // The format's last part completed is the end of the date: nothing follows it.
-        const QChar c = Format().back().toLower();
-        const bool last = (d != Fd && c == u'd') || (mo != Fm && c == u'm') || (y != Fy && c == u'y');
-        next = !last && (d != Fd || mo != Fm || y != Fy);
-    } else {
-        next = d != Fd || mo != Fm;
-    }
-    if (next) PostMessage(this, WM_KEYDOWN, VK_RIGHT, 0);
+    // A part moves on once it is complete, whether or not its value changed
+    // (typing the day it already holds moves on too); the last part of a
+    // date is its end, and nothing follows it.
+    const int completed = CompletedPart();
+    if (completed < 0) return;
+    if (Kind() != TDateTimeKind::dtkTime && completed >= PartCount() - 1) return;
+    PostMessage(this, WM_KEYDOWN, VK_RIGHT, 0);
 }
 
 void TGridDatePicker::WMGetDlgCode(TWMGetDlgCode& Message)
@@ -133,6 +133,7 @@ void TGridDatePicker::WMGetDlgCode(TWMGetDlgCode& Message)
 
 bool TGridDatePicker::Commit()
 {
+    CompleteTyping();
     const String text = Text();
     FGrid->SetCurrentCell(text);
     return FGrid->ValidateCell(text);
@@ -214,11 +215,15 @@ void TGridDateTimePicker::BeginCellEdit(TZvStringGrid* Grid, const TZvCellEditSt
     if (Start.Text.trimmed().isEmpty() || !TryStrToDateTime(Start.Text, value)) value = Now();
     SetDateTime(value);
     FOriginalDateTime = DateTime();
+    // The time part opens on its hours too, wherever the last edit left it.
+    if (TimePicker()) TimePicker()->SetPartIndex(0);
     OpenPicker(Grid, this, Start);
 }
 
 String TGridDateTimePicker::EditorText()
 {
+    CompleteTyping();
+    if (TimePicker()) TimePicker()->CompleteTyping();
     if (!Checked()) return String();
     const TFormatSettings& fs = FormatSettings();
     return FormatDateTime(fs.ShortDateFormat + u' ' + fs.ShortTimeFormat, DateTime());
@@ -230,6 +235,19 @@ void TGridDateTimePicker::WMGetDlgCode(TWMGetDlgCode& Message)
 {
     TZvDateTimePicker::WMGetDlgCode(Message);
     if (FGrid && FGrid->EditorWantsTab()) Message.Result |= DLGC_WANTTAB;
+}
+
+void TGridDateTimePicker::WMKillFocus(TWMKillFocus& Message)
+{
+    TZvDateTimePicker::WMKillFocus(Message);
+    FocusLeft(reinterpret_cast<QWidget*>(Message.FocusedWnd));
+}
+
+void TGridDateTimePicker::FocusLeft(QWidget* Next)
+{
+    // While the grid stores and hides the editor the focus leaves it too: that is no second end.
+    if (!FGrid || !Visible() || !Enabled() || OwnsWidget(Next) || DroppedDown()) return;
+    FGrid->HideInplaceEdit();
 }
 
 void TGridDateTimePicker::KeyDown(WORD& Key, TShiftState Shift)

@@ -66,12 +66,18 @@ public:
     // The value the editor opened with; Escape puts all of it back.
     TDateTime OriginalDateTime() const { return FOriginalDateTime; }
 
+    void TimePartFocusLost(QWidget* Next) override { FocusLeft(Next); }
+
 protected:
     void KeyDown(WORD& Key, TShiftState Shift) override;
     // Tab stays with the editor when the grid validates or tabs through cells.
     void WMGetDlgCode(TWMGetDlgCode& Message) override;
+    void WMKillFocus(TWMKillFocus& Message) override;
 
 private:
+    // The focus going to a control outside the editor (its time part is inside) ends the edit, stored.
+    void FocusLeft(QWidget* Next);
+
     TDateTime FOriginalDateTime = 0;
     TZvStringGrid* FGrid = nullptr;
 };

@@ -93,6 +93,7 @@ void TZvRichEdit::BeginCellEdit(TZvStringGrid* Grid, const TZvCellEditStart& Sta
     Grid->FireGetEditorProp(Start.RealCol, Start.Row, Grid->EditLink());
     LockResize();
     Grid->CellToRich(Start.RealCol, Start.Row, this);
+    FLoadedText = Grid->Cells(Start.RealCol, Start.Row);
     if (Grid->Navigation()->EditSelectAll()) SelectAll();
     else SetSelStart(int(PlainTextContent().size()));
     SetVisible(true);
@@ -103,7 +104,12 @@ void TZvRichEdit::BeginCellEdit(TZvStringGrid* Grid, const TZvCellEditStart& Sta
     UnlockResize();
 }
 
-String TZvRichEdit::EditorText() { return FGrid->RichToString(this); }
+// An edit that changed nothing gives back the cell's own text: writing the
+// document again would turn a text that is no RTF into RTF and drop whatever
+// the reader passes over.
+String TZvRichEdit::EditorText() { return Modified() || !LastLoadError().isEmpty() ? FGrid->RichToString(this) : FLoadedText; }
+
+bool TZvRichEdit::HasValue() { return Modified() && LastLoadError().isEmpty(); }
 
 void TZvRichEdit::EndCellEdit() { DisableAndHide(this); }
 
@@ -142,12 +148,9 @@ void TZvStringGrid::CellToRich(int ACol, int ARow, TRichEdit* Richeditor)
         Richeditor->Clear();
         return;
     }
-    // One byte per character: what lies above the 8-bit range keeps only its low byte.
-    QByteArray bytes(text.size(), '\0');
-    for (qsizetype i = 0; i < text.size(); ++i) bytes[i] = char(text[i].unicode() & 0xFF);
-    QBuffer stream(&bytes);
-    stream.open(QIODevice::ReadOnly);
-    Richeditor->LoadFromStream(stream);
+    // Read as the text it is, not byte by byte: a cell that is no RTF (or RTF
+    // holding characters above the 8-bit range) keeps every character.
+    Richeditor->LoadFromText(text);
 }
 
 String TZvStringGrid::RichToString(TRichEdit* Richeditor)

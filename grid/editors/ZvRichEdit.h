@@ -48,6 +48,8 @@ public:
     String EditorText() override;
     void EndCellEdit() override;
     bool WritesThrough(const TControl*) override { return false; }
+    // Only a changed document is stored; one the reader refused never is.
+    bool HasValue() override;
 
     // The grid's hidden converter, made on first use.
     static TZvRichEdit* ConverterOf(TZvStringGrid* Grid);
@@ -66,4 +68,6 @@ private:
     int FReqWidth = 0;
     bool FLocked = false;
     bool FConverter = false;
+    // The cell's text as the edit opened on it.
+    String FLoadedText;
 };

@@ -711,6 +711,7 @@ void TGridSpin::BeginCellEdit(TZvStringGrid* Grid, const TZvCellEditStart& Start
         SetValue(StrToIntDef(Start.Text.trimmed(), 0));
         break;
     }
+    if (FAllowEmptyValue && Start.Text.trimmed().isEmpty()) SetText(String());
     PlaceOverCell(this, Start.Cell);
     SetEnabled(true);
     SetVisible(true);
@@ -724,6 +725,7 @@ void TGridSpin::BeginCellEdit(TZvStringGrid* Grid, const TZvCellEditStart& Start
 
 String TGridSpin::EditorText()
 {
+    if (Blank()) return String();
     switch (SpinType()) {
     case TAsgSpinType::sptNormal: return IntToStr(Value());
     case TAsgSpinType::sptFloat:
@@ -806,9 +808,13 @@ void TGridSpin::KeyDown(WORD& Key, TShiftState Shift)
         if (FGrid->OnSpinClick) FGrid->OnSpinClick(FGrid, FGrid->Col(), FGrid->Row(), Value(), home);
     }
     if (Key == VK_ESCAPE) {
+        // The cell keeps its own text, also one that is blank or no number:
+        // reading it as a value would store that value's zero in its place.
         SetText(FGrid->OriginalCellValue());
-        if (normal) SetValue(StrToIntDef(Text().trimmed(), MinValue()));
-        if (isFloat) SetFloatValue(StrToFloatDef(Text().trimmed(), MinFloatValue()));
+        FGrid->CancelEdit();
+        if (FGrid->CanFocus()) FGrid->SetFocus();
+        Key = 0;
+        return;
     }
     if (Key == VK_TAB || Key == VK_RETURN) {
         const String text = EditorText();

@@ -252,6 +252,11 @@ public:
     void StepUpDefault(TObject* Sender) override;
     void StepDownDefault(TObject* Sender) override;
 
+    // A blank cell opens blank and a text cleared to blanks stores an empty
+    // cell, where otherwise the kind's zero (or today) would stand.
+    bool AllowEmptyValue() const { return FAllowEmptyValue; }
+    void SetAllowEmptyValue(bool value) { FAllowEmptyValue = value; }
+
 protected:
     void KeyDown(WORD& Key, TShiftState Shift) override;
     void KeyPress(QChar& Key) override;
@@ -262,8 +267,10 @@ protected:
 
 private:
     void FireStep(bool Up);
+    bool Blank() const { return FAllowEmptyValue && Text().trimmed().isEmpty(); }
 
     TZvStringGrid* FGrid;
+    bool FAllowEmptyValue = false;
 };
 
 class TZvCellEditorRegistry;

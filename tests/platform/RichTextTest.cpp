@@ -205,3 +205,126 @@ TEST(RichEdit, AsksForTheSizeItsContentNeedsWithoutAWindow)
     EXPECT_GT(asked.back().Height(), 2 * oneLine);
     EXPECT_FALSE(edit.HandleAllocated()) << "converting and measuring need no window";
 }
+
+// The 8-bit text of a document reads in the code page it names, for the
+// document or for the font in use; a character above the 8-bit range (a cell
+// holding Unicode) reads as itself.
+TEST(RichText, ReadsEightBitTextInTheDocumentsOrTheFontsCodePage)
+{
+    struct Case {
+        const char* Name;
+        QByteArray Rtf;     // Latin-1: one character per byte
+        const char* Plain;  // UTF-8
+    };
+    const Case cases[] = {
+        {"document page 1251", R"({\rtf1\ansi\ansicpg1251 \'e0\'e1\'e2})", "абв"},
+        {"raw bytes in page 1251", "{\\rtf1\\ansi\\ansicpg1251 \xe0\xe1\xe2}", "абв"},
+        {"no page: Windows-1252", R"({\rtf1\ansi \'e0\'80})", "à€"},
+        {"font charset over the page",
+         R"({\rtf1\ansi\ansicpg1252\deff0{\fonttbl{\f0 Arial;}{\f1\fcharset204 Arial Cyr;}{\f2\fcharset161 Greek;}})"
+         R"(\f1 \'e0\'e1\f2 \'e1\f0 \'e9})",
+         "абαé"},
+        {"a double-byte page takes two bytes a character", R"({\rtf1\ansi\ansicpg932 \'82\'a0x})", "あx"},
+        {"the fallback of \\u is a byte, skipped", R"({\rtf1\ansi\ansicpg1251\uc1\u1078\'e6 x})", "ж x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(RtfPlainText(QString::fromLatin1(c.Rtf)), QString::fromUtf8(c.Plain));
+    }
+    EXPECT_EQ(RtfPlainText(QStringLiteral("{\\rtf1 5 \u20ac \u03a9}")), QStringLiteral("5 \u20ac \u03a9"));
+}
+
+// Paragraph alignment and indents, fonts, strike-through and highlight are
+// read and written back, so that a document passing through a cell keeps them.
+TEST(RichText, KeepsAlignmentIndentsFontsStrikeAndHighlightThroughADocument)
+{
+    const String rtf = QStringLiteral(
+        R"({\rtf1\ansi\deff0{\fonttbl{\f0 Arial;}{\f1 Courier New;}}{\colortbl ;\red255\green255\blue0;})"
+        R"(\pard\qc\li720\ri360\fi-240 centre \strike gone\strike0  \highlight1 lit\highlight0  \f1 mono\par)"
+        R"(\pard\qr right\par\pard\qj just\par\pard plain})");
+    auto check = [](const TRichTextDocument& d) {
+        ASSERT_GE(d.Paragraphs.size(), 4u);
+        const TRichParagraph& p0 = d.Paragraphs[0];
+        EXPECT_EQ(p0.Format.Align, TRichAlign::Center);
+        EXPECT_EQ(p0.Format.LeftTwips, 720);
+        EXPECT_EQ(p0.Format.RightTwips, 360);
+        EXPECT_EQ(p0.Format.FirstTwips, -240);
+        EXPECT_EQ(d.Paragraphs[1].Format.Align, TRichAlign::Right);
+        EXPECT_EQ(d.Paragraphs[2].Format.Align, TRichAlign::Justify);
+        EXPECT_EQ(d.Paragraphs[3].Format, TRichParagraphFormat{});
+        bool struck = false, lit = false, mono = false;
+        for (const TRichRun& r : p0.Runs) {
+            if (r.Text == QStringLiteral("gone")) struck = r.Format.Strike;
+            if (r.Text == QStringLiteral("lit")) lit = d.ColorOf(r.Format.HighlightIndex) == QColor(255, 255, 0);
+            if (r.Text == QStringLiteral("mono")) mono = d.FamilyOf(r.Format.Font) == QStringLiteral("Courier New");
+            if (r.Text.startsWith(QStringLiteral("centre"))) EXPECT_TRUE(d.FamilyOf(r.Format.Font).isEmpty());
+        }
+        EXPECT_TRUE(struck);
+        EXPECT_TRUE(lit);
+        EXPECT_TRUE(mono);
+    };
+    const TRichTextDocument read = ParseRtf(rtf);
+    {
+        SCOPED_TRACE("read");
+        check(read);
+    }
+    QTextDocument doc;
+    RichTextToDocument(read, doc);
+    const String written = DocumentToRtf(doc);
+    for (QChar ch : written) ASSERT_LT(ch.unicode(), 0x80);
+    SCOPED_TRACE(written.toStdString());
+    check(ParseRtf(written));
+    EXPECT_EQ(ParseRtf(written).PlainText(), read.PlainText());
+}
+
+// The reader's bounds: past them a document is refused whole with a reason,
+// and the document it would have filled is left as it was.
+TEST(RichText, RefusesADocumentPastItsBoundsAndChangesNothing)
+{
+    auto nested = [](int depth) {
+        return QStringLiteral("{\\rtf1 ") + String(depth, u'{') + QStringLiteral("x") + String(depth, u'}') +
+               QStringLiteral("}");
+    };
+    String huge = QStringLiteral("{\\rtf1 ");
+    huge += String(RtfMaxInputChars, u'a');
+    const struct {
+        const char* Name;
+        String Rtf;
+        const char* Reason;   // empty: read
+    } cases[] = {
+        {"nested to the bound", nested(RtfMaxGroupDepth - 1), ""},
+        {"nested past the bound", nested(RtfMaxGroupDepth + 1), "deeper than"},
+        {"nested far past it", nested(100000), "deeper than"},
+        {"binary data as claimed", QStringLiteral("{\\rtf1 a\\bin3 xyzb}"), ""},
+        {"binary data past the end", QStringLiteral("{\\rtf1 a\\bin99999999999 xyz}"), "binary data"},
+        {"longer than read", huge, "characters long"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        String error;
+        const TRichTextDocument d = ParseRtf(c.Rtf, &error);
+        QTextDocument doc;
+        doc.setPlainText(QStringLiteral("kept"));
+        const bool read = LoadRtfIntoDocument(c.Rtf, doc, &error);
+        if (QByteArray(c.Reason).isEmpty()) {
+            EXPECT_TRUE(read) << error.toStdString();
+            EXPECT_TRUE(error.isEmpty());
+            EXPECT_NE(doc.toPlainText(), QStringLiteral("kept"));
+        } else {
+            EXPECT_FALSE(read);
+            EXPECT_TRUE(error.contains(QString::fromLatin1(c.Reason))) << error.toStdString();
+            EXPECT_EQ(doc.toPlainText(), QStringLiteral("kept"));
+            EXPECT_EQ(d.PlainText(), QString());
+        }
+    }
+    EXPECT_EQ(RtfPlainText(QStringLiteral("{\\rtf1 a\\bin3 xyzb}")), QStringLiteral("ab"));
+
+    // The rich edit keeps the reason and shows nothing of a refused document.
+    TRichEdit edit(nullptr);
+    edit.LoadFromText(QStringLiteral("{\\rtf1 before}"));
+    edit.LoadFromText(nested(RtfMaxGroupDepth + 1));
+    EXPECT_EQ(edit.PlainTextContent(), QString());
+    EXPECT_FALSE(edit.LastLoadError().isEmpty());
+    edit.LoadFromText(QStringLiteral("{\\rtf1 after}"));
+    EXPECT_TRUE(edit.LastLoadError().isEmpty());
+}

@@ -537,3 +537,32 @@ TEST_F(EditLinks, TabFromAPopupLinkClosesItsWindowWhereverItLands)
         Edit()->AsksForTab = false;
     }
 }
+
+// A link whose editor makes no control has nothing to edit with: opening it
+// fails cleanly, the grid stays out of edit and a later click stores nothing
+// over the cell.
+TEST_F(EditLinks, ALinkThatMakesNoControlOpensNothingAndTheCellKeepsItsText)
+{
+    for (TEditStyle style : {TEditStyle::esInplace, TEditStyle::esPopup}) {
+        SCOPED_TRACE(int(style));
+        auto* bare = new TEditLink(form.get());
+        bare->SetEditStyle(style);
+        grid->SetEditLink(bare);
+        grid->SetCol(2);
+        grid->SetRow(2);
+        grid->SetFocus();
+        EXPECT_NO_THROW(Open());
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(grid->InEditMode());
+        EXPECT_FALSE(grid->EditActive());
+        if (style == TEditStyle::esPopup && bare->PopupForm()) {
+            EXPECT_FALSE(bare->PopupForm()->Visible());
+        }
+        const TRect other = grid->CellRect(3, 4);
+        Simulate::Click(grid, {(other.Left + other.Right) / 2, (other.Top + other.Bottom) / 2});
+        QCoreApplication::processEvents();
+        EXPECT_EQ(grid->Cells(2, 2), QStringLiteral("r2c2"));
+        EXPECT_EQ(grid->Row(), 4) << "the grid is not held in an edit";
+        grid->SetEditLink(link);
+    }
+}

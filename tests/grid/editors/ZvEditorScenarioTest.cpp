@@ -128,8 +128,13 @@ TEST_F(EditorScenarios, EachKindOpensOnItsCellAndItsKeysLeaveTheExpectedText)
         {"float spin up", E::edFloatSpinEdit, "1.5", Open::F2, {Qt::Key_Up, Qt::Key_Return}, "1.60", false},
         {"date spin keeps its date", E::edDateSpinEdit, "10/03/2026", Open::Click, {Qt::Key_Return}, "10/03/2026",
          false},
-        {"date picker day then month", E::edDateEdit, "10/03/2026", Open::F2, {Qt::Key_2, Qt::Key_5, Qt::Key_Return},
-         "02/05/2026", false},
+        {"date picker takes each part's full width", E::edDateEdit, "10/03/2026", Open::F2,
+         {Qt::Key_2, Qt::Key_5, Qt::Key_1, Qt::Key_2, Qt::Key_2, Qt::Key_0, Qt::Key_2, Qt::Key_6, Qt::Key_Return},
+         "25/12/2026", false},
+        {"date picker moves on after the day it already holds", E::edDateEdit, "25/03/2026", Open::F2,
+         {Qt::Key_2, Qt::Key_5, Qt::Key_0, Qt::Key_4, Qt::Key_Return}, "25/04/2026", false},
+        {"date picker Enter takes a part typed halfway", E::edDateEdit, "25/03/2026", Open::F2,
+         {Qt::Key_1, Qt::Key_Return}, "01/03/2026", false},
         {"date picker Up steps the day", E::edDateEdit, "10/03/2026", Open::Click, {Qt::Key_Up, Qt::Key_Return},
          "11/03/2026", false},
         {"date picker Escape keeps the cell", E::edDateEdit, "10/03/2026", Open::F2, {Qt::Key_Up, Qt::Key_Escape},
@@ -138,8 +143,13 @@ TEST_F(EditorScenarios, EachKindOpensOnItsCellAndItsKeysLeaveTheExpectedText)
          {Qt::Key_Up, Qt::Key_Escape}, "someday", false},
         {"date picker up-down kind", E::edDateEditUpDown, "28/02/2026", Open::F2, {Qt::Key_Down, Qt::Key_Return},
          "27/02/2026", false},
-        {"time picker hour then minutes", E::edTimeEdit, "09:15:00", Open::F2, {Qt::Key_1, Qt::Key_3, Qt::Key_0,
-         Qt::Key_Return}, "01:03:00", false},
+        {"time picker takes each part's full width", E::edTimeEdit, "09:15:00", Open::F2,
+         {Qt::Key_1, Qt::Key_3, Qt::Key_4, Qt::Key_5, Qt::Key_0, Qt::Key_0, Qt::Key_Return}, "13:45:00", false},
+        {"date and time: the year takes four digits, the time part follows", E::edDateTimeEdit, "10/03/2026 09:15",
+         Open::F2,
+         {Qt::Key_0, Qt::Key_1, Qt::Key_0, Qt::Key_2, Qt::Key_2, Qt::Key_0, Qt::Key_2, Qt::Key_4, Qt::Key_1, Qt::Key_0,
+          Qt::Key_3, Qt::Key_0, Qt::Key_Return},
+         "01/02/2024 10:30", false},
         {"date and time Up then Enter", E::edDateTimeEdit, "10/03/2026 09:15", Open::F2, {Qt::Key_Up, Qt::Key_Return},
          "11/03/2026 09:15", false},
         {"date and time Escape keeps the cell", E::edDateTimeEdit, "10/03/2026 09:15", Open::F2,
@@ -334,6 +344,9 @@ TEST_F(EditorScenarios, TheDatePickerMovesOnAfterADigitUnlessItCompletedTheForma
     } cases[] = {
         {"dd/MM/yyyy", 0, "4", 1},   // the day changed: on to the month
         {"dd/MM/yyyy", 1, "7", 2},   // the month changed: on to the year
+        {"dd/MM/yyyy", 0, "1", 0},   // "1" may still become 10 to 19: the day is not complete
+        {"dd/MM/yyyy", 0, "12", 1},
+        {"dd/MM/yyyy", 1, "1", 1},
         {"dd/MM/yyyy", 2, "9", 2},   // the year ends the format: it stays
         {"yyyy-MM-dd", 2, "5", 2},   // the day ends this one
         {"yyyy-MM-dd", 1, "6", 2},
@@ -395,6 +408,30 @@ TEST_F(EditorScenarios, TheCalendarDropsDownOnF4AndItsChoiceBecomesTheCellsDate)
     EXPECT_EQ(picker->Text(), QStringLiteral("21/03/2026"));
     Press(picker, Qt::Key_Return);
     EXPECT_EQ(grid->Cells(1, 1), QStringLiteral("21/03/2026"));
+}
+
+// A press on the drop-down button opens the calendar; its release goes to the
+// calendar, and the grid takes the next press after the pick as its own.
+TEST_F(EditorScenarios, APressThatDropsTheCalendarLeavesTheMouseToTheGrid)
+{
+    kind = TEditorType::edDateEdit;
+    grid->SetCells(1, 1, QStringLiteral("10/03/2026"));
+    Press(grid, Qt::Key_F2);
+    auto* picker = Editor<TGridDatePicker>(kind);
+    ASSERT_TRUE(picker && picker->Visible());
+    Simulate::MouseDown(picker, {picker->Width() - 6, picker->Height() / 2});
+    Flush();
+    ASSERT_TRUE(picker->DroppedDown());
+    EXPECT_EQ(GetCaptureControl(), nullptr);
+    picker->Calendar()->setSelectedDate(QDate(2026, 3, 21));
+    picker->CloseUp(true);
+    Press(picker, Qt::Key_Return);
+    EXPECT_EQ(grid->Cells(1, 1), QStringLiteral("21/03/2026"));
+    Simulate::Click(grid, Middle(2, 3));
+    Flush();
+    EXPECT_FALSE(picker->DroppedDown());
+    EXPECT_EQ(grid->Row(), 3);
+    EXPECT_EQ(grid->Col(), 2);
 }
 
 // ---- Date and time ---------------------------------------------------------------------------------------
@@ -477,9 +514,17 @@ TEST_F(Pickers, AutoTabMovesToTheNextPartOrIntoTheTimePart)
     EXPECT_EQ(p->PartIndex(), 1) << "a changed day moves on to the month";
     EXPECT_TRUE(p->Focused());
     p->SetPartIndex(2);
+    for (const char* digit : {"2", "0", "2"}) {
+        Simulate::Key(p, Qt::Key_0 + (digit[0] - '0'), Qt::NoModifier, QString::fromLatin1(digit));
+        Flush();
+    }
+    EXPECT_TRUE(p->Focused()) << "three digits of a year are not the year";
     Simulate::Key(p, Qt::Key_9, Qt::NoModifier, QStringLiteral("9"));
     Flush();
     EXPECT_TRUE(p->TimePicker()->Focused()) << "the year completes the date: the time part goes on";
+    int y = 0, mo = 0, d = 0;
+    DecodeDate(p->DateTime(), y, mo, d);
+    EXPECT_EQ(y, 2029);
     // The time part advances by itself too.
     Simulate::Key(p->TimePicker(), Qt::Key_7, Qt::NoModifier, QStringLiteral("7"));
     Flush();
@@ -553,6 +598,222 @@ TEST_F(Pickers, BrokenTextsOpenTheEditorsOnTodayAndLoseNothing)
             EXPECT_FALSE(editor->Visible());
             if (k != TEditorType::edDateSpinEdit) EXPECT_EQ(grid->Cells(1, 1), QString::fromLatin1(text));
         }
+}
+
+// ---- Leaving the date-and-time editor from its time part ---------------------------------------------
+// Tab typed in the embedded time part ends the edit with the time stored:
+// with goTabs the grid moves on, without it the focus leaves for the next
+// control and the editor does not stay open behind it.
+TEST_F(EditorScenarios, TabInTheTimePartStoresTheTimeAndEndsTheEdit)
+{
+    auto* other = new TEdit(form.get());
+    other->SetParent(form.get());
+    other->SetBounds(0, 285, 100, 14);
+    kind = TEditorType::edDateTimeEdit;
+    const struct {
+        const char* Name;
+        bool Tabs;
+        int ColAfter;
+    } cases[] = {{"the grid tabs", true, 2}, {"the form tabs", false, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        grid->SetOptions(c.Tabs ? grid->Options() + goTabs : grid->Options() - goTabs);
+        grid->SetCells(1, 1, QStringLiteral("10/03/2026 09:15"));
+        grid->SetCol(1);
+        grid->SetRow(1);
+        grid->SetFocus();
+        Press(grid, Qt::Key_F2);
+        auto* picker = Editor<TGridDateTimePicker>(kind);
+        ASSERT_TRUE(picker && picker->Visible());
+        picker->TimePicker()->SetFocus();
+        TypeDigits(picker->TimePicker(), QStringLiteral("1030"));
+        Press(picker->TimePicker(), Qt::Key_Tab);
+        EXPECT_FALSE(picker->Visible());
+        if (!c.Tabs) {
+            EXPECT_FALSE(grid->InEditMode());
+        }
+        EXPECT_EQ(grid->Cells(1, 1), QStringLiteral("10/03/2026 10:30"));
+        EXPECT_EQ(grid->Col(), c.ColAfter);
+    }
+}
+
+// ---- What the edit-button and button editors tell the grid ------------------------------------------
+TEST_F(EditorScenarios, TypingIntoTheEditButtonFiresOnEditChange)
+{
+    std::vector<String> changes;
+    grid->OnEditChange = [&](TObject*, int c, int r, const String& v) {
+        changes.push_back(QStringLiteral("%1,%2 %3").arg(c).arg(r).arg(v));
+    };
+    kind = TEditorType::edEditBtn;
+    grid->SetCells(1, 1, QStringLiteral("old"));
+    Press(grid, Qt::Key_F2);
+    auto* edit = Editor<TGridEditBtn>(kind);
+    ASSERT_TRUE(edit && edit->Visible());
+    EXPECT_TRUE(changes.empty()) << "opening on the cell's text is no change";
+    Simulate::Type(edit, QStringLiteral("ab"));
+    Flush();
+    EXPECT_EQ(changes, (std::vector<String>{QStringLiteral("1,1 a"), QStringLiteral("1,1 ab")}));
+    Press(edit, Qt::Key_Escape);
+}
+
+// The mask edit-button takes the cell's edit mask; the other kinds none, also right after a masked cell.
+TEST_F(EditorScenarios, TheMaskEditButtonTypesThroughTheCellsMask)
+{
+    using E = TEditorType;
+    grid->OnGetEditMask = [](TObject*, int, int, String& mask) { mask = QStringLiteral(">LL-00;1;_"); };
+    const struct {
+        E Kind;
+        const char* Typed;
+        const char* Stored;
+    } cases[] = {
+        {E::edMaskEditBtn, "ab12", "AB-12"},
+        {E::edEditBtn, "ab12", "ab12"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Typed) + " kind " + std::to_string(int(c.Kind)));
+        kind = c.Kind;
+        grid->SetCells(1, 1, QString());
+        grid->SetCol(1);
+        grid->SetRow(1);
+        grid->SetFocus();
+        Press(grid, Qt::Key_F2);
+        auto* edit = Editor<TGridEditBtn>(c.Kind);
+        ASSERT_TRUE(edit && edit->Visible());
+        EXPECT_EQ(edit->IsMasked(), c.Kind == E::edMaskEditBtn);
+        Simulate::Type(edit, QString::fromLatin1(c.Typed));
+        Flush();
+        Press(edit, Qt::Key_Return);
+        EXPECT_EQ(grid->Cells(1, 1), QString::fromLatin1(c.Stored));
+    }
+}
+
+TEST_F(EditorScenarios, TheButtonEditorEndsWhenTheFocusGoesToAnotherControl)
+{
+    auto* other = new TEdit(form.get());
+    other->SetParent(form.get());
+    other->SetBounds(0, 285, 100, 14);
+    kind = TEditorType::edButton;
+    grid->SetCells(1, 1, QStringLiteral("Run"));
+    Press(grid, Qt::Key_F2);
+    auto* button = Editor<TGridButton>(kind);
+    ASSERT_TRUE(button && button->Visible());
+    other->SetFocus();
+    Flush();
+    EXPECT_FALSE(button->Visible());
+    EXPECT_FALSE(grid->InEditMode());
+    EXPECT_EQ(grid->Cells(1, 1), QStringLiteral("Run"));
+    // The grid takes clicks again: a click moves the selection.
+    Simulate::Click(grid, Middle(2, 3));
+    Flush();
+    EXPECT_EQ(grid->Row(), 3);
+}
+
+// ---- Escape and blanks in the spin editor -------------------------------------------------------------
+// Escape stores nothing: a cell that is blank or holds no number keeps its text.
+TEST_F(EditorScenarios, EscapeInASpinEditorKeepsTheCellsTextWhateverItIs)
+{
+    using E = TEditorType;
+    const struct {
+        E Kind;
+        const char* Cell;
+    } cases[] = {
+        {E::edSpinEdit, ""}, {E::edSpinEdit, "n/a"}, {E::edSpinEdit, "41"},
+        {E::edFloatSpinEdit, ""}, {E::edFloatSpinEdit, "about 3"},
+        {E::edDateSpinEdit, ""}, {E::edDateSpinEdit, "someday"},
+        {E::edTimeSpinEdit, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Cell) + " kind " + std::to_string(int(c.Kind)));
+        kind = c.Kind;
+        grid->SetCells(1, 1, QString::fromLatin1(c.Cell));
+        grid->SetCol(1);
+        grid->SetRow(1);
+        grid->SetFocus();
+        Press(grid, Qt::Key_F2);
+        auto* spin = Editor<TGridSpin>(c.Kind);
+        ASSERT_TRUE(spin && spin->Visible());
+        Press(spin, Qt::Key_Up);
+        Press(spin, Qt::Key_Escape);
+        EXPECT_FALSE(spin->Visible());
+        EXPECT_FALSE(grid->InEditMode());
+        EXPECT_EQ(grid->Cells(1, 1), QString::fromLatin1(c.Cell));
+    }
+}
+
+TEST_F(EditorScenarios, ABlankSpinCellStaysBlankWhenTheEditorAllowsAnEmptyValue)
+{
+    kind = TEditorType::edSpinEdit;
+    const struct {
+        const char* Name;
+        bool AllowEmpty;
+        const char* Cell;
+        const char* Typed;    // after clearing the text when Clear
+        bool Clear;
+        const char* Stored;
+    } cases[] = {
+        {"blank opens blank", true, "", "", false, ""},
+        {"cleared to blanks", true, "12", " ", true, ""},
+        {"a number typed", true, "", "7", false, "7"},
+        {"without it a blank is zero", false, "", "", false, "0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        grid->SetCells(1, 1, QString::fromLatin1(c.Cell));
+        grid->SetCol(1);
+        grid->SetRow(1);
+        grid->SetFocus();
+        grid->SpinEdit()->SetAllowEmptyValue(c.AllowEmpty);
+        Press(grid, Qt::Key_F2);
+        auto* spin = Editor<TGridSpin>(kind);
+        ASSERT_TRUE(spin && spin->Visible());
+        if (c.AllowEmpty && QByteArray(c.Cell).isEmpty()) {
+            EXPECT_EQ(spin->Text(), QString());
+        }
+        if (c.Clear) spin->SetText(QString());
+        Simulate::Type(spin, QString::fromLatin1(c.Typed));
+        Press(spin, Qt::Key_Return);
+        EXPECT_EQ(grid->Cells(1, 1), QString::fromLatin1(c.Stored));
+    }
+    grid->SpinEdit()->SetAllowEmptyValue(false);
+}
+
+// ---- The calendar dropped at once ------------------------------------------------------------------------
+TEST_F(EditorScenarios, DirectDateDropOpensTheCalendarWithTheDateEditor)
+{
+    grid->MouseActions()->SetDirectDateDrop(true);
+    int dropped = 0;
+    grid->OnDatePickerDropDown = [&](TObject*, int, int) { ++dropped; };
+    const struct {
+        TEditorType Kind;
+        bool Drops;
+    } cases[] = {{TEditorType::edDateEdit, true}, {TEditorType::edDateEditUpDown, false}, {TEditorType::edTimeEdit, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.Kind));
+        kind = c.Kind;
+        dropped = 0;
+        grid->SetCells(1, 1, QStringLiteral("10/03/2026"));
+        grid->SetCol(1);
+        grid->SetRow(1);
+        grid->SetFocus();
+        Press(grid, Qt::Key_F2);
+        auto* picker = Editor<TGridDatePicker>(c.Kind);
+        ASSERT_TRUE(picker && picker->Visible());
+        EXPECT_EQ(picker->DroppedDown(), c.Drops);
+        EXPECT_EQ(dropped, c.Drops ? 1 : 0);
+        if (picker->DroppedDown()) {
+            // The grid's drop-down handler reaches the calendar: no week numbers unless asked for.
+            EXPECT_EQ(picker->Calendar()->verticalHeaderFormat(), QCalendarWidget::NoVerticalHeader);
+            picker->CloseUp(false);
+            picker->SetWeeknumbers(true);
+            Press(picker, Qt::Key_F4);
+            ASSERT_TRUE(picker->DroppedDown());
+            EXPECT_EQ(picker->Calendar()->verticalHeaderFormat(), QCalendarWidget::ISOWeekNumbers);
+            picker->CloseUp(false);
+            picker->SetWeeknumbers(false);
+        }
+        Press(picker, Qt::Key_Escape);
+        EXPECT_FALSE(picker->Visible());
+    }
 }
 
 // ---- Fixed cells and form controls ---------------------------------------------------------------------

@@ -146,14 +146,14 @@ TEST_F(RichCells, ConvertingCellsAndRichEdits)
     EXPECT_TRUE(LooksLikeRtf(grid->Cells(2, 5)));
     EXPECT_EQ(RtfPlainText(grid->Cells(2, 5)), QString());
 
-    // Characters above the 8-bit range lose their high byte on the way in.
+    // A cell that is no RTF is read as the text it is, characters above the 8-bit range included.
     grid->SetCells(2, 6, QString(QChar(0x0141)) + QStringLiteral("x") + QChar(0x20AC));
     grid->CellToRich(2, 6, hidden);
-    EXPECT_EQ(hidden->PlainTextContent(), QStringLiteral("Ax\u00ac"));
+    EXPECT_EQ(hidden->PlainTextContent(), QStringLiteral("\u0141x\u20ac"));
     // ... and the RTF written never holds one.
     const String rtf = grid->RichToString(hidden);
     for (QChar ch : rtf) ASSERT_LT(ch.unicode(), 0x80);
-    EXPECT_EQ(RtfPlainText(rtf), QStringLiteral("Ax\u00ac"));
+    EXPECT_EQ(RtfPlainText(rtf), QStringLiteral("\u0141x\u20ac"));
 
     // The converter records the size its content asks for.
     grid->SetCells(2, 7, QStringLiteral("{\\rtf1 one}"));
@@ -361,4 +361,97 @@ TEST_F(RichCells, ACellIsMeasuredWithItsFormatsNotItsMarkupOrPlainText)
     grid->AutoSizeRow(1);
     grid->AutoSizeRow(2);
     EXPECT_GT(grid->RowHeights(1), grid->RowHeights(2) + 10);
+}
+
+// Opening a rich-text cell and leaving it unchanged leaves the cell as it was,
+// whatever it holds: RTF in another code page, formats or words the reader
+// passes over, a text that is no RTF, a document the reader refuses.
+TEST_F(RichCells, AnEditThatChangesNothingLeavesTheCellAsItWas)
+{
+    const struct {
+        const char* Name;
+        String Cell;
+        String Shown;
+    } cases[] = {
+        {"code page 1251", QString::fromLatin1(R"({\rtf1\ansi\ansicpg1251 \'e0\'e1\'e2})"), QStringLiteral("\u0430\u0431\u0432")},
+        {"words the reader passes over", QStringLiteral(R"({\rtf1{\*\shppict keep}\expndtw20\kerning1 a\sl276\slmult1 b})"),
+         QStringLiteral("ab")},
+        {"no RTF", QStringLiteral("5 \u20ac \u03a9"), QStringLiteral("5 \u20ac \u03a9")},
+        {"refused", QStringLiteral("{\\rtf1 ") + String(RtfMaxGroupDepth + 2, u'{') + QStringLiteral("x}"), String()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        grid->SetCells(1, 2, c.Cell);
+        grid->SetCol(1);
+        grid->SetRow(2);
+        grid->SetFocus();
+        Simulate::Key(grid, Qt::Key_F2);
+        ASSERT_TRUE(Editor()->Visible());
+        EXPECT_EQ(Editor()->PlainTextContent(), c.Shown);
+        EXPECT_FALSE(Editor()->Modified());
+        Simulate::Click(grid, Middle(2, 4));
+        EXPECT_FALSE(Editor()->Visible());
+        EXPECT_EQ(grid->Cells(1, 2), c.Cell);
+    }
+    // A refused document takes no typing into the cell either.
+    grid->SetCol(1);
+    grid->SetRow(2);
+    Simulate::Key(grid, Qt::Key_F2);
+    Simulate::Type(Editor(), QStringLiteral("typed"));
+    Simulate::Click(grid, Middle(2, 4));
+    EXPECT_EQ(grid->Cells(1, 2), cases[3].Cell);
+    // A changed document is stored, and a text that was no RTF keeps its characters in it.
+    grid->SetCells(1, 2, QStringLiteral("5 \u20ac \u03a9"));
+    grid->SetCol(1);
+    grid->SetRow(2);
+    Simulate::Key(grid, Qt::Key_F2);
+    Simulate::Key(Editor(), Qt::Key_End, Qt::ControlModifier);
+    Simulate::Type(Editor(), QStringLiteral("!"));
+    Simulate::Click(grid, Middle(2, 4));
+    EXPECT_TRUE(LooksLikeRtf(grid->Cells(1, 2)));
+    EXPECT_EQ(RtfPlainText(grid->Cells(1, 2)), QStringLiteral("5 \u20ac \u03a9!"));
+}
+
+// The format keys of a rich edit act on the selection (or the paragraph).
+TEST_F(RichCells, TheFormatKeysFormatTheSelection)
+{
+    const struct {
+        const char* Name;
+        int Key;
+        Qt::KeyboardModifiers Mods;
+        const char* Word;   // in the stored RTF
+    } cases[] = {
+        {"Ctrl+B bold", Qt::Key_B, Qt::ControlModifier, "\\b "},
+        {"Ctrl+I italic", Qt::Key_I, Qt::ControlModifier, "\\i "},
+        {"Ctrl+U underline", Qt::Key_U, Qt::ControlModifier, "\\ul "},
+        {"Ctrl+E centre", Qt::Key_E, Qt::ControlModifier, "\\qc"},
+        {"Ctrl+R right", Qt::Key_R, Qt::ControlModifier, "\\qr"},
+        {"Ctrl+J justify", Qt::Key_J, Qt::ControlModifier, "\\qj"},
+        {"Ctrl+= subscript", Qt::Key_Equal, Qt::ControlModifier, "\\sub"},
+        {"Ctrl+Shift+= superscript", Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier, "\\super"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        grid->SetCells(1, 2, QStringLiteral("{\\rtf1 word}"));
+        grid->SetCol(1);
+        grid->SetRow(2);
+        grid->SetFocus();
+        Simulate::Key(grid, Qt::Key_F2);
+        ASSERT_TRUE(Editor()->Visible());
+        Editor()->SelectAll();
+        Simulate::Key(Editor(), c.Key, c.Mods);
+        EXPECT_TRUE(Editor()->Visible());
+        EXPECT_EQ(Editor()->PlainTextContent(), QStringLiteral("word")) << "the key types nothing";
+        Simulate::Click(grid, Middle(2, 4));
+        EXPECT_TRUE(grid->Cells(1, 2).contains(QString::fromLatin1(c.Word))) << grid->Cells(1, 2).toStdString();
+    }
+    // Ctrl+B again takes bold off.
+    grid->SetCells(1, 2, QStringLiteral("{\\rtf1 \\b word}"));
+    grid->SetCol(1);
+    grid->SetRow(2);
+    Simulate::Key(grid, Qt::Key_F2);
+    Editor()->SelectAll();
+    Simulate::Key(Editor(), Qt::Key_B, Qt::ControlModifier);
+    Simulate::Click(grid, Middle(2, 4));
+    EXPECT_FALSE(BoldAt(grid->Cells(1, 2), 1));
 }
