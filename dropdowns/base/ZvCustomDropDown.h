@@ -299,7 +299,10 @@ private:
     int ClassifyNumberText(const String& text) const;
     double ParseNumber(String text) const;
     String FormatNumber(double value, bool thousands, int decimals) const;
+    String FormatNumberText(String text, bool thousands, int decimals) const;
     void MoneyReformat();
+    void RegroupMoney();
+    void AfterDeleteKey();
     bool TextKindChar(QChar key, bool ctrl, bool keypad);
     bool FloatSeparatorRules(QChar key, bool money);
     bool TextKindKeyDown(WORD& key, TShiftState shift);

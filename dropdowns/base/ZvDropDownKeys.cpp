@@ -52,6 +52,7 @@ void TZvCustomDropDown::WMKeyDown(TWMKey& Message)
     if (TextKindKeyDown(k, shift)) return;
     Message.CharCode = k;
     TEdit::WMKeyDown(Message);
+    if (key == VK_DELETE) AfterDeleteKey();
     if (key == VK_RETURN) CloseDropDownForm(false);
     else if (key == VK_ESCAPE) CloseDropDownForm(true);
     else if (key == VK_F4) ToggleDropDown(true);

@@ -335,6 +335,103 @@ TEST_P(TPasteKinds, PastedTextFollowsTheKind)
 
 INSTANTIATE_TEST_SUITE_P(BothSeparators, TPasteKinds, ::testing::Values(QChar(u'.'), QChar(u',')));
 
+// Values longer than a double holds keep every digit: assigned, reformatted on leaving the edit, typed
+// digit by digit into money, and regrouped after Backspace and Delete.
+class TLongNumbers : public ::testing::TestWithParam<QChar> {
+protected:
+    void SetUp() override
+    {
+        const QChar d = GetParam();
+        TFormatSettings settings = FormatSettings();
+        settings.DecimalSeparator = d;
+        settings.ThousandSeparator = d == u'.' ? u',' : u'.';
+        SetFormatSettings(settings);
+        Edit = new TZvCustomDropDown(&Form);
+        Edit->SetParent(&Form);
+        Edit->SetBounds(10, 10, 300, 21);
+        Form.Show();
+    }
+    void TearDown() override { ResetFormatSettingsFromSystem(); }
+    // "." stands for the decimal separator, "," for the thousand separator.
+    String Local(const char* text) const
+    {
+        const QChar d = GetParam();
+        const QChar t = d == u'.' ? u',' : u'.';
+        String s = QString::fromLatin1(text);
+        for (QChar& c : s) c = c == u'.' ? d : c == u',' ? t : c;
+        return s;
+    }
+    TTestSeams Seams;
+    TForm Form{nullptr};
+    TZvCustomDropDown* Edit = nullptr;
+};
+
+TEST_P(TLongNumbers, AssignedAndReformattedValuesKeepEveryDigit)
+{
+    using K = TDropDownEditType;
+    const struct {
+        K Kind;
+        const char* Assigned;
+        const char* Shown;
+    } cases[] = {
+        {K::etMoney, "12345678901234567", "12,345,678,901,234,567.00"},
+        {K::etMoney, "123456789012345678", "123,456,789,012,345,678.00"},
+        {K::etMoney, "-1234567890123456789.5", "-1,234,567,890,123,456,789.50"},
+        {K::etFloat, "1234567890123456789", "1234567890123456789.00"},
+        {K::etFloat, "99999999999999999999.995", "100000000000000000000.00"},
+        {K::etFloat, "0.005", "0.01"},
+        {K::etFloat, "-0.004", "0.00"},
+    };
+    for (const auto& c : cases) {
+        Edit->SetEditKind(K::etString);
+        Edit->SetPrecision(-1);
+        Edit->SetEditKind(c.Kind);
+        Edit->SetPrecision(2);
+        Edit->SetText(Local(c.Assigned));
+        EXPECT_EQ(Edit->Text(), Local(c.Shown)) << c.Assigned;
+        // Leaving the edit reformats the typed text, not a double made of it.
+        Edit->AssignEditText(Local(c.Assigned));
+        Edit->Perform(WM_KILLFOCUS, 0, 0);
+        EXPECT_EQ(Edit->Text(), Local(c.Shown)) << c.Assigned << " on leaving";
+    }
+}
+
+TEST_P(TLongNumbers, MoneyTypedDigitByDigitStaysGroupedAndExact)
+{
+    Edit->SetEditKind(TDropDownEditType::etMoney);
+    Edit->SetFocus();
+    Edit->AssignEditText(String());
+    Simulate::Type(Edit, QStringLiteral("1234567890123456789012"));
+    EXPECT_EQ(Edit->Text(), Local("1,234,567,890,123,456,789,012"));
+    EXPECT_EQ(Edit->SelStart(), int(Edit->Text().size()));
+}
+
+TEST_P(TLongNumbers, BackspaceAndDeleteRegroupMoney)
+{
+    Edit->SetEditKind(TDropDownEditType::etMoney);
+    Edit->SetTextPrefix(QStringLiteral("$ "));
+    Edit->SetFocus();
+    const int start = 2;
+    Edit->AssignEditText(QStringLiteral("$ ") + Local("1,234,567"));
+    Edit->SetSelStart(start + 9);
+    Simulate::Key(Edit, Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
+    EXPECT_EQ(Edit->Text(), Local("123,456"));
+    EXPECT_EQ(Edit->SelStart(), start + 7);
+
+    Edit->SetSelStart(start);
+    Simulate::Key(Edit, Qt::Key_Delete);
+    EXPECT_EQ(Edit->Text(), Local("23,456"));
+    EXPECT_EQ(Edit->SelStart(), start);
+
+    // A selection reaching into the prefix: what is deleted leaves the caret at the value's start.
+    Edit->SetSelStart(1);
+    Edit->SetSelLength(3);
+    Simulate::Key(Edit, Qt::Key_Delete);
+    EXPECT_GE(Edit->SelStart(), start);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothSeparators, TLongNumbers, ::testing::Values(QChar(u'.'), QChar(u',')));
+
 TEST_F(TDropDownFixture, PasteIsRefusedByTheHandlerTheLengthLimitOrReadOnly)
 {
     Edit->AssignEditText(QStringLiteral("ab"));
