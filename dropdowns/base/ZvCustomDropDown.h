@@ -303,7 +303,8 @@ private:
     void MoneyReformat();
     void RegroupMoney();
     void AfterDeleteKey();
-    bool TextKindChar(QChar key, bool ctrl, bool keypad);
+    // May change the key: the keypad's decimal key types the decimal separator.
+    bool TextKindChar(QChar& key, bool ctrl, bool keypad);
     bool FloatSeparatorRules(QChar key, bool money);
     bool TextKindKeyDown(WORD& key, TShiftState shift);
     void ToggleSign();

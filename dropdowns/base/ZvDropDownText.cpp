@@ -324,7 +324,7 @@ bool TZvCustomDropDown::FloatSeparatorRules(QChar key, bool money)
 }
 
 // True when the character is dropped or fully handled.
-bool TZvCustomDropDown::TextKindChar(QChar key, bool ctrl, bool keypad)
+bool TZvCustomDropDown::TextKindChar(QChar& key, bool ctrl, bool keypad)
 {
     const ushort k = key.unicode();
     if (FKeypadDecimalSeparator && keypad && (key == u'.' || key == u',')) key = D();

@@ -337,7 +337,7 @@ INSTANTIATE_TEST_SUITE_P(BothSeparators, TPasteKinds, ::testing::Values(QChar(u'
 
 // Values longer than a double holds keep every digit: assigned, reformatted on leaving the edit, typed
 // digit by digit into money, and regrouped after Backspace and Delete.
-class TLongNumbers : public ::testing::TestWithParam<QChar> {
+class TNumberEdits : public ::testing::TestWithParam<QChar> {
 protected:
     void SetUp() override
     {
@@ -366,7 +366,7 @@ protected:
     TZvCustomDropDown* Edit = nullptr;
 };
 
-TEST_P(TLongNumbers, AssignedAndReformattedValuesKeepEveryDigit)
+TEST_P(TNumberEdits, AssignedAndReformattedValuesKeepEveryDigit)
 {
     using K = TDropDownEditType;
     const struct {
@@ -396,7 +396,7 @@ TEST_P(TLongNumbers, AssignedAndReformattedValuesKeepEveryDigit)
     }
 }
 
-TEST_P(TLongNumbers, MoneyTypedDigitByDigitStaysGroupedAndExact)
+TEST_P(TNumberEdits, MoneyTypedDigitByDigitStaysGroupedAndExact)
 {
     Edit->SetEditKind(TDropDownEditType::etMoney);
     Edit->SetFocus();
@@ -406,7 +406,7 @@ TEST_P(TLongNumbers, MoneyTypedDigitByDigitStaysGroupedAndExact)
     EXPECT_EQ(Edit->SelStart(), int(Edit->Text().size()));
 }
 
-TEST_P(TLongNumbers, BackspaceAndDeleteRegroupMoney)
+TEST_P(TNumberEdits, BackspaceAndDeleteRegroupMoney)
 {
     Edit->SetEditKind(TDropDownEditType::etMoney);
     Edit->SetTextPrefix(QStringLiteral("$ "));
@@ -430,7 +430,22 @@ TEST_P(TLongNumbers, BackspaceAndDeleteRegroupMoney)
     EXPECT_GE(Edit->SelStart(), start);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothSeparators, TLongNumbers, ::testing::Values(QChar(u'.'), QChar(u',')));
+TEST_P(TNumberEdits, TheKeypadsDecimalKeyTypesTheDecimalSeparator)
+{
+    Edit->SetEditKind(TDropDownEditType::etFloat);
+    Edit->SetPrecision(2);
+    Edit->SetKeypadDecimalSeparator(true);
+    Edit->SetFocus();
+    for (const char* sent : {".", ","}) {
+        Edit->AssignEditText(QStringLiteral("12"));
+        Edit->SetSelStart(2);
+        Simulate::Key(Edit, sent[0] == '.' ? Qt::Key_Period : Qt::Key_Comma, Qt::KeypadModifier,
+                      QString::fromLatin1(sent));
+        EXPECT_EQ(Edit->Text(), Local("12.")) << "keypad key typing " << sent;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothSeparators, TNumberEdits, ::testing::Values(QChar(u'.'), QChar(u',')));
 
 TEST_F(TDropDownFixture, PasteIsRefusedByTheHandlerTheLengthLimitOrReadOnly)
 {
