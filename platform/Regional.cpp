@@ -445,6 +445,8 @@ String FloatToFixedText(double value, int decimals, bool group)
     if (!std::isfinite(value)) return NonFinite(value);
     decimals = std::max(decimals, 0);
     Decimal d = ToDecimal(value, 17);
+    // Past 18 whole digits a double's text would be mostly invented zeros.
+    if (d.exponent > 18) return ExponentFormText(value, 17, 0, FormatSettings());
     RoundDigits(d, d.exponent + decimals);
     return Signed(d, FixedText(d, decimals, FormatSettings(), group));
 }
