@@ -114,14 +114,21 @@ void TZvCustomDropDown::SpecialKeyHook(TWMKey& Message)
 void TZvCustomDropDown::WMGetDlgCode(TWMGetDlgCode& Message)
 {
     TEdit::WMGetDlgCode(Message);
-    Message.Result |= DLGC_WANTARROWS | DLGC_WANTCHARS | DLGC_HASSETSEL;
+    // As a multi-line edit: Enter and Escape stay here, Tab still moves on.
+    Message.Result |= DLGC_WANTARROWS | DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTALLKEYS;
 }
 
 // ---- Keys from the pop-up and its control --------------------------------------------------
 void TZvCustomDropDown::FormKeyPress(QChar& Key) { SendMessage(this, WM_CHAR, Key.unicode(), 0); }
-void TZvCustomDropDown::FormKeyDown(WORD& Key, TShiftState) { SendMessage(this, WM_KEYDOWN, Key, 0); }
+// A key sent on from the pop-up has no key-down event of the edit's to follow it, so the
+// once-per-keystroke flag of an Alt+arrow toggle ends with the message.
+void TZvCustomDropDown::FormKeyDown(WORD& Key, TShiftState)
+{
+    SendMessage(this, WM_KEYDOWN, Key, 0);
+    FToggledByKeyMessage = false;
+}
 void TZvCustomDropDown::FormKeyUp(WORD& Key, TShiftState) { SendMessage(this, WM_KEYUP, Key, 0); }
-void TZvCustomDropDown::ControlKeyDown(WORD& Key, TShiftState) { SendMessage(this, WM_KEYDOWN, Key, 0); }
+void TZvCustomDropDown::ControlKeyDown(WORD& Key, TShiftState Shift) { FormKeyDown(Key, Shift); }
 void TZvCustomDropDown::ControlKeyUp(WORD& Key, TShiftState) { SendMessage(this, WM_KEYUP, Key, 0); }
 void TZvCustomDropDown::ControlKeyPress(QChar& Key) { SendMessage(this, WM_CHAR, Key.unicode(), 0); }
 

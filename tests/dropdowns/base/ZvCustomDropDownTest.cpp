@@ -171,6 +171,49 @@ TEST_F(TDropDownFixture, OneAltDownTogglesOnce)
     EXPECT_FALSE(Edit->DroppedDown());
 }
 
+TEST_F(TDropDownFixture, AltDownAfterClosingFromThePopupOpensAgain)
+{
+    Edit->SetFocus();
+    Simulate::Key(Edit, Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(Edit->DroppedDown());
+    Simulate::Key(&Popup(), Qt::Key_Down, Qt::AltModifier);
+    EXPECT_FALSE(Edit->DroppedDown());
+    Edit->SetFocus();
+    Simulate::Key(Edit, Qt::Key_Down, Qt::AltModifier);
+    EXPECT_TRUE(Edit->DroppedDown());
+    EXPECT_EQ(Opened, 2);
+}
+
+// Enter in a closed drop-down stays with it: the form's default button never hears it. Escape undoes
+// the typing and, as ForwardDialogKeys says, is handed on to the form once: not also taken by the form
+// as a key the edit did not ask for.
+TEST_F(TDropDownFixture, EnterStaysWithTheClosedDropDownAndEscapeIsForwardedOnce)
+{
+    auto* ok = new TButton(Form.get());
+    ok->SetParent(Form.get());
+    ok->SetBounds(20, 200, 75, 25);
+    ok->SetDefault(true);
+    auto* cancel = new TButton(Form.get());
+    cancel->SetParent(Form.get());
+    cancel->SetBounds(120, 200, 75, 25);
+    cancel->SetCancel(true);
+    int okClicks = 0, cancelClicks = 0;
+    ok->OnClick = [&](TObject*) { ++okClicks; };
+    cancel->OnClick = [&](TObject*) { ++cancelClicks; };
+    Edit->SetFocus();
+    Simulate::Type(Edit, QStringLiteral("ab"));
+    Simulate::Key(Edit, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::processEvents();
+    EXPECT_EQ(okClicks, 0);
+    EXPECT_EQ(cancelClicks, 0);
+    Simulate::Key(Edit, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+    QApplication::processEvents();
+    EXPECT_EQ(okClicks, 0);
+    EXPECT_EQ(cancelClicks, 1);
+    EXPECT_FALSE(Edit->Modified());
+    EXPECT_FALSE(Edit->DroppedDown());
+}
+
 TEST_F(TDropDownFixture, ReadOnlyAndDisabledNeverOpen)
 {
     for (int way = 0; way < 2; ++way) {
