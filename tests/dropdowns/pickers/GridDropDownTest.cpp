@@ -170,6 +170,35 @@ TEST_F(TGridDropFixture, EnterBeforeAnyMoveTakesTheRowTheListOpenedOn)
     }
 }
 
+// Enter in the open list takes the current row through the list's own Enter step: the drop-down
+// closes accepting and OnSelect fires once.
+TEST_F(TGridDropFixture, EnterInTheListTakesTheRowAndFiresOnSelect)
+{
+    Edit->SetItemIndex(0);
+    Open();
+    GridKey(Qt::Key_Down);
+    GridKey(Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_FALSE(Edit->DroppedDown());
+    EXPECT_EQ(Edit->ItemIndex(), 1);
+    EXPECT_EQ(Selects, 1);
+}
+
+// The hover settings of the drop-down reach its list at every opening.
+TEST_F(TGridDropFixture, HoverSettingsReachTheList)
+{
+    Edit->HoverRow = true;
+    Edit->HoverRowColor = clYellow;
+    Edit->HoverRowColorTo = clRed;
+    Open();
+    EXPECT_TRUE(Grid().HoverRow());
+    EXPECT_EQ(Grid().HoverRowColor(), clYellow);
+    EXPECT_EQ(Grid().HoverRowColorTo(), clRed);
+    Edit->HideDropDown(false);
+    Edit->HoverRow = false;
+    Open();
+    EXPECT_FALSE(Grid().HoverRow());
+}
+
 TEST_F(TGridDropFixture, NarrowingKeepsTheMappingAndTheTypedText)
 {
     Edit->LookupMethod = TLookupMethod::lmNarrowDown;
