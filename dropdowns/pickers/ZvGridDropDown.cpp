@@ -976,7 +976,8 @@ void TCustomZvGridDropDown::KeyDownHook(WORD& Key, TShiftState Shift)
         !Shift.Contains(ssShift)) {
         FGrid->HideCellEditor();
         SetText(FGrid->Cells(LookupColumn, FGrid->Row()));
-        FItemIndex = FGrid->Row() - FGrid->FixedRows();
+        // The row's item, wherever a sort has put it.
+        FItemIndex = FUseItems ? ItemOfRow(FGrid->Row()) : FGrid->Row() - FGrid->FixedRows();
         Key = 0;
         return;
     }

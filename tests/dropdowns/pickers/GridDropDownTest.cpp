@@ -153,6 +153,26 @@ TEST_F(TGridDropFixture, SortedListMapsRowsBackToItems)
     EXPECT_EQ(Edit->Text(), QStringLiteral("Apricot"));
 }
 
+// Enter in the edit while a list cell is edited names the item of the edited row, after a sort too.
+TEST_F(TGridDropFixture, EnterWhileAListCellIsEditedNamesTheRowsItemAfterASort)
+{
+    Edit->Sorting = TGridSorting::gsSingleColumn;
+    Edit->GridEditable = true;
+    Open();
+    Grid().SortSettings()->SetColumn(0);
+    Grid().SortSettings()->SetDirection(TSortDirection::sdDescending);
+    Grid().QSort();
+    ASSERT_EQ(Grid().Cells(0, 1), QStringLiteral("Banana"));
+    // A cell beside the lookup column: the list stays open and only the editor closes.
+    Grid().SetCol(1);
+    Grid().SetRow(1);
+    Grid().ShowInplaceEdit();
+    ASSERT_TRUE(Grid().EditorMode());
+    Press(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    EXPECT_EQ(Edit->Text(), QStringLiteral("Banana"));
+    EXPECT_EQ(Edit->ItemIndex(), 2);
+}
+
 // Enter in the list opened on an item, before any move, takes that item (the
 // row shown current), not the list's first row; from the edit and from the list.
 TEST_F(TGridDropFixture, EnterBeforeAnyMoveTakesTheRowTheListOpenedOn)
