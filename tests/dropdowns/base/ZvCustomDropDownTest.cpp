@@ -7,6 +7,7 @@
 #include "dropdowns/base/ZvDropDownStrips.h"
 #include "dropdowns/base/ZvItemSelector.h"
 #include "examples/gallery/Gallery.h"
+#include "grid/support/ZvDrawRoutines.h"
 #include "grid/support/ZvStyles.h"
 #include "platform/Themes.h"
 #include "platform/Regional.h"
@@ -601,6 +602,35 @@ TEST_F(TDropDownFixture, StylesColourThePopupStripsAndButtons)
 // a loss that another window of the application makes good at once (a dialog closing) does not.
 // The drop-down button draws through its own theme binding: with the theme
 // library missing at start-up it draws as it does with themes off.
+// A selected cell of the multi-column list is the item selector's box in the same style: the same
+// lines, edges and mirror gradient, pixel for pixel, with its border under every style.
+TEST_F(TDropDownFixture, SelectionBackgroundsAreTheItemSelectorsBoxes)
+{
+    using S = TSelectionColorStyle;
+    for (const S style : {S::scOffice2007, S::scWindowsVista, S::scWindows7}) {
+        Edit->SetSelectionColorStyle(S::scCustom);
+        Edit->SetSelectionColorStyle(style);
+        TItemAppearance a(nullptr);
+        a.ApplyColorStyle(S::scCustom);
+        a.ApplyColorStyle(style);
+        const TRect r = Rect(0, 0, 80, 20);
+        TBitmap drawn(80, 20), expected(80, 20);
+        drawn.Canvas()->Brush()->SetColor(clWhite);
+        drawn.Canvas()->FillRect(r);
+        expected.Canvas()->Brush()->SetColor(clWhite);
+        expected.Canvas()->FillRect(r);
+        Edit->DrawSelectionBackground(*drawn.Canvas(), r, int(TSelectionSegment::ssWhole));
+        DrawSelectionBox(*expected.Canvas(), Edit->SelectionColor(), Edit->SelectionColorTo(), a.ColorMirrorHot,
+                         a.ColorMirrorHotTo, a.BorderColorTop, a.BorderColorBottom, a.BorderColor, a.EdgeColor,
+                         clNone, r, TSelectionSegment::ssWhole);
+        int differing = 0;
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 80; ++x) differing += drawn.Canvas()->Pixels(x, y) != expected.Canvas()->Pixels(x, y);
+        EXPECT_EQ(differing, 0) << int(style);
+        EXPECT_EQ(drawn.Canvas()->Pixels(40, 0), a.BorderColor) << "the top border, style " << int(style);
+    }
+}
+
 TEST_F(TDropDownFixture, TheButtonDrawsClassicWithoutTheThemeLibrary)
 {
     TZvDropDownSpeedButton* button = Edit->Button()->Button();
