@@ -149,12 +149,26 @@ void TZvCustomDropDown::WMLButtonDown(TWMMouse& Message)
         ButtonClick();
         return;
     }
+    // A press inside the selection keeps it (it may be the start of a drag); the release
+    // then places the caret.
+    const LRESULT at = Perform(EM_CHARFROMPOS, 0, PointToLParam(Message.Pos()));
+    if (Focused() && SelLength() > 0 && at >= SelStart() && at <= SelStart() + SelLength()) {
+        FButtonPressedInSelection = true;
+        return;
+    }
     TEdit::WMLButtonDown(Message);
 }
 
 void TZvCustomDropDown::WMLButtonUp(TWMMouse& Message)
 {
     if (!FEditorEnabled || ReadOnly()) DrawFocusedText();
+    if (FButtonPressedInSelection) {
+        const LRESULT at = Perform(EM_CHARFROMPOS, 0, PointToLParam(Message.Pos()));
+        if (at >= 0) {
+            SetSelStart(int(at));
+            SetSelLength(0);
+        }
+    }
     FButtonPressedInSelection = false;
     TEdit::WMLButtonUp(Message);
     // The selection stays between prefix and suffix.

@@ -215,6 +215,22 @@ TEST_F(TDropDownFixture, EnterStaysWithTheClosedDropDownAndEscapeIsForwardedOnce
     EXPECT_FALSE(Edit->DroppedDown());
 }
 
+// A press inside the selection keeps it until the release, which then puts the caret under the pointer.
+TEST_F(TDropDownFixture, APressInsideTheSelectionKeepsItUntilTheRelease)
+{
+    Edit->SetText(QStringLiteral("hello world"));
+    Edit->SetFocus();
+    Edit->SelectAll();
+    const TPoint inside = Point(30, Edit->Height() / 2);
+    const int under = int(Edit->Perform(EM_CHARFROMPOS, 0, PointToLParam(inside)));
+    ASSERT_GT(under, 0);
+    Simulate::MouseDown(Edit, inside);
+    EXPECT_EQ(Edit->SelLength(), 11) << "the press keeps the selection";
+    Simulate::MouseUp(Edit, inside);
+    EXPECT_EQ(Edit->SelLength(), 0);
+    EXPECT_EQ(Edit->SelStart(), under);
+}
+
 TEST_F(TDropDownFixture, ReadOnlyAndDisabledNeverOpen)
 {
     for (int way = 0; way < 2; ++way) {
