@@ -206,6 +206,8 @@ void TZvCustomDropDown::SetPrecision(int value)
     if (FEditKind != TDropDownEditType::etString && !IsFloatKind(FEditKind)) return;
     FPrecision = value;
     const int kind = ClassifyNumberText(Text());
+    // A string edit's words are its own: only a number there takes the new decimals.
+    if (FEditKind == TDropDownEditType::etString && kind != 0 && kind != 1) return;
     SetFloatValue(kind == 0 || kind == 1 ? GetFloatValue() : 0);
 }
 

@@ -505,6 +505,22 @@ TEST_P(TNumberEdits, TheKeypadsDecimalKeyTypesTheDecimalSeparator)
     }
 }
 
+TEST_P(TNumberEdits, PrecisionOnAStringEditReformatsNumbersOnlyAndKeepsWords)
+{
+    Edit->SetEditKind(TDropDownEditType::etString);
+    Edit->SetText(QStringLiteral("Room 12"));
+    Edit->SetPrecision(2);
+    EXPECT_EQ(Edit->Text(), QStringLiteral("Room 12"));
+    Edit->SetText(Local("1.5"));
+    Edit->SetPrecision(3);
+    EXPECT_EQ(Edit->Text(), Local("1.500"));
+    // A float edit still turns what is no number into 0.
+    Edit->SetEditKind(TDropDownEditType::etFloat);
+    Edit->AssignEditText(QStringLiteral("abc"));
+    Edit->SetPrecision(1);
+    EXPECT_EQ(Edit->Text(), Local("0.0"));
+}
+
 INSTANTIATE_TEST_SUITE_P(BothSeparators, TNumberEdits, ::testing::Values(QChar(u'.'), QChar(u',')));
 
 TEST_F(TDropDownFixture, PasteIsRefusedByTheHandlerTheLengthLimitOrReadOnly)
