@@ -439,3 +439,52 @@ String FloatToStrF(double value, TFloatFormat format, int precision, int digits)
     }
     return {};
 }
+
+String FloatToFixedText(double value, int decimals, bool group)
+{
+    if (!std::isfinite(value)) return NonFinite(value);
+    decimals = std::max(decimals, 0);
+    Decimal d = ToDecimal(value, 17);
+    // Past 18 whole digits a double's text would be mostly invented zeros.
+    if (d.exponent > 18) return ExponentFormText(value, 17, 0, FormatSettings());
+    RoundDigits(d, d.exponent + decimals);
+    return Signed(d, FixedText(d, decimals, FormatSettings(), group));
+}
+
+bool FormatDecimalText(const String& text, int decimals, bool group, String& out)
+{
+    const TFormatSettings& s = FormatSettings();
+    Decimal d;
+    int i = 0;
+    const int n = int(text.size());
+    if (i < n && text[i] == u'-') {
+        d.negative = true;
+        ++i;
+    }
+    std::string all;
+    int wholeDigits = 0;
+    bool separator = false;
+    for (; i < n; ++i) {
+        const QChar c = text[i];
+        if (c >= u'0' && c <= u'9') {
+            all += char(c.unicode());
+            if (!separator) ++wholeDigits;
+        } else if (c == s.DecimalSeparator && !separator) {
+            separator = true;
+        } else {
+            return false;
+        }
+    }
+    if (all.empty()) return false;
+    // 0.d1d2... x 10^exponent, as the other writers hold their digits.
+    d.exponent = wholeDigits;
+    std::size_t lead = 0;
+    while (lead < all.size() && all[lead] == '0') ++lead;
+    d.exponent -= int(lead);
+    d.digits = all.substr(lead);
+    while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
+    decimals = std::max(decimals, 0);
+    RoundDigits(d, d.exponent + decimals);
+    out = Signed(d, FixedText(d, decimals, s, group));
+    return true;
+}

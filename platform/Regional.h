@@ -64,3 +64,14 @@ String FloatToStr(double value, const TFormatSettings& settings);
 // `digits` decimals, halves away from zero. ffCurrency writes as ffNumber.
 enum class TFloatFormat { ffGeneral, ffExponent, ffFixed, ffNumber, ffCurrency };
 String FloatToStrF(double value, TFloatFormat format, int precision, int digits);
+// Fixed notation with `decimals` places (grouped when asked) up to 18 whole
+// digits, where FloatToStrF turns to the exponent form past its precision of
+// 17: the value's 17 significant digits followed by zeros. Larger values are
+// written in the exponent form.
+String FloatToFixedText(double value, int decimals, bool group);
+// A plain decimal text (optional "-", digits, optional decimal separator and
+// digits; no thousands separators, no exponent) rounded half away from zero to
+// `decimals` places, digit for digit: no double stands in between, so a value
+// longer than a double holds keeps every digit typed. False, and `out`
+// untouched, when the text is not such a number.
+bool FormatDecimalText(const String& text, int decimals, bool group, String& out);

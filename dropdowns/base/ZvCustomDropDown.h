@@ -299,8 +299,12 @@ private:
     int ClassifyNumberText(const String& text) const;
     double ParseNumber(String text) const;
     String FormatNumber(double value, bool thousands, int decimals) const;
+    String FormatNumberText(String text, bool thousands, int decimals) const;
     void MoneyReformat();
-    bool TextKindChar(QChar key, bool ctrl, bool keypad);
+    void RegroupMoney();
+    void AfterDeleteKey();
+    // May change the key: the keypad's decimal key types the decimal separator.
+    bool TextKindChar(QChar& key, bool ctrl, bool keypad);
     bool FloatSeparatorRules(QChar key, bool money);
     bool TextKindKeyDown(WORD& key, TShiftState shift);
     void ToggleSign();

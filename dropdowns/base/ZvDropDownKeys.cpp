@@ -52,6 +52,7 @@ void TZvCustomDropDown::WMKeyDown(TWMKey& Message)
     if (TextKindKeyDown(k, shift)) return;
     Message.CharCode = k;
     TEdit::WMKeyDown(Message);
+    if (key == VK_DELETE) AfterDeleteKey();
     if (key == VK_RETURN) CloseDropDownForm(false);
     else if (key == VK_ESCAPE) CloseDropDownForm(true);
     else if (key == VK_F4) ToggleDropDown(true);
@@ -113,14 +114,21 @@ void TZvCustomDropDown::SpecialKeyHook(TWMKey& Message)
 void TZvCustomDropDown::WMGetDlgCode(TWMGetDlgCode& Message)
 {
     TEdit::WMGetDlgCode(Message);
-    Message.Result |= DLGC_WANTARROWS | DLGC_WANTCHARS | DLGC_HASSETSEL;
+    // As a multi-line edit: Enter and Escape stay here, Tab still moves on.
+    Message.Result |= DLGC_WANTARROWS | DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTALLKEYS;
 }
 
 // ---- Keys from the pop-up and its control --------------------------------------------------
 void TZvCustomDropDown::FormKeyPress(QChar& Key) { SendMessage(this, WM_CHAR, Key.unicode(), 0); }
-void TZvCustomDropDown::FormKeyDown(WORD& Key, TShiftState) { SendMessage(this, WM_KEYDOWN, Key, 0); }
+// A key sent on from the pop-up has no key-down event of the edit's to follow it, so the
+// once-per-keystroke flag of an Alt+arrow toggle ends with the message.
+void TZvCustomDropDown::FormKeyDown(WORD& Key, TShiftState)
+{
+    SendMessage(this, WM_KEYDOWN, Key, 0);
+    FToggledByKeyMessage = false;
+}
 void TZvCustomDropDown::FormKeyUp(WORD& Key, TShiftState) { SendMessage(this, WM_KEYUP, Key, 0); }
-void TZvCustomDropDown::ControlKeyDown(WORD& Key, TShiftState) { SendMessage(this, WM_KEYDOWN, Key, 0); }
+void TZvCustomDropDown::ControlKeyDown(WORD& Key, TShiftState Shift) { FormKeyDown(Key, Shift); }
 void TZvCustomDropDown::ControlKeyUp(WORD& Key, TShiftState) { SendMessage(this, WM_KEYUP, Key, 0); }
 void TZvCustomDropDown::ControlKeyPress(QChar& Key) { SendMessage(this, WM_CHAR, Key.unicode(), 0); }
 
@@ -141,12 +149,26 @@ void TZvCustomDropDown::WMLButtonDown(TWMMouse& Message)
         ButtonClick();
         return;
     }
+    // A press inside the selection keeps it (it may be the start of a drag); the release
+    // then places the caret.
+    const LRESULT at = Perform(EM_CHARFROMPOS, 0, PointToLParam(Message.Pos()));
+    if (Focused() && SelLength() > 0 && at >= SelStart() && at <= SelStart() + SelLength()) {
+        FButtonPressedInSelection = true;
+        return;
+    }
     TEdit::WMLButtonDown(Message);
 }
 
 void TZvCustomDropDown::WMLButtonUp(TWMMouse& Message)
 {
     if (!FEditorEnabled || ReadOnly()) DrawFocusedText();
+    if (FButtonPressedInSelection) {
+        const LRESULT at = Perform(EM_CHARFROMPOS, 0, PointToLParam(Message.Pos()));
+        if (at >= 0) {
+            SetSelStart(int(at));
+            SetSelLength(0);
+        }
+    }
     FButtonPressedInSelection = false;
     TEdit::WMLButtonUp(Message);
     // The selection stays between prefix and suffix.

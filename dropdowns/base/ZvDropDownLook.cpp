@@ -176,16 +176,18 @@ void TZvCustomDropDown::DrawSelectionBackground(TCanvas& Canvas, const TRect& R,
         Canvas.FillRect(R);
         return;
     }
-    struct TSix {
-        TColor c[6];
+    // The style's edge, border, bottom and top lines and its mirror gradient, as the item
+    // selector draws its boxes: each reaches the box by its meaning.
+    struct TStyleLines {
+        TColor Edge, Border, Bottom, Top, MirrorTo, Mirror;
     };
-    TSix six{{0xC3D9DF, 0x8DD7D3, 0xCAF8FF, 0xF4FEFF, 0xB3F1FC, 0x58D4FC}};
+    TStyleLines s{0xC3D9DF, 0x8DD7D3, 0xCAF8FF, 0xF4FEFF, 0xB3F1FC, 0x58D4FC};
     if (FSelectionColorStyle == TSelectionColorStyle::scWindowsVista)
-        six = {{0xFCEDCB, 0xFDDE99, 0xFDF5E7, 0xFDFBF6, clNone, clNone}};
+        s = {0xFCEDCB, 0xFDDE99, 0xFDF5E7, 0xFDFBF6, clNone, clNone};
     else if (FSelectionColorStyle == TSelectionColorStyle::scWindows7)
-        six = {{0xE0C5AE, 0xCEA27D, 0xFDEADB, 0xFDF4EB, clNone, clNone}};
-    DrawSelectionBox(Canvas, FSelectionColor, FSelectionColorTo, six.c[0], six.c[1], six.c[2], six.c[3], six.c[4],
-                     six.c[5], clNone, R, TSelectionSegment(Segment));
+        s = {0xE0C5AE, 0xCEA27D, 0xFDEADB, 0xFDF4EB, clNone, clNone};
+    DrawSelectionBox(Canvas, FSelectionColor, FSelectionColorTo, s.Mirror, s.MirrorTo, s.Top, s.Bottom, s.Border,
+                     s.Edge, clNone, R, TSelectionSegment(Segment));
 }
 
 void TZvCustomDropDown::DrawGradient(TCanvas& Canvas, TColor Color, bool Vertical, const TRect& R, int Steps,

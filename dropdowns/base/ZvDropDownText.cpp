@@ -54,8 +54,8 @@ void TZvCustomDropDown::SetText(const String& value)
     String v = value;
     if (v.isEmpty() && IsNumericKind(FEditKind)) v = QStringLiteral("0");
     if (FPrecision > 0 && !v.isEmpty() && v != QStringLiteral("Error")) {
-        if (FEditKind == TDropDownEditType::etMoney) v = FormatNumber(ParseNumber(v), true, FPrecision);
-        else if (FEditKind == TDropDownEditType::etFloat) v = FormatNumber(ParseNumber(v), false, FPrecision);
+        if (FEditKind == TDropDownEditType::etMoney) v = FormatNumberText(v, true, FPrecision);
+        else if (FEditKind == TDropDownEditType::etFloat) v = FormatNumberText(v, false, FPrecision);
     }
     if (FEditKind == TDropDownEditType::etHex) v = v.toUpper();
     TEdit::SetTextValue(FTextPrefix + v + FTextSuffix);
@@ -121,7 +121,17 @@ double TZvCustomDropDown::ParseNumber(String text) const
 
 String TZvCustomDropDown::FormatNumber(double value, bool thousands, int decimals) const
 {
-    return FloatToStrF(value, thousands ? TFloatFormat::ffNumber : TFloatFormat::ffFixed, 18, decimals);
+    return FloatToFixedText(value, decimals, thousands);
+}
+
+// A typed value may hold more digits than a double: formatted from its text,
+// it keeps them all; only what is no plain number goes through the double.
+String TZvCustomDropDown::FormatNumberText(String text, bool thousands, int decimals) const
+{
+    text.remove(T());
+    String out;
+    if (FormatDecimalText(text, decimals, thousands, out)) return out;
+    return FormatNumber(ParseNumber(text), thousands, decimals);
 }
 
 double TZvCustomDropDown::GetFloatValue() const
@@ -196,6 +206,8 @@ void TZvCustomDropDown::SetPrecision(int value)
     if (FEditKind != TDropDownEditType::etString && !IsFloatKind(FEditKind)) return;
     FPrecision = value;
     const int kind = ClassifyNumberText(Text());
+    // A string edit's words are its own: only a number there takes the new decimals.
+    if (FEditKind == TDropDownEditType::etString && kind != 0 && kind != 1) return;
     SetFloatValue(kind == 0 || kind == 1 ? GetFloatValue() : 0);
 }
 
@@ -225,7 +237,13 @@ void TZvCustomDropDown::MoneyReformat()
     if (v.startsWith(u'-')) sign = QStringLiteral("-");
     const int dpos = int(v.indexOf(D()));
     const String fraction = dpos >= 0 ? v.mid(dpos) : String();
-    String whole = FormatNumber(std::trunc(std::fabs(GetFloatValue())), FShowThousandSeparators, 0);
+    // The whole part is regrouped from its own digits, never through a double.
+    String digits = (dpos >= 0 ? v.left(dpos) : v).remove(T());
+    if (!sign.isEmpty()) digits.remove(0, 1);
+    String whole;
+    if (digits.isEmpty()) whole = QStringLiteral("0");
+    else if (!FormatDecimalText(digits, 0, FShowThousandSeparators, whole))
+        whole = FormatNumber(std::trunc(std::fabs(GetFloatValue())), FShowThousandSeparators, 0);
     const String text = FTextPrefix + sign + whole + fraction + FTextSuffix;
     const int newLength = int((sign + whole + fraction).size());
     if (text != WindowText()) FBlockChange = true;
@@ -308,7 +326,7 @@ bool TZvCustomDropDown::FloatSeparatorRules(QChar key, bool money)
 }
 
 // True when the character is dropped or fully handled.
-bool TZvCustomDropDown::TextKindChar(QChar key, bool ctrl, bool keypad)
+bool TZvCustomDropDown::TextKindChar(QChar& key, bool ctrl, bool keypad)
 {
     const ushort k = key.unicode();
     if (FKeypadDecimalSeparator && keypad && (key == u'.' || key == u',')) key = D();
@@ -433,7 +451,21 @@ void TZvCustomDropDown::WMChar(TWMKey& Message)
     TEdit::WMChar(Message);
     FBlockChange = false;
     if (key.unicode() == 8 && Text().isEmpty() && before.size() > 1) TEdit::Change();
+    if (key.unicode() == 8) RegroupMoney();
     if (Modified()) SetModifiedState(true);
+}
+
+// A deletion leaves the thousand separators where the digits were: the money
+// reformat regroups them, as after a typed digit.
+void TZvCustomDropDown::RegroupMoney()
+{
+    if (FEditKind == TDropDownEditType::etMoney && !Text().isEmpty() && Text() != QStringLiteral("-")) MoneyReformat();
+}
+
+void TZvCustomDropDown::AfterDeleteKey()
+{
+    RegroupMoney();
+    if (SelStart() < ValueStart()) SetSelStart(ValueStart());
 }
 
 // ---- Key-downs of the kinds ---------------------------------------------------------------------
@@ -566,7 +598,17 @@ void TZvCustomDropDown::KillFocusReformat()
 {
     if (IsFloatKind(FEditKind) && FPrecision > 0 && !(Text().isEmpty() && FAllowEmptyNumber)) {
         const bool modified = Modified();
-        SetFloatValue(GetFloatValue());
+        String plain = Text();
+        plain.remove(T());
+        if (FEditKind == TDropDownEditType::etMoney && plain.endsWith(D())) plain.chop(1);
+        String unused;
+        if (FormatDecimalText(plain, FPrecision, false, unused)) {
+            // Reformatted from the digits themselves, so a long value loses none.
+            SetText(plain);
+            if (FEditKind == TDropDownEditType::etMoney) MoneyReformat();
+        } else {
+            SetFloatValue(GetFloatValue());
+        }
         SetModified(modified);
     }
     if (FEditKind == TDropDownEditType::etNumeric && Text().isEmpty() && !FAllowEmptyNumber) SetText(QStringLiteral("0"));

@@ -185,9 +185,14 @@ void TZvCalculatorDropdown::ApplyPendingOperation()
         break;
     default: FPrevval = x; break;
     }
-    if (!std::isfinite(double(FPrevval))) FPrevval = 0;
-    SetFloatValue(double(FPrevval));
     FNewval = true;
+    if (!std::isfinite(double(FPrevval))) {
+        // Beyond what the shown number can hold: a plausible 0 would mislead.
+        FPrevval = 0;
+        SetText(ErrorText);
+        return;
+    }
+    SetFloatValue(double(FPrevval));
 }
 
 void TZvCalculatorDropdown::Operation(int code)
@@ -208,7 +213,8 @@ void TZvCalculatorDropdown::PercentOperation()
 {
     ZeroWhenEmptyOrError();
     const long double x = ShownNumberOrZero();
-    SetText(GeneralText(FPrevval * x / 100));
+    const long double percent = FPrevval * x / 100;
+    SetText(std::isfinite(double(percent)) ? GeneralText(percent) : ErrorText);
 }
 
 void TZvCalculatorDropdown::Clear(bool newValue, bool clearResult)

@@ -150,6 +150,8 @@ void TZvWatch::SetHour(int Value)
     const TParts t = Decode(GetDisplayTime());
     if (Value == t.H) return;
     if (FAnimation && !FInternalCall) {
+        // Refused here, once: a target no tick can reach would raise at every tick.
+        if (Value < 0 || Value > 23) return;
         FCurrentHourTo = Value;
         FHourAnimating = true;
         FAnimationTimer->SetEnabled(true);

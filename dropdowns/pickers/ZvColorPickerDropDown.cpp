@@ -99,7 +99,8 @@ TZvColorPickerDropDown::TZvColorPickerDropDown(TComponent* AOwner)
     DropDownHeader()->SetVisible(false);
     DropDownFooter()->SetVisible(false);
     SetCursor(crArrow);
-    ApplyItemAppearanceStyle(FItemAppearance.get(), GetComponentStyle());
+    // The item colours keep their own defaults: the base applied its style before this
+    // appearance existed, and only a later SetComponentStyle reaches it.
 }
 
 TZvColorPickerDropDown::~TZvColorPickerDropDown()

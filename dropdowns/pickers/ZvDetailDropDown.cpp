@@ -75,7 +75,8 @@ TZvDetailDropDown::TZvDetailDropDown(TComponent* AOwner)
     SetDropDownEnabled(true);
     FCaptionFont->Assign(Font());
     FNotesFont->Assign(Font());
-    ApplyItemAppearanceStyle(FItemAppearance.get(), GetComponentStyle());
+    // The item colours keep their own defaults: the base applied its style before this
+    // appearance existed, and only a later SetComponentStyle reaches it.
 }
 
 TZvDetailDropDown::~TZvDetailDropDown()

@@ -101,6 +101,9 @@ void TZvColGrid::LoadFromDropDown(TCustomZvGridDropDown* D)
     HeaderColorTo = D->HeaderColorTo;
     HeaderHeight = D->HeaderHeight;
     FHeaderFont->Assign(D->HeaderFont());
+    SetHoverRow(D->HoverRow);
+    SetHoverRowColor(D->HoverRowColor);
+    SetHoverRowColorTo(D->HoverRowColorTo);
     if (Images != D->Images() && Images) Images->RemoveFreeNotification(this);
     Images = D->Images();
     if (Images) Images->FreeNotification(this);
@@ -280,8 +283,17 @@ bool TZvColGrid::DoMouseWheelUp(TShiftState Shift, TPoint MousePos)
 }
 
 // The grid turns its rows on the wheel message itself, before the wheel steps.
+// (Enter is taken here too, before the grid's own key rules.)
 void TZvColGrid::WindowProcHook(TMessage& Message)
 {
+    // Enter is the list's own step. The grid's rules for Enter would open an editor, or hand
+    // a copy of the key to the drop-down, which closes before the row is taken and selected.
+    if (Message.Msg == WM_KEYDOWN && WORD(Message.WParam) == VK_RETURN) {
+        WORD key = VK_RETURN;
+        KeyDownHook(key, KeyDataToShiftState(Message.LParam) + KeysToShiftState(0));
+        Message.Result = 1;
+        return;
+    }
     if (Message.Msg != WM_MOUSEWHEEL) {
         TZvStringGrid::WindowProcHook(Message);
         return;
@@ -964,7 +976,8 @@ void TCustomZvGridDropDown::KeyDownHook(WORD& Key, TShiftState Shift)
         !Shift.Contains(ssShift)) {
         FGrid->HideCellEditor();
         SetText(FGrid->Cells(LookupColumn, FGrid->Row()));
-        FItemIndex = FGrid->Row() - FGrid->FixedRows();
+        // The row's item, wherever a sort has put it.
+        FItemIndex = FUseItems ? ItemOfRow(FGrid->Row()) : FGrid->Row() - FGrid->FixedRows();
         Key = 0;
         return;
     }

@@ -59,7 +59,8 @@ TZvImagePickerDropDown::TZvImagePickerDropDown(TComponent* AOwner)
     SetEditorEnabled(false);
     SetDropDownEnabled(true);
     SetCursor(crArrow);
-    ApplyItemAppearanceStyle(FItemAppearance.get(), GetComponentStyle());
+    // The item colours keep their own defaults: the base applied its style before this
+    // appearance existed, and only a later SetComponentStyle reaches it.
 }
 
 TZvImagePickerDropDown::~TZvImagePickerDropDown()

@@ -1,5 +1,7 @@
 #include "grid/support/ZvDropDownDraw.h"
 
+#include "grid/support/ZvHTMLRender.h"
+
 #include "grid/support/ZvHTMLUtil.h"
 #include "platform/DrawText.h"
 #include "platform/ImgList.h"
@@ -153,21 +155,20 @@ String FitTextToWidth(TCanvas& canvas, const String& text, int maxWidth, bool el
 TSize DrawItemHTML(TCanvas& canvas, const String& text, const TRect& rect, TCustomImageList* images,
                    bool measureOnly)
 {
-    (void)images;
     if (text.isEmpty()) return {0, 0};
-    // Captions are drawn as their plain text, line breaks kept, until the
-    // markup renderer takes over this call.
-    const String plain = HTMLUnescape(StripHTMLTags(text), true);
-    TRect measured = rect;
-    DrawText(canvas, plain, measured, DT_CALCRECT | DT_NOPREFIX);
-    if (!measureOnly) {
-        TRect target = rect;
-        const TBrushStyle saved = canvas.Brush()->Style();
-        canvas.Brush()->SetStyle(TBrushStyle::bsClear);
-        DrawText(canvas, plain, target, DT_NOPREFIX);
-        canvas.Brush()->SetStyle(saved);
-    }
-    return {measured.Width(), measured.Height()};
+    THTMLDrawParams params;
+    params.Images = images;
+    params.MeasureOnly = measureOnly;
+    params.ShadowColor = clGray;
+    params.HoverColor = clNone;
+    params.HoverFontColor = clNone;
+    params.URLColor = TColor(0xFF0000);
+    THTMLDrawResult result;
+    const TBrushStyle saved = canvas.Brush()->Style();
+    canvas.Brush()->SetStyle(TBrushStyle::bsClear);
+    DrawHTMLText(canvas, text, rect, params, result);
+    canvas.Brush()->SetStyle(saved);
+    return {result.XSize, result.YSize};
 }
 
 bool IsListSeparator(QChar c) { return c == u',' || c == u'-' || c == u';'; }

@@ -7,6 +7,7 @@
 #include "dropdowns/base/ZvDropDownStrips.h"
 #include "dropdowns/base/ZvItemSelector.h"
 #include "examples/gallery/Gallery.h"
+#include "grid/support/ZvDrawRoutines.h"
 #include "grid/support/ZvStyles.h"
 #include "platform/Themes.h"
 #include "platform/Regional.h"
@@ -169,6 +170,65 @@ TEST_F(TDropDownFixture, OneAltDownTogglesOnce)
     EXPECT_EQ(Opened, 1);
     Simulate::Key(Edit, Qt::Key_Down, Qt::AltModifier);
     EXPECT_FALSE(Edit->DroppedDown());
+}
+
+TEST_F(TDropDownFixture, AltDownAfterClosingFromThePopupOpensAgain)
+{
+    Edit->SetFocus();
+    Simulate::Key(Edit, Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(Edit->DroppedDown());
+    Simulate::Key(&Popup(), Qt::Key_Down, Qt::AltModifier);
+    EXPECT_FALSE(Edit->DroppedDown());
+    Edit->SetFocus();
+    Simulate::Key(Edit, Qt::Key_Down, Qt::AltModifier);
+    EXPECT_TRUE(Edit->DroppedDown());
+    EXPECT_EQ(Opened, 2);
+}
+
+// Enter in a closed drop-down stays with it: the form's default button never hears it. Escape undoes
+// the typing and, as ForwardDialogKeys says, is handed on to the form once: not also taken by the form
+// as a key the edit did not ask for.
+TEST_F(TDropDownFixture, EnterStaysWithTheClosedDropDownAndEscapeIsForwardedOnce)
+{
+    auto* ok = new TButton(Form.get());
+    ok->SetParent(Form.get());
+    ok->SetBounds(20, 200, 75, 25);
+    ok->SetDefault(true);
+    auto* cancel = new TButton(Form.get());
+    cancel->SetParent(Form.get());
+    cancel->SetBounds(120, 200, 75, 25);
+    cancel->SetCancel(true);
+    int okClicks = 0, cancelClicks = 0;
+    ok->OnClick = [&](TObject*) { ++okClicks; };
+    cancel->OnClick = [&](TObject*) { ++cancelClicks; };
+    Edit->SetFocus();
+    Simulate::Type(Edit, QStringLiteral("ab"));
+    Simulate::Key(Edit, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::processEvents();
+    EXPECT_EQ(okClicks, 0);
+    EXPECT_EQ(cancelClicks, 0);
+    Simulate::Key(Edit, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+    QApplication::processEvents();
+    EXPECT_EQ(okClicks, 0);
+    EXPECT_EQ(cancelClicks, 1);
+    EXPECT_FALSE(Edit->Modified());
+    EXPECT_FALSE(Edit->DroppedDown());
+}
+
+// A press inside the selection keeps it until the release, which then puts the caret under the pointer.
+TEST_F(TDropDownFixture, APressInsideTheSelectionKeepsItUntilTheRelease)
+{
+    Edit->SetText(QStringLiteral("hello world"));
+    Edit->SetFocus();
+    Edit->SelectAll();
+    const TPoint inside = Point(30, Edit->Height() / 2);
+    const int under = int(Edit->Perform(EM_CHARFROMPOS, 0, PointToLParam(inside)));
+    ASSERT_GT(under, 0);
+    Simulate::MouseDown(Edit, inside);
+    EXPECT_EQ(Edit->SelLength(), 11) << "the press keeps the selection";
+    Simulate::MouseUp(Edit, inside);
+    EXPECT_EQ(Edit->SelLength(), 0);
+    EXPECT_EQ(Edit->SelStart(), under);
 }
 
 TEST_F(TDropDownFixture, ReadOnlyAndDisabledNeverOpen)
@@ -335,6 +395,134 @@ TEST_P(TPasteKinds, PastedTextFollowsTheKind)
 
 INSTANTIATE_TEST_SUITE_P(BothSeparators, TPasteKinds, ::testing::Values(QChar(u'.'), QChar(u',')));
 
+// Values longer than a double holds keep every digit: assigned, reformatted on leaving the edit, typed
+// digit by digit into money, and regrouped after Backspace and Delete.
+class TNumberEdits : public ::testing::TestWithParam<QChar> {
+protected:
+    void SetUp() override
+    {
+        const QChar d = GetParam();
+        TFormatSettings settings = FormatSettings();
+        settings.DecimalSeparator = d;
+        settings.ThousandSeparator = d == u'.' ? u',' : u'.';
+        SetFormatSettings(settings);
+        Edit = new TZvCustomDropDown(&Form);
+        Edit->SetParent(&Form);
+        Edit->SetBounds(10, 10, 300, 21);
+        Form.Show();
+    }
+    void TearDown() override { ResetFormatSettingsFromSystem(); }
+    // "." stands for the decimal separator, "," for the thousand separator.
+    String Local(const char* text) const
+    {
+        const QChar d = GetParam();
+        const QChar t = d == u'.' ? u',' : u'.';
+        String s = QString::fromLatin1(text);
+        for (QChar& c : s) c = c == u'.' ? d : c == u',' ? t : c;
+        return s;
+    }
+    TTestSeams Seams;
+    TForm Form{nullptr};
+    TZvCustomDropDown* Edit = nullptr;
+};
+
+TEST_P(TNumberEdits, AssignedAndReformattedValuesKeepEveryDigit)
+{
+    using K = TDropDownEditType;
+    const struct {
+        K Kind;
+        const char* Assigned;
+        const char* Shown;
+    } cases[] = {
+        {K::etMoney, "12345678901234567", "12,345,678,901,234,567.00"},
+        {K::etMoney, "123456789012345678", "123,456,789,012,345,678.00"},
+        {K::etMoney, "-1234567890123456789.5", "-1,234,567,890,123,456,789.50"},
+        {K::etFloat, "1234567890123456789", "1234567890123456789.00"},
+        {K::etFloat, "99999999999999999999.995", "100000000000000000000.00"},
+        {K::etFloat, "0.005", "0.01"},
+        {K::etFloat, "-0.004", "0.00"},
+    };
+    for (const auto& c : cases) {
+        Edit->SetEditKind(K::etString);
+        Edit->SetPrecision(-1);
+        Edit->SetEditKind(c.Kind);
+        Edit->SetPrecision(2);
+        Edit->SetText(Local(c.Assigned));
+        EXPECT_EQ(Edit->Text(), Local(c.Shown)) << c.Assigned;
+        // Leaving the edit reformats the typed text, not a double made of it.
+        Edit->AssignEditText(Local(c.Assigned));
+        Edit->Perform(WM_KILLFOCUS, 0, 0);
+        EXPECT_EQ(Edit->Text(), Local(c.Shown)) << c.Assigned << " on leaving";
+    }
+}
+
+TEST_P(TNumberEdits, MoneyTypedDigitByDigitStaysGroupedAndExact)
+{
+    Edit->SetEditKind(TDropDownEditType::etMoney);
+    Edit->SetFocus();
+    Edit->AssignEditText(String());
+    Simulate::Type(Edit, QStringLiteral("1234567890123456789012"));
+    EXPECT_EQ(Edit->Text(), Local("1,234,567,890,123,456,789,012"));
+    EXPECT_EQ(Edit->SelStart(), int(Edit->Text().size()));
+}
+
+TEST_P(TNumberEdits, BackspaceAndDeleteRegroupMoney)
+{
+    Edit->SetEditKind(TDropDownEditType::etMoney);
+    Edit->SetTextPrefix(QStringLiteral("$ "));
+    Edit->SetFocus();
+    const int start = 2;
+    Edit->AssignEditText(QStringLiteral("$ ") + Local("1,234,567"));
+    Edit->SetSelStart(start + 9);
+    Simulate::Key(Edit, Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
+    EXPECT_EQ(Edit->Text(), Local("123,456"));
+    EXPECT_EQ(Edit->SelStart(), start + 7);
+
+    Edit->SetSelStart(start);
+    Simulate::Key(Edit, Qt::Key_Delete);
+    EXPECT_EQ(Edit->Text(), Local("23,456"));
+    EXPECT_EQ(Edit->SelStart(), start);
+
+    // A selection reaching into the prefix: what is deleted leaves the caret at the value's start.
+    Edit->SetSelStart(1);
+    Edit->SetSelLength(3);
+    Simulate::Key(Edit, Qt::Key_Delete);
+    EXPECT_GE(Edit->SelStart(), start);
+}
+
+TEST_P(TNumberEdits, TheKeypadsDecimalKeyTypesTheDecimalSeparator)
+{
+    Edit->SetEditKind(TDropDownEditType::etFloat);
+    Edit->SetPrecision(2);
+    Edit->SetKeypadDecimalSeparator(true);
+    Edit->SetFocus();
+    for (const char* sent : {".", ","}) {
+        Edit->AssignEditText(QStringLiteral("12"));
+        Edit->SetSelStart(2);
+        Simulate::Key(Edit, sent[0] == '.' ? Qt::Key_Period : Qt::Key_Comma, Qt::KeypadModifier,
+                      QString::fromLatin1(sent));
+        EXPECT_EQ(Edit->Text(), Local("12.")) << "keypad key typing " << sent;
+    }
+}
+
+TEST_P(TNumberEdits, PrecisionOnAStringEditReformatsNumbersOnlyAndKeepsWords)
+{
+    Edit->SetEditKind(TDropDownEditType::etString);
+    Edit->SetText(QStringLiteral("Room 12"));
+    Edit->SetPrecision(2);
+    EXPECT_EQ(Edit->Text(), QStringLiteral("Room 12"));
+    Edit->SetText(Local("1.5"));
+    Edit->SetPrecision(3);
+    EXPECT_EQ(Edit->Text(), Local("1.500"));
+    // A float edit still turns what is no number into 0.
+    Edit->SetEditKind(TDropDownEditType::etFloat);
+    Edit->AssignEditText(QStringLiteral("abc"));
+    Edit->SetPrecision(1);
+    EXPECT_EQ(Edit->Text(), Local("0.0"));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothSeparators, TNumberEdits, ::testing::Values(QChar(u'.'), QChar(u',')));
+
 TEST_F(TDropDownFixture, PasteIsRefusedByTheHandlerTheLengthLimitOrReadOnly)
 {
     Edit->AssignEditText(QStringLiteral("ab"));
@@ -446,6 +634,35 @@ TEST_F(TDropDownFixture, StylesColourThePopupStripsAndButtons)
 // a loss that another window of the application makes good at once (a dialog closing) does not.
 // The drop-down button draws through its own theme binding: with the theme
 // library missing at start-up it draws as it does with themes off.
+// A selected cell of the multi-column list is the item selector's box in the same style: the same
+// lines, edges and mirror gradient, pixel for pixel, with its border under every style.
+TEST_F(TDropDownFixture, SelectionBackgroundsAreTheItemSelectorsBoxes)
+{
+    using S = TSelectionColorStyle;
+    for (const S style : {S::scOffice2007, S::scWindowsVista, S::scWindows7}) {
+        Edit->SetSelectionColorStyle(S::scCustom);
+        Edit->SetSelectionColorStyle(style);
+        TItemAppearance a(nullptr);
+        a.ApplyColorStyle(S::scCustom);
+        a.ApplyColorStyle(style);
+        const TRect r = Rect(0, 0, 80, 20);
+        TBitmap drawn(80, 20), expected(80, 20);
+        drawn.Canvas()->Brush()->SetColor(clWhite);
+        drawn.Canvas()->FillRect(r);
+        expected.Canvas()->Brush()->SetColor(clWhite);
+        expected.Canvas()->FillRect(r);
+        Edit->DrawSelectionBackground(*drawn.Canvas(), r, int(TSelectionSegment::ssWhole));
+        DrawSelectionBox(*expected.Canvas(), Edit->SelectionColor(), Edit->SelectionColorTo(), a.ColorMirrorHot,
+                         a.ColorMirrorHotTo, a.BorderColorTop, a.BorderColorBottom, a.BorderColor, a.EdgeColor,
+                         clNone, r, TSelectionSegment::ssWhole);
+        int differing = 0;
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 80; ++x) differing += drawn.Canvas()->Pixels(x, y) != expected.Canvas()->Pixels(x, y);
+        EXPECT_EQ(differing, 0) << int(style);
+        EXPECT_EQ(drawn.Canvas()->Pixels(40, 0), a.BorderColor) << "the top border, style " << int(style);
+    }
+}
+
 TEST_F(TDropDownFixture, TheButtonDrawsClassicWithoutTheThemeLibrary)
 {
     TZvDropDownSpeedButton* button = Edit->Button()->Button();

@@ -121,6 +121,23 @@ TEST_P(TCalculatorFixture, ClickedKeySequencesComputeInLongDouble)
     }
 }
 
+TEST_P(TCalculatorFixture, AResultPastTheDoubleRangeShowsErrorAndTheCalculatorGoesOn)
+{
+    for (const std::string op : {"=", "%"}) {
+        Calc->ShowDropDown();
+        Click("C");
+        Calc->SetValue(1e300);
+        Click("*");
+        Calc->SetValue(1e300);
+        Click(op.c_str());
+        EXPECT_EQ(Calc->Text(), QStringLiteral("Error")) << op;
+        // A percentage keeps the waiting operation, so going on starts with C there.
+        Click(op == "=" ? "2 + 3 =" : "C 2 + 3 =");
+        EXPECT_EQ(Calc->Text(), WithSeparator("5.00", D())) << op;
+        Calc->HideDropDown(false);
+    }
+}
+
 TEST_P(TCalculatorFixture, KeysTypedIntoThePopupFollowTheSameRules)
 {
     struct TCase {

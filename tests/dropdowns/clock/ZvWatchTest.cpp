@@ -176,6 +176,23 @@ TEST_F(TWatchFixture, AnimatedChangesStepOnTheClockAndFireOnce)
     EXPECT_EQ(Changes, 1);
 }
 
+TEST_F(TWatchFixture, AnAnimatedHourPastTheDayIsRefusedQuietly)
+{
+    Watch->SetTime(At(3, 0));
+    for (int hour : {24, 99, -1}) {
+        Watch->SetHour(hour);
+        EXPECT_FALSE(Watch->Animating()) << hour;
+        RunAnimation();
+        EXPECT_EQ(Text(), QStringLiteral("03:00")) << hour;
+    }
+    EXPECT_TRUE(Seams.Boxes.empty());
+    EXPECT_EQ(Changes, 0);
+    // The clock goes on taking sound hours.
+    Watch->SetHour(5);
+    RunAnimation();
+    EXPECT_EQ(Text(), QStringLiteral("05:00"));
+}
+
 TEST_F(TWatchFixture, DirectChangesFireOnlyAtTheRecordedTarget)
 {
     Watch->SetAnimation(false);

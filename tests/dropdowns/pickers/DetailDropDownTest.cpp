@@ -1,6 +1,8 @@
 // The detail drop-down: completion of typed captions, Enter and Escape, the
 // open list's keys and type-ahead on the test clock, cancel, stale indices.
+#include "dropdowns/pickers/ZvColorPickerDropDown.h"
 #include "dropdowns/pickers/ZvDetailDropDown.h"
+#include "dropdowns/pickers/ZvImagePickerDropDown.h"
 #include "tests/dropdowns/pickers/PickerFixture.h"
 
 namespace {
@@ -229,3 +231,27 @@ TEST_F(TDetailFixture, AStaleIndexReadsAsNoneAndPaintsNothing)
 }
 
 } // namespace
+
+// The item colours of the three item pickers start as the appearance's own defaults; a style set later
+// reaches them.
+TEST(TPickerItemAppearance, StartsWithItsOwnDefaultsUntilAStyleIsSet)
+{
+    TTestSeams seams;
+    TForm form(nullptr);
+    auto* detail = new TZvDetailDropDown(&form);
+    auto* image = new TZvImagePickerDropDown(&form);
+    auto* colour = new TZvColorPickerDropDown(&form);
+    const TItemAppearanceColors defaults;
+    const auto colours = [](TItemAppearance* a) { return static_cast<const TItemAppearanceColors&>(*a); };
+    EXPECT_EQ(colours(detail->ItemAppearance()), defaults);
+    EXPECT_EQ(colours(image->ItemAppearance()), defaults);
+    EXPECT_EQ(colours(colour->ItemAppearance()), defaults);
+    EXPECT_EQ(detail->ItemAppearance()->ColorHot, TColor(0xD7FFFD));
+
+    detail->SetComponentStyle(TZvStyle::tsOffice2010Black);
+    image->SetComponentStyle(TZvStyle::tsOffice2010Black);
+    colour->SetComponentStyle(TZvStyle::tsOffice2010Black);
+    EXPECT_NE(colours(detail->ItemAppearance()), defaults);
+    EXPECT_EQ(colours(image->ItemAppearance()), colours(detail->ItemAppearance()));
+    EXPECT_EQ(colours(colour->ItemAppearance()), colours(detail->ItemAppearance()));
+}

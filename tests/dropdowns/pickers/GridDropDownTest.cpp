@@ -153,6 +153,26 @@ TEST_F(TGridDropFixture, SortedListMapsRowsBackToItems)
     EXPECT_EQ(Edit->Text(), QStringLiteral("Apricot"));
 }
 
+// Enter in the edit while a list cell is edited names the item of the edited row, after a sort too.
+TEST_F(TGridDropFixture, EnterWhileAListCellIsEditedNamesTheRowsItemAfterASort)
+{
+    Edit->Sorting = TGridSorting::gsSingleColumn;
+    Edit->GridEditable = true;
+    Open();
+    Grid().SortSettings()->SetColumn(0);
+    Grid().SortSettings()->SetDirection(TSortDirection::sdDescending);
+    Grid().QSort();
+    ASSERT_EQ(Grid().Cells(0, 1), QStringLiteral("Banana"));
+    // A cell beside the lookup column: the list stays open and only the editor closes.
+    Grid().SetCol(1);
+    Grid().SetRow(1);
+    Grid().ShowInplaceEdit();
+    ASSERT_TRUE(Grid().EditorMode());
+    Press(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    EXPECT_EQ(Edit->Text(), QStringLiteral("Banana"));
+    EXPECT_EQ(Edit->ItemIndex(), 2);
+}
+
 // Enter in the list opened on an item, before any move, takes that item (the
 // row shown current), not the list's first row; from the edit and from the list.
 TEST_F(TGridDropFixture, EnterBeforeAnyMoveTakesTheRowTheListOpenedOn)
@@ -168,6 +188,35 @@ TEST_F(TGridDropFixture, EnterBeforeAnyMoveTakesTheRowTheListOpenedOn)
         EXPECT_EQ(Edit->ItemIndex(), 2);
         EXPECT_EQ(Edit->Text(), QStringLiteral("Banana"));
     }
+}
+
+// Enter in the open list takes the current row through the list's own Enter step: the drop-down
+// closes accepting and OnSelect fires once.
+TEST_F(TGridDropFixture, EnterInTheListTakesTheRowAndFiresOnSelect)
+{
+    Edit->SetItemIndex(0);
+    Open();
+    GridKey(Qt::Key_Down);
+    GridKey(Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_FALSE(Edit->DroppedDown());
+    EXPECT_EQ(Edit->ItemIndex(), 1);
+    EXPECT_EQ(Selects, 1);
+}
+
+// The hover settings of the drop-down reach its list at every opening.
+TEST_F(TGridDropFixture, HoverSettingsReachTheList)
+{
+    Edit->HoverRow = true;
+    Edit->HoverRowColor = clYellow;
+    Edit->HoverRowColorTo = clRed;
+    Open();
+    EXPECT_TRUE(Grid().HoverRow());
+    EXPECT_EQ(Grid().HoverRowColor(), clYellow);
+    EXPECT_EQ(Grid().HoverRowColorTo(), clRed);
+    Edit->HideDropDown(false);
+    Edit->HoverRow = false;
+    Open();
+    EXPECT_FALSE(Grid().HoverRow());
 }
 
 TEST_F(TGridDropFixture, NarrowingKeepsTheMappingAndTheTypedText)

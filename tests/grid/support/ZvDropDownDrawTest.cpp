@@ -201,6 +201,37 @@ TEST(DropDownDraw, ItemCaptionInMarkup)
     EXPECT_GT(twoLines.cy, measured.cy);
 }
 
+// Captions are markup: bold takes more room than the plain text, a font colour paints in that colour,
+// and a caption without markup looks like its plain text.
+TEST(DropDownDraw, ItemCaptionsKeepTheirMarkup)
+{
+    Board b(200, 40);
+    b.C().Font()->SetColor(clBlack);
+    const TSize bold = DrawItemHTML(b.C(), S("<b>Pick</b> a colour"), Rect(0, 0, 200, 40), nullptr, true);
+    const TSize plain = DrawItemHTML(b.C(), S("Pick a colour"), Rect(0, 0, 200, 40), nullptr, true);
+    EXPECT_GT(bold.cx, plain.cx);
+    EXPECT_EQ(bold.cy, plain.cy);
+
+    Board red(200, 40);
+    red.C().Font()->SetColor(clBlack);
+    DrawItemHTML(red.C(), S("<font color=\"clred\">HHHH</font>"), Rect(0, 0, 200, 40), nullptr, false);
+    int reddish = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 200; ++x) {
+            const QColor c = QColor::fromRgb(red.Picture().pixel(x, y));
+            reddish += c.red() > 160 && c.green() < 90 && c.blue() < 90;
+        }
+    EXPECT_GT(reddish, 10);
+
+    Board plainBoard(200, 40), textBoard(200, 40);
+    plainBoard.C().Font()->SetColor(clBlack);
+    textBoard.C().Font()->SetColor(clBlack);
+    DrawItemHTML(plainBoard.C(), S("Plain caption"), Rect(0, 0, 200, 40), nullptr, false);
+    textBoard.C().Brush()->SetStyle(TBrushStyle::bsClear);
+    textBoard.C().TextOut(0, 0, S("Plain caption"));
+    EXPECT_EQ(plainBoard.Changed(Rect(0, 0, 200, 40)), textBoard.Changed(Rect(0, 0, 200, 40)));
+}
+
 TEST(DropDownDraw, SmallTextRoutines)
 {
     for (char16_t c : {u',', u'-', u';'}) EXPECT_TRUE(IsListSeparator(c));
