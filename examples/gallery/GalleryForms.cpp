@@ -17,6 +17,7 @@
 #include "tables/modbus/UModbus_TCP_Master_Set_Access.h"
 #include "tables/modbus/USetAccess.h"
 #include "tables/snmptrap/USNMP_Trap_Access.h"
+#include "tables/writers/UEds.h"
 #include "tables/writers/USNMP_MIB.h"
 #include "tables/profinet/UProfinetFileName.h"
 #include "tables/writers/UProfinetXML.h"
@@ -59,9 +60,17 @@ TGalleryTableForms::TGalleryTableForms(TComponent* AOwner) : TForm(AOwner)
     Add_Button("CANopen PDO", [this] { FLastResult = Show_Table_Form(FSet_PDO_Access); });
     Add_Button("CANopen SDO client", [this] { FLastResult = Show_Table_Form(FSet_SDO_Client_Access); });
     Add_Button("CANopen SDO server", [this] { FLastResult = Show_Table_Form(FSet_SDO_Server_Access); });
+    // The two writers work on a fresh folder too: a form never confirmed is an empty table.
     Add_Button("GSDML file", [this] {
         FLastResult = Show_Table_Form(FProfinetFileName);
         if (FLastResult == mrOk) Create_GSDML_File(FProfinetFileName->Name_File_XML);
+    });
+    auto* saveEDS = new TSaveDialog(this);
+    saveEDS->SetDefaultExt(QStringLiteral("*.eds"));
+    saveEDS->SetFilter(QStringLiteral("Electronic Data Sheet (*.eds)|*.eds"));
+    Add_Button("CANopen EDS file", [saveEDS] {
+        saveEDS->SetInitialDir(Project_Path);
+        if (saveEDS->Execute()) Write_EDS_File(saveEDS->FileName());
     });
     // The BACnet window asks for the configuration's BACnet type: BACnet/IP here.
     if (QFile parGen(File_ParGen); !parGen.exists() && parGen.open(QIODevice::WriteOnly))

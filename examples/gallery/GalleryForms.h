@@ -1,7 +1,8 @@
 #pragma once
 // The gallery's second window: one button per table form that no window of
 // the product opens, each shown modally over a configuration folder of its
-// own (a temporary one), and the MIB step with its save dialog.
+// own (a temporary one), and the MIB, GSDML and EDS writers with their
+// dialogs.
 
 #include "platform/Forms.h"
 

@@ -26,14 +26,16 @@ void Fill(TStringList* items, const std::vector<String>& texts)
 }
 
 // The highest Position plus NByte of the rows in use, 0 when none says.
-int Next_Position(TZvStringGrid* grid, int key, int position, int nbyte)
+// Summed in 64 bits: the cells are not checked before OK, and a typed NByte
+// of 2147483647 must give a position OK refuses, not one wrapped below 0.
+std::int64_t Next_Position(TZvStringGrid* grid, int key, int position, int nbyte)
 {
-    int next = 0;
+    std::int64_t next = 0;
     for (int r = 1; r < grid->RowCount(); ++r) {
         if (Trim(grid->GetCellEx(key, r)).isEmpty()) continue;
         const int at = StrToIntDef(Trim(grid->GetCellEx(position, r)), -1);
         const int size = StrToIntDef(Trim(grid->GetCellEx(nbyte, r)), -1);
-        if (at >= 0 && size >= 0) next = std::max(next, at + size);
+        if (at >= 0 && size >= 0) next = std::max(next, std::int64_t(at) + size);
     }
     return next;
 }
@@ -196,8 +198,8 @@ void TFBACnetAccess::Add_EDE_Objects(const TFImportEDEFile& dialog)
     TTableGrid& read = Table(0);
     TTableGrid& write = Table(1);
     int read_row = Stop_Row(read), write_row = Stop_Row(write);
-    int read_at = Next_Position(ACG1, read.Layout->Key_Col, BR_Position, BR_NByte);
-    int write_at = Next_Position(ACG2, write.Layout->Key_Col, BW_Position, BW_NByte);
+    std::int64_t read_at = Next_Position(ACG1, read.Layout->Key_Col, BR_Position, BR_NByte);
+    std::int64_t write_at = Next_Position(ACG2, write.Layout->Key_Col, BW_Position, BW_NByte);
     const String address = dialog.E_ID_IP ? dialog.E_ID_IP->Text() : String();
     // Objects that find no row left in a table are not added to it.
     for (const auto& item : dialog.List_EDE_Var) {

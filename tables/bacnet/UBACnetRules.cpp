@@ -93,7 +93,21 @@ struct TRowTextSlots {
 constexpr TRowTextSlots Read_Slots{1438, 1439, 1440, 1441, 1442, 1470, 1471, 1486, 1472, 1473, 1474, 1444, 1445};
 constexpr TRowTextSlots Write_Slots{1447, 1448, 1449, 1450, 1451, 1475, 1476, 1487, 1477, 1478, 1479, 1455, 1456};
 constexpr int Text_Read_NByte = 1443, Text_Data_Type = 1452, Text_Aspected = 1458, Text_Priority = 1453,
-              Text_Write_NByte = 1454;
+              Text_Write_NByte = 1454, Text_Position = 1598;
+
+// A Position names a place of the column's list ("Device 3", a DALI-2
+// position) or is a byte number. A number must fit the 32 bits the tables
+// are read back with: one past them (a sum made from a hand-typed NByte) or
+// below 0 would address a place nobody meant. A text of digits is a number
+// however long.
+bool Position_Refused(const String& text)
+{
+    const String t = Trim(text);
+    std::int64_t value = 0;
+    if (TryStrToInt64(t, value)) return value < 0 || value > BACnet_Max_Position;
+    const String digits = t.startsWith(u'+') || t.startsWith(u'-') ? t.mid(1) : t;
+    return !digits.isEmpty() && std::all_of(digits.begin(), digits.end(), [](QChar c) { return c.isDigit(); });
+}
 
 int Address_Fault(const String& key, int app_type, const TRowTextSlots& texts)
 {
@@ -130,7 +144,7 @@ int Destination_Fault(const String& net, const String& len, const String& add, T
 std::optional<TBACnetFault> Read_Row_Fault(const TRowTexts& cells, int app_type)
 {
     const TRowTextSlots& s = Read_Slots;
-    const auto fault = [](int slot) { return TBACnetFault{TBACnetTable::Read, 0, slot, {}}; };
+    const auto fault = [](int slot, String tail = {}) { return TBACnetFault{TBACnetTable::Read, 0, slot, tail}; };
     if (const int slot = Address_Fault(cells[BR_Address], app_type, s)) return fault(slot);
     const int code = Check_Object_Type(cells[BR_Object_Type], TBACnetTable::Read);
     if (code < 0) return fault(s.Object);
@@ -143,6 +157,7 @@ std::optional<TBACnetFault> Read_Row_Fault(const TRowTexts& cells, int app_type)
             return fault(slot);
     if (!In(cells[BR_Poll_Time], 0, 100000000)) return fault(s.Poll);
     if (!In(cells[BR_Max_Err], 0, 65535)) return fault(s.Max_Err);
+    if (Position_Refused(cells[BR_Position])) return fault(Text_Position, IntToStr(BACnet_Max_Position));
     return std::nullopt;
 }
 
@@ -169,6 +184,7 @@ std::optional<TBACnetFault> Write_Row_Fault(const TRowTexts& cells, int app_type
             return fault(slot);
     if (cells[BW_Timer].toUpper() == u"Y" && !In(cells[BW_Poll_Time], 0, 100000000)) return fault(s.Poll);
     if (!In(cells[BW_Max_Err], 0, 65535)) return fault(s.Max_Err);
+    if (Position_Refused(cells[BW_Position])) return fault(Text_Position, IntToStr(BACnet_Max_Position));
     return std::nullopt;
 }
 

@@ -29,6 +29,10 @@ enum TBACnetWriteCol {
     BW_Col_Count
 };
 
+// The largest Position number a row may hold; a name from the column's
+// list is no number and is not judged.
+inline constexpr std::int64_t BACnet_Max_Position = 2147483647;
+
 // Property results of Check_Property beyond the byte sizes 1 to 49.
 inline constexpr int BACnet_Present_Value = 100;
 inline constexpr int BACnet_Proprietary_Property = 200;

@@ -2,6 +2,8 @@
 
 #include "platform/TextCodec.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <array>
 
@@ -75,20 +77,43 @@ std::vector<String> Split_EDE_Line(const String& line)
     return fields;
 }
 
-TBACnet_Var_List Parse_EDE_Text(const String& text)
+TEDERead Parse_EDE_Text(const String& text)
 {
-    TBACnet_Var_List list;
+    TEDERead read;
+    if (text.size() > EDE_Max_File_Bytes) {
+        read.Fault = TEDEFault::Too_Large;
+        return read;
+    }
     String joined = text;
     joined.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
+    // Counted before the split, which would hold every line at once.
+    if (joined.count(u'\n') + 1 > EDE_Max_Lines) {
+        read.Fault = TEDEFault::Too_Many_Lines;
+        return read;
+    }
     const QStringList lines = joined.split(u'\n');
     const qsizetype first = First_Data_Line(lines);
-    if (first < 0) return list;
+    if (first < 0) return read;
     for (qsizetype i = first; i < lines.size(); ++i) {
         const String line = Trim(lines[i]);
         if (line.isEmpty()) continue;
-        const std::vector<String> f = Split_EDE_Line(line);
+        std::vector<String> f = Split_EDE_Line(line);
         const int type = Integer(f[3]);
         if (!EDE_Type_Supported(type)) continue;
+        bool cleaned = false;
+        for (String& field : f) {
+            if (field.size() > EDE_Max_Field_Chars) {
+                read.List.clear();
+                read.Fault = TEDEFault::Field_Too_Long;
+                read.Line = i + 1;
+                return read;
+            }
+            if (FirstUnstorableChar(field) >= 0) {
+                field = Trim(DropUnstorableChars(field));
+                cleaned = true;
+            }
+        }
+        if (cleaned && read.Cleaned_Line == 0) read.Cleaned_Line = i + 1;
         auto var = std::make_unique<TBACnet_Var>();
         var->Key_Name = f[0];
         var->Device_Instance = Integer(f[1]);
@@ -109,21 +134,39 @@ TBACnet_Var_List Parse_EDE_Text(const String& text)
         var->Do_Import = true;
         var->Do_Read = true;
         var->Do_Write = var->Settable;
-        list.push_back(std::move(var));
+        read.List.push_back(std::move(var));
     }
-    return list;
+    return read;
 }
 
-TBACnet_Var_List Parse_EDE_Bytes(const QByteArray& bytes)
+TEDERead Parse_EDE_Bytes(const QByteArray& bytes)
 {
+    if (bytes.size() > EDE_Max_File_Bytes) {
+        TEDERead read;
+        read.Fault = TEDEFault::Too_Large;
+        return read;
+    }
     return Parse_EDE_Text(DecodeText(bytes));
 }
 
-bool Load_EDE_File(const String& path, TBACnet_Var_List& list)
+TEDERead Read_EDE_File(const String& path)
 {
-    list.clear();
-    String text;
-    if (!LoadTextFile(path, text)) return false;
-    list = Parse_EDE_Text(text);
-    return true;
+    TEDERead read;
+    QFile file(path);
+    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
+        read.Fault = TEDEFault::Unreadable;
+        return read;
+    }
+    // What the file claims is judged first; what it holds is never read past
+    // the bound, whatever it claimed.
+    if (file.size() > EDE_Max_File_Bytes) {
+        read.Fault = TEDEFault::Too_Large;
+        return read;
+    }
+    const QByteArray bytes = file.read(EDE_Max_File_Bytes + 1);
+    if (file.error() != QFileDevice::NoError) {
+        read.Fault = TEDEFault::Unreadable;
+        return read;
+    }
+    return Parse_EDE_Bytes(bytes);
 }

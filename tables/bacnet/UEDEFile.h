@@ -36,11 +36,34 @@ bool EDE_Type_Supported(int obj_type);
 // fifteenth (one trailing ";" dropped).
 std::vector<String> Split_EDE_Line(const String& line);
 
+// What the reader takes. A device's EDE file lists its objects on a few
+// thousand lines of a few hundred characters; past any of these the file is
+// refused whole and nothing is imported (the tables take 512 rows anyway).
+inline constexpr qint64 EDE_Max_File_Bytes = 8 * 1024 * 1024;
+inline constexpr qsizetype EDE_Max_Lines = 100000;
+inline constexpr qsizetype EDE_Max_Field_Chars = 1024;  // any field of a listed object
+
+enum class TEDEFault { None, Unreadable, Too_Large, Too_Many_Lines, Field_Too_Long };
+
+// A reading: the objects, or the fault that refused the whole file.
+struct TEDERead {
+    TBACnet_Var_List List;  // empty when refused
+    TEDEFault Fault = TEDEFault::None;
+    qsizetype Line = 0;     // Field_Too_Long: the file's line (from 1)
+    // The first line of a listed object whose texts held characters that no
+    // table file can hold (controls other than tab, LF and CR, stray
+    // surrogates); they are left out of the texts, so what is imported can
+    // be saved. 0 when none.
+    qsizetype Cleaned_Line = 0;
+};
+
 // The supported objects of the file's text, in file order. Data start two
 // lines below the marker line ("#" then "mandatory"): the one on line 7 when
-// there, else the last one found; no marker, no objects.
-TBACnet_Var_List Parse_EDE_Text(const String& text);
+// there, else the last one found; no marker, no objects. Lines end at LF,
+// CR LF or a lone CR.
+TEDERead Parse_EDE_Text(const String& text);
 // The file's bytes decoded (UTF-8 with or without BOM, else Windows-1252).
-TBACnet_Var_List Parse_EDE_Bytes(const QByteArray& bytes);
-// False when the file cannot be read; the list is then empty.
-bool Load_EDE_File(const String& path, TBACnet_Var_List& list);
+TEDERead Parse_EDE_Bytes(const QByteArray& bytes);
+// The file at path: Unreadable when it cannot be opened or read; its size is
+// judged before a byte is read, and no more than the bound is ever read.
+TEDERead Read_EDE_File(const String& path);

@@ -136,19 +136,37 @@ void TFImportEDEFile::FormShow(TObject*)
     }
     if (E_ID_IP->CanFocus()) E_ID_IP->SetFocus();
     Cancel_EDE_List_Vars();
-    if (!Load_EDE_File()) {
+    String message;
+    if (!Load_EDE_File(message)) {
         // Nothing could be picked from it: the dialog ends as if cancelled.
-        Show_Error(Format(Lang_Text(Text_EDE_Unreadable), {EDE_File}));
+        Show_Error(message);
         Show_Data_in_Grid();
         SetModalResult(mrCancel);
         return;
     }
     Show_Data_in_Grid();
+    if (!message.isEmpty()) MessageDlg(message, TMsgDlgType::mtWarning, TMsgDlgButtons{TMsgDlgBtn::mbOK});
 }
 
-bool TFImportEDEFile::Load_EDE_File()
+bool TFImportEDEFile::Load_EDE_File(String& message)
 {
-    return ::Load_EDE_File(EDE_File, List_EDE_Var);
+    TEDERead read = Read_EDE_File(EDE_File);
+    List_EDE_Var = std::move(read.List);
+    switch (read.Fault) {
+    case TEDEFault::None: break;
+    case TEDEFault::Unreadable: message = Format(Lang_Text(Text_EDE_Unreadable), {EDE_File}); return false;
+    case TEDEFault::Too_Large:
+        message = Format(Lang_Text(Text_EDE_Too_Large), {EDE_File, EDE_Max_File_Bytes});
+        return false;
+    case TEDEFault::Too_Many_Lines:
+        message = Format(Lang_Text(Text_EDE_Too_Many_Lines), {EDE_File, EDE_Max_Lines});
+        return false;
+    case TEDEFault::Field_Too_Long:
+        message = Format(Lang_Text(Text_EDE_Field_Too_Long), {read.Line, EDE_File, EDE_Max_Field_Chars});
+        return false;
+    }
+    message = read.Cleaned_Line ? Format(Lang_Text(Text_EDE_Cleaned), {EDE_File, read.Cleaned_Line}) : String();
+    return true;
 }
 
 void TFImportEDEFile::Cancel_EDE_List_Vars()

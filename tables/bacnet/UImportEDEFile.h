@@ -18,8 +18,12 @@ class TZvColumnGrid;
 enum TEDEGridCol { EG_N, EG_Import, EG_Read, EG_Write, EG_Name, EG_Type, EG_Instance, EG_Description,
                    EG_Commandable, EG_Col_Count };
 
-// The dialog's own message: the EDE file cannot be read.
-inline constexpr int Text_EDE_Unreadable = 1590;
+// The dialog's own messages about the EDE file.
+inline constexpr int Text_EDE_Unreadable = 1590;      // %s the file
+inline constexpr int Text_EDE_Too_Large = 1591;       // %s the file, %d the most bytes
+inline constexpr int Text_EDE_Too_Many_Lines = 1592;  // %s the file, %d the most lines
+inline constexpr int Text_EDE_Field_Too_Long = 1596;  // %d the line, %s the file, %d the most characters
+inline constexpr int Text_EDE_Cleaned = 1597;         // %s the file, %d the first line
 
 class TFImportEDEFile : public TForm {
 public:
@@ -33,8 +37,11 @@ public:
     void ACGCheckBoxClick(TObject* Sender, int ACol, int ARow, bool State);
     void Btn_Select_AllClick(TObject* Sender);
     void Btn_Unselect_AllClick(TObject* Sender);
-    // False when EDE_File cannot be read.
-    bool Load_EDE_File();
+    // Reads EDE_File into List_EDE_Var. False when the file is refused (it
+    // cannot be read or passes a bound): `message` is the error, the list
+    // empty. True otherwise, with `message` the warning about texts that were
+    // cleaned, or empty.
+    bool Load_EDE_File(String& message);
     void Show_Data_in_Grid();
     void Cancel_EDE_List_Vars();
 

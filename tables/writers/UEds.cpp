@@ -46,7 +46,6 @@ TXMLNode Section(const TXMLNode& root, const char* name, const String& file)
 // The root of the file, parsed whole.
 TXMLNode Load(TXMLDocument& doc, const String& file)
 {
-    if (!FileExists(file)) throw Exception(Format(Lang_Text(Text_EDS_Missing_File), {file}));
     try {
         doc.LoadFromFile(file);
     } catch (const Exception& e) {
@@ -73,7 +72,14 @@ std::vector<TEdsPDO> Read_PDOs(const TXMLNode& root, const char* section, const 
     // The tables hold 30 PDOs each; rows beyond them are no PDOs of this device.
     for (int i = 0; i < int(rows.size()) && i < EDS_Max_PDOs; ++i) {
         const TXMLNode& row = rows[std::size_t(i)];
-        pdos.push_back({Number(row, "COB-ID", i, section, file, 0), Number(row, "Dimension", i, section, file, 8)});
+        const int cob_id = Number(row, "COB-ID", i, section, file, 0);
+        const int dimension = Number(row, "Dimension", i, section, file, EDS_Max_Dimension);
+        // Past 8 the entries describe bytes no frame has, and each one is a
+        // section of the sheet: a hand-typed 2147483647 would be built whole.
+        if (dimension < 0 || dimension > EDS_Max_Dimension)
+            throw Exception(Format(Lang_Text(Text_EDS_Bad_Dimension),
+                                   {file, i + 1, QString::fromLatin1(section), dimension, EDS_Max_Dimension}));
+        pdos.push_back({cob_id, dimension});
     }
     return pdos;
 }
@@ -295,14 +301,19 @@ String EDS_Date_Text(const QDate& date)
 TEdsConfig Read_EDS_Config(const String& pdoFile, const String& sdoServerFile)
 {
     TEdsConfig config;
+    // A table never confirmed has no file yet: the sheet then lists none of its objects.
     TXMLDocument pdo;
-    const TXMLNode pdoRoot = Load(pdo, pdoFile);
-    config.Rx = Read_PDOs(pdoRoot, "Receive_PDO", pdoFile);
-    config.Tx = Read_PDOs(pdoRoot, "Transmit_PDO", pdoFile);
+    if (FileExists(pdoFile)) {
+        const TXMLNode pdoRoot = Load(pdo, pdoFile);
+        config.Rx = Read_PDOs(pdoRoot, "Receive_PDO", pdoFile);
+        config.Tx = Read_PDOs(pdoRoot, "Transmit_PDO", pdoFile);
+    }
     TXMLDocument sdo;
-    const TXMLNode sdoRoot = Load(sdo, sdoServerFile);
-    Read_SDOs(sdoRoot, "SDO_Read", true, sdoServerFile, config.SDO);
-    Read_SDOs(sdoRoot, "SDO_Write", false, sdoServerFile, config.SDO);
+    if (FileExists(sdoServerFile)) {
+        const TXMLNode sdoRoot = Load(sdo, sdoServerFile);
+        Read_SDOs(sdoRoot, "SDO_Read", true, sdoServerFile, config.SDO);
+        Read_SDOs(sdoRoot, "SDO_Write", false, sdoServerFile, config.SDO);
+    }
     for (TEdsIndex& e : config.SDO) {
         std::stable_sort(e.Subs.begin(), e.Subs.end(), [](const TEdsSub& a, const TEdsSub& b) { return a.Sub < b.Sub; });
         // Two objects of one name would be one object to a master: which of the two it reads is anyone's guess.

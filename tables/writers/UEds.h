@@ -8,9 +8,11 @@
 //
 // Both files are read with the same number reader as the tables that
 // write them, so a table the forms accept never stops the writer. A file
-// that is missing, cannot be parsed, lacks a section or a needed attribute,
-// or names one SDO index and sub-index twice stops the writer with one
-// error box; nothing is written then.
+// that is missing is a table never confirmed: no PDOs, or no manufacturer
+// objects, and no message. A file that cannot be parsed, lacks a section or
+// a needed attribute, gives a PDO a Dimension outside 0..8 (a hand-edited
+// file; 0 is an empty mapping) or names one SDO index and sub-index twice
+// stops the writer with one error box; nothing is written then.
 
 #include "platform/SysUtils.h"
 
@@ -37,9 +39,12 @@ struct TEdsConfig {
 };
 
 inline constexpr int EDS_Max_PDOs = 30;
+// A CAN frame carries 8 data bytes, one mapping entry each.
+inline constexpr int EDS_Max_Dimension = 8;
 inline constexpr const char* EDS_File_Name = "DUDI_VARavov.eds";
 
-// "hh:mmAM" / "hh:mmPM": 13..23 less 12 with PM; 12:mm stays 12 with PM; 0..11 with AM.
+// "hh:mmAM" / "hh:mmPM": 13..23 less 12 with PM; 12:mm stays 12 with PM, as
+// clocks read it (a "00:30PM" would read as half past midnight); 0..11 with AM.
 String EDS_Time_Text(const QTime& time);
 // "MM-DD-YYYY".
 String EDS_Date_Text(const QDate& date);
@@ -52,7 +57,7 @@ QByteArray EDS_File_Bytes(const TEdsConfig& config, const QDateTime& now);
 void Write_EDS_File(const String& path);
 
 // Texts of the writer.
-inline constexpr int Text_EDS_Missing_File = 1576;   // %s: the file
 inline constexpr int Text_EDS_Bad_Value = 1577;      // %s file, %s attribute, %d row, %s section
 inline constexpr int Text_EDS_No_Section = 1578;     // %s file, %s section
 inline constexpr int Text_EDS_Same_Object = 1579;    // %s index, %s sub-index
+inline constexpr int Text_EDS_Bad_Dimension = 1580;  // %s file, %d row, %s section, %d value, %d most

@@ -281,10 +281,9 @@ void Lists(TDocument& d)
     d.Close(3, "ExternalTextList");
 }
 
-// The root, parsed whole; a missing or unreadable file stops the writer.
+// The root, parsed whole; an unreadable file stops the writer.
 TXMLNode Load(TXMLDocument& doc, const String& file)
 {
-    if (!FileExists(file)) throw Exception(Format(Lang_Text(Text_GSDML_Missing_File), {file}));
     try {
         doc.LoadFromFile(file);
     } catch (const Exception& e) {
@@ -332,15 +331,21 @@ int Count_DALI_Input_Bytes(const TXMLDocument& daliAccess)
 
 TGSDMLParams Read_GSDML_Params(const String& daliAccessFile, const String& parGenFile)
 {
+    // A form never confirmed has written no file yet: no DALI file is no
+    // device enabled, no settings file is no station name and DALI-2 off.
     TGSDMLParams p;
-    TXMLDocument dali;
-    Load(dali, daliAccessFile);
-    p.Input_Length = Count_DALI_Input_Bytes(dali);
-    TXMLDocument parGen;
-    const TXMLNode root = Load(parGen, parGenFile);
-    if (const TXMLNode name = root.ChildNode(QStringLiteral("PROFINET_NAME_STA"))) p.Station_Name = name.Text();
-    if (const TXMLNode dali2 = root.ChildNode(QStringLiteral("DALI_ENABLE_DALI_2")); dali2 && dali2.Text() == u"1")
-        p.Input_Length += GSDML_Bytes_Per_Device;
+    if (FileExists(daliAccessFile)) {
+        TXMLDocument dali;
+        Load(dali, daliAccessFile);
+        p.Input_Length = Count_DALI_Input_Bytes(dali);
+    }
+    if (FileExists(parGenFile)) {
+        TXMLDocument parGen;
+        const TXMLNode root = Load(parGen, parGenFile);
+        if (const TXMLNode name = root.ChildNode(QStringLiteral("PROFINET_NAME_STA"))) p.Station_Name = name.Text();
+        if (const TXMLNode dali2 = root.ChildNode(QStringLiteral("DALI_ENABLE_DALI_2")); dali2 && dali2.Text() == u"1")
+            p.Input_Length += GSDML_Bytes_Per_Device;
+    }
     if (p.Station_Name.trimmed().isEmpty()) p.Station_Name = QStringLiteral("SERIAL");
     return p;
 }

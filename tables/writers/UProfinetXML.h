@@ -6,10 +6,12 @@
 //
 // The input size counts 8 bytes for every enabled DALI device, the same
 // eight bytes the DALI byte map gives each enabled address, and 8 more when
-// DALI-2 is on. A configuration file that is missing or cannot be read stops
-// the writer with one error box and nothing is written: a description with a
-// wrong data size would be accepted by the engineering tool and fail only on
-// the bus.
+// DALI-2 is on. A missing configuration file is a form never confirmed: no
+// DALI file, no device; no settings file, DALI-2 off and the station
+// "SERIAL", the devices still counted. A file that exists but cannot be read
+// stops the writer with one error box and nothing is written: a description
+// with a wrong data size would be accepted by the engineering tool and fail
+// only on the bus.
 
 #include "platform/SysUtils.h"
 #include "platform/Xml.h"
@@ -29,7 +31,7 @@ struct TGSDMLParams {
 // Input bytes of the DALI access document: 8 for every enabled device.
 int Count_DALI_Input_Bytes(const TXMLDocument& daliAccess);
 // The parameters from the two configuration files; raises Exception with the
-// message to show when one is missing or broken.
+// message to show when one is broken.
 TGSDMLParams Read_GSDML_Params(const String& daliAccessFile, const String& parGenFile);
 QByteArray GSDML_File_Bytes(const TGSDMLParams& params);
 // & < > " as entities, tab, line feed and carriage return as character
@@ -46,5 +48,4 @@ void Create_GSDML_File(const String& fileName);
 
 // Texts of the writer.
 inline constexpr int Text_GSDML_Overwrite = 1011;
-inline constexpr int Text_GSDML_Missing_File = 1593;   // %s: the file
 inline constexpr int Text_GSDML_Broken_File = 1594;    // %s: the file, %s: the reason

@@ -311,7 +311,7 @@ TEST_F(MainWindowTest, EachStepOpensItsWindowOnceAConfigurationIsOpen)
 }
 
 // The EDS step writes the sheet of the configuration's PDO and SDO server
-// tables where the save dialog says; without them it names the missing file.
+// tables where the save dialog says; tables never confirmed give no objects.
 TEST_F(MainWindowTest, TheEDSStepWritesTheSheetOfTheConfigurationsTables)
 {
     Make_Configuration(Q("Plant A"));
@@ -321,16 +321,19 @@ TEST_F(MainWindowTest, TheEDSStepWritesTheSheetOfTheConfigurationsTables)
     const String sheet = Project_Path + Q("/device.eds");
     Seams.AnswerFileDialog(sheet);
     Main().Btn_CANopen_EDS->OnClick(Main().Btn_CANopen_EDS);
-    ASSERT_EQ(Seams.Boxes.size(), 1u);
-    EXPECT_TRUE(Seams.Boxes[0].Text.contains(File_PDO_CANopen)) << Seams.Boxes[0].Text.toStdString();
-    EXPECT_FALSE(FileExists(sheet));
+    EXPECT_TRUE(Seams.Boxes.empty());
+    {
+        QFile empty(sheet);
+        ASSERT_TRUE(empty.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(empty.readAll().contains("NrOfRXPDO=0\r\nNrOfTXPDO=0\r\n"));
+    }
 
     SaveFileOrRaise(File_PDO_CANopen, "<PDO_CANopen><Receive_PDO><row COB-ID=\"0x181\" Dimension=\"2\"/>"
                                       "</Receive_PDO><Transmit_PDO/></PDO_CANopen>");
     SaveFileOrRaise(File_SDO_Server_CANopen, "<SDO_Server_CANopen><SDO_Read/><SDO_Write/></SDO_Server_CANopen>");
     Seams.AnswerFileDialog(sheet);
     Main().Btn_CANopen_EDS->OnClick(Main().Btn_CANopen_EDS);
-    EXPECT_EQ(Seams.Boxes.size(), 1u);
+    EXPECT_TRUE(Seams.Boxes.empty());
     QFile file(sheet);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();

@@ -19,6 +19,7 @@
 #include "tests/common/TestUtil.h"
 #include "tests/core/ProgramStateFixture.h"
 
+#include <QFile>
 #include <QImage>
 #include <gtest/gtest.h>
 
@@ -148,9 +149,11 @@ TEST_F(BACnetTest, TheBACnetTypeDecidesColumnTwoAndTheKey)
         const int key = c.Header ? 2 : 3;
         for (TZvColumnGrid* grid : {Read(), Write()}) {
             EXPECT_EQ(grid->IsHiddenColumn(2), c.Header == nullptr);
-            if (c.Header) EXPECT_EQ(grid->Columns()->Items(2)->Header(), S(c.Header));
+            if (c.Header) {
+                EXPECT_EQ(grid->Columns()->Items(2)->Header(), S(c.Header));
+            }
             // Start Bit, Swap and Convertion stay hidden whatever the type.
-            const int first = grid == Read() ? BR_Start_Bit : BW_Start_Bit;
+            const int first = grid == Read() ? int(BR_Start_Bit) : int(BW_Start_Bit);
             for (int col = first; col < first + 3; ++col) EXPECT_TRUE(grid->IsHiddenColumn(col)) << col;
         }
         EXPECT_EQ(Form->Table(0).Layout->Key_Col, key);
@@ -524,9 +527,109 @@ TEST_F(BACnetTest, FilesThatGiveNothingToImport)
         EXPECT_EQ(Dialog->ACG->GetCellEx(EG_Name, 1), "");
         EXPECT_EQ(Dialog->ModalResult(), c.Box ? mrCancel : mrNone);
         EXPECT_EQ(Seams.Boxes.size(), c.Box ? 1u : 0u);
-        if (c.Box) EXPECT_TRUE(Seams.Boxes[0].Text.contains(Folder.File("gone.csv")));
+        if (c.Box) {
+            EXPECT_TRUE(Seams.Boxes[0].Text.contains(Folder.File("gone.csv")));
+        }
         if (c.File) DeleteFile(Folder.File("x.csv"));
     }
+}
+
+// A file past a bound of the reader is refused whole with its reason and
+// the file's name; the dialog ends as cancelled and nothing is listed.
+TEST_F(BACnetTest, FilesPastTheReadersBoundsAreRefusedByName)
+{
+    Load_Default_Texts();
+    const String file = Folder.File("big.csv");
+    const QByteArray head = "#mandatory\ntitles\nk;1;n;0;1;d\n";
+    const struct {
+        const char* Name;
+        QByteArray Bytes;
+        qint64 Size;  // the size the file claims, 0: its bytes
+        String Message;
+    } cases[] = {
+        {"claims gigabytes", head, qint64(3) * 1024 * 1024 * 1024,
+         Format(Lang_Text(Text_EDE_Too_Large), {file, EDE_Max_File_Bytes})},
+        {"too many lines", head + QByteArray(EDE_Max_Lines, '\n'), 0,
+         Format(Lang_Text(Text_EDE_Too_Many_Lines), {file, EDE_Max_Lines})},
+        {"a field too long", head + "k;1;n;0;2;" + QByteArray(EDE_Max_Field_Chars + 1, 'd') + "\n", 0,
+         Format(Lang_Text(Text_EDE_Field_Too_Long), {4, file, EDE_Max_Field_Chars})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Folder.Write("big.csv", c.Bytes);
+        if (c.Size) {
+            QFile f(file);
+            ASSERT_TRUE(f.resize(c.Size));
+        }
+        Seams.Boxes.clear();
+        Dialog->SetModalResult(mrNone);
+        Dialog->EDE_File = file;
+        Dialog->FormShow(nullptr);
+        ASSERT_EQ(Seams.Boxes.size(), 1u);
+        EXPECT_EQ(Seams.Boxes[0].Icon, TMsgBoxIcon::Error);
+        EXPECT_EQ(Seams.Boxes[0].Text, c.Message);
+        EXPECT_TRUE(Dialog->List_EDE_Var.empty());
+        EXPECT_EQ(Dialog->ACG->GetCellEx(EG_Name, 1), "");
+        EXPECT_EQ(Dialog->ModalResult(), mrCancel);
+        DeleteFile(file);
+    }
+}
+
+// A description with a control character: the import leaves the character
+// out and says so once, naming the line, and what it imported is saved.
+TEST_F(BACnetTest, ControlCharactersAreLeftOutSoTheImportCanBeSaved)
+{
+    Load_Default_Texts();
+    const String file = Folder.File("ctl.csv");
+    Folder.Write("ctl.csv", "#mandatory\ntitles\nk1;7;Temp;0;11;Hall temperature\n"
+                            "k2;7;Lamp\x01One;4;13;Hall\x02 lamp\x7f;;;;Y;\nk3;7;Lamp\x03Two;4;14;x;\n");
+    Dialog->EDE_File = file;
+    Dialog->FormShow(nullptr);
+    ASSERT_EQ(Seams.Boxes.size(), 1u);
+    EXPECT_EQ(Seams.Boxes[0].Icon, TMsgBoxIcon::Warning);
+    EXPECT_EQ(Seams.Boxes[0].Text, Format(Lang_Text(Text_EDE_Cleaned), {file, 4}));
+    EXPECT_EQ(Dialog->ModalResult(), mrNone) << "the rest can still be picked";
+    ASSERT_EQ(Dialog->List_EDE_Var.size(), 3u);
+    EXPECT_EQ(Dialog->ACG->GetCellEx(EG_Name, 2), "LampOne");
+    EXPECT_EQ(Dialog->ACG->GetCellEx(EG_Description, 2), S("Hall lamp\x7f"));
+
+    Seams.Boxes.clear();
+    Dialog->E_ID_IP->SetText("10.0.0.9");
+    Form->FormShow(nullptr);
+    Form->Add_EDE_Objects(*Dialog);
+    EXPECT_NO_THROW(Form->Btn_OKClick(nullptr));
+    EXPECT_TRUE(Seams.Boxes.empty());
+    EXPECT_EQ(Form->ModalResult(), mrOk);
+    TXMLDocument doc;
+    doc.LoadFromFile(File_BACnet_Master_Access);
+    const std::vector<TXMLNode> read = doc.DocumentElement().ChildNode("BACnet_Read").ChildNodes();
+    ASSERT_EQ(read.size(), 3u);
+    EXPECT_EQ(read[1].Attribute("Mnemonic"), S("LampOne - Hall lamp\x7f"));
+    EXPECT_EQ(read[2].Attribute("Mnemonic"), S("LampTwo - x"));
+}
+
+// An NByte typed before an import is not checked until OK: a huge one must
+// give the imported rows positions that OK refuses, not ones wrapped below 0.
+TEST_F(BACnetTest, AHugeNByteBeforeAnImportGivesPositionsThatOKRefuses)
+{
+    Load_Default_Texts();
+    Folder.Write("plant.csv", EDE_Text);
+    Dialog->EDE_File = Folder.File("plant.csv");
+    Dialog->FormShow(nullptr);
+    Dialog->E_ID_IP->SetText("10.0.0.9");
+    Form->FormShow(nullptr);
+    Valid_Read(1);
+    Set(Read(), 1, {{BR_Enable, "N"}, {BR_NByte, "2147483647"}});
+    Form->Add_EDE_Objects(*Dialog);
+    EXPECT_EQ(Read()->GetCellEx(BR_Position, 2), "2147483647");
+    EXPECT_EQ(Read()->GetCellEx(BR_Position, 3), "2147483651");
+    EXPECT_EQ(Read()->GetCellEx(BR_Position, 5), "2147483656");
+    Seams.Boxes.clear();
+    Form->Btn_OKClick(nullptr);
+    ASSERT_EQ(Seams.Boxes.size(), 1u);
+    EXPECT_EQ(Seams.Boxes[0].Text, BACnet_Fault_Text({TBACnetTable::Read, 3, 1598, "2147483647"}));
+    EXPECT_EQ(Form->ModalResult(), mrNone);
+    EXPECT_FALSE(FileExists(File_BACnet_Master_Access));
 }
 
 // The whole way: the window, its Import button, the file dialog, the

@@ -94,7 +94,9 @@ TEST(BACnetRules, DataTypesOfPresentValueAndTheExpectedOne)
         const String expected = Aspected_Data_Type_Value(c.Code, c.Property);
         EXPECT_EQ(expected, S(c.Expected)) << c.Code;
         // The expected type is always one the rule accepts.
-        if (!expected.isEmpty()) EXPECT_GE(Check_Data_Type(expected, c.Code, c.Property), 0);
+        if (!expected.isEmpty()) {
+            EXPECT_GE(Check_Data_Type(expected, c.Code, c.Property), 0);
+        }
     }
 }
 
@@ -164,7 +166,9 @@ TEST(BACnetRules, EDETypeMapping)
         EXPECT_EQ(Get_DataType_EDE(c.Ede), S(c.Data)) << c.Ede;
         EXPECT_EQ(Get_NumByte_EDE(c.Ede), c.Bytes) << c.Ede;
         // A mapped name is a type both rules know.
-        if (*c.Name) EXPECT_GT(Check_Object_Type(S(c.Name), Read), 0);
+        if (*c.Name) {
+            EXPECT_GT(Check_Object_Type(S(c.Name), Read), 0);
+        }
     }
 }
 
@@ -303,6 +307,17 @@ TEST(BACnetRules, EveryRowCheckInItsOrder)
         {true, 0, {{BW_En_Dest, "Y"}, {BW_D_Net, "1"}, {BW_D_Len, "6"}, {BW_D_Add, "1.2.3.4:65536"}}, 1479},
         {true, 0, {{BW_En_Dest, "Y"}, {BW_D_Net, "1"}, {BW_D_Len, "M2"}, {BW_D_Add, "1,2,3"}}, 1485},
         {true, 0, {{BW_En_Dest, "Y"}, {BW_D_Net, "1"}, {BW_D_Len, "M2"}, {BW_D_Add, "1,2"}}, 0},
+        // Position: a name of the list goes; a number must fit 32 bits, from 0.
+        {false, 0, {{BR_Position, ""}}, 0},
+        {false, 0, {{BR_Position, "Group 3"}}, 0},
+        {false, 0, {{BR_Position, " 2147483647 "}}, 0},
+        {false, 0, {{BR_Position, "2147483648"}}, 1598, "2147483647"},
+        {false, 0, {{BR_Position, "-1"}}, 1598, "2147483647"},
+        {false, 0, {{BR_Position, "99999999999999999999"}}, 1598, "2147483647"},
+        {false, 0, {{BR_Max_Err, "65536"}, {BR_Position, "-1"}}, 1445},
+        {true, 0, {{BW_Position, "Lamp 7"}}, 0},
+        {true, 0, {{BW_Position, "$10"}}, 0},
+        {true, 0, {{BW_Position, "-2147483645"}}, 1598, "2147483647"},
     };
     for (const TCase& c : cases) {
         std::vector<TRowTexts> read{Read_Row()}, write{Write_Row()};

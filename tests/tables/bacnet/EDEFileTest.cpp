@@ -1,10 +1,12 @@
 // The EDE reader: where the data begin, how a line splits into fields,
-// which objects are kept, and the file's encodings.
+// which objects are kept, the file's encodings, its bounds and the
+// characters it leaves out.
 
 #include "platform/TextCodec.h"
 #include "tables/bacnet/UEDEFile.h"
 #include "tests/common/TestUtil.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
@@ -57,7 +59,7 @@ TEST(EDEFile, DataStartTwoLinesBelowTheMarker)
         {"blank data lines skipped", S("#mandatory\ntitles\n\n   \nk1;7;temp;0;1;a\n\n"), {"temp"}},
         {"marker on the last line", S("#mandatory"), {}},
     };
-    for (const auto& c : cases) EXPECT_EQ(Names(Parse_EDE_Text(c.Text)), c.Objects) << c.Name;
+    for (const auto& c : cases) EXPECT_EQ(Names(Parse_EDE_Text(c.Text).List), c.Objects) << c.Name;
 }
 
 TEST(EDEFile, OnlyTheSupportedObjectTypesAreListed)
@@ -66,7 +68,7 @@ TEST(EDEFile, OnlyTheSupportedObjectTypesAreListed)
     const int supported[] = {0, 1, 2, 3, 4, 5, 13, 14, 19, 21, 22, 23, 45, 46, 48};
     for (int type = -1; type <= 60; ++type) text += QStringLiteral("k;1;o%1;%1;1;\n").arg(type);
     text += S("k;1;text;analog;1;\n");
-    const TBACnet_Var_List list = Parse_EDE_Text(text);
+    const TBACnet_Var_List list = Parse_EDE_Text(text).List;
     ASSERT_EQ(list.size(), std::size(supported));
     for (std::size_t i = 0; i < list.size(); ++i) {
         EXPECT_EQ(list[i]->Obj_Type, supported[i]);
@@ -110,7 +112,7 @@ TEST(EDEFile, AnObjectLineBecomesARecordWithItsChoices)
         S("#mandatory\ntitles\n"
           " key1 ; 1001 ; Room Temp ; 2 ; 17 ; Hall ; 21.5 ; 0 ; 50 ; y ; Y ; 40 ; 5 ; 3 ; 62 ; vendor;more; \n"
           "key2;x;Lamp;4;-;Light;;;;N;n\n"
-          "key3;1;Stopped;5;9;desc;1;0;1;Y\n"));
+          "key3;1;Stopped;5;9;desc;1;0;1;Y\n")).List;
     ASSERT_EQ(list.size(), 3u);
     const TBACnet_Var& a = *list[0];
     EXPECT_EQ(a.Key_Name, "key1");
@@ -161,17 +163,90 @@ TEST(EDEFile, EncodingsAndUnreadableFiles)
     };
     for (const auto& c : cases) {
         folder.Write(S(c.Name), c.Bytes);
-        TBACnet_Var_List list;
-        ASSERT_TRUE(Load_EDE_File(folder.File(S(c.Name)), list)) << c.Name;
+        const TEDERead read = Read_EDE_File(folder.File(S(c.Name)));
+        ASSERT_EQ(read.Fault, TEDEFault::None) << c.Name;
+        const TBACnet_Var_List& list = read.List;
         ASSERT_EQ(list.size(), 1u) << c.Name;
         EXPECT_EQ(list[0]->Obj_Name, S("Temp\u00e9rature")) << c.Name;
         EXPECT_EQ(list[0]->Description, S("Salle \u00e0 manger")) << c.Name;
     }
-    TBACnet_Var_List list;
-    list.push_back(std::make_unique<TBACnet_Var>());
-    EXPECT_FALSE(Load_EDE_File(folder.File("missing.csv"), list));
-    EXPECT_TRUE(list.empty()) << "no records of an earlier file survive";
-    EXPECT_FALSE(Load_EDE_File(folder.Path(), list)) << "a folder is no file";
+    EXPECT_EQ(Read_EDE_File(folder.File("missing.csv")).Fault, TEDEFault::Unreadable);
+    EXPECT_EQ(Read_EDE_File(folder.Path()).Fault, TEDEFault::Unreadable) << "a folder is no file";
+}
+
+// Past a bound the whole file is refused, however little of it is wrong,
+// and nothing of it is listed.
+TEST(EDEFile, BoundsRefuseTheWholeFile)
+{
+    const QByteArray head = "#mandatory\ntitles\nk;1;first;0;1;d\n";
+    const QByteArray long_field(EDE_Max_Field_Chars + 1, 'x');
+    const QByteArray most_field(EDE_Max_Field_Chars, 'x');
+    const struct {
+        const char* Name;
+        QByteArray Bytes;
+        TEDEFault Fault;
+        qsizetype Line;
+    } cases[] = {
+        {"as large as allowed", head + QByteArray(EDE_Max_File_Bytes - head.size(), ' '), TEDEFault::None, 0},
+        {"one byte more", head + QByteArray(EDE_Max_File_Bytes - head.size() + 1, ' '), TEDEFault::Too_Large, 0},
+        {"as many lines as allowed", head + QByteArray(EDE_Max_Lines - 4, '\n'), TEDEFault::None, 0},
+        {"one line more", head + QByteArray(EDE_Max_Lines - 3, '\n'), TEDEFault::Too_Many_Lines, 0},
+        {"lone CRs count as lines", head + QByteArray(EDE_Max_Lines, '\r'), TEDEFault::Too_Many_Lines, 0},
+        {"a field as long as allowed", head + "k;1;" + most_field + ";0;2;d\n", TEDEFault::None, 0},
+        {"a name too long", head + "\nk;1;" + long_field + ";0;2;d\n", TEDEFault::Field_Too_Long, 5},
+        {"a description too long", head + "k;1;n;0;2;" + long_field + ";\n", TEDEFault::Field_Too_Long, 4},
+        {"the rest of the line too long", head + "k;1;n;0;2;d;;;;;;;;;;" + long_field + "\n",
+         TEDEFault::Field_Too_Long, 4},
+        // A line the tables do not serve is dropped whole, long or not.
+        {"a long line of a device object", head + "k;1;" + long_field + ";8;2;d\n", TEDEFault::None, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TEDERead read = Parse_EDE_Bytes(c.Bytes);
+        EXPECT_EQ(read.Fault, c.Fault);
+        EXPECT_EQ(read.Line, c.Line);
+        EXPECT_EQ(read.List.empty(), c.Fault != TEDEFault::None);
+    }
+}
+
+// A file that claims a size past the bound is refused before a byte of it
+// is read: a sparse file holds gigabytes on a few blocks.
+TEST(EDEFile, AFileClaimingAHugeSizeIsRefusedUnread)
+{
+    TempFolder folder;
+    folder.Write("huge.csv", "#mandatory\ntitles\nk;1;n;0;1;d\n");
+    QFile file(folder.File("huge.csv"));
+    ASSERT_TRUE(file.resize(qint64(4) * 1024 * 1024 * 1024));
+    const TEDERead read = Read_EDE_File(folder.File("huge.csv"));
+    EXPECT_EQ(read.Fault, TEDEFault::Too_Large);
+    EXPECT_TRUE(read.List.empty());
+    // Just inside the bound the same file is read.
+    ASSERT_TRUE(file.resize(EDE_Max_File_Bytes));
+    EXPECT_EQ(Read_EDE_File(folder.File("huge.csv")).List.size(), 1u);
+}
+
+// Characters no table file can hold are left out of what is listed, and
+// the first line that held one is named; tab survives, as files keep it.
+TEST(EDEFile, ControlCharactersAreLeftOutAndTheirLineNamed)
+{
+    const TEDERead read = Parse_EDE_Text(S("#mandatory\ntitles\n"
+                                           "k;1;clean;0;1;plain\n"
+                                           "k;1;skipped\x01;8;1;a device object is not listed\n") +
+                                         QStringLiteral("k;1;na\u0001me;0;2;de\u0000sc\u0007ription\ttab;\n") +
+                                         QStringLiteral("k;1;lone ") + QChar(0xD800) + QStringLiteral(" half;0;3;\u001b\n"));
+    EXPECT_EQ(read.Fault, TEDEFault::None);
+    ASSERT_EQ(read.List.size(), 3u);
+    EXPECT_EQ(read.Cleaned_Line, 5) << "the first listed object that held one";
+    EXPECT_EQ(read.List[0]->Obj_Name, "clean");
+    EXPECT_EQ(read.List[1]->Obj_Name, "name");
+    EXPECT_EQ(read.List[1]->Description, "description\ttab");
+    EXPECT_EQ(read.List[2]->Obj_Name, "lone  half");
+    EXPECT_EQ(read.List[2]->Description, "");
+    for (const auto& var : read.List) {
+        EXPECT_LT(FirstUnstorableChar(var->Obj_Name), 0);
+        EXPECT_LT(FirstUnstorableChar(var->Description), 0);
+    }
+    EXPECT_EQ(Parse_EDE_Text(S("#mandatory\ntitles\nk;1;clean;0;1;plain\n")).Cleaned_Line, 0);
 }
 
 // Broken samples: no input stops the reader or leaves a record half made.
@@ -186,13 +261,13 @@ TEST(EDEFile, BrokenInputReadsWithoutFault)
         QByteArray(4096, '\n') + "#mandatory\n",
     };
     for (const QByteArray& bytes : samples) {
-        const TBACnet_Var_List list = Parse_EDE_Bytes(bytes);
+        const TBACnet_Var_List list = Parse_EDE_Bytes(bytes).List;
         for (const auto& var : list) EXPECT_TRUE(EDE_Type_Supported(var->Obj_Type));
     }
-    const TBACnet_Var_List overflow = Parse_EDE_Bytes(samples[2]);
+    const TBACnet_Var_List overflow = Parse_EDE_Bytes(samples[2]).List;
     ASSERT_EQ(overflow.size(), 1u);
     EXPECT_EQ(overflow[0]->Obj_Instance, -1) << "a number beyond the field's range is no number";
-    EXPECT_EQ(Parse_EDE_Bytes(samples[4]).size(), 1u) << "lone CRs end lines too";
+    EXPECT_EQ(Parse_EDE_Bytes(samples[4]).List.size(), 1u) << "lone CRs end lines too";
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // The gallery's window of dormant table forms: each button opens its form
-// modally over the gallery's own configuration folder, and the MIB button
-// runs the step with its save dialog.
+// modally over the gallery's own configuration folder, and the MIB, GSDML
+// and EDS buttons run their writers with their dialogs.
 
 #include "core/UComon.h"
 #include "core/ZvPushButton.h"
@@ -23,9 +23,16 @@
 #include "tests/common/TestUtil.h"
 #include "tests/core/ProgramStateFixture.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
+
+QByteArray Folder_Read(const String& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
+}
 
 struct GalleryFormsTest : ProgramStateFixture {
     TTestSeams Seams;
@@ -37,7 +44,7 @@ TEST_F(GalleryFormsTest, EveryButtonOpensItsFormAndTheMIBButtonWritesTheModule)
     auto gallery = std::make_unique<TGalleryTableForms>(nullptr);
     gallery->AfterConstruction();
     gallery->Show();
-    ASSERT_EQ(gallery->Buttons().size(), 14u);
+    ASSERT_EQ(gallery->Buttons().size(), 15u);
     const String folder = Project_Path;
     EXPECT_FALSE(folder.isEmpty());
     const char* captions[] = {"Set SNMP Trap Access", "DMX Default Value"};
@@ -67,9 +74,9 @@ TEST_F(GalleryFormsTest, EveryButtonOpensItsFormAndTheMIBButtonWritesTheModule)
         EXPECT_EQ(shown, can_captions[i]);
         EXPECT_EQ(gallery->LastResult(), mrCancel);
     }
-    // The GSDML button: the name dialog, then the writer into the chosen folder.
-    SaveFileOrRaise(File_DALI_Access, "<DALI_Access><DALI_ID_DEVICE_3>1</DALI_ID_DEVICE_3></DALI_Access>");
-    SaveFileOrRaise(File_ParGen, "<ParGen/>");
+    // The GSDML button: the name dialog, then the writer into the chosen
+    // folder, on the gallery's fresh configuration (no DALI file).
+    ASSERT_FALSE(FileExists(File_DALI_Access));
     Seams.AnswerModal(
         [](TCustomForm& form) {
             auto& dialog = dynamic_cast<TFProfinetFileName&>(form);
@@ -83,15 +90,25 @@ TEST_F(GalleryFormsTest, EveryButtonOpensItsFormAndTheMIBButtonWritesTheModule)
     EXPECT_TRUE(FileExists(folder + QStringLiteral("/") + FProfinetFileName->Name_File_XML));
     EXPECT_TRUE(FProfinetFileName->Name_File_XML.startsWith(QStringLiteral("GSDML-V2.31-Zorvat-KH40227_demo-")));
     EXPECT_TRUE(Seams.Boxes.empty());
+    // The EDS button: the save dialog in the configuration's folder, then the
+    // sheet, with neither CANopen table confirmed.
+    ASSERT_FALSE(FileExists(File_PDO_CANopen));
+    Seams.AnswerFileDialog(folder + QStringLiteral("/gallery.eds"));
+    Simulate::Click(gallery->Buttons()[9], TPoint{10, 10});
+    ASSERT_EQ(Seams.FileDialogs.size(), 3u);
+    EXPECT_EQ(Seams.FileDialogs[2].InitialDir, folder);
+    EXPECT_EQ(Seams.FileDialogs[2].Filter, QStringLiteral("Electronic Data Sheet (*.eds)|*.eds"));
+    EXPECT_TRUE(Seams.Boxes.empty());
+    EXPECT_TRUE(Folder_Read(folder + QStringLiteral("/gallery.eds")).startsWith("[FileInfo]\r\n"));
     const char* tables[] = {"Set Modbus TCP Master Access", "Set Modbus Access", "KNX Set Access"};
     for (int i = 0; i < 3; ++i) {
         String shown;
         Seams.AnswerModal([&](TCustomForm& form) { shown = form.Caption(); }, mrCancel);
-        Simulate::Click(gallery->Buttons()[std::size_t(11 + i)], TPoint{10, 10});
+        Simulate::Click(gallery->Buttons()[std::size_t(12 + i)], TPoint{10, 10});
         EXPECT_EQ(shown, tables[i]);
         EXPECT_EQ(gallery->LastResult(), mrCancel);
     }
-    EXPECT_GE(gallery->ClientHeight(), 24 + 48 * 14) << "every button inside the window";
+    EXPECT_GE(gallery->ClientHeight(), 24 + 48 * 15) << "every button inside the window";
     gallery.reset();
     Application->DestroyForms();
     FReceiveCAN = nullptr;

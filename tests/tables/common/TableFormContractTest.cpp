@@ -63,6 +63,12 @@ struct TableFormContract : ProgramStateFixture, ::testing::WithParamInterface<TT
     }
     static const TTableColumn& Column(const TTableGrid& t, int col) { return t.Layout->Columns[std::size_t(col)]; }
     static bool Is_Box(const TTableGrid& t, int col) { return Column(t, col).Editor == TEditorType::edDataCheckBox; }
+    // A row without the attribute lacks something the form cannot do without:
+    // a table whose attributes are all required (the CANopen ones), or the column.
+    static bool Is_Required(const TTableGrid& t, const TTableColumn& column)
+    {
+        return column.Attr && (t.Layout->Attrs_Required || column.Required);
+    }
     static int Data_Rows(const TTableGrid& t) { return t.Grid->RowCount() - 1; }
     // The last saved text column that is not the key: where text below a gap is typed.
     static int Text_Col(const TTableGrid& t)
@@ -196,7 +202,9 @@ TEST_P(TableFormContract, WithoutAFileEveryTableShowsItsResetStateAndNothingIsAs
     EXPECT_TRUE(Seams.Boxes.empty());
     EXPECT_EQ(Form->ModalResult(), mrNone);
     // A default table is the form's own to pin.
-    if (!Form->Has_Default_Table()) EXPECT_TRUE(All_Reset());
+    if (!Form->Has_Default_Table()) {
+        EXPECT_TRUE(All_Reset());
+    }
     EXPECT_TRUE(No_File_Written());
 }
 
@@ -347,18 +355,21 @@ TEST_P(TableFormContract, CancelWritesNothingAndTheNextShowingReloadsTheFile)
     EXPECT_TRUE(Seams.Boxes.empty());
 }
 
-// A file whose rows lack attributes the form cannot do without still loads
-// whole: every row is shown, one warning counts the incomplete ones, and OK
-// writes every attribute of the layout.
-TEST_P(TableFormContract, RowsMissingRequiredAttributesLoadWarnOnceAndOKWritesTheFullLayout)
+// A file whose rows lack attributes still loads whole: every row is shown,
+// one warning counts the rows that lack attributes the form cannot do
+// without (none where every attribute has a default), and what OK writes
+// holds every attribute of the layout. OK may instead refuse what the
+// defaults left (one error box, the file as it was; the document it would
+// write is then checked as built), and must where the checks judge every row
+// (a table without "Enable") and rows lack what has no default.
+TEST_P(TableFormContract, RowsMissingAttributesLoadWarnAboutTheRequiredOnesAndOKWritesTheFullLayout)
 {
-    bool any_required = false;
     TXMLDocument doc;
     doc.SetActive(true);
     TXMLNode root = doc.CreateRoot(Form->Root_Name());
     int incomplete = 0;
+    bool judged = false;
     for (TTableGrid* t : Tables()) {
-        for (const TTableColumn& column : t->Layout->Columns) any_required |= column.Required;
         TXMLNode parent = t->Layout->Section ? root.AddChild(QString::fromLatin1(t->Layout->Section)) : root;
         for (int i = 1; i <= 2; ++i) {
             TXMLNode row = parent.AddChild(QStringLiteral("row"));
@@ -367,35 +378,57 @@ TEST_P(TableFormContract, RowsMissingRequiredAttributesLoadWarnOnceAndOKWritesTh
             if (t->Has_Enable) row.SetAttribute(QString::fromLatin1(Column(*t, 1).Attr), QStringLiteral("N"));
         }
         for (const TTableColumn& column : t->Layout->Columns)
-            if (column.Required && &column != &Column(*t, Edit_Col(*t))) {
+            if (Is_Required(*t, column) && &column != &Column(*t, Edit_Col(*t)) &&
+                !(t->Has_Enable && &column == &Column(*t, 1))) {
                 incomplete += 2;
+                judged |= !t->Has_Enable;
                 break;
             }
     }
-    if (!any_required) GTEST_SKIP() << "every attribute of this form has a default";
     doc.SaveToFile(Form->Project_File());
+    const QByteArray file = File_Bytes().front();
     Form->FormShow(nullptr);
-    ASSERT_EQ(Seams.Boxes.size(), 1u);
-    EXPECT_EQ(Seams.Boxes[0].Icon, TMsgBoxIcon::Warning);
-    EXPECT_EQ(Seams.Boxes[0].Text,
-              Format(Lang_Text(Text_Incomplete_Rows), {QFileInfo(Form->Project_File()).fileName(), incomplete}));
+    if (incomplete > 0) {
+        ASSERT_EQ(Seams.Boxes.size(), 1u);
+        EXPECT_EQ(Seams.Boxes[0].Icon, TMsgBoxIcon::Warning);
+        EXPECT_EQ(Seams.Boxes[0].Text,
+                  Format(Lang_Text(Text_Incomplete_Rows), {QFileInfo(Form->Project_File()).fileName(), incomplete}));
+    } else {
+        EXPECT_TRUE(Seams.Boxes.empty()) << "every missing attribute has its default";
+    }
     EXPECT_EQ(Form->ModalResult(), mrNone);
     for (TTableGrid* t : Tables()) EXPECT_EQ(Table_Cell_Text(*t, Edit_Col(*t), 2), "k2");
 
+    Seams.Boxes.clear();
     Form->Btn_OKClick(nullptr);
-    ASSERT_EQ(Form->ModalResult(), mrOk);
-    TXMLDocument saved;
-    saved.LoadFromFile(Form->Project_File());
+    TXMLDocument written;
+    const bool saved = Form->ModalResult() == mrOk;
+    if (judged) {
+        EXPECT_FALSE(saved) << "rows the checks judge lack what has no default";
+    }
+    if (saved) {
+        EXPECT_TRUE(Seams.Boxes.empty());
+        written.LoadFromFile(Form->Project_File());
+    } else {
+        ASSERT_EQ(Seams.Boxes.size(), 1u);
+        EXPECT_EQ(Seams.Boxes[0].Icon, TMsgBoxIcon::Error);
+        EXPECT_EQ(File_Bytes().front(), file);
+        Form->Write_Document(written);
+    }
     for (TTableGrid* t : Tables()) {
         const TXMLNode parent = t->Layout->Section
-                                    ? saved.DocumentElement().ChildNode(QString::fromLatin1(t->Layout->Section))
-                                    : saved.DocumentElement();
+                                    ? written.DocumentElement().ChildNode(QString::fromLatin1(t->Layout->Section))
+                                    : written.DocumentElement();
         ASSERT_TRUE(parent);
         const std::vector<TXMLNode> rows = parent.ChildNodes();
-        ASSERT_EQ(rows.size(), 2u);
+        // A table without a key holds every grid row.
+        ASSERT_EQ(int(rows.size()), t->Layout->Key_Col == No_Key_Col ? Data_Rows(*t) : 2);
         for (const TXMLNode& row : rows)
-            for (const TTableColumn& column : t->Layout->Columns)
-                if (column.Attr) EXPECT_TRUE(row.HasAttribute(QString::fromLatin1(column.Attr))) << column.Attr;
+            for (const TTableColumn& column : t->Layout->Columns) {
+                if (column.Attr) {
+                    EXPECT_TRUE(row.HasAttribute(QString::fromLatin1(column.Attr))) << column.Attr;
+                }
+            }
     }
 }
 

@@ -73,6 +73,7 @@ TEST(EdsTexts, TimeAndDate)
         int H, M;
         const char* Text;
     } times[] = {{15, 5, "03:05PM"}, {0, 7, "00:07AM"}, {0, 0, "00:00AM"}, {11, 59, "11:59AM"},
+                 // The noon hour reads 12, as a clock shows it: "00:30PM" would be half past midnight.
                  {12, 0, "12:00PM"}, {12, 30, "12:30PM"}, {12, 59, "12:59PM"}, {13, 0, "01:00PM"}, {23, 59, "11:59PM"}};
     for (const auto& t : times) EXPECT_EQ(EDS_Time_Text(QTime(t.H, t.M)), t.Text) << t.H << ':' << t.M;
     EXPECT_EQ(EDS_Date_Text(QDate(2026, 3, 7)), "03-07-2026");
@@ -160,6 +161,39 @@ TEST_F(EdsTest, NumbersAsTheTablesReadThemAndThirtyPDOsAWay)
     EXPECT_TRUE(c.SDO[0].Subs[0].Readonly);
 }
 
+// A table never confirmed has no file: its objects are left out of the
+// sheet, without a word.
+TEST_F(EdsTest, AMissingFileIsATableWithoutObjects)
+{
+    const struct {
+        const char* Name;
+        bool Pdo, Sdo;
+        const char* Lines;  // what the sheet holds
+    } cases[] = {
+        {"no PDO file", false, true, "NrOfRXPDO=0\r\nNrOfTXPDO=0\r\n"},
+        {"no SDO server file", true, false, "[ManufacturerObjects]\r\nSupportedObjects=0\r\n\r\n"},
+        {"neither", false, false, "[OptionalObjects]\r\nSupportedObjects=8\r\n"},
+    };
+    const String sheet = Folder.File("out.eds");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        DeleteFile(File_PDO_CANopen);
+        DeleteFile(File_SDO_Server_CANopen);
+        DeleteFile(sheet);
+        if (c.Pdo) Write_PDOs(PDO("0x181", "2"), "");
+        if (c.Sdo) Write_SDOs(SDO("0x2000", "1", "1"), "");
+        Seams.Boxes.clear();
+        Write_EDS_File(sheet);
+        EXPECT_TRUE(Seams.Boxes.empty());
+        const QByteArray written = Folder.Read("out.eds");
+        EXPECT_TRUE(written.contains(c.Lines)) << written.left(1200).toStdString();
+        EXPECT_EQ(written.contains("[1400]"), c.Pdo);
+        EXPECT_EQ(written.contains("[2000]"), c.Sdo);
+    }
+    // With neither, the sheet is the one of two empty tables.
+    EXPECT_EQ(Sheet().toStdString(), Golden("empty.eds").toStdString());
+}
+
 // Each fault is named in one error box and nothing is written, not even
 // over an older sheet.
 TEST_F(EdsTest, RefusalsWriteNothing)
@@ -175,14 +209,22 @@ TEST_F(EdsTest, RefusalsWriteNothing)
     const QByteArray okSdo = "<SDO_Server_CANopen><SDO_Read/><SDO_Write/></SDO_Server_CANopen>";
     const String pdoFile = File_PDO_CANopen, sdoFile = File_SDO_Server_CANopen;
     const TCase cases[] = {
-        {nullptr, okSdo, Format(Lang_Text(Text_EDS_Missing_File), {pdoFile})},
-        {okPdo, nullptr, Format(Lang_Text(Text_EDS_Missing_File), {sdoFile})},
         {"<PDO_CANopen><Receive_PDO/></PDO_CANopen>", okSdo,
          Format(Lang_Text(Text_EDS_No_Section), {pdoFile, QStringLiteral("Transmit_PDO")})},
         {okPdo, "<SDO_Server_CANopen><SDO_Write/></SDO_Server_CANopen>",
          Format(Lang_Text(Text_EDS_No_Section), {sdoFile, QStringLiteral("SDO_Read")})},
         {"<PDO_CANopen><Receive_PDO><row COB-ID=\"1\"/></Receive_PDO><Transmit_PDO/></PDO_CANopen>", okSdo,
          Format(Lang_Text(Text_EDS_Bad_Value), {pdoFile, QStringLiteral("Dimension"), 1, QStringLiteral("Receive_PDO")})},
+        // A hand-edited Dimension outside what a frame carries, a huge one
+        // refused before a line of its sheet is built.
+        {"<PDO_CANopen><Receive_PDO/><Transmit_PDO><row COB-ID=\"1\" Dimension=\"8\"/>"
+         "<row COB-ID=\"2\" Dimension=\"9\"/></Transmit_PDO></PDO_CANopen>",
+         okSdo, Format(Lang_Text(Text_EDS_Bad_Dimension), {pdoFile, 2, QStringLiteral("Transmit_PDO"), 9, 8})},
+        {"<PDO_CANopen><Receive_PDO><row COB-ID=\"1\" Dimension=\"-1\"/></Receive_PDO><Transmit_PDO/></PDO_CANopen>",
+         okSdo, Format(Lang_Text(Text_EDS_Bad_Dimension), {pdoFile, 1, QStringLiteral("Receive_PDO"), -1, 8})},
+        {"<PDO_CANopen><Receive_PDO><row COB-ID=\"1\" Dimension=\"$7FFFFFFF\"/></Receive_PDO><Transmit_PDO/>"
+         "</PDO_CANopen>",
+         nullptr, Format(Lang_Text(Text_EDS_Bad_Dimension), {pdoFile, 1, QStringLiteral("Receive_PDO"), 2147483647, 8})},
         {okPdo,
          "<SDO_Server_CANopen><SDO_Read/><SDO_Write><row Index=\"0x2000\" SubIndex=\"1\" NByte=\"1\"/>"
          "<row Index=\"0x2000\" SubIndex=\"one\" NByte=\"1\"/></SDO_Write></SDO_Server_CANopen>",

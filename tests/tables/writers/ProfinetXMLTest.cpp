@@ -1,7 +1,8 @@
 // The GSDML writer: the document byte for byte for no, one and all 64
 // enabled DALI devices, how the configuration sets the sizes and the station
-// name, escaping, the refusals of missing and broken files (nothing is
-// written), and the save step's folder, name and overwrite question.
+// name, missing files as forms never confirmed, escaping, the refusals of
+// broken files (nothing is written), and the save step's folder, name and
+// overwrite question.
 
 #include "core/UComon.h"
 #include "core/UConfigStore.h"
@@ -201,9 +202,45 @@ TEST_F(ProfinetXMLTest, DamagedFilesGiveSizesOrAMessage)
     }
 }
 
-// A missing or unreadable configuration file is named in one box; the
-// target, old or new, is left as it was.
-TEST_F(ProfinetXMLTest, MissingOrBrokenFilesWriteNothing)
+// A form never confirmed has no file: the description is written from
+// what is there, without a word. No settings file keeps the devices' bytes.
+TEST_F(ProfinetXMLTest, MissingFilesAreFormsNeverConfirmed)
+{
+    const String target = Folder.File(QStringLiteral("out.xml"));
+    const struct {
+        const char* Case;
+        int Enabled;  // -1: no DALI file
+        const char* ParGen;  // null: no settings file
+        int Input_Length;
+        const char* Station;
+    } cases[] = {
+        {"neither file", -1, nullptr, 0, "SERIAL"},
+        {"no DALI file", -1, "<ParGen><PROFINET_NAME_STA>gw</PROFINET_NAME_STA><DALI_ENABLE_DALI_2>1</DALI_ENABLE_DALI_2></ParGen>",
+         8, "gw"},
+        {"no settings file", 3, nullptr, 24, "SERIAL"},
+        {"no settings file, every device", 64, nullptr, 512, "SERIAL"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        QFile::remove(File_DALI_Access);
+        QFile::remove(File_ParGen);
+        QFile::remove(target);
+        if (c.Enabled >= 0) Write_DALI(c.Enabled);
+        if (c.ParGen) Folder.Write("ParGen.xml", c.ParGen);
+        const TGSDMLParams p = Params();
+        EXPECT_EQ(p.Input_Length, c.Input_Length);
+        EXPECT_EQ(p.Output_Length, 132);
+        EXPECT_EQ(p.Station_Name, QString::fromUtf8(c.Station));
+        Seams.Boxes.clear();
+        Write_GSDML_File(target);
+        EXPECT_TRUE(Seams.Boxes.empty());
+        EXPECT_EQ(Read(target), GSDML_File_Bytes(p));
+    }
+}
+
+// An unreadable configuration file is named in one box; the target, old or
+// new, is left as it was.
+TEST_F(ProfinetXMLTest, BrokenFilesWriteNothing)
 {
     const String target = Folder.File(QStringLiteral("out.xml"));
     const struct {
@@ -214,8 +251,6 @@ TEST_F(ProfinetXMLTest, MissingOrBrokenFilesWriteNothing)
         const char* ParGen_Text;
         bool Names_Dali;
     } cases[] = {
-        {"no DALI file", false, "", true, "<ParGen/>", true},
-        {"no ParGen file", true, "<DALI_Access/>", false, "", false},
         {"broken DALI file", true, "<DALI_Access><DALI_ID_DEVICE_0>1</DALI", true, "<ParGen/>", true},
         {"broken ParGen file", true, "<DALI_Access/>", true, "<ParGen><PROFINET_NAME_STA>", false},
         {"empty ParGen file", true, "<DALI_Access/>", true, "", false},
