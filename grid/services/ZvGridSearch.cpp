@@ -244,6 +244,7 @@ TPoint TZvGridSearch::Walk(TPoint StartCell, bool Wide)
     // again: a handler called on the way may change the store.
     const TGridCellStore& store = g.Store();
     const bool hiddenCols = p.Contains(fnIncludeHiddenColumns);
+    const bool skipIgnored = rowWise && g.IgnoreColumns()->Count() > 0;
     int shownCol = -1, storedCol = -1;   // the last column mapped: a walk down a column maps it once
     constexpr int Ahead = 8;
     TPoint ahead[2 * Ahead];   // the stored cell a walk offset t ahead names, at t mod 2 * Ahead
@@ -265,7 +266,8 @@ TPoint TZvGridSearch::Walk(TPoint StartCell, bool Wide)
         if (next != NoCell) store.PrefetchText(next.X, next.Y);
         fetchPlace(t);
         const auto [c, r] = cellOf(q);
-        if (!rowWise || !g.IsIgnoredColumn(c)) {
+        // Ignored columns are named as the store knows them, as sorting names them.
+        if (!skipIgnored || !g.IsIgnoredColumn(hiddenCols ? c : g.RealColIndex(c))) {
             g.ExportNotification(TGridExportState::esExportNewRow, r);
             if (CellMatches(c, r, Wide)) return {c, r};
         }

@@ -61,14 +61,16 @@ struct GridWalk : GridSearch {
     }
 };
 
+// A walk's parameters and the cells it finds, in order.
+struct WalkCase {
+    const char* Name;
+    TFindParameters Params;
+    Cells Expected;
+};
+
 TEST_F(GridWalk, FindVisitsMatchesInWalkOrderAndDoesNotWrap)
 {
-    struct Case {
-        const char* Name;
-        TFindParameters Params;
-        Cells Expected;
-    };
-    const Case cases[] = {
+    const WalkCase cases[] = {
         {"column by column", {}, {{1, 1}, {1, 3}, {2, 2}, {3, 1}}},
         {"row by row", {fnDirectionLeftRight}, {{1, 1}, {3, 1}, {2, 2}, {1, 3}}},
         {"column by column backwards", {fnBackward}, {{3, 1}, {2, 2}, {1, 3}, {1, 1}}},
@@ -76,7 +78,7 @@ TEST_F(GridWalk, FindVisitsMatchesInWalkOrderAndDoesNotWrap)
         {"fixed cells too", {fnDirectionLeftRight, fnIncludeFixed},
          {{2, 0}, {1, 1}, {3, 1}, {0, 2}, {2, 2}, {1, 3}}},
     };
-    for (const Case& k : cases) {
+    for (const WalkCase& k : cases) {
         EXPECT_EQ(Walk("x", k.Params), k.Expected) << k.Name;
         // Past the last match FindNext keeps answering nothing instead of starting over.
         EXPECT_EQ(grid->FindNext(), (TPoint{-1, -1})) << k.Name;
@@ -91,19 +93,14 @@ TEST_F(GridWalk, RestrictionsPinTheWalk)
     grid->SetRow(1);
     grid->SetFindCol(3);
     grid->SetFindRow(3);
-    struct Case {
-        const char* Name;
-        TFindParameters Params;
-        Cells Expected;
-    };
-    const Case cases[] = {
+    const WalkCase cases[] = {
         {"current row", {fnFindInCurrentRow, fnDirectionLeftRight}, {{1, 1}, {3, 1}}},
         {"current column", {fnFindInCurrentCol}, {{2, 2}}},
         {"current column with fixed", {fnFindInCurrentCol, fnIncludeFixed}, {{2, 0}, {2, 2}}},
         {"preset column", {fnFindInPresetCol}, {{3, 1}}},
         {"preset row", {fnFindInPresetRow, fnDirectionLeftRight}, {{1, 3}}},
     };
-    for (const Case& k : cases) EXPECT_EQ(Walk("x", k.Params), k.Expected) << k.Name;
+    for (const WalkCase& k : cases) EXPECT_EQ(Walk("x", k.Params), k.Expected) << k.Name;
 
     grid->SetSelection(TGridRect{2, 1, 3, 2});
     EXPECT_EQ(Walk("x", {fnSelectedCells, fnDirectionLeftRight}), (Cells{{3, 1}, {2, 2}}));
@@ -140,6 +137,22 @@ TEST_F(GridWalk, IgnoredColumnsAreLeftOutOfTheRowWiseWalkOnly)
     EXPECT_EQ(Walk("x", {fnDirectionLeftRight}), (Cells{{3, 1}, {2, 2}}));
     EXPECT_EQ(Walk("x", {fnDirectionLeftRight, fnBackward}), (Cells{{2, 2}, {3, 1}}));
     EXPECT_EQ(Walk("x", {}), (Cells{{1, 1}, {1, 3}, {2, 2}, {3, 1}}));
+}
+
+// Ignored columns are named as stored, as sorting names them: a hidden column
+// before one shifts its shown place, not which column is passed over.
+TEST_F(GridWalk, IgnoredColumnsAreStoredColumnsBesideHiddenOnes)
+{
+    grid->SetColCount(5);
+    grid->SetCells(4, 1, "x");   // stored column 4: shown as 3 once column 1 hides
+    grid->IgnoreColumns()->Add(3);
+    grid->HideColumn(1);
+    const WalkCase cases[] = {
+        // Shown columns 1..3 are stored 2..4; stored 3 (shown 2) is passed over.
+        {"shown columns", {fnDirectionLeftRight}, {{3, 1}, {1, 2}}},
+        {"stored columns", {fnDirectionLeftRight, fnIncludeHiddenColumns}, {{1, 1}, {4, 1}, {2, 2}, {1, 3}}},
+    };
+    for (const WalkCase& k : cases) EXPECT_EQ(Walk("x", k.Params), k.Expected) << k.Name;
 }
 
 // Selecting rows one by one, the found row becomes the only selected row and the current one.
