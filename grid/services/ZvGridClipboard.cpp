@@ -342,6 +342,21 @@ void TZvStringGrid::StoreCellText(int ACol, int ARow, const String& Value)
     if (rc != ACol) RepaintCell(ACol, ARow);
 }
 
+namespace {
+// Whether line Next onwards holds anything to store: the empty line a final
+// line break leaves (every copy of two rows or more ends with one) does not,
+// and must not grow the grid by a row nobody asked for.
+bool EndsWithEmptyLine(const std::vector<std::vector<String>>& Lines)
+{
+    return Lines.size() > 1 && Lines.back().size() == 1 && Lines.back().front().isEmpty();
+}
+
+bool TextFollows(const std::vector<std::vector<String>>& Lines, std::size_t Next)
+{
+    return Next < Lines.size() && !(Next + 1 == Lines.size() && EndsWithEmptyLine(Lines));
+}
+}   // namespace
+
 int TZvStringGrid::PasteTextAt(int Col, int Row, const String& Text, int& Cols, int& Rows)
 {
     Cols = 0;
@@ -363,8 +378,9 @@ int TZvStringGrid::PasteTextAt(int Col, int Row, const String& Text, int& Cols, 
         if (!TZvGridClipboard::MayTouch(*this, c, r)) return;
         bool allow = true;
         const bool wide = field.startsWith(QStringLiteral("|\\"));
+        String value;   // a wide field as its handlers see it: decoded
         if (wide) {
-            String value = DecodeUnicodeCellText(field);
+            value = DecodeUnicodeCellText(field);
             if (OnClipboardBeforePasteWideCell) OnClipboardBeforePasteWideCell(this, c, r, value, allow);
             field = EncodeUnicodeCellText(value);
         } else if (OnClipboardBeforePasteCell) {
@@ -376,14 +392,14 @@ int TZvStringGrid::PasteTextAt(int Col, int Row, const String& Text, int& Cols, 
         minRow = std::min(minRow, r);
         maxCol = std::max(maxCol, c);
         maxRow = std::max(maxRow, r);
-        if (wide && OnClipboardAfterPasteWideCell) OnClipboardAfterPasteWideCell(this, c, r, field);
+        if (wide && OnClipboardAfterPasteWideCell) OnClipboardAfterPasteWideCell(this, c, r, value);
         else if (OnClipboardAfterPasteCell) OnClipboardAfterPasteCell(this, c, r, field);
     };
     BeginUpdate();
     {
         const TScopeExit endUpdate([this] { EndUpdate(); });
         const std::vector<std::vector<String>> lines = TZvGridClipboard::SplitText(Text);
-        clip.FTrailingEmptyLine = lines.size() > 1 && lines.back().size() == 1 && lines.back().front().isEmpty();
+        clip.FTrailingEmptyLine = EndsWithEmptyLine(lines);
         clip.FLastRowFields = int(lines[clip.FTrailingEmptyLine ? lines.size() - 2 : lines.size() - 1].size());
         int r = Row;
         for (std::size_t li = 0; li < lines.size(); ++li) {
@@ -410,7 +426,8 @@ int TZvStringGrid::PasteTextAt(int Col, int Row, const String& Text, int& Cols, 
             if (more) {
                 ++r;
                 const int limit = RowCount() - (FloatingFooter()->HidesLastRow() ? 1 : 0);
-                if (r >= limit && nav->AllowClipboardRowGrow()) SetRowCount(RowCount() + 1);
+                if (r >= limit && nav->AllowClipboardRowGrow() && TextFollows(lines, li + 1))
+                    SetRowCount(RowCount() + 1);
             }
         }
     }
@@ -505,7 +522,7 @@ void TZvStringGrid::SetSelectionAsText(const String& Value)
             if (more) {
                 ++r;
                 const int limit = RowCount() - (FloatingFooter()->HidesLastRow() ? 1 : 0);
-                if (r >= limit) SetRowCount(RowCount() + 1);
+                if (r >= limit && TextFollows(lines, li + 1)) SetRowCount(RowCount() + 1);
             }
         }
     }
