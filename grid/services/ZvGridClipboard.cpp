@@ -135,6 +135,17 @@ void TZvStringGrid::MeasureClipboardText(const String& Text, int& Cols, int& Row
 
 // ---- Copy ---------------------------------------------------------------------------------------------------------
 
+namespace {
+// A rich text's plain text breaks its paragraphs with LF; a reduced cell's
+// lines end with CR LF, as the spreadsheet line-break rule expects them.
+String RichLines(String Text)
+{
+    Text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    Text.replace(u'\n', QStringLiteral("\r\n"));
+    return Text;
+}
+}   // namespace
+
 String TZvStringGrid::RectToClipboardText(TGridRect Rect, bool OnlySelected)
 {
     TZvGridClipboard& clip = ClipboardService();
@@ -166,7 +177,13 @@ String TZvStringGrid::RectToClipboardText(TGridRect Rect, bool OnlySelected)
             bool reduced = true;
             if (!d->FNavigation->CopyHTMLTagsToClipboard() && text.contains(QStringLiteral("</")))
                 text = GetStrippedCell(rc, r);
-            // A rich text arrives here as its plain text already (CellTextToSave) while the grid has no rich edit.
+            // Saving with rich text keeps the raw document in the export text;
+            // the clipboard's text is what a reader sees either way.
+            else if (CellTextKind(text, EnableHTML()) == ctRichText)
+                text = RichLines(RichTextPlain(text));
+            // Without it the export text is the plain text already: still a reduced rich text.
+            else if (CellTextKind(GetGridCell(rc, r), EnableHTML()) == ctRichText)
+                text = RichLines(text);
             else
                 reduced = false;
             const bool excel =
@@ -182,24 +199,32 @@ String TZvStringGrid::RectToClipboardText(TGridRect Rect, bool OnlySelected)
 static void CopyRectToClipboard(TZvStringGrid& grid, TGridRect Rect, bool OnlySelected)
 {
     const String text = grid.RectToClipboardText(Rect, OnlySelected);
+    const TNavigation* nav = grid.Navigation();
+    // Every format is made before the clipboard is touched. Cells beyond what
+    // the cell format's coordinates hold go as text only: the copy the user
+    // asked for still happens, with no error after half of it.
+    std::optional<QByteArray> cells;
+    if (nav->AllowFmtClipboard()) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        try {
+            grid.SaveRectToBinStream(TRect{Rect.Left, Rect.Top, Rect.Right, Rect.Bottom}, &buffer);
+            cells = WrapGridCells(buffer.data());
+        } catch (const EZvGridError&) {
+        }
+    }
     TClipboard& clipboard = Clipboard();
     clipboard.Open();
     const TScopeExit close([&] { clipboard.Close(); });
     clipboard.Clear();
     clipboard.SetAsText(text);
-    const TNavigation* nav = grid.Navigation();
     if (nav->AllowRTFClipboard()) {
         const String rtf = grid.GetCellEx(grid.RealColIndex(Rect.Left), Rect.Top);
         // 8-bit characters closed by a zero byte, as the readers of this format expect.
         if (rtf.contains(QStringLiteral("{\\")))
             clipboard.SetData(String::fromLatin1(MIME_RTF), rtf.toLatin1() + QByteArray(1, '\0'));
     }
-    if (nav->AllowFmtClipboard()) {
-        QBuffer buffer;
-        buffer.open(QIODevice::WriteOnly);
-        grid.SaveRectToBinStream(TRect{Rect.Left, Rect.Top, Rect.Right, Rect.Bottom}, &buffer);
-        clipboard.SetData(String::fromLatin1(MIME_GRID_CELLS), WrapGridCells(buffer.data()));
-    }
+    if (cells) clipboard.SetData(String::fromLatin1(MIME_GRID_CELLS), *cells);
 }
 
 void TZvStringGrid::ExpandSelectionToMerged()

@@ -143,6 +143,26 @@ TEST_F(GridClipboard, CopyWritesEachKindOfCellAsTheClipboardTextLayoutSays)
          "\"x\ny\""},
         {"a rich-text cell is copied as its plain text", {{1, 1, "{\\rtf1\\ansi hello \\b world\\b0}"}}, {1, 1, 1, 1},
          nullptr, "hello world"},
+        {"saving with rich text still copies the plain text", {{1, 1, "{\\rtf1\\ansi hello \\b world\\b0}"}},
+         {1, 1, 1, 1}, [](TZvStringGrid& g) { g.SetSaveWithRTF(true); }, "hello world"},
+        {"spreadsheet format: a reduced rich-text break is character 11", {{1, 1, "{\\rtf1\\ansi one\\par two}"}},
+         {1, 1, 1, 1},
+         [](TZvStringGrid& g) {
+             g.SetMultilinecells(true);
+             g.SetExcelClipboardFormat(true);
+         },
+         "\"one\x0B"
+         "two\""},
+        {"the same when saving with rich text", {{1, 1, "{\\rtf1\\ansi one\\par two}"}}, {1, 1, 1, 1},
+         [](TZvStringGrid& g) {
+             g.SetSaveWithRTF(true);
+             g.SetMultilinecells(true);
+             g.SetExcelClipboardFormat(true);
+         },
+         "\"one\x0B"
+         "two\""},
+        {"a rich text without the spreadsheet format: its break is one LF", {{1, 1, "{\\rtf1\\ansi one\\par two}"}},
+         {1, 1, 1, 1}, nullptr, "\"one\ntwo\""},
         {"a wide-coded cell is copied as its text", {}, {1, 1, 1, 1},
          [](TZvStringGrid& g) { g.SetCells(1, 1, EncodeUnicodeCellText(QStringLiteral("\u03A9m"))); }, "\u03A9m"},
     };
@@ -401,6 +421,31 @@ TEST_F(GridClipboard, SelectionAsTextAddsNoRowForAFinalLineBreak)
         EXPECT_EQ(g->RowCount(), c.RowCount) << c.Text;
         EXPECT_EQ(g->Cells(1, 5), String("a")) << c.Text;
         delete g;
+    }
+}
+
+// Cells past what the cell format's coordinates hold are copied as text, with
+// no error and no half-written clipboard; within them the format goes along.
+TEST_F(GridClipboard, CellsBeyondTheCellFormatsReachAreCopiedAsText)
+{
+    grid->Navigation()->SetAllowFmtClipboard(true);
+    grid->SetRowCount(65540);
+    Put({{1, 65534, "in"}, {1, 65536, "past"}});
+    const String cells = String::fromLatin1(MIME_GRID_CELLS);
+    const struct {
+        TGridRect Sel;
+        const char* Text;
+        bool Cells;
+    } cases[] = {
+        {{1, 65534, 1, 65535}, "in\r\n\r\n", true},
+        {{1, 65534, 1, 65536}, "in\r\n\r\npast\r\n", false},
+    };
+    for (const auto& c : cases) {
+        Clipboard().Clear();
+        Select(c.Sel.Left, c.Sel.Top, c.Sel.Right, c.Sel.Bottom);
+        EXPECT_NO_THROW(grid->CopySelectionToClipboard());
+        EXPECT_EQ(Clipboard().AsText(), String::fromUtf8(c.Text));
+        EXPECT_EQ(Clipboard().HasFormat(cells), c.Cells);
     }
 }
 
