@@ -570,6 +570,10 @@ bool IsSeriesDate(const String& text)
 
 bool IsSeriesTime(const String& text) { return text.contains(FormatSettings().TimeSeparator); }
 
+// The time of day in whole milliseconds: two times read on different days
+// differ in their last bits once the days are taken off.
+long long TimeOfDay(TDateTime v) { return std::llround((v - std::floor(v)) * 86400000.0); }
+
 bool IsIntegerText(const String& text)
 {
     std::int64_t v = 0;
@@ -662,9 +666,11 @@ void TZvStringGrid::PasteSelectionFromClipboard()
         const TFormatSettings& fs = FormatSettings();
         if ((IsSeriesDate(t1) || IsSeriesTime(t1)) && (IsSeriesDate(t2) || IsSeriesTime(t2))) {
             const bool isDate = t1.contains(fs.DateSeparator);
+            // A date may carry a time of day: it is read, stepped and written with its date.
+            const bool withTime = isDate && (IsSeriesTime(t1) || IsSeriesTime(t2));
             TDateTime first = 0, second = 0;
             auto convert = [&](const String& t, TDateTime& v) {
-                return isDate ? TryStrToDate(t, v) : TryStrToTime(t, v);
+                return withTime ? TryStrToDateTime(t, v) : isDate ? TryStrToDate(t, v) : TryStrToTime(t, v);
             };
             if (convert(t1, first) && convert(t2, second)) {
                 int y1, m1, d1, y2, m2, d2;
@@ -673,10 +679,14 @@ void TZvStringGrid::PasteSelectionFromClipboard()
                 const int dY = y2 - y1, dM = m2 - m1, dD = d2 - d1;
                 const TDateTime delta = second - first;
                 TDateTime v = first;
-                const bool onlyDays = dD != 0 && dY == 0 && dM == 0;
-                const bool onlyYears = dY != 0 && dM == 0 && dD == 0;
-                const bool onlyMonths = dM != 0 && dY == 0 && dD == 0;
-                series([&]() -> std::optional<String> { return isDate ? DateToStr(v) : TimeToStr(v); },
+                // Whole days, months or years are stepped as such only while
+                // the time of day stays; a changing time steps by the difference.
+                const bool sameTime = TimeOfDay(first) == TimeOfDay(second);
+                const bool onlyDays = dD != 0 && dY == 0 && dM == 0 && sameTime;
+                const bool onlyYears = dY != 0 && dM == 0 && dD == 0 && sameTime;
+                const bool onlyMonths = dM != 0 && dY == 0 && dD == 0 && sameTime;
+                const auto text = [&] { return withTime ? DateTimeToStr(v) : isDate ? DateToStr(v) : TimeToStr(v); };
+                series([&]() -> std::optional<String> { return text(); },
                        [&] {
                            if (!onlyYears && !onlyMonths) {
                                v += onlyDays ? TDateTime(dD) : delta;
@@ -703,7 +713,7 @@ void TZvStringGrid::PasteSelectionFromClipboard()
             if (TryStrToFloat(t1, f1) && TryStrToFloat(t2, f2)) {
                 const double delta = f2 - f1;
                 double f = f1;
-                series([&]() -> std::optional<String> { return Format(FloatFormat(), {f}); },
+                series([&]() -> std::optional<String> { return FormatRegionalFloat(FloatFormat(), f); },
                        [&] {
                            f += delta;
                            return true;
