@@ -44,16 +44,6 @@ double CellTextToFloat(const String& text)
     return value;
 }
 
-namespace {
-// printf-style, then the locale's decimal separator in place of the point.
-String FormatCellFloat(const String& format, double value)
-{
-    String text = Format(format, {value});
-    const QChar sep = FormatSettings().DecimalSeparator;
-    if (sep != u'.') text.replace(u'.', sep);
-    return text;
-}
-}   // namespace
 
 TGridRect TZvStringGrid::UsedCells()
 {
@@ -88,7 +78,7 @@ void TZvStringGrid::SetFloats(int ACol, int ARow, double Value) { SetCellEx(ACol
 
 String TZvStringGrid::FloatsText(int ACol, int ARow, double Value)
 {
-    return FormatCellFloat(CellFloatFormat(ACol, ARow), Value);
+    return FormatRegionalFloat(CellFloatFormat(ACol, ARow), Value);
 }
 
 double TZvStringGrid::GetAllFloats(int ACol, int ARow)
@@ -98,7 +88,7 @@ double TZvStringGrid::GetAllFloats(int ACol, int ARow)
 
 void TZvStringGrid::SetAllFloats(int ACol, int ARow, double Value)
 {
-    SetCellsEx(ACol, ARow, FormatCellFloat(d->FFloatFormat, Value));
+    SetCellsEx(ACol, ARow, FormatRegionalFloat(d->FFloatFormat, Value));
 }
 
 String TZvStringGrid::GetCtrlVal(int ACol, int ARow, const String& ID)

@@ -28,6 +28,8 @@ TGallerySortForm::TGallerySortForm(TComponent* AOwner) : TForm(AOwner)
         Grid->SetCells(4, r, QString::number((r * 37) % 100));
     }
     Grid->SetOptions(Grid->Options() + goColMoving);
+    // A dragged column is shown by its header's picture.
+    Grid->DragDropSettings()->SetShowCells(false);
     Grid->SortSettings()->SetShow(true);
     Grid->SortSettings()->SetIndexShow(true);
     Grid->MouseActions()->SetHotmailRowSelect(true);

@@ -135,6 +135,17 @@ void TZvStringGrid::MeasureClipboardText(const String& Text, int& Cols, int& Row
 
 // ---- Copy ---------------------------------------------------------------------------------------------------------
 
+namespace {
+// A rich text's plain text breaks its paragraphs with LF; a reduced cell's
+// lines end with CR LF, as the spreadsheet line-break rule expects them.
+String RichLines(String Text)
+{
+    Text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    Text.replace(u'\n', QStringLiteral("\r\n"));
+    return Text;
+}
+}   // namespace
+
 String TZvStringGrid::RectToClipboardText(TGridRect Rect, bool OnlySelected)
 {
     TZvGridClipboard& clip = ClipboardService();
@@ -166,7 +177,13 @@ String TZvStringGrid::RectToClipboardText(TGridRect Rect, bool OnlySelected)
             bool reduced = true;
             if (!d->FNavigation->CopyHTMLTagsToClipboard() && text.contains(QStringLiteral("</")))
                 text = GetStrippedCell(rc, r);
-            // A rich text arrives here as its plain text already (CellTextToSave) while the grid has no rich edit.
+            // Saving with rich text keeps the raw document in the export text;
+            // the clipboard's text is what a reader sees either way.
+            else if (CellTextKind(text, EnableHTML()) == ctRichText)
+                text = RichLines(RichTextPlain(text));
+            // Without it the export text is the plain text already: still a reduced rich text.
+            else if (CellTextKind(GetGridCell(rc, r), EnableHTML()) == ctRichText)
+                text = RichLines(text);
             else
                 reduced = false;
             const bool excel =
@@ -182,24 +199,32 @@ String TZvStringGrid::RectToClipboardText(TGridRect Rect, bool OnlySelected)
 static void CopyRectToClipboard(TZvStringGrid& grid, TGridRect Rect, bool OnlySelected)
 {
     const String text = grid.RectToClipboardText(Rect, OnlySelected);
+    const TNavigation* nav = grid.Navigation();
+    // Every format is made before the clipboard is touched. Cells beyond what
+    // the cell format's coordinates hold go as text only: the copy the user
+    // asked for still happens, with no error after half of it.
+    std::optional<QByteArray> cells;
+    if (nav->AllowFmtClipboard()) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        try {
+            grid.SaveRectToBinStream(TRect{Rect.Left, Rect.Top, Rect.Right, Rect.Bottom}, &buffer);
+            cells = WrapGridCells(buffer.data());
+        } catch (const EZvGridError&) {
+        }
+    }
     TClipboard& clipboard = Clipboard();
     clipboard.Open();
     const TScopeExit close([&] { clipboard.Close(); });
     clipboard.Clear();
     clipboard.SetAsText(text);
-    const TNavigation* nav = grid.Navigation();
     if (nav->AllowRTFClipboard()) {
         const String rtf = grid.GetCellEx(grid.RealColIndex(Rect.Left), Rect.Top);
         // 8-bit characters closed by a zero byte, as the readers of this format expect.
         if (rtf.contains(QStringLiteral("{\\")))
             clipboard.SetData(String::fromLatin1(MIME_RTF), rtf.toLatin1() + QByteArray(1, '\0'));
     }
-    if (nav->AllowFmtClipboard()) {
-        QBuffer buffer;
-        buffer.open(QIODevice::WriteOnly);
-        grid.SaveRectToBinStream(TRect{Rect.Left, Rect.Top, Rect.Right, Rect.Bottom}, &buffer);
-        clipboard.SetData(String::fromLatin1(MIME_GRID_CELLS), WrapGridCells(buffer.data()));
-    }
+    if (cells) clipboard.SetData(String::fromLatin1(MIME_GRID_CELLS), *cells);
 }
 
 void TZvStringGrid::ExpandSelectionToMerged()
@@ -342,6 +367,21 @@ void TZvStringGrid::StoreCellText(int ACol, int ARow, const String& Value)
     if (rc != ACol) RepaintCell(ACol, ARow);
 }
 
+namespace {
+// Whether line Next onwards holds anything to store: the empty line a final
+// line break leaves (every copy of two rows or more ends with one) does not,
+// and must not grow the grid by a row nobody asked for.
+bool EndsWithEmptyLine(const std::vector<std::vector<String>>& Lines)
+{
+    return Lines.size() > 1 && Lines.back().size() == 1 && Lines.back().front().isEmpty();
+}
+
+bool TextFollows(const std::vector<std::vector<String>>& Lines, std::size_t Next)
+{
+    return Next < Lines.size() && !(Next + 1 == Lines.size() && EndsWithEmptyLine(Lines));
+}
+}   // namespace
+
 int TZvStringGrid::PasteTextAt(int Col, int Row, const String& Text, int& Cols, int& Rows)
 {
     Cols = 0;
@@ -363,8 +403,9 @@ int TZvStringGrid::PasteTextAt(int Col, int Row, const String& Text, int& Cols, 
         if (!TZvGridClipboard::MayTouch(*this, c, r)) return;
         bool allow = true;
         const bool wide = field.startsWith(QStringLiteral("|\\"));
+        String value;   // a wide field as its handlers see it: decoded
         if (wide) {
-            String value = DecodeUnicodeCellText(field);
+            value = DecodeUnicodeCellText(field);
             if (OnClipboardBeforePasteWideCell) OnClipboardBeforePasteWideCell(this, c, r, value, allow);
             field = EncodeUnicodeCellText(value);
         } else if (OnClipboardBeforePasteCell) {
@@ -376,14 +417,14 @@ int TZvStringGrid::PasteTextAt(int Col, int Row, const String& Text, int& Cols, 
         minRow = std::min(minRow, r);
         maxCol = std::max(maxCol, c);
         maxRow = std::max(maxRow, r);
-        if (wide && OnClipboardAfterPasteWideCell) OnClipboardAfterPasteWideCell(this, c, r, field);
+        if (wide && OnClipboardAfterPasteWideCell) OnClipboardAfterPasteWideCell(this, c, r, value);
         else if (OnClipboardAfterPasteCell) OnClipboardAfterPasteCell(this, c, r, field);
     };
     BeginUpdate();
     {
         const TScopeExit endUpdate([this] { EndUpdate(); });
         const std::vector<std::vector<String>> lines = TZvGridClipboard::SplitText(Text);
-        clip.FTrailingEmptyLine = lines.size() > 1 && lines.back().size() == 1 && lines.back().front().isEmpty();
+        clip.FTrailingEmptyLine = EndsWithEmptyLine(lines);
         clip.FLastRowFields = int(lines[clip.FTrailingEmptyLine ? lines.size() - 2 : lines.size() - 1].size());
         int r = Row;
         for (std::size_t li = 0; li < lines.size(); ++li) {
@@ -410,7 +451,8 @@ int TZvStringGrid::PasteTextAt(int Col, int Row, const String& Text, int& Cols, 
             if (more) {
                 ++r;
                 const int limit = RowCount() - (FloatingFooter()->HidesLastRow() ? 1 : 0);
-                if (r >= limit && nav->AllowClipboardRowGrow()) SetRowCount(RowCount() + 1);
+                if (r >= limit && nav->AllowClipboardRowGrow() && TextFollows(lines, li + 1))
+                    SetRowCount(RowCount() + 1);
             }
         }
     }
@@ -505,7 +547,7 @@ void TZvStringGrid::SetSelectionAsText(const String& Value)
             if (more) {
                 ++r;
                 const int limit = RowCount() - (FloatingFooter()->HidesLastRow() ? 1 : 0);
-                if (r >= limit) SetRowCount(RowCount() + 1);
+                if (r >= limit && TextFollows(lines, li + 1)) SetRowCount(RowCount() + 1);
             }
         }
     }
@@ -527,6 +569,10 @@ bool IsSeriesDate(const String& text)
 }
 
 bool IsSeriesTime(const String& text) { return text.contains(FormatSettings().TimeSeparator); }
+
+// The time of day in whole milliseconds: two times read on different days
+// differ in their last bits once the days are taken off.
+long long TimeOfDay(TDateTime v) { return std::llround((v - std::floor(v)) * 86400000.0); }
 
 bool IsIntegerText(const String& text)
 {
@@ -620,9 +666,11 @@ void TZvStringGrid::PasteSelectionFromClipboard()
         const TFormatSettings& fs = FormatSettings();
         if ((IsSeriesDate(t1) || IsSeriesTime(t1)) && (IsSeriesDate(t2) || IsSeriesTime(t2))) {
             const bool isDate = t1.contains(fs.DateSeparator);
+            // A date may carry a time of day: it is read, stepped and written with its date.
+            const bool withTime = isDate && (IsSeriesTime(t1) || IsSeriesTime(t2));
             TDateTime first = 0, second = 0;
             auto convert = [&](const String& t, TDateTime& v) {
-                return isDate ? TryStrToDate(t, v) : TryStrToTime(t, v);
+                return withTime ? TryStrToDateTime(t, v) : isDate ? TryStrToDate(t, v) : TryStrToTime(t, v);
             };
             if (convert(t1, first) && convert(t2, second)) {
                 int y1, m1, d1, y2, m2, d2;
@@ -631,10 +679,14 @@ void TZvStringGrid::PasteSelectionFromClipboard()
                 const int dY = y2 - y1, dM = m2 - m1, dD = d2 - d1;
                 const TDateTime delta = second - first;
                 TDateTime v = first;
-                const bool onlyDays = dD != 0 && dY == 0 && dM == 0;
-                const bool onlyYears = dY != 0 && dM == 0 && dD == 0;
-                const bool onlyMonths = dM != 0 && dY == 0 && dD == 0;
-                series([&]() -> std::optional<String> { return isDate ? DateToStr(v) : TimeToStr(v); },
+                // Whole days, months or years are stepped as such only while
+                // the time of day stays; a changing time steps by the difference.
+                const bool sameTime = TimeOfDay(first) == TimeOfDay(second);
+                const bool onlyDays = dD != 0 && dY == 0 && dM == 0 && sameTime;
+                const bool onlyYears = dY != 0 && dM == 0 && dD == 0 && sameTime;
+                const bool onlyMonths = dM != 0 && dY == 0 && dD == 0 && sameTime;
+                const auto text = [&] { return withTime ? DateTimeToStr(v) : isDate ? DateToStr(v) : TimeToStr(v); };
+                series([&]() -> std::optional<String> { return text(); },
                        [&] {
                            if (!onlyYears && !onlyMonths) {
                                v += onlyDays ? TDateTime(dD) : delta;
@@ -661,7 +713,7 @@ void TZvStringGrid::PasteSelectionFromClipboard()
             if (TryStrToFloat(t1, f1) && TryStrToFloat(t2, f2)) {
                 const double delta = f2 - f1;
                 double f = f1;
-                series([&]() -> std::optional<String> { return Format(FloatFormat(), {f}); },
+                series([&]() -> std::optional<String> { return FormatRegionalFloat(FloatFormat(), f); },
                        [&] {
                            f += delta;
                            return true;

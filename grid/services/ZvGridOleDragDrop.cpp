@@ -260,7 +260,9 @@ HRESULT TASGDropTarget::Drop(const QMimeData* Data, DWORD KeyState, TPoint Pt, D
             if (col >= 0) DropCol(Pt, col);
             else if (cells) DropStream(Pt, cells.get());
             else if (formats->HasRTF() && DragDropFlag()) DropRTF(Pt, formats->RTF());
-            else if (formats->HasText() && !formats->HasURL()) DropText(Pt, formats->Text());
+            // A link's offer carries its text as well: the text goes where text
+            // goes, and the link to its own handler below.
+            else if (formats->HasText()) DropText(Pt, formats->Text());
             if (formats->HasFile()) DropFiles(Pt, formats->FileList());
             if (formats->HasURL()) DropURL(Pt, formats->Text());
         }

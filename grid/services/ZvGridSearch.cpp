@@ -24,12 +24,6 @@ constexpr TPoint NoCell{-1, -1};
 const String HighlightTag = QStringLiteral("hi");
 const String MarkTag = QStringLiteral("e");
 
-// A display-text handler decides what a cell shows, so the highlight works on that.
-String HighlightSourceText(TZvStringGrid& Grid, int ACol, int ARow)
-{
-    return Grid.OnGetDisplText ? Grid.GetCellEx(ACol, ARow) : Grid.GetGridCell(ACol, ARow);
-}
-
 String OpenTag(const String& Tag) { return u'<' + Tag + u'>'; }
 String CloseTag(const String& Tag) { return QStringLiteral("</") + Tag + u'>'; }
 
@@ -250,6 +244,7 @@ TPoint TZvGridSearch::Walk(TPoint StartCell, bool Wide)
     // again: a handler called on the way may change the store.
     const TGridCellStore& store = g.Store();
     const bool hiddenCols = p.Contains(fnIncludeHiddenColumns);
+    const bool skipIgnored = rowWise && g.IgnoreColumns()->Count() > 0;
     int shownCol = -1, storedCol = -1;   // the last column mapped: a walk down a column maps it once
     constexpr int Ahead = 8;
     TPoint ahead[2 * Ahead];   // the stored cell a walk offset t ahead names, at t mod 2 * Ahead
@@ -271,7 +266,8 @@ TPoint TZvGridSearch::Walk(TPoint StartCell, bool Wide)
         if (next != NoCell) store.PrefetchText(next.X, next.Y);
         fetchPlace(t);
         const auto [c, r] = cellOf(q);
-        if (!rowWise || !g.IsIgnoredColumn(c)) {
+        // Ignored columns are named as the store knows them, as sorting names them.
+        if (!skipIgnored || !g.IsIgnoredColumn(hiddenCols ? c : g.RealColIndex(c))) {
             g.ExportNotification(TGridExportState::esExportNewRow, r);
             if (CellMatches(c, r, Wide)) return {c, r};
         }
@@ -424,10 +420,13 @@ void TZvGridSearch::FooterHighlight(bool Remove, const String& Text)
     if (col < 0) {
         if (Remove) g.UnHilightInGrid(false);
         else g.HilightInGrid(false, doCase, Text);
-    } else {
-        if (Remove) g.UnHilightInCol(false, col);
-        else g.HilightInCol(false, doCase, Text, col);
+        return;
     }
+    // The footer's column is a shown one, as the search reads it; the
+    // highlight works on stored columns.
+    const int stored = g.RealColIndex(col);
+    if (Remove) g.UnHilightInCol(false, stored);
+    else g.HilightInCol(false, doCase, Text, stored);
 }
 
 void TZvStringGrid::SearchEditChanged(TObject*)
@@ -525,7 +524,9 @@ void TZvStringGrid::HilightTextInRange(const String& HiText, const String& Tag, 
     for (int r = FromRow; r <= ToRow; ++r) {
         for (int c = FromCol; c <= ToCol; ++c) {
             if (!IsBaseCell(c, r)) continue;
-            const String text = HighlightSourceText(*this, c, r);
+            // The stored text, never the shown one: a display handler's
+            // decoration written back would become data, and grow each time.
+            const String text = GetGridCell(c, r);
             const String tagged = TagOccurrences(text, HiText, Tag, DoCase);
             if (tagged != text) SetCellEx(c, r, tagged);
         }
@@ -539,7 +540,7 @@ void TZvStringGrid::UnHilightTextInRange(const String& Tag, int FromCol, int ToC
     for (int r = FromRow; r <= ToRow; ++r) {
         for (int c = FromCol; c <= ToCol; ++c) {
             if (!IsBaseCell(c, r)) continue;
-            const String text = HighlightSourceText(*this, c, r);
+            const String text = GetGridCell(c, r);
             const String plain = RemoveTags(text, Tag);
             if (plain != text) SetCellEx(c, r, plain);
         }

@@ -110,6 +110,16 @@ bool SeparatorAtTwoOrThree(const String& text, QChar sep)
     return text[p - 1].isDigit() && text[p + 1].isDigit();
 }
 
+// The column after ACol that breaks a tie: hidden columns are out of sight,
+// so they never decide the order of the rows the user sees as equal.
+int NextTieColumn(const TZvStringGrid& G, int ACol)
+{
+    const int cols = G.AllColCount();
+    int c = ACol + 1;
+    while (c < cols && G.IsHiddenColumn(c)) ++c;
+    return c;
+}
+
 }   // namespace
 
 // Reads each cell a sort needs once, keeps what it has converted, and answers
@@ -146,10 +156,10 @@ public:
     int CompareRowsFull(int ACol, int Row1, int Row2)
     {
         const int cols = G.AllColCount();
-        for (int c = ACol;; ++c) {
+        for (int c = ACol;; c = NextTieColumn(G, c)) {
             if (G.IsIgnoredColumn(c)) return 0;
             const int res = CompareCells(c, Row1, Row2, FSettings->Direction());
-            if (res != 0 || !FSettings->Full() || c > cols - 2) return res;
+            if (res != 0 || !FSettings->Full() || NextTieColumn(G, c) >= cols) return res;
         }
     }
 
@@ -896,11 +906,15 @@ std::vector<int> SortByColumns(TZvStringGrid& G, TZvRowComparer& cmp, int ACol, 
     std::vector<int>& rows = memory->Rows;
     std::vector<int>& visit = memory->Visit;
     std::vector<TTieRun> runs{{0, n}}, ties;
+    bool placesMade = false;
     // An ignored column compares every pair equal, and ends the tie-break.
-    for (int col = ACol; !runs.empty() && col < cols && !G.IsIgnoredColumn(col); ++col) {
+    for (int col = ACol; !runs.empty() && col < cols && !G.IsIgnoredColumn(col); col = NextTieColumn(G, col)) {
         // Until the first column is placed, every place holds its own row.
         const bool ownRows = col == ACol;
-        if (col == ACol + 1) placeOf.assign(std::size_t(n), -1);
+        if (!ownRows && !placesMade) {
+            placeOf.assign(std::size_t(n), -1);
+            placesMade = true;
+        }
         int tied = 0;
         for (const TTieRun& run : runs) {
             tied += run.Count;
@@ -1388,7 +1402,7 @@ bool TZvStringGrid::SortLine(int Col, int ARow1, int ARow2)
     const int dir = DirSign(SortSettings()->Direction());
     TZvRowComparer cmp(*this, 0, -1);
     // The column as shown, as QSort and QuickSort read theirs; the tie-break goes on in store order.
-    for (int c = StoreColumn(*this, Col); c < AllColCount(); ++c) {
+    for (int c = StoreColumn(*this, Col); c < AllColCount(); c = NextTieColumn(*this, c)) {
         const int res = cmp.CompareCells(c, ARow1, ARow2, SortSettings()->Direction());
         if (res == dir) {
             SortSwapRows(ARow1, ARow2);

@@ -966,3 +966,11 @@ void RotatedTextOrigin(TRect& Rect, int HAlign, int VAlign, int Angle, int CH, i
     Rect.Left = left;
     Rect.Top = top;
 }
+
+String FormatRegionalFloat(const String& format, double value)
+{
+    String text = Format(format, {value});
+    const QChar sep = FormatSettings().DecimalSeparator;
+    if (sep != u'.') text.replace(u'.', sep);
+    return text;
+}

@@ -69,6 +69,9 @@ String DecodeLineBreaks(const String& text, bool keepAll);
 // CR and a following LF, and becomes empty without `keepRest`.
 String FirstLineOf(String& text, bool keepRest);
 int LineCountOf(const String& text, bool multiLine);
+// A printf-style float format applied to value, with the regional decimal
+// separator read now in place of the point: the grid's own float text.
+String FormatRegionalFloat(const String& format, double value);
 // Moves Rect's Left and Top to the start point of a text turned by Angle
 // degrees whose turned box projects to CH, SW, SH and CW (cos and sin of the
 // angle times the text's height and width); HAlign 0 left, 1 right, 2 centre,

@@ -17,6 +17,27 @@ THeaderDragButton::THeaderDragButton(TComponent* AOwner) : TCustomControl(AOwner
     SetEnabled(false);
 }
 
+QWidget* THeaderDragButton::CreateWidget(QWidget*)
+{
+    // A pop-up of its own, never a window the window manager frames or
+    // activates: the drag goes on in the grid, and the pointer over the
+    // picture still belongs to the grid below it.
+    auto* w = new QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                                       Qt::WindowDoesNotAcceptFocus | Qt::WindowTransparentForInput);
+    w->setAttribute(Qt::WA_ShowWithoutActivating);
+    w->setAttribute(Qt::WA_TransparentForMouseEvents);
+    w->setFocusPolicy(Qt::NoFocus);
+    return w;
+}
+
+void THeaderDragButton::CMVisibleChanged(TMessage& Message)
+{
+    TCustomControl::CMVisibleChanged(Message);
+    // A window of its own is shown and hidden here: no parent does it.
+    if (Visible()) HandleNeeded();
+    if (HandleAllocated()) Handle()->setVisible(Visible());
+}
+
 TZvStringGrid* THeaderDragButton::Grid() const { return dynamic_cast<TZvStringGrid*>(Owner()); }
 
 void THeaderDragButton::SetFlat(bool Value)

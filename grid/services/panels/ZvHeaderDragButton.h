@@ -15,6 +15,8 @@ public:
 
 protected:
     void Paint() override;
+    QWidget* CreateWidget(QWidget* parentWidget) override;
+    void CMVisibleChanged(TMessage& Message) override;
 
 private:
     TZvStringGrid* Grid() const;

@@ -143,6 +143,26 @@ TEST_F(GridClipboard, CopyWritesEachKindOfCellAsTheClipboardTextLayoutSays)
          "\"x\ny\""},
         {"a rich-text cell is copied as its plain text", {{1, 1, "{\\rtf1\\ansi hello \\b world\\b0}"}}, {1, 1, 1, 1},
          nullptr, "hello world"},
+        {"saving with rich text still copies the plain text", {{1, 1, "{\\rtf1\\ansi hello \\b world\\b0}"}},
+         {1, 1, 1, 1}, [](TZvStringGrid& g) { g.SetSaveWithRTF(true); }, "hello world"},
+        {"spreadsheet format: a reduced rich-text break is character 11", {{1, 1, "{\\rtf1\\ansi one\\par two}"}},
+         {1, 1, 1, 1},
+         [](TZvStringGrid& g) {
+             g.SetMultilinecells(true);
+             g.SetExcelClipboardFormat(true);
+         },
+         "\"one\x0B"
+         "two\""},
+        {"the same when saving with rich text", {{1, 1, "{\\rtf1\\ansi one\\par two}"}}, {1, 1, 1, 1},
+         [](TZvStringGrid& g) {
+             g.SetSaveWithRTF(true);
+             g.SetMultilinecells(true);
+             g.SetExcelClipboardFormat(true);
+         },
+         "\"one\x0B"
+         "two\""},
+        {"a rich text without the spreadsheet format: its break is one LF", {{1, 1, "{\\rtf1\\ansi one\\par two}"}},
+         {1, 1, 1, 1}, nullptr, "\"one\ntwo\""},
         {"a wide-coded cell is copied as its text", {}, {1, 1, 1, 1},
          [](TZvStringGrid& g) { g.SetCells(1, 1, EncodeUnicodeCellText(QStringLiteral("\u03A9m"))); }, "\u03A9m"},
     };
@@ -203,6 +223,14 @@ TEST_F(GridClipboard, PastedTextCountsItsFieldsAndStoresThemWithOrWithoutGrowth)
          {{1, 1, "p\tq"}, {2, 1, "r\r\ns"}}, 5, 6},
         {"an open quote is text", "\"open\tx", 1, 1, true, 2, 2, 1, {{1, 1, "\"open"}, {2, 1, "x"}}, 5, 6},
         {"negative cell: nothing", "a", -1, 1, true, 0, 0, 0, {}, 5, 6},
+        // A copy of rows ends with a line break: the empty line after it adds no row.
+        {"a final break on the last row adds no row", "x\r\ny\r\n", 1, 4, true, 3, 1, 3,
+         {{1, 4, "x"}, {1, 5, "y"}}, 5, 6},
+        {"rows grow for the text past the last row only", "x\r\ny\r\nz\r\n", 1, 4, true, 4, 1, 4,
+         {{1, 4, "x"}, {1, 5, "y"}, {1, 6, "z"}}, 5, 7},
+        {"an empty line inside the text still grows", "x\r\n\r\nz", 1, 5, true, 3, 1, 3,
+         {{1, 5, "x"}, {1, 7, "z"}}, 5, 8},
+        {"a lone line break on the last row", "x\r\n", 1, 5, true, 2, 1, 2, {{1, 5, "x"}}, 5, 6},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -318,8 +346,12 @@ TEST_F(GridClipboard, WideCodedFieldsGoThroughTheWideEvents)
     };
     int cols = 0, rows = 0;
     grid->PasteTextAt(1, 1, EncodeUnicodeCellText(QStringLiteral("\u20ACx")), cols, rows);
+    String after;
+    grid->OnClipboardAfterPasteWideCell = [&](TObject*, int, int, const String& Value) { after = Value; };
+    grid->PasteTextAt(1, 1, EncodeUnicodeCellText(QStringLiteral("\u20ACx")) + QStringLiteral("\tnext"), cols, rows);
     EXPECT_EQ(seen, QStringLiteral("\u20ACx"));
     EXPECT_EQ(DecodeUnicodeCellText(grid->Cells(1, 1)), QStringLiteral("\u20ACx!"));
+    EXPECT_EQ(after, QStringLiteral("\u20ACx!")) << "the after-paste event hears the text, not its coding";
 }
 
 TEST_F(GridClipboard, EveryTextSurvivesCopyThenPaste)
@@ -373,6 +405,48 @@ TEST_F(GridClipboard, SelectionAsTextWritesRawTextAndGrowsWithoutAsking)
     EXPECT_EQ(Rows()[4], String("|||a|b|c"));
     EXPECT_EQ(Rows()[5], String("|||d||"));
     EXPECT_EQ(Rows()[6], String("|||e||"));
+}
+
+// Writing the selection as text grows the grid only for text still to write.
+TEST_F(GridClipboard, SelectionAsTextAddsNoRowForAFinalLineBreak)
+{
+    const struct {
+        const char* Text;
+        int RowCount;
+    } cases[] = {{"a\r\n", 6}, {"a\r\nb\r\n", 7}, {"a\r\nb", 7}};
+    for (const auto& c : cases) {
+        TRecordingGrid* g = MakeGrid();
+        Select(1, 5, 1, 5, g);
+        g->SetSelectionAsText(String::fromUtf8(c.Text));
+        EXPECT_EQ(g->RowCount(), c.RowCount) << c.Text;
+        EXPECT_EQ(g->Cells(1, 5), String("a")) << c.Text;
+        delete g;
+    }
+}
+
+// Cells past what the cell format's coordinates hold are copied as text, with
+// no error and no half-written clipboard; within them the format goes along.
+TEST_F(GridClipboard, CellsBeyondTheCellFormatsReachAreCopiedAsText)
+{
+    grid->Navigation()->SetAllowFmtClipboard(true);
+    grid->SetRowCount(65540);
+    Put({{1, 65534, "in"}, {1, 65536, "past"}});
+    const String cells = String::fromLatin1(MIME_GRID_CELLS);
+    const struct {
+        TGridRect Sel;
+        const char* Text;
+        bool Cells;
+    } cases[] = {
+        {{1, 65534, 1, 65535}, "in\r\n\r\n", true},
+        {{1, 65534, 1, 65536}, "in\r\n\r\npast\r\n", false},
+    };
+    for (const auto& c : cases) {
+        Clipboard().Clear();
+        Select(c.Sel.Left, c.Sel.Top, c.Sel.Right, c.Sel.Bottom);
+        EXPECT_NO_THROW(grid->CopySelectionToClipboard());
+        EXPECT_EQ(Clipboard().AsText(), String::fromUtf8(c.Text));
+        EXPECT_EQ(Clipboard().HasFormat(cells), c.Cells);
+    }
 }
 
 TEST_F(GridClipboard, PasteFromClipboardStartsAtTheSaveRangeAndRecalculatesFooters)

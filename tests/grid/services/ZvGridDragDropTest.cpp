@@ -17,6 +17,8 @@
 #include <QtEndian>
 
 #include <fstream>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -279,6 +281,42 @@ TEST_F(GridDragDrop, RichTextAndLinkDropsFillTheCell)
     player.Play(&url, At(2, 2));
     EXPECT_EQ(seen, "http://127.0.0.1/page");
     EXPECT_EQ(Cell(2, 2), "http://127.0.0.1/page");
+}
+
+// A drop names each offered kind to its own handler: a link that comes with
+// its text reaches the text's handler and the link's.
+struct RecordingDropTarget : TASGDropTarget {
+    std::vector<String> Heard;
+    void DropText(TPoint, const String& S) override { Heard.push_back(QStringLiteral("text ") + S); }
+    void DropURL(TPoint, const String& S) override { Heard.push_back(QStringLiteral("url ") + S); }
+    void DropRTF(TPoint, const String& S) override { Heard.push_back(QStringLiteral("rtf ") + S); }
+};
+
+TEST(GridDropTarget, EachOfferedKindReachesItsHandler)
+{
+    TTestSeams seams;
+    const String link = QStringLiteral("http://127.0.0.1/page");
+    const struct {
+        const char* Name;
+        std::function<void(QMimeData&)> Offer;
+        std::vector<String> Heard;
+    } cases[] = {
+        {"a link with its text", [&](QMimeData& d) {
+             d.setUrls({QUrl(link)});
+             d.setText(link);
+         },
+         {"text " + link, "url " + link}},
+        {"text alone", [](QMimeData& d) { d.setText(QStringLiteral("abc")); }, {"text abc"}},
+    };
+    for (const auto& c : cases) {
+        RecordingDropTarget target;
+        QMimeData data;
+        c.Offer(data);
+        DWORD effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+        target.DragEnter(&data, 0, TPoint{5, 5}, effect);
+        target.Drop(&data, 0, TPoint{5, 5}, effect);
+        EXPECT_EQ(target.Heard, c.Heard) << c.Name;
+    }
 }
 
 TEST_F(GridDragDrop, OneCsvFileLoadsByItsExtension)

@@ -26,6 +26,7 @@
 #include <QCoreApplication>
 #include <QLocale>
 #include <QPainter>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -1178,6 +1179,35 @@ TEST_F(GridPanels, TheHeaderPictureFollowsAColumnDragAndGoesAtTheDrop)
     Simulate::MouseUp(grid, {press.X + 130, press.Y + 6});
     EXPECT_FALSE(picture->Visible());
     EXPECT_EQ(grid->Cells(1, 0), String("Row")) << "the dragged header went on, the next one came in";
+}
+
+// The picture is a pop-up of its own: no frame from the window manager, no
+// focus, no activation taken from the window the drag goes on in, and the
+// pointer over it still reaches the grid.
+TEST_F(GridPanels, TheHeaderPictureIsABorderlessPopUpThatTakesNoActivation)
+{
+    grid->SetOptions(grid->Options() + goColMoving);
+    grid->DragDropSettings()->SetShowCells(false);
+    grid->SetCells(1, 0, "Fruit");
+    THeaderDragButton* picture = grid->HeaderDragButton();
+    ASSERT_NE(picture, nullptr);
+    const TRect header = grid->CellRect(1, 0);
+    const TPoint press{header.Left + 10, header.Top + 5};
+    Simulate::MouseDown(grid, press);
+    Simulate::MouseMove(grid, {press.X + 60, press.Y + 3}, Qt::LeftButton);
+    ASSERT_TRUE(picture->Visible());
+    QWidget* w = picture->Handle();
+    EXPECT_TRUE(w->isWindow());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->windowType(), Qt::ToolTip);
+    for (const Qt::WindowType flag : {Qt::FramelessWindowHint, Qt::WindowDoesNotAcceptFocus,
+                                      Qt::WindowTransparentForInput, Qt::WindowStaysOnTopHint})
+        EXPECT_TRUE(w->windowFlags().testFlag(flag)) << int(flag);
+    EXPECT_TRUE(w->testAttribute(Qt::WA_ShowWithoutActivating));
+    EXPECT_FALSE(w->isActiveWindow());
+    EXPECT_EQ(w->focusPolicy(), Qt::NoFocus);
+    Simulate::MouseUp(grid, {press.X + 60, press.Y + 3});
+    EXPECT_FALSE(picture->Visible());
 }
 
 // The picture wears the fixed cells' face, not what the corner cell holds: only its own caption shows.

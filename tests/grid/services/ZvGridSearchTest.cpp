@@ -61,14 +61,16 @@ struct GridWalk : GridSearch {
     }
 };
 
+// A walk's parameters and the cells it finds, in order.
+struct WalkCase {
+    const char* Name;
+    TFindParameters Params;
+    Cells Expected;
+};
+
 TEST_F(GridWalk, FindVisitsMatchesInWalkOrderAndDoesNotWrap)
 {
-    struct Case {
-        const char* Name;
-        TFindParameters Params;
-        Cells Expected;
-    };
-    const Case cases[] = {
+    const WalkCase cases[] = {
         {"column by column", {}, {{1, 1}, {1, 3}, {2, 2}, {3, 1}}},
         {"row by row", {fnDirectionLeftRight}, {{1, 1}, {3, 1}, {2, 2}, {1, 3}}},
         {"column by column backwards", {fnBackward}, {{3, 1}, {2, 2}, {1, 3}, {1, 1}}},
@@ -76,7 +78,7 @@ TEST_F(GridWalk, FindVisitsMatchesInWalkOrderAndDoesNotWrap)
         {"fixed cells too", {fnDirectionLeftRight, fnIncludeFixed},
          {{2, 0}, {1, 1}, {3, 1}, {0, 2}, {2, 2}, {1, 3}}},
     };
-    for (const Case& k : cases) {
+    for (const WalkCase& k : cases) {
         EXPECT_EQ(Walk("x", k.Params), k.Expected) << k.Name;
         // Past the last match FindNext keeps answering nothing instead of starting over.
         EXPECT_EQ(grid->FindNext(), (TPoint{-1, -1})) << k.Name;
@@ -91,19 +93,14 @@ TEST_F(GridWalk, RestrictionsPinTheWalk)
     grid->SetRow(1);
     grid->SetFindCol(3);
     grid->SetFindRow(3);
-    struct Case {
-        const char* Name;
-        TFindParameters Params;
-        Cells Expected;
-    };
-    const Case cases[] = {
+    const WalkCase cases[] = {
         {"current row", {fnFindInCurrentRow, fnDirectionLeftRight}, {{1, 1}, {3, 1}}},
         {"current column", {fnFindInCurrentCol}, {{2, 2}}},
         {"current column with fixed", {fnFindInCurrentCol, fnIncludeFixed}, {{2, 0}, {2, 2}}},
         {"preset column", {fnFindInPresetCol}, {{3, 1}}},
         {"preset row", {fnFindInPresetRow, fnDirectionLeftRight}, {{1, 3}}},
     };
-    for (const Case& k : cases) EXPECT_EQ(Walk("x", k.Params), k.Expected) << k.Name;
+    for (const WalkCase& k : cases) EXPECT_EQ(Walk("x", k.Params), k.Expected) << k.Name;
 
     grid->SetSelection(TGridRect{2, 1, 3, 2});
     EXPECT_EQ(Walk("x", {fnSelectedCells, fnDirectionLeftRight}), (Cells{{3, 1}, {2, 2}}));
@@ -140,6 +137,22 @@ TEST_F(GridWalk, IgnoredColumnsAreLeftOutOfTheRowWiseWalkOnly)
     EXPECT_EQ(Walk("x", {fnDirectionLeftRight}), (Cells{{3, 1}, {2, 2}}));
     EXPECT_EQ(Walk("x", {fnDirectionLeftRight, fnBackward}), (Cells{{2, 2}, {3, 1}}));
     EXPECT_EQ(Walk("x", {}), (Cells{{1, 1}, {1, 3}, {2, 2}, {3, 1}}));
+}
+
+// Ignored columns are named as stored, as sorting names them: a hidden column
+// before one shifts its shown place, not which column is passed over.
+TEST_F(GridWalk, IgnoredColumnsAreStoredColumnsBesideHiddenOnes)
+{
+    grid->SetColCount(5);
+    grid->SetCells(4, 1, "x");   // stored column 4: shown as 3 once column 1 hides
+    grid->IgnoreColumns()->Add(3);
+    grid->HideColumn(1);
+    const WalkCase cases[] = {
+        // Shown columns 1..3 are stored 2..4; stored 3 (shown 2) is passed over.
+        {"shown columns", {fnDirectionLeftRight}, {{3, 1}, {1, 2}}},
+        {"stored columns", {fnDirectionLeftRight, fnIncludeHiddenColumns}, {{1, 1}, {4, 1}, {2, 2}, {1, 3}}},
+    };
+    for (const WalkCase& k : cases) EXPECT_EQ(Walk("x", k.Params), k.Expected) << k.Name;
 }
 
 // Selecting rows one by one, the found row becomes the only selected row and the current one.
@@ -507,6 +520,17 @@ TEST_F(GridSearch, TheFooterStepsBothWaysReachesHiddenRowsAndMatchesCase)
     EXPECT_EQ(grid->Cells(grid->Col(), grid->Row()), String("needle"));
 }
 
+// A grid of a descendant class on the form, with its columns and rows.
+template <class TGrid>
+TGrid* GridOfClassOn(TForm& Form, int Cols, int Rows)
+{
+    auto* g = new TGrid(&Form);
+    g->SetParent(&Form);
+    g->SetColCount(Cols);
+    g->SetRowCount(Rows);
+    return g;
+}
+
 // A descendant's progress hook hears the start, every tested cell's row, and how the search ended.
 struct CountingGrid : TZvStringGrid {
     using TZvStringGrid::TZvStringGrid;
@@ -518,10 +542,7 @@ TEST(GridSearchProgress, TheHookHearsStartEachCellAndTheEnd)
 {
     TTestSeams seams;
     TForm form(nullptr);
-    auto* g = new CountingGrid(&form);
-    g->SetParent(&form);
-    g->SetColCount(3);
-    g->SetRowCount(3);
+    auto* g = GridOfClassOn<CountingGrid>(form, 3, 3);
     g->SetCells(2, 1, "x");
     using P = std::vector<std::pair<int, int>>;
     // Column by column: (1,1), (1,2), then (2,1) matches.
@@ -682,26 +703,177 @@ TEST_F(GridSearch, GridRangesReachHiddenColumns)
 }
 
 // A range is read and rewritten inside one update: nothing repaints cell by cell.
-TEST_F(GridSearch, ARangeChangesInsideOneUpdate)
+struct WriteWatchingGrid : TZvStringGrid {
+    using TZvStringGrid::TZvStringGrid;
+    int Writes = 0, Outside = 0;
+    // Called for every cell written that carries properties.
+    void UpdateCellScrollBar(int ACol, int ARow) override
+    {
+        ++Writes;
+        Outside += UpdateCount() == 0;
+        TZvStringGrid::UpdateCellScrollBar(ACol, ARow);
+    }
+};
+
+TEST(GridSearchUpdate, ARangeChangesInsideOneUpdate)
 {
+    TTestSeams seams;
+    TForm form(nullptr);
+    auto* g = GridOfClassOn<WriteWatchingGrid>(form, 4, 4);
     for (int c = 1; c < 4; ++c)
-        for (int r = 1; r < 4; ++r) grid->SetCells(c, r, "ab");
-    int reads = 0, outside = 0;
-    grid->OnGetDisplText = [&](TObject*, int, int, String&) {
-        ++reads;
-        outside += grid->UpdateCount() == 0;
-    };
+        for (int r = 1; r < 4; ++r) {
+            g->SetCells(c, r, "ab");
+            g->SetColors(c, r, clYellow);   // properties, so that writes are heard
+        }
     const std::function<void()> runs[] = {
-        [&] { grid->HilightInGrid(false, true, "a"); },
-        [&] { grid->UnHilightInGrid(false); },
-        [&] { grid->MarkInCol(false, true, "b", 2); },
-        [&] { grid->UnMarkInRow(false, 2); },
+        [&] { g->HilightInGrid(false, true, "a"); },
+        [&] { g->UnHilightInGrid(false); },
+        [&] { g->MarkInCol(false, true, "b", 2); },
+        [&] { g->UnMarkInRow(false, 2); },
     };
     for (const auto& run : runs) run();
-    EXPECT_GT(reads, 0);
-    EXPECT_EQ(outside, 0);
-    EXPECT_EQ(grid->UpdateCount(), 0);
+    EXPECT_GT(g->Writes, 0);
+    EXPECT_EQ(g->Outside, 0);
+    EXPECT_EQ(g->UpdateCount(), 0);
+}
+
+// What a display handler adds to a cell is shown, never stored: highlighting
+// tags the stored text only, and taking the tags out gives back exactly the
+// text held before, however often the two are repeated.
+TEST_F(GridSearch, HighlightNeverStoresWhatADisplayHandlerAdds)
+{
+    struct Case {
+        const char* Name;
+        TGetDisplTextEvent Handler;
+        const char* Stored;
+        const char* Search;
+        const char* Tagged;   // the stored text while highlighted
+    };
+    const auto unit = [](TObject*, int, int, String& v) { v += QStringLiteral(" kg"); };
+    const auto bold = [](TObject*, int, int, String& v) { v = QStringLiteral("<b>") + v + QStringLiteral("</b>"); };
+    const auto thousands = [](TObject*, int, int, String& v) { v = v + QStringLiteral(",000"); };
+    const Case cases[] = {
+        {"a unit after the number", unit, "5", "5", "<hi>5</hi>"},
+        {"the unit alone occurs in no stored text", unit, "5", "kg", "5"},
+        {"markup around the text", bold, "a & b", "b", "a &amp; <hi>b</hi>"},
+        {"digits added to the number", thousands, "57", "0", "57"},
+        {"stored markup under a unit", unit, "<i>57</i>", "7", "<i>5<hi>7</hi></i>"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.Name);
+        grid->OnGetDisplText = k.Handler;
+        grid->SetCells(1, 1, k.Stored);
+        for (int round = 0; round < 3; ++round) {
+            grid->HilightInGrid(false, false, k.Search);
+            EXPECT_EQ(grid->GetGridCell(1, 1), String(k.Tagged)) << round;
+            grid->UnHilightInGrid(false);
+            EXPECT_EQ(grid->GetGridCell(1, 1), String(k.Stored)) << round;
+            grid->MarkInCol(false, true, k.Search, 1);
+            grid->UnMarkInCol(false, 1);
+            EXPECT_EQ(grid->GetGridCell(1, 1), String(k.Stored)) << round;
+        }
+    }
     grid->OnGetDisplText = nullptr;
+}
+
+// Random texts in decorated, markup and plain cells, highlighted and marked
+// over the whole grid and taken out again: every stored text comes back byte
+// for byte, and while tagged, a cell holds only its own text and the tags.
+TEST_F(GridSearch, EveryStoredTextSurvivesHighlightingUnderDecoration)
+{
+    grid->SetColCount(5);
+    grid->SetRowCount(7);
+    // Column 1 shows a unit, column 2 a markup frame; columns 3 and 4 are shown as stored.
+    grid->OnGetDisplText = [](TObject*, int ACol, int, String& v) {
+        if (ACol == 1) v += QStringLiteral(" kg");
+        if (ACol == 2) v = QStringLiteral("<u>") + v + QStringLiteral("</u>");
+    };
+    const String alphabet = QStringLiteral("5kg<>&;/a Ab\"lt");
+    const String searches[] = {"5", "kg", "<", "&", "a", "u", "g 5", ">", "lt"};
+    std::uint32_t seed = 2024;
+    const auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+    for (int round = 0; round < 300; ++round) {
+        std::vector<String> before;
+        for (int c = 1; c < 5; ++c)
+            for (int r = 1; r < 7; ++r) {
+                String text;
+                for (int n = int(next() >> 29); n > 0; --n) text += alphabet[int((next() >> 8) % alphabet.size())];
+                if (c == 4 || (next() >> 12) % 3 == 0) text = QStringLiteral("<b>") + text + QStringLiteral("</b>");
+                grid->SetCells(c, r, text);
+                before.push_back(text);
+            }
+        const String& search = searches[(next() >> 8) % std::size(searches)];
+        const bool doCase = (next() >> 9) & 1, mark = (next() >> 10) & 1;
+        for (int cycle = 0; cycle < 2; ++cycle) {
+            if (mark) grid->MarkInGrid(false, doCase, search);
+            else grid->HilightInGrid(false, doCase, search);
+            std::size_t i = 0;
+            for (int c = 1; c < 5; ++c)
+                for (int r = 1; r < 7; ++r, ++i) {
+                    const String tagged = grid->GetGridCell(c, r);
+                    ASSERT_FALSE(tagged.contains(QStringLiteral(" kg")) && !before[i].contains(QStringLiteral(" kg")))
+                        << tagged.toStdString();
+                    ASSERT_FALSE(tagged.contains(QStringLiteral("<u>"))) << tagged.toStdString();
+                }
+            if (mark) grid->UnMarkInGrid(false);
+            else grid->UnHilightInGrid(false);
+            i = 0;
+            for (int c = 1; c < 5; ++c)
+                for (int r = 1; r < 7; ++r, ++i)
+                    ASSERT_EQ(grid->GetGridCell(c, r), before[i])
+                        << "search " << search.toStdString() << " cell " << c << "," << r;
+        }
+    }
+    grid->OnGetDisplText = nullptr;
+}
+
+// Typing in the search footer with every match highlighted: each key takes
+// the last key's tags out and tags the new text, and the stored text under
+// a decorating handler stays what it was.
+TEST_F(GridSearch, TypingInTheFooterKeepsTheStoredTextUnderADisplayHandler)
+{
+    grid->SetCells(3, 2, "57");
+    grid->SetCells(2, 1, "5 apples");
+    grid->OnGetDisplText = [](TObject*, int ACol, int ARow, String& v) {
+        if (ACol == 3 && ARow > 0) v += QStringLiteral(" kg");
+    };
+    grid->SearchFooter()->SetAlwaysHighLight(true);
+    grid->SearchFooter()->SetVisible(true);
+    TRetEdit* edit = grid->SearchPanel()->SearchEdit();
+    edit->SetFocus();
+    Simulate::Type(edit, "5");
+    EXPECT_EQ(grid->GetGridCell(3, 2), String("<hi>5</hi>7"));
+    EXPECT_EQ(grid->GetGridCell(2, 1), String("<hi>5</hi> apples"));
+    Simulate::Type(edit, "7");
+    EXPECT_EQ(grid->GetGridCell(3, 2), String("<hi>57</hi>"));
+    EXPECT_EQ(grid->GetGridCell(2, 1), String("5 apples"));
+    edit->SetText("");
+    EXPECT_EQ(grid->GetGridCell(3, 2), String("57"));
+    grid->OnGetDisplText = nullptr;
+}
+
+// The footer's search column is a shown column, for the search and for the
+// highlight alike: with a column hidden before it, the cell found is the one
+// highlighted.
+TEST_F(GridSearch, TheFooterHighlightsTheColumnItSearches)
+{
+    grid->SetColCount(5);
+    for (int c = 1; c < 5; ++c) grid->SetCells(c, 1, "needle");
+    grid->HideColumn(1);   // shown column 2 is stored column 3
+    TSearchFooter& footer = *grid->SearchFooter();
+    footer.SetSearchColumn(2);
+    footer.SetAlwaysHighLight(true);
+    footer.SetVisible(true);
+    TRetEdit* edit = grid->SearchPanel()->SearchEdit();
+    edit->SetFocus();
+    Simulate::Type(edit, "needle");
+    EXPECT_EQ(grid->Col(), 2);
+    const String shownFound = grid->Cells(grid->RealColIndex(grid->Col()), 1);
+    EXPECT_EQ(shownFound, String("<hi>needle</hi>"));
+    for (const int stored : {1, 2, 4}) EXPECT_EQ(grid->GetGridCell(stored, 1), String("needle")) << stored;
+    // The highlight button, up, takes the tags out of the same column.
+    grid->SearchHighlightClick(nullptr);
+    for (int stored = 1; stored < 5; ++stored) EXPECT_EQ(grid->GetGridCell(stored, 1), String("needle")) << stored;
 }
 
 TEST_F(GridSearch, EachRangeCoversItsCells)

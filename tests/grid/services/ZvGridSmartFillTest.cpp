@@ -130,6 +130,50 @@ TEST_F(SmartFill, TheFillContinuesWhatWasPastedOverTheSelection)
     }
 }
 
+// Decimals are written with the regional separators read when the fill
+// runs, as the grid writes its own float texts; a date with a time of day
+// keeps it and steps it.
+TEST_F(SmartFill, SeriesFollowTheRegionalSettingsAndKeepTheTimeOfDay)
+{
+    const struct {
+        const char* Name;
+        QChar Decimal, Thousand;
+        const char* Clip;
+        std::vector<const char*> Expect;
+    } cases[] = {
+        {"decimals under a decimal comma", u',', u'.', "1,5\r\n2\r\n", {"1,50", "2,00", "2,50", "3,00"}},
+        {"negative decimals under a decimal comma", u',', u'.', "0,25\r\n-0,25\r\n", {"0,25", "-0,25", "-0,75", "-1,25"}},
+        {"decimals under a decimal point", u'.', u',', "0.5\r\n1\r\n", {"0.50", "1.00", "1.50", "2.00"}},
+        {"a day apart at the same time", u'.', u',', "15/01/2026 10:30:00\r\n16/01/2026 10:30:00\r\n",
+         {"15/01/2026 10:30:00", "16/01/2026 10:30:00", "17/01/2026 10:30:00", "18/01/2026 10:30:00"}},
+        {"hours apart over midnight", u'.', u',', "15/01/2026 21:00:00\r\n16/01/2026 01:00:00\r\n",
+         {"15/01/2026 21:00:00", "16/01/2026 01:00:00", "16/01/2026 05:00:00", "16/01/2026 09:00:00"}},
+        {"a month apart keeps day and time", u'.', u',', "31/01/2026 08:15:00\r\n28/02/2026 08:15:00\r\n",
+         {"31/01/2026 08:15:00", "28/02/2026 08:15:00", "28/03/2026 08:15:00", "25/04/2026 08:15:00"}},
+        {"months apart at the same time", u'.', u',', "15/11/2026 12:00:00\r\n15/12/2026 12:00:00\r\n",
+         {"15/11/2026 12:00:00", "15/12/2026 12:00:00", "15/01/2027 12:00:00", "15/02/2027 12:00:00"}},
+        {"a day and an hour apart", u'.', u',', "01/03/2026 10:00:00\r\n02/03/2026 11:00:00\r\n",
+         {"01/03/2026 10:00:00", "02/03/2026 11:00:00", "03/03/2026 12:00:00", "04/03/2026 13:00:00"}},
+        {"a plain date after one with a time", u'.', u',', "01/03/2026 06:00:00\r\n02/03/2026\r\n",
+         {"01/03/2026 06:00:00", "02/03/2026", "02/03/2026 18:00:00", "03/03/2026 12:00:00"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TFormatSettings fs = FormatSettings();
+        fs.DecimalSeparator = c.Decimal;
+        fs.ThousandSeparator = c.Thousand;
+        SetFormatSettings(fs);
+        TFillGrid* g = MakeGrid();
+        Clipboard().SetAsText(String::fromUtf8(c.Clip));
+        g->SetSelection(TGridRect{1, 1, 1, 4});
+        g->PasteSelectionFromClipboard();
+        std::vector<String> expect;
+        for (const char* e : c.Expect) expect.push_back(String::fromUtf8(e));
+        EXPECT_EQ(Texts(*g, {1, 1, 1, 4}), expect);
+        delete g;
+    }
+}
+
 // Cells that may not be edited keep their text; a series still counts them, so the values after them
 // are where they would be.
 TEST_F(SmartFill, ProtectedCellsAreSkippedAndTheSeriesCountsThem)

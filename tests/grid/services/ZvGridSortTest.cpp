@@ -463,6 +463,41 @@ TEST_F(GridSort, GroupIndexedSortOrdersChildrenByEveryKey)
     EXPECT_EQ(grid->Cells(2, 4), String("1"));
 }
 
+// A hidden column is out of sight: with Full it never decides a tie, the
+// next shown column to the right does, whichever way the rows are compared.
+TEST_F(GridSort, HiddenColumnsNeverBreakATie)
+{
+    struct Case {
+        const char* Name;
+        TSortStyle KeyStyle;   // ssCustom has no keys: the rows are compared cell by cell
+        bool ByLine;
+    };
+    const Case cases[] = {
+        {"sort by keys", TSortStyle::ssAlphabetic, false},
+        {"sort by cell comparisons", TSortStyle::ssCustom, false},
+        {"one line compared", TSortStyle::ssAlphabetic, true},
+    };
+    for (const Case& k : cases) {
+        grid->UnHideColumnsAll();
+        grid->SetColCount(5);
+        grid->SetRowCount(3);
+        const char* rows[2][4] = {{"x", "1", "b", "0"}, {"x", "2", "a", "1"}};
+        for (int r = 0; r < 2; ++r)
+            for (int c = 0; c < 4; ++c) grid->SetCells(c + 1, r + 1, rows[r][c]);
+        grid->HideColumn(2);   // would keep the order: "1" before "2"
+        grid->SortSettings()->SetFull(true);
+        grid->OnCustomCompare = [](TObject*, const String&, const String&, int& Res) { Res = 0; };
+        grid->OnGetFormat = [&](TObject*, int ACol, TSortStyle& Style, String&, String&) {
+            Style = ACol == 1 ? k.KeyStyle : TSortStyle::ssAlphabetic;
+        };
+        if (k.ByLine) EXPECT_TRUE(grid->SortLine(1, 1, 2)) << k.Name;
+        else grid->Sort(1, TSortDirection::sdAscending);
+        EXPECT_EQ(Column(4), (Texts{"1", "0"})) << k.Name;
+    }
+    grid->OnCustomCompare = nullptr;
+    grid->OnGetFormat = nullptr;
+}
+
 TEST_F(GridSort, SortLineSwapsRowsOutOfOrder)
 {
     Fill({"b", "a"});
