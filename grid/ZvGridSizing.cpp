@@ -273,8 +273,7 @@ void TZvStringGrid::AutoSizeRow(int ARow, int Padding)
         }
         tallest = std::max(tallest, h);
     }
-    const int totalY = d->FXYOffsetTopLeftOnly ? d->FXYOffset.Y : 2 * d->FXYOffset.Y;
-    const int height = totalY + tallest + 2 * GridLineWidth() + (d->FXYOffsetTopLeftOnly ? 2 : 0);
+    const int height = TotalYOffset() + tallest + 2 * GridLineWidth() + (d->FXYOffsetTopLeftOnly ? 2 : 0);
     if (!d->FSizeGrowOnly || RowHeights(ARow) < height)
         SetRowHeights(ARow, ClampToLimits(height, d->FMinRowHeight, d->FMaxRowHeight));
     if (Padding != 0)

@@ -168,7 +168,10 @@ bool SaveFileAtomically(const String& path, const QByteArray& bytes, String* err
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return fail(file.errorString());
-    if (file.write(bytes) != bytes.size()) {
+    // The bytes may sit in the file's buffer until the commit, whose own
+    // flush does not stop a short write from replacing the file: they are
+    // flushed and checked here.
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
         const String reason = file.errorString();
         file.cancelWriting();
         return fail(reason);

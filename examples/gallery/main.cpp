@@ -11,6 +11,7 @@
 #include "examples/gallery/GalleryMarkup.h"
 #include "examples/gallery/GalleryCellGraphics.h"
 #include "examples/gallery/GalleryFooter.h"
+#include "examples/gallery/GalleryPrint.h"
 #include "platform/Themes.h"
 
 #include <QApplication>
@@ -55,6 +56,9 @@ int main(int argc, char** argv)
     TGalleryFooterForm* footer = nullptr;
     Application->CreateForm(footer);
     footer->Show();
+    TGalleryPrintForm* print = nullptr;
+    Application->CreateForm(print);
+    print->Show();
     Application->Run();
     Application->DestroyForms();
     return 0;

@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <optional>
@@ -78,6 +79,36 @@ void SetList(TIntList& List, const std::vector<int>& Values)
     List.Clear();
     for (int v : Values) List.Add(v);
 }
+
+// The stored column at each real position: the recorded order when the
+// columns were moved, else the positions themselves. Widths are kept by
+// stored column so that they follow their columns through a reorder that is
+// loaded before or after them; a grid never moved writes the same keys as
+// one that counts by position.
+std::vector<int> StoredColumns(const TIntList& Order, int Columns)
+{
+    std::vector<int> stored(std::size_t(std::max(Columns, 0)));
+    for (int r = 0; r < Columns; ++r) stored[std::size_t(r)] = r;
+    if (Order.Count() != Columns) return stored;
+    std::vector<bool> seen(std::size_t(Columns), false);
+    for (int r = 0; r < Columns; ++r) {
+        const int k = Order[r];
+        if (k < 0 || k >= Columns || seen[std::size_t(k)]) return stored;
+        seen[std::size_t(k)] = true;
+    }
+    for (int r = 0; r < Columns; ++r) stored[std::size_t(r)] = Order[r];
+    return stored;
+}
+
+bool IsPermutation(const std::vector<int>& Values)
+{
+    std::vector<bool> seen(Values.size(), false);
+    for (int v : Values) {
+        if (v < 0 || v >= int(Values.size()) || seen[std::size_t(v)]) return false;
+        seen[std::size_t(v)] = true;
+    }
+    return true;
+}
 }   // namespace
 
 bool TZvStringGrid::ColumnStoreUsable() const
@@ -89,7 +120,10 @@ void TZvStringGrid::SaveColSizes()
 {
     if (!ColumnStoreUsable()) return;
     TColumnStore store(*ColumnSize());
-    for (int i = 0; i < ColCount(); ++i) store.Write(QStringLiteral("Col%1").arg(i), ColWidths(i));
+    const std::vector<int> stored = StoredColumns(*ColumnOrder(), AllColCount());
+    // A hidden column's width is not the user's arrangement: only shown ones are kept.
+    for (int r = 0; r < AllColCount(); ++r)
+        if (!IsHiddenColumn(r)) store.Write(QStringLiteral("Col%1").arg(stored[std::size_t(r)]), GetAllColWidths(r));
     store.Update();
 }
 
@@ -97,9 +131,10 @@ void TZvStringGrid::LoadColSizes()
 {
     if (!ColumnStoreUsable()) return;
     TColumnStore store(*ColumnSize());
-    for (int i = 0; i < ColCount(); ++i) {
-        const int w = store.Read(QStringLiteral("Col%1").arg(i), ColWidths(i));
-        if (w != ColWidths(i)) SetColWidths(i, w);
+    const std::vector<int> stored = StoredColumns(*ColumnOrder(), AllColCount());
+    for (int r = 0; r < AllColCount(); ++r) {
+        const int w = store.Read(QStringLiteral("Col%1").arg(stored[std::size_t(r)]), GetAllColWidths(r));
+        if (w != GetAllColWidths(r)) SetAllColWidths(r, w);
     }
     store.Update();
 }
@@ -128,18 +163,36 @@ void TZvStringGrid::LoadColPositions()
         const int v = store.Read(QStringLiteral("Pos%1").arg(i), -1);
         if (v != -1) saved.push_back(v);
     }
-    TIntList* order = ColumnOrder();
-    SetList(*order, saved);
-    const std::vector<int> inverse = InverseOrder(*order, all);
-    std::vector<int> hidden;
-    for (int c = 0; c < all; ++c)
-        if (IsHiddenColumn(c)) hidden.push_back(c);
-    SetList(*order, inverse);
-    UnHideColumnsAll();
-    if (!order->Empty()) ResetColumnOrder();
-    for (auto it = hidden.rbegin(); it != hidden.rend(); ++it) HideColumn(*it);
-    SetList(*order, saved);
     store.Update();
+    // An order that does not name every column once (another grid's, a
+    // hand-edited one) would put cells and widths under the wrong columns:
+    // the grid keeps its own.
+    if (int(saved.size()) != all || !IsPermutation(saved)) return;
+    TIntList* order = ColumnOrder();
+    // Columns are found by what they stored, so a grid already moved, or
+    // with hidden columns, reaches the saved order from wherever it is; a
+    // hidden column stays hidden as the same column.
+    std::vector<int> hiddenStored;
+    {
+        const std::vector<int> stored = StoredColumns(*order, all);
+        for (int r = 0; r < all; ++r)
+            if (IsHiddenColumn(r)) hiddenStored.push_back(stored[std::size_t(r)]);
+    }
+    UnHideColumnsAll();
+    std::vector<int> current;
+    for (int i = 0; i < order->Count(); ++i) current.push_back(order->Items(i));
+    if (int(current.size()) != all || !IsPermutation(current)) SetColumnOrder();
+    for (int target = 0; target < all; ++target) {
+        const std::vector<int> stored = StoredColumns(*order, all);
+        const auto at = std::find(stored.begin() + target, stored.end(), saved[std::size_t(target)]);
+        const int from = int(at - stored.begin());
+        if (from != target) MoveColumn(from, target);
+    }
+    SetList(*order, saved);
+    const std::vector<int> stored = StoredColumns(*order, all);
+    for (int r = all - 1; r >= 0; --r)
+        if (std::find(hiddenStored.begin(), hiddenStored.end(), stored[std::size_t(r)]) != hiddenStored.end())
+            HideColumn(r);
 }
 
 String TZvStringGrid::ColumnStatesToString()
@@ -526,11 +579,11 @@ std::vector<VisualProp> VisualPropsOf(TZvStringGrid* g)
 
 void TZvStringGrid::SaveVisualProps(const String& FileName)
 {
-    QFile file(FileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) throw Exception(QStringLiteral("Cannot Create ") + FileName);
     QByteArray out;
     for (const VisualProp& v : VisualPropsOf(this)) out += (v.Key + u'=' + v.Save() + QStringLiteral("\r\n")).toUtf8();
-    if (file.write(out) != out.size()) throw Exception(QStringLiteral("Cannot Create ") + FileName);
+    // Written beside and renamed over: a write that fails half-way leaves
+    // the properties saved before whole.
+    if (!SaveFileAtomically(FileName, out)) throw Exception(QStringLiteral("Cannot Create ") + FileName);
 }
 
 void TZvStringGrid::LoadVisualProps(const String& FileName)

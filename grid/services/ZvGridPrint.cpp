@@ -15,6 +15,8 @@
 #include "platform/RichEdit.h"
 #include "platform/ScopeGuard.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QRegularExpression>
 
 #include <climits>
@@ -205,13 +207,25 @@ TPoint TZvGridPrint::PrintCellSize(int ACol, int ARow)
     return size;
 }
 
+std::vector<int> TZvGridPrint::MeasuredColumns() const
+{
+    std::vector<int> cols;
+    // Fixed columns repeated in front of a band are printed as wide as their
+    // content needs, though they lie outside the range.
+    if (FPrintSettings->RepeatFixedCols())
+        for (int c = 0; c < FGrid->FixedCols() && c < FRange.Left; ++c) cols.push_back(c);
+    for (int c = FRange.Left; c <= FRange.Right; ++c) cols.push_back(c);
+    return cols;
+}
+
 void TZvGridPrint::BuildPrintColumnWidths()
 {
     const int need = std::max(FGrid->AllColCount(), FRange.Right + 1) + 2;
     MaxWidths.assign(std::size_t(std::max(need, 513)), 0);
     Indents.assign(MaxWidths.size(), 0);
+    const std::vector<int> cols = MeasuredColumns();
     if (FPrintSettings->NoAutoSize()) {
-        for (int c = FRange.Left; c <= FRange.Right; ++c)
+        for (int c : cols)
             if (IsColumnPrinted(c)) MaxWidths[std::size_t(c)] = int(std::lround(FGrid->ColWidths(c) * FScale));
         return;
     }
@@ -219,7 +233,7 @@ void TZvGridPrint::BuildPrintColumnWidths()
     for (int r = 0; r <= FRange.Bottom || (repeatRows && r <= FGrid->FixedRows()); ++r) {
         if (r >= FGrid->RowCount()) break;
         if (r < FRange.Top && !(repeatRows && r < FGrid->FixedRows())) continue;
-        for (int c = FRange.Left; c <= FRange.Right; ++c) {
+        for (int c : cols) {
             if (!IsColumnPrinted(c)) continue;
             const int rc = FGrid->RealColIndex(c);
             const int w = FPrintSettings->UseFixedWidth() ? FPrintSettings->FixedWidth() : PrintCellSize(rc, r).X;
@@ -236,6 +250,10 @@ int TZvGridPrint::PrintRowHeight(int ARow)
     if (FPrintSettings->UseFixedHeight()) {
         h = FPrintSettings->FixedHeight();
     } else {
+        // Measured at the fit factor; the caller's own scale comes back, as
+        // the page rendering asks for heights while it draws shrunk cells.
+        const double callerScale = FFontScale;
+        const TScopeExit restore([this, callerScale] { FFontScale = callerScale; });
         FFontScale = FFit;
         // A cell merged down over several rows does not size this one.
         int measured = 0;
@@ -248,7 +266,6 @@ int TZvGridPrint::PrintRowHeight(int ARow)
             counted = true;
         }
         if (!counted) h = measured;
-        FFontScale = 1.0;
         h += h / 8;
         if (FGrid->OnPrintSetRowHeight) FGrid->OnPrintSetRowHeight(FGrid, ARow, h);
     }
@@ -272,7 +289,7 @@ void TZvGridPrint::HeaderFooterAreas()
     }
     if (std::any_of(std::begin(items), std::end(items), AtBottom)) {
         FFA = 2 * FMargin + 2 * FFooterHeight + p->FooterSize();
-        if (AtBottom(p->Title())) FFA += extra * FFooterHeight;
+        if (AtBottom(p->Title())) FFA += extra * FFooterHeight + FFooterTitleHeight;
     } else {
         FFA = FMargin + FFooterHeight + p->FooterSize();
     }
@@ -306,15 +323,29 @@ int TZvGridPrint::PrintPages(TPrintTarget& Target, TPrintMode Mode, int PageCoun
     FPH = page.Bottom;
     FScale = 254.0 / TFont::PixelsPerInch;
     FPageRect = {0, 0, FPW, FPH};
+    // The count, the pages drawn and the pages passed over before the first
+    // drawn one all leave the same room for a markup title, so every pass
+    // breaks the pages at the same rows.
+    FTitleHeight = FFooterTitleHeight = 0;
+    const String title = MarkupTitle();
+    if (!title.isEmpty() && AtTop(p->Title())) FTitleHeight = PrintHTMLTitle(title, true);
+    if (!title.isEmpty() && AtBottom(p->Title())) FFooterTitleHeight = PrintHTMLTitle(title, true);
 
     BuildPrintColumnWidths();
     auto width = [&](int c) { return MaxWidths[std::size_t(c)]; };
 
+    // Fixed columns in front of every band share the page with the range, so
+    // fitting counts and scales them with it.
+    const std::vector<int> measured = MeasuredColumns();
+    std::vector<int> fitted;
+    const bool everyBandRepeats = FGrid->FixedCols() > 0 && p->RepeatFixedCols() && FRange.Left > FGrid->FixedCols();
+    for (int c : measured)
+        if (c >= FRange.Left || everyBandRepeats) fitted.push_back(c);
     if (p->FitToPage() != TFitToPage::fpNever) {
         long long total = 0;
-        for (int c = FRange.Left; c <= FRange.Right; ++c)
+        for (int c : fitted)
             if (IsColumnPrinted(c)) total += width(c) + FSpacing;
-        const long long spacing = (long long)(FRange.Right - FRange.Left + 1) * FSpacing;
+        const long long spacing = (long long)fitted.size() * FSpacing;
         double f = total != spacing ? double(FPW - p->RightSize() - p->LeftSize() - spacing) / double(total - spacing) : 1.0;
         if (p->FitToPage() == TFitToPage::fpShrink && f > 1.0) f = 1.0;
         if (p->FitToPage() == TFitToPage::fpGrow && f < 1.0) f = 1.0;
@@ -328,7 +359,7 @@ int TZvGridPrint::PrintPages(TPrintTarget& Target, TPrintMode Mode, int PageCoun
         if (f <= 0.0) f = 0.01;
         FFit = f;
         if (f != 1.0)
-            for (int c = FRange.Left; c <= FRange.Right; ++c) MaxWidths[std::size_t(c)] = int(width(c) * f);
+            for (int c : measured) MaxWidths[std::size_t(c)] = int(width(c) * f);
     }
     if (FGrid->OnPrintSetColumnWidth)
         for (int c = FRange.Left; c <= FRange.Right; ++c) FGrid->OnPrintSetColumnWidth(FGrid, c, MaxWidths[std::size_t(c)]);
@@ -433,6 +464,9 @@ int TZvGridPrint::PrintPages(TPrintTarget& Target, TPrintMode Mode, int PageCoun
                 PrintPageBorders(f0, last, y);
                 lastPageRow = r;
                 PrintStartNextPage();
+                // Only a preview stops early: a fast print job has no page
+                // total and asks for every page, so stopping there would
+                // leave rows off the paper.
                 if (FFastPrint && FMode == TPrintMode::pmPreview && FPrintPageFrom < FPages) r = FRange.Bottom + 1;
                 ++FPages;
                 ++FBandPage;
@@ -479,11 +513,21 @@ String TZvGridPrint::PrintPageNumberText() const
     return text;
 }
 
+String TZvGridPrint::MarkupTitle() const
+{
+    const TPrintSettings* p = FPrintSettings.get();
+    const TStringList* lines = p->TitleLines();
+    String htmlTitle;
+    if (p->TitleText().isEmpty() && CellTextKind(lines->Text(), true) == ctHTML)
+        for (int i = 0; i < lines->Count(); ++i) htmlTitle += lines->Strings(i);
+    return htmlTitle;
+}
+
 int TZvGridPrint::PrintHeaderFooter(bool MeasureOnly)
 {
     FFontScale = FFit;
     const TScopeExit restore([this] { FFontScale = 1.0; });
-    if (!Drawing() || !PageInRange(FPages + 1)) return 0;
+    if (!Drawing() || !PageInRange(FPages + 1)) return FTitleHeight;
     const TPrintSettings* p = FPrintSettings.get();
     String texts[7];   // by TPrintPosition; 0 unused
     // The blanks stay even around empty parts, as the page item's own do.
@@ -499,9 +543,7 @@ int TZvGridPrint::PrintHeaderFooter(bool MeasureOnly)
         place(p->PageNr(), p->PagePrefix() + u' ' + PrintPageNumberText() + u' ' + p->PageSuffix());
     }
     const TStringList* lines = p->TitleLines();
-    String htmlTitle;
-    if (p->TitleText().isEmpty() && CellTextKind(lines->Text(), true) == ctHTML)
-        for (int i = 0; i < lines->Count(); ++i) htmlTitle += lines->Strings(i);
+    const String htmlTitle = MarkupTitle();
     if (!p->TitleText().isEmpty()) {
         place(p->Title(), p->TitleText());
     } else if (htmlTitle.isEmpty() && lines->Count() > 0 && p->Title() != TPrintPosition::ppNone) {
@@ -517,7 +559,6 @@ int TZvGridPrint::PrintHeaderFooter(bool MeasureOnly)
     // Title lines below the first stand under it whatever gives the title
     // item, as the header and footer areas leave room for them.
     const bool moreLines = htmlTitle.isEmpty() && lines->Count() > 1;
-    int height = 0;
     if (!MeasureOnly) {
         // The fonts are at the fit factor here, so their lines are measured anew.
         UseFont(p->HeaderFont());
@@ -529,27 +570,29 @@ int TZvGridPrint::PrintHeaderFooter(bool MeasureOnly)
                 FTarget->TextOut(xFor(p->Title(), lines->Strings(k - 1)), -p->HeaderSize() - (k - 1) * headerLine,
                                  lines->Strings(k - 1));
     }
-    if (!htmlTitle.isEmpty() && AtTop(p->Title())) height = PrintHTMLTitle(htmlTitle, MeasureOnly);
+    if (!htmlTitle.isEmpty() && AtTop(p->Title()) && !MeasureOnly) PrintHTMLTitle(htmlTitle, false);
     if (!MeasureOnly) {
         UseFont(p->FooterFont());
         const int footerLine = FTarget->TextExtent(QStringLiteral("gh")).Y;
-        const int fy = FPH + footerLine + FMargin + p->FooterSize();
+        // The footer's lines stand as one block on the footer's base line:
+        // title lines below the first would run off the paper, so the block
+        // grows upward into the room the footer area keeps for them.
+        const int below = moreLines && AtBottom(p->Title()) ? int(lines->Count()) - 1 : 0;
+        const int fy = FPH + footerLine + FMargin + p->FooterSize() + below * footerLine;
         for (TPrintPosition pos : {TPrintPosition::ppBottomLeft, TPrintPosition::ppBottomRight, TPrintPosition::ppBottomCenter})
             if (!texts[int(pos)].isEmpty()) FTarget->TextOut(xFor(pos, texts[int(pos)]), fy, texts[int(pos)]);
-        if (moreLines && AtBottom(p->Title()))
-            for (int k = 2; k <= lines->Count(); ++k)
-                FTarget->TextOut(xFor(p->Title(), lines->Strings(k - 1)), fy - (k - 1) * footerLine,
-                                 lines->Strings(k - 1));
-        if (!htmlTitle.isEmpty() && AtBottom(p->Title())) PrintHTMLTitle(htmlTitle, false);
+        for (int k = 2; k <= below + 1; ++k)
+            FTarget->TextOut(xFor(p->Title(), lines->Strings(k - 1)), fy - (k - 1) * footerLine, lines->Strings(k - 1));
+        if (!htmlTitle.isEmpty() && AtBottom(p->Title())) PrintHTMLTitle(htmlTitle, false, fy);
         UseFont(p->Font());
     }
-    return height;
+    return FTitleHeight;
 }
 
 // Markup titles are laid out by the same renderer as markup cells, on the
 // target's device pixels; the height comes back in the engine's units so the
 // engine can add it to the header area.
-int TZvGridPrint::PrintHTMLTitle(const String& Title, bool MeasureOnly)
+int TZvGridPrint::PrintHTMLTitle(const String& Title, bool MeasureOnly, int FooterTop)
 {
     const TPrintSettings* p = FPrintSettings.get();
     const bool top = AtTop(p->Title());
@@ -563,10 +606,12 @@ int TZvGridPrint::PrintHTMLTitle(const String& Title, bool MeasureOnly)
     PrepareDeviceCanvas(*scratch.Canvas(), font, font->Size());
     DrawHTMLText(*scratch.Canvas(), Title, TRect{0, 0, 0, 0}, params, measured);
     const double device = FTarget->DeviceScale() > 0 ? FTarget->DeviceScale() : 1.0;
-    const int height = top ? int(std::lround(std::lround(measured.YSize / device) * FScale)) : 0;
+    const int height = int(std::lround(std::lround(measured.YSize / device) * FScale));
     if (MeasureOnly) return height;
+    // At the bottom the title keeps above the footer's texts, in the room the
+    // footer area keeps for it, so it stays on the paper whatever the footer size.
     const TRect area = top ? TRect{p->LeftSize(), -p->HeaderSize(), FPW, -p->HeaderSize() - height}
-                           : TRect{p->LeftSize(), FPH + p->FooterSize(), FPW, FPH};
+                           : TRect{p->LeftSize(), FooterTop + height, FPW, FooterTop};
     params.MeasureOnly = false;
     FTarget->PaintDevice(area, [&](TCanvas& Canvas, const TRect& R) {
         PrepareDeviceCanvas(Canvas, font, font->Size());
@@ -1037,8 +1082,24 @@ void TZvStringGrid::PrintPreviewTo(TPrintTarget* Target, TGridRect Gridrect, boo
 
 void TZvStringGrid::PrintPreviewRect(TCanvas* Canvas, TRect Displayrect, TGridRect Gridrect, bool SelectedOnly)
 {
+    if (!Canvas || Displayrect.Width() <= 0 || Displayrect.Height() <= 0) return;
+    // A canvas with nothing to paint on (a graphic control's outside its
+    // paint, one without a device) still gets the page count and the
+    // events: the page is laid out on a scratch image of the display area,
+    // which nobody sees.
+    QImage scratch;
+    QPainter scratchPainter;
+    QPainter* painter = Canvas->Painter();
+    if (painter && !painter->isActive()) painter = nullptr;
+    if (!painter) {
+        scratch = QImage(Displayrect.Width(), Displayrect.Height(), QImage::Format_ARGB32_Premultiplied);
+        scratch.setDotsPerMeterX(int(std::lround(TFont::PixelsPerInch / 0.0254)));
+        scratch.setDotsPerMeterY(int(std::lround(TFont::PixelsPerInch / 0.0254)));
+        scratchPainter.begin(&scratch);
+        painter = &scratchPainter;
+    }
     // The display area is the paper, at the screen's scale.
-    TPainterPrintTarget target(Canvas->Painter(), TFont::PixelsPerInch, Displayrect.Width(), Displayrect.Height());
+    TPainterPrintTarget target(painter, TFont::PixelsPerInch, Displayrect.Width(), Displayrect.Height());
     PrintPreviewTo(&target, Gridrect, SelectedOnly);
 }
 

@@ -54,6 +54,9 @@ private:
     bool Drawing() const { return FMode == TPrintMode::pmPreview || FMode == TPrintMode::pmPrint; }
     bool PageInRange(int Page) const { return Page >= FPrintPageFrom && Page <= FPrintPageTo; }
     int ColWidth(int c) const { return MaxWidths[std::size_t(c)]; }
+    // The columns whose print widths are measured: the range, and the fixed
+    // columns left of it when they are repeated in front of its bands.
+    std::vector<int> MeasuredColumns() const;
     void BuildPrintColumnWidths();
     TPoint PrintCellSize(int ACol, int ARow);
     int PrintRowHeight(int ARow);
@@ -63,7 +66,12 @@ private:
     // The height of an HTML title at the top (0 otherwise); with MeasureOnly
     // nothing is drawn.
     int PrintHeaderFooter(bool MeasureOnly = false);
-    int PrintHTMLTitle(const String& Title, bool MeasureOnly);
+    // A title at the bottom stands on FooterTop, the top of the footer's
+    // text line, in the room the footer area keeps for it.
+    int PrintHTMLTitle(const String& Title, bool MeasureOnly, int FooterTop = 0);
+    // The title lines joined when they are markup (and no title text
+    // replaces them); empty otherwise.
+    String MarkupTitle() const;
     void PrintPageBorders(int First, int Last, int BottomY);
     int PrintRowCells(int Y, int First, int Last, int ARow);
     void PrintStartNextPage();
@@ -107,6 +115,8 @@ private:
     int FPageCount = -1;
     int FPW = 0, FPH = 0;
     int FHA = 0, FFA = 0;
+    int FTitleHeight = 0;       // the room a markup title at the top takes on every page
+    int FFooterTitleHeight = 0; // and one at the bottom
     int FMargin = 0, FTextHeight = 0, FHeaderHeight = 0, FFooterHeight = 0, FHalfG = 0, FSpacing = 0;
     double FScale = 1.0;        // screen pixels to tenths of a millimetre
     double FFit = 1.0;          // fit-to-page factor

@@ -3,7 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <csignal>
 #include <stdexcept>
+
+#include <sys/resource.h>
 
 TempFolder::TempFolder()
 {
@@ -52,4 +55,17 @@ String ScreenshotFolder()
             if (qGray(rgb.pixel(x, y)) < 160) ++ink;
     if (ink < 20) return ::testing::AssertionFailure() << "no text in the ink area (" << ink << " dark pixels)";
     return ::testing::AssertionSuccess();
+}
+
+void WithFileSizeLimit(long Bytes, const std::function<void()>& Step)
+{
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = rlim_t(Bytes);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    Step();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
 }

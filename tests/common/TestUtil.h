@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <functional>
 #include <ostream>
 
 // A fresh folder for one test, removed with it.
@@ -32,6 +33,10 @@ String ScreenshotFolder();
 // background colour (a platform colour, 0xBBGGRR) over at least a tenth of
 // it, and text-dark ink in `inkArea`, where the window's own texts stand.
 ::testing::AssertionResult LooksPainted(const QImage& image, std::uint32_t background, const QRect& inkArea);
+
+// Runs Step with the process allowed to write files of at most Bytes, as
+// on a disk that fills up: longer writes come up short, without the signal.
+void WithFileSizeLimit(long Bytes, const std::function<void()>& Step);
 
 // Test failures show texts as text, not as a list of 16-bit units.
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }

@@ -197,6 +197,23 @@ TEST(Files, AtomicSaveReplacesTheWholeFile)
     EXPECT_EQ(QDir(tmp.Path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{QStringLiteral("f.xml")});
 }
 
+// A disk that takes only part of the bytes (full, or a size limit): the save
+// fails, says so, and the old file stays whole with nothing left beside it.
+TEST(Files, AShortWriteLeavesTheOldFile)
+{
+    TempFolder tmp;
+    const String path = tmp.File(QStringLiteral("keep.ini"));
+    tmp.Write(QStringLiteral("keep.ini"), "[old]\nkey=value\n");
+    String error;
+    bool saved = true;
+    WithFileSizeLimit(100, [&] { saved = SaveFileAtomically(path, QByteArray(4000, 'x'), &error); });
+    EXPECT_FALSE(saved);
+    EXPECT_TRUE(error.contains(path)) << error.toStdString();
+    EXPECT_EQ(tmp.Read(QStringLiteral("keep.ini")), "[old]\nkey=value\n");
+    EXPECT_EQ(QDir(tmp.Path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{QStringLiteral("keep.ini")});
+}
+
 TEST(Files, FailedSaveLeavesTheOldFileAndSaysWhy)
 {
     TempFolder tmp;

@@ -8,10 +8,13 @@
 #include "platform/Forms.h"
 #include "platform/IniFiles.h"
 
+#include <QFile>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
+#include <random>
 
 namespace {
 
@@ -509,4 +512,167 @@ TEST_F(GridLayout, DefaultPrintSettingsGolden)
     EXPECT_EQ(dir.Read("print.ini"), golden) << dir.Read("print.ini").constData();
 }
 
+}   // namespace
+
+namespace {
+
+// A visual-properties file that cannot be written whole keeps what it held:
+// the process may write only a few bytes, far less than the properties take.
+TEST_F(GridVisualProps, AFailedSaveKeepsTheFileSavedBefore)
+{
+    grid->SetColor(clAqua);
+    grid->SaveVisualProps(dir.File("look.txt"));
+    const QByteArray before = dir.Read("look.txt");
+    ASSERT_GT(before.size(), 512);
+
+    grid->SetColor(clRed);
+    String error;
+    WithFileSizeLimit(256, [&] { error = ErrorOf<Exception>([&] { grid->SaveVisualProps(dir.File("look.txt")); }); });
+
+    EXPECT_EQ(error, "Cannot Create " + dir.File("look.txt"));
+    EXPECT_EQ(dir.Read("look.txt"), before);
+    grid->LoadVisualProps(dir.File("look.txt"));
+    EXPECT_EQ(grid->Color(), clAqua);
+}
+
+// Columns told apart by their header text, in the order shown (cells are
+// addressed by real column, widths by shown one).
+QStringList Shown(TZvStringGrid* g)
+{
+    QStringList out;
+    for (int c = 0; c < g->ColCount(); ++c) out << g->Cells(g->RealColIndex(c), 0);
+    return out;
+}
+
+std::map<String, int> WidthsByHeader(TZvStringGrid* g)
+{
+    std::map<String, int> out;
+    for (int c = 0; c < g->ColCount(); ++c) out[g->Cells(g->RealColIndex(c), 0)] = g->ColWidths(c);
+    return out;
+}
+
+struct ColumnLayout : GridLayout {
+    TZvStringGrid* Make(int cols)
+    {
+        TZvStringGrid* g = MakeGrid();
+        g->SetColCount(cols);
+        for (int c = 0; c < cols; ++c) g->SetCells(c, 0, QStringLiteral("H%1").arg(c));
+        g->SetColumnOrder();
+        UseIni(g);
+        return g;
+    }
+};
+
+// Where the column of a header is shown now; -1 when hidden.
+int ShownAt(TZvStringGrid* g, const String& header)
+{
+    return int(Shown(g).indexOf(header));
+}
+
+// The real column holding a header.
+int RealOf(TZvStringGrid* g, const String& header)
+{
+    for (int r = 0; r < g->AllColCount(); ++r)
+        if (g->Cells(r, 0) == header) return r;
+    return -1;
+}
+
+// A layout saved from a grid whose columns were moved and some hidden (the
+// columns to hide named by header), loaded into a fresh grid that hides the
+// same columns, in the order given.
+struct Arrangement {
+    int cols;
+    std::vector<std::pair<int, int>> moves;
+    std::vector<int> widths;   // by header number
+    std::vector<int> hidden;   // header numbers
+};
+
+void Arrange(TZvStringGrid* g, const Arrangement& a)
+{
+    for (int c = 0; c < a.cols; ++c) g->SetColWidths(c, a.widths[std::size_t(c)]);
+    for (const auto& [from, to] : a.moves) g->MoveColumn(from, to);
+    // Hidden after the moves, which are made among shown columns.
+    for (int h : a.hidden) g->HideColumn(RealOf(g, QStringLiteral("H%1").arg(h)));
+}
+
+// Six columns, moved about, one hidden: every width comes back on its own
+// column, whichever of widths and positions is loaded first.
+TEST_F(ColumnLayout, WidthsFollowTheirColumnsThroughASavedReorder)
+{
+    const Arrangement a{6, {{0, 4}, {5, 1}}, {30, 40, 50, 60, 70, 80}, {2}};
+    for (const bool sizesFirst : {true, false}) {
+        SCOPED_TRACE(sizesFirst ? "sizes first" : "positions first");
+        QFile::remove(dir.File("layout.ini"));
+        TZvStringGrid* g = Make(6);
+        Arrange(g, a);
+        g->SaveColSizes();
+        g->SaveColPositions();
+
+        TZvStringGrid* back = Make(6);
+        back->HideColumn(2);
+        if (sizesFirst) back->LoadColSizes();
+        back->LoadColPositions();
+        if (!sizesFirst) back->LoadColSizes();
+        EXPECT_EQ(Shown(back), Shown(g));
+        EXPECT_EQ(WidthsByHeader(back), WidthsByHeader(g));
+        EXPECT_EQ(back->NumHiddenColumns(), 1);
+        EXPECT_EQ(ShownAt(back, "H2"), -1);
+    }
+}
+
+// Random arrangements saved and loaded again come back column for column.
+TEST_F(ColumnLayout, RandomArrangementsRoundTrip)
+{
+    std::mt19937 random(58);
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        Arrangement a;
+        a.cols = 2 + int(random() % 7);
+        for (int c = 0; c < a.cols; ++c) a.widths.push_back(20 + int(random() % 90));
+        for (int m = int(random() % 6); m > 0; --m)
+            a.moves.emplace_back(int(random() % unsigned(a.cols)), int(random() % unsigned(a.cols)));
+        for (int h = 0; h < a.cols - 1; ++h)
+            if (random() % 4 == 0) a.hidden.push_back(h);
+        const bool sizesFirst = random() % 2 == 0;
+
+        QFile::remove(dir.File("layout.ini"));
+        TZvStringGrid* g = Make(a.cols);
+        Arrange(g, a);
+        g->SaveColSizes();
+        g->SaveColPositions();
+
+        TZvStringGrid* back = Make(a.cols);
+        for (auto it = a.hidden.rbegin(); it != a.hidden.rend(); ++it) back->HideColumn(*it);
+        if (sizesFirst) back->LoadColSizes();
+        back->LoadColPositions();
+        if (!sizesFirst) back->LoadColSizes();
+        ASSERT_EQ(Shown(back), Shown(g));
+        ASSERT_EQ(WidthsByHeader(back), WidthsByHeader(g));
+        ASSERT_EQ(back->NumHiddenColumns(), int(a.hidden.size()));
+        delete g;
+        delete back;
+    }
+}
+
+// A stored order that does not name every column exactly once is refused:
+// the columns stay where they are.
+TEST_F(ColumnLayout, AnOrderThatIsNoPermutationIsRefused)
+{
+    const char* cases[] = {
+        "[Cols]\nPos0=2\nPos1=2\nPos2=0\nPos3=1\n",   // a column twice
+        "[Cols]\nPos0=3\nPos1=0\n",                   // only some columns
+        "[Cols]\nPos0=1\nPos1=0\nPos2=7\nPos3=2\n",   // a column the grid lacks
+        "[Cols]\nPos0=1\nPos1=0\nPos2=x\nPos3=2\n",   // not a number
+    };
+    for (const char* text : cases) {
+        SCOPED_TRACE(text);
+        dir.Write("layout.ini", text);
+        TZvStringGrid* g = Make(4);
+        g->SetColWidths(1, 77);
+        g->LoadColPositions();
+        EXPECT_EQ(Shown(g), (QStringList{"H0", "H1", "H2", "H3"}));
+        EXPECT_EQ(g->ColWidths(1), 77);
+        delete g;
+    }
+}
 }   // namespace

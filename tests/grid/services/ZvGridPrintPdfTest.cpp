@@ -316,3 +316,53 @@ TEST_F(GridPrintPdf, EntryPointsPrintTheirOwnRowsAndARefusedRangeNoDocument)
 }
 
 }   // namespace
+
+namespace {
+
+// Grids of many sizes with a title, a page number and the date at every place
+// they may stand: every cell reaches the paper exactly once, on as many
+// pages as the job counted.
+TEST_F(GridPrintPdf, EveryRowOnPaperWithEveryTitleAndFooter)
+{
+    const TPrintPosition positions[] = {TPrintPosition::ppTopLeft,    TPrintPosition::ppTopRight,
+                                        TPrintPosition::ppTopCenter,  TPrintPosition::ppBottomLeft,
+                                        TPrintPosition::ppBottomRight, TPrintPosition::ppBottomCenter};
+    struct Title { const char* name; const char* lines; };
+    const Title titles[] = {
+        {"markup", "<b>Stock</b> list<br>with its<br>three lines"},
+        {"plain", "Stock list\nwith its\nthree lines"},
+    };
+    TPrintSettings* p = grid->PrintSettings();
+    grid->SetFixedCols(0);
+    grid->SetFixedRows(0);
+    grid->SetColCount(3);
+    int job = 0;
+    for (const Title& title : titles)
+        for (const TPrintPosition pos : positions)
+            for (const int rows : {1, 60, 130}) {
+                SCOPED_TRACE(QStringLiteral("%1 title at %2, %3 rows").arg(title.name).arg(int(pos)).arg(rows).toStdString());
+                grid->SetRowCount(rows);
+                for (int c = 0; c < 3; ++c)
+                    for (int r = 0; r < rows; ++r) grid->SetCells(c, r, QStringLiteral("R%1C%2").arg(r, 3, 10, QChar(u'0')).arg(c));
+                p->TitleLines()->SetText(title.lines);
+                p->SetTitle(pos);
+                // The page number and the date on the other side of the page.
+                const bool top = pos == TPrintPosition::ppTopLeft || pos == TPrintPosition::ppTopRight ||
+                                 pos == TPrintPosition::ppTopCenter;
+                p->SetPageNr(top ? TPrintPosition::ppBottomRight : TPrintPosition::ppTopRight);
+                p->SetDate(top ? TPrintPosition::ppBottomLeft : TPrintPosition::ppTopLeft);
+                const String pdf = dir.File(QStringLiteral("rows%1.pdf").arg(job++));
+                PrintToPdf(grid, pdf);
+                const String info = Tool("pdfinfo", {pdf});
+                EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(grid->PrintNrOfPages()))))
+                    << info.toStdString();
+                const String text = Tool("pdftotext", {pdf, "-"});
+                for (int r = 0; r < rows; ++r)
+                    for (int c = 0; c < 3; ++c) {
+                        const String cell = QStringLiteral("R%1C%2").arg(r, 3, 10, QChar(u'0')).arg(c);
+                        ASSERT_EQ(text.count(cell), 1) << cell.toStdString() << "\n" << text.toStdString();
+                    }
+            }
+}
+
+}   // namespace

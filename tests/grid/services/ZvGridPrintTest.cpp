@@ -742,10 +742,17 @@ TEST_F(GridPrint, AMarkupTitleIsDrawnAboveOrBelowTheTable)
     EXPECT_LT(tableTop, plainTop);
     EXPECT_TRUE(Texts(log).filter("Report").isEmpty());
 
-    // At the bottom: between the footer limit and the page's bottom edge, the table stays.
+    // At the bottom: as tall as at the top, above the footer limit and on
+    // the paper whatever the footer size; the table stays.
     p->SetTitle(TPrintPosition::ppBottomRight);
     log = Run();
-    EXPECT_EQ(log.filter("device "), QStringList{QStringLiteral("device %1,%2,2000,-2800").arg(p->LeftSize()).arg(-2800 + p->FooterSize())});
+    const QStringList bottom = log.filter("device ");
+    ASSERT_EQ(bottom.size(), 1) << log.join(u'\n').toStdString();
+    const QStringList low = bottom[0].section(u' ', 1, 1).split(u',');
+    EXPECT_EQ(low[0].toInt(), p->LeftSize());
+    EXPECT_EQ(low[2].toInt(), 2000);
+    EXPECT_EQ(low[1].toInt() - low[3].toInt(), height);
+    EXPECT_GT(low[3].toInt(), -2800 + p->FooterSize());
     EXPECT_EQ(log.filter("fill ").first().section(u',', 1, 1).toInt(), plainTop);
 }
 
@@ -1216,6 +1223,281 @@ TEST_F(GridPreview, CountsPastATallRowAndAFullHeader)
             EXPECT_EQ(drawn[0].value(0), QStringLiteral("0.%1").arg(page - 1)) << c.headerSize << " " << page;
         }
         EXPECT_EQ(grid->PrintNrOfPages(), c.pages) << c.headerSize;
+    }
+}
+
+}   // namespace
+
+namespace {
+
+// ---- Paging the same way in every pass -------------------------------------------------------
+
+// The cell texts of a page, without headers, footers and titles.
+QStringList CellsOf(const QStringList& page)
+{
+    QStringList out;
+    for (const String& t : page)
+        if (QRegularExpression(QStringLiteral("^\\d+\\.\\d+$")).match(t).hasMatch()) out << t;
+    return out;
+}
+
+struct GridPaging : GridPreview {
+    // The grid printed on short pages, page by page; the count must agree.
+    std::vector<QStringList> Printed(TRect page)
+    {
+        std::vector<QStringList> pages;
+        for (const QStringList& p : Pages(Run(page))) pages.push_back(CellsOf(p));
+        return pages;
+    }
+};
+
+// A title of every kind at every place: the count, the print and the preview
+// of each page break at the same rows, and every row is printed once.
+TEST_F(GridPaging, EveryTitleTakesTheSameRoomInEveryPass)
+{
+    const TPrintPosition positions[] = {TPrintPosition::ppNone,       TPrintPosition::ppTopLeft,
+                                        TPrintPosition::ppTopRight,   TPrintPosition::ppTopCenter,
+                                        TPrintPosition::ppBottomLeft, TPrintPosition::ppBottomRight,
+                                        TPrintPosition::ppBottomCenter};
+    const char* titles[] = {"<b>Stock</b> list<br>second line<br>third line", "Stock list\nsecond\nthird", ""};
+    const TRect page{0, 0, 2000, -700};
+    for (const char* title : titles)
+        for (const TPrintPosition pos : positions)
+            for (const int rows : {1, 7, 23, 60}) {
+                SCOPED_TRACE(QStringLiteral("%1 at %2, %3 rows").arg(title).arg(int(pos)).arg(rows).toStdString());
+                Fill(2, rows);
+                TPrintSettings* p = grid->PrintSettings();
+                p->TitleLines()->SetText(title);
+                p->SetTitle(pos);
+                p->SetPageNr(pos == TPrintPosition::ppTopLeft ? TPrintPosition::ppBottomRight : TPrintPosition::ppTopLeft);
+                const std::vector<QStringList> printed = Printed(page);
+                ASSERT_EQ(int(printed.size()), grid->PrintNrOfPages());
+                QStringList all;
+                for (const QStringList& cells : printed) all << cells;
+                QStringList expected;
+                for (int r = 0; r < rows; ++r) expected << QStringLiteral("0.%1").arg(r) << QStringLiteral("1.%1").arg(r);
+                ASSERT_EQ(all, expected);
+                for (int n = 1; n <= int(printed.size()); ++n) {
+                    grid->SetPreviewPage(n);
+                    const auto shown = Pages(Preview(page));
+                    EXPECT_EQ(CellsOf(shown[0]), printed[std::size_t(n - 1)]) << "page " << n;
+                }
+                grid->SetPreviewPage(1);
+            }
+}
+
+// Printing from a later page lays out the pages before it as if they were printed.
+TEST_F(GridPaging, PagesPassedOverBreakWhereThePrintedOnesDo)
+{
+    Fill(2, 80);
+    grid->PrintSettings()->TitleLines()->SetText("<b>Stock</b> list<br>second line<br>third line");
+    grid->PrintSettings()->SetTitle(TPrintPosition::ppTopCenter);
+    const TRect page{0, 0, 2000, -700};
+    const std::vector<QStringList> all = Printed(page);
+    ASSERT_GT(all.size(), 3u);
+    grid->OnPrintStart = [](TObject*, int, int& from, int& to) { from = 3, to = 3; };
+    const auto third = Pages(Run(page));
+    grid->OnPrintStart = nullptr;
+    EXPECT_EQ(CellsOf(third.back()), all[2]);
+}
+
+// Shrunk to fit, the header row repeated on later pages prints at the size
+// of the first page's, not at full size in the shrunk columns.
+TEST_F(GridPaging, RepeatedHeaderRowsKeepTheFitFactor)
+{
+    Fill(3, 90);
+    grid->SetFixedRows(1);
+    for (int c = 0; c < 3; ++c) grid->SetCells(c, 0, QStringLiteral("Head%1 %2").arg(c).arg(String(30, u'w')));
+    TPrintSettings* p = grid->PrintSettings();
+    p->SetRepeatFixedRows(true);
+    p->SetFitToPage(TFitToPage::fpShrink);
+    const QStringList log = Run({0, 0, 1000, -700});
+    // The font in use when each header text is drawn.
+    QStringList fonts;
+    String font;
+    for (const String& l : log) {
+        if (l.startsWith("font ")) font = l;
+        if (IsText(l) && l.section(u'"', 1, 1).startsWith("Head0")) fonts << font;
+    }
+    ASSERT_GT(fonts.size(), 2);
+    EXPECT_EQ(fonts.count(fonts[0]), fonts.size()) << fonts.join('\n').toStdString();
+    // Shrunk: smaller than the unscaled print font of 28.
+    EXPECT_LT(fonts[0].section(u' ', 2, 2).toInt(), 28);
+}
+
+// Fixed columns repeated in front of a range right of them print as wide as
+// their content, as they do when the range holds them.
+TEST_F(GridPaging, RepeatedFixedColumnsAreMeasured)
+{
+    Fill(5, 6);
+    grid->SetFixedCols(1);
+    for (int r = 0; r < 6; ++r) grid->SetCells(0, r, QStringLiteral("Name of row %1").arg(r));
+    TPrintSettings* p = grid->PrintSettings();
+    p->SetRepeatFixedCols(true);
+    TRecordingPrintTarget whole(Page);
+    grid->PrintTo(&whole, {0, 0, 4, 5}, false);
+    const int width = grid->GetPrintColWidth(0);
+    ASSERT_GT(width, 150);
+    for (const TGridRect range : {TGridRect{2, 0, 4, 5}, TGridRect{3, 1, 3, 5}}) {
+        TRecordingPrintTarget right(Page);
+        grid->PrintTo(&right, range, false);
+        EXPECT_EQ(grid->GetPrintColWidth(0), width) << range.Left;
+        // The fixed column's text has room: its cell reaches the band's first column.
+        EXPECT_EQ(grid->GetPrintColOffset(range.Left), grid->GetPrintColOffset(0) + width + p->ColumnSpacing() + 20);
+        EXPECT_TRUE(Texts(right.Log).join('\n').contains("\"Name of row 3\""));
+    }
+}
+
+// Title lines at the bottom stay on the paper, between the table and the
+// paper's bottom edge, with the default footer size of 0.
+TEST_F(GridPaging, BottomTitleLinesStayOnThePaper)
+{
+    Fill(2, 3);
+    TPrintSettings* p = grid->PrintSettings();
+    p->SetFooterSize(0);
+    const TRect page{0, 0, 2000, -700};
+    for (const TPrintPosition pos : {TPrintPosition::ppBottomLeft, TPrintPosition::ppBottomRight, TPrintPosition::ppBottomCenter}) {
+        SCOPED_TRACE(int(pos));
+        p->SetTitle(pos);
+        p->TitleLines()->SetText("first\nsecond\nthird\nfourth");
+        p->SetPageNr(TPrintPosition::ppBottomLeft);
+        std::map<String, int> tops;
+        int lowestCell = 0;
+        for (const String& l : Run(page)) {
+            if (!IsText(l)) continue;
+            const String text = l.section(u'"', 1, 1);
+            const int y = l.section(u' ', 1, 1).section(u',', 1, 1).toInt();
+            if (QRegularExpression(QStringLiteral("^\\d+\\.\\d+$")).match(text).hasMatch())
+                lowestCell = std::min(lowestCell, l.section(u' ', 1, 1).section(u',', 3, 3).toInt());
+            for (const char* line : {"first", "second", "third", "fourth"})
+                if (text.contains(QLatin1String(line))) tops[line] = y;
+        }
+        ASSERT_EQ(tops.size(), 4u);
+        // In order down the page, one line apart, the last one's foot on the paper.
+        EXPECT_GT(tops["first"], tops["second"]);
+        EXPECT_GT(tops["second"], tops["third"]);
+        EXPECT_GT(tops["third"], tops["fourth"]);
+        const int line = tops["third"] - tops["fourth"];
+        EXPECT_EQ(tops["first"] - tops["second"], line);
+        EXPECT_GE(tops["fourth"] - line, page.Bottom);
+        // All of them below the table.
+        EXPECT_LE(tops["first"], lowestCell);
+
+        // A markup title gets its own room there too, above the footer's texts.
+        p->TitleLines()->SetText("<b>first</b><br>second<br>third");
+        QStringList areas;
+        lowestCell = 0;
+        int footerText = 0;
+        for (const String& l : Run(page)) {
+            if (l.startsWith("device ")) areas << l.section(u' ', 1, 1);
+            if (l.startsWith("drawtext ")) lowestCell = std::min(lowestCell, l.section(u' ', 1, 1).section(u',', 3, 3).toInt());
+            if (l.startsWith("text ")) footerText = l.section(u' ', 1, 1).section(u',', 1, 1).toInt();
+        }
+        ASSERT_EQ(areas.size(), 1) << areas.join('\n').toStdString();
+        const int top = areas[0].section(u',', 1, 1).toInt(), bottom = areas[0].section(u',', 3, 3).toInt();
+        EXPECT_GT(top, bottom + 28 * 2);   // three lines of text
+        EXPECT_GE(bottom, footerText);
+        EXPECT_GT(bottom, page.Bottom);
+        EXPECT_LE(top, lowestCell);
+    }
+}
+
+}   // namespace
+
+namespace {
+
+// ---- A preview on every kind of canvas ----------------------------------------------------------
+
+int Ink(const QImage& image, const QRect& area)
+{
+    int ink = 0;
+    for (int y = area.top(); y <= area.bottom() && y < image.height(); ++y)
+        for (int x = area.left(); x <= area.right() && x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 100) ++ink;
+    return ink;
+}
+
+// Any canvas a caller may hand in: one that paints shows the page; one with
+// nothing to paint on (a graphic control's outside its paint, a bare one)
+// shows nothing, yet the pages are counted for the caller's navigation.
+TEST_F(GridPreview, APreviewOnEveryKindOfCanvas)
+{
+    Fill(3, 40);
+    grid->PrintSettings()->TitleLines()->SetText("<b>Stock</b> list");
+    grid->PrintSettings()->SetTitle(TPrintPosition::ppTopLeft);
+    const TRect display{0, 0, 300, 200};
+    TGraphicControl* box = new TGraphicControl(form.get());
+    box->SetParent(form.get());
+    box->SetBounds(0, 0, 300, 200);
+    grid->SetVisible(false);
+    form->Show();
+
+    struct Case {
+        const char* name;
+        std::function<QImage()> preview;   // the picture it left, if any
+        bool ink;
+    };
+    QImage device(300, 200, QImage::Format_ARGB32_Premultiplied);
+    const Case cases[] = {
+        {"a bitmap",
+         [&] {
+             TBitmap bitmap;
+             bitmap.SetSize(300, 200);
+             bitmap.Canvas()->Brush()->SetColor(clWhite);
+             bitmap.Canvas()->FillRect({0, 0, 300, 200});
+             grid->PrintPreview(bitmap.Canvas(), display);
+             return bitmap.Image();
+         },
+         true},
+        {"a canvas over an image",
+         [&] {
+             device.fill(Qt::white);
+             TCanvas canvas;
+             canvas.SetDevice(&device);
+             grid->PrintPreview(&canvas, display);
+             canvas.FreeHandle();
+             return device;
+         },
+         true},
+        {"a graphic control in its paint",
+         [&] {
+             box->OnPaint = [&](TObject*) {
+                 box->Canvas()->Brush()->SetColor(clWhite);
+                 box->Canvas()->FillRect({0, 0, 300, 200});
+                 grid->PrintPreview(box->Canvas(), display);
+             };
+             const QImage image = form->PaintToImage();
+             box->OnPaint = nullptr;
+             return image;
+         },
+         true},
+        {"a graphic control outside its paint",
+         [&] {
+             grid->PrintPreview(box->Canvas(), display);
+             return QImage();
+         },
+         false},
+        {"a bare canvas",
+         [&] {
+             TCanvas canvas;
+             grid->PrintPreviewSelection(&canvas, display);
+             grid->PrintPreviewRect(&canvas, display, {0, 0, 2, 39});
+             grid->PrintPreviewSelectedRows(&canvas, display);
+             grid->PrintPreview(&canvas, display);
+             return QImage();
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid->SetPreviewPage(2);
+        grid->PrintPreview(nullptr, display);   // nothing to draw on: nothing happens
+        const QImage image = c.preview();
+        EXPECT_GT(grid->PrintNrOfPages(), 2);
+        EXPECT_FALSE(grid->IsPrintPreview());
+        if (c.ink) {
+            EXPECT_GT(Ink(image, QRect(0, 0, 300, 200)), 50);
+        }
     }
 }
 
