@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <cstddef>
 #include <cstdint>
@@ -24,6 +26,18 @@ inline QApplication& App()
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static QApplication app(argc, argv);
     return app;
+}
+
+// A file of these bytes, for the readers that take a file name; each name is one file of the program's own folder,
+// written afresh for every input.
+inline QString InputFile(const QByteArray& bytes, const char* name)
+{
+    static QTemporaryDir dir;
+    const QString path = dir.filePath(QString::fromLatin1(name));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) __builtin_trap();
+    file.write(bytes);
+    return path;
 }
 
 inline bool Untouched(TZvStringGrid& grid)

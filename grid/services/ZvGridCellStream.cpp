@@ -9,10 +9,13 @@
 #include "grid/support/ZvGridCellGraphic.h"
 #include "platform/ComponentStream.h"
 #include "platform/Files.h"
+#include "platform/Grids.h"
 #include "platform/Pictures.h"
 #include "platform/ScopeGuard.h"
 
 #include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
 #include <QIODevice>
 #include <QRandomGenerator>
 
@@ -27,6 +30,10 @@ namespace {
 // The 16-bit cell coordinates bound the rectangle; a header's counts are bound alike.
 constexpr int MaxCoord = 65535;
 constexpr int MaxCount = 65536;
+// The largest cell stream read, from a file, the clipboard or a drop: 1 GB, what a copy of some ten million cells
+// of text writes. Its counts and places are bound by the coordinates above, which keep the grid it sizes within the
+// grid's own limits. Past either the stream is refused, naming its source, before the grid changes.
+constexpr qint64 MaxStreamBytes = qint64(1) << 30;
 
 std::set<quint32>& LiveIDs()
 {
@@ -434,15 +441,21 @@ void ReadPayload(const TRecord& rec, TPayload kind, TPayloadData& out)
 
 // ---- A stream as read -----------------------------------------------------------------------------------------
 
-struct TStreamCell {
-    int Col = 0, Row = 0;
-    String Text;
-    bool HasProp = false;
+// What only cells with properties carry, apart: most cells are text alone, and a stream of millions of them should
+// cost little more than their texts.
+struct TStreamCellLook {
     std::vector<TRecordProperty> Props;   // CellProperties.* as read and checked
     bool HasGraphic = false;
     std::vector<TRecordProperty> Graphic;   // CellGraphic.* as read and checked
     TCellType GraphicType = TCellType::ctNone;
     TPayloadData Payload;
+};
+
+struct TStreamCell {
+    int Col = 0, Row = 0;
+    String Text;
+    bool HasProp = false;
+    std::unique_ptr<TStreamCellLook> Look;   // when HasProp
 };
 
 TRecord NextRecord(const QByteArray& data, qsizetype& pos, const char* expected)
@@ -464,8 +477,16 @@ bool HeaderOf(const TRecord& rec, TZvGridCellStream::THeader& h, String& error)
         const TRecordValue& v = prop.Value;
         qint64 x = 0;
         bool ok = true;
-        if (prop.Name == "ColCount") ok = IntIn(v, 0, MaxCount, x) && (h.ColCount = int(x), true);
-        else if (prop.Name == "RowCount") ok = IntIn(v, 0, MaxCount, x) && (h.RowCount = int(x), true);
+        if (prop.Name == "ColCount" || prop.Name == "RowCount") {
+            if (v.IsInteger() && v.Int > MaxCount) {
+                error = QStringLiteral("the header counts %1 %2, and a stream holds at most %3")
+                            .arg(v.Int)
+                            .arg(prop.Name == "ColCount" ? QStringLiteral("columns") : QStringLiteral("rows"))
+                            .arg(MaxCount);
+                return false;
+            }
+            ok = IntIn(v, 0, MaxCount, x) && ((prop.Name == "ColCount" ? h.ColCount : h.RowCount) = int(x), true);
+        }
         else if (prop.Name == "ColWidths") ok = TextOf(v, h.ColWidths);
         else if (prop.Name == "RowHeights") ok = TextOf(v, h.RowHeights);
         else if (prop.Name == "FullGrid") ok = Boolean(v, h.FullGrid);
@@ -608,69 +629,77 @@ void TZvStringGrid::LoadAtPointFromBinStream(TPoint Point, QIODevice* Stream,
                                              const std::function<bool(int, int)>& Accept)
 {
     const TZvGridTextFormats::TLoadGuard guard(TextFormatsService());
-    const QByteArray data = Stream->readAll();
+    const String source = StreamSourceName(*Stream);
+    const QByteArray data = ReadBoundedStream(*Stream, MaxStreamBytes, source);
 
-    // The whole stream is read and checked before anything of the grid changes.
-    qsizetype pos = 0;
+    // The whole stream is read and checked before anything of the grid changes; a refusal names the source.
     TZvGridCellStream::THeader header;
-    {
-        const TRecord rec = NextRecord(data, pos, nullptr);
-        String error;
-        if (!HeaderOf(rec, header, error)) Corrupt(error);
-    }
-    const std::vector<int> colWidths = SizesOf(header.ColWidths);
-    const std::vector<int> rowHeights = SizesOf(header.RowHeights);
+    std::vector<int> colWidths, rowHeights;
     TPropertyContext ctx;
-    ctx.RestoreObject = TZvGridCellStream::IsLiveID(header.ID);
-    ctx.NameRoot = Owner();
-    const qint64 maxCells = qint64(header.ColCount) * header.RowCount;
     std::vector<TStreamCell> cells;
-    TCellProperties scratchProps(this, 0, 0);
-    while (data.size() - pos >= 2) {
-        if (qint64(cells.size()) >= maxCells) Corrupt(QStringLiteral("more cells than the header counts"));
-        TStreamCell cell;
-        const TRecord rec = NextRecord(data, pos, "TGridCellIO");
-        bool seenCol = false, seenRow = false;
-        for (const TRecordProperty& prop : rec.Properties) {
-            qint64 x = 0;
-            bool ok = true;
-            if (prop.Name == "Col") {
-                ok = seenCol = IntIn(prop.Value, 0, MaxCoord, x);
-                cell.Col = int(x);
-            } else if (prop.Name == "Row") {
-                ok = seenRow = IntIn(prop.Value, 0, MaxCoord, x);
-                cell.Row = int(x);
-            } else if (prop.Name == "Cell") ok = TextOf(prop.Value, cell.Text);
-            else if (prop.Name == "HasProp") ok = Boolean(prop.Value, cell.HasProp);
-            else ok = false;
-            if (!ok) Corrupt(QStringLiteral("bad cell property %1").arg(QString::fromLatin1(prop.Name)));
+    try {
+        qsizetype pos = 0;
+        {
+            const TRecord rec = NextRecord(data, pos, nullptr);
+            String error;
+            if (!HeaderOf(rec, header, error)) Corrupt(error);
         }
-        if (!seenCol || !seenRow) Corrupt(QStringLiteral("a cell without its column or row"));
-        if (cell.HasProp) {
-            const TRecord props = NextRecord(data, pos, "TGridCellPropIO");
-            for (const TRecordProperty& prop : props.Properties) {
-                if (prop.Name == "HasGraphic") {
-                    if (!Boolean(prop.Value, cell.HasGraphic)) Corrupt(QStringLiteral("bad HasGraphic"));
-                } else if (SetCellProperty(scratchProps, prop.Name, prop.Value, ctx)) {
-                    cell.Props.push_back(prop);
-                } else {
-                    Corrupt(QStringLiteral("bad property %1").arg(QString::fromLatin1(prop.Name)));
+        colWidths = SizesOf(header.ColWidths);
+        rowHeights = SizesOf(header.RowHeights);
+        ctx.RestoreObject = TZvGridCellStream::IsLiveID(header.ID);
+        ctx.NameRoot = Owner();
+        const qint64 maxCells = qint64(header.ColCount) * header.RowCount;
+        TCellProperties scratchProps(this, 0, 0);
+        while (data.size() - pos >= 2) {
+            if (qint64(cells.size()) >= maxCells) Corrupt(QStringLiteral("more cells than the header counts"));
+            TStreamCell cell;
+            const TRecord rec = NextRecord(data, pos, "TGridCellIO");
+            bool seenCol = false, seenRow = false;
+            for (const TRecordProperty& prop : rec.Properties) {
+                qint64 x = 0;
+                bool ok = true;
+                if (prop.Name == "Col") {
+                    ok = seenCol = IntIn(prop.Value, 0, MaxCoord, x);
+                    cell.Col = int(x);
+                } else if (prop.Name == "Row") {
+                    ok = seenRow = IntIn(prop.Value, 0, MaxCoord, x);
+                    cell.Row = int(x);
+                } else if (prop.Name == "Cell") ok = TextOf(prop.Value, cell.Text);
+                else if (prop.Name == "HasProp") ok = Boolean(prop.Value, cell.HasProp);
+                else ok = false;
+                if (!ok) Corrupt(QStringLiteral("bad cell property %1").arg(QString::fromLatin1(prop.Name)));
+            }
+            if (!seenCol || !seenRow) Corrupt(QStringLiteral("a cell without its column or row"));
+            if (cell.HasProp) {
+                cell.Look = std::make_unique<TStreamCellLook>();
+                TStreamCellLook& look = *cell.Look;
+                const TRecord props = NextRecord(data, pos, "TGridCellPropIO");
+                for (const TRecordProperty& prop : props.Properties) {
+                    if (prop.Name == "HasGraphic") {
+                        if (!Boolean(prop.Value, look.HasGraphic)) Corrupt(QStringLiteral("bad HasGraphic"));
+                    } else if (SetCellProperty(scratchProps, prop.Name, prop.Value, ctx)) {
+                        look.Props.push_back(prop);
+                    } else {
+                        Corrupt(QStringLiteral("bad property %1").arg(QString::fromLatin1(prop.Name)));
+                    }
+                }
+                if (look.HasGraphic) {
+                    const TRecord graphic = NextRecord(data, pos, "TGridGraphicIO");
+                    TCellGraphic scratch;
+                    for (const TRecordProperty& prop : graphic.Properties) {
+                        if (!SetCellGraphicField(scratch, prop.Name, prop.Value))
+                            Corrupt(QStringLiteral("bad property %1").arg(QString::fromLatin1(prop.Name)));
+                    }
+                    look.Graphic = graphic.Properties;
+                    look.GraphicType = scratch.CellType();
+                    const TPayload payload = PayloadOf(scratch.CellType());
+                    if (payload != TPayload::None) ReadPayload(NextRecord(data, pos, nullptr), payload, look.Payload);
                 }
             }
+            cells.push_back(std::move(cell));
         }
-        if (cell.HasGraphic) {
-            const TRecord graphic = NextRecord(data, pos, "TGridGraphicIO");
-            TCellGraphic scratch;
-            for (const TRecordProperty& prop : graphic.Properties) {
-                if (!SetCellGraphicField(scratch, prop.Name, prop.Value))
-                    Corrupt(QStringLiteral("bad property %1").arg(QString::fromLatin1(prop.Name)));
-            }
-            cell.Graphic = graphic.Properties;
-            cell.GraphicType = scratch.CellType();
-            const TPayload payload = PayloadOf(scratch.CellType());
-            if (payload != TPayload::None) ReadPayload(NextRecord(data, pos, nullptr), payload, cell.Payload);
-        }
-        cells.push_back(std::move(cell));
+    } catch (const EZvGridError& e) {
+        RefuseLoad(source, e.Message());
     }
 
     // Now the grid changes.
@@ -708,6 +737,7 @@ void TZvStringGrid::LoadAtPointFromBinStream(TPoint Point, QIODevice* Stream,
         const qint64 c = qint64(cell.Col) + Point.X - origin.X;
         const qint64 r = qint64(cell.Row) + Point.Y - origin.Y;
         if (c < 0 || r < 0 || c >= AllColCount() || r >= RowCount()) continue;
+        if (c >= TGridCellStore::MaxCols || r >= TGridCellStore::MaxRows) continue;
         const int col = int(c), row = int(r);
         if (Accept && !Accept(col, row)) continue;
         if (row != lastRow) {
@@ -716,20 +746,20 @@ void TZvStringGrid::LoadAtPointFromBinStream(TPoint Point, QIODevice* Stream,
             progress.ReportProgress((cell.Row - firstRow) * 100.0 / std::max(1, header.RowCount));
         }
         SetCellEx(col, row, cell.Text);
-        if (cell.HasProp) {
-            TCellProperties* props = GetCellProperties(col, row);
-            for (const TRecordProperty& prop : cell.Props) SetCellProperty(*props, prop.Name, prop.Value, ctx);
-            props->SetOwnerCol(col);
-            props->SetOwnerRow(row);
-        }
+        if (!cell.Look) continue;
+        const TStreamCellLook& look = *cell.Look;
+        TCellProperties* props = GetCellProperties(col, row);
+        for (const TRecordProperty& prop : look.Props) SetCellProperty(*props, prop.Name, prop.Value, ctx);
+        props->SetOwnerCol(col);
+        props->SetOwnerRow(row);
         // A graphic whose object lives elsewhere (an interfaced object, a balloon's texts) cannot travel.
-        if (!cell.HasGraphic || cell.GraphicType == TCellType::ctInterface || cell.GraphicType == TCellType::ctBalloon)
+        if (!look.HasGraphic || look.GraphicType == TCellType::ctInterface || look.GraphicType == TCellType::ctBalloon)
             continue;
         AttachNewCellGraphic(col, row);
         TCellGraphic* g = GetCellGraphic(col, row);
         if (!g) continue;
-        for (const TRecordProperty& prop : cell.Graphic) SetCellGraphicField(*g, prop.Name, prop.Value);
-        const TPayloadData& p = cell.Payload;
+        for (const TRecordProperty& prop : look.Graphic) SetCellGraphicField(*g, prop.Name, prop.Value);
+        const TPayloadData& p = look.Payload;
         switch (p.Kind) {
         case TPayload::Bitmap: {
             auto* bmp = new TBitmap();
@@ -793,8 +823,8 @@ void TZvStringGrid::LoadFromBinStream(QIODevice* Stream)
 
 void TZvStringGrid::LoadFromBinFile(const String& FileName)
 {
-    QBuffer buffer;
-    buffer.setData(ReadFileOrRaise(FileName));
-    buffer.open(QIODevice::ReadOnly);
-    LoadFromBinStream(&buffer);
+    // Read from the file itself, so that the stream's bound holds for the file and a refusal names it.
+    QFile file(FileName);
+    if (QFileInfo(FileName).isDir() || !file.open(QIODevice::ReadOnly)) ReadFileOrRaise(FileName);   // words the error
+    LoadFromBinStream(&file);
 }

@@ -6,7 +6,8 @@
 // character 11 inside the quotes; a quoted text keeps its line breaks (CR LF as LF) and the reader joins the
 // physical lines while a quote is open, so the cell comes back whole.
 //
-// The reader reads the whole text and finds its records and their fields before it changes the grid.
+// The reader reads the whole text and finds its records and their fields before it changes the grid; a text past
+// its bound (MaxCSVBytes, and the grid's own row and column limits) is refused then, the grid unchanged.
 
 #include "grid/services/ZvGridDelimitedText.h"
 #include "grid/services/ZvGridTextFormats.h"
@@ -257,47 +258,46 @@ namespace {
 
 // The records of a text: physical lines joined while a quote is open. When a quote stays open to the end of the
 // text, that line stands alone, and so do all after it (each would stay open to the end as well). The records are
-// views into the text: a copy of each would double the memory of a large file and its allocations.
-std::vector<QStringView> CSVRecords(const String& text, QChar ch, bool& empty)
+// views into the text: a copy of each would double the memory of a large file and its allocations. At most `most`
+// records are made, so that a text of countless short lines costs no more than the rows it may fill.
+std::vector<QStringView> CSVRecords(const String& text, QChar ch, std::size_t most)
 {
-    struct TPhysical {
-        qsizetype Start, End, Next;   // the line's characters, and where the line after its break starts
-    };
-    std::vector<TPhysical> lines;
     const qsizetype n = text.size();
     const QChar* c = text.constData();
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        if (c[i] != u'\r' && c[i] != u'\n') continue;
-        qsizetype next = i + 1;
-        if (c[i] == u'\r' && next < n && c[next] == u'\n') ++next;
-        lines.push_back({start, i, next});
-        start = next;
-        i = next - 1;
-    }
-    if (start < n) lines.push_back({start, n, n});
-    empty = lines.empty();
-
-    std::vector<QStringView> records;
-    records.reserve(lines.size());
+    // The end of the physical line that starts at `start`, and where the line after its break starts.
+    const auto lineEnd = [&](qsizetype start, qsizetype& next) {
+        qsizetype i = start;
+        while (i < n && c[i] != u'\r' && c[i] != u'\n') ++i;
+        next = i;
+        if (i < n) next = i + (c[i] == u'\r' && i + 1 < n && c[i + 1] == u'\n' ? 2 : 1);
+        return i;
+    };
     const QStringView all(text);
-    const auto line = [&](std::size_t k) { return all.sliced(lines[k].Start, lines[k].End - lines[k].Start); };
+    std::vector<QStringView> records;
     bool joining = true;
-    for (std::size_t k = 0; k < lines.size(); ++k) {
+    for (qsizetype start = 0; start < n && records.size() < most;) {
+        qsizetype next = 0;
+        const qsizetype end = lineEnd(start, next);
         if (joining) {
             TQuoteScan scan(ch);
-            std::size_t j = k;
-            bool open = scan.Feed(line(k));
-            while (open && j + 1 < lines.size()) open = scan.Feed(line(++j));
+            bool open = scan.Feed(all.sliced(start, end - start));
+            qsizetype last = end, after = next;
+            while (open && after < n) {
+                qsizetype following = 0;
+                last = lineEnd(after, following);
+                open = scan.Feed(all.sliced(after, last - after));
+                after = following;
+            }
             if (!open) {
-                records.push_back(all.sliced(lines[k].Start, lines[j].End - lines[k].Start));
-                k = j;
+                records.push_back(all.sliced(start, last - start));
+                start = after;
                 continue;
             }
             // Open to the end of the text: this line stands alone, and so does every later one.
             joining = false;
         }
-        records.push_back(line(k));
+        records.push_back(all.sliced(start, end - start));
+        start = next;
     }
     return records;
 }
@@ -360,69 +360,88 @@ void TZvStringGrid::AppendToCSV(const String& FileName, bool Unicode)
 
 namespace {
 
+// The largest delimited text read, file or stream: 512 MB, millions of rows of ordinary cells. The cells it may
+// place are bound by the grid's own limits (CheckGridReach), counted from the first target cell. Past either the
+// load is refused with the source's name before the grid changes.
+constexpr qint64 MaxCSVBytes = qint64(512) << 20;
+
 enum class TCSVTarget { Load, Insert };
 
-void ReadCSV(TZvStringGrid& grid, TZvGridTextFormats& service, const QByteArray& bytes, int MaxRows,
+struct TCSVSource {
+    String Name;
+    QByteArray Bytes;
+};
+
+void ReadCSV(TZvStringGrid& grid, TZvGridTextFormats& service, const TCSVSource& source, int MaxRows,
              TCSVTarget target, QChar delimiter, bool oem, bool firstRow, bool java, TZvStringGridPrivate& d);
 
 }   // namespace
 
 void TZvStringGrid::LoadFromCSV(const String& FileName, int MaxRows)
 {
-    const QByteArray bytes = ReadFileOrRaise(FileName);
-    if (bytes.isEmpty()) return;
+    const TCSVSource source{FileName, ReadBoundedFile(FileName, MaxCSVBytes)};
+    if (source.Bytes.isEmpty()) return;
     TZvGridTextFormats& s = TextFormatsService();
-    ReadCSV(*this, s, bytes, MaxRows, TCSVTarget::Load, s.FDelimiter, s.FOemConvert, s.FLoadFirstRow, s.FJavaCSV, *d);
+    ReadCSV(*this, s, source, MaxRows, TCSVTarget::Load, s.FDelimiter, s.FOemConvert, s.FLoadFirstRow, s.FJavaCSV, *d);
 }
 
 void TZvStringGrid::InsertFromCSV(const String& FileName, int MaxRows)
 {
-    const QByteArray bytes = ReadFileOrRaise(FileName);
-    if (bytes.isEmpty()) return;
+    const TCSVSource source{FileName, ReadBoundedFile(FileName, MaxCSVBytes)};
+    if (source.Bytes.isEmpty()) return;
     TZvGridTextFormats& s = TextFormatsService();
-    ReadCSV(*this, s, bytes, MaxRows, TCSVTarget::Insert, s.FDelimiter, s.FOemConvert, s.FLoadFirstRow, s.FJavaCSV,
+    ReadCSV(*this, s, source, MaxRows, TCSVTarget::Insert, s.FDelimiter, s.FOemConvert, s.FLoadFirstRow, s.FJavaCSV,
             *d);
 }
 
 void TZvStringGrid::LoadFromCSVStream(QIODevice* AStream, int MaxRows)
 {
     TZvGridTextFormats& s = TextFormatsService();
-    ReadCSV(*this, s, AStream->readAll(), MaxRows, TCSVTarget::Load, s.FDelimiter, s.FOemConvert, s.FLoadFirstRow,
-            s.FJavaCSV, *d);
+    const String name = StreamSourceName(*AStream);
+    const TCSVSource source{name, ReadBoundedStream(*AStream, MaxCSVBytes, name)};
+    ReadCSV(*this, s, source, MaxRows, TCSVTarget::Load, s.FDelimiter, s.FOemConvert, s.FLoadFirstRow, s.FJavaCSV,
+            *d);
 }
 
 namespace {
 
-void ReadCSV(TZvStringGrid& grid, TZvGridTextFormats& service, const QByteArray& bytes, int MaxRows,
+void ReadCSV(TZvStringGrid& grid, TZvGridTextFormats& service, const TCSVSource& source, int MaxRows,
              TCSVTarget target, QChar delimiter, bool oem, bool firstRow, bool java, TZvStringGridPrivate& d)
 {
     const TZvGridTextFormats::TLoadGuard guard(service);
-    const String text = DecodeTextFile(bytes, oem);
+    const String text = DecodeTextFile(source.Bytes, oem);
+    if (text.isEmpty()) throw Exception(QStringLiteral("File is empty"));
 
-    // Everything is read and split into records before the grid changes.
+    // Everything is read, split into records and measured against the grid's limits before the grid changes.
     QChar ch = delimiter;
     if (ch.isNull()) {
         const std::vector<String> firstTwo = SplitTextLines(text.left(text.indexOf(u'\n', text.indexOf(u'\n') + 1)));
         ch = DetectCSVDelimiter(firstTwo.empty() ? String() : firstTwo[0], firstTwo.size() < 2 ? String() : firstTwo[1]);
     }
-    bool empty = false;
-    const std::vector<QStringView> records = CSVRecords(text, ch, empty);
-    if (empty) throw Exception(QStringLiteral("File is empty"));
+    const bool footerRow = grid.FloatingFooter()->HidesLastRow();
+    const bool keepFooter = target == TCSVTarget::Insert && footerRow && grid.RowCount() > 0;
+    const int firstTarget = target == TCSVTarget::Load ? grid.SaveStartRow()
+                            : keepFooter                ? grid.RowCount() - 1
+                                                        : grid.RowCount();
+    // One record more than the grid can take below the first target row shows that the text is too long.
+    const qint64 room = std::max<qint64>(0, qint64(TGridCellStore::MaxRows) - firstTarget - grid.FixedFooters());
     const std::size_t from = firstRow ? 0 : 1;
-    std::size_t count = records.size() > from ? records.size() - from : 0;
-    if (MaxRows > 0) count = std::min<std::size_t>(count, std::size_t(MaxRows));
+    const std::size_t wanted = MaxRows > 0 ? std::size_t(std::min<qint64>(MaxRows, room + 1)) : std::size_t(room + 1);
+    const std::vector<QStringView> records = CSVRecords(text, ch, from + wanted);
+    const std::size_t count = records.size() > from ? records.size() - from : 0;
+    CheckGridReach(source.Name, 0, qint64(firstTarget) + qint64(count) + grid.FixedFooters());
     const std::span<const QStringView> rows(records.data() + from, count);
     // The fields are counted here and made only as they go into the cells: a table of every field first would
     // hold each text twice over and cost one more allocation per row.
     int widest = 0;
     for (QStringView record : rows) widest = std::max(widest, CountCSVFields(record, ch));
+    const int firstCol = grid.SaveStartCol();
+    CheckGridReach(source.Name, qint64(firstCol) + widest, 0);
 
     const int nh = grid.SaveHiddenCells() ? grid.NumHiddenColumns() : 0;
-    const bool footerRow = grid.FloatingFooter()->HidesLastRow();
-    int r = target == TCSVTarget::Load ? grid.SaveStartRow() : grid.RowCount();
+    int r = firstTarget;
     std::vector<String> kept;
-    if (target == TCSVTarget::Insert && footerRow && grid.RowCount() > 0) {
-        r = grid.RowCount() - 1;
+    if (keepFooter) {
         for (int c = 0; c < grid.ColCount(); ++c) kept.push_back(grid.GetGridCell(c, r));
         grid.ClearRowObjects(r);
     }
@@ -430,7 +449,6 @@ void ReadCSV(TZvStringGrid& grid, TZvGridTextFormats& service, const QByteArray&
     grid.BeginUpdate();
     const TScopeExit endUpdate([&] { grid.EndUpdate(); });
     grid.ImportNotification(TGridImportState::isImportStart, -1);
-    const int firstCol = grid.SaveStartCol();
     if (widest > 0 && firstCol + widest > grid.ColCount() + nh) grid.SetColCount(firstCol + widest - nh);
     if (r + int(rows.size()) + grid.FixedFooters() > grid.RowCount())
         grid.SetRowCount(r + int(rows.size()) + grid.FixedFooters());

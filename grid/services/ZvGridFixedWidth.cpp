@@ -7,6 +7,7 @@
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridPrivate.h"
 #include "platform/Files.h"
+#include "platform/Grids.h"
 
 #include <algorithm>
 
@@ -48,6 +49,14 @@ void TZvStringGrid::SaveToFixed(const String& FileName, TIntList* positions)
     }
 }
 
+namespace {
+
+// The largest fixed-width file read: 512 MB. Its rows, from the first target row on, and the fields the positions
+// cut are bound by the grid's own limits. Past either the load is refused, naming the file, before the grid changes.
+constexpr qint64 MaxFixedBytes = qint64(512) << 20;
+
+}   // namespace
+
 void TZvStringGrid::LoadFromFixed(const String& FileName, TIntList* positions, bool DoTrim, int MaxRows)
 {
     TZvGridTextFormats& service = TextFormatsService();
@@ -57,33 +66,44 @@ void TZvStringGrid::LoadFromFixed(const String& FileName, TIntList* positions, b
         throw EZvGridError(QStringLiteral("Fixed-width fields need at least two positions"));
     QByteArray bytes;
     try {
-        bytes = ReadFileOrRaise(FileName);
+        bytes = ReadBoundedFile(FileName, MaxFixedBytes);
     } catch (const EFOpenError&) {
         throw EZvGridError(QStringLiteral("File ") + FileName + QStringLiteral(" not found"));
     }
-    const std::vector<String> lines = SplitTextLines(DecodeTextFile(bytes, false));
+    const String text = DecodeTextFile(bytes, false);
+    bytes = QByteArray();
     positions->Sort();
     if (positions->First() < 1) throw EZvGridError(QStringLiteral("Fixed-width positions start at 1"));
 
-    // MaxRows -1 reads every line; any other value that many, and at least one.
-    std::size_t count = lines.size();
-    if (MaxRows != -1) count = std::min(count, std::size_t(std::max(MaxRows, 1)));
+    // MaxRows -1 reads every line; any other value that many, and at least one. The lines are counted before any
+    // is kept, and one more than the grid can take is enough to refuse the file.
     const int fields = positions->Count() - 1;
+    const int firstRow = SaveStartRow();
+    CheckGridReach(FileName, qint64(std::max(FixedCols(), SaveStartCol())) + fields, 0);
+    const qint64 room = std::max<qint64>(0, qint64(TGridCellStore::MaxRows) - firstRow);
+    const qint64 wanted = MaxRows == -1 ? room + 1 : std::min<qint64>(std::max(MaxRows, 1), room + 1);
+    qint64 count = 0;
+    ForEachTextLine(text, [&](QStringView) { return ++count < wanted; });
+    CheckGridReach(FileName, 0, firstRow + count);
+
     ImportNotification(TGridImportState::isImportStart, -1);
     SetColCount(FixedCols() + fields);
-    int r = SaveStartRow();
+    int r = firstRow;
+    qint64 k = 0;
     service.StartProgress();
-    for (std::size_t k = 0; k < count; ++k, ++r) {
+    ForEachTextLine(text, [&](QStringView line) {
         if (r >= RowCount()) SetRowCount(r + 1);
         ImportNotification(TGridImportState::isImportNewRow, r);
         for (int f = 0; f < fields; ++f) {
-            const int from = positions->Items(f) - 1;
-            String field = lines[k].mid(from, positions->Items(f + 1) - 1 - from);
-            if (DoTrim) field = Trim(field);
-            StoreLoadedCell(SaveStartCol() + f, r, field);
+            const qsizetype at = positions->Items(f) - 1;
+            const qsizetype length = qsizetype(positions->Items(f + 1)) - 1 - at;
+            const QStringView field = at < line.size() ? line.sliced(at, std::min(length, line.size() - at)) : QStringView();
+            StoreLoadedCell(SaveStartCol() + f, r, DoTrim ? Trim(field.toString()) : field.toString());
         }
-        service.ReportProgress((k + 1) * 100.0 / double(count));
-    }
+        ++r;
+        service.ReportProgress(double(++k) * 100.0 / double(count));
+        return k < count;
+    });
     ImportNotification(TGridImportState::isImportDone, -1);
     FireCellsChanged(TRect{0, 0, ColCount(), RowCount()});
     RecalcAllFooters();

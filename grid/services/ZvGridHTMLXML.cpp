@@ -22,6 +22,7 @@
 #include "grid/support/ZvGridUtil.h"
 #include "grid/support/ZvHTMLUtil.h"
 #include "platform/Files.h"
+#include "platform/Grids.h"
 #include "platform/ImgList.h"
 #include "platform/Pictures.h"
 #include "platform/ScopeGuard.h"
@@ -139,8 +140,8 @@ struct THTMLWriter {
     THTMLSettings& Settings;
     String Dir;
     bool XHTML;
-    std::map<String, int> Styles;   // declarations -> class number
-    std::vector<String> StyleOrder;
+    std::map<String, int> Styles{};   // declarations -> class number
+    std::vector<String> StyleOrder{};
     int ImageCount = 0;             // one counter for the whole document
 
     String Nbsp() const { return XHTML ? QStringLiteral("&#160;") : QStringLiteral("&nbsp;"); }
@@ -267,9 +268,8 @@ struct THTMLWriter {
         } else if (XHTML && !markup) {
             text = HTMLEscape(text, false);
         }
-        // Every line break, CR LF, CR or LF, is one break tag: no line of the table is split.
-        text.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
-        text.replace(u'\n', u'\r');
+        // Each CR is the break tag; an LF after it, or alone, stays as the whitespace it is in HTML, so that a
+        // CR LF pair breaks the line once.
         text = CRToBreakTags(text);
         if (XHTML) text.replace(QStringLiteral("<br>"), QStringLiteral("<br />"));
         text = Linked(text);
@@ -602,45 +602,74 @@ void TZvStringGrid::SaveToXML(const String& FileName, const String& ListDescr, c
 
 namespace {
 
+// The largest XML list read: 64 MB, its elements nested at most MaxXMLDepth deep below the list element; the cells
+// it fills are bound by the grid's own limits. A first walk over the document measures the last two and refuses
+// the file, naming it, before the second walk changes the grid.
+constexpr qint64 MaxXMLBytes = qint64(64) << 20;
+constexpr int MaxXMLDepth = 256;
+
 struct TXMLReader {
     TZvStringGrid& Grid;
     bool LevelToRow;
     bool LoadFieldDescr;
+    String FileName;
+    // Off for the measuring walk: it follows the same steps and only records how far they reach.
+    bool Apply = false;
     int StartCol = 0, StartRow = 0, MaxCol = 0, MaxRow = 0;
     int Row = 0, Col = 0, Depth = 1;
-    bool HeaderNames;
-    // Per row (relative to StartRow), the column after the last value stored there.
-    std::map<int, int> NextFree;
+    bool HeaderNames = false;
+    // Per row (relative to StartRow), the column after the last value stored there; only levels use it.
+    std::vector<int> NextFree{};
+
+    void Start()
+    {
+        MaxCol = StartCol;
+        MaxRow = StartRow;
+        Row = Col = 0;
+        Depth = 1;
+        NextFree.clear();
+    }
 
     // A record of levels that begins on a row which earlier records filled goes on after their
     // values, so that records of one value each line up along the row instead of overwriting.
     void StartRecord()
     {
-        const auto it = NextFree.find(std::max(0, Row));
-        Col = LevelToRow && it != NextFree.end() ? it->second : 0;
+        const std::size_t row = std::size_t(std::max(0, Row));
+        Col = LevelToRow && row < NextFree.size() ? NextFree[row] : 0;
         Depth = 1;
     }
 
-    void Store(const String& value, const String& name, bool nameToHeader)
+    // Widen false: the cell is stored, but the grid is not sized to keep it.
+    void Store(const String& value, const String& name, bool nameToHeader, bool widen = true)
     {
         // The first record's level starts one row up, for the row its children open; a value
         // of its own stored there lands on the first row and the walk goes on from that row.
         if (Row < 0) Row = 0;
         const int c = Col + StartCol, r = Row + StartRow;
-        if (c >= Grid.ColCount()) Grid.SetColCount(c + 1);
-        if (r >= Grid.RowCount()) Grid.SetRowCount(r + 1);
-        if (nameToHeader && HeaderNames && !name.isEmpty() && Grid.GetGridCell(c, 0).isEmpty())
-            Grid.StoreLoadedCell(c, 0, name);
-        Grid.StoreLoadedCell(c, r, value);
-        MaxCol = std::max(MaxCol, c);
-        MaxRow = std::max(MaxRow, r);
+        // Any cell past the grid's limits ends the measuring walk: the applying walk never meets one.
+        CheckGridReach(FileName, qint64(c) + 1, qint64(r) + 1);
+        if (Apply) {
+            if (c >= Grid.ColCount()) Grid.SetColCount(c + 1);
+            if (r >= Grid.RowCount()) Grid.SetRowCount(r + 1);
+            if (nameToHeader && HeaderNames && !name.isEmpty() && Grid.GetGridCell(c, 0).isEmpty())
+                Grid.StoreLoadedCell(c, 0, name);
+            Grid.StoreLoadedCell(c, r, value);
+        }
+        if (widen) {
+            MaxCol = std::max(MaxCol, c);
+            MaxRow = std::max(MaxRow, r);
+        }
         ++Col;
-        int& next = NextFree[Row];
-        next = std::max(next, Col);
+        if (LevelToRow) {
+            if (std::size_t(Row) >= NextFree.size()) NextFree.resize(std::size_t(Row) + 1, 0);
+            NextFree[std::size_t(Row)] = std::max(NextFree[std::size_t(Row)], Col);
+        }
     }
 
-    void Walk(const TXMLNode& node)
+    void Walk(const TXMLNode& node, int level)
     {
+        if (level > MaxXMLDepth)
+            RefuseLoad(FileName, QStringLiteral("its elements nest deeper than %1 levels").arg(MaxXMLDepth));
         bool advanced = false;
         const auto attributes = node.Attributes();
         for (const auto& [name, value] : attributes) Store(UnescapeXMLText(value), name, true);
@@ -656,22 +685,39 @@ struct TXMLReader {
                 Col = 0;
             }
             ++Depth;
-            for (const TXMLNode& child : children) Walk(child);
+            for (const TXMLNode& child : children) Walk(child, level + 1);
         } else if (children.empty()) {
             // A text among elements keeps its text.
             if (node.IsTextNode()) Store(UnescapeXMLText(node.Value()), String(), false);
+            // An element of attributes alone ends with an empty cell after them, which does not widen the grid.
+            else if (!attributes.empty()) Store(String(), String(), false, false);
             else Store(String(), node.NodeName(), LoadFieldDescr);
         } else {
             const TXMLNode& only = children.front();
             if (only.IsElement()) {
                 ++Depth;
-                Walk(only);
+                Walk(only, level + 1);
                 return;
             }
             const String raw = only.Value();
             const String value =
                 Grid.QuoteEmptyCells() && raw == QStringLiteral("\"\"") ? String() : UnescapeXMLText(raw);
             Store(value, node.NodeName(), LoadFieldDescr);
+        }
+    }
+
+    // Both walks go through the records alike.
+    void WalkRecords(const TXMLDocument& doc)
+    {
+        Start();
+        bool first = true;
+        for (const TXMLNode& record : doc.DocumentElement().ChildNodes()) {
+            if (LevelToRow && first && record.Attributes().empty()) Row = -1;
+            StartRecord();
+            first = false;
+            if (Apply) Grid.ImportNotification(TGridImportState::isImportNewRow, Row + StartRow);
+            Walk(record, 1);
+            if (!LevelToRow) ++Row;
         }
     }
 };
@@ -683,31 +729,25 @@ void TZvStringGrid::LoadFromXML(const String& FileName, bool LevelToRow, bool Lo
     if (!QFileInfo(FileName).isFile()) throw Exception(QStringLiteral("XML file not found"));
     TXMLDocument doc;
     doc.SetKeepReferences(true);
+    const QByteArray bytes = ReadBoundedFile(FileName, MaxXMLBytes);
     try {
-        doc.LoadFromBytes(ReadFileOrRaise(FileName));
+        doc.LoadFromBytes(bytes);
     } catch (const Exception&) {
         throw Exception(QStringLiteral("XMLDOM Parsing error %1 on line %2").arg(doc.ParseErrorCode()).arg(doc.ParseErrorLine()));
     }
     const TZvGridTextFormats::TLoadGuard guard(TextFormatsService());
-    BeginUpdate();
-    const TScopeExit endUpdate([this] { EndUpdate(); });
-    ImportNotification(TGridImportState::isImportStart, -1);
     const bool fixedToo = SaveFixedCells() || SaveFixedRows();
-    TXMLReader reader{*this, LevelToRow, LoadFieldDescr};
+    TXMLReader reader{*this, LevelToRow, LoadFieldDescr, FileName};
     reader.HeaderNames = fixedToo;
     reader.StartCol = SaveStartCol();
     reader.StartRow = LoadFieldDescr || !fixedToo ? FixedRows() : 0;
-    reader.MaxCol = reader.StartCol;
-    reader.MaxRow = reader.StartRow;
-    bool first = true;
-    for (const TXMLNode& record : doc.DocumentElement().ChildNodes()) {
-        if (LevelToRow && first && record.Attributes().empty()) reader.Row = -1;
-        reader.StartRecord();
-        first = false;
-        ImportNotification(TGridImportState::isImportNewRow, reader.Row + reader.StartRow);
-        reader.Walk(record);
-        if (!LevelToRow) ++reader.Row;
-    }
+    reader.WalkRecords(doc);
+
+    BeginUpdate();
+    const TScopeExit endUpdate([this] { EndUpdate(); });
+    ImportNotification(TGridImportState::isImportStart, -1);
+    reader.Apply = true;
+    reader.WalkRecords(doc);
     SetColCount(std::max(reader.MaxCol + 1, FixedCols() + 1));
     SetRowCount(std::max(reader.MaxRow + 1, FixedRows() + 1));
     ImportNotification(TGridImportState::isImportDone, -1);

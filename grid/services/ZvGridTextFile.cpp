@@ -5,8 +5,9 @@
 // UTF-16 little-endian code units, each line ended by CR LF, without a byte-order mark, so that other data may
 // follow the grid's lines on the same stream.
 //
-// Both readers read everything before they change the grid: a file or stream that cannot be read leaves the grid
-// as it was.
+// Both readers read and check everything that can refuse the load before they change the grid: a file or stream
+// that cannot be read, or one past its bound (MaxGridTextBytes or MaxGridStreamBytes and the counts below), leaves
+// the grid as it was.
 
 #include "grid/services/ZvGridTextFormats.h"
 
@@ -14,17 +15,26 @@
 #include "grid/ZvGridPrivate.h"
 #include "grid/support/ZvGridUtil.h"
 #include "platform/Files.h"
+#include "platform/Grids.h"
 #include "platform/ScopeGuard.h"
 #include "platform/SysUtils.h"
 
 #include <QCoreApplication>
 #include <QIODevice>
 
+#include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace {
 
-// Counts beyond these are not a grid this program made: refused rather than allocated.
+// The largest grid text file or stream read: 512 MB. Counts beyond MaxFileCols and MaxFileRows are not a grid
+// this program made, and the cells are bound by the grid's own limits from the first target cell on; past any of
+// them the load is refused, naming the file, before the grid changes.
+constexpr qint64 MaxGridTextBytes = qint64(512) << 20;
+// The stream is also how a grid copies another's cells (AssignCells), so it takes what a grid of millions of cells
+// writes: 2 GB of UTF-16 text. An endless stream is still refused there.
+constexpr qint64 MaxGridStreamBytes = qint64(2) << 30;
 constexpr int MaxFileCols = 65536;
 constexpr int MaxFileRows = 16 * 1024 * 1024;
 constexpr int MaxFileColWidth = 65535;
@@ -38,7 +48,7 @@ String EncodeCellLine(const String& text)
 }
 
 // The leading digits of a text as a number (0 when it starts with none), saturating instead of overflowing.
-qint64 LeadingNumber(const String& text, qsizetype from = 0, qsizetype* end = nullptr)
+qint64 LeadingNumber(QStringView text, qsizetype from = 0, qsizetype* end = nullptr)
 {
     qint64 value = 0;
     qsizetype i = from;
@@ -49,7 +59,7 @@ qint64 LeadingNumber(const String& text, qsizetype from = 0, qsizetype* end = nu
 }
 
 // A cell line "col,row,text": false for a line that does not start with a column and a row.
-bool ParseCellLine(const String& line, int& col, int& row, String& text)
+bool ParseCellLine(QStringView line, int& col, int& row, String& text)
 {
     qsizetype at = 0;
     col = int(LeadingNumber(line, 0, &at));
@@ -57,7 +67,7 @@ bool ParseCellLine(const String& line, int& col, int& row, String& text)
     const qsizetype rowStart = at + 1;
     row = int(LeadingNumber(line, rowStart, &at));
     if (at == rowStart || at >= line.size() || line[at] != u',') return false;
-    text = line.mid(at + 1);
+    text = line.mid(at + 1).toString();
     return true;
 }
 
@@ -75,26 +85,30 @@ void WriteUtf16Line(QByteArray& out, const String& line)
     put(u'\n');
 }
 
-// The code units up to the next CR; the unit after the CR is skipped. False at the end of the stream.
-bool ReadUtf16Line(QIODevice& In, String& Line)
+// The code units up to the next CR; the unit after the CR is skipped. False at the end of the stream. Read counts
+// the bytes taken, so that the reader can keep its bound on a stream that never ends.
+bool ReadUtf16Line(QIODevice& In, String& Line, qint64& Read)
 {
     Line.clear();
     char pair[2];
     bool read = false;
     while (In.read(pair, 2) == 2) {
         read = true;
+        Read += 2;
         const char16_t unit = char16_t(uchar(pair[0]) | (uchar(pair[1]) << 8));
         if (unit == u'\r') {
-            In.read(pair, 2);
+            Read += In.read(pair, 2);
             return true;
         }
         Line += QChar(unit);
+        if (Read > MaxGridStreamBytes) return true;
     }
     return read;
 }
 
+// A cell line of a stream as read; the places are checked against the grid when the lines are all in.
 struct TLoadedCell {
-    int Col, Row;
+    qint64 Col, Row;
     String Text;
 };
 
@@ -131,15 +145,20 @@ void TZvStringGrid::LoadFromFile(const String& FileName)
 {
     TZvGridTextFormats& service = TextFormatsService();
     const TZvGridTextFormats::TLoadGuard guard(service);
-    const std::vector<String> lines = SplitTextLines(DecodeTextFile(ReadFileOrRaise(FileName), false));
+    const String text = DecodeTextFile(ReadBoundedFile(FileName, MaxGridTextBytes), false);
     const int a = SaveFixedCells() || SaveFixedCols() ? 0 : FixedCols();
     const int b = SaveFixedCells() || SaveFixedRows() ? 0 : FixedRows();
 
-    // Everything is read and checked before the grid changes.
+    // Only the counts can refuse the file: they are read and checked before the grid changes. The rest is read
+    // straight into the grid, a line at a time, without a copy of the file's lines.
+    QStringView counts;
+    ForEachTextLine(text, [&](QStringView line) {
+        counts = line;
+        return false;
+    });
     int cols = ColCount();
     int rows = RowCount();
-    if (!lines.empty() && !lines.front().isEmpty()) {
-        const String& counts = lines.front();
+    if (!counts.isEmpty()) {
         const qsizetype comma = counts.indexOf(u',');
         const qint64 c = LeadingNumber(counts);
         const qint64 r = comma < 0 ? 0 : LeadingNumber(counts, comma + 1);
@@ -149,47 +168,43 @@ void TZvStringGrid::LoadFromFile(const String& FileName)
         rows = b + int(r);
     }
     if (cols == 0 || rows == 0) throw EZvGridError(QStringLiteral("File contains no data or corrupt file ") + FileName);
-
-    std::vector<std::pair<int, int>> widths;
-    std::vector<TLoadedCell> cells;
-    for (std::size_t k = 1; k < lines.size(); ++k) {
-        const String& line = lines[k];
-        if (line.startsWith(QStringLiteral("cw"))) {
-            const qsizetype comma = line.indexOf(u',');
-            if (comma < 0) continue;
-            const qint64 i = LeadingNumber(line.mid(3, comma - 3).trimmed());
-            const qint64 w = LeadingNumber(line.mid(comma + 1, 255));
-            if (i < cols && w <= MaxFileColWidth) widths.emplace_back(int(i), int(w));
-            continue;
-        }
-        TLoadedCell cell;
-        if (!ParseCellLine(line, cell.Col, cell.Row, cell.Text)) continue;
-        if (cell.Col >= cols || cell.Row >= rows) continue;
-        cell.Text = DecodeLineBreaks(cell.Text, Multilinecells());
-        cells.push_back(std::move(cell));
-    }
+    CheckGridReach(FileName, cols, rows);
 
     ImportNotification(TGridImportState::isImportStart, -1);
     SetColCount(cols);
     SetRowCount(rows);
-    for (const auto& [i, w] : widths) SetColWidths(i, w);
     service.StartProgress();
     int lastRow = -1;
-    for (const TLoadedCell& cell : cells) {
-        if (cell.Row != lastRow) {
-            ImportNotification(TGridImportState::isImportNewRow, cell.Row);
-            lastRow = cell.Row;
+    bool first = true;
+    ForEachTextLine(text, [&](QStringView line) {
+        if (std::exchange(first, false)) return true;
+        if (line.startsWith(u"cw")) {
+            const qsizetype comma = line.indexOf(u',');
+            if (comma < 0) return true;
+            const qint64 i = LeadingNumber(line.mid(3, comma - 3).trimmed());
+            const qint64 w = LeadingNumber(line.mid(comma + 1, 255));
+            if (i < cols && w <= MaxFileColWidth) SetColWidths(int(i), int(w));
+            return true;
         }
-        StoreLoadedCell(cell.Col, cell.Row, cell.Text);
+        int col = 0, row = 0;
+        String cellText;
+        if (!ParseCellLine(line, col, row, cellText)) return true;
+        if (col >= cols || row >= rows) return true;
+        if (row != lastRow) {
+            ImportNotification(TGridImportState::isImportNewRow, row);
+            lastRow = row;
+        }
+        StoreLoadedCell(col, row, DecodeLineBreaks(cellText, Multilinecells()));
         if (service.WantsProgress()) {
             const int before = service.FLastProgress;
-            service.ReportProgress(cell.Row * 100.0 / std::max(1, RowCount() - 1));
+            service.ReportProgress(row * 100.0 / std::max(1, RowCount() - 1));
             // A long load keeps the window painting, but takes no input: nothing the user does can start another
             // load of this grid or free it while this one runs.
             if (service.FLastProgress != before)
                 QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         }
-    }
+        return true;
+    });
     ImportNotification(TGridImportState::isImportDone, -1);
     FireCellsChanged(TRect{0, 0, ColCount(), RowCount()});
     RecalcAllFooters();
@@ -218,10 +233,11 @@ void TZvStringGrid::SaveToStream(QIODevice* Stream)
 }
 
 // Numbers are read strictly: a grid line with a non-number where a number is due raises the conversion error,
-// before anything of the grid has changed.
+// before anything of the grid has changed. The grid's lines may take at most MaxGridStreamBytes of the stream.
 void TZvStringGrid::LoadFromStream(QIODevice* Stream)
 {
     const TZvGridTextFormats::TLoadGuard guard(TextFormatsService());
+    const String source = StreamSourceName(*Stream);
     const int firstCol = SaveStartCol();
     const int firstRow = SaveStartRow();
     const auto count = [](const String& text, int limit) {
@@ -229,24 +245,29 @@ void TZvStringGrid::LoadFromStream(QIODevice* Stream)
         if (n < 0 || n > limit) throw EConvertError(QStringLiteral("'%1' is not a valid count").arg(text));
         return n;
     };
-    int cols = -1;
-    int rows = -1;
+    qint64 read = 0;
+    const auto nextLine = [&](String& line) {
+        const bool got = ReadUtf16Line(*Stream, line, read);
+        if (read > MaxGridStreamBytes) RefuseTooLarge(source, MaxGridStreamBytes);
+        return got;
+    };
+    qint64 cols = -1;
+    qint64 rows = -1;
     String line;
-    if (ReadUtf16Line(*Stream, line) && !line.isEmpty()) {
+    if (nextLine(line) && !line.isEmpty()) {
         const qsizetype comma = line.indexOf(u',');
-        cols = count(line.left(comma), MaxFileCols) + firstCol;
-        rows = count(line.mid(comma + 1), MaxFileRows) + firstRow;
+        cols = qint64(count(line.left(comma), MaxFileCols)) + firstCol;
+        rows = qint64(count(line.mid(comma + 1), MaxFileRows)) + firstRow;
     }
-    std::vector<std::pair<int, int>> widths;
+    std::vector<std::pair<qint64, qint64>> widths;
     std::vector<TLoadedCell> cells;
     for (;;) {
         const qint64 at = Stream->pos();
-        if (!ReadUtf16Line(*Stream, line)) break;
+        const qint64 before = read;
+        if (!nextLine(line)) break;
         if (line.startsWith(QStringLiteral("cw"))) {
             const qsizetype comma = line.indexOf(u',');
-            const int i = StrToInt(line.mid(3, comma - 3));
-            const int w = StrToInt(line.mid(comma + 1));
-            widths.emplace_back(i, w);
+            widths.emplace_back(StrToInt(line.mid(3, comma - 3)), StrToInt(line.mid(comma + 1)));
             continue;
         }
         // Any other line of the grid's starts with its column and row; the first that does not ends the grid's part.
@@ -254,25 +275,26 @@ void TZvStringGrid::LoadFromStream(QIODevice* Stream)
         const qsizetype rowEnd = colEnd < 0 ? -1 : line.indexOf(u',', colEnd + 1);
         if (rowEnd < 0 || !line.front().isDigit()) {
             Stream->seek(at);
+            read = before;
             break;
         }
-        TLoadedCell cell;
-        cell.Col = StrToInt(line.left(colEnd)) + firstCol;
-        cell.Row = StrToInt(line.mid(colEnd + 1, rowEnd - colEnd - 1)) + firstRow;
-        cell.Text = DecodeLineBreaks(line.mid(rowEnd + 1), Multilinecells());
-        cells.push_back(std::move(cell));
+        cells.push_back({qint64(StrToInt(line.left(colEnd))) + firstCol,
+                         qint64(StrToInt(line.mid(colEnd + 1, rowEnd - colEnd - 1))) + firstRow,
+                         DecodeLineBreaks(line.mid(rowEnd + 1), Multilinecells())});
     }
+    if (cols >= 0) CheckGridReach(source, cols, rows);
 
     if (cols >= 0) {
-        SetColCount(cols);
-        SetRowCount(rows);
+        SetColCount(int(cols));
+        SetRowCount(int(rows));
     }
     // Widths and cells outside the grid are skipped, as the file's reader skips them.
     for (const auto& [i, w] : widths)
-        if (i >= 0 && i < ColCount() && w >= 0 && w <= MaxFileColWidth) SetColWidths(i, w);
+        if (i >= 0 && i < ColCount() && w >= 0 && w <= MaxFileColWidth) SetColWidths(int(i), int(w));
+    const qint64 lastCol = std::min<qint64>(qint64(ColCount()) + NumHiddenColumns(), TGridCellStore::MaxCols);
     for (const TLoadedCell& cell : cells)
-        if (cell.Col >= 0 && cell.Col < ColCount() + NumHiddenColumns() && cell.Row >= 0 && cell.Row < RowCount())
-            StoreLoadedCell(cell.Col, cell.Row, cell.Text);
+        if (cell.Col >= 0 && cell.Col < lastCol && cell.Row >= 0 && cell.Row < RowCount())
+            StoreLoadedCell(int(cell.Col), int(cell.Row), cell.Text);
     FireCellsChanged(TRect{0, 0, ColCount(), RowCount()});
     RecalcAllFooters();
 }

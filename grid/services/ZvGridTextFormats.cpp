@@ -1,5 +1,5 @@
 // What the grid's text formats share: their settings (the grid's members that front them), encodings, line
-// splitting, progress, column measuring and the load guard.
+// splitting, the bounds of their readers, progress, column measuring and the load guard.
 
 #include "grid/services/ZvGridTextFormats.h"
 
@@ -9,7 +9,12 @@
 #include "platform/SysUtils.h"
 
 #include "grid/ZvBaseGrid.h"
+#include "platform/Files.h"
+#include "platform/Grids.h"
 #include "platform/TextCodec.h"
+
+#include <QFile>
+#include <QFileInfo>
 
 #include <cmath>
 
@@ -65,16 +70,10 @@ String DecodeTextFile(const QByteArray& Bytes, bool Oem)
 std::vector<String> SplitTextLines(const String& Text)
 {
     std::vector<String> lines;
-    const qsizetype n = Text.size();
-    const QChar* p = Text.constData();
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        if (p[i] != u'\r' && p[i] != u'\n') continue;
-        lines.push_back(Text.mid(start, i - start));
-        if (p[i] == u'\r' && i + 1 < n && p[i + 1] == u'\n') ++i;
-        start = i + 1;
-    }
-    if (start < n) lines.push_back(Text.mid(start));
+    ForEachTextLine(Text, [&](QStringView line) {
+        lines.push_back(line.toString());
+        return true;
+    });
     return lines;
 }
 
@@ -89,6 +88,67 @@ String JoinTextLines(const std::vector<String>& Lines)
         text += QStringLiteral("\r\n");
     }
     return text;
+}
+
+// ---- Bounds of the readers ----------------------------------------------------------------------------------
+
+void RefuseLoad(const String& Source, const String& Why)
+{
+    throw EZvGridError(QStringLiteral("Cannot load ") + Source + QStringLiteral(": ") + Why);
+}
+
+void RefuseTooLarge(const String& Source, qint64 MaxBytes)
+{
+    RefuseLoad(Source, QStringLiteral("it is larger than %1 MB").arg(MaxBytes >> 20));
+}
+
+QByteArray ReadBoundedFile(const String& FileName, qint64 MaxBytes)
+{
+    const QFileInfo info(FileName);
+    if (info.isFile() && info.size() > MaxBytes) RefuseTooLarge(FileName, MaxBytes);
+    QFile file(FileName);
+    // The platform's reader words the open errors (a folder, a missing file, no right to read).
+    if (info.isDir() || !file.open(QIODevice::ReadOnly)) return ReadFileOrRaise(FileName);
+    // A file that grows meanwhile, or a device that tells no size, is measured by what comes.
+    QByteArray bytes = ReadBoundedStream(file, MaxBytes, FileName);
+    if (file.error() != QFileDevice::NoError) return ReadFileOrRaise(FileName);
+    return bytes;
+}
+
+QByteArray ReadBoundedStream(QIODevice& Stream, qint64 MaxBytes, const String& Source)
+{
+    // In pieces, so that an endless source is refused after MaxBytes instead of read to exhaustion.
+    constexpr qint64 Piece = qint64(1) << 20;
+    QByteArray bytes;
+    const qint64 known = Stream.isSequential() ? 0 : Stream.size() - Stream.pos();
+    if (known > MaxBytes) RefuseTooLarge(Source, MaxBytes);
+    if (known > 0) bytes.reserve(known);
+    for (;;) {
+        const qsizetype at = bytes.size();
+        const qint64 want = std::min(Piece, MaxBytes + 1 - at);
+        bytes.resize(at + want);
+        const qint64 got = Stream.read(bytes.data() + at, want);
+        bytes.resize(at + std::max<qint64>(got, 0));
+        if (bytes.size() > MaxBytes) RefuseTooLarge(Source, MaxBytes);
+        if (got <= 0) break;
+    }
+    return bytes;
+}
+
+String StreamSourceName(const QIODevice& Stream)
+{
+    const auto* file = qobject_cast<const QFileDevice*>(&Stream);
+    return file && !file->fileName().isEmpty() ? file->fileName() : QStringLiteral("the stream");
+}
+
+void CheckGridReach(const String& Source, qint64 Cols, qint64 Rows)
+{
+    if (Cols > TGridCellStore::MaxCols)
+        RefuseLoad(Source, QStringLiteral("it would need %1 columns, and a grid holds at most %2")
+                                    .arg(Cols).arg(TGridCellStore::MaxCols));
+    if (Rows > TGridCellStore::MaxRows)
+        RefuseLoad(Source, QStringLiteral("it would need %1 rows, and a grid holds at most %2")
+                                    .arg(Rows).arg(TGridCellStore::MaxRows));
 }
 
 // ---- Progress, measuring, the load guard --------------------------------------------------------------------

@@ -13,6 +13,8 @@
 
 #include <vector>
 
+class QIODevice;
+
 // How a text file is written: the 8-bit pages without a byte-order mark, the
 // Unicode forms with one.
 enum class TTextFileEncoding { Windows1252, Oem850, Utf8Bom, Utf16LEBom };
@@ -26,8 +28,47 @@ String DecodeTextFile(const QByteArray& Bytes, bool Oem);
 // The lines of a text as the string list reads them: each CR LF, CR or LF ends
 // one; a break at the very end adds no empty line.
 std::vector<String> SplitTextLines(const String& Text);
+// The same lines as views into the text, handed one by one to Line, which
+// returns false to stop: readers of large files walk them without a string
+// per line, which would cost many times the bytes of a file of short lines.
+template <class TLineSink>
+void ForEachTextLine(QStringView Text, TLineSink&& Line)
+{
+    const qsizetype n = Text.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (Text[i] != u'\r' && Text[i] != u'\n') continue;
+        if (!Line(Text.sliced(start, i - start))) return;
+        if (Text[i] == u'\r' && i + 1 < n && Text[i + 1] == u'\n') ++i;
+        start = i + 1;
+    }
+    if (start < n) Line(Text.sliced(start));
+}
 // Lines joined with CR LF after each.
 String JoinTextLines(const std::vector<String>& Lines);
+
+// ---- Bounds of the readers of outside bytes ----------------------------------
+// Each reader of a file or stream names what it takes at most beside its entry
+// point and refuses more with EZvGridError naming the source, before the grid
+// changes: a few bytes that claim or unpack to a huge table must neither
+// exhaust memory nor leave half a load behind. The cells any reader may place
+// are bound by the grid's own limits, the cell store's MaxRows rows and
+// MaxCols columns.
+
+// "Cannot load <source>: <why>".
+[[noreturn]] void RefuseLoad(const String& Source, const String& Why);
+// The same for a source larger than MaxBytes.
+[[noreturn]] void RefuseTooLarge(const String& Source, qint64 MaxBytes);
+// The whole file; one larger than MaxBytes is refused before it is read. A
+// file that cannot be opened raises the platform's open error.
+QByteArray ReadBoundedFile(const String& FileName, qint64 MaxBytes);
+// The rest of a stream, refused as soon as more than MaxBytes come.
+QByteArray ReadBoundedStream(QIODevice& Stream, qint64 MaxBytes, const String& Source);
+// How a refusal names a stream: its file's name, else "the stream".
+String StreamSourceName(const QIODevice& Stream);
+// Refuses a load whose cells would reach column Cols - 1 or row Rows - 1 past
+// the grid's limits.
+void CheckGridReach(const String& Source, qint64 Cols, qint64 Rows);
 
 class TZvGridTextFormats : public TZvGridService {
 public:

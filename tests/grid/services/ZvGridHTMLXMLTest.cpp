@@ -171,7 +171,11 @@ TEST_F(GridExport, CellTextsAreConvertedAsTheSettingsSay)
          ">&eacute; &amp; &lt;</td>"},
         {"non-breaking spaces", "a b", [](TZvStringGrid& g) { g.HTMLSettings()->SetNonBreakingText(true); },
          ">a&nbsp;b</td>"},
-        {"line breaks", "a\r\nb", nullptr, ">a<br>b</td>"},
+        // Each CR is one break tag; an LF stays where it was, so a CR LF pair breaks the line once.
+        {"a CR LF pair is one break", "a\r\nb", nullptr, ">a<br>\nb</td>"},
+        {"a lone CR is a break", "a\rb", nullptr, ">a<br>b</td>"},
+        {"a lone LF stays", "a\nb", nullptr, ">a\nb</td>"},
+        {"two pairs are two breaks", "a\r\n\r\nb", nullptr, ">a<br>\n<br>\nb</td>"},
         {"blank body text", "   ", nullptr, ">&nbsp;</td>"},
         {"a link shows what follows ://", "http://host/p", [](TZvStringGrid& g) { g.SetURLShow(true); },
          "<a href=http://host/p>host/p</a>"},
@@ -249,7 +253,7 @@ TEST_F(GridExport, TheHTMLFileWritersEncodeAppendAndPreview)
     const String file = folder.File(QStringLiteral("t.html"));
     grid->SaveToHTML(file, false, false);
     QByteArray bytes = folder.Read(QStringLiteral("t.html"));
-    EXPECT_TRUE(bytes.contains(">??</td>"));
+    EXPECT_TRUE(bytes.contains(">?" "?</td>"));   // apart, so that no trigraph is read
     for (char ch : bytes) EXPECT_GE(static_cast<signed char>(ch), 0);
 
     grid->SaveToHTML(file, false, true);
@@ -336,7 +340,9 @@ TEST_F(GridExport, AnXMLListReadsBackToTheSameGrid)
         EXPECT_EQ(back->RowCount(), grid->RowCount());
         for (int r = 0; r < grid->RowCount(); ++r)
             for (int c = 0; c < grid->ColCount(); ++c)
-                if (grid->IsBaseCell(c, r)) EXPECT_EQ(back->Cells(c, r), grid->Cells(c, r)) << c << "," << r;
+                if (grid->IsBaseCell(c, r)) {
+                    EXPECT_EQ(back->Cells(c, r), grid->Cells(c, r)) << c << "," << r;
+                }
         delete back;
     }
 }
@@ -353,9 +359,14 @@ TEST_F(GridExport, ForeignXMLFilesFillCellsByTheirShape)
          false, true, true, {"a|b", "1|2", "3|4"}},
         {"without the names the first record is row 1", "<list><r><a>1</a><b>2</b></r></list>", false, false, false,
          {"|", "1|2"}},
+        // The empty cell after an element's attributes does not widen the grid.
         {"attributes are cells, their names the header",
          "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><list><r id=\"7\" n=\"x&amp;y\"/><r id=\"8\" n=\"\xE9\"/></list>",
-         false, false, true, {"7|x&y|", "8|\u00E9|"}},
+         false, false, true, {"7|x&y", "8|\u00E9"}},
+        {"an element of attributes alone adds no column and no name", "<list><r id=\"7\" n=\"x\"/></list>", false, true,
+         true, {"id|n", "7|x"}},
+        {"an empty element without attributes keeps its column", "<list><r><a>1</a><b/></r></list>", false, true, true,
+         {"a|b", "1|"}},
         {"references unescape once", "<list><r><a>&amp;lt;</a><b>$amp;gt;</b><c>&#36;amp;</c><d><![CDATA[<x>]]></d></r></list>",
          false, false, false, {"|||", "&lt;|&gt;|$amp;|<x>"}},
         {"levels to rows", "<list><r><name>A</name><items><i>1</i><i>2</i></items></r></list>", true, false, true,

@@ -1,12 +1,15 @@
 // The grid's text formats: delimited text (golden bytes, quoting, delimiter detection, joined quoted lines, code
 // pages, broken input), fixed-width text, the grid text file, the text table and CellToReal. Round trips over a
-// seeded random grid state what each format may change.
+// seeded random grid state what each format may change. Every reader of outside bytes, the cell stream and the XML
+// list included, refuses input past its bound with the source's name and leaves the grid as it was.
 
 #include "grid/ZvGrid.h"
 
 #include "grid/services/ZvGridDelimitedText.h"
 #include "grid/support/ZvGridTypes.h"
+#include "platform/ComponentStream.h"
 #include "platform/Files.h"
+#include "platform/Grids.h"
 #include "platform/SysUtils.h"
 
 #include <QBuffer>
@@ -519,6 +522,233 @@ TEST_F(TextFormats, ABigFileRoundTrips)
     back.LoadFromCSV(Path("big.csv"));
     EXPECT_EQ(back.RowCount(), rows);
     EXPECT_EQ(back.Cells(3, rows - 1), QStringLiteral("r%1c3,\"q\"").arg(rows - 1));
+}
+
+// ---- Bounds of the readers ------------------------------------------------------------------------------------
+
+// What a refused load must leave: the grid's shape and its cells.
+struct TGridShot {
+    int Cols, Rows, FixedCols, FixedRows;
+    std::vector<String> Cells;
+    bool operator==(const TGridShot&) const = default;
+};
+
+TGridShot ShotOf(const TZvStringGrid& g)
+{
+    TGridShot shot{g.ColCount(), g.RowCount(), g.FixedCols(), g.FixedRows(), {}};
+    for (int r : {0, 1, g.RowCount() - 1})
+        for (int c : {0, 1, g.ColCount() - 1}) shot.Cells.push_back(g.Cells(c, r));
+    return shot;
+}
+
+// The grid's text stream form of these lines: UTF-16 little-endian, CR LF after each, no byte-order mark.
+QByteArray GridStreamBytes(const std::vector<String>& lines)
+{
+    QByteArray bytes;
+    for (const String& line : lines)
+        for (QChar c : line + QStringLiteral("\r\n")) bytes.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+    return bytes;
+}
+
+// A cell stream header that claims these counts.
+QByteArray StreamHeader(qint64 cols, qint64 rows)
+{
+    QByteArray bytes;
+    TRecordWriter w(bytes);
+    w.BeginRecord("TGridPropIO");
+    w.WriteInteger("ColCount", cols);
+    w.WriteInteger("RowCount", rows);
+    w.WriteBoolean("FullGrid", true);
+    w.EndRecord();
+    return bytes;
+}
+
+QByteArray Repeated(const char* piece, int times)
+{
+    QByteArray bytes;
+    for (int i = 0; i < times; ++i) bytes += piece;
+    return bytes;
+}
+
+// Each reader is handed a small file or stream that claims, or unpacks to, more than it takes: a long line of
+// fields, rows below a grid at its limit, counts past the grid's limits, deep nesting, or a sparse file of hundreds
+// of megabytes. Each refuses with EZvGridError naming its source and why, and the grid stays as it was.
+TEST_F(TextFormats, ReadersRefuseInputPastTheirBoundAndLeaveTheGrid)
+{
+    const auto load = [](QIODevice* stream, const std::function<void(QIODevice*)>& read) {
+        stream->open(QIODevice::ReadOnly);
+        read(stream);
+    };
+    const auto sparse = [this](const char* name, qint64 size) {
+        QFile file(Path(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(size));
+    };
+    const auto nearRowLimit = [this] {
+        grid->SetRowCount(TGridCellStore::MaxRows - 1);
+        grid->SetSaveFixedCells(false);
+        grid->SetFixedRows(TGridCellStore::MaxRows - 3);
+    };
+    const auto offsetCols = [this] {
+        grid->SetSaveFixedCells(false);
+        grid->SetColCount(3);
+        grid->SetFixedCols(1);
+    };
+    const QByteArray fiveLines = "a,b\r\nc,d\r\ne,f\r\ng,h\r\ni,j\r\n";
+    const struct {
+        const char* Name;
+        std::function<void()> Setup;
+        std::function<void()> Load;
+        String Source;   // the file's name, or "the stream"
+        const char* Why;
+    } cases[] = {
+        {"a delimited line of 70,000 fields", nullptr,
+         [&] {
+             Write(Path("wide.csv"), QByteArray(70000, ',') + "\r\n");
+             grid->LoadFromCSV(Path("wide.csv"));
+         },
+         Path("wide.csv"), "it would need 70000 columns, and a grid holds at most 65536"},
+        {"the same line on a stream", nullptr,
+         [&] {
+             QBuffer buffer;
+             buffer.setData(QByteArray(70000, ';'));
+             load(&buffer, [&](QIODevice* in) { grid->LoadFromCSVStream(in); });
+         },
+         "the stream", "columns"},
+        {"delimited rows inserted below a grid at its row limit",
+         [&] { grid->SetRowCount(TGridCellStore::MaxRows - 2); },
+         [&] {
+             Write(Path("rows.csv"), fiveLines);
+             grid->InsertFromCSV(Path("rows.csv"));
+         },
+         Path("rows.csv"), "rows, and a grid holds at most 16777216"},
+        {"delimited rows loaded below fixed rows at the limit", nearRowLimit,
+         [&] {
+             Write(Path("rows.csv"), fiveLines);
+             grid->LoadFromCSV(Path("rows.csv"));
+         },
+         Path("rows.csv"), "rows"},
+        {"a sparse delimited file of 600 MB", nullptr,
+         [&] {
+             sparse("big.csv", qint64(600) << 20);
+             grid->LoadFromCSV(Path("big.csv"));
+         },
+         Path("big.csv"), "it is larger than 512 MB"},
+        {"fixed-width lines below fixed rows at the limit", nearRowLimit,
+         [&] {
+             Write(Path("rows.txt"), fiveLines);
+             TIntList positions;
+             positions.Add(1);
+             positions.Add(3);
+             grid->LoadFromFixed(Path("rows.txt"), &positions);
+         },
+         Path("rows.txt"), "rows"},
+        {"a sparse fixed-width file of 600 MB", nullptr,
+         [&] {
+             sparse("big.txt", qint64(600) << 20);
+             TIntList positions;
+             positions.Add(1);
+             positions.Add(3);
+             grid->LoadFromFixed(Path("big.txt"), &positions);
+         },
+         Path("big.txt"), "larger than 512 MB"},
+        {"a grid text file whose columns pass the grid's after the fixed one", offsetCols,
+         [&] {
+             Write(Path("g.txt"), "65536,1\r\n65536,0,x\r\n");
+             grid->LoadFromFile(Path("g.txt"));
+         },
+         Path("g.txt"), "it would need 65537 columns"},
+        {"a sparse grid text file of 600 MB", nullptr,
+         [&] {
+             sparse("g.txt", qint64(600) << 20);
+             grid->LoadFromFile(Path("g.txt"));
+         },
+         Path("g.txt"), "larger than 512 MB"},
+        {"a grid text stream whose columns pass the grid's after the first saved", offsetCols,
+         [&] {
+             QBuffer buffer;
+             buffer.setData(GridStreamBytes({"65536,1", "65536,0,x"}));
+             load(&buffer, [&](QIODevice* in) { grid->LoadFromStream(in); });
+         },
+         "the stream", "it would need 65537 columns"},
+        {"a cell stream file whose header claims 2^31 rows", nullptr,
+         [&] {
+             Write(Path("cells.bin"), StreamHeader(2, qint64(1) << 31));
+             grid->LoadFromBinFile(Path("cells.bin"));
+         },
+         Path("cells.bin"), "the header counts 2147483648 rows, and a stream holds at most 65536"},
+        {"a cell stream whose header claims 2^31 columns", nullptr,
+         [&] {
+             QBuffer buffer;
+             buffer.setData(StreamHeader(qint64(1) << 31, 2));
+             load(&buffer, [&](QIODevice* in) { grid->LoadAtPointFromBinStream(TPoint{1, 1}, in); });
+         },
+         "the stream", "2147483648 columns"},
+        {"a sparse cell stream file of 1.1 GB", nullptr,
+         [&] {
+             sparse("cells.bin", qint64(1100) << 20);
+             grid->LoadFromBinFile(Path("cells.bin"));
+         },
+         Path("cells.bin"), "larger than 1024 MB"},
+        {"an XML list nested 100,000 deep", nullptr,
+         [&] {
+             Write(Path("deep.xml"), Repeated("<a>", 100000) + Repeated("</a>", 100000));
+             grid->LoadFromXML(Path("deep.xml"));
+         },
+         Path("deep.xml"), "its elements nest deeper than 256 levels"},
+        {"an XML record of 70,000 fields", nullptr,
+         [&] {
+             Write(Path("wide.xml"), "<list><r>" + Repeated("<f/>", 70000) + "</r></list>");
+             grid->LoadFromXML(Path("wide.xml"));
+         },
+         Path("wide.xml"), "columns"},
+        {"a sparse XML file of 100 MB", nullptr,
+         [&] {
+             sparse("big.xml", qint64(100) << 20);
+             grid->LoadFromXML(Path("big.xml"));
+         },
+         Path("big.xml"), "larger than 64 MB"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        grid = std::make_unique<TZvStringGrid>(nullptr);
+        Fill({{"keep", "this"}, {"and", "that"}});
+        if (c.Setup) c.Setup();
+        const TGridShot before = ShotOf(*grid);
+        try {
+            c.Load();
+            ADD_FAILURE() << "accepted";
+        } catch (const Exception& e) {
+            EXPECT_TRUE(dynamic_cast<const EZvGridError*>(&e)) << e.Message().toStdString();
+            EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Cannot load ") + c.Source + QStringLiteral(": ")))
+                << e.Message().toStdString();
+            EXPECT_TRUE(e.Message().contains(QString::fromUtf8(c.Why))) << e.Message().toStdString();
+        }
+        EXPECT_TRUE(ShotOf(*grid) == before);
+        EXPECT_EQ(grid->Cells(1, 1), String("that"));
+    }
+}
+
+// Inside the bounds the same shapes load: a long line of fields, deep nesting within the depth, a reader stopped
+// at MaxRows on a file that would pass the limit.
+TEST_F(TextFormats, ReadersTakeWhatLiesWithinTheirBound)
+{
+    Write(Path("wide.csv"), QByteArray(65535, ',') + "end\r\n");
+    grid->LoadFromCSV(Path("wide.csv"));
+    EXPECT_EQ(grid->ColCount(), 65536);
+    EXPECT_EQ(grid->Cells(65535, 0), String("end"));
+
+    grid = std::make_unique<TZvStringGrid>(nullptr);
+    grid->SetRowCount(TGridCellStore::MaxRows - 2);
+    Write(Path("rows.csv"), "a\r\nb\r\nc\r\nd\r\n");
+    grid->InsertFromCSV(Path("rows.csv"), 2);
+    EXPECT_EQ(grid->RowCount(), TGridCellStore::MaxRows);
+    EXPECT_EQ(grid->Cells(0, TGridCellStore::MaxRows - 1), String("b"));
+
+    grid = std::make_unique<TZvStringGrid>(nullptr);
+    Write(Path("deep.xml"), "<list>" + Repeated("<a>", 200) + "x" + Repeated("</a>", 200) + "</list>");
+    grid->LoadFromXML(Path("deep.xml"));
+    EXPECT_EQ(grid->Cells(0, 0), String("x"));
 }
 
 }   // namespace
