@@ -1499,6 +1499,10 @@ public:
     // A paste's reading: every stream lands at Point (a whole grid's too, clearing nothing), and only
     // the cells that Accept (real column, row) takes change.
     void LoadAtPointFromBinStream(TPoint Point, QIODevice* Stream, const std::function<bool(int, int)>& Accept);
+    // Prepare runs once the stream is read and checked, before the grid changes: it may make room for the
+    // cells, or refuse them by raising.
+    void LoadAtPointFromBinStream(TPoint Point, QIODevice* Stream, const std::function<bool(int, int)>& Accept,
+                                  const std::function<void()>& Prepare);
     void SaveToBinStream(QIODevice* Stream);
     void LoadFromBinStream(QIODevice* Stream);
     void SaveToBinFile(const String& FileName);

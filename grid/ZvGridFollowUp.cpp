@@ -392,9 +392,7 @@ TForm* TZvStringGrid::SelectionToForm(TGridRect ARect)
     picture->SetParent(form);
     picture->SetAlign(TAlign::alClient);
     picture->Picture()->SetImage(part);
-    // Above every window and see-through, as the drag's shadow of the cells.
-    QWidget* window = form->Handle();
-    window->setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    window->setWindowOpacity(192.0 / 255.0);
+    // See-through, as the drag's shadow of the cells.
+    form->Handle()->setWindowOpacity(192.0 / 255.0);
     return form;
 }

@@ -628,6 +628,13 @@ void TZvStringGrid::LoadAtPointFromBinStream(TPoint Point, QIODevice* Stream)
 void TZvStringGrid::LoadAtPointFromBinStream(TPoint Point, QIODevice* Stream,
                                              const std::function<bool(int, int)>& Accept)
 {
+    LoadAtPointFromBinStream(Point, Stream, Accept, nullptr);
+}
+
+void TZvStringGrid::LoadAtPointFromBinStream(TPoint Point, QIODevice* Stream,
+                                             const std::function<bool(int, int)>& Accept,
+                                             const std::function<void()>& Prepare)
+{
     const TZvGridTextFormats::TLoadGuard guard(TextFormatsService());
     const String source = StreamSourceName(*Stream);
     const QByteArray data = ReadBoundedStream(*Stream, MaxStreamBytes, source);
@@ -702,6 +709,7 @@ void TZvStringGrid::LoadAtPointFromBinStream(TPoint Point, QIODevice* Stream,
         RefuseLoad(source, e.Message());
     }
 
+    if (Prepare) Prepare();
     // Now the grid changes.
     BeginUpdate();
     const TScopeExit endUpdate([this] { EndUpdate(); });

@@ -10,6 +10,7 @@
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridPrivate.h"
 #include "grid/services/ZvGridCellStream.h"
+#include "grid/services/ZvGridTextFormats.h"
 #include "grid/support/ZvGridUtil.h"
 #include "platform/Clipbrd.h"
 #include "platform/DateUtils.h"
@@ -60,66 +61,83 @@ String TZvGridClipboard::QuoteField(const String& Text, bool ExcelBreaks)
     return u'"' + text + u'"';
 }
 
+bool TZvGridClipboard::TFieldWalk::Next(String& Field, TAfter& After)
+{
+    if (FDone) return false;
+    const String& Text = FText;
+    const qsizetype n = Text.size();
+    qsizetype i = FPos;
+    auto isBreak = [&](qsizetype k) { return Text[k] == u'\r' || Text[k] == u'\n'; };
+    bool quoted = false;
+    if (i < n && Text[i] == u'"') {
+        // A quoted field runs to the quote that is followed by a tab, a line break or the end;
+        // without one the quote is text like any other.
+        String inner;
+        qsizetype k = i + 1;
+        bool closed = false;
+        while (k < n) {
+            if (Text[k] == u'"') {
+                if (k + 1 < n && Text[k + 1] == u'"') {
+                    inner += u'"';
+                    k += 2;
+                    continue;
+                }
+                if (k + 1 == n || Text[k + 1] == u'\t' || isBreak(k + 1)) closed = true;
+                break;
+            }
+            inner += Text[k++];
+        }
+        if (closed) {
+            // The line breaks of a quoted field are the cell's own, written as one LF each.
+            inner.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+            inner.replace(u'\r', u'\n');
+            inner.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+            inner.replace(QChar(11), QStringLiteral("\r\n"));
+            Field = inner;
+            i = k + 1;
+            quoted = true;
+        }
+    }
+    if (!quoted) {
+        const qsizetype start = i;
+        while (i < n && Text[i] != u'\t' && !isBreak(i)) ++i;
+        Field = Text.mid(start, i - start);
+    }
+    if (i >= n) {
+        After = TAfter::End;
+        FDone = true;
+    } else if (Text[i] == u'\t') {
+        After = TAfter::Tab;
+        ++i;
+    } else {
+        // A line break: CR LF, CR or LF. A text that ends with one has one more, empty, line.
+        if (Text[i] == u'\r' && i + 1 < n && Text[i + 1] == u'\n') ++i;
+        ++i;
+        After = TAfter::LineBreak;
+    }
+    FPos = i;
+    return true;
+}
+
 std::vector<std::vector<String>> TZvGridClipboard::SplitText(const String& Text)
 {
     std::vector<std::vector<String>> rows(1);
-    const qsizetype n = Text.size();
-    qsizetype i = 0;
-    auto isBreak = [&](qsizetype k) { return Text[k] == u'\r' || Text[k] == u'\n'; };
-    while (true) {
-        // One field from i.
-        String field;
-        bool quoted = false;
-        if (i < n && Text[i] == u'"') {
-            // A quoted field runs to the quote that is followed by a tab, a line break or the end;
-            // without one the quote is text like any other.
-            String inner;
-            qsizetype k = i + 1;
-            bool closed = false;
-            while (k < n) {
-                if (Text[k] == u'"') {
-                    if (k + 1 < n && Text[k + 1] == u'"') {
-                        inner += u'"';
-                        k += 2;
-                        continue;
-                    }
-                    if (k + 1 == n || Text[k + 1] == u'\t' || isBreak(k + 1)) closed = true;
-                    break;
-                }
-                inner += Text[k++];
-            }
-            if (closed) {
-                // The line breaks of a quoted field are the cell's own, written as one LF each.
-                inner.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-                inner.replace(u'\r', u'\n');
-                inner.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
-                inner.replace(QChar(11), QStringLiteral("\r\n"));
-                field = inner;
-                i = k + 1;
-                quoted = true;
-            }
-        }
-        if (!quoted) {
-            const qsizetype start = i;
-            while (i < n && Text[i] != u'\t' && !isBreak(i)) ++i;
-            field = Text.mid(start, i - start);
-        }
+    TFieldWalk walk(Text);
+    String field;
+    TFieldWalk::TAfter after;
+    while (walk.Next(field, after)) {
         rows.back().push_back(field);
-        if (i >= n) break;
-        if (Text[i] == u'\t') {
-            ++i;
-            continue;
-        }
-        // A line break: CR LF, CR or LF.
-        if (Text[i] == u'\r' && i + 1 < n && Text[i + 1] == u'\n') ++i;
-        ++i;
-        rows.emplace_back();
-        if (i >= n) {
-            rows.back().push_back(String());
-            break;
-        }
+        if (after == TFieldWalk::TAfter::LineBreak) rows.emplace_back();
     }
     return rows;
+}
+
+void TZvGridClipboard::CheckTextSize(const String& Source, const String& Text)
+{
+    if (Text.size() > MaxPasteTextChars)
+        RefuseLoad(Source, QStringLiteral("it holds %1 characters, and a paste takes at most %2")
+                               .arg(Text.size())
+                               .arg(MaxPasteTextChars));
 }
 
 void TZvStringGrid::MeasureClipboardText(const String& Text, int& Cols, int& Rows)
@@ -127,9 +145,20 @@ void TZvStringGrid::MeasureClipboardText(const String& Text, int& Cols, int& Row
     Cols = 0;
     Rows = -1;
     if (Text.isEmpty()) return;
-    for (const std::vector<String>& line : TZvGridClipboard::SplitText(Text)) {
-        Cols = std::max(Cols, int(line.size()));
-        if (line.size() > 1 || !line.front().isEmpty()) ++Rows;
+    using TWalk = TZvGridClipboard::TFieldWalk;
+    TWalk walk(Text);
+    String field;
+    TWalk::TAfter after;
+    qint64 fields = 0;   // of the line so far
+    bool filled = false;
+    while (walk.Next(field, after)) {
+        ++fields;
+        filled = filled || !field.isEmpty() || after == TWalk::TAfter::Tab;
+        if (after == TWalk::TAfter::Tab) continue;
+        Cols = int(std::min<qint64>(std::max<qint64>(Cols, fields), INT_MAX));
+        if (filled) ++Rows;
+        fields = 0;
+        filled = false;
     }
 }
 
@@ -382,6 +411,21 @@ bool TextFollows(const std::vector<std::vector<String>>& Lines, std::size_t Next
 }
 }   // namespace
 
+namespace {
+// What a text paste will do to the grid's shape, learnt by walking the text once before anything changes.
+struct TTextPastePlan {
+    qint64 Lines = 0;
+    qint64 Widest = 0;            // the most fields of one line
+    qint64 GrownRows = 0;         // rows added at the end because text runs past the last row
+    bool TrailingEmptyLine = false;
+    int LastRowFields = 0;
+};
+}   // namespace
+
+// Bound: the text at most TZvGridClipboard::MaxPasteTextChars characters; its widest line reaches at most the
+// grid's last column (TGridCellStore::MaxCols) from Col, its lines and the rows it adds at most the grid's last
+// row (TGridCellStore::MaxRows) from Row. Past either the paste is refused, naming the pasted text, before the grid
+// changes; with it the growth is one step, not a row at a time.
 int TZvStringGrid::PasteTextAt(int Col, int Row, const String& Text, int& Cols, int& Rows)
 {
     Cols = 0;
@@ -390,14 +434,54 @@ int TZvStringGrid::PasteTextAt(int Col, int Row, const String& Text, int& Cols, 
     if (Col < 0 || Row < 0) return 0;
     if (!Options().Contains(goEditing) && !nav->AllowClipboardAlways() && !d->FMouseActions->RangeSelectAndEdit())
         return 0;
+    const String source = QStringLiteral("the pasted text");
+    TZvGridClipboard::CheckTextSize(source, Text);
+    using TWalk = TZvGridClipboard::TFieldWalk;
+    const bool insert = nav->ClipboardPasteAction() == TClipboardPasteAction::paInsert;
+    const int hiddenLast = FloatingFooter()->HidesLastRow() ? 1 : 0;
+
+    // The measuring walk follows the storing one below step by step: a row is inserted for each line that holds
+    // something, and the grid grows by a row when the next line lands on or past its last row and holds text.
+    TTextPastePlan plan;
+    {
+        TWalk walk(Text);
+        String field;
+        TWalk::TAfter after;
+        qint64 rowCount = RowCount(), r = Row;
+        qint64 fields = 0, lastFields = 0;
+        bool filled = false, pendingStep = false;
+        while (walk.Next(field, after)) {
+            ++fields;
+            filled = filled || !field.isEmpty() || after == TWalk::TAfter::Tab;
+            if (after == TWalk::TAfter::Tab) continue;
+            CheckGridReach(source, qint64(Col) + fields, 0);
+            ++plan.Lines;
+            // A lone empty field at the very end is never stored, and needs no column.
+            if (filled || after != TWalk::TAfter::End) plan.Widest = std::max(plan.Widest, fields);
+            const bool trailing = after == TWalk::TAfter::End && !filled && plan.Lines > 1;
+            if (pendingStep) {
+                ++r;
+                if (r >= rowCount - hiddenLast && nav->AllowClipboardRowGrow() && !trailing) {
+                    ++rowCount;
+                    ++plan.GrownRows;
+                }
+            }
+            if (insert && filled) ++rowCount;
+            plan.TrailingEmptyLine = trailing;
+            plan.LastRowFields = int(trailing ? lastFields : fields);
+            lastFields = fields;
+            pendingStep = after == TWalk::TAfter::LineBreak;
+            fields = 0;
+            filled = false;
+            CheckGridReach(source, 0, std::max(trailing ? r : r + 1, rowCount));
+        }
+    }
+
     TZvGridClipboard& clip = ClipboardService();
     TZvGridUndoRedo* undo = UndoRedo();
     if (undo) undo->StartSequence();
     int count = 0;
     int minCol = INT_MAX, minRow = INT_MAX, maxCol = -1, maxRow = -1;
-    auto growToCol = [&](int c) {
-        if (c > ColCount() - 1 && nav->AllowClipboardColGrow()) SetColCount(c + 1);
-    };
     auto process = [&](int c, int r, String field) {
         if (c >= ColCount() || r >= RowCount()) return;
         if (!TZvGridClipboard::MayTouch(*this, c, r)) return;
@@ -423,37 +507,35 @@ int TZvStringGrid::PasteTextAt(int Col, int Row, const String& Text, int& Cols, 
     BeginUpdate();
     {
         const TScopeExit endUpdate([this] { EndUpdate(); });
-        const std::vector<std::vector<String>> lines = TZvGridClipboard::SplitText(Text);
-        clip.FTrailingEmptyLine = EndsWithEmptyLine(lines);
-        clip.FLastRowFields = int(lines[clip.FTrailingEmptyLine ? lines.size() - 2 : lines.size() - 1].size());
+        clip.FTrailingEmptyLine = plan.TrailingEmptyLine;
+        clip.FLastRowFields = plan.LastRowFields;
+        // Growth is taken in one step. Rows added at the end before the inserted ones, not after, end in the same
+        // place: inserted rows push every row below them, the added empty ones too.
+        if (nav->AllowClipboardColGrow() && qint64(Col) + plan.Widest > ColCount()) SetColCount(int(Col + plan.Widest));
+        if (plan.GrownRows > 0) SetRowCount(int(RowCount() + plan.GrownRows));
+        TWalk walk(Text);
+        String field;
+        TWalk::TAfter after;
         int r = Row;
-        for (std::size_t li = 0; li < lines.size(); ++li) {
-            const std::vector<String>& fields = lines[li];
-            const bool more = li + 1 < lines.size();
+        while (walk.Next(field, after)) {
+            // A line starts: its first field tells whether it holds anything.
             ++Rows;
             ImportNotification(clip.FPasteAll ? TGridImportState::isImportNewRow : TGridImportState::isImportSelRow, r);
-            const bool lineEmpty = fields.size() == 1 && fields.front().isEmpty();
-            if (nav->ClipboardPasteAction() == TClipboardPasteAction::paInsert && !lineEmpty) InsertRows(r, 1, true);
+            const bool lineEmpty = field.isEmpty() && after != TWalk::TAfter::Tab;
+            if (insert && !lineEmpty) InsertRows(r, 1, true);
             int c = Col;
             Cols = 1;
-            for (std::size_t fi = 0; fi + 1 < fields.size(); ++fi) {
+            while (after == TWalk::TAfter::Tab) {
                 ++Cols;
                 ++count;
-                process(c, r, fields[fi]);
+                process(c, r, field);
                 ++c;
-                growToCol(c);
+                walk.Next(field, after);
             }
-            if (!fields.back().isEmpty() || more) {
-                process(c, r, fields.back());
-                growToCol(c);
-            }
+            const bool more = after == TWalk::TAfter::LineBreak;
+            if (!field.isEmpty() || more) process(c, r, field);
             ++count;
-            if (more) {
-                ++r;
-                const int limit = RowCount() - (FloatingFooter()->HidesLastRow() ? 1 : 0);
-                if (r >= limit && nav->AllowClipboardRowGrow() && TextFollows(lines, li + 1))
-                    SetRowCount(RowCount() + 1);
-            }
+            if (more) ++r;
         }
     }
     if (undo) undo->StopSequence();
@@ -480,13 +562,25 @@ int TZvStringGrid::PasteAt(int Col, int Row, int& Cols, int& Rows)
             throw EZvGridError(QStringLiteral("File contains no data or corrupt file (grid cells on the clipboard)"));
         if (!TZvGridCellStream::ReadHeader(stream, header, error))
             throw EZvGridError(QStringLiteral("File contains no data or corrupt file (%1)").arg(error));
-        if (header.ColCount + Col >= ColCount() && nav->AllowClipboardColGrow()) SetColCount(header.ColCount + Col);
-        if (header.RowCount + Row >= RowCount() && nav->AllowClipboardRowGrow()) SetRowCount(header.RowCount + Row);
-        if (nav->ClipboardPasteAction() == TClipboardPasteAction::paInsert) InsertRows(Row, header.RowCount, true);
         QBuffer buffer(&stream);
+        buffer.setObjectName(QStringLiteral("the grid cells on the clipboard"));
         buffer.open(QIODevice::ReadOnly);
-        LoadAtPointFromBinStream(TPoint{RealColIndex(Col), Row}, &buffer,
-                                 [this](int rc, int r) { return TZvGridClipboard::MayTouch(*this, DisplColIndex(rc), r); });
+        // The grid grows for the block only once the whole stream is read and checked, and only as far as it
+        // can: the block's far corner, and the rows inserted for it, within the grid's limits.
+        auto grow = [&] {
+            const bool insert = nav->ClipboardPasteAction() == TClipboardPasteAction::paInsert;
+            const qint64 farCol = qint64(Col) + header.ColCount, farRow = qint64(Row) + header.RowCount;
+            const bool growCols = farCol >= ColCount() && nav->AllowClipboardColGrow();
+            const bool growRows = farRow >= RowCount() && nav->AllowClipboardRowGrow();
+            const qint64 rows = (growRows ? farRow : RowCount()) + (insert ? header.RowCount : 0);
+            CheckGridReach(buffer.objectName(), farCol, std::max(farRow, rows));
+            if (growCols) SetColCount(int(farCol));
+            if (growRows) SetRowCount(int(farRow));
+            if (insert) InsertRows(Row, header.RowCount, true);
+        };
+        LoadAtPointFromBinStream(
+            TPoint{RealColIndex(Col), Row}, &buffer,
+            [this](int rc, int r) { return TZvGridClipboard::MayTouch(*this, DisplColIndex(rc), r); }, grow);
         const bool own = header.ID == CellStreamService().ID();
         MarkRowsModified(own ? ClipboardOrigin() : TPoint{-1, -1},
                          TRect{Col, Row, Col + header.ColCount - 1, Row + header.RowCount - 1},

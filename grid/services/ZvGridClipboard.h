@@ -27,6 +27,26 @@ public:
     // The rows of a clipboard text, each its fields, quotes taken off. A text
     // ending in a line break has one more, empty, row.
     static std::vector<std::vector<String>> SplitText(const String& Text);
+    // The same fields one at a time, with what follows each: a paste walks a
+    // large text twice (to measure it, then to store it) without a string per
+    // field of the whole text at once.
+    class TFieldWalk {
+    public:
+        enum class TAfter { Tab, LineBreak, End };
+        explicit TFieldWalk(const String& Text) : FText(Text) {}
+        // False once the text is done.
+        bool Next(String& Field, TAfter& After);
+
+    private:
+        const String& FText;
+        qsizetype FPos = 0;
+        bool FDone = false;
+    };
+    // The most characters a text paste or drop takes: 128 M, 256 MB as the
+    // grid holds text, well past any table a user copies.
+    static constexpr qsizetype MaxPasteTextChars = qsizetype(128) << 20;
+    // Refuses a text larger than MaxPasteTextChars with EZvGridError naming Source.
+    static void CheckTextSize(const String& Source, const String& Text);
     // One cell text as the clipboard carries it; ExcelBreaks writes each CR LF
     // as the character 11 (the spreadsheet's line break inside a cell).
     static String QuoteField(const String& Text, bool ExcelBreaks);

@@ -9,6 +9,7 @@
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridPrivate.h"
 #include "grid/services/ZvGridClipboard.h"
+#include "grid/services/ZvGridTextFormats.h"
 #include "grid/services/panels/ZvHeaderDragButton.h"
 #include "grid/support/ZvGridTypes.h"
 #include "platform/Forms.h"
@@ -183,11 +184,22 @@ void TGridDropTarget::DropText(TPoint Pt, const String& S)
     bool append = false;
     TGridCoord cell = TargetCell(Pt, false, append);
     if (cell.X < 0 || cell.Y < 0) return;
+    const String source = QStringLiteral("the dropped text");
     int cols = 0, rows = 0;
-    TZvStringGrid::MeasureClipboardText(S, cols, rows);
-    rows += 1;
     const bool rowSelect = g.Options().Contains(goRowSelect);
-    if (rowSelect) cell.X = s->OleEntireRows() ? 0 : g.FixedCols();
+    try {
+        TZvGridClipboard::CheckTextSize(source, S);
+        TZvStringGrid::MeasureClipboardText(S, cols, rows);
+        rows += 1;
+        if (rowSelect) cell.X = s->OleEntireRows() ? 0 : g.FixedCols();
+        // The rows made for the text and the cells it reaches must fit the grid before any row is made.
+        const qint64 top = qint64(cell.Y) + (append ? 1 : 0);
+        const qint64 made = s->OleInsertRows() ? qint64(g.RowCount()) + rows : 0;
+        CheckGridReach(source, qint64(std::max(cell.X, g.FixedCols())) + cols, std::max(top + rows, made));
+    } catch (const Exception& e) {
+        RefuseDrop(e.Message());
+        return;
+    }
     bool allow = true;
     if (g.OnOleDrop) g.OnOleDrop(&g, cell.Y, cell.X, S, allow);
     if (!allow) return;
@@ -216,7 +228,12 @@ void TGridDropTarget::DropText(TPoint Pt, const String& S)
     }
     if (cell.X < g.FixedCols()) cell.X = g.FixedCols();
     int pastedCols = 0, pastedRows = 0;
-    g.PasteTextAt(cell.X, cell.Y, S, pastedCols, pastedRows);
+    try {
+        g.PasteTextAt(cell.X, cell.Y, S, pastedCols, pastedRows);
+    } catch (const Exception& e) {
+        RefuseDrop(e.Message());
+        return;
+    }
     TGridRect block;
     block.Top = cell.Y;
     block.Bottom = std::min(cell.Y + rows - 1, g.RowCount() - 1);
@@ -240,13 +257,15 @@ void TGridDropTarget::DropStream(TPoint Pt, QBuffer* Stream)
     if (cell.X < g.FixedCols()) cell.X = g.FixedCols();
     if (cell.Y < g.FixedRows()) cell.Y = g.FixedRows();
     Stream->seek(0);
+    Stream->setObjectName(QStringLiteral("the dropped grid cells"));
     TZvStringGrid* grid = &g;
     try {
         g.LoadAtPointFromBinStream(TPoint{g.RealColIndex(cell.X), cell.Y}, Stream, [grid](int rc, int r) {
             return TZvGridClipboard::MayTouch(*grid, grid->DisplColIndex(rc), r);
         });
-    } catch (const Exception&) {
-        return;   // cells that cannot be read change nothing
+    } catch (const Exception& e) {
+        RefuseDrop(e.Message());   // cells that cannot be read change nothing
+        return;
     }
     if (dd.FDragging) dd.FDroppedOnSelf = g.Selection();
     if (g.OnOleDropped) g.OnOleDropped(&g, g.Selection());
@@ -282,12 +301,18 @@ void TGridDropTarget::DropFiles(TPoint Pt, const std::vector<String>& Files)
     if (!allow) return;
     // The kind is the extension's: "x.csv.bak" is no delimited text.
     const String ext = QFileInfo(name).suffix().toUpper();
-    if (ext == QLatin1String("CSV")) {
-        if (g.OnOleDrop) g.OnOleDrop(&g, -1, -1, name, allow);
-        if (allow) g.LoadFromCSV(name);
-    } else if (ext == QLatin1String("XLS") || ext == QLatin1String("XLSX")) {
-        if (g.OnOleDrop) g.OnOleDrop(&g, -1, -1, name, allow);
-        if (allow) g.LoadFromXLS(name);
+    // A file the readers refuse (empty, broken, past their bounds) leaves the grid as it was; the refusal
+    // goes back as the drop's answer, never into the event loop that delivered the drop.
+    try {
+        if (ext == QLatin1String("CSV")) {
+            if (g.OnOleDrop) g.OnOleDrop(&g, -1, -1, name, allow);
+            if (allow) g.LoadFromCSV(name);
+        } else if (ext == QLatin1String("XLS") || ext == QLatin1String("XLSX")) {
+            if (g.OnOleDrop) g.OnOleDrop(&g, -1, -1, name, allow);
+            if (allow) g.LoadFromXLS(name);
+        }
+    } catch (const Exception& e) {
+        RefuseDrop(e.Message());
     }
 }
 

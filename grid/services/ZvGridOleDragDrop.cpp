@@ -247,6 +247,7 @@ HRESULT TASGDropTarget::DragLeave()
 
 HRESULT TASGDropTarget::Drop(const QMimeData* Data, DWORD KeyState, TPoint Pt, DWORD& Effect)
 {
+    FRefusal.clear();
     if (FAcceptable) {
         std::unique_ptr<TEnumFormats> formats;
         try {
@@ -267,7 +268,7 @@ HRESULT TASGDropTarget::Drop(const QMimeData* Data, DWORD KeyState, TPoint Pt, D
             if (formats->HasURL()) DropURL(Pt, formats->Text());
         }
     }
-    Effect = FAcceptable ? ChooseEffect(KeyState, Effect) : DROPEFFECT_NONE;
+    Effect = FAcceptable && FRefusal.isEmpty() ? ChooseEffect(KeyState, Effect) : DROPEFFECT_NONE;
     return S_OK;
 }
 

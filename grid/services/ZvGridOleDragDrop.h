@@ -132,8 +132,13 @@ public:
 
     // Copy with Ctrl, else move when the drag allows it, else copy.
     static DWORD ChooseEffect(DWORD KeyState, DWORD Allowed);
+    // Why the last drop was refused, empty when it was taken.
+    const String& LastRefusal() const { return FRefusal; }
 
 protected:
+    // A handler that cannot take what was dropped, the window unchanged, says so here: the drop then
+    // answers no effect, so that a source that moved its data keeps it.
+    void RefuseDrop(const String& Why) { FRefusal = Why; }
     virtual void DropText(TPoint Pt, const String& S);
     virtual void DropStream(TPoint Pt, QBuffer* Stream);
     virtual void DropCol(TPoint Pt, int Col);
@@ -146,6 +151,7 @@ protected:
 
 private:
     bool FAcceptable = false;
+    String FRefusal;
     bool FAcceptCols = false;   // columns come through the text formats their source always lists
     TDropFormats FDropFormats;
 };

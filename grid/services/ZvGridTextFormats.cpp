@@ -137,6 +137,7 @@ QByteArray ReadBoundedStream(QIODevice& Stream, qint64 MaxBytes, const String& S
 
 String StreamSourceName(const QIODevice& Stream)
 {
+    if (!Stream.objectName().isEmpty()) return Stream.objectName();
     const auto* file = qobject_cast<const QFileDevice*>(&Stream);
     return file && !file->fileName().isEmpty() ? file->fileName() : QStringLiteral("the stream");
 }

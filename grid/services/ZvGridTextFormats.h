@@ -64,7 +64,8 @@ String JoinTextLines(const std::vector<String>& Lines);
 QByteArray ReadBoundedFile(const String& FileName, qint64 MaxBytes);
 // The rest of a stream, refused as soon as more than MaxBytes come.
 QByteArray ReadBoundedStream(QIODevice& Stream, qint64 MaxBytes, const String& Source);
-// How a refusal names a stream: its file's name, else "the stream".
+// How a refusal names a stream: its object name when it has one (a buffer
+// that says where its bytes came from), else its file's name, else "the stream".
 String StreamSourceName(const QIODevice& Stream);
 // Refuses a load whose cells would reach column Cols - 1 or row Rows - 1 past
 // the grid's limits.

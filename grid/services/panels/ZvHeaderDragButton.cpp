@@ -22,11 +22,8 @@ QWidget* THeaderDragButton::CreateWidget(QWidget*)
     // A pop-up of its own, never a window the window manager frames or
     // activates: the drag goes on in the grid, and the pointer over the
     // picture still belongs to the grid below it.
-    auto* w = new QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                                       Qt::WindowDoesNotAcceptFocus | Qt::WindowTransparentForInput);
-    w->setAttribute(Qt::WA_ShowWithoutActivating);
-    w->setAttribute(Qt::WA_TransparentForMouseEvents);
-    w->setFocusPolicy(Qt::NoFocus);
+    auto* w = new QWidget(nullptr);
+    MakeDragPictureWindow(w);
     return w;
 }
 
@@ -69,15 +66,29 @@ namespace {
 constexpr LRESULT MouseNoActivate = 3;   // the answer that keeps a click from activating the window
 }
 
+void MakeDragPictureWindow(QWidget* Window)
+{
+    // A tool tip's window type is the one the window manager leaves alone: an ordinary frameless window is still
+    // placed, listed and activated by it like any other.
+    Window->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                           Qt::WindowDoesNotAcceptFocus | Qt::WindowTransparentForInput);
+    Window->setAttribute(Qt::WA_ShowWithoutActivating);
+    Window->setAttribute(Qt::WA_TransparentForMouseEvents);
+    Window->setFocusPolicy(Qt::NoFocus);
+}
+
 // ---- TNoActiveForm ------------------------------------------------------------------------------------------------
 TNoActiveForm::TNoActiveForm(TComponent* AOwner) : TForm(AOwner)
 {
     SetBorderStyle(TFormBorderStyle::bsNone);
-    QWidget* window = Handle();
-    window->setWindowFlag(Qt::WindowDoesNotAcceptFocus, true);
-    window->setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    window->setAttribute(Qt::WA_ShowWithoutActivating, true);
-    window->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    HandleNeeded();
+}
+
+void TNoActiveForm::CreateWnd()
+{
+    TForm::CreateWnd();
+    // After the form's own window flags, which would make it a window like any other.
+    MakeDragPictureWindow(Handle());
 }
 
 void TNoActiveForm::WndProc(TMessage& Message)

@@ -5,10 +5,18 @@
 
 #include "platform/Forms.h"
 
+class QWidget;
+
+// Makes a window a drag's picture: a pop-up of its own that the window
+// manager neither frames nor activates, above every window, that takes no
+// focus and lets the pointer through to the window the drag goes on in.
+void MakeDragPictureWindow(QWidget* Window);
+
 class TNoActiveForm : public TForm {
 public:
     explicit TNoActiveForm(TComponent* AOwner);
 
 protected:
+    void CreateWnd() override;
     void WndProc(TMessage& Message) override;
 };

@@ -90,6 +90,23 @@ struct GridClipboard : ::testing::Test {
         for (const Cell& c : cells) (g ? g : grid)->SetCells(c.Col, c.Row, String::fromUtf8(c.Text));
     }
     void Select(int l, int t, int r, int b, TZvStringGrid* g = nullptr) { (g ? g : grid)->SetSelection(TGridRect{l, t, r, b}); }
+    // A paste that must be refused with Why in its message, the grid's size and cells as they were.
+    void ExpectRefusedAndUnchanged(TZvStringGrid& g, const char* Why, const std::function<void(int&, int&)>& Paste)
+    {
+        Put({{1, 1, "kept"}, {4, 5, "also kept"}}, &g);
+        const int colCount = g.ColCount(), rowCount = g.RowCount();
+        int cols = -1, rows = -1;
+        try {
+            Paste(cols, rows);
+            ADD_FAILURE() << "the paste was taken";
+        } catch (const EZvGridError& e) {
+            EXPECT_TRUE(e.Message().contains(QString::fromUtf8(Why))) << e.Message().toStdString();
+        }
+        EXPECT_EQ(g.ColCount(), colCount);
+        EXPECT_EQ(g.RowCount(), rowCount);
+        EXPECT_EQ(g.Cells(1, 1), String("kept"));
+        EXPECT_EQ(g.Cells(4, 5), String("also kept"));
+    }
     // The normal cells as rows of tab-joined texts, for whole-grid comparisons.
     std::vector<String> Rows(TZvStringGrid* g = nullptr)
     {
@@ -306,6 +323,49 @@ TEST_F(GridClipboard, InsertModeInsertsOneRowPerNonEmptyLineBeforeWriting)
     EXPECT_EQ(grid->RowCount(), 9);
     const char* expect[] = {"", "", "p", "q", "r", "old2", "old3", "", ""};
     for (int r = 0; r < 9; ++r) EXPECT_EQ(grid->Cells(1, r), String(expect[r])) << r;
+}
+
+// A pasted text is measured against the grid's limits from the paste point before the grid changes: too many
+// fields in a line, too many lines below the paste row, rows inserted past the limit or a text past the paste's
+// size bound are refused with the reason, the grid as it was.
+TEST_F(GridClipboard, PastedTextPastTheGridsLimitsIsRefusedBeforeTheGridChanges)
+{
+    const String wideLine = String(7, u'x') + String(10, u'\t') + QStringLiteral("\r\n");
+    const struct {
+        const char* Name;
+        std::function<String()> Text;
+        int Col, Row;
+        bool Insert;
+        std::function<void(TZvStringGrid&)> Setup;
+        const char* Why;
+    } cases[] = {
+        {"eleven fields five columns short of the limit", [&] { return QStringLiteral("a\r\n") + wideLine; },
+         TGridCellStore::MaxCols - 5, 1, false, nullptr,
+         "Cannot load the pasted text: it would need 65542 columns, and a grid holds at most 65536"},
+        {"four lines from three rows short of the limit", [] { return QStringLiteral("a\r\nb\r\nc\r\nd"); }, 1,
+         TGridCellStore::MaxRows - 3, false, nullptr, "it would need 16777217 rows, and a grid holds at most 16777216"},
+        {"two lines inserted into a grid one row short of its limit", [] { return QStringLiteral("a\r\nb\r\n"); },
+         1, 1, true, [](TZvStringGrid& g) { g.SetRowCount(TGridCellStore::MaxRows - 1); },
+         "it would need 16777217 rows"},
+        {"a text past the paste's size", [] { return String(TZvGridClipboard::MaxPasteTextChars + 1, u'a'); }, 1, 1,
+         false, nullptr, "characters, and a paste takes at most 134217728"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::unique_ptr<TRecordingGrid> g(MakeGrid());
+        g->Navigation()->SetClipboardPasteAction(c.Insert ? TClipboardPasteAction::paInsert
+                                                          : TClipboardPasteAction::paReplace);
+        if (c.Setup) c.Setup(*g);
+        const String text = c.Text();
+        ExpectRefusedAndUnchanged(*g, c.Why,
+                                  [&](int& cols, int& rows) { g->PasteTextAt(c.Col, c.Row, text, cols, rows); });
+    }
+    // Up to the limits the text goes in, the grid grown to the last column and row it needs.
+    std::unique_ptr<TRecordingGrid> g(MakeGrid());
+    int cols = 0, rows = 0;
+    g->PasteTextAt(TGridCellStore::MaxCols - 2, 1, QStringLiteral("p\tq\r\nr\ts"), cols, rows);
+    EXPECT_EQ(g->ColCount(), TGridCellStore::MaxCols);
+    EXPECT_EQ(g->Cells(TGridCellStore::MaxCols - 1, 2), String("s"));
 }
 
 TEST_F(GridClipboard, PasteEventsChangeOrRefuseEachValueAndPasteIsOneUndoStep)
@@ -537,6 +597,52 @@ TEST_F(GridClipboard, GridCellsCarryTheirOriginOnlyWithinTheirOwnGrid)
     other->PasteSelectionFromClipboard();
     EXPECT_EQ(Rows(other)[2], String("|a|b||"));
     EXPECT_TRUE(other->Logged("mark -1,-1 1,2-2,3 copy"));
+}
+
+// The grid-cell format is read and checked whole before the grid grows for it: a block whose body is broken,
+// or that would reach past the grid's last column or row from the paste point, is refused with the reason and
+// leaves the grid's size and cells as they were, whatever growth or insertion the paste was set to.
+TEST_F(GridClipboard, GridCellsAreCheckedWholeBeforeTheGridGrowsForThem)
+{
+    grid->Navigation()->SetAllowFmtClipboard(true);
+    Put({{1, 1, "a"}, {2, 1, "b"}, {1, 2, "c"}, {2, 2, "d"}});
+    Select(1, 1, 2, 2);
+    grid->CopySelectionToClipboard();
+    QByteArray stream;
+    ASSERT_TRUE(UnwrapGridCells(Clipboard().Data(String::fromLatin1(MIME_GRID_CELLS)), stream));
+    const QByteArray whole = WrapGridCells(stream);
+    // The header and the first cells intact, the last record cut short.
+    const QByteArray cutShort = WrapGridCells(stream.left(stream.size() - 3));
+    const struct {
+        const char* Name;
+        QByteArray Cells;
+        int Col, Row;
+        bool Insert;
+        std::function<void(TZvStringGrid&)> Setup;
+        const char* Why;
+    } cases[] = {
+        {"a broken body where the grid would grow", cutShort, 4, 5, false, nullptr,
+         "Cannot load the grid cells on the clipboard: "},
+        {"a broken body where rows would be inserted", cutShort, 1, 1, true, nullptr,
+         "Cannot load the grid cells on the clipboard: "},
+        {"two columns from the grid's last column", whole, TGridCellStore::MaxCols - 1, 1, false, nullptr,
+         "Cannot load the grid cells on the clipboard: it would need 65537 columns, and a grid holds at most 65536"},
+        {"two rows from the grid's last row", whole, 1, TGridCellStore::MaxRows - 1, false, nullptr,
+         "rows, and a grid holds at most 16777216"},
+        {"two rows inserted into a grid one row short of its limit", whole, 1, 1, true,
+         [](TZvStringGrid& g) { g.SetRowCount(TGridCellStore::MaxRows - 1); },
+         "it would need 16777217 rows, and a grid holds at most 16777216"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::unique_ptr<TRecordingGrid> g(MakeGrid());
+        g->Navigation()->SetAllowFmtClipboard(true);
+        g->Navigation()->SetClipboardPasteAction(c.Insert ? TClipboardPasteAction::paInsert
+                                                          : TClipboardPasteAction::paReplace);
+        if (c.Setup) c.Setup(*g);
+        Clipboard().SetData(String::fromLatin1(MIME_GRID_CELLS), c.Cells);
+        ExpectRefusedAndUnchanged(*g, c.Why, [&](int& cols, int& rows) { g->PasteAt(c.Col, c.Row, cols, rows); });
+    }
 }
 
 // A copy of the whole grid lands at the paste point of another grid; the rest of that grid stays.

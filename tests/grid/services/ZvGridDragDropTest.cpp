@@ -4,12 +4,14 @@
 #include "tests/grid/services/GridOnForm.h"
 
 #include "grid/ZvGridStartUp.h"
+#include "grid/services/ZvGridDragDrop.h"
 #include "grid/services/ZvGridOleDragDrop.h"
 #include "grid/services/ZvHTMLHintWindow.h"
 #include "grid/support/ZvGridTypes.h"
 #include "platform/Clipbrd.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDropEvent>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -348,6 +350,74 @@ TEST_F(GridDragDrop, OneCsvFileLoadsByItsExtension)
         EXPECT_NE(player.Play(&files, At(1, 1)), Qt::IgnoreAction) << "files are taken anywhere";
         EXPECT_EQ(Cell(grid->FixedCols(), grid->FixedRows()) == "p" || Cell(0, 0) == "p", k.loads);
         EXPECT_NE(Cell(0, 0), "no");
+    }
+}
+
+// A drop the grid cannot take, a file its reader refuses, cells that do not read or a text wider than a grid can
+// be, leaves the grid as it was and answers no effect, so that a source that moves its data keeps it; the
+// refusal stays inside the drop's handler and names its reason.
+TEST_F(GridDragDrop, ARefusedDropLeavesTheGridAndAnswersNoEffect)
+{
+    QTemporaryDir dir;
+    auto write = [&](const char* name, const QByteArray& bytes) {
+        const String path = dir.filePath(QString::fromLatin1(name));
+        std::ofstream(path.toStdString(), std::ios::binary) << bytes.toStdString();
+        return path;
+    };
+    // A byte-order mark and nothing after it: a file, but no text.
+    const String empty = write("empty.csv", QByteArray("\xEF\xBB\xBF"));
+    const String wide = write("wide.csv", QByteArray(70000, ',') + "\r\n");
+    QByteArray stream;
+    {
+        TZvStringGrid source(nullptr);
+        source.SetColCount(3);
+        source.SetRowCount(3);
+        source.SetCells(1, 1, QStringLiteral("w"));
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        source.SaveRectToBinStream(TRect{1, 1, 2, 2}, &buffer);
+        stream = buffer.data();
+    }
+    // Files are dropped on the fixed row, where the names they carry as text change no cell.
+    const struct {
+        const char* Name;
+        std::function<void(QMimeData&)> Offer;
+        int Row;
+        const char* Why;
+    } cases[] = {
+        {"an empty csv file", [&](QMimeData& d) { d.setUrls({QUrl::fromLocalFile(empty)}); }, 0, "File is empty"},
+        {"a csv file wider than a grid", [&](QMimeData& d) { d.setUrls({QUrl::fromLocalFile(wide)}); }, 0,
+         "columns, and a grid holds at most 65536"},
+        {"grid cells cut short",
+         [&](QMimeData& d) { d.setData(QString::fromLatin1(MIME_GRID_CELLS), WrapGridCells(stream.left(stream.size() - 3))); },
+         2, "Cannot load the dropped grid cells: "},
+        {"a text line wider than a grid", [](QMimeData& d) { d.setText(QStringLiteral("a") + String(70000, u'\t')); },
+         2, "Cannot load the dropped text: it would need 70002 columns"},
+    };
+    grid->SetCells(1, 1, QStringLiteral("kept"));
+    grid->SetCells(2, 3, QStringLiteral("also kept"));
+    const auto shape = [this] {
+        QStringList cells;
+        for (int r = 0; r < grid->RowCount(); ++r)
+            for (int c = 0; c < grid->ColCount(); ++c) cells << grid->Cells(c, r);
+        return QStringLiteral("%1x%2 ").arg(grid->ColCount()).arg(grid->RowCount()) + cells.join(u'|');
+    };
+    const String before = shape();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QMimeData data;
+        c.Offer(data);
+        EXPECT_EQ(player.Play(&data, At(1, c.Row)), Qt::IgnoreAction);
+        EXPECT_EQ(shape(), before);
+        // The grid's own drop target says why.
+        TGridDropTarget target(grid);
+        DWORD effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+        const QPoint at = grid->Handle()->mapToGlobal(At(1, c.Row));
+        target.DragEnter(&data, 0, TPoint{at.x(), at.y()}, effect);
+        target.Drop(&data, 0, TPoint{at.x(), at.y()}, effect);
+        EXPECT_EQ(effect, DWORD(DROPEFFECT_NONE));
+        EXPECT_TRUE(target.LastRefusal().contains(QString::fromUtf8(c.Why))) << target.LastRefusal().toStdString();
+        EXPECT_EQ(shape(), before);
     }
 }
 

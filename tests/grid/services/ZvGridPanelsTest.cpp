@@ -1181,6 +1181,23 @@ TEST_F(GridPanels, TheHeaderPictureFollowsAColumnDragAndGoesAtTheDrop)
     EXPECT_EQ(grid->Cells(1, 0), String("Row")) << "the dragged header went on, the next one came in";
 }
 
+// A drag's picture, shown: a window of its own of the tool-tip type the window
+// manager leaves alone, without frame, focus or activation, that the pointer
+// passes through.
+void ExpectDragPictureWindow(QWidget* w)
+{
+    EXPECT_TRUE(w->isWindow());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->windowType(), Qt::ToolTip);
+    for (const Qt::WindowType flag : {Qt::FramelessWindowHint, Qt::WindowDoesNotAcceptFocus,
+                                      Qt::WindowTransparentForInput, Qt::WindowStaysOnTopHint})
+        EXPECT_TRUE(w->windowFlags().testFlag(flag)) << int(flag);
+    EXPECT_TRUE(w->testAttribute(Qt::WA_ShowWithoutActivating));
+    EXPECT_TRUE(w->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_FALSE(w->isActiveWindow());
+    EXPECT_EQ(w->focusPolicy(), Qt::NoFocus);
+}
+
 // The picture is a pop-up of its own: no frame from the window manager, no
 // focus, no activation taken from the window the drag goes on in, and the
 // pointer over it still reaches the grid.
@@ -1196,16 +1213,7 @@ TEST_F(GridPanels, TheHeaderPictureIsABorderlessPopUpThatTakesNoActivation)
     Simulate::MouseDown(grid, press);
     Simulate::MouseMove(grid, {press.X + 60, press.Y + 3}, Qt::LeftButton);
     ASSERT_TRUE(picture->Visible());
-    QWidget* w = picture->Handle();
-    EXPECT_TRUE(w->isWindow());
-    EXPECT_TRUE(w->isVisible());
-    EXPECT_EQ(w->windowType(), Qt::ToolTip);
-    for (const Qt::WindowType flag : {Qt::FramelessWindowHint, Qt::WindowDoesNotAcceptFocus,
-                                      Qt::WindowTransparentForInput, Qt::WindowStaysOnTopHint})
-        EXPECT_TRUE(w->windowFlags().testFlag(flag)) << int(flag);
-    EXPECT_TRUE(w->testAttribute(Qt::WA_ShowWithoutActivating));
-    EXPECT_FALSE(w->isActiveWindow());
-    EXPECT_EQ(w->focusPolicy(), Qt::NoFocus);
+    ExpectDragPictureWindow(picture->Handle());
     Simulate::MouseUp(grid, {press.X + 60, press.Y + 3});
     EXPECT_FALSE(picture->Visible());
 }
@@ -1285,6 +1293,18 @@ TEST_F(GridPanels, TheCellPictureFormRefusesActivation)
     EXPECT_EQ(shot->Perform(WM_MOUSEACTIVATE, 0, 0), LRESULT(3));
     EXPECT_EQ(shot->Perform(WM_ACTIVATE, 1, 0), LRESULT(1));
     EXPECT_EQ(shot->Perform(WM_ACTIVATE, 0, 0), LRESULT(1));
+}
+
+// The cell picture is a pop-up of its own, as the header's is: no frame or
+// placement from the window manager, no focus, no activation, and the pointer
+// over it still reaches the grid below.
+TEST_F(GridPanels, TheCellPictureIsABorderlessPopUpThatTakesNoActivation)
+{
+    std::unique_ptr<TForm> shot(grid->SelectionToForm(TGridRect{1, 1, 2, 2}));
+    ASSERT_NE(shot, nullptr);
+    shot->Show();
+    ExpectDragPictureWindow(shot->Handle());
+    EXPECT_EQ(shot->Handle()->size(), QSize(shot->Width(), shot->Height()));
 }
 
 // A caption with markup shows as formatted text, its tags unseen; without
