@@ -616,14 +616,24 @@ void TZvStringGrid::PasteFromClipboard()
 
 String TZvStringGrid::GetSelectionAsText() { return RectToClipboardText(Selection(), false); }
 
+// Bound: as a pasted text (TZvGridClipboard::MaxPasteTextChars characters), its widest line and its lines
+// reaching at most the grid's last column and row from the selection's corner; past them the text is refused,
+// naming it, before the grid changes.
 void TZvStringGrid::SetSelectionAsText(const String& Value)
 {
     const TGridRect sel = Selection();
+    const String source = QStringLiteral("the text set into the selection");
+    TZvGridClipboard::CheckTextSize(source, Value);
+    const std::vector<std::vector<String>> lines = TZvGridClipboard::SplitText(Value);
+    qint64 widest = 0;
+    for (const std::vector<String>& line : lines) widest = std::max<qint64>(widest, qint64(line.size()));
+    const bool trailingEmpty = lines.size() > 1 && lines.back().size() <= 1 &&
+                               (lines.back().empty() || lines.back().front().isEmpty());
+    CheckGridReach(source, qint64(sel.Left) + widest, qint64(sel.Top) + qint64(lines.size()) - (trailingEmpty ? 1 : 0));
     int maxCol = -1, maxRow = -1;
     BeginUpdate();
     {
         const TScopeExit endUpdate([this] { EndUpdate(); });
-        const std::vector<std::vector<String>> lines = TZvGridClipboard::SplitText(Value);
         int r = sel.Top;
         for (std::size_t li = 0; li < lines.size(); ++li) {
             const bool more = li + 1 < lines.size();

@@ -484,6 +484,27 @@ TEST_F(GridClipboard, SelectionAsTextAddsNoRowForAFinalLineBreak)
     }
 }
 
+// Text set into the selection that would reach past the grid's last column or row is refused, naming it,
+// before the grid changes.
+TEST_F(GridClipboard, SelectionAsTextPastTheGridsLimitsIsRefusedUnchanged)
+{
+    TRecordingGrid* g = MakeGrid();
+    Select(1, 5, 1, 5, g);
+    const int cols = g->ColCount(), rows = g->RowCount();
+    String wide = QStringLiteral("x");
+    for (int i = 0; i < 70000; ++i) wide += QStringLiteral("\ty");
+    try {
+        g->SetSelectionAsText(wide);
+        ADD_FAILURE() << "a line wider than the grid can hold was taken";
+    } catch (const EZvGridError& e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("the text set into the selection"))) << e.Message().toStdString();
+    }
+    EXPECT_EQ(g->ColCount(), cols);
+    EXPECT_EQ(g->RowCount(), rows);
+    EXPECT_EQ(g->Cells(1, 5), String());
+    delete g;
+}
+
 // Cells past what the cell format's coordinates hold are copied as text, with
 // no error and no half-written clipboard; within them the format goes along.
 TEST_F(GridClipboard, CellsBeyondTheCellFormatsReachAreCopiedAsText)
