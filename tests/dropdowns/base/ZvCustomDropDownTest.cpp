@@ -605,6 +605,23 @@ TEST_F(TDropDownFixture, LabelStandsInItsFifteenPlaces)
 }
 
 // ---- Styles ---------------------------------------------------------------------------------
+// An edit on its parent's font gives its label that font, and the label follows a change of it, standing
+// again beside the edit.
+TEST_F(TDropDownFixture, TheLabelFollowsTheParentsFont)
+{
+    Edit->SetLeft(150);
+    Edit->SetLabelPosition(TLabelPosition::lpLeftTop);
+    Edit->SetLabelMargin(4);
+    Edit->SetLabelCaption(QStringLiteral("Colour name:"));
+    TLabel* label = Edit->EditLabel();
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->Font()->Size(), Form->Font()->Size());
+    Form->Font()->SetSize(Form->Font()->Size() * 2);
+    QApplication::processEvents();
+    EXPECT_EQ(label->Font()->Size(), Form->Font()->Size());
+    EXPECT_EQ(label->Left() + label->TextSize().cx + 4, Edit->Left()) << "the label stands again beside the edit";
+}
+
 TEST_F(TDropDownFixture, StylesColourThePopupStripsAndButtons)
 {
     EXPECT_EQ(Edit->DropDownColor(), TColor(0xF3E5DA));
