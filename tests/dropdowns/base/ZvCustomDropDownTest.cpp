@@ -231,6 +231,18 @@ TEST_F(TDropDownFixture, APressInsideTheSelectionKeepsItUntilTheRelease)
     EXPECT_EQ(Edit->SelStart(), under);
 }
 
+TEST_F(TDropDownFixture, ThePopupsShadowFollowsDropDownShadowAtEachOpening)
+{
+    for (const bool shadow : {false, true, false}) {
+        Edit->SetDropDownShadow(shadow);
+        Edit->ShowDropDown();
+        ASSERT_TRUE(Edit->DroppedDown());
+        EXPECT_EQ(Popup().Handle()->windowFlags().testFlag(Qt::NoDropShadowWindowHint), !shadow) << shadow;
+        EXPECT_TRUE(Popup().Handle()->windowFlags().testFlag(Qt::FramelessWindowHint));
+        Edit->HideDropDown(false);
+    }
+}
+
 TEST_F(TDropDownFixture, ReadOnlyAndDisabledNeverOpen)
 {
     for (int way = 0; way < 2; ++way) {
