@@ -93,8 +93,16 @@ void TDropDownForm::CreateWnd()
 {
     TForm::CreateWnd();
     QWidget* w = Handle();
-    w->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    w->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                      (FShadow ? Qt::WindowFlags() : Qt::NoDropShadowWindowHint));
     w->setGeometry(Left(), Top(), Width(), Height());
+}
+
+void TDropDownForm::SetShadow(bool value)
+{
+    FShadow = value;
+    // Flags change only while hidden: a shown window would be hidden by the change.
+    if (HandleAllocated() && !Handle()->isVisible()) Handle()->setWindowFlag(Qt::NoDropShadowWindowHint, !value);
 }
 
 void TDropDownForm::ShowAt(int left, int top, int width, int height)

@@ -33,7 +33,8 @@ public:
 
     std::uint32_t DeActivateTime() const { return FDeActivate; }
     bool Shadow() const { return FShadow; }
-    void SetShadow(bool value) { FShadow = value; }
+    // The window system's drop shadow under the pop-up, set before each opening.
+    void SetShadow(bool value);
     TZvHeader* Header() const { return FHeader; }
     TZvFooter* Footer() const { return FFooter; }
     TZvCustomDropDown* ZvDropDown() const { return FZvDropDown; }

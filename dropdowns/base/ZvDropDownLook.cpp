@@ -247,6 +247,13 @@ void TZvCustomDropDown::LabelFontChanged()
     if (FLabel) PositionLabel();
 }
 
+void TZvCustomDropDown::CMParentFontChanged(TMessage& Message)
+{
+    TEdit::CMParentFontChanged(Message);
+    // The label follows the parent's new font and stands again beside the edit.
+    if (FLabel && ParentFont()) PositionLabel();
+}
+
 void TZvCustomDropDown::FireLabelClick()
 {
     if (OnLabelClick) OnLabelClick(this);
@@ -261,7 +268,8 @@ void TZvCustomDropDown::PositionLabel()
 {
     if (!FLabel) return;
     FLabel->SetTransparent(FLabelTransparent);
-    FLabel->SetFont(FLabelFont.get());
+    // An edit that takes its parent's font gives the label that font too, not LabelFont.
+    FLabel->SetFont(ParentFont() ? Font() : FLabelFont.get());
     const int w = FLabel->TextSize().cx;
     const int l = Left(), t = Top(), ew = Width(), eh = Height();
     const int lw = FLabel->Width(), lh = FLabel->Height(), m = FLabelMargin;

@@ -231,6 +231,18 @@ TEST_F(TDropDownFixture, APressInsideTheSelectionKeepsItUntilTheRelease)
     EXPECT_EQ(Edit->SelStart(), under);
 }
 
+TEST_F(TDropDownFixture, ThePopupsShadowFollowsDropDownShadowAtEachOpening)
+{
+    for (const bool shadow : {false, true, false}) {
+        Edit->SetDropDownShadow(shadow);
+        Edit->ShowDropDown();
+        ASSERT_TRUE(Edit->DroppedDown());
+        EXPECT_EQ(Popup().Handle()->windowFlags().testFlag(Qt::NoDropShadowWindowHint), !shadow) << shadow;
+        EXPECT_TRUE(Popup().Handle()->windowFlags().testFlag(Qt::FramelessWindowHint));
+        Edit->HideDropDown(false);
+    }
+}
+
 TEST_F(TDropDownFixture, ReadOnlyAndDisabledNeverOpen)
 {
     for (int way = 0; way < 2; ++way) {
@@ -605,6 +617,23 @@ TEST_F(TDropDownFixture, LabelStandsInItsFifteenPlaces)
 }
 
 // ---- Styles ---------------------------------------------------------------------------------
+// An edit on its parent's font gives its label that font, and the label follows a change of it, standing
+// again beside the edit.
+TEST_F(TDropDownFixture, TheLabelFollowsTheParentsFont)
+{
+    Edit->SetLeft(150);
+    Edit->SetLabelPosition(TLabelPosition::lpLeftTop);
+    Edit->SetLabelMargin(4);
+    Edit->SetLabelCaption(QStringLiteral("Colour name:"));
+    TLabel* label = Edit->EditLabel();
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->Font()->Size(), Form->Font()->Size());
+    Form->Font()->SetSize(Form->Font()->Size() * 2);
+    QApplication::processEvents();
+    EXPECT_EQ(label->Font()->Size(), Form->Font()->Size());
+    EXPECT_EQ(label->Left() + label->TextSize().cx + 4, Edit->Left()) << "the label stands again beside the edit";
+}
+
 TEST_F(TDropDownFixture, StylesColourThePopupStripsAndButtons)
 {
     EXPECT_EQ(Edit->DropDownColor(), TColor(0xF3E5DA));
