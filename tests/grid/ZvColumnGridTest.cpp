@@ -888,7 +888,7 @@ TEST_F(ColumnGridTest, ColumnMenusOfPressedCellsBesideHiddenColumns)
         Simulate::MouseUp(grid, at, c.button);
         QCoreApplication::processEvents();
         EXPECT_EQ(fired.size(), c.fires ? 1u : 0u);
-        if (c.fires && !fired.empty()) EXPECT_EQ(fired[0], std::make_pair(3, c.row)) << "the shown column";
+        if (c.fires && !fired.empty()) { EXPECT_EQ(fired[0], std::make_pair(3, c.row)) << "the shown column"; }
         ASSERT_EQ(seams.Popups.size(), c.pops ? 1u : 0u);
         if (c.pops) {
             const TPoint corner = grid->ClientToScreen(TPoint{cell.Left, cell.Bottom});

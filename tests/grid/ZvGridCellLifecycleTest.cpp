@@ -150,7 +150,7 @@ TEST_F(GridCellLifecycle, EnteringACoveredPartOfAMergedCellEditsItsBaseOnlyWithD
         EXPECT_EQ(grid->Col(), 1) << "the base cell becomes current";
         TInplaceEdit* editor = grid->InplaceEditor();
         ASSERT_EQ(editor && editor->Visible(), direct);
-        if (direct) EXPECT_EQ(editor->Text(), QStringLiteral("12"));
+        if (direct) { EXPECT_EQ(editor->Text(), QStringLiteral("12")); }
     }
 }
 

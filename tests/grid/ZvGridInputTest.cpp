@@ -785,8 +785,9 @@ TEST_F(GridInput, CtrlASelectsEveryDataCellAndWithDisjunctRowsEveryRow)
         EXPECT_EQ(std::min(sel.Top, sel.Bottom), 1);
         EXPECT_EQ(std::max(sel.Top, sel.Bottom), 7);
         EXPECT_GE(reports, 1);
-        if (disjunct)
+        if (disjunct) {
             for (int r = 1; r < 8; ++r) EXPECT_TRUE(grid->GetRowSelect(r)) << "row " << r;
+        }
     }
 }
 
@@ -810,7 +811,7 @@ TEST_F(GridInput, SpaceTogglesTheDisjunctRowAndColumnByTheirOwnOptions)
         const bool colBefore = grid->GetColSelect(2);
         for (const bool turned : {true, false}) {
             Simulate::Key(grid, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
-            if (c.rows) EXPECT_EQ(grid->GetRowSelect(3), rowBefore != turned);
+            if (c.rows) { EXPECT_EQ(grid->GetRowSelect(3), rowBefore != turned); }
             EXPECT_EQ(grid->GetColSelect(2), c.cols ? colBefore != turned : colBefore);
         }
     }

@@ -972,14 +972,14 @@ TEST_F(PointerKeys, HeaderSortBesideAHiddenColumnAndTheSortColumnsFollowAMove)
         EXPECT_EQ(asked, c.clicked);
         EXPECT_EQ(grid->SortSettings()->Column(), c.clicked);
         EXPECT_EQ(reported, c.clicked);
-        if (c.clicked == 3) EXPECT_EQ(grid->GetCellEx(4, 1), "b");
+        if (c.clicked == 3) { EXPECT_EQ(grid->GetCellEx(4, 1), "b"); }
         if (c.indexed) {
             ASSERT_EQ(grid->SortIndexes()->Count(), 1);
             EXPECT_EQ(grid->SortIndexes()->SortColumns(0), grid->RealColIndex(c.clicked));
         }
         grid->MoveColumn(c.moveFrom, c.moveTo);
         EXPECT_EQ(grid->SortSettings()->Column(), c.columnAfter);
-        if (c.indexed) EXPECT_EQ(grid->SortIndexes()->SortColumns(0), c.indexAfter);
+        if (c.indexed) { EXPECT_EQ(grid->SortIndexes()->SortColumns(0), c.indexAfter); }
         grid->MoveColumn(c.moveTo, c.moveFrom);
         EXPECT_EQ(grid->SortSettings()->Column(), c.clicked);
         for (int r = 1; r < 10; ++r) grid->SetCellEx(4, r, QString(QChar(u'a' + (10 - r))));

@@ -257,7 +257,7 @@ TEST(RichText, KeepsAlignmentIndentsFontsStrikeAndHighlightThroughADocument)
             if (r.Text == QStringLiteral("gone")) struck = r.Format.Strike;
             if (r.Text == QStringLiteral("lit")) lit = d.ColorOf(r.Format.HighlightIndex) == QColor(255, 255, 0);
             if (r.Text == QStringLiteral("mono")) mono = d.FamilyOf(r.Format.Font) == QStringLiteral("Courier New");
-            if (r.Text.startsWith(QStringLiteral("centre"))) EXPECT_TRUE(d.FamilyOf(r.Format.Font).isEmpty());
+            if (r.Text.startsWith(QStringLiteral("centre"))) { EXPECT_TRUE(d.FamilyOf(r.Format.Font).isEmpty()); }
         }
         EXPECT_TRUE(struck);
         EXPECT_TRUE(lit);

@@ -241,7 +241,7 @@ TEST_F(DropDownEditors, NavigationKeysEndTheEditAndMoveAsTheRuleSays)
         EXPECT_EQ(dd->Visible(), !c.Ends);
         EXPECT_EQ(grid->Row(), c.RowAfter);
         if (!c.Ends) {
-            if (c.Key == Qt::Key_End) EXPECT_EQ(dd->SelStart(), int(dd->Text().size()));
+            if (c.Key == Qt::Key_End) { EXPECT_EQ(dd->SelStart(), int(dd->Text().size())); }
             Press(Qt::Key_Escape);
         }
     }
@@ -375,7 +375,7 @@ TEST_F(DropDownEditors, UpAndDownInAnOpenPopUpStayInItOrEndTheEditWithoutMovingT
         EXPECT_EQ(dd->Visible(), c.StaysOpen);
         if (c.StaysOpen) {
             EXPECT_TRUE(dd->DroppedDown());
-            if (c.TextAfter) EXPECT_EQ(dd->Text(), QString::fromLatin1(c.TextAfter));
+            if (c.TextAfter) { EXPECT_EQ(dd->Text(), QString::fromLatin1(c.TextAfter)); }
             EXPECT_EQ(grid->Cells(1, 2), stored) << "nothing is stored while the pop-up is open";
             dd->HideDropDown(true);
             form->Handle()->activateWindow();

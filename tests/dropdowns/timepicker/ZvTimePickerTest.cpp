@@ -309,7 +309,7 @@ TEST_F(TPickerFixture, APasteGoesThroughTheMaskAndIsParsed)
         EXPECT_EQ(Shown(), QString::fromLatin1(c.Shown)) << c.Clip;
         EXPECT_EQ(Hms(Picker->Time()), QString::fromLatin1(c.Time)) << c.Clip;
         EXPECT_EQ(Shown().size(), 8) << "one character per mask position";
-        if (c.Caret >= 0) EXPECT_EQ(Picker->SelStart(), c.Caret) << c.Clip;
+        if (c.Caret >= 0) { EXPECT_EQ(Picker->SelStart(), c.Caret) << c.Clip; }
     }
     // The handler sees the text as it would be and may refuse it.
     Picker->AssignEditText(QStringLiteral("12:34:56"));

@@ -47,7 +47,7 @@ public:
                           .arg(LastOp == TClipOperation::coCut ? "cut" : "copy"));
         TZvStringGrid::MarkRowsModified(Origin, R, LastOp);
     }
-    void ImportNotification(TGridImportState State, int ARow) override
+    void ImportNotification(TGridImportState State, int) override
     {
         if (State == TGridImportState::isImportStart) Log.push_back(QStringLiteral("import start"));
         if (State == TGridImportState::isImportDone) Log.push_back(QStringLiteral("import done"));

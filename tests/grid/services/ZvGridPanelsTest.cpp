@@ -90,8 +90,8 @@ TEST_F(SearchFooter, ControlsStandWhereTheyBelong)
     for (const Case& k : cases) {
         EXPECT_EQ(k.Control->Left(), k.Left) << k.Name;
         EXPECT_EQ(k.Control->Top(), k.Top) << k.Name;
-        if (k.Width >= 0) EXPECT_EQ(k.Control->Width(), k.Width) << k.Name;
-        if (k.Height >= 0) EXPECT_EQ(k.Control->Height(), k.Height) << k.Name;
+        if (k.Width >= 0) { EXPECT_EQ(k.Control->Width(), k.Width) << k.Name; }
+        if (k.Height >= 0) { EXPECT_EQ(k.Control->Height(), k.Height) << k.Name; }
     }
     EXPECT_EQ(panel->ForwardButton()->Caption(), String("Find &next"));
     grid->SearchFooter()->SetShowHighLight(false);
@@ -628,7 +628,7 @@ TEST_F(ScrollIndicator, TheThumbSitsOnTheTrackBetweenTheFixedLines)
             << k.Name;
         EXPECT_NE(QColor(vertical ? face.pixel(b->ScrollWidth(), mid) : face.pixel(mid, b->ScrollWidth())), thumb)
             << k.Name;
-        if (s > 2) EXPECT_NE(QColor(vertical ? face.pixel(0, s - 2) : face.pixel(s - 2, 0)), thumb) << k.Name;
+        if (s > 2) { EXPECT_NE(QColor(vertical ? face.pixel(0, s - 2) : face.pixel(s - 2, 0)), thumb) << k.Name; }
         grid->SetFixedFooters(0);
         grid->SetFixedRightCols(0);
     }

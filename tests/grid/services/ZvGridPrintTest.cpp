@@ -204,7 +204,7 @@ TEST_F(GridPrint, FitModesShrinkAndGrowOnlyTheirWay)
         Run({0, 0, c.pageWidth, -2800});
         const int w = grid->GetPrintColWidth(0);
         EXPECT_EQ(w != 42, c.changes) << int(c.mode) << " " << c.pageWidth << " " << w;
-        if (c.changes) EXPECT_EQ(w > 42, c.grows) << int(c.mode) << " " << c.pageWidth;
+        if (c.changes) { EXPECT_EQ(w > 42, c.grows) << int(c.mode) << " " << c.pageWidth; }
         EXPECT_GT(w, 0);
     }
     // A page narrower than the spacing alone still prints something.

@@ -257,7 +257,7 @@ TEST_F(SmartFill, EveryFillEndsWithImportDoneAndFooters)
         ASSERT_NE(done, g->Log.end());
         EXPECT_EQ(g->Log.back(), String("footers"));
         ASSERT_FALSE(changed.empty());
-        if (g->Navigation()->AllowSmartClipboard()) EXPECT_EQ(changed.back(), (TRect{1, 1, 1, 4}));
+        if (g->Navigation()->AllowSmartClipboard()) { EXPECT_EQ(changed.back(), (TRect{1, 1, 1, 4})); }
         delete g;
     }
 }

@@ -122,7 +122,7 @@ TEST_F(GridSort, CellsCompareByTheirStyle)
         Texts descending(c.Ascending.rbegin(), c.Ascending.rend());
         grid->Sort(1, TSortDirection::sdDescending);
         // Equal rows keep their order in both directions, so only strict orders reverse.
-        if (!c.IgnoreCase) EXPECT_EQ(Column(1), descending) << c.Name;
+        if (!c.IgnoreCase) { EXPECT_EQ(Column(1), descending) << c.Name; }
     }
 }
 

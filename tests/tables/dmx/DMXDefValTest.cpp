@@ -29,7 +29,7 @@ TEST(DMXRules, EveryDefaultValueMustBeAByte)
         rows[1][DMX_Default_Value] = QString::fromLatin1(c.Value);
         const std::optional<int> row = Check_DMX_Default_Values(rows);
         EXPECT_EQ(row.has_value(), !c.Ok) << '"' << c.Value << '"';
-        if (row) EXPECT_EQ(*row, 2);
+        if (row) { EXPECT_EQ(*row, 2); }
     }
 }
 

@@ -364,7 +364,7 @@ TEST_F(SNMPTrapTest, ColumnsListsTextsAndALanguageChange)
     EXPECT_EQ(Read()->Columns()->Items(TR_Bit)->ComboItems()->Count(), 8);
     EXPECT_EQ(Read()->Columns()->Items(TR_Conversion)->ComboItems()->Count(), 6);
     for (TZvColumnGrid* grid : {Read(), Write()}) {
-        TStringList* positions = grid->Columns()->Items(grid == Read() ? TR_Position : TW_Position)->ComboItems();
+        TStringList* positions = grid->Columns()->Items(grid == Read() ? int(TR_Position) : int(TW_Position))->ComboItems();
         ASSERT_EQ(positions->Count(), 1440);
         EXPECT_EQ((*positions)[1439], "1439");
     }
