@@ -5,6 +5,7 @@
 #include "dropdowns/pickers/ZvColorPickerDropDown.h"
 #include "dropdowns/pickers/ZvColorSelectors.h"
 #include "dropdowns/pickers/ZvDetailDropDown.h"
+#include "dropdowns/pickers/ZvGridDropDown.h"
 #include "dropdowns/pickers/ZvImagePickerDropDown.h"
 #include "dropdowns/pickers/ZvMemoDropDown.h"
 #include "dropdowns/pickers/ZvTrackBarDropDown.h"
@@ -84,6 +85,32 @@ TEST_F(TGalleryPickersTest, ShowsEachPickerOpen)
     const QImage window = Form->PaintToImage();
     const TPoint box = Point(Form->ColorList()->Left() + 1 + 4 + 7, Form->ColorList()->Top() + 10);
     EXPECT_EQ(window.pixelColor(box.X, box.Y), QColor(255, 0, 0));
+}
+
+} // namespace
+
+namespace {
+
+// The window offers every look of the colour picker, not only the list and the cube.
+TEST_F(TGalleryPickersTest, OffersThePaletteAndTheSpectrumLooks)
+{
+    ASSERT_NE(Form->ColorPalette(), nullptr);
+    ASSERT_NE(Form->ColorSpectrum(), nullptr);
+    EXPECT_EQ(Form->ColorPalette()->ColorSelectionStyle(), TColorSelectionStyle::csDiscrete);
+    EXPECT_EQ(Form->ColorSpectrum()->ColorSelectionStyle(), TColorSelectionStyle::csSpectrum);
+
+    const QImage palette = Shot(Form->ColorPalette(), "palette-row");
+    EXPECT_EQ(palette.size(), QSize(165 + 2, 84 + 2));
+    EXPECT_EQ(palette.pixelColor(1 + 4 + 16 * 5 + 6, 1 + 4 + 6), QColor(0xC0, 0x50, 0x4D));
+    const QImage spectrum = Shot(Form->ColorSpectrum(), "spectrum-row");
+    EXPECT_EQ(spectrum.size(), QSize(150 + 2, 174 + 2));
+    EXPECT_EQ(spectrum.pixelColor(1 + 11 + 64, 1 + 10), QColor(255, 255, 255));
+
+    // Each row stands clear of the next, all inside the window.
+    const TControl* rows[] = {Form->ColorCube(), Form->ColorPalette(), Form->ColorSpectrum(), Form->Columns(),
+                              Form->GridPicker()};
+    for (std::size_t i = 1; i < std::size(rows); ++i) EXPECT_GE(rows[i]->Top(), rows[i - 1]->Top() + rows[i - 1]->Height());
+    EXPECT_LE(Form->GridPicker()->Top() + Form->GridPicker()->Height(), Form->ClientHeight());
 }
 
 } // namespace
