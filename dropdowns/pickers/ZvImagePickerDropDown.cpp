@@ -140,15 +140,7 @@ void TZvImagePickerDropDown::SizeDropDownForm()
         TZvCustomDropDown::SizeDropDownForm();
         return;
     }
-    FItemSelector->SetAlign(TAlign::alNone);
-    const TSize size = FItemSelector->GetPanelSize();
-    if (DropDownWidth() <= 0) FItemSelector->SetWidth(size.cx);
-    if (DropDownHeight() <= 0) FItemSelector->SetHeight(size.cy);
-    TZvCustomDropDown::SizeDropDownForm();
-    if (IsScrollBarVisible(FItemSelector, SB_VERT)) {
-        TDropDownForm& form = *DropDownForm();
-        form.SetWidth(form.Width() + VerticalScrollBarWidth());
-    }
+    SizeSelectorPopup(*this, *FItemSelector, [this] { TZvCustomDropDown::SizeDropDownForm(); });
 }
 
 void TZvImagePickerDropDown::CloseDropDownForm(bool Cancel)

@@ -114,3 +114,47 @@ TEST_F(TGalleryPickersTest, OffersThePaletteAndTheSpectrumLooks)
 }
 
 } // namespace
+
+namespace {
+
+// Down in the gallery's open selector lists moves down a row in them (the
+// image list has four columns, the colour list two); the list stays open and
+// needs no scroll bar to show what fits, before the move or after it.
+TEST_F(TGalleryPickersTest, DownMovesInTheOpenSelectorListsWithoutScrollBars)
+{
+    struct TCase {
+        const char* Name;
+        TZvCustomDropDown* Edit;
+        std::function<TZvCustomItemSelector*()> List;
+        std::function<int()> Index;
+        int From, To;
+    };
+    TZvImagePickerDropDown* images = Form->ImagePicker();
+    TZvColorPickerDropDown* colours = Form->ColorList();
+    const TCase cases[] = {
+        {"image list", images, [&] { return images->ItemSelector(); }, [&] { return images->ItemIndex(); }, 2, 6},
+        {"colour list", colours, [&] { return colours->ListSelector(); }, [&] { return colours->ItemIndex(); }, 2, 4},
+    };
+    for (const TCase& c : cases) {
+        c.Edit->SetFocus();
+        if (c.Edit == images) images->SetItemIndex(c.From);
+        else colours->SetItemIndex(c.From);
+        c.Edit->ShowDropDown();
+        QApplication::processEvents();
+        ASSERT_TRUE(c.Edit->DroppedDown()) << c.Name;
+        TZvCustomItemSelector* list = c.List();
+        ASSERT_NE(list, nullptr) << c.Name;
+        EXPECT_FALSE(IsScrollBarVisible(list, SB_HORZ)) << c.Name << " opened";
+        EXPECT_FALSE(IsScrollBarVisible(list, SB_VERT)) << c.Name << " opened";
+        Simulate::Key(c.Edit, Qt::Key_Down);
+        QApplication::processEvents();
+        EXPECT_TRUE(c.Edit->DroppedDown()) << c.Name;
+        EXPECT_EQ(c.Index(), c.To) << c.Name;
+        EXPECT_FALSE(IsScrollBarVisible(list, SB_HORZ)) << c.Name << " after Down";
+        EXPECT_FALSE(IsScrollBarVisible(list, SB_VERT)) << c.Name << " after Down";
+        EXPECT_EQ(list->Panel()->Top(), 0) << c.Name << ": nothing scrolled away";
+        c.Edit->HideDropDown(false);
+    }
+}
+
+} // namespace
