@@ -72,7 +72,8 @@ void SizeSelectorPopup(TZvCustomDropDown& edit, TZvCustomItemSelector& selector,
     if (edit.DropDownHeight() < 1) selector.SetHeight(size.cy);
     sizeForm();
     TDropDownForm* form = edit.DropDownForm();
-    if (form && IsScrollBarVisible(&selector, SB_VERT)) form->SetWidth(form->Width() + VerticalScrollBarWidth());
+    // The selector's bars are the scrolling control's own, not the style's.
+    if (form && IsScrollBarVisible(&selector, SB_VERT)) form->SetWidth(form->Width() + TWindowScrollBars::Size);
 }
 
 void PaintOverWidget(QWidget* widget, const std::function<void(TCanvas&)>& paint)

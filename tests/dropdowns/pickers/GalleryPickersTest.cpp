@@ -158,3 +158,54 @@ TEST_F(TGalleryPickersTest, DownMovesInTheOpenSelectorListsWithoutScrollBars)
 }
 
 } // namespace
+
+namespace {
+
+// The gallery's detail list shows whole rows, caption and note line, and no
+// horizontal scroll bar, whether it opens or scrolls to its last item.
+TEST_F(TGalleryPickersTest, DetailListShowsWholeRowsWithoutAHorizontalBar)
+{
+    TZvDetailDropDown* edit = Form->Detail();
+    edit->SetFocus();
+    edit->SetItemIndex(0);
+    edit->ShowDropDown();
+    QApplication::processEvents();
+    ASSERT_TRUE(edit->DroppedDown());
+    TZvCustomItemSelector* list = edit->ItemSelector();
+    const int rowHeight = edit->ItemHeight();
+    EXPECT_EQ((list->ClientHeight() - 4) % rowHeight, 0) << "client " << list->ClientHeight();
+    for (int step = 0; step < 3; ++step) {
+        EXPECT_FALSE(IsScrollBarVisible(list, SB_HORZ)) << "step " << step;
+        const TRect item = list->Panel()->GetItemRect(edit->ItemIndex());
+        const int top = item.Top + list->Panel()->Top();
+        EXPECT_GE(top, 0) << "step " << step;
+        EXPECT_LE(top + item.Height(), list->ClientHeight()) << "step " << step;
+        EXPECT_LE(item.Right + list->Panel()->Left(), list->ClientWidth()) << "step " << step;
+        Simulate::Key(edit, Qt::Key_Down);
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(edit->ItemIndex(), 2);
+    edit->HideDropDown(false);
+}
+
+} // namespace
+
+namespace {
+
+// A colour list held lower than its colours needs its vertical bar, and the
+// pop-up widens by that bar's own width: no horizontal bar follows.
+TEST_F(TGalleryPickersTest, ColourListHeldLowGetsOnlyAVerticalBar)
+{
+    TZvColorPickerDropDown* edit = Form->ColorList();
+    edit->SetDropDownHeight(100);
+    edit->ShowDropDown();
+    QApplication::processEvents();
+    ASSERT_TRUE(edit->DroppedDown());
+    TZvCustomItemSelector* list = edit->ListSelector();
+    EXPECT_TRUE(IsScrollBarVisible(list, SB_VERT));
+    EXPECT_FALSE(IsScrollBarVisible(list, SB_HORZ));
+    EXPECT_LE(list->Panel()->Width(), list->ClientWidth());
+    edit->HideDropDown(false);
+}
+
+} // namespace
