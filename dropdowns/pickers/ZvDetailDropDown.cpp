@@ -6,6 +6,7 @@
 #include "grid/support/ZvHTMLRender.h"
 #include "platform/DrawText.h"
 #include "platform/ImgList.h"
+#include "platform/ScrollBars.h"
 
 #include <algorithm>
 
@@ -13,6 +14,7 @@ namespace {
 constexpr int SelectorHeight = 150;
 constexpr int DefaultListHeight = 100;
 constexpr int SystemBorder = 1;
+constexpr int RowMargin = 2;   // the selector's space above the first row and below the last
 } // namespace
 
 // ---- Items -----------------------------------------------------------------------------------
@@ -160,9 +162,17 @@ void TZvDetailDropDown::SizeDropDownForm()
     if (FItemSelector) {
         FItemSelector->SetAlign(TAlign::alNone);
         if (DropDownWidth() <= 0) FItemSelector->SetWidth(Width());
-        if (DropDownHeight() <= 0) FItemSelector->SetHeight(DefaultListHeight);
+        // Whole rows only: a row cut at the bottom shows half its note line.
+        if (DropDownHeight() <= 0) FItemSelector->SetHeight(WholeRowsHeight(DefaultListHeight));
     }
     TZvCustomDropDown::SizeDropDownForm();
+}
+
+int TZvDetailDropDown::WholeRowsHeight(int height) const
+{
+    if (FItemHeight <= 0) return height;
+    const int rows = std::max(1, (height - 2 * RowMargin) / FItemHeight);
+    return 2 * RowMargin + rows * FItemHeight;
 }
 
 void TZvDetailDropDown::OpenDropDownForm()
@@ -381,7 +391,10 @@ void TZvDetailDropDown::MeasureDetailItem(TSize& Size)
         width = DropDownForm() && DropDownForm()->Width() > 0 ? DropDownForm()->Width() : Width();
     }
     width -= 2 * SystemBorder + 4;
-    if (FItemSelector && IsScrollBarVisible(FItemSelector, SB_VERT)) width -= VerticalScrollBarWidth();
+    // The bar is foreseen from the rows: measured only once it shows, the rows
+    // come out a bar wider than the room it leaves, and a horizontal bar follows.
+    const int rows = RowMargin * 2 + FItems->Count() * std::max(0, FItemHeight);
+    if (FItemSelector && rows > FItemSelector->Height()) width -= TWindowScrollBars::Size;
     Size.cx = std::max(1, width);
     Size.cy = FItemHeight;
 }

@@ -109,6 +109,8 @@ private:
     void StepOpen(int delta);
     void DrawDetailItem(TObject* Sender, TCanvas* Canvas, TRect R, int Index);
     void MeasureDetailItem(TSize& Size);
+    // The greatest height up to `height` that shows whole rows (one at the least).
+    int WholeRowsHeight(int height) const;
     bool Open() const { return DroppedDown() && FItemSelector; }
 
     std::unique_ptr<TDetailItems> FItems;
