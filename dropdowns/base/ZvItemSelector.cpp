@@ -9,10 +9,7 @@
 #include "platform/ImgList.h"
 
 // ---- Items --------------------------------------------------------------------------------
-TSelectorItem::TSelectorItem(TSelectorItems* collection)
-    : FCollection(collection), FImage(std::make_unique<TPicture>())
-{
-}
+TSelectorItem::TSelectorItem(TSelectorItems* collection) : FCollection(collection) {}
 
 TSelectorItem::~TSelectorItem() = default;
 
@@ -21,24 +18,10 @@ void TSelectorItem::Changed()
     if (FCollection && FCollection->OnChange) FCollection->OnChange(FCollection);
 }
 
-void TSelectorItem::SetCaption(const String& value)
-{
-    if (value == FCaption) return;
-    FCaption = value;
-    Changed();
-}
-
 void TSelectorItem::SetColor(TColor value)
 {
     if (value == FColor) return;
     FColor = value;
-    Changed();
-}
-
-void TSelectorItem::SetImageIndex(int value)
-{
-    if (value == FImageIndex) return;
-    FImageIndex = value;
     Changed();
 }
 
@@ -49,10 +32,8 @@ void TSelectorItem::Assign(TPersistent* source)
         TPersistent::Assign(source);
         return;
     }
-    SetCaption(s->FCaption);
+    AssignPicture(*s);
     SetColor(s->FColor);
-    SetImageIndex(s->FImageIndex);
-    FImage->Assign(s->FImage.get());
     FEnabled = s->FEnabled;
     FHint = s->FHint;
 }

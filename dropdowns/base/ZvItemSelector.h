@@ -11,6 +11,7 @@
 #include "dropdowns/base/ZvDropDownStyles.h"
 #include "dropdowns/base/ZvDropDownTypes.h"
 #include "dropdowns/base/ZvItemGridNavigator.h"
+#include "dropdowns/base/ZvCaptionedPicture.h"
 #include "platform/Controls.h"
 #include "platform/Pictures.h"
 #include "platform/ScrollBars.h"
@@ -22,18 +23,12 @@ class TCustomImageList;
 class TZvCustomItemSelector;
 class TSelectorItems;
 
-class TSelectorItem : public TPersistent {
+class TSelectorItem : public TCaptionedPicture {
 public:
     explicit TSelectorItem(TSelectorItems* collection);
     ~TSelectorItem() override;
-    const String& Caption() const { return FCaption; }
-    void SetCaption(const String& value);
     TColor Color() const { return FColor; }
     void SetColor(TColor value);
-    int ImageIndex() const { return FImageIndex; }
-    void SetImageIndex(int value);
-    TPicture* Image() const { return FImage.get(); }
-    void SetImage(TPicture* value) { FImage->Assign(value); }
     const String& Hint() const { return FHint; }
     void SetHint(const String& value) { FHint = value; }
     bool Enabled() const { return FEnabled; }
@@ -42,14 +37,13 @@ public:
     void SetItemRect(const TRect& r) { FRect = r; }
     void Assign(TPersistent* source) override;
 
+protected:
+    void Changed() override;
+
 private:
-    void Changed();
     TSelectorItems* FCollection;
-    String FCaption;
-    int FImageIndex = -1;
     bool FEnabled = true;
     TColor FColor = clNone;
-    std::unique_ptr<TPicture> FImage;
     TRect FRect{-1, -1, -1, -1};
     String FHint;
 };

@@ -18,26 +18,6 @@ constexpr int RowMargin = 2;   // the selector's space above the first row and b
 } // namespace
 
 // ---- Items -----------------------------------------------------------------------------------
-TDetailItem::TDetailItem(TPickerCollection* collection) : FCollection(collection), FImage(std::make_unique<TPicture>())
-{
-}
-
-TDetailItem::~TDetailItem() = default;
-
-void TDetailItem::SetCaption(const String& value)
-{
-    if (value == FCaption) return;
-    FCaption = value;
-    ItemChanged();
-}
-
-void TDetailItem::SetImageIndex(int value)
-{
-    if (value == FImageIndex) return;
-    FImageIndex = value;
-    ItemChanged();
-}
-
 void TDetailItem::Assign(TPersistent* source)
 {
     auto* other = dynamic_cast<TDetailItem*>(source);
@@ -45,9 +25,7 @@ void TDetailItem::Assign(TPersistent* source)
         TPersistent::Assign(source);
         return;
     }
-    SetCaption(other->FCaption);
-    SetImageIndex(other->FImageIndex);
-    FImage->Assign(other->FImage.get());
+    AssignPicture(*other);
     FEnabled = other->FEnabled;
     FTag = other->FTag;
     FItemObject = other->FItemObject;

@@ -7,19 +7,13 @@
 
 #include "dropdowns/base/ZvCustomDropDown.h"
 #include "dropdowns/base/ZvItemSelector.h"
+#include "dropdowns/base/ZvCaptionedPicture.h"
 #include "dropdowns/pickers/ZvPickerSupport.h"
 #include "platform/Pictures.h"
 
-class TDetailItem : public TPersistent {
+class TDetailItem : public TCaptionedPicture {
 public:
-    explicit TDetailItem(TPickerCollection* collection);
-    ~TDetailItem() override;
-    const String& Caption() const { return FCaption; }
-    void SetCaption(const String& value);
-    int ImageIndex() const { return FImageIndex; }
-    void SetImageIndex(int value);
-    TPicture* Image() const { return FImage.get(); }
-    void SetImage(TPicture* value) { FImage->Assign(value); }
+    explicit TDetailItem(TPickerCollection* collection) : FCollection(collection) {}
     const String& Notes() const { return FNotes; }
     void SetNotes(const String& value) { FNotes = value; }
     int Tag() const { return FTag; }
@@ -29,13 +23,12 @@ public:
     bool Enabled() const { return FEnabled; }
     void Assign(TPersistent* source) override;
 
+protected:
+    void Changed() override { FCollection->NotifyChange(); }
+
 private:
-    void ItemChanged() { FCollection->NotifyChange(); }
     TPickerCollection* FCollection;
-    String FCaption;
-    int FImageIndex = -1;
     bool FEnabled = true;
-    std::unique_ptr<TPicture> FImage;
     String FNotes;
     TObject* FItemObject = nullptr;
     int FTag = 0;

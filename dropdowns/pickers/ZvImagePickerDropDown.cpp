@@ -12,26 +12,6 @@ constexpr int SelectorHeight = 150;
 }
 
 // ---- Items -----------------------------------------------------------------------------------
-TImageItem::TImageItem(TPickerCollection* collection) : FCollection(collection), FImage(std::make_unique<TPicture>())
-{
-}
-
-TImageItem::~TImageItem() = default;
-
-void TImageItem::SetCaption(const String& value)
-{
-    if (value == FCaption) return;
-    FCaption = value;
-    FCollection->NotifyChange();
-}
-
-void TImageItem::SetImageIndex(int value)
-{
-    if (value == FImageIndex) return;
-    FImageIndex = value;
-    FCollection->NotifyChange();
-}
-
 void TImageItem::Assign(TPersistent* source)
 {
     auto* other = dynamic_cast<TImageItem*>(source);
@@ -39,9 +19,7 @@ void TImageItem::Assign(TPersistent* source)
         TPersistent::Assign(source);
         return;
     }
-    SetCaption(other->FCaption);
-    SetImageIndex(other->FImageIndex);
-    FImage->Assign(other->FImage.get());
+    AssignPicture(*other);
     FHint = other->FHint;
 }
 

@@ -7,29 +7,23 @@
 
 #include "dropdowns/base/ZvCustomDropDown.h"
 #include "dropdowns/base/ZvItemSelector.h"
+#include "dropdowns/base/ZvCaptionedPicture.h"
 #include "dropdowns/pickers/ZvPickerSupport.h"
 #include "platform/Pictures.h"
 
-class TImageItem : public TPersistent {
+class TImageItem : public TCaptionedPicture {
 public:
-    explicit TImageItem(TPickerCollection* collection);
-    ~TImageItem() override;
-    const String& Caption() const { return FCaption; }
-    void SetCaption(const String& value);
-    int ImageIndex() const { return FImageIndex; }
-    void SetImageIndex(int value);
-    TPicture* Image() const { return FImage.get(); }
-    void SetImage(TPicture* value) { FImage->Assign(value); }
+    explicit TImageItem(TPickerCollection* collection) : FCollection(collection) {}
     const String& Hint() const { return FHint; }
     void SetHint(const String& value) { FHint = value; }
     void Assign(TPersistent* source) override;
 
+protected:
+    void Changed() override { FCollection->NotifyChange(); }
+
 private:
     friend class TZvImagePickerDropDown;
     TPickerCollection* FCollection;
-    String FCaption;
-    int FImageIndex = -1;
-    std::unique_ptr<TPicture> FImage;
     String FHint;
 };
 
