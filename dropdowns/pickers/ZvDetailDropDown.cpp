@@ -11,7 +11,6 @@
 #include <algorithm>
 
 namespace {
-constexpr int SelectorHeight = 150;
 constexpr int DefaultListHeight = 100;
 constexpr int SystemBorder = 1;
 constexpr int RowMargin = 2;   // the selector's space above the first row and below the last
@@ -41,12 +40,10 @@ int TDetailItems::IndexOf(const String& AValue) const
 
 // ---- Construction ----------------------------------------------------------------------------
 TZvDetailDropDown::TZvDetailDropDown(TComponent* AOwner)
-    : TZvCustomDropDown(AOwner),
+    : TZvSelectorDropDown(AOwner),
       FItems(std::make_unique<TDetailItems>(this)),
-      FItemAppearance(std::make_unique<TItemAppearance>(this)),
       FCaptionFont(std::make_unique<TFont>()),
-      FNotesFont(std::make_unique<TFont>()),
-      FSearch(this, false)
+      FNotesFont(std::make_unique<TFont>())
 {
     // The base's construction made the pop-up; this adds the list to it.
     CreateDropDownForm();
@@ -59,50 +56,22 @@ TZvDetailDropDown::TZvDetailDropDown(TComponent* AOwner)
     // appearance existed, and only a later SetComponentStyle reaches it.
 }
 
-TZvDetailDropDown::~TZvDetailDropDown()
-{
-    if (FItemSelector) FItemSelector->OnItemSelect = nullptr;
-}
+TZvDetailDropDown::~TZvDetailDropDown() = default;
 
-void TZvDetailDropDown::CreateDropDownForm()
+void TZvDetailDropDown::PrepareSelector(TZvCustomItemSelector& selector)
 {
-    TZvCustomDropDown::CreateDropDownForm();
-    if (!DropDownForm()) return;
-    if (!FItemSelector) {
-        FItemSelector = new TZvCustomItemSelector(this);
-        FItemSelector->SetParent(DropDownForm());
-        FItemSelector->SetSelectorType(TSelectorType::stImage);
-        FItemSelector->SetBounds(0, 0, FItemSelector->Width(), SelectorHeight);
-        FItemSelector->SetDoubleBuffered(true);
-        FItemSelector->OnDrawItem = [this](TObject* s, TCanvas* c, TRect r, int i) { DrawDetailItem(s, c, r, i); };
-        FItemSelector->OnItemSize = [this](TObject*, TSize& size) { MeasureDetailItem(size); };
-        FItemSelector->UpdateSelectorPanel();
-        FItemSelector->OnResize = [this](TObject*) {
-            if (FItemSelector) FItemSelector->UpdateSelectorPanel();
-        };
-    }
-    FItemSelector->SetColor(DropDownColor());
-    FItemSelector->UpdateSelectorPanel();
-    SetHostedControl(FItemSelector);
-}
-
-void TZvDetailDropDown::SetComponentStyle(TZvStyle AStyle)
-{
-    TZvCustomDropDown::SetComponentStyle(AStyle);
-    ApplyItemAppearanceStyle(FItemAppearance.get(), AStyle);
-}
-
-void TZvDetailDropDown::SetSelectionColorStyle(TSelectionColorStyle value)
-{
-    TZvCustomDropDown::SetSelectionColorStyle(value);
-    if (FItemSelector) FItemSelector->ItemAppearance()->ApplyColorStyle(value);
+    selector.SetDoubleBuffered(true);
+    selector.OnDrawItem = [this](TObject* s, TCanvas* c, TRect r, int i) { DrawDetailItem(s, c, r, i); };
+    selector.OnItemSize = [this](TObject*, TSize& size) { MeasureDetailItem(size); };
+    selector.UpdateSelectorPanel();
+    selector.OnResize = [this](TObject*) {
+        if (FItemSelector) FItemSelector->UpdateSelectorPanel();
+    };
 }
 
 // ---- The list --------------------------------------------------------------------------------
-void TZvDetailDropDown::CopyItemsToSelector()
+void TZvDetailDropDown::CopyItemsToSelector(TSelectorItems& target)
 {
-    TSelectorItems& target = *FItemSelector->Items();
-    target.Clear();
     for (int i = 0; i < FItems->Count(); ++i) {
         const TDetailItem& source = *FItems->GetItem(i);
         TSelectorItem* item = target.Add();
@@ -110,21 +79,6 @@ void TZvDetailDropDown::CopyItemsToSelector()
         item->SetImage(source.Image());
         item->SetImageIndex(source.ImageIndex());
     }
-}
-
-void TZvDetailDropDown::SyncItemSelector()
-{
-    if (!FItemSelector) return;
-    FItemSelector->OnItemSelect = nullptr;
-    FItemSelector->SetColumns(1);
-    FItemSelector->SetImages(Images());
-    FItemSelector->SetItemLayout(FLayout);
-    FItemSelector->SetColor(DropDownColor());
-    FItemSelector->SetItemAppearance(FItemAppearance.get());
-    CopyItemsToSelector();
-    FItemSelector->UpdateSelectorPanel();
-    FItemSelector->SetItemIndex(ItemIndex());
-    FItemSelector->OnItemSelect = [this](TObject*) { ItemSelected(); };
 }
 
 void TZvDetailDropDown::BeforeDropDown()
@@ -212,68 +166,12 @@ void TZvDetailDropDown::SetItemIndex(int value)
     }
 }
 
-void TZvDetailDropDown::SelectFirst() { SelectListStep(*this, TListStep::First, FItems->Count()); }
-void TZvDetailDropDown::SelectLast() { SelectListStep(*this, TListStep::Last, FItems->Count()); }
-void TZvDetailDropDown::SelectNext() { SelectListStep(*this, TListStep::Next, FItems->Count()); }
-void TZvDetailDropDown::SelectPrevious() { SelectListStep(*this, TListStep::Previous, FItems->Count()); }
-
-void TZvDetailDropDown::MoveTo(int index) { MoveSelectorTo(*FItemSelector, FInternalCall, index); }
-
-// Up or Down in the open list: from the selection, or to the first item when there is none.
-void TZvDetailDropDown::StepOpen(int delta)
-{
-    const int current = FItemSelector->ItemIndex();
-    const int target = current < 0 ? 0 : current + delta;
-    if (target < 0 || target >= FItemSelector->Items()->Count()) return;
-    MoveTo(target);
-    Invalidate();
-}
-
 // ---- Keys and wheel --------------------------------------------------------------------------
 void TZvDetailDropDown::WMKeyDown(TWMKey& Message)
 {
     const WORD key = WORD(Message.CharCode);
     const bool open = Open();
-    if (Enabled() && GetKeyState(VK_MENU) >= 0 && FItems->Count() > 0 && FItemSelector) {
-        TZvCustomItemSelector& s = *FItemSelector;
-        switch (key) {
-        case VK_PRIOR:
-        case VK_NEXT: {
-            if (s.Items()->Count() != FItems->Count()) SyncItemSelector();
-            const int target = SelectorPageTarget(s, key == VK_NEXT, FItems->Count());
-            if (target >= 0) MoveTo(target);
-            break;
-        }
-        case VK_END:
-            if (open) AsInternalCall(FInternalCall, [&] { s.SelectLast(); });
-            else if (!EditorEnabled()) SelectLast();
-            break;
-        case VK_HOME:
-            if (open) AsInternalCall(FInternalCall, [&] { s.SelectFirst(); });
-            else if (!EditorEnabled()) SelectFirst();
-            break;
-        case VK_LEFT:
-            if (open && !EditorEnabled()) AsInternalCall(FInternalCall, [&] { s.SelectPrevious(); });
-            break;
-        case VK_RIGHT:
-            if (open && !EditorEnabled()) AsInternalCall(FInternalCall, [&] { s.SelectNext(); });
-            break;
-        case VK_UP:
-            if (open) StepOpen(-1);
-            else SelectPrevious();
-            break;
-        case VK_DOWN:
-            if (open) StepOpen(1);
-            else SelectNext();
-            break;
-        default:
-            if (GetKeyState(VK_CONTROL) >= 0) {
-                FSearch.Add(key);
-                AsInternalCall(FInternalCall, [&] { s.LookupItem(FSearch.Text()); });
-            }
-            break;
-        }
-    }
+    if (Enabled() && GetKeyState(VK_MENU) >= 0 && FItems->Count() > 0) SelectorKey(key);
     // While the list is open its moves keep the caret where it is.
     if (open && (key == VK_PRIOR || key == VK_NEXT || key == VK_LEFT || key == VK_UP || key == VK_RIGHT ||
                  key == VK_DOWN))
