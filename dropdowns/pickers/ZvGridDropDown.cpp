@@ -331,10 +331,7 @@ void TZvColGrid::WMGetDlgCode(TWMGetDlgCode& Message)
 
 // ---- The drop-down: construction and styles ----------------------------------------------------
 TCustomZvGridDropDown::TCustomZvGridDropDown(TComponent* AOwner)
-    : TZvCustomDropDown(AOwner),
-      FHeaderFont(std::make_unique<TFont>()),
-      FColumns(std::make_unique<TDropDownColumns>(this)),
-      FLookupItems(std::make_unique<TStringList>()),
+    : TZvColumnListDropDown(AOwner),
       FSearchFooter(std::make_unique<TSearchFooter>(this, false)),
       FBands(std::make_unique<TBands>()),
       FNavigation(std::make_unique<TNavigation>()),
@@ -401,12 +398,6 @@ void TCustomZvGridDropDown::SetGridImages(TCustomImageList* value)
     FGridImages = value;
     if (value) value->FreeNotification(this);
     if (FGrid) FGrid->SetGridImages(value);
-}
-
-void TCustomZvGridDropDown::SetSelectionColorStyle(TSelectionColorStyle value)
-{
-    SelectionStyleLines(value, LineColor, FixedLineColor);
-    TZvCustomDropDown::SetSelectionColorStyle(value);
 }
 
 void TCustomZvGridDropDown::SetComponentStyle(TZvStyle AStyle)
@@ -485,10 +476,7 @@ int TCustomZvGridDropDown::ItemCount() const
 void TCustomZvGridDropDown::SetItemIndex(int value)
 {
     if (FUseItems) {
-        if (value >= Items()->Count()) return;
-        FItemIndex = value;
-        if (value >= 0 && LookupColumn >= 0) SetText(Items()->GetItem(value)->TextAt(LookupColumn));
-        else SetText(String());
+        ShowItem(value);
         return;
     }
     if (!FGrid) {
@@ -499,21 +487,6 @@ void TCustomZvGridDropDown::SetItemIndex(int value)
     if (value == FItemIndex || value >= FGrid->RowCount() - FGrid->FixedRows()) return;
     FItemIndex = value;
     SetText(value < 0 ? String() : FGrid->Cells(LookupColumn, value + FGrid->FixedRows()));
-}
-
-void TCustomZvGridDropDown::BuildLookupItems()
-{
-    if (LookupColumn < 0 || Items()->Count() == 0) return;
-    FLookupItems->Clear();
-    for (int i = 0; i < Items()->Count(); ++i) FLookupItems->Add(Items()->GetItem(i)->TextAt(LookupColumn));
-}
-
-int TCustomZvGridDropDown::LookupIndexOf(const String& text) const
-{
-    const String upper = LocaleUpper(text);
-    for (int i = 0; i < FLookupItems->Count(); ++i)
-        if (LocaleUpper(FLookupItems->Strings(i)) == upper) return i;
-    return -1;
 }
 
 bool TCustomZvGridDropDown::LookupText(const String& S, String& T, int& Index) const
@@ -610,24 +583,6 @@ int TCustomZvGridDropDown::TypeAheadKey(QChar Key)
     return -1;
 }
 
-void TCustomZvGridDropDown::SelectFirstItem() { SelectListStep(*this, TListStep::First, ItemCount()); }
-void TCustomZvGridDropDown::SelectLastItem() { SelectListStep(*this, TListStep::Last, ItemCount()); }
-void TCustomZvGridDropDown::SelectNextItem() { SelectListStep(*this, TListStep::Next, ItemCount()); }
-void TCustomZvGridDropDown::SelectPreviousItem() { SelectListStep(*this, TListStep::Previous, ItemCount()); }
-
-void TCustomZvGridDropDown::SelectNextPage()
-{
-    if (ItemCount() == 0) return;
-    if (FItemIndex < 0) SetItemIndex(0);
-    else SetItemIndex(std::min(FItemIndex + PageSize, ItemCount() - 1));
-}
-
-void TCustomZvGridDropDown::SelectPreviousPage()
-{
-    if (ItemCount() == 0) return;
-    SetItemIndex(std::max(FItemIndex - PageSize, 0));
-}
-
 // ---- The pop-up -----------------------------------------------------------------------------------
 void TCustomZvGridDropDown::CreateDropDownForm()
 {
@@ -644,6 +599,10 @@ void TCustomZvGridDropDown::CreateDropDownForm()
     }
     SetHostedControl(FGrid);
 }
+
+TCustomGrid* TCustomZvGridDropDown::ListGrid() const { return FGrid; }
+
+int TCustomZvGridDropDown::ListColumnsWidth() const { return FGrid ? FGrid->ColumnsWidth() : 0; }
 
 bool TCustomZvGridDropDown::Blocked() const { return DropDownForm() && DropDownForm()->BlockActivate(); }
 
@@ -793,19 +752,6 @@ void TCustomZvGridDropDown::BeforeDropDown()
     BindGridEvents();
 }
 
-void TCustomZvGridDropDown::SizeDropDownForm()
-{
-    TZvCustomDropDown::SizeDropDownForm();
-    if (!DropDownAutoWidth || !DropDownForm() || !FGrid) return;
-    FitPopupWidth(*this, *FGrid, FGrid->ColumnsWidth());
-}
-
-void TCustomZvGridDropDown::PlaceDropDownControl()
-{
-    if (FGrid) SetHostedControl(FGrid);
-    TZvCustomDropDown::PlaceDropDownControl();
-}
-
 void TCustomZvGridDropDown::AdjustDropDownHeight(int& Height)
 {
     const int strips = StripsHeight();
@@ -847,17 +793,6 @@ void TCustomZvGridDropDown::CloseDropDownForm(bool Cancel)
 }
 
 void TCustomZvGridDropDown::DropDownFormSizing() { FitColumnWidths(); }
-
-void TCustomZvGridDropDown::FitColumnWidths()
-{
-    if (!ColumnSizeWithDropDown || !FGrid || !DropDownForm()) return;
-    ZvGridDrop::TZvColGrid& g = *FGrid;
-    g.SetScrollBars(ssVertical);
-    if (FColumns->Count() == 0) return;
-    int W = DropDownForm()->Width();
-    if (g.VisibleRowCount() + g.FixedRows() < g.RowCount()) W -= VerticalScrollBarWidth();
-    ScaleColumns(g, *FColumns, W);
-}
 
 void TCustomZvGridDropDown::GridSelectCell(int r)
 {
@@ -981,55 +916,17 @@ void TCustomZvGridDropDown::KeyDownHook(WORD& Key, TShiftState Shift)
         Key = 0;
         return;
     }
-    if (LookupColumn < 0 || ItemCount() == 0) {
-        TZvCustomDropDown::KeyDownHook(Key, Shift);
-        return;
-    }
-    const WORD key = Key;
-    if (key == VK_BACK || key == VK_ESCAPE || key == VK_DELETE) {
-        FWorkMode = false;
-    } else if (key == VK_RETURN) {
-        const int found = LookupIndexOf(Text());
-        if (found >= 0) {
-            SetItemIndex(found);
-            ChangeHook();
-        }
-        if (ReturnIsTab) {
-            PostMessage(this, WM_KEYDOWN, VK_TAB, 0);
-            Key = 0;
-        }
-    } else {
-        FWorkMode = true;
-    }
-    if (key == VK_ESCAPE || (key >= VK_PRIOR && key <= VK_DOWN)) FLookupEntry.clear();
-    TZvCustomDropDown::KeyDownHook(Key, Shift);
-    if (key == VK_ESCAPE) SetItemIndex(LookupIndexOf(Text()));
+    // The type-ahead starts again after Escape or a move.
+    const bool restart = Key == VK_ESCAPE || (Key >= VK_PRIOR && Key <= VK_DOWN);
+    if (LookupColumn >= 0 && ItemCount() > 0 && restart) FLookupEntry.clear();
+    TZvColumnListDropDown::KeyDownHook(Key, Shift);
 }
 
-void TCustomZvGridDropDown::KeyUpHook(WORD& Key, TShiftState Shift)
+void TCustomZvGridDropDown::ListKeyUp(WORD& Key, TShiftState Shift)
 {
-    if (!(Key == VK_RETURN && ReturnIsTab)) TZvCustomDropDown::KeyUp(Key, Shift);
     if (FGrid && FGrid->Options().Contains(goEditing) && FGrid->EditorMode() && Key == VK_RETURN &&
         !Shift.Contains(ssShift)) {
         if (FGrid->Col() == LookupColumn) HideDropDown(false);
         else FGrid->HideCellEditor();
     }
-    FinishCompletion(*this, FCompletion, [this](int item) { SetItemIndex(item); });
-}
-
-void TCustomZvGridDropDown::KeyPressHook(QChar& Key)
-{
-    if (ReturnIsTab && Key.unicode() == VK_RETURN) {
-        Key = QChar();
-        return;
-    }
-    TZvCustomDropDown::KeyPress(Key);
-}
-
-void TCustomZvGridDropDown::ChangeHook()
-{
-    FCompletion.Pending = false;
-    TZvCustomDropDown::Change();
-    if (!FWorkMode || Destroying()) return;
-    CompleteFromLookups(*this, *FLookupItems, MatchCase, FItemIndex, FCompletion);
 }

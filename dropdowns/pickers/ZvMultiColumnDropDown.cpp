@@ -168,6 +168,134 @@ void ZvMultiColumn::FinishCompletion(TZvCustomDropDown& edit, TPendingCompletion
     pending.Pending = false;
 }
 
+// ---- The column-list drop-down --------------------------------------------------------------------
+TZvColumnListDropDown::TZvColumnListDropDown(TComponent* AOwner)
+    : TZvCustomDropDown(AOwner),
+      FHeaderFont(std::make_unique<TFont>()),
+      FColumns(std::make_unique<TDropDownColumns>(this)),
+      FLookupItems(std::make_unique<TStringList>())
+{
+}
+
+TZvColumnListDropDown::~TZvColumnListDropDown() = default;
+
+void TZvColumnListDropDown::SetSelectionColorStyle(TSelectionColorStyle value)
+{
+    SelectionStyleLines(value, LineColor, FixedLineColor);
+    TZvCustomDropDown::SetSelectionColorStyle(value);
+}
+
+void TZvColumnListDropDown::ShowItem(int value)
+{
+    if (value >= Items()->Count()) return;
+    FItemIndex = value;
+    const int column = LookupColumnIndex();
+    if (value >= 0 && column >= 0) SetText(Items()->GetItem(value)->TextAt(column));
+    else SetText(String());
+}
+
+void TZvColumnListDropDown::BuildLookupItems()
+{
+    const int column = LookupColumnIndex();
+    if (column < 0 || Items()->Count() == 0) return;
+    FLookupItems->Clear();
+    for (int i = 0; i < Items()->Count(); ++i) FLookupItems->Add(Items()->GetItem(i)->TextAt(column));
+}
+
+int TZvColumnListDropDown::LookupIndexOf(const String& text) const
+{
+    const String upper = LocaleUpper(text);
+    for (int i = 0; i < FLookupItems->Count(); ++i)
+        if (LocaleUpper(FLookupItems->Strings(i)) == upper) return i;
+    return -1;
+}
+
+void TZvColumnListDropDown::SelectNextPage()
+{
+    if (ItemCount() == 0) return;
+    SetItemIndex(FItemIndex < 0 ? 0 : std::min(FItemIndex + PageSize, ItemCount() - 1));
+}
+
+void TZvColumnListDropDown::SelectPreviousPage()
+{
+    if (ItemCount() == 0) return;
+    SetItemIndex(std::max(FItemIndex - PageSize, 0));
+}
+
+void TZvColumnListDropDown::SizeDropDownForm()
+{
+    TZvCustomDropDown::SizeDropDownForm();
+    if (!DropDownAutoWidth || !DropDownForm() || !ListGrid()) return;
+    FitPopupWidth(*this, *ListGrid(), ListColumnsWidth());
+}
+
+void TZvColumnListDropDown::PlaceDropDownControl()
+{
+    if (ListGrid()) SetHostedControl(ListGrid());
+    TZvCustomDropDown::PlaceDropDownControl();
+}
+
+void TZvColumnListDropDown::FitColumnWidths()
+{
+    TCustomGrid* grid = ListGrid();
+    if (!ColumnSizeWithDropDown || !grid || !DropDownForm()) return;
+    grid->SetScrollBars(ssVertical);
+    if (FColumns->Count() == 0) return;
+    int W = DropDownForm()->Width();
+    if (grid->VisibleRowCount() + grid->FixedRows() < grid->RowCount()) W -= VerticalScrollBarWidth();
+    ScaleColumns(*grid, *FColumns, W);
+}
+
+void TZvColumnListDropDown::KeyDownHook(WORD& Key, TShiftState Shift)
+{
+    if (LookupColumnIndex() < 0 || ItemCount() == 0) {
+        TZvCustomDropDown::KeyDownHook(Key, Shift);
+        return;
+    }
+    const WORD key = Key;
+    if (key == VK_BACK || key == VK_ESCAPE || key == VK_DELETE) {
+        FWorkMode = false;
+    } else if (key == VK_RETURN) {
+        const int found = LookupIndexOf(Text());
+        if (found >= 0) {
+            SetItemIndex(found);
+            ChangeHook();
+        }
+        if (ReturnIsTab) {
+            PostMessage(this, WM_KEYDOWN, VK_TAB, 0);
+            Key = 0;
+        }
+    } else {
+        FWorkMode = true;
+    }
+    TZvCustomDropDown::KeyDownHook(Key, Shift);
+    if (key == VK_ESCAPE) SetItemIndex(LookupIndexOf(Text()));
+}
+
+void TZvColumnListDropDown::KeyUpHook(WORD& Key, TShiftState Shift)
+{
+    if (!(Key == VK_RETURN && ReturnIsTab)) TZvCustomDropDown::KeyUp(Key, Shift);
+    ListKeyUp(Key, Shift);
+    FinishCompletion(*this, FCompletion, [this](int item) { SetItemIndex(item); });
+}
+
+void TZvColumnListDropDown::KeyPressHook(QChar& Key)
+{
+    if (ReturnIsTab && Key.unicode() == VK_RETURN) {
+        Key = QChar();
+        return;
+    }
+    TZvCustomDropDown::KeyPress(Key);
+}
+
+void TZvColumnListDropDown::ChangeHook()
+{
+    FCompletion.Pending = false;
+    TZvCustomDropDown::Change();
+    if (!FWorkMode || Destroying()) return;
+    CompleteFromLookups(*this, *FLookupItems, MatchCase, FItemIndex, FCompletion);
+}
+
 // ---- The list ------------------------------------------------------------------------------------
 TZvColGrid::TZvColGrid(TComponent* AOwner)
     : TStringGrid(AOwner), FColumns(std::make_unique<TDropDownColumns>(this)), FHeaderFont(std::make_unique<TFont>())
@@ -460,11 +588,7 @@ bool TZvColGrid::DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos
 
 // ---- The drop-down: construction and styles -----------------------------------------------------
 TZvMultiColumnDropDown::TZvMultiColumnDropDown(TComponent* AOwner)
-    : TZvCustomDropDown(AOwner),
-      FHeaderFont(std::make_unique<TFont>()),
-      FItems(std::make_unique<TDropDownItems>(this)),
-      FColumns(std::make_unique<TDropDownColumns>(this)),
-      FLookupItems(std::make_unique<TStringList>())
+    : TZvColumnListDropDown(AOwner), FItems(std::make_unique<TDropDownItems>(this))
 {
     // The base's construction styled a header font that did not exist yet:
     // the style runs again now that this control's own parts exist.
@@ -487,12 +611,6 @@ TZvMultiColumnDropDown::~TZvMultiColumnDropDown()
         FZvColGrid->OnSelectCell = nullptr;
         FZvColGrid->SetDropDown(nullptr);
     }
-}
-
-void TZvMultiColumnDropDown::SetSelectionColorStyle(TSelectionColorStyle value)
-{
-    SelectionStyleLines(value, LineColor, FixedLineColor);
-    TZvCustomDropDown::SetSelectionColorStyle(value);
 }
 
 void TZvMultiColumnDropDown::SetComponentStyle(TZvStyle AStyle)
@@ -565,41 +683,9 @@ void TZvMultiColumnDropDown::Assign(TPersistent* source)
 }
 
 // ---- Selection and lookup texts -------------------------------------------------------------------
-void TZvMultiColumnDropDown::SetItemIndex(int value)
-{
-    if (value >= FItems->Count()) return;
-    FItemIndex = value;
-    if (value >= 0 && FLookupColumn >= 0) SetText(FItems->GetItem(value)->TextAt(FLookupColumn));
-    else SetText(String());
-}
-
 int TZvMultiColumnDropDown::GetItemIndex(const String& Value) const
 {
     return FLookupColumn < 0 ? -1 : FItems->IndexInColumn(FLookupColumn, Value);
-}
-
-void TZvMultiColumnDropDown::BuildLookupTexts()
-{
-    if (FLookupColumn < 0 || FItems->Count() == 0) return;
-    FLookupItems->Clear();
-    for (int i = 0; i < FItems->Count(); ++i) FLookupItems->Add(FItems->GetItem(i)->TextAt(FLookupColumn));
-}
-
-void TZvMultiColumnDropDown::SelectFirstItem() { SelectListStep(*this, TListStep::First, FItems->Count()); }
-void TZvMultiColumnDropDown::SelectLastItem() { SelectListStep(*this, TListStep::Last, FItems->Count()); }
-void TZvMultiColumnDropDown::SelectNextItem() { SelectListStep(*this, TListStep::Next, FItems->Count()); }
-void TZvMultiColumnDropDown::SelectPreviousItem() { SelectListStep(*this, TListStep::Previous, FItems->Count()); }
-
-void TZvMultiColumnDropDown::SelectNextPage()
-{
-    if (FItems->Count() == 0) return;
-    SetItemIndex(FItemIndex < 0 ? 0 : std::min(FItemIndex + PageSize, FItems->Count() - 1));
-}
-
-void TZvMultiColumnDropDown::SelectPreviousPage()
-{
-    if (FItems->Count() == 0) return;
-    SetItemIndex(FItemIndex < PageSize ? 0 : FItemIndex - PageSize);
 }
 
 // ---- The pop-up ----------------------------------------------------------------------------------
@@ -636,19 +722,6 @@ void TZvMultiColumnDropDown::BeforeDropDown()
         if (list.RowCount() > 1) list.SetRow(std::max(FItemIndex + 1, list.FixedRows()));
     }
     FOldItemIndex = FItemIndex;
-}
-
-void TZvMultiColumnDropDown::SizeDropDownForm()
-{
-    TZvCustomDropDown::SizeDropDownForm();
-    if (!DropDownAutoWidth || !DropDownForm() || !FZvColGrid) return;
-    FitPopupWidth(*this, *FZvColGrid, FZvColGrid->ColumnsWidth());
-}
-
-void TZvMultiColumnDropDown::PlaceDropDownControl()
-{
-    if (FZvColGrid) SetHostedControl(FZvColGrid);
-    TZvCustomDropDown::PlaceDropDownControl();
 }
 
 void TZvMultiColumnDropDown::AdjustDropDownHeight(int& Height)
@@ -689,17 +762,6 @@ void TZvMultiColumnDropDown::DropDownFormSizing()
 {
     TZvCustomDropDown::DropDownFormSizing();
     FitColumnWidths();
-}
-
-void TZvMultiColumnDropDown::FitColumnWidths()
-{
-    if (!ColumnSizeWithDropDown || !FZvColGrid || !DropDownForm()) return;
-    TZvColGrid& list = *FZvColGrid;
-    list.SetScrollBars(ssVertical);
-    if (FColumns->Count() == 0) return;
-    int W = DropDownForm()->Width();
-    if (list.VisibleRowCount() + list.FixedRows() < list.RowCount()) W -= VerticalScrollBarWidth();
-    ScaleColumns(list, *FColumns, W);
 }
 
 void TZvMultiColumnDropDown::ListSelectCell(int ARow, bool& CanSelect)
@@ -839,59 +901,3 @@ void TZvMultiColumnDropDown::WMKeyDown(TWMKey& Message)
     }
 }
 
-void TZvMultiColumnDropDown::KeyDownHook(WORD& Key, TShiftState Shift)
-{
-    if (FLookupColumn < 0 || FItems->Count() == 0) {
-        TZvCustomDropDown::KeyDownHook(Key, Shift);
-        return;
-    }
-    const WORD key = Key;
-    if (key == VK_BACK || key == VK_ESCAPE || key == VK_DELETE) {
-        FWorkMode = false;
-    } else if (key == VK_RETURN) {
-        const String upper = LocaleUpper(Text());
-        for (int i = 0; i < FLookupItems->Count(); ++i) {
-            if (LocaleUpper(FLookupItems->Strings(i)) != upper) continue;
-            SetItemIndex(i);
-            ChangeHook();
-            break;
-        }
-        if (ReturnIsTab) {
-            PostMessage(this, WM_KEYDOWN, VK_TAB, 0);
-            Key = 0;
-        }
-    } else {
-        FWorkMode = true;
-    }
-    TZvCustomDropDown::KeyDownHook(Key, Shift);
-    if (key == VK_ESCAPE) {
-        const String upper = LocaleUpper(Text());
-        int found = -1;
-        for (int i = 0; i < FLookupItems->Count() && found < 0; ++i)
-            if (LocaleUpper(FLookupItems->Strings(i)) == upper) found = i;
-        SetItemIndex(found);
-    }
-}
-
-void TZvMultiColumnDropDown::KeyUpHook(WORD& Key, TShiftState Shift)
-{
-    if (!(Key == VK_RETURN && ReturnIsTab)) TZvCustomDropDown::KeyUp(Key, Shift);
-    FinishCompletion(*this, FCompletion, [this](int item) { SetItemIndex(item); });
-}
-
-void TZvMultiColumnDropDown::KeyPressHook(QChar& Key)
-{
-    if (ReturnIsTab && Key.unicode() == VK_RETURN) {
-        Key = QChar();
-        return;
-    }
-    TZvCustomDropDown::KeyPress(Key);
-}
-
-void TZvMultiColumnDropDown::ChangeHook()
-{
-    FCompletion.Pending = false;
-    TZvCustomDropDown::Change();
-    if (!FWorkMode || Destroying()) return;
-    CompleteFromLookups(*this, *FLookupItems, MatchCase, FItemIndex, FCompletion);
-}

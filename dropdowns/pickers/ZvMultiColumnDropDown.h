@@ -108,6 +108,100 @@ void FinishCompletion(TZvCustomDropDown& edit, TPendingCompletion& pending, cons
 
 } // namespace ZvMultiColumn
 
+// What the multi-column and the grid drop-downs share: columns under a header
+// row, a lookup column whose texts the edit completes from, the list's looks,
+// the steps through the items and the typing rules of the edit.
+class TZvColumnListDropDown : public TZvCustomDropDown {
+public:
+    using TDropDownColumn = ZvMultiColumn::TDropDownColumn;
+    using TDropDownItem = ZvMultiColumn::TDropDownItem;
+    using TDropDownColumns = ZvMultiColumn::TDropDownColumns;
+    using TDropDownItems = ZvMultiColumn::TDropDownItems;
+
+    ~TZvColumnListDropDown() override;
+
+    virtual TDropDownItems* Items() const = 0;
+    void SetItems(TDropDownItems* value) { Items()->Assign(value); }
+    TDropDownColumns* Columns() const { return FColumns.get(); }
+    void SetColumns(TDropDownColumns* value) { FColumns->Assign(value); }
+    int ItemIndex() const { return FItemIndex; }
+    virtual void SetItemIndex(int value) = 0;
+    // The items the list offers to step through.
+    virtual int ItemCount() const = 0;
+    TFont* HeaderFont() const { return FHeaderFont.get(); }
+    void SetHeaderFont(TFont* value) { FHeaderFont->Assign(value); }
+    const TStringList& LookupItems() const { return *FLookupItems; }
+    const String& LookupEntry() const { return FLookupEntry; }
+
+    bool ColumnSizing = false;
+    TColor HeaderColor = clWhite;
+    TColor HeaderColorTo = clGray;
+    TColor LineColor = 0xF1EDEB;
+    TColor FixedLineColor = 0xD1BBA4;
+    int HeaderHeight = 25;
+    bool DropDownAutoWidth = true;
+    bool ColumnSizeWithDropDown = true;
+    TColor SelectionTextColor = 0;
+    int DropDownRowHeight = 22;
+    bool CaseSensitive = false;
+    bool ReturnIsTab = false;
+    bool MatchCase = false;
+
+    int RowCount() const { return Items()->Count(); }
+    void BeginUpdate() {} // the lookup texts are rebuilt once, at EndUpdate
+    void EndUpdate() { BuildLookupItems(); }
+
+    void SelectFirstItem() { SelectListStep(*this, TListStep::First, ItemCount()); }
+    void SelectLastItem() { SelectListStep(*this, TListStep::Last, ItemCount()); }
+    void SelectNextItem() { SelectListStep(*this, TListStep::Next, ItemCount()); }
+    void SelectPreviousItem() { SelectListStep(*this, TListStep::Previous, ItemCount()); }
+    // Ten items on or back, held within the items.
+    void SelectNextPage();
+    void SelectPreviousPage();
+    // Scales the columns to the pop-up's width (with ColumnSizeWithDropDown).
+    void FitColumnWidths();
+    void SetSelectionColorStyle(TSelectionColorStyle value) override;
+
+    // Entry points of the grid's editor.
+    virtual void KeyDownHook(WORD& Key, TShiftState Shift);
+    void KeyUpHook(WORD& Key, TShiftState Shift);
+    void KeyPressHook(QChar& Key);
+    void ChangeHook();
+
+    TNotifyEvent OnSelect;
+
+protected:
+    explicit TZvColumnListDropDown(TComponent* AOwner);
+    virtual int LookupColumnIndex() const = 0;
+    // The list in the pop-up and the width its columns need.
+    virtual TCustomGrid* ListGrid() const = 0;
+    virtual int ListColumnsWidth() const = 0;
+    // The key release's own step of a descendant, before a pending completion is finished.
+    virtual void ListKeyUp(WORD& /*Key*/, TShiftState /*Shift*/) {}
+
+    void SizeDropDownForm() override;
+    void PlaceDropDownControl() override;
+    void KeyDown(WORD& Key, TShiftState Shift) override { KeyDownHook(Key, Shift); }
+    void KeyUp(WORD& Key, TShiftState Shift) override { KeyUpHook(Key, Shift); }
+    void KeyPress(QChar& Key) override { KeyPressHook(Key); }
+    void Change() override { ChangeHook(); }
+
+    void BuildLookupItems();
+    // The first lookup text equal to the text without case; -1 when none.
+    int LookupIndexOf(const String& text) const;
+    // Selects an item and shows its lookup text (none for -1); an index past the items changes nothing.
+    void ShowItem(int value);
+
+    std::unique_ptr<TFont> FHeaderFont;
+    std::unique_ptr<TDropDownColumns> FColumns;
+    std::unique_ptr<TStringList> FLookupItems;
+    int FItemIndex = -1;
+    int FOldItemIndex = -1;
+    String FLookupEntry;
+    bool FWorkMode = true;
+    ZvMultiColumn::TPendingCompletion FCompletion;
+};
+
 using TGetCellTextEvent = std::function<void(TObject* Sender, int ACol, int ARow, String& Text)>;
 using TMultiColumnDrawCellEvent =
     std::function<void(TObject* Sender, int ACol, int ARow, TCanvas* Canvas, const TRect& Rect)>;
@@ -166,79 +260,36 @@ private:
     bool FConfirmSelection = false;
 };
 
-class TZvMultiColumnDropDown : public TZvCustomDropDown {
+class TZvMultiColumnDropDown : public TZvColumnListDropDown {
 public:
-    using TDropDownColumn = ZvMultiColumn::TDropDownColumn;
-    using TDropDownItem = ZvMultiColumn::TDropDownItem;
-    using TDropDownColumns = ZvMultiColumn::TDropDownColumns;
-    using TDropDownItems = ZvMultiColumn::TDropDownItems;
-
     explicit TZvMultiColumnDropDown(TComponent* AOwner);
     ~TZvMultiColumnDropDown() override;
 
-    TDropDownItems* Items() const { return FItems.get(); }
-    void SetItems(TDropDownItems* value) { FItems->Assign(value); }
-    TDropDownColumns* Columns() const { return FColumns.get(); }
-    void SetColumns(TDropDownColumns* value) { FColumns->Assign(value); }
-    int ItemIndex() const { return FItemIndex; }
-    void SetItemIndex(int value);
+    TDropDownItems* Items() const override { return FItems.get(); }
+    void SetItemIndex(int value) override { ShowItem(value); }
+    int ItemCount() const override { return FItems->Count(); }
     int LookupColumn() const { return FLookupColumn; }
     void SetLookupColumn(int value) { FLookupColumn = value; }
-    TFont* HeaderFont() const { return FHeaderFont.get(); }
-    void SetHeaderFont(TFont* value) { FHeaderFont->Assign(value); }
     TZvColGrid* List() const { return FZvColGrid; }
-    const TStringList& LookupItems() const { return *FLookupItems; }
-    const String& LookupEntry() const { return FLookupEntry; }
-
-    bool ColumnSizing = false;
-    TColor HeaderColor = clWhite;
-    TColor HeaderColorTo = clGray;
-    TColor LineColor = 0xF1EDEB;
-    TColor FixedLineColor = 0xD1BBA4;
-    int HeaderHeight = 25;
-    bool DropDownAutoWidth = true;
-    bool ColumnSizeWithDropDown = true;
-    TColor SelectionTextColor = 0;
-    int DropDownRowHeight = 22;
-    bool CaseSensitive = false;
-    bool ReturnIsTab = false;
-    bool MatchCase = false;
 
     // The first item whose lookup text equals the value exactly; -1 when none.
     int GetItemIndex(const String& Value) const;
-    int RowCount() const { return FItems->Count(); }
-    void BeginUpdate() {} // the lookup texts are rebuilt once, at EndUpdate
-    void EndUpdate() { BuildLookupTexts(); }
-    void Loaded() { BuildLookupTexts(); }
+    void Loaded() { BuildLookupItems(); }
     void Assign(TPersistent* source) override;
 
-    void SelectFirstItem();
-    void SelectLastItem();
-    void SelectNextItem();
-    void SelectPreviousItem();
-    void SelectNextPage();
-    void SelectPreviousPage();
-
     void SetComponentStyle(TZvStyle AStyle) override;
-    void SetSelectionColorStyle(TSelectionColorStyle value) override;
-
-    // Entry points of the grid's editor.
-    void KeyDownHook(WORD& Key, TShiftState Shift);
-    void KeyUpHook(WORD& Key, TShiftState Shift);
-    void KeyPressHook(QChar& Key);
-    void ChangeHook();
     // The type-ahead of the open list: the item found, or -1.
     int TypeAheadKey(QChar Key);
 
-    TNotifyEvent OnSelect;
     TGetCellTextEvent OnDropDownGetItemText;
     TMultiColumnDrawCellEvent OnDropDownDrawItem;
 
 protected:
+    int LookupColumnIndex() const override { return FLookupColumn; }
+    TCustomGrid* ListGrid() const override { return FZvColGrid; }
+    int ListColumnsWidth() const override { return FZvColGrid ? FZvColGrid->ColumnsWidth() : 0; }
     void CreateDropDownForm() override;
     void BeforeDropDown() override;
-    void SizeDropDownForm() override;
-    void PlaceDropDownControl() override;
     void AdjustDropDownHeight(int& Height) override;
     void OpenDropDownForm() override;
     void CloseDropDownForm(bool Cancel) override;
@@ -249,29 +300,15 @@ protected:
     void ControlKeyUp(WORD& Key, TShiftState Shift) override;
     void ControlKeyPress(QChar& Key) override;
     void WMKeyDown(TWMKey& Message) override;
-    void KeyDown(WORD& Key, TShiftState Shift) override { KeyDownHook(Key, Shift); }
-    void KeyUp(WORD& Key, TShiftState Shift) override { KeyUpHook(Key, Shift); }
-    void KeyPress(QChar& Key) override { KeyPressHook(Key); }
-    void Change() override { ChangeHook(); }
 
 private:
-    void BuildLookupTexts();
     bool FindLookupMatch(String Prefix, String& Match, int& Index) const;
-    void FitColumnWidths();
     void ListSelectCell(int ARow, bool& CanSelect);
     void ListSelect();
     void ShowMatch(int index, const String& match);
 
-    std::unique_ptr<TFont> FHeaderFont;
     std::unique_ptr<TDropDownItems> FItems;
-    std::unique_ptr<TDropDownColumns> FColumns;
-    std::unique_ptr<TStringList> FLookupItems;
     TZvColGrid* FZvColGrid = nullptr;
-    int FItemIndex = -1;
     int FLookupColumn = 0;
     bool FShowing = false;
-    bool FWorkMode = true;
-    ZvMultiColumn::TPendingCompletion FCompletion;
-    int FOldItemIndex = -1;
-    String FLookupEntry;
 };
