@@ -400,52 +400,6 @@ void TCustomZvGridDropDown::SetGridImages(TCustomImageList* value)
     if (FGrid) FGrid->SetGridImages(value);
 }
 
-void TCustomZvGridDropDown::SetComponentStyle(TZvStyle AStyle)
-{
-    TZvCustomDropDown::SetComponentStyle(AStyle);
-    if (!FHeaderFont) return;   // during the base's construction: applied again by ours
-    struct TLook {
-        TZvStyle Style;
-        TColor Header, HeaderTo, Font;
-        bool KeepFont;
-        TSelectionColorStyle Selection;
-        TColor Lines;
-    };
-    static const TLook looks[] = {
-        {TZvStyle::tsOffice2003Blue, 0xD68759, 0x933803, 0xFFFFFF, false, TSelectionColorStyle::scOffice2007, 0x962D00},
-        {TZvStyle::tsOffice2003Silver, 0xBDA4A5, 0x957475, 0, true, TSelectionColorStyle::scOffice2007, 0x947C7C},
-        {TZvStyle::tsOffice2003Olive, 0x82C0AF, 0x447A63, 0, true, TSelectionColorStyle::scOffice2007, 0x588060},
-        {TZvStyle::tsOffice2003Classic, 0x808080, 0x808080, 0, true, TSelectionColorStyle::scOffice2007, 0x808080},
-        {TZvStyle::tsOffice2007Luna, 0xFFEFE3, 0xFFD2AF, 0x723708, false, TSelectionColorStyle::scOffice2007, 0xFFD2AF},
-        {TZvStyle::tsOffice2007Obsidian, 0xF2F1F0, 0xC9C2BD, 0x433C37, false, TSelectionColorStyle::scOffice2007, 0x5C534C},
-        {TZvStyle::tsWhidbey, 0xEBEEEF, 0x7E9898, 0xFFFFFF, false, TSelectionColorStyle::scOffice2007, 0x962D00},
-        {TZvStyle::tsOffice2007Silver, 0xF8F7F6, 0xE8E0DB, 0x8B4215, false, TSelectionColorStyle::scOffice2007, 0x74706F},
-        {TZvStyle::tsWindowsVista, 0xFFFDF9, 0xFFFAF0, 0, false, TSelectionColorStyle::scWindowsVista, 0xFCF2DA},
-        {TZvStyle::tsWindows7, 0xFDFBFA, 0xFDF3EB, 0, false, TSelectionColorStyle::scWindows7, 0xFBD6B8},
-    };
-    for (const TLook& look : looks) {
-        if (look.Style != AStyle) continue;
-        HeaderColor = look.Header;
-        HeaderColorTo = look.HeaderTo;
-        if (!look.KeepFont) FHeaderFont->SetColor(look.Font);
-        SetSelectionColorStyle(look.Selection);
-        LineColor = FixedLineColor = look.Lines;
-        SelectionTextColor = 0;
-        return;
-    }
-    if (AStyle == TZvStyle::tsWindowsXP || AStyle == TZvStyle::tsTerminal) {
-        const bool xp = AStyle == TZvStyle::tsWindowsXP;
-        FixedLineColor = xp ? TColor(0) : TColor(0x808080);
-        LineColor = xp ? TColor(0xC0C0C0) : TColor(0x808080);
-        HeaderColor = HeaderColorTo = clBtnFace;
-        SetSelectionColorStyle(TSelectionColorStyle::scCustom);
-        SetSelectionColor(clHighlight);
-        SetSelectionColorTo(clHighlight);
-        FHeaderFont->SetColor(0);
-        SelectionTextColor = clHighlightText;
-    }
-}
-
 void TCustomZvGridDropDown::Loaded()
 {
     BuildLookupItems();
@@ -791,8 +745,6 @@ void TCustomZvGridDropDown::CloseDropDownForm(bool Cancel)
     }
     TZvCustomDropDown::CloseDropDownForm(Cancel);
 }
-
-void TCustomZvGridDropDown::DropDownFormSizing() { FitColumnWidths(); }
 
 void TCustomZvGridDropDown::GridSelectCell(int r)
 {

@@ -160,7 +160,6 @@ public:
     // The open list's incremental search: an item index, a grid row or -1.
     int TypeAheadKey(QChar Key);
 
-    void SetComponentStyle(TZvStyle AStyle) override;
     void KeyDownHook(WORD& Key, TShiftState Shift) override;
 
     // The inner grid's events, with the grid as Sender.
@@ -226,21 +225,23 @@ protected:
     TCustomGrid* ListGrid() const override;
     int ListColumnsWidth() const override;
     void ListKeyUp(WORD& Key, TShiftState Shift) override;
+    bool TakesOffice2010Looks() const override { return false; }
     void Notification(TComponent* component, TOperation operation) override;
+    // Keys: the edit's own and those the open list hands it.
+    void WMKeyDown(TWMKey& Message) override;
+    void WMChar(TWMKey& Message) override;
+    void CMEnter(TMessage& Message) override;
+    void ControlKeyDown(WORD& Key, TShiftState Shift) override;
+    void ControlKeyUp(WORD& Key, TShiftState Shift) override;
+    void ControlKeyPress(QChar& Key) override;
+    void WheelDownNotify() override;
+    void WheelUpNotify() override;
+    // The pop-up: the inner grid filled, sized, opened and closed.
     void CreateDropDownForm() override;
     void BeforeDropDown() override;
     void AdjustDropDownHeight(int& Height) override;
     void OpenDropDownForm() override;
     void CloseDropDownForm(bool Cancel) override;
-    void DropDownFormSizing() override;
-    void WheelDownNotify() override;
-    void WheelUpNotify() override;
-    void ControlKeyDown(WORD& Key, TShiftState Shift) override;
-    void ControlKeyUp(WORD& Key, TShiftState Shift) override;
-    void ControlKeyPress(QChar& Key) override;
-    void WMKeyDown(TWMKey& Message) override;
-    void WMChar(TWMKey& Message) override;
-    void CMEnter(TMessage& Message) override;
 
 private:
     void BindGridEvents();

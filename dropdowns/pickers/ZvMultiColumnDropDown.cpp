@@ -179,6 +179,55 @@ TZvColumnListDropDown::TZvColumnListDropDown(TComponent* AOwner)
 
 TZvColumnListDropDown::~TZvColumnListDropDown() = default;
 
+void TZvColumnListDropDown::SetComponentStyle(TZvStyle AStyle)
+{
+    TZvCustomDropDown::SetComponentStyle(AStyle);
+    if (!FHeaderFont) return;   // during the base's construction: applied again by ours
+    struct TLook {
+        TZvStyle Style;
+        TColor Header, HeaderTo, Font;
+        bool KeepFont;
+        TSelectionColorStyle Selection;
+        TColor SelectionColour;   // clNone: the selection style's own
+        TColor SelectionText, Line, FixedLine;
+    };
+    static const TLook looks[] = {
+        {TZvStyle::tsOffice2003Blue, 0xD68759, 0x933803, 0xFFFFFF, false, TSelectionColorStyle::scOffice2007, clNone, 0, 0x962D00, 0x962D00},
+        {TZvStyle::tsOffice2003Silver, 0xBDA4A5, 0x957475, 0, true, TSelectionColorStyle::scOffice2007, clNone, 0, 0x947C7C, 0x947C7C},
+        {TZvStyle::tsOffice2003Olive, 0x82C0AF, 0x447A63, 0, true, TSelectionColorStyle::scOffice2007, clNone, 0, 0x588060, 0x588060},
+        {TZvStyle::tsOffice2003Classic, 0x808080, 0x808080, 0, true, TSelectionColorStyle::scOffice2007, clNone, 0, 0x808080, 0x808080},
+        {TZvStyle::tsOffice2007Luna, 0xFFEFE3, 0xFFD2AF, 0x723708, false, TSelectionColorStyle::scOffice2007, clNone, 0, 0xFFD2AF, 0xFFD2AF},
+        {TZvStyle::tsOffice2007Obsidian, 0xF2F1F0, 0xC9C2BD, 0x433C37, false, TSelectionColorStyle::scOffice2007, clNone, 0, 0x5C534C, 0x5C534C},
+        {TZvStyle::tsWindowsXP, clBtnFace, clBtnFace, 0, false, TSelectionColorStyle::scCustom, clHighlight, clHighlightText, 0xC0C0C0, 0},
+        {TZvStyle::tsWhidbey, 0xEBEEEF, 0x7E9898, 0xFFFFFF, false, TSelectionColorStyle::scOffice2007, clNone, 0, 0x962D00, 0x962D00},
+        {TZvStyle::tsOffice2007Silver, 0xF8F7F6, 0xE8E0DB, 0x8B4215, false, TSelectionColorStyle::scOffice2007, clNone, 0, 0x74706F, 0x74706F},
+        {TZvStyle::tsWindowsVista, 0xFFFDF9, 0xFFFAF0, 0, false, TSelectionColorStyle::scWindowsVista, clNone, 0, 0xFCF2DA, 0xFCF2DA},
+        {TZvStyle::tsWindows7, 0xFDFBFA, 0xFDF3EB, 0, false, TSelectionColorStyle::scWindows7, clNone, 0, 0xFBD6B8, 0xFBD6B8},
+        {TZvStyle::tsTerminal, clBtnFace, clBtnFace, 0, false, TSelectionColorStyle::scCustom, clHighlight, clHighlightText, 0x808080, 0x808080},
+        {TZvStyle::tsOffice2010Blue, 0xEDDBCD, clNone, 0x5B391E, false, TSelectionColorStyle::scCustom, 0x6CD0FF, 0, 0xEEDDCF, 0xEEDDCF},
+        {TZvStyle::tsOffice2010Silver, 0xEDE9E5, clNone, 0x5B391E, false, TSelectionColorStyle::scCustom, 0x6CD0FF, 0, 0xEEDDCF, 0xEEDDCF},
+        {TZvStyle::tsOffice2010Black, 0x828282, clNone, 0xD7D7D6, false, TSelectionColorStyle::scCustom, 0x6CD0FF, 0, 0xEEDDCF, 0xEEDDCF},
+    };
+    const bool office2010 = AStyle == TZvStyle::tsOffice2010Blue || AStyle == TZvStyle::tsOffice2010Silver ||
+                            AStyle == TZvStyle::tsOffice2010Black;
+    if (office2010 && !TakesOffice2010Looks()) return;
+    for (const TLook& look : looks) {
+        if (look.Style != AStyle) continue;
+        HeaderColor = look.Header;
+        HeaderColorTo = look.HeaderTo;
+        if (!look.KeepFont) FHeaderFont->SetColor(look.Font);
+        SetSelectionColorStyle(look.Selection);
+        if (look.SelectionColour != clNone) {
+            SetSelectionColor(look.SelectionColour);
+            SetSelectionColorTo(look.SelectionColour);
+        }
+        SelectionTextColor = look.SelectionText;
+        LineColor = look.Line;
+        FixedLineColor = look.FixedLine;
+        return;
+    }
+}
+
 void TZvColumnListDropDown::SetSelectionColorStyle(TSelectionColorStyle value)
 {
     SelectionStyleLines(value, LineColor, FixedLineColor);
@@ -613,52 +662,6 @@ TZvMultiColumnDropDown::~TZvMultiColumnDropDown()
     }
 }
 
-void TZvMultiColumnDropDown::SetComponentStyle(TZvStyle AStyle)
-{
-    TZvCustomDropDown::SetComponentStyle(AStyle);
-    if (!FHeaderFont) return;   // during the base's construction: applied again by ours
-    struct TLook {
-        TZvStyle Style;
-        TColor Header, HeaderTo, Font;
-        bool KeepFont;
-        TSelectionColorStyle Selection;
-        TColor SelectionColour;   // clNone: the selection style's own
-        TColor SelectionText, Line, FixedLine;
-    };
-    static const TLook looks[] = {
-        {TZvStyle::tsOffice2003Blue, 0xD68759, 0x933803, 0xFFFFFF, false, TSelectionColorStyle::scOffice2007, clNone, 0, 0x962D00, 0x962D00},
-        {TZvStyle::tsOffice2003Silver, 0xBDA4A5, 0x957475, 0, true, TSelectionColorStyle::scOffice2007, clNone, 0, 0x947C7C, 0x947C7C},
-        {TZvStyle::tsOffice2003Olive, 0x82C0AF, 0x447A63, 0, true, TSelectionColorStyle::scOffice2007, clNone, 0, 0x588060, 0x588060},
-        {TZvStyle::tsOffice2003Classic, 0x808080, 0x808080, 0, true, TSelectionColorStyle::scOffice2007, clNone, 0, 0x808080, 0x808080},
-        {TZvStyle::tsOffice2007Luna, 0xFFEFE3, 0xFFD2AF, 0x723708, false, TSelectionColorStyle::scOffice2007, clNone, 0, 0xFFD2AF, 0xFFD2AF},
-        {TZvStyle::tsOffice2007Obsidian, 0xF2F1F0, 0xC9C2BD, 0x433C37, false, TSelectionColorStyle::scOffice2007, clNone, 0, 0x5C534C, 0x5C534C},
-        {TZvStyle::tsWindowsXP, clBtnFace, clBtnFace, 0, false, TSelectionColorStyle::scCustom, clHighlight, clHighlightText, 0xC0C0C0, 0},
-        {TZvStyle::tsWhidbey, 0xEBEEEF, 0x7E9898, 0xFFFFFF, false, TSelectionColorStyle::scOffice2007, clNone, 0, 0x962D00, 0x962D00},
-        {TZvStyle::tsOffice2007Silver, 0xF8F7F6, 0xE8E0DB, 0x8B4215, false, TSelectionColorStyle::scOffice2007, clNone, 0, 0x74706F, 0x74706F},
-        {TZvStyle::tsWindowsVista, 0xFFFDF9, 0xFFFAF0, 0, false, TSelectionColorStyle::scWindowsVista, clNone, 0, 0xFCF2DA, 0xFCF2DA},
-        {TZvStyle::tsWindows7, 0xFDFBFA, 0xFDF3EB, 0, false, TSelectionColorStyle::scWindows7, clNone, 0, 0xFBD6B8, 0xFBD6B8},
-        {TZvStyle::tsTerminal, clBtnFace, clBtnFace, 0, false, TSelectionColorStyle::scCustom, clHighlight, clHighlightText, 0x808080, 0x808080},
-        {TZvStyle::tsOffice2010Blue, 0xEDDBCD, clNone, 0x5B391E, false, TSelectionColorStyle::scCustom, 0x6CD0FF, 0, 0xEEDDCF, 0xEEDDCF},
-        {TZvStyle::tsOffice2010Silver, 0xEDE9E5, clNone, 0x5B391E, false, TSelectionColorStyle::scCustom, 0x6CD0FF, 0, 0xEEDDCF, 0xEEDDCF},
-        {TZvStyle::tsOffice2010Black, 0x828282, clNone, 0xD7D7D6, false, TSelectionColorStyle::scCustom, 0x6CD0FF, 0, 0xEEDDCF, 0xEEDDCF},
-    };
-    for (const TLook& look : looks) {
-        if (look.Style != AStyle) continue;
-        HeaderColor = look.Header;
-        HeaderColorTo = look.HeaderTo;
-        if (!look.KeepFont) FHeaderFont->SetColor(look.Font);
-        SetSelectionColorStyle(look.Selection);
-        if (look.SelectionColour != clNone) {
-            SetSelectionColor(look.SelectionColour);
-            SetSelectionColorTo(look.SelectionColour);
-        }
-        SelectionTextColor = look.SelectionText;
-        LineColor = look.Line;
-        FixedLineColor = look.FixedLine;
-        return;
-    }
-}
-
 void TZvMultiColumnDropDown::Assign(TPersistent* source)
 {
     TZvCustomDropDown::Assign(source);
@@ -756,12 +759,6 @@ void TZvMultiColumnDropDown::CloseDropDownForm(bool Cancel)
     if (Cancel) SetItemIndex(FOldItemIndex);
     else if (FZvColGrid && FZvColGrid->ConfirmSelection()) SetItemIndex(FZvColGrid->Row() - 1);
     FOldItemIndex = FItemIndex;
-}
-
-void TZvMultiColumnDropDown::DropDownFormSizing()
-{
-    TZvCustomDropDown::DropDownFormSizing();
-    FitColumnWidths();
 }
 
 void TZvMultiColumnDropDown::ListSelectCell(int ARow, bool& CanSelect)

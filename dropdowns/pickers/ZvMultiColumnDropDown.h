@@ -160,6 +160,7 @@ public:
     void SelectPreviousPage();
     // Scales the columns to the pop-up's width (with ColumnSizeWithDropDown).
     void FitColumnWidths();
+    void SetComponentStyle(TZvStyle AStyle) override;
     void SetSelectionColorStyle(TSelectionColorStyle value) override;
 
     // Entry points of the grid's editor.
@@ -178,9 +179,13 @@ protected:
     virtual int ListColumnsWidth() const = 0;
     // The key release's own step of a descendant, before a pending completion is finished.
     virtual void ListKeyUp(WORD& /*Key*/, TShiftState /*Shift*/) {}
+    // Whether the Office 2010 styles restyle the list (the header, lines and selection).
+    virtual bool TakesOffice2010Looks() const { return true; }
 
     void SizeDropDownForm() override;
     void PlaceDropDownControl() override;
+    // The columns follow the pop-up's width while it is sized.
+    void DropDownFormSizing() override { FitColumnWidths(); }
     void KeyDown(WORD& Key, TShiftState Shift) override { KeyDownHook(Key, Shift); }
     void KeyUp(WORD& Key, TShiftState Shift) override { KeyUpHook(Key, Shift); }
     void KeyPress(QChar& Key) override { KeyPressHook(Key); }
@@ -277,7 +282,6 @@ public:
     void Loaded() { BuildLookupItems(); }
     void Assign(TPersistent* source) override;
 
-    void SetComponentStyle(TZvStyle AStyle) override;
     // The type-ahead of the open list: the item found, or -1.
     int TypeAheadKey(QChar Key);
 
@@ -293,7 +297,6 @@ protected:
     void AdjustDropDownHeight(int& Height) override;
     void OpenDropDownForm() override;
     void CloseDropDownForm(bool Cancel) override;
-    void DropDownFormSizing() override;
     void WheelDownNotify() override;
     void WheelUpNotify() override;
     void ControlKeyDown(WORD& Key, TShiftState Shift) override;
