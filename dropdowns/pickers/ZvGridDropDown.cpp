@@ -43,7 +43,7 @@ namespace ZvGridDrop {
 
 // ---- The inner grid ---------------------------------------------------------------------------
 TZvColGrid::TZvColGrid(TComponent* AOwner)
-    : TZvStringGrid(AOwner), FColumns(std::make_unique<TDropDownColumns>(this)), FHeaderFont(std::make_unique<TFont>())
+    : TZvStringGrid(AOwner), TColumnListLook(this)
 {
     SetFixedRowAlways(true);
     SetFixedRows(1);
@@ -95,12 +95,7 @@ void TZvColGrid::LoadFromDropDown(TCustomZvGridDropDown* D)
     if (ColCount() < FColumns->Count()) SetColCount(FColumns->Count());
     if (D->UseItems()) SetRowCount(D->Items()->Count() + 1);
     for (int i = 0; i < FColumns->Count(); ++i) SetColWidths(i, FColumns->GetItem(i)->Width);
-    LineColor = D->LineColor;
-    FixedLineColor = D->FixedLineColor;
-    HeaderColor = D->HeaderColor;
-    HeaderColorTo = D->HeaderColorTo;
-    HeaderHeight = D->HeaderHeight;
-    FHeaderFont->Assign(D->HeaderFont());
+    TakeLooks(*D);
     SetHoverRow(D->HoverRow);
     SetHoverRowColor(D->HoverRowColor);
     SetHoverRowColorTo(D->HoverRowColorTo);
@@ -261,15 +256,6 @@ void TZvColGrid::MouseUpHook(TMouseButton Button, TShiftState Shift, int X, int 
     if (cell.X < 0 || cell.Y < FixedRows() || cell.Y >= RowCount()) return;
     if (HasCheckBox(cell.X, cell.Y)) return;
     DoSelect();
-}
-
-// A wheel turn moves the current row without confirming it.
-bool TZvColGrid::WheelTurn(const std::function<bool()>& turn)
-{
-    FMouseWheelSelection = true;
-    FConfirmSelection = false;
-    const TScopeExit done([this] { FMouseWheelSelection = false; });
-    return turn();
 }
 
 bool TZvColGrid::DoMouseWheelDown(TShiftState Shift, TPoint MousePos)

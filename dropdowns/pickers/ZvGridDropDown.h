@@ -32,21 +32,13 @@ public:
 };
 
 // The inner grid: a string grid with the drop-down's columns and a link back to it.
-class TZvColGrid : public TZvStringGrid {
+class TZvColGrid : public TZvStringGrid, public ZvMultiColumn::TColumnListLook {
 public:
     explicit TZvColGrid(TComponent* AOwner);
     ~TZvColGrid() override;
 
     void SetDropDown(TCustomZvGridDropDown* value) { FZvDropDown = value; }
     TCustomZvGridDropDown* DropDown() const { return FZvDropDown; }
-    ZvMultiColumn::TDropDownColumns* Columns() const { return FColumns.get(); }
-    TColor HeaderColor = clWhite;
-    TColor HeaderColorTo = clGray;
-    TColor LineColor = clGray;
-    TColor FixedLineColor = 0;
-    int HeaderHeight = 25;
-    TCustomImageList* Images = nullptr;
-    TFont* HeaderFont() const { return FHeaderFont.get(); }
     void SetHeaderFont(TFont* value) { FHeaderFont->Assign(value); }
     void SetColumns(ZvMultiColumn::TDropDownColumns* value) { FColumns->Assign(value); }
     // The drop-down's line width: kept here, while the inherited grid lines
@@ -71,11 +63,7 @@ public:
     // The item a row's tag names; -1 for a row without one.
     int ItemOfRowTag(int row) const;
 
-    bool ConfirmSelection() const { return FConfirmSelection; }
-    void SetConfirmSelection(bool value) { FConfirmSelection = value; }
-    bool MouseWheelSelection() const { return FMouseWheelSelection; }
 
-    TNotifyEvent OnSelect;
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
@@ -92,14 +80,9 @@ protected:
 
 private:
     bool InPopup() const;
-    bool WheelTurn(const std::function<bool()>& turn);
     TCustomZvGridDropDown* FZvDropDown = nullptr;
-    std::unique_ptr<ZvMultiColumn::TDropDownColumns> FColumns;
-    std::unique_ptr<TFont> FHeaderFont;
     int FOldRow = 0;
     int FGridLineWidth = 1;
-    bool FConfirmSelection = false;
-    bool FMouseWheelSelection = false;
 };
 
 } // namespace ZvGridDrop

@@ -345,9 +345,35 @@ void TZvColumnListDropDown::ChangeHook()
     CompleteFromLookups(*this, *FLookupItems, MatchCase, FItemIndex, FCompletion);
 }
 
+// ---- What both lists keep ------------------------------------------------------------------------
+TColumnListLook::TColumnListLook(TPersistent* owner)
+    : FColumns(std::make_unique<TDropDownColumns>(owner)), FHeaderFont(std::make_unique<TFont>())
+{
+}
+
+TColumnListLook::~TColumnListLook() = default;
+
+void TColumnListLook::TakeLooks(const TZvColumnListDropDown& dropDown)
+{
+    LineColor = dropDown.LineColor;
+    FixedLineColor = dropDown.FixedLineColor;
+    HeaderColor = dropDown.HeaderColor;
+    HeaderColorTo = dropDown.HeaderColorTo;
+    HeaderHeight = dropDown.HeaderHeight;
+    FHeaderFont->Assign(dropDown.HeaderFont());
+}
+
+bool TColumnListLook::WheelTurn(const std::function<bool()>& turn)
+{
+    FMouseWheelSelection = true;
+    FConfirmSelection = false;
+    const TScopeExit done([this] { FMouseWheelSelection = false; });
+    return turn();
+}
+
 // ---- The list ------------------------------------------------------------------------------------
 TZvColGrid::TZvColGrid(TComponent* AOwner)
-    : TStringGrid(AOwner), FColumns(std::make_unique<TDropDownColumns>(this)), FHeaderFont(std::make_unique<TFont>())
+    : TStringGrid(AOwner), TColumnListLook(this)
 {
     SetFixedCols(0);
     SetFixedRows(1);
@@ -388,12 +414,7 @@ void TZvColGrid::LoadFromDropDown(TZvMultiColumnDropDown* DropDown)
         SetFixedRows(0);
     }
     for (int i = 0; i < FColumns->Count(); ++i) SetColWidths(i, FColumns->GetItem(i)->Width);
-    LineColor = DropDown->LineColor;
-    FixedLineColor = DropDown->FixedLineColor;
-    HeaderColor = DropDown->HeaderColor;
-    HeaderColorTo = DropDown->HeaderColorTo;
-    HeaderHeight = DropDown->HeaderHeight;
-    FHeaderFont->Assign(DropDown->HeaderFont());
+    TakeLooks(*DropDown);
     Images = DropDown->Images();
     SetDefaultRowHeight(std::max(1, DropDown->DropDownRowHeight));
     if (FixedRows() > 0) SetRowHeights(0, HeaderHeight);
@@ -629,10 +650,7 @@ void TZvColGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
 
 bool TZvColGrid::DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos)
 {
-    FMouseWheelSelection = true;
-    FConfirmSelection = false;
-    const TScopeExit done([this] { FMouseWheelSelection = false; });
-    return TStringGrid::DoMouseWheel(Shift, WheelDelta, MousePos);
+    return WheelTurn([&] { return TStringGrid::DoMouseWheel(Shift, WheelDelta, MousePos); });
 }
 
 // ---- The drop-down: construction and styles -----------------------------------------------------

@@ -15,6 +15,7 @@
 
 #include <memory>
 
+class TZvColumnListDropDown;
 class TZvMultiColumnDropDown;
 
 namespace ZvMultiColumn {
@@ -105,6 +106,40 @@ void CompleteFromLookups(TZvCustomDropDown& edit, const TStringList& lookups, bo
 // The key release after a completion: the item is chosen through `choose`,
 // the typed part stays and the rest is selected.
 void FinishCompletion(TZvCustomDropDown& edit, TPendingCompletion& pending, const std::function<void(int)>& choose);
+
+// What both column lists (this drop-down's list and the grid drop-down's inner
+// grid) keep: their columns, the header and line looks taken from the drop-down,
+// and whether the current row was chosen (a key or a click) or only turned to by
+// the wheel.
+class TColumnListLook {
+public:
+    explicit TColumnListLook(TPersistent* owner);
+    virtual ~TColumnListLook();
+    TDropDownColumns* Columns() const { return FColumns.get(); }
+    TColor HeaderColor = clWhite;
+    TColor HeaderColorTo = clGray;
+    TColor LineColor = clGray;
+    TColor FixedLineColor = 0;
+    int HeaderHeight = 25;
+    TCustomImageList* Images = nullptr;
+    TFont* HeaderFont() const { return FHeaderFont.get(); }
+    bool ConfirmSelection() const { return FConfirmSelection; }
+    void SetConfirmSelection(bool value) { FConfirmSelection = value; }
+    bool MouseWheelSelection() const { return FMouseWheelSelection; }
+
+    TNotifyEvent OnSelect;
+
+protected:
+    // The drop-down's header and line looks and its header font.
+    void TakeLooks(const TZvColumnListDropDown& dropDown);
+    // A wheel turn moves the current row without confirming it.
+    bool WheelTurn(const std::function<bool()>& turn);
+
+    std::unique_ptr<TDropDownColumns> FColumns;
+    std::unique_ptr<TFont> FHeaderFont;
+    bool FConfirmSelection = false;
+    bool FMouseWheelSelection = false;
+};
 
 } // namespace ZvMultiColumn
 
@@ -211,7 +246,7 @@ using TGetCellTextEvent = std::function<void(TObject* Sender, int ACol, int ARow
 using TMultiColumnDrawCellEvent =
     std::function<void(TObject* Sender, int ACol, int ARow, TCanvas* Canvas, const TRect& Rect)>;
 
-class TZvColGrid : public TStringGrid {
+class TZvColGrid : public TStringGrid, public ZvMultiColumn::TColumnListLook {
 public:
     explicit TZvColGrid(TComponent* AOwner);
     ~TZvColGrid() override;
@@ -221,14 +256,6 @@ public:
     void SetDropDown(TZvMultiColumnDropDown* DropDown) { FZvDropDown = DropDown; }
     TZvMultiColumnDropDown* DropDown() const { return FZvDropDown; }
 
-    ZvMultiColumn::TDropDownColumns* Columns() const { return FColumns.get(); }
-    TColor HeaderColor = clWhite;
-    TColor HeaderColorTo = clGray;
-    TColor LineColor = clGray;
-    TColor FixedLineColor = 0;
-    int HeaderHeight = 25;
-    TCustomImageList* Images = nullptr;
-    TFont* HeaderFont() const { return FHeaderFont.get(); }
     int ListLineWidth() const { return FLineWidth; }
     // The lines are the list's own: the grid's own line width stays 0.
     void SetListLineWidth(int value);
@@ -240,11 +267,7 @@ public:
     void AutoSizeColumn(int ACol);
     void FitRowHeights();
 
-    bool ConfirmSelection() const { return FConfirmSelection; }
-    void SetConfirmSelection(bool value) { FConfirmSelection = value; }
-    bool MouseWheelSelection() const { return FMouseWheelSelection; }
 
-    TNotifyEvent OnSelect;
 
 protected:
     virtual void DoSelect();
@@ -258,11 +281,7 @@ protected:
 
 private:
     TZvMultiColumnDropDown* FZvDropDown = nullptr;
-    std::unique_ptr<ZvMultiColumn::TDropDownColumns> FColumns;
-    std::unique_ptr<TFont> FHeaderFont;
     int FLineWidth = 1;
-    bool FMouseWheelSelection = false;
-    bool FConfirmSelection = false;
 };
 
 class TZvMultiColumnDropDown : public TZvColumnListDropDown {
