@@ -186,18 +186,13 @@ void TZvDetailDropDown::KeyDownHook(WORD& Key, TShiftState Shift)
         return;
     }
     const WORD key = Key;
-    if (key == VK_BACK || key == VK_ESCAPE || key == VK_DELETE) {
-        FWorkMode = false;
-    } else if (key == VK_RETURN) {
+    TypingKeyDown(key, FWorkMode, [&] {
         const int index = FItems->IndexOf(Text());
-        if (index >= 0) {
-            SetText(FItems->GetItem(index)->Caption());
-            SetItemIndex(index);
-            ChangeHook();
-        }
-    } else {
-        FWorkMode = true;
-    }
+        if (index < 0) return;
+        SetText(FItems->GetItem(index)->Caption());
+        SetItemIndex(index);
+        ChangeHook();
+    });
     TZvCustomDropDown::KeyDownHook(Key, Shift);
     if (key == VK_ESCAPE) {
         const int index = FItems->IndexOf(Text());

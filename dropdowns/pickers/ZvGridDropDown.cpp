@@ -155,14 +155,7 @@ void TZvColGrid::AutoSizeColumn(int c)
         } else {
             text = Cells(c, r);
         }
-        int w = 0;
-        if (image >= 0 && Images) w += Images->Width() + 4;
-        if (!text.isEmpty()) {
-            TRect rect = Rect(0, 0, 1000, 500);
-            DrawText(canvas, text, rect, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
-            w += rect.Width() + 6;
-        }
-        widest = std::max(widest, w);
+        widest = std::max(widest, SingleLineWidth(canvas, text, image >= 0 && Images ? Images->Width() : 0));
     }
     column.Width = widest;
     if (FZvDropDown && c < FZvDropDown->Columns()->Count()) FZvDropDown->Columns()->GetItem(c)->Width = widest;

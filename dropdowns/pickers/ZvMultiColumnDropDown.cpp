@@ -302,9 +302,7 @@ void TZvColumnListDropDown::KeyDownHook(WORD& Key, TShiftState Shift)
         return;
     }
     const WORD key = Key;
-    if (key == VK_BACK || key == VK_ESCAPE || key == VK_DELETE) {
-        FWorkMode = false;
-    } else if (key == VK_RETURN) {
+    TypingKeyDown(key, FWorkMode, [&] {
         const int found = LookupIndexOf(Text());
         if (found >= 0) {
             SetItemIndex(found);
@@ -314,9 +312,7 @@ void TZvColumnListDropDown::KeyDownHook(WORD& Key, TShiftState Shift)
             PostMessage(this, WM_KEYDOWN, VK_TAB, 0);
             Key = 0;
         }
-    } else {
-        FWorkMode = true;
-    }
+    });
     TZvCustomDropDown::KeyDownHook(Key, Shift);
     if (key == VK_ESCAPE) SetItemIndex(LookupIndexOf(Text()));
 }
@@ -343,6 +339,17 @@ void TZvColumnListDropDown::ChangeHook()
     TZvCustomDropDown::Change();
     if (!FWorkMode || Destroying()) return;
     CompleteFromLookups(*this, *FLookupItems, MatchCase, FItemIndex, FCompletion);
+}
+
+int ZvMultiColumn::SingleLineWidth(TCanvas& canvas, const String& text, int imageWidth)
+{
+    int w = imageWidth > 0 ? imageWidth + 4 : 0;
+    if (!text.isEmpty()) {
+        TRect r = Rect(0, 0, 1000, 500);
+        DrawText(canvas, text, r, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+        w += r.Width() + 6;
+    }
+    return w;
 }
 
 // ---- What both lists keep ------------------------------------------------------------------------
@@ -458,16 +465,8 @@ void TZvColGrid::AutoSizeColumn(int ACol)
     const TDropDownItems& items = *FZvDropDown->Items();
     for (int i = 0; i < items.Count(); ++i) {
         const TDropDownItem& item = *items.GetItem(i);
-        const String text = item.TextAt(ACol);
-        int b = 0;
-        if (column.ColumnType == TColumnType::ctImage && item.HasText(ACol) && item.ImageIndex >= 0 && Images)
-            b = Images->Width() + 4;
-        if (!text.isEmpty()) {
-            TRect r = Rect(0, 0, 1000, 500);
-            DrawText(canvas, text, r, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
-            b += r.Width() + 6;
-        }
-        w = std::max(w, b);
+        const bool image = column.ColumnType == TColumnType::ctImage && item.HasText(ACol) && item.ImageIndex >= 0;
+        w = std::max(w, SingleLineWidth(canvas, item.TextAt(ACol), image && Images ? Images->Width() : 0));
     }
     column.Width = w;
     FZvDropDown->Columns()->GetItem(ACol)->Width = w;

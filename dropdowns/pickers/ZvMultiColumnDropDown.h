@@ -89,6 +89,9 @@ int SnapToRows(int height, int strips, int headerHeight, int rowHeight, int extr
 // carrying the rounding so that the columns fill the width.
 void ScaleColumns(TCustomGrid& grid, const TDropDownColumns& columns, int width);
 
+// The width a cell needs on one line: its image, when it has one (imageWidth > 0), and its text.
+int SingleLineWidth(TCanvas& canvas, const String& text, int imageWidth);
+
 // The list takes the width and the pop-up fits around it.
 void FitPopupWidth(TZvCustomDropDown& edit, TControl& list, int width);
 

@@ -76,6 +76,13 @@ void SizeSelectorPopup(TZvCustomDropDown& edit, TZvCustomItemSelector& selector,
     if (form && IsScrollBarVisible(&selector, SB_VERT)) form->SetWidth(form->Width() + TWindowScrollBars::Size);
 }
 
+void TypingKeyDown(WORD key, bool& completing, const std::function<void()>& enter)
+{
+    if (key == VK_BACK || key == VK_ESCAPE || key == VK_DELETE) completing = false;
+    else if (key == VK_RETURN) enter();
+    else completing = true;
+}
+
 void PaintOverWidget(QWidget* widget, const std::function<void(TCanvas&)>& paint)
 {
     if (!widget) return;

@@ -159,6 +159,11 @@ int SelectorPageTarget(const TZvCustomItemSelector& selector, bool down, int cou
 void SizeSelectorPopup(TZvCustomDropDown& edit, TZvCustomItemSelector& selector,
                        const std::function<void()>& sizeForm);
 
+// The edit's completion state on a key press: Backspace, Escape and Delete
+// stop completing what is typed, Enter runs `enter` (taking the item the text
+// names), any other key completes again.
+void TypingKeyDown(WORD key, bool& completing, const std::function<void()>& enter);
+
 // Paints over a Qt widget that paints itself (the edit's line edit): run
 // while the widget's own paint event is handled, after it painted.
 void PaintOverWidget(QWidget* widget, const std::function<void(TCanvas&)>& paint);
