@@ -58,7 +58,7 @@ void TItemGridNavigator::HotPrevious()
 int TItemGridNavigator::ItemAtPos(int X, int Y) const
 {
     for (int i = 0; i < NavItemCount(); ++i)
-        if (NavItemRect(i).Contains(Point(X, Y))) return i;
+        if (NavBox(i).ItemRect().Contains(Point(X, Y))) return i;
     return -1;
 }
 

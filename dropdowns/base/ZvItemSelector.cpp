@@ -133,12 +133,7 @@ TCustomItemSelector::TCustomItemSelector(TComponent* AOwner)
 
 int TCustomItemSelector::NavItemCount() const { return FZvItemSelector->Items()->Count(); }
 
-bool TCustomItemSelector::NavItemEnabled(int index) const
-{
-    return FZvItemSelector->Items()->GetItem(index)->Enabled();
-}
-
-TRect TCustomItemSelector::NavItemRect(int index) const { return FZvItemSelector->Items()->GetItem(index)->ItemRect(); }
+const TGridBox& TCustomItemSelector::NavBox(int index) const { return *FZvItemSelector->Items()->GetItem(index); }
 
 void TCustomItemSelector::ItemSelected(int)
 {

@@ -23,7 +23,7 @@ class TCustomImageList;
 class TZvCustomItemSelector;
 class TSelectorItems;
 
-class TSelectorItem : public TCaptionedPicture {
+class TSelectorItem : public TCaptionedPicture, public TGridBox {
 public:
     explicit TSelectorItem(TSelectorItems* collection);
     ~TSelectorItem() override;
@@ -31,10 +31,6 @@ public:
     void SetColor(TColor value);
     const String& Hint() const { return FHint; }
     void SetHint(const String& value) { FHint = value; }
-    bool Enabled() const { return FEnabled; }
-    void SetEnabled(bool value) { FEnabled = value; }
-    TRect ItemRect() const { return FRect; }
-    void SetItemRect(const TRect& r) { FRect = r; }
     void Assign(TPersistent* source) override;
 
 protected:
@@ -42,9 +38,7 @@ protected:
 
 private:
     TSelectorItems* FCollection;
-    bool FEnabled = true;
     TColor FColor = clNone;
-    TRect FRect{-1, -1, -1, -1};
     String FHint;
 };
 
@@ -113,8 +107,7 @@ public:
 
 protected:
     int NavItemCount() const override;
-    bool NavItemEnabled(int index) const override;
-    TRect NavItemRect(int index) const override;
+    const TGridBox& NavBox(int index) const override;
     void ItemSelected(int index) override;
     void Paint() override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;

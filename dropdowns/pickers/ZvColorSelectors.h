@@ -109,25 +109,19 @@ QImage MakeSpectrumImage();
 // ---- Palette ---------------------------------------------------------------------------------
 enum class TItemPos { ipStandAlone, ipTop, ipMiddle, ipBottom };
 
-class TColorBoxItem : public TPersistent {
+class TColorBoxItem : public TPersistent, public TGridBox {
 public:
     explicit TColorBoxItem(TPickerCollection* collection) : FCollection(collection) {}
     TColor Color() const { return FColor; }
     void SetColor(TColor value);
     TItemPos ColorBoxPos() const { return FColorBoxPos; }
     void SetColorBoxPos(TItemPos value) { FColorBoxPos = value; }
-    bool Enabled() const { return FEnabled; }
-    void SetEnabled(bool value) { FEnabled = value; }
-    TRect ItemRect() const { return FRect; }
-    void SetItemRect(const TRect& r) { FRect = r; }
     void Assign(TPersistent* source) override;
 
 private:
     TPickerCollection* FCollection;
     TColor FColor = clNone;
     TItemPos FColorBoxPos = TItemPos::ipStandAlone;
-    bool FEnabled = true;
-    TRect FRect{-1, -1, -1, -1};
 };
 
 using TColorBoxItems = TPickerItems<TColorBoxItem>;
@@ -182,14 +176,14 @@ public:
     TNotifyEvent OnItemSelect;
 
 protected:
-    int NavItemCount() const override { return FItems->Count(); }
-    bool NavItemEnabled(int index) const override { return FItems->GetItem(index)->Enabled(); }
-    TRect NavItemRect(int index) const override { return FItems->GetItem(index)->ItemRect(); }
-    void ItemSelected(int index) override;
     void Paint() override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseMove(TShiftState Shift, int X, int Y) override;
     void MouseLeave() override;
+    int NavItemCount() const override { return FItems->Count(); }
+    const TGridBox& NavBox(int index) const override { return *FItems->GetItem(index); }
+    // A selection sets the selected colour before it is reported.
+    void ItemSelected(int index) override;
 
 private:
     void DrawItems(TCanvas& canvas);
