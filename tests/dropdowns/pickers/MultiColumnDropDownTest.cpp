@@ -331,3 +331,46 @@ TEST_F(TMultiColumnFixture, FlatHeaderWhenTheGradientEndIsNone)
 }
 
 } // namespace
+
+namespace {
+
+// Driven as a user does, from Berlin: the text and item each sequence of keys
+// and button clicks leaves, and whether the list is open.
+TEST_F(TMultiColumnFixture, KeyAndButtonSequencesLeaveTheirText)
+{
+    struct TCase {
+        std::vector<const char*> Steps;
+        const char* Text;
+        int Item;
+        bool Open;
+    } cases[] = {
+        {{"Down"}, "Bern", 1, false},
+        {{"Down", "Down", "Down"}, "Bonn", 2, false},
+        {{"Down", "Up"}, "Berlin", 0, false},
+        {{"PgDn"}, "Bonn", 2, false},
+        {{"PgDn", "PgUp"}, "Berlin", 0, false},
+        {{"B", "o"}, "Bonn", 2, false},
+        {{"B", "e", "r", "n"}, "Bern", 1, false},
+        {{"b", "e", "r", "l"}, "berlin", 0, false},
+        {{"Button"}, "Berlin", 0, true},
+        {{"Button", "Button"}, "Berlin", 0, false},
+        {{"Button", "Down", "Enter"}, "Bern", 1, false},
+        {{"Button", "Esc"}, "Berlin", 0, false},
+        {{"Button", "Down", "Down", "Enter"}, "Bonn", 2, false},
+        {{"Alt+Down", "PgDn", "Enter"}, "Bonn", 2, false},
+        {{"Alt+Down", "Down", "Alt+Up"}, "Bern", 1, false},
+    };
+    for (const TCase& c : cases) {
+        Edit->HideDropDown(false);
+        Edit->SetItemIndex(0);
+        Edit->SelectAll();
+        Play(c.Steps);
+        std::string steps;
+        for (const char* s : c.Steps) steps += std::string(s) + " ";
+        EXPECT_EQ(Edit->Text(), QString::fromLatin1(c.Text)) << steps;
+        EXPECT_EQ(Edit->ItemIndex(), c.Item) << steps;
+        EXPECT_EQ(Edit->DroppedDown(), c.Open) << steps;
+    }
+}
+
+} // namespace
