@@ -243,46 +243,34 @@ TEST_F(TColorPickerFixture, TheEditShowsABoxAndTextOnlyForAColour)
 namespace {
 
 // The list style driven as a user does, from Green: the caption the edit shows,
-// the colour each sequence of keys and button clicks leaves, and whether the list is open.
+// the colour entry each sequence of keys and button clicks leaves, and whether
+// the list is open.
 TEST_F(TColorPickerFixture, KeyAndButtonSequencesLeaveTheirColour)
 {
-    struct TCase {
-        std::vector<const char*> Steps;
-        const char* Text;
-        TColor Color;
-        bool Open;
-    } cases[] = {
-        {{"Down"}, "Olive", 0x008080, false},
-        {{"Up", "Up"}, "Black", 0x000000, false},
-        {{"Up", "Up", "Up"}, "Black", 0x000000, false},
-        {{"End"}, "White", 0xFFFFFF, false},
-        {{"End", "Home"}, "Black", 0x000000, false},
-        {{"Button"}, "Green", 0x008000, true},
-        {{"Button", "Button"}, "Green", 0x008000, false},
-        {{"Button", "Down", "Down", "Enter"}, "Navy", 0x800000, false},
-        {{"Button", "Down", "Esc"}, "Green", 0x008000, false},
-        {{"Button", "End", "Enter"}, "White", 0xFFFFFF, false},
-        {{"Button", "Home", "Down", "Enter"}, "Maroon", 0x000080, false},
-        {{"Button", "Y", "Enter"}, "Yellow", 0x00FFFF, false},
-        {{"Alt+Down", "Down", "Enter"}, "Olive", 0x008080, false},
-        {{"Alt+Down", "Up", "Esc"}, "Green", 0x008000, false},
+    const std::vector<TSequence> cases = {
+        {{"Down"}, "Olive", 3, false},
+        {{"Up", "Up"}, "Black", 0, false},
+        {{"Up", "Up", "Up"}, "Black", 0, false},
+        {{"End"}, "White", 15, false},
+        {{"End", "Home"}, "Black", 0, false},
+        {{"Button"}, "Green", 2, true},
+        {{"Button", "Button"}, "Green", 2, false},
+        {{"Button", "Down", "Down", "Enter"}, "Navy", 4, false},
+        {{"Button", "Down", "Esc"}, "Green", 2, false},
+        {{"Button", "End", "Enter"}, "White", 15, false},
+        {{"Button", "Home", "Down", "Enter"}, "Maroon", 1, false},
+        {{"Button", "Y", "Enter"}, "Yellow", 11, false},
+        {{"Alt+Down", "Down", "Enter"}, "Olive", 3, false},
+        {{"Alt+Down", "Up", "Esc"}, "Green", 2, false},
     };
-    for (const TCase& c : cases) {
-        Edit->HideDropDown(false);
-        Edit->SetSelectedColor(0x008000);
-        Seams.Clock().Advance(1000);   // no search left over from the case before
-        Play(c.Steps);
-        const std::string steps = QStringList([&] {
-                                      QStringList l;
-                                      for (const char* s : c.Steps) l << QString::fromLatin1(s);
-                                      return l;
-                                  }())
-                                      .join(QLatin1Char(' '))
-                                      .toStdString();
-        EXPECT_EQ(Edit->SelectedColorText(), QString::fromLatin1(c.Text)) << steps;
-        EXPECT_EQ(Edit->SelectedColor(), c.Color) << steps;
-        EXPECT_EQ(Edit->DroppedDown(), c.Open) << steps;
-    }
+    CheckSequences(
+        cases,
+        [this] {
+            Edit->HideDropDown(false);
+            Edit->SetSelectedColor(0x008000);
+            Seams.Clock().Advance(1000);   // no search left over from the sequence before
+        },
+        [this] { return Edit->SelectedColorText(); }, [this] { return Edit->ItemIndex(); });
 }
 
 } // namespace

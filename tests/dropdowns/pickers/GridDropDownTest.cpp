@@ -529,12 +529,7 @@ namespace {
 // has the keys.
 TEST_F(TGridDropFixture, KeyAndButtonSequencesLeaveTheirText)
 {
-    struct TCase {
-        std::vector<const char*> Steps;
-        const char* Text;
-        int Item;
-        bool Open;
-    } cases[] = {
+    const std::vector<TSequence> cases = {
         {{"Down"}, "Apricot", 1, false},
         {{"Down", "Down", "Down"}, "Banana", 2, false},
         {{"Down", "Up"}, "Apple", 0, false},
@@ -550,24 +545,21 @@ TEST_F(TGridDropFixture, KeyAndButtonSequencesLeaveTheirText)
         {{"Alt+Down", "Down", "Enter"}, "Apricot", 1, false},
         {{"Alt+Down", "Down", "Down", "Up", "Enter"}, "Apricot", 1, false},
     };
-    for (const TCase& c : cases) {
-        // Each sequence starts on a new edit: nothing typed before is left in it.
-        delete Edit;
-        Edit = new TZvGridDropDown(Form.get());
-        Edit->SetParent(Form.get());
-        Edit->SetBounds(20, 20, 200, 21);
-        Fill({{"Apple", "red"}, {"Apricot", "orange"}, {"Banana", "yellow"}});
-        Edit->SetFocus();
-        Edit->SetItemIndex(0);
-        Edit->SelectAll();
-        QApplication::processEvents();
-        Play(c.Steps);
-        std::string steps;
-        for (const char* s : c.Steps) steps += std::string(s) + " ";
-        EXPECT_EQ(Edit->Text(), QString::fromLatin1(c.Text)) << steps;
-        EXPECT_EQ(Edit->ItemIndex(), c.Item) << steps;
-        EXPECT_EQ(Edit->DroppedDown(), c.Open) << steps;
-    }
+    CheckSequences(
+        cases,
+        [this] {
+            // Each sequence starts on a new edit: nothing typed before is left in it.
+            delete Edit;
+            Edit = new TZvGridDropDown(Form.get());
+            Edit->SetParent(Form.get());
+            Edit->SetBounds(20, 20, 200, 21);
+            Fill({{"Apple", "red"}, {"Apricot", "orange"}, {"Banana", "yellow"}});
+            Edit->SetFocus();
+            Edit->SetItemIndex(0);
+            Edit->SelectAll();
+            QApplication::processEvents();
+        },
+        [this] { return Edit->Text(); }, [this] { return Edit->ItemIndex(); });
 }
 
 } // namespace

@@ -338,12 +338,7 @@ namespace {
 // and button clicks leaves, and whether the list is open.
 TEST_F(TMultiColumnFixture, KeyAndButtonSequencesLeaveTheirText)
 {
-    struct TCase {
-        std::vector<const char*> Steps;
-        const char* Text;
-        int Item;
-        bool Open;
-    } cases[] = {
+    const std::vector<TSequence> cases = {
         {{"Down"}, "Bern", 1, false},
         {{"Down", "Down", "Down"}, "Bonn", 2, false},
         {{"Down", "Up"}, "Berlin", 0, false},
@@ -360,17 +355,14 @@ TEST_F(TMultiColumnFixture, KeyAndButtonSequencesLeaveTheirText)
         {{"Alt+Down", "PgDn", "Enter"}, "Bonn", 2, false},
         {{"Alt+Down", "Down", "Alt+Up"}, "Bern", 1, false},
     };
-    for (const TCase& c : cases) {
-        Edit->HideDropDown(false);
-        Edit->SetItemIndex(0);
-        Edit->SelectAll();
-        Play(c.Steps);
-        std::string steps;
-        for (const char* s : c.Steps) steps += std::string(s) + " ";
-        EXPECT_EQ(Edit->Text(), QString::fromLatin1(c.Text)) << steps;
-        EXPECT_EQ(Edit->ItemIndex(), c.Item) << steps;
-        EXPECT_EQ(Edit->DroppedDown(), c.Open) << steps;
-    }
+    CheckSequences(
+        cases,
+        [this] {
+            Edit->HideDropDown(false);
+            Edit->SetItemIndex(0);
+            Edit->SelectAll();
+        },
+        [this] { return Edit->Text(); }, [this] { return Edit->ItemIndex(); });
 }
 
 } // namespace

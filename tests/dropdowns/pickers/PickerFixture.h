@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -43,6 +44,27 @@ struct TPickerFixture : ::testing::Test {
     {
         Edit->ShowDropDown();
         ASSERT_TRUE(Edit->DroppedDown());
+    }
+    // A user's steps and what the edit shows after them: its text, its item and whether the list is open.
+    struct TSequence {
+        std::vector<const char*> Steps;
+        const char* Text;
+        int Item;
+        bool Open;
+    };
+    // Plays each sequence after `reset` and checks the text `shown` reads and the item `item` reads.
+    void CheckSequences(const std::vector<TSequence>& cases, const std::function<void()>& reset,
+                        const std::function<String()>& shown, const std::function<int()>& item)
+    {
+        for (const TSequence& c : cases) {
+            reset();
+            Play(c.Steps);
+            std::string steps;
+            for (const char* step : c.Steps) steps += std::string(step) + " ";
+            EXPECT_EQ(shown(), QString::fromLatin1(c.Text)) << steps;
+            EXPECT_EQ(item(), c.Item) << steps;
+            EXPECT_EQ(Edit->DroppedDown(), c.Open) << steps;
+        }
     }
     // Plays a user's steps, each key to the control that has the focus at that
     // moment (the edit, or the open list that took it; the edit when none has): "Down", "Up", "Left",
