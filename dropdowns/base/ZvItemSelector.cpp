@@ -9,10 +9,7 @@
 #include "platform/ImgList.h"
 
 // ---- Items --------------------------------------------------------------------------------
-TSelectorItem::TSelectorItem(TSelectorItems* collection)
-    : FCollection(collection), FImage(std::make_unique<TPicture>())
-{
-}
+TSelectorItem::TSelectorItem(TSelectorItems* collection) : FCollection(collection) {}
 
 TSelectorItem::~TSelectorItem() = default;
 
@@ -21,24 +18,10 @@ void TSelectorItem::Changed()
     if (FCollection && FCollection->OnChange) FCollection->OnChange(FCollection);
 }
 
-void TSelectorItem::SetCaption(const String& value)
-{
-    if (value == FCaption) return;
-    FCaption = value;
-    Changed();
-}
-
 void TSelectorItem::SetColor(TColor value)
 {
     if (value == FColor) return;
     FColor = value;
-    Changed();
-}
-
-void TSelectorItem::SetImageIndex(int value)
-{
-    if (value == FImageIndex) return;
-    FImageIndex = value;
     Changed();
 }
 
@@ -49,10 +32,8 @@ void TSelectorItem::Assign(TPersistent* source)
         TPersistent::Assign(source);
         return;
     }
-    SetCaption(s->FCaption);
+    AssignPicture(*s);
     SetColor(s->FColor);
-    SetImageIndex(s->FImageIndex);
-    FImage->Assign(s->FImage.get());
     FEnabled = s->FEnabled;
     FHint = s->FHint;
 }
@@ -144,91 +125,19 @@ void TItemAppearance::Assign(TPersistent* source)
 
 // ---- Panel ---------------------------------------------------------------------------------
 TCustomItemSelector::TCustomItemSelector(TComponent* AOwner)
-    : TCustomControl(AOwner), FZvItemSelector(dynamic_cast<TZvCustomItemSelector*>(AOwner))
+    : TCustomControl(AOwner), TItemGridNavigator(true), FZvItemSelector(dynamic_cast<TZvCustomItemSelector*>(AOwner))
 {
     if (!FZvItemSelector) throw Exception(QStringLiteral("Invalid parent"));
     SetParentColor(true);
 }
 
-bool TCustomItemSelector::ValidIndex(int index) const
-{
-    return index >= 0 && index < FZvItemSelector->Items()->Count();
-}
+int TCustomItemSelector::NavItemCount() const { return FZvItemSelector->Items()->Count(); }
 
-bool TCustomItemSelector::Disabled(int index) const
-{
-    return ValidIndex(index) && !FZvItemSelector->Items()->GetItem(index)->Enabled();
-}
+const TGridBox& TCustomItemSelector::NavBox(int index) const { return *FZvItemSelector->Items()->GetItem(index); }
 
-int TCustomItemSelector::ItemIndex() const { return ValidIndex(FItemIndex) ? FItemIndex : -1; }
-int TCustomItemSelector::ItemHot() const { return ValidIndex(FItemHot) ? FItemHot : -1; }
-
-void TCustomItemSelector::SetItemIndex(int value)
+void TCustomItemSelector::ItemSelected(int)
 {
-    if (Disabled(value)) return;
-    if (ItemIndex() >= 0 && value != FItemIndex) {
-        const int old = FItemIndex;
-        FItemIndex = -1;
-        InvalidateItem(old);
-    }
-    FItemIndex = value;
-    if (value < 0) return;
-    if (ValidIndex(value)) InvalidateItem(value);
     if (OnItemSelect) OnItemSelect(this);
-}
-
-void TCustomItemSelector::SetItemHot(int index)
-{
-    if (index == FItemHot || Disabled(index)) return;
-    const int old = FItemHot;
-    FItemHot = index;
-    if (ValidIndex(old)) InvalidateItem(old);
-    if (ValidIndex(index)) InvalidateItem(index);
-}
-
-void TCustomItemSelector::SelectFirst()
-{
-    if (FZvItemSelector->Items()->Count() > 0) SetItemIndex(0);
-}
-
-void TCustomItemSelector::SelectLast()
-{
-    const int n = FZvItemSelector->Items()->Count();
-    if (n > 0) SetItemIndex(n - 1);
-}
-
-void TCustomItemSelector::SelectNext()
-{
-    const int i = ItemIndex();
-    if (i < 0) SelectFirst();
-    else if (i + 1 < FZvItemSelector->Items()->Count()) SetItemIndex(i + 1);
-}
-
-void TCustomItemSelector::SelectPrevious()
-{
-    const int i = ItemIndex();
-    if (i < 0) SelectFirst();
-    else if (i > 0) SetItemIndex(i - 1);
-}
-
-void TCustomItemSelector::HotNext()
-{
-    const int i = ItemHot();
-    if (i < 0) {
-        if (FZvItemSelector->Items()->Count() > 0) SetItemHot(0);
-    } else if (i + 1 < FZvItemSelector->Items()->Count()) {
-        SetItemHot(i + 1);
-    }
-}
-
-void TCustomItemSelector::HotPrevious()
-{
-    const int i = ItemHot();
-    if (i < 0) {
-        if (FZvItemSelector->Items()->Count() > 0) SetItemHot(0);
-    } else if (i > 0) {
-        SetItemHot(i - 1);
-    }
 }
 
 bool TCustomItemSelector::LookupItem(const String& S)
@@ -247,14 +156,6 @@ bool TCustomItemSelector::LookupItem(const String& S)
 TRect TCustomItemSelector::GetItemRect(int index) const
 {
     return ValidIndex(index) ? FZvItemSelector->Items()->GetItem(index)->ItemRect() : Rect(-1, -1, -1, -1);
-}
-
-int TCustomItemSelector::ItemAtPos(int X, int Y) const
-{
-    TSelectorItems& items = *FZvItemSelector->Items();
-    for (int i = 0; i < items.Count(); ++i)
-        if (items[i]->ItemRect().Contains(Point(X, Y))) return i;
-    return -1;
 }
 
 void TCustomItemSelector::GetContentRect(TRect& R) const
@@ -315,7 +216,7 @@ void TCustomItemSelector::UpdateLayout()
         SetBounds(Left(), Top(), 100, 50);
         return;
     }
-    FItemHot = -1;
+    ForgetHot();
     TSize s;
     GetItemSize(s);
     TRect c;
@@ -459,27 +360,26 @@ void TCustomItemSelector::DrawItem(int index, TCanvas& canvas)
 void TCustomItemSelector::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
     TCustomControl::MouseDown(Button, Shift, X, Y);
-    const int i = ItemAtPos(X, Y);
-    if (i >= 0 && !Disabled(i)) SetItemIndex(i);
+    ClickAt(X, Y);
 }
 
 void TCustomItemSelector::MouseMove(TShiftState Shift, int X, int Y)
 {
     TCustomControl::MouseMove(Shift, X, Y);
     const int i = ItemAtPos(X, Y);
-    if (i >= 0 && i != FItemHot) {
+    if (i >= 0 && i != RawItemHot()) {
         SetItemHot(Disabled(i) ? -1 : i);
         SetHint(FZvItemSelector->Items()->GetItem(i)->Hint());
         Application->CancelHint();
-    } else if (i < 0 && FItemHot >= 0) {
-        SetItemHot(-1);
+    } else if (i < 0) {
+        DropHot();
     }
 }
 
 void TCustomItemSelector::MouseLeave()
 {
     TCustomControl::MouseLeave();
-    if (FItemHot >= 0) SetItemHot(-1);
+    DropHot();
 }
 
 // ---- Outer selector -------------------------------------------------------------------------
@@ -563,20 +463,12 @@ void TZvCustomItemSelector::SetColorBoxWidth(int value)
     UpdateSelectorPanel();
 }
 
-#define ZV_SELECTOR_MOVE(Name, Index)                                                                                 \
-    void TZvCustomItemSelector::Name()                                                                               \
-    {                                                                                                                \
-        if (!FPanel) return;                                                                                         \
-        FPanel->Name();                                                                                              \
-        ScrollItemInView(FPanel->Index());                                                                           \
-    }
-ZV_SELECTOR_MOVE(SelectFirst, ItemIndex)
-ZV_SELECTOR_MOVE(SelectLast, ItemIndex)
-ZV_SELECTOR_MOVE(SelectNext, ItemIndex)
-ZV_SELECTOR_MOVE(SelectPrevious, ItemIndex)
-ZV_SELECTOR_MOVE(HotNext, ItemHot)
-ZV_SELECTOR_MOVE(HotPrevious, ItemHot)
-#undef ZV_SELECTOR_MOVE
+void TZvCustomItemSelector::Move(void (TItemGridNavigator::*step)(), bool hot)
+{
+    if (!FPanel) return;
+    (FPanel->*step)();
+    ScrollItemInView(hot ? FPanel->ItemHot() : FPanel->ItemIndex());
+}
 
 void TZvCustomItemSelector::ScrollItemInView(int index)
 {

@@ -10,6 +10,8 @@
 
 #include "dropdowns/base/ZvDropDownStyles.h"
 #include "dropdowns/base/ZvDropDownTypes.h"
+#include "dropdowns/base/ZvItemGridNavigator.h"
+#include "dropdowns/base/ZvCaptionedPicture.h"
 #include "platform/Controls.h"
 #include "platform/Pictures.h"
 #include "platform/ScrollBars.h"
@@ -21,35 +23,22 @@ class TCustomImageList;
 class TZvCustomItemSelector;
 class TSelectorItems;
 
-class TSelectorItem : public TPersistent {
+class TSelectorItem : public TCaptionedPicture, public TGridBox {
 public:
     explicit TSelectorItem(TSelectorItems* collection);
     ~TSelectorItem() override;
-    const String& Caption() const { return FCaption; }
-    void SetCaption(const String& value);
     TColor Color() const { return FColor; }
     void SetColor(TColor value);
-    int ImageIndex() const { return FImageIndex; }
-    void SetImageIndex(int value);
-    TPicture* Image() const { return FImage.get(); }
-    void SetImage(TPicture* value) { FImage->Assign(value); }
     const String& Hint() const { return FHint; }
     void SetHint(const String& value) { FHint = value; }
-    bool Enabled() const { return FEnabled; }
-    void SetEnabled(bool value) { FEnabled = value; }
-    TRect ItemRect() const { return FRect; }
-    void SetItemRect(const TRect& r) { FRect = r; }
     void Assign(TPersistent* source) override;
 
+protected:
+    void Changed() override;
+
 private:
-    void Changed();
     TSelectorItems* FCollection;
-    String FCaption;
-    int FImageIndex = -1;
-    bool FEnabled = true;
     TColor FColor = clNone;
-    std::unique_ptr<TPicture> FImage;
-    TRect FRect{-1, -1, -1, -1};
     String FHint;
 };
 
@@ -95,47 +84,37 @@ private:
 enum class TSelectorType { stImage, stColor };
 enum class TItemLayout { ilCaptionLeft, ilCaptionRight, ilCaptionTop, ilCaptionBottom };
 
-class TCustomItemSelector : public TCustomControl {
+class TCustomItemSelector : public TCustomControl, public TItemGridNavigator {
 public:
     // Raises "Invalid parent" unless the owner is an item selector.
     explicit TCustomItemSelector(TComponent* AOwner);
 
-    int ItemIndex() const;
-    void SetItemIndex(int value);
-    int ItemHot() const;
-    void SetItemHot(int index);
-    void SelectFirst();
-    void SelectLast();
-    void SelectNext();
-    void SelectPrevious();
-    void HotNext();
-    void HotPrevious();
     bool LookupItem(const String& S);
     TRect GetItemRect(int index) const;
-    int ItemAtPos(int X, int Y) const;
+    // The focus step of a windowed control and the item step share a name.
+    using TWinControl::SelectNext;
+    using TItemGridNavigator::SelectNext;
     TZvCustomItemSelector* ZvItemSelector() const { return FZvItemSelector; }
 
     virtual void DrawItem(int index, TCanvas& canvas);
     virtual void GetContentRect(TRect& R) const;
     virtual void GetItemSize(TSize& size);
-    virtual void InvalidateItem(int index);
+    void InvalidateItem(int index) override;
     virtual void UpdateLayout();
     void DrawItems(TCanvas& canvas);
 
     TNotifyEvent OnItemSelect;
 
 protected:
+    int NavItemCount() const override;
+    const TGridBox& NavBox(int index) const override;
+    void ItemSelected(int index) override;
     void Paint() override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseMove(TShiftState Shift, int X, int Y) override;
     void MouseLeave() override;
 
 private:
-    bool ValidIndex(int index) const;
-    bool Disabled(int index) const;
-
-    int FItemIndex = -1;
-    int FItemHot = -1;
     int FOffSetX = 2, FOffSetY = 2;
     int FItemOffSetX = 4, FItemOffSetY = 4;
     int FCaptionGap = 4;
@@ -169,12 +148,14 @@ public:
     TCustomItemSelector* Panel() const { return FPanel; }
 
     void UpdateSelectorPanel();
-    void SelectFirst();
-    void SelectLast();
-    void SelectNext();
-    void SelectPrevious();
-    void HotNext();
-    void HotPrevious();
+    // The panel's moves, each followed by scrolling the item it moved to into view; the hot
+    // item moves with the wheel over the open list, leaving the selection be.
+    void SelectFirst() { Move(&TItemGridNavigator::SelectFirst, false); }
+    void SelectLast() { Move(&TItemGridNavigator::SelectLast, false); }
+    void SelectNext() { Move(&TItemGridNavigator::SelectNext, false); }
+    void SelectPrevious() { Move(&TItemGridNavigator::SelectPrevious, false); }
+    void HotNext() { Move(&TItemGridNavigator::HotNext, true); }
+    void HotPrevious() { Move(&TItemGridNavigator::HotPrevious, true); }
     bool LookupItem(const String& S) { return FPanel && FPanel->LookupItem(S); }
     // Scrolls the item into view (only with a visible vertical scroll bar).
     void ScrollItemInView(int index);
@@ -192,6 +173,7 @@ protected:
     void Notification(TComponent* component, TOperation operation) override;
 
 private:
+    void Move(void (TItemGridNavigator::*step)(), bool hot);
     std::unique_ptr<TSelectorItems> FItems;
     TSelectorType FSelectorType = TSelectorType::stImage;
     TItemLayout FItemLayout = TItemLayout::ilCaptionRight;

@@ -367,12 +367,7 @@ void TZvColorPickerDropDown::SizeDropDownForm()
         TZvCustomDropDown::SizeDropDownForm();
         return;
     }
-    FListSelector->SetAlign(TAlign::alNone);
-    const TSize size = FListSelector->GetPanelSize();
-    if (DropDownWidth() < 1) FListSelector->SetWidth(size.cx);
-    if (DropDownHeight() < 1) FListSelector->SetHeight(size.cy);
-    TZvCustomDropDown::SizeDropDownForm();
-    if (IsScrollBarVisible(FListSelector, SB_VERT)) form->SetWidth(form->Width() + VerticalScrollBarWidth());
+    SizeSelectorPopup(*this, *FListSelector, [this] { TZvCustomDropDown::SizeDropDownForm(); });
 }
 
 void TZvColorPickerDropDown::PlaceDropDownControl()

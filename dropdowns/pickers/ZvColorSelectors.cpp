@@ -352,6 +352,7 @@ void TColorBoxAppearance::Assign(TPersistent* source)
 // ---- Palette ---------------------------------------------------------------------------------
 TCustomColorSelector::TCustomColorSelector(TComponent* AOwner)
     : TZvCustomColorSelectorPanel(AOwner),
+      TItemGridNavigator(false),
       FItems(std::make_unique<TColorBoxItems>(this)),
       FColorBoxAppearance(std::make_unique<TColorBoxAppearance>())
 {
@@ -403,7 +404,7 @@ void TCustomColorSelector::UpdateLayout()
         SetBounds(Left(), Top(), 100, 50);
         return;
     }
-    FItemHot = -1;
+    ForgetHot();
     TSize box{};
     GetColorBoxSize(box);
     TRect content;
@@ -448,8 +449,8 @@ void TCustomColorSelector::DrawItem(int Index, TCanvas* Canvas)
     const TColorBoxAppearance& a = *FColorBoxAppearance;
     TColor outer = a.BorderColor, inner = clNone;
     bool state = false;
-    if (Index == FItemHot) outer = a.OuterBorderColorHot, inner = a.InnerBorderColorHot, state = true;
-    if (Index == FItemIndex) outer = a.OuterBorderColorSelected, inner = a.InnerBorderColorSelected, state = true;
+    if (Index == RawItemHot()) outer = a.OuterBorderColorHot, inner = a.InnerBorderColorHot, state = true;
+    if (Index == RawItemIndex()) outer = a.OuterBorderColorSelected, inner = a.InnerBorderColorSelected, state = true;
     if (item.Color() != clNone) {
         canvas.Pen()->SetColor(item.Color());
         canvas.Brush()->SetStyle(TBrushStyle::bsSolid);
@@ -503,47 +504,16 @@ void TCustomColorSelector::Paint()
     DrawItems(canvas);
 }
 
-int TCustomColorSelector::ItemAtPos(int x, int y) const
+void TCustomColorSelector::ItemSelected(int index)
 {
-    for (int i = 0; i < FItems->Count(); ++i) {
-        const TRect r = FItems->GetItem(i)->ItemRect();
-        if (x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom) return i;
-    }
-    return -1;
-}
-
-void TCustomColorSelector::SetItemIndex(int i)
-{
-    if (Disabled(i)) return;
-    if (ValidIndex(FItemIndex)) {
-        const int old = FItemIndex;
-        FItemIndex = -1;
-        InvalidateItem(old);
-    }
-    FItemIndex = i;
-    if (i < 0) return;
-    FSelectedColor = FItems->GetItem(i)->Color();
-    InvalidateItem(i);
+    if (ValidIndex(index)) FSelectedColor = FItems->GetItem(index)->Color();
     if (OnItemSelect) OnItemSelect(this);
-}
-
-void TCustomColorSelector::SetItemHot(int i)
-{
-    if (i == FItemHot || Disabled(i)) return;
-    if (ValidIndex(FItemHot)) {
-        const int old = FItemHot;
-        FItemHot = -1;
-        InvalidateItem(old);
-    }
-    FItemHot = i;
-    if (i >= 0) InvalidateItem(i);
 }
 
 void TCustomColorSelector::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
     TZvCustomColorSelectorPanel::MouseDown(Button, Shift, X, Y);
-    const int i = ItemAtPos(X, Y);
-    if (i >= 0 && !Disabled(i)) SetItemIndex(i);
+    ClickAt(X, Y);
 }
 
 void TCustomColorSelector::MouseMove(TShiftState Shift, int X, int Y)
@@ -551,8 +521,8 @@ void TCustomColorSelector::MouseMove(TShiftState Shift, int X, int Y)
     TZvCustomColorSelectorPanel::MouseMove(Shift, X, Y);
     const int i = ItemAtPos(X, Y);
     if (i < 0 || Disabled(i)) {
-        if (FItemHot >= 0) SetItemHot(-1);
-    } else if (i != FItemHot) {
+        DropHot();
+    } else if (i != RawItemHot()) {
         SetItemHot(i);
     }
 }
@@ -560,7 +530,7 @@ void TCustomColorSelector::MouseMove(TShiftState Shift, int X, int Y)
 void TCustomColorSelector::MouseLeave()
 {
     TZvCustomColorSelectorPanel::MouseLeave();
-    if (FItemHot >= 0) SetItemHot(-1);
+    DropHot();
 }
 
 void TCustomColorSelector::SetSelectedColor(TColor value)
@@ -575,36 +545,6 @@ void TCustomColorSelector::SetSelectedColor(TColor value)
         }
     }
     SetItemIndex(-1);
-}
-
-void TCustomColorSelector::SelectFirst()
-{
-    if (FItems->Count() > 0) SetItemIndex(0);
-}
-
-void TCustomColorSelector::SelectLast()
-{
-    if (FItems->Count() > 0) SetItemIndex(FItems->Count() - 1);
-}
-
-void TCustomColorSelector::SelectNext()
-{
-    if (ItemIndex() + 1 < FItems->Count()) SetItemIndex(ItemIndex() + 1);
-}
-
-void TCustomColorSelector::SelectPrevious()
-{
-    if (ItemIndex() >= 1) SetItemIndex(ItemIndex() - 1);
-}
-
-void TCustomColorSelector::HotNext()
-{
-    if (ItemHot() + 1 < FItems->Count()) SetItemHot(ItemHot() + 1);
-}
-
-void TCustomColorSelector::HotPrevious()
-{
-    if (ItemHot() >= 1) SetItemHot(ItemHot() - 1);
 }
 
 void TCustomColorSelector::SelectByColumns(int delta)

@@ -6,6 +6,7 @@
 // They know nothing of the drop-down: it binds their selection events.
 
 #include "dropdowns/base/ZvDropDownTypes.h"
+#include "dropdowns/base/ZvItemGridNavigator.h"
 #include "dropdowns/pickers/ZvPickerSupport.h"
 #include "platform/Controls.h"
 
@@ -108,25 +109,19 @@ QImage MakeSpectrumImage();
 // ---- Palette ---------------------------------------------------------------------------------
 enum class TItemPos { ipStandAlone, ipTop, ipMiddle, ipBottom };
 
-class TColorBoxItem : public TPersistent {
+class TColorBoxItem : public TPersistent, public TGridBox {
 public:
     explicit TColorBoxItem(TPickerCollection* collection) : FCollection(collection) {}
     TColor Color() const { return FColor; }
     void SetColor(TColor value);
     TItemPos ColorBoxPos() const { return FColorBoxPos; }
     void SetColorBoxPos(TItemPos value) { FColorBoxPos = value; }
-    bool Enabled() const { return FEnabled; }
-    void SetEnabled(bool value) { FEnabled = value; }
-    TRect ItemRect() const { return FRect; }
-    void SetItemRect(const TRect& r) { FRect = r; }
     void Assign(TPersistent* source) override;
 
 private:
     TPickerCollection* FCollection;
     TColor FColor = clNone;
     TItemPos FColorBoxPos = TItemPos::ipStandAlone;
-    bool FEnabled = true;
-    TRect FRect{-1, -1, -1, -1};
 };
 
 using TColorBoxItems = TPickerItems<TColorBoxItem>;
@@ -143,7 +138,7 @@ public:
     TNotifyEvent OnChange;
 };
 
-class TCustomColorSelector : public TZvCustomColorSelectorPanel {
+class TCustomColorSelector : public TZvCustomColorSelectorPanel, public TItemGridNavigator {
 public:
     explicit TCustomColorSelector(TComponent* AOwner);
     ~TCustomColorSelector() override;
@@ -164,27 +159,19 @@ public:
     void SetItemColorStyle(TSelectionColorStyle value);
     TColor SelectedColor() const { return FSelectedColor; }
     void SetSelectedColor(TColor value);
-    int ItemIndex() const { return ValidIndex(FItemIndex) ? FItemIndex : -1; }
-    int ItemHot() const { return ValidIndex(FItemHot) ? FItemHot : -1; }
 
     virtual void DrawItem(int Index, TCanvas* Canvas);
     virtual void GetContentRect(TRect& R) const;
     virtual void GetColorBoxSize(TSize& Size) const;
     virtual void UpdateLayout();
-    virtual void InvalidateItem(int Index);
+    void InvalidateItem(int Index) override;
+    // The focus step of a windowed control and the item step share a name.
+    using TWinControl::SelectNext;
+    using TItemGridNavigator::SelectNext;
 
     void AddOfficeColors();
     // The palette's keys (Page Up to Down) as the drop-down passes them on.
     void HandleKey(WORD Key, bool EditorEnabled, bool DroppedDown);
-    void SetItemIndex(int i);
-    void SetItemHot(int i);
-    int ItemAtPos(int x, int y) const;
-    void SelectFirst();
-    void SelectLast();
-    void SelectNext();
-    void SelectPrevious();
-    void HotNext();
-    void HotPrevious();
 
     TNotifyEvent OnItemSelect;
 
@@ -193,10 +180,12 @@ protected:
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseMove(TShiftState Shift, int X, int Y) override;
     void MouseLeave() override;
+    int NavItemCount() const override { return FItems->Count(); }
+    const TGridBox& NavBox(int index) const override { return *FItems->GetItem(index); }
+    // A selection sets the selected colour before it is reported.
+    void ItemSelected(int index) override;
 
 private:
-    bool ValidIndex(int i) const { return i >= 0 && i < FItems->Count(); }
-    bool Disabled(int i) const { return ValidIndex(i) && !FItems->GetItem(i)->Enabled(); }
     void DrawItems(TCanvas& canvas);
     void SelectByColumns(int delta);
 
@@ -208,8 +197,6 @@ private:
     int FColorBoxHeight = 12;
     TSelectionColorStyle FItemColorStyle = TSelectionColorStyle::scCustom;
     TColor FSelectedColor = clNone;
-    int FItemIndex = -1;
-    int FItemHot = -1;
     int FOffSetX = 4;
     int FOffSetY = 4;
 };

@@ -6,36 +6,17 @@
 #include "grid/support/ZvHTMLRender.h"
 #include "platform/DrawText.h"
 #include "platform/ImgList.h"
+#include "platform/ScrollBars.h"
 
 #include <algorithm>
 
 namespace {
-constexpr int SelectorHeight = 150;
 constexpr int DefaultListHeight = 100;
 constexpr int SystemBorder = 1;
+constexpr int RowMargin = 2;   // the selector's space above the first row and below the last
 } // namespace
 
 // ---- Items -----------------------------------------------------------------------------------
-TDetailItem::TDetailItem(TPickerCollection* collection) : FCollection(collection), FImage(std::make_unique<TPicture>())
-{
-}
-
-TDetailItem::~TDetailItem() = default;
-
-void TDetailItem::SetCaption(const String& value)
-{
-    if (value == FCaption) return;
-    FCaption = value;
-    ItemChanged();
-}
-
-void TDetailItem::SetImageIndex(int value)
-{
-    if (value == FImageIndex) return;
-    FImageIndex = value;
-    ItemChanged();
-}
-
 void TDetailItem::Assign(TPersistent* source)
 {
     auto* other = dynamic_cast<TDetailItem*>(source);
@@ -43,9 +24,7 @@ void TDetailItem::Assign(TPersistent* source)
         TPersistent::Assign(source);
         return;
     }
-    SetCaption(other->FCaption);
-    SetImageIndex(other->FImageIndex);
-    FImage->Assign(other->FImage.get());
+    AssignPicture(*other);
     FEnabled = other->FEnabled;
     FTag = other->FTag;
     FItemObject = other->FItemObject;
@@ -61,12 +40,10 @@ int TDetailItems::IndexOf(const String& AValue) const
 
 // ---- Construction ----------------------------------------------------------------------------
 TZvDetailDropDown::TZvDetailDropDown(TComponent* AOwner)
-    : TZvCustomDropDown(AOwner),
+    : TZvSelectorDropDown(AOwner),
       FItems(std::make_unique<TDetailItems>(this)),
-      FItemAppearance(std::make_unique<TItemAppearance>(this)),
       FCaptionFont(std::make_unique<TFont>()),
-      FNotesFont(std::make_unique<TFont>()),
-      FSearch(this, false)
+      FNotesFont(std::make_unique<TFont>())
 {
     // The base's construction made the pop-up; this adds the list to it.
     CreateDropDownForm();
@@ -79,50 +56,22 @@ TZvDetailDropDown::TZvDetailDropDown(TComponent* AOwner)
     // appearance existed, and only a later SetComponentStyle reaches it.
 }
 
-TZvDetailDropDown::~TZvDetailDropDown()
-{
-    if (FItemSelector) FItemSelector->OnItemSelect = nullptr;
-}
+TZvDetailDropDown::~TZvDetailDropDown() = default;
 
-void TZvDetailDropDown::CreateDropDownForm()
+void TZvDetailDropDown::PrepareSelector(TZvCustomItemSelector& selector)
 {
-    TZvCustomDropDown::CreateDropDownForm();
-    if (!DropDownForm()) return;
-    if (!FItemSelector) {
-        FItemSelector = new TZvCustomItemSelector(this);
-        FItemSelector->SetParent(DropDownForm());
-        FItemSelector->SetSelectorType(TSelectorType::stImage);
-        FItemSelector->SetBounds(0, 0, FItemSelector->Width(), SelectorHeight);
-        FItemSelector->SetDoubleBuffered(true);
-        FItemSelector->OnDrawItem = [this](TObject* s, TCanvas* c, TRect r, int i) { DrawDetailItem(s, c, r, i); };
-        FItemSelector->OnItemSize = [this](TObject*, TSize& size) { MeasureDetailItem(size); };
-        FItemSelector->UpdateSelectorPanel();
-        FItemSelector->OnResize = [this](TObject*) {
-            if (FItemSelector) FItemSelector->UpdateSelectorPanel();
-        };
-    }
-    FItemSelector->SetColor(DropDownColor());
-    FItemSelector->UpdateSelectorPanel();
-    SetHostedControl(FItemSelector);
-}
-
-void TZvDetailDropDown::SetComponentStyle(TZvStyle AStyle)
-{
-    TZvCustomDropDown::SetComponentStyle(AStyle);
-    ApplyItemAppearanceStyle(FItemAppearance.get(), AStyle);
-}
-
-void TZvDetailDropDown::SetSelectionColorStyle(TSelectionColorStyle value)
-{
-    TZvCustomDropDown::SetSelectionColorStyle(value);
-    if (FItemSelector) FItemSelector->ItemAppearance()->ApplyColorStyle(value);
+    selector.SetDoubleBuffered(true);
+    selector.OnDrawItem = [this](TObject* s, TCanvas* c, TRect r, int i) { DrawDetailItem(s, c, r, i); };
+    selector.OnItemSize = [this](TObject*, TSize& size) { MeasureDetailItem(size); };
+    selector.UpdateSelectorPanel();
+    selector.OnResize = [this](TObject*) {
+        if (FItemSelector) FItemSelector->UpdateSelectorPanel();
+    };
 }
 
 // ---- The list --------------------------------------------------------------------------------
-void TZvDetailDropDown::CopyItemsToSelector()
+void TZvDetailDropDown::CopyItemsToSelector(TSelectorItems& target)
 {
-    TSelectorItems& target = *FItemSelector->Items();
-    target.Clear();
     for (int i = 0; i < FItems->Count(); ++i) {
         const TDetailItem& source = *FItems->GetItem(i);
         TSelectorItem* item = target.Add();
@@ -130,21 +79,6 @@ void TZvDetailDropDown::CopyItemsToSelector()
         item->SetImage(source.Image());
         item->SetImageIndex(source.ImageIndex());
     }
-}
-
-void TZvDetailDropDown::SyncItemSelector()
-{
-    if (!FItemSelector) return;
-    FItemSelector->OnItemSelect = nullptr;
-    FItemSelector->SetColumns(1);
-    FItemSelector->SetImages(Images());
-    FItemSelector->SetItemLayout(FLayout);
-    FItemSelector->SetColor(DropDownColor());
-    FItemSelector->SetItemAppearance(FItemAppearance.get());
-    CopyItemsToSelector();
-    FItemSelector->UpdateSelectorPanel();
-    FItemSelector->SetItemIndex(ItemIndex());
-    FItemSelector->OnItemSelect = [this](TObject*) { ItemSelected(); };
 }
 
 void TZvDetailDropDown::BeforeDropDown()
@@ -160,9 +94,17 @@ void TZvDetailDropDown::SizeDropDownForm()
     if (FItemSelector) {
         FItemSelector->SetAlign(TAlign::alNone);
         if (DropDownWidth() <= 0) FItemSelector->SetWidth(Width());
-        if (DropDownHeight() <= 0) FItemSelector->SetHeight(DefaultListHeight);
+        // Whole rows only: a row cut at the bottom shows half its note line.
+        if (DropDownHeight() <= 0) FItemSelector->SetHeight(WholeRowsHeight(DefaultListHeight));
     }
     TZvCustomDropDown::SizeDropDownForm();
+}
+
+int TZvDetailDropDown::WholeRowsHeight(int height) const
+{
+    if (FItemHeight <= 0) return height;
+    const int rows = std::max(1, (height - 2 * RowMargin) / FItemHeight);
+    return 2 * RowMargin + rows * FItemHeight;
 }
 
 void TZvDetailDropDown::OpenDropDownForm()
@@ -224,68 +166,12 @@ void TZvDetailDropDown::SetItemIndex(int value)
     }
 }
 
-void TZvDetailDropDown::SelectFirst() { SelectListStep(*this, TListStep::First, FItems->Count()); }
-void TZvDetailDropDown::SelectLast() { SelectListStep(*this, TListStep::Last, FItems->Count()); }
-void TZvDetailDropDown::SelectNext() { SelectListStep(*this, TListStep::Next, FItems->Count()); }
-void TZvDetailDropDown::SelectPrevious() { SelectListStep(*this, TListStep::Previous, FItems->Count()); }
-
-void TZvDetailDropDown::MoveTo(int index) { MoveSelectorTo(*FItemSelector, FInternalCall, index); }
-
-// Up or Down in the open list: from the selection, or to the first item when there is none.
-void TZvDetailDropDown::StepOpen(int delta)
-{
-    const int current = FItemSelector->ItemIndex();
-    const int target = current < 0 ? 0 : current + delta;
-    if (target < 0 || target >= FItemSelector->Items()->Count()) return;
-    MoveTo(target);
-    Invalidate();
-}
-
 // ---- Keys and wheel --------------------------------------------------------------------------
 void TZvDetailDropDown::WMKeyDown(TWMKey& Message)
 {
     const WORD key = WORD(Message.CharCode);
     const bool open = Open();
-    if (Enabled() && GetKeyState(VK_MENU) >= 0 && FItems->Count() > 0 && FItemSelector) {
-        TZvCustomItemSelector& s = *FItemSelector;
-        switch (key) {
-        case VK_PRIOR:
-        case VK_NEXT: {
-            if (s.Items()->Count() != FItems->Count()) SyncItemSelector();
-            const int target = SelectorPageTarget(s, key == VK_NEXT, FItems->Count());
-            if (target >= 0) MoveTo(target);
-            break;
-        }
-        case VK_END:
-            if (open) AsInternalCall(FInternalCall, [&] { s.SelectLast(); });
-            else if (!EditorEnabled()) SelectLast();
-            break;
-        case VK_HOME:
-            if (open) AsInternalCall(FInternalCall, [&] { s.SelectFirst(); });
-            else if (!EditorEnabled()) SelectFirst();
-            break;
-        case VK_LEFT:
-            if (open && !EditorEnabled()) AsInternalCall(FInternalCall, [&] { s.SelectPrevious(); });
-            break;
-        case VK_RIGHT:
-            if (open && !EditorEnabled()) AsInternalCall(FInternalCall, [&] { s.SelectNext(); });
-            break;
-        case VK_UP:
-            if (open) StepOpen(-1);
-            else SelectPrevious();
-            break;
-        case VK_DOWN:
-            if (open) StepOpen(1);
-            else SelectNext();
-            break;
-        default:
-            if (GetKeyState(VK_CONTROL) >= 0) {
-                FSearch.Add(key);
-                AsInternalCall(FInternalCall, [&] { s.LookupItem(FSearch.Text()); });
-            }
-            break;
-        }
-    }
+    if (Enabled() && GetKeyState(VK_MENU) >= 0 && FItems->Count() > 0) SelectorKey(key);
     // While the list is open its moves keep the caret where it is.
     if (open && (key == VK_PRIOR || key == VK_NEXT || key == VK_LEFT || key == VK_UP || key == VK_RIGHT ||
                  key == VK_DOWN))
@@ -300,18 +186,13 @@ void TZvDetailDropDown::KeyDownHook(WORD& Key, TShiftState Shift)
         return;
     }
     const WORD key = Key;
-    if (key == VK_BACK || key == VK_ESCAPE || key == VK_DELETE) {
-        FWorkMode = false;
-    } else if (key == VK_RETURN) {
+    TypingKeyDown(key, FWorkMode, [&] {
         const int index = FItems->IndexOf(Text());
-        if (index >= 0) {
-            SetText(FItems->GetItem(index)->Caption());
-            SetItemIndex(index);
-            ChangeHook();
-        }
-    } else {
-        FWorkMode = true;
-    }
+        if (index < 0) return;
+        SetText(FItems->GetItem(index)->Caption());
+        SetItemIndex(index);
+        ChangeHook();
+    });
     TZvCustomDropDown::KeyDownHook(Key, Shift);
     if (key == VK_ESCAPE) {
         const int index = FItems->IndexOf(Text());
@@ -381,7 +262,10 @@ void TZvDetailDropDown::MeasureDetailItem(TSize& Size)
         width = DropDownForm() && DropDownForm()->Width() > 0 ? DropDownForm()->Width() : Width();
     }
     width -= 2 * SystemBorder + 4;
-    if (FItemSelector && IsScrollBarVisible(FItemSelector, SB_VERT)) width -= VerticalScrollBarWidth();
+    // The bar is foreseen from the rows: measured only once it shows, the rows
+    // come out a bar wider than the room it leaves, and a horizontal bar follows.
+    const int rows = RowMargin * 2 + FItems->Count() * std::max(0, FItemHeight);
+    if (FItemSelector && rows > FItemSelector->Height()) width -= TWindowScrollBars::Size;
     Size.cx = std::max(1, width);
     Size.cy = FItemHeight;
 }

@@ -5,21 +5,13 @@
 // that starts with what was typed; the arrows, Page Up/Down, Home, End and the
 // wheel move through the items.
 
-#include "dropdowns/base/ZvCustomDropDown.h"
-#include "dropdowns/base/ZvItemSelector.h"
-#include "dropdowns/pickers/ZvPickerSupport.h"
+#include "dropdowns/base/ZvCaptionedPicture.h"
+#include "dropdowns/pickers/ZvSelectorDropDown.h"
 #include "platform/Pictures.h"
 
-class TDetailItem : public TPersistent {
+class TDetailItem : public TCaptionedPicture {
 public:
-    explicit TDetailItem(TPickerCollection* collection);
-    ~TDetailItem() override;
-    const String& Caption() const { return FCaption; }
-    void SetCaption(const String& value);
-    int ImageIndex() const { return FImageIndex; }
-    void SetImageIndex(int value);
-    TPicture* Image() const { return FImage.get(); }
-    void SetImage(TPicture* value) { FImage->Assign(value); }
+    explicit TDetailItem(TPickerCollection* collection) : FCollection(collection) {}
     const String& Notes() const { return FNotes; }
     void SetNotes(const String& value) { FNotes = value; }
     int Tag() const { return FTag; }
@@ -29,13 +21,12 @@ public:
     bool Enabled() const { return FEnabled; }
     void Assign(TPersistent* source) override;
 
+protected:
+    void Changed() override { FCollection->NotifyChange(); }
+
 private:
-    void ItemChanged() { FCollection->NotifyChange(); }
     TPickerCollection* FCollection;
-    String FCaption;
-    int FImageIndex = -1;
     bool FEnabled = true;
-    std::unique_ptr<TPicture> FImage;
     String FNotes;
     TObject* FItemObject = nullptr;
     int FTag = 0;
@@ -49,35 +40,21 @@ public:
 };
 
 
-class TZvDetailDropDown : public TZvCustomDropDown {
+class TZvDetailDropDown : public TZvSelectorDropDown {
 public:
     explicit TZvDetailDropDown(TComponent* AOwner);
     ~TZvDetailDropDown() override;
 
     TDetailItems* Items() const { return FItems.get(); }
     void SetItems(TDetailItems* value) { FItems->Assign(value); }
-    // -1 for none; an index left beyond the items after some were removed reads as none.
-    int ItemIndex() const;
-    void SetItemIndex(int value);
+    int ItemIndex() const override;
+    void SetItemIndex(int value) override;
     int ItemHeight() const { return FItemHeight; }
     void SetItemHeight(int value) { FItemHeight = value; }
-    TItemLayout Layout() const { return FLayout; }
-    void SetLayout(TItemLayout value) { FLayout = value; }
-    TItemAppearance* ItemAppearance() const { return FItemAppearance.get(); }
-    void SetItemAppearance(TItemAppearance* value) { FItemAppearance->Assign(value); }
     TFont* CaptionFont() const { return FCaptionFont.get(); }
     void SetCaptionFont(TFont* value) { FCaptionFont->Assign(value); }
     TFont* NotesFont() const { return FNotesFont.get(); }
     void SetNotesFont(TFont* value) { FNotesFont->Assign(value); }
-    TZvCustomItemSelector* ItemSelector() const { return FItemSelector; }
-    const String& CurrentSearch() const { return FSearch.Text(); }
-
-    void SelectFirst();
-    void SelectLast();
-    void SelectNext();
-    void SelectPrevious();
-    void SetComponentStyle(TZvStyle AStyle) override;
-    void SetSelectionColorStyle(TSelectionColorStyle value) override;
 
     // Entry points of the grid's editor.
     void KeyDownHook(WORD& Key, TShiftState Shift);
@@ -88,7 +65,11 @@ public:
     TOnDrawSelectedItem OnDrawSelectedImage;
 
 protected:
-    void CreateDropDownForm() override;
+    int ItemCount() const override { return FItems->Count(); }
+    void CopyItemsToSelector(TSelectorItems& target) override;
+    int SelectorColumns() const override { return 1; }
+    void PrepareSelector(TZvCustomItemSelector& selector) override;
+    void ItemSelected() override;
     void BeforeDropDown() override;
     void OpenDropDownForm() override;
     void SizeDropDownForm() override;
@@ -102,26 +83,16 @@ protected:
     void Change() override { ChangeHook(); }
 
 private:
-    void SyncItemSelector();
-    void CopyItemsToSelector();
-    void ItemSelected();
-    void MoveTo(int index);
-    void StepOpen(int delta);
     void DrawDetailItem(TObject* Sender, TCanvas* Canvas, TRect R, int Index);
     void MeasureDetailItem(TSize& Size);
-    bool Open() const { return DroppedDown() && FItemSelector; }
+    // The greatest height up to `height` that shows whole rows (one at the least).
+    int WholeRowsHeight(int height) const;
 
     std::unique_ptr<TDetailItems> FItems;
-    std::unique_ptr<TItemAppearance> FItemAppearance;
     std::unique_ptr<TFont> FCaptionFont;
     std::unique_ptr<TFont> FNotesFont;
-    TZvCustomItemSelector* FItemSelector = nullptr;
-    TPickerSearch FSearch;
     int FItemIndex = -1;
     int FItemHeight = 22;
-    TItemLayout FLayout = TItemLayout::ilCaptionRight;
-    bool FInternalCall = false;
-    int FOldItemIndex = -1;
     String FOldText;
     bool FWorkMode = true;
     bool FItemChange = false;

@@ -43,7 +43,7 @@ namespace ZvGridDrop {
 
 // ---- The inner grid ---------------------------------------------------------------------------
 TZvColGrid::TZvColGrid(TComponent* AOwner)
-    : TZvStringGrid(AOwner), FColumns(std::make_unique<TDropDownColumns>(this)), FHeaderFont(std::make_unique<TFont>())
+    : TZvStringGrid(AOwner), TColumnListLook(this)
 {
     SetFixedRowAlways(true);
     SetFixedRows(1);
@@ -95,12 +95,7 @@ void TZvColGrid::LoadFromDropDown(TCustomZvGridDropDown* D)
     if (ColCount() < FColumns->Count()) SetColCount(FColumns->Count());
     if (D->UseItems()) SetRowCount(D->Items()->Count() + 1);
     for (int i = 0; i < FColumns->Count(); ++i) SetColWidths(i, FColumns->GetItem(i)->Width);
-    LineColor = D->LineColor;
-    FixedLineColor = D->FixedLineColor;
-    HeaderColor = D->HeaderColor;
-    HeaderColorTo = D->HeaderColorTo;
-    HeaderHeight = D->HeaderHeight;
-    FHeaderFont->Assign(D->HeaderFont());
+    TakeLooks(*D);
     SetHoverRow(D->HoverRow);
     SetHoverRowColor(D->HoverRowColor);
     SetHoverRowColorTo(D->HoverRowColorTo);
@@ -160,14 +155,7 @@ void TZvColGrid::AutoSizeColumn(int c)
         } else {
             text = Cells(c, r);
         }
-        int w = 0;
-        if (image >= 0 && Images) w += Images->Width() + 4;
-        if (!text.isEmpty()) {
-            TRect rect = Rect(0, 0, 1000, 500);
-            DrawText(canvas, text, rect, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
-            w += rect.Width() + 6;
-        }
-        widest = std::max(widest, w);
+        widest = std::max(widest, SingleLineWidth(canvas, text, image >= 0 && Images ? Images->Width() : 0));
     }
     column.Width = widest;
     if (FZvDropDown && c < FZvDropDown->Columns()->Count()) FZvDropDown->Columns()->GetItem(c)->Width = widest;
@@ -263,15 +251,6 @@ void TZvColGrid::MouseUpHook(TMouseButton Button, TShiftState Shift, int X, int 
     DoSelect();
 }
 
-// A wheel turn moves the current row without confirming it.
-bool TZvColGrid::WheelTurn(const std::function<bool()>& turn)
-{
-    FMouseWheelSelection = true;
-    FConfirmSelection = false;
-    const TScopeExit done([this] { FMouseWheelSelection = false; });
-    return turn();
-}
-
 bool TZvColGrid::DoMouseWheelDown(TShiftState Shift, TPoint MousePos)
 {
     return WheelTurn([&] { return TZvStringGrid::DoMouseWheelDown(Shift, MousePos); });
@@ -331,10 +310,7 @@ void TZvColGrid::WMGetDlgCode(TWMGetDlgCode& Message)
 
 // ---- The drop-down: construction and styles ----------------------------------------------------
 TCustomZvGridDropDown::TCustomZvGridDropDown(TComponent* AOwner)
-    : TZvCustomDropDown(AOwner),
-      FHeaderFont(std::make_unique<TFont>()),
-      FColumns(std::make_unique<TDropDownColumns>(this)),
-      FLookupItems(std::make_unique<TStringList>()),
+    : TZvColumnListDropDown(AOwner),
       FSearchFooter(std::make_unique<TSearchFooter>(this, false)),
       FBands(std::make_unique<TBands>()),
       FNavigation(std::make_unique<TNavigation>()),
@@ -403,58 +379,6 @@ void TCustomZvGridDropDown::SetGridImages(TCustomImageList* value)
     if (FGrid) FGrid->SetGridImages(value);
 }
 
-void TCustomZvGridDropDown::SetSelectionColorStyle(TSelectionColorStyle value)
-{
-    SelectionStyleLines(value, LineColor, FixedLineColor);
-    TZvCustomDropDown::SetSelectionColorStyle(value);
-}
-
-void TCustomZvGridDropDown::SetComponentStyle(TZvStyle AStyle)
-{
-    TZvCustomDropDown::SetComponentStyle(AStyle);
-    if (!FHeaderFont) return;   // during the base's construction: applied again by ours
-    struct TLook {
-        TZvStyle Style;
-        TColor Header, HeaderTo, Font;
-        bool KeepFont;
-        TSelectionColorStyle Selection;
-        TColor Lines;
-    };
-    static const TLook looks[] = {
-        {TZvStyle::tsOffice2003Blue, 0xD68759, 0x933803, 0xFFFFFF, false, TSelectionColorStyle::scOffice2007, 0x962D00},
-        {TZvStyle::tsOffice2003Silver, 0xBDA4A5, 0x957475, 0, true, TSelectionColorStyle::scOffice2007, 0x947C7C},
-        {TZvStyle::tsOffice2003Olive, 0x82C0AF, 0x447A63, 0, true, TSelectionColorStyle::scOffice2007, 0x588060},
-        {TZvStyle::tsOffice2003Classic, 0x808080, 0x808080, 0, true, TSelectionColorStyle::scOffice2007, 0x808080},
-        {TZvStyle::tsOffice2007Luna, 0xFFEFE3, 0xFFD2AF, 0x723708, false, TSelectionColorStyle::scOffice2007, 0xFFD2AF},
-        {TZvStyle::tsOffice2007Obsidian, 0xF2F1F0, 0xC9C2BD, 0x433C37, false, TSelectionColorStyle::scOffice2007, 0x5C534C},
-        {TZvStyle::tsWhidbey, 0xEBEEEF, 0x7E9898, 0xFFFFFF, false, TSelectionColorStyle::scOffice2007, 0x962D00},
-        {TZvStyle::tsOffice2007Silver, 0xF8F7F6, 0xE8E0DB, 0x8B4215, false, TSelectionColorStyle::scOffice2007, 0x74706F},
-        {TZvStyle::tsWindowsVista, 0xFFFDF9, 0xFFFAF0, 0, false, TSelectionColorStyle::scWindowsVista, 0xFCF2DA},
-        {TZvStyle::tsWindows7, 0xFDFBFA, 0xFDF3EB, 0, false, TSelectionColorStyle::scWindows7, 0xFBD6B8},
-    };
-    for (const TLook& look : looks) {
-        if (look.Style != AStyle) continue;
-        HeaderColor = look.Header;
-        HeaderColorTo = look.HeaderTo;
-        if (!look.KeepFont) FHeaderFont->SetColor(look.Font);
-        SetSelectionColorStyle(look.Selection);
-        LineColor = FixedLineColor = look.Lines;
-        SelectionTextColor = 0;
-        return;
-    }
-    if (AStyle == TZvStyle::tsWindowsXP || AStyle == TZvStyle::tsTerminal) {
-        const bool xp = AStyle == TZvStyle::tsWindowsXP;
-        FixedLineColor = xp ? TColor(0) : TColor(0x808080);
-        LineColor = xp ? TColor(0xC0C0C0) : TColor(0x808080);
-        HeaderColor = HeaderColorTo = clBtnFace;
-        SetSelectionColorStyle(TSelectionColorStyle::scCustom);
-        SetSelectionColor(clHighlight);
-        SetSelectionColorTo(clHighlight);
-        FHeaderFont->SetColor(0);
-        SelectionTextColor = clHighlightText;
-    }
-}
-
 void TCustomZvGridDropDown::Loaded()
 {
     BuildLookupItems();
@@ -485,10 +409,7 @@ int TCustomZvGridDropDown::ItemCount() const
 void TCustomZvGridDropDown::SetItemIndex(int value)
 {
     if (FUseItems) {
-        if (value >= Items()->Count()) return;
-        FItemIndex = value;
-        if (value >= 0 && LookupColumn >= 0) SetText(Items()->GetItem(value)->TextAt(LookupColumn));
-        else SetText(String());
+        ShowItem(value);
         return;
     }
     if (!FGrid) {
@@ -499,21 +420,6 @@ void TCustomZvGridDropDown::SetItemIndex(int value)
     if (value == FItemIndex || value >= FGrid->RowCount() - FGrid->FixedRows()) return;
     FItemIndex = value;
     SetText(value < 0 ? String() : FGrid->Cells(LookupColumn, value + FGrid->FixedRows()));
-}
-
-void TCustomZvGridDropDown::BuildLookupItems()
-{
-    if (LookupColumn < 0 || Items()->Count() == 0) return;
-    FLookupItems->Clear();
-    for (int i = 0; i < Items()->Count(); ++i) FLookupItems->Add(Items()->GetItem(i)->TextAt(LookupColumn));
-}
-
-int TCustomZvGridDropDown::LookupIndexOf(const String& text) const
-{
-    const String upper = LocaleUpper(text);
-    for (int i = 0; i < FLookupItems->Count(); ++i)
-        if (LocaleUpper(FLookupItems->Strings(i)) == upper) return i;
-    return -1;
 }
 
 bool TCustomZvGridDropDown::LookupText(const String& S, String& T, int& Index) const
@@ -610,24 +516,6 @@ int TCustomZvGridDropDown::TypeAheadKey(QChar Key)
     return -1;
 }
 
-void TCustomZvGridDropDown::SelectFirstItem() { SelectListStep(*this, TListStep::First, ItemCount()); }
-void TCustomZvGridDropDown::SelectLastItem() { SelectListStep(*this, TListStep::Last, ItemCount()); }
-void TCustomZvGridDropDown::SelectNextItem() { SelectListStep(*this, TListStep::Next, ItemCount()); }
-void TCustomZvGridDropDown::SelectPreviousItem() { SelectListStep(*this, TListStep::Previous, ItemCount()); }
-
-void TCustomZvGridDropDown::SelectNextPage()
-{
-    if (ItemCount() == 0) return;
-    if (FItemIndex < 0) SetItemIndex(0);
-    else SetItemIndex(std::min(FItemIndex + PageSize, ItemCount() - 1));
-}
-
-void TCustomZvGridDropDown::SelectPreviousPage()
-{
-    if (ItemCount() == 0) return;
-    SetItemIndex(std::max(FItemIndex - PageSize, 0));
-}
-
 // ---- The pop-up -----------------------------------------------------------------------------------
 void TCustomZvGridDropDown::CreateDropDownForm()
 {
@@ -644,6 +532,10 @@ void TCustomZvGridDropDown::CreateDropDownForm()
     }
     SetHostedControl(FGrid);
 }
+
+TCustomGrid* TCustomZvGridDropDown::ListGrid() const { return FGrid; }
+
+int TCustomZvGridDropDown::ListColumnsWidth() const { return FGrid ? FGrid->ColumnsWidth() : 0; }
 
 bool TCustomZvGridDropDown::Blocked() const { return DropDownForm() && DropDownForm()->BlockActivate(); }
 
@@ -793,19 +685,6 @@ void TCustomZvGridDropDown::BeforeDropDown()
     BindGridEvents();
 }
 
-void TCustomZvGridDropDown::SizeDropDownForm()
-{
-    TZvCustomDropDown::SizeDropDownForm();
-    if (!DropDownAutoWidth || !DropDownForm() || !FGrid) return;
-    FitPopupWidth(*this, *FGrid, FGrid->ColumnsWidth());
-}
-
-void TCustomZvGridDropDown::PlaceDropDownControl()
-{
-    if (FGrid) SetHostedControl(FGrid);
-    TZvCustomDropDown::PlaceDropDownControl();
-}
-
 void TCustomZvGridDropDown::AdjustDropDownHeight(int& Height)
 {
     const int strips = StripsHeight();
@@ -844,19 +723,6 @@ void TCustomZvGridDropDown::CloseDropDownForm(bool Cancel)
         }
     }
     TZvCustomDropDown::CloseDropDownForm(Cancel);
-}
-
-void TCustomZvGridDropDown::DropDownFormSizing() { FitColumnWidths(); }
-
-void TCustomZvGridDropDown::FitColumnWidths()
-{
-    if (!ColumnSizeWithDropDown || !FGrid || !DropDownForm()) return;
-    ZvGridDrop::TZvColGrid& g = *FGrid;
-    g.SetScrollBars(ssVertical);
-    if (FColumns->Count() == 0) return;
-    int W = DropDownForm()->Width();
-    if (g.VisibleRowCount() + g.FixedRows() < g.RowCount()) W -= VerticalScrollBarWidth();
-    ScaleColumns(g, *FColumns, W);
 }
 
 void TCustomZvGridDropDown::GridSelectCell(int r)
@@ -981,55 +847,17 @@ void TCustomZvGridDropDown::KeyDownHook(WORD& Key, TShiftState Shift)
         Key = 0;
         return;
     }
-    if (LookupColumn < 0 || ItemCount() == 0) {
-        TZvCustomDropDown::KeyDownHook(Key, Shift);
-        return;
-    }
-    const WORD key = Key;
-    if (key == VK_BACK || key == VK_ESCAPE || key == VK_DELETE) {
-        FWorkMode = false;
-    } else if (key == VK_RETURN) {
-        const int found = LookupIndexOf(Text());
-        if (found >= 0) {
-            SetItemIndex(found);
-            ChangeHook();
-        }
-        if (ReturnIsTab) {
-            PostMessage(this, WM_KEYDOWN, VK_TAB, 0);
-            Key = 0;
-        }
-    } else {
-        FWorkMode = true;
-    }
-    if (key == VK_ESCAPE || (key >= VK_PRIOR && key <= VK_DOWN)) FLookupEntry.clear();
-    TZvCustomDropDown::KeyDownHook(Key, Shift);
-    if (key == VK_ESCAPE) SetItemIndex(LookupIndexOf(Text()));
+    // The type-ahead starts again after Escape or a move.
+    const bool restart = Key == VK_ESCAPE || (Key >= VK_PRIOR && Key <= VK_DOWN);
+    if (LookupColumn >= 0 && ItemCount() > 0 && restart) FLookupEntry.clear();
+    TZvColumnListDropDown::KeyDownHook(Key, Shift);
 }
 
-void TCustomZvGridDropDown::KeyUpHook(WORD& Key, TShiftState Shift)
+void TCustomZvGridDropDown::ListKeyUp(WORD& Key, TShiftState Shift)
 {
-    if (!(Key == VK_RETURN && ReturnIsTab)) TZvCustomDropDown::KeyUp(Key, Shift);
     if (FGrid && FGrid->Options().Contains(goEditing) && FGrid->EditorMode() && Key == VK_RETURN &&
         !Shift.Contains(ssShift)) {
         if (FGrid->Col() == LookupColumn) HideDropDown(false);
         else FGrid->HideCellEditor();
     }
-    FinishCompletion(*this, FCompletion, [this](int item) { SetItemIndex(item); });
-}
-
-void TCustomZvGridDropDown::KeyPressHook(QChar& Key)
-{
-    if (ReturnIsTab && Key.unicode() == VK_RETURN) {
-        Key = QChar();
-        return;
-    }
-    TZvCustomDropDown::KeyPress(Key);
-}
-
-void TCustomZvGridDropDown::ChangeHook()
-{
-    FCompletion.Pending = false;
-    TZvCustomDropDown::Change();
-    if (!FWorkMode || Destroying()) return;
-    CompleteFromLookups(*this, *FLookupItems, MatchCase, FItemIndex, FCompletion);
 }

@@ -32,21 +32,13 @@ public:
 };
 
 // The inner grid: a string grid with the drop-down's columns and a link back to it.
-class TZvColGrid : public TZvStringGrid {
+class TZvColGrid : public TZvStringGrid, public ZvMultiColumn::TColumnListLook {
 public:
     explicit TZvColGrid(TComponent* AOwner);
     ~TZvColGrid() override;
 
     void SetDropDown(TCustomZvGridDropDown* value) { FZvDropDown = value; }
     TCustomZvGridDropDown* DropDown() const { return FZvDropDown; }
-    ZvMultiColumn::TDropDownColumns* Columns() const { return FColumns.get(); }
-    TColor HeaderColor = clWhite;
-    TColor HeaderColorTo = clGray;
-    TColor LineColor = clGray;
-    TColor FixedLineColor = 0;
-    int HeaderHeight = 25;
-    TCustomImageList* Images = nullptr;
-    TFont* HeaderFont() const { return FHeaderFont.get(); }
     void SetHeaderFont(TFont* value) { FHeaderFont->Assign(value); }
     void SetColumns(ZvMultiColumn::TDropDownColumns* value) { FColumns->Assign(value); }
     // The drop-down's line width: kept here, while the inherited grid lines
@@ -71,11 +63,7 @@ public:
     // The item a row's tag names; -1 for a row without one.
     int ItemOfRowTag(int row) const;
 
-    bool ConfirmSelection() const { return FConfirmSelection; }
-    void SetConfirmSelection(bool value) { FConfirmSelection = value; }
-    bool MouseWheelSelection() const { return FMouseWheelSelection; }
 
-    TNotifyEvent OnSelect;
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
@@ -92,14 +80,9 @@ protected:
 
 private:
     bool InPopup() const;
-    bool WheelTurn(const std::function<bool()>& turn);
     TCustomZvGridDropDown* FZvDropDown = nullptr;
-    std::unique_ptr<ZvMultiColumn::TDropDownColumns> FColumns;
-    std::unique_ptr<TFont> FHeaderFont;
     int FOldRow = 0;
     int FGridLineWidth = 1;
-    bool FConfirmSelection = false;
-    bool FMouseWheelSelection = false;
 };
 
 } // namespace ZvGridDrop
@@ -108,30 +91,19 @@ enum class TLookupMethod { lmLookup, lmNarrowDown, lmNone };
 enum class TDropDownStyle { dsDropDown, dsDropDownList };
 enum class TGridSorting { gsNone, gsSingleColumn, gsMultiColumn };
 
-class TCustomZvGridDropDown : public TZvCustomDropDown {
+class TCustomZvGridDropDown : public TZvColumnListDropDown {
 public:
-    using TDropDownColumns = ZvMultiColumn::TDropDownColumns;
-    using TDropDownItems = ZvMultiColumn::TDropDownItems;
-
     explicit TCustomZvGridDropDown(TComponent* AOwner);
     ~TCustomZvGridDropDown() override;
 
     // Made by CreateItems at the first use, so that a descendant's items class counts.
-    TDropDownItems* Items() const;
-    void SetItems(TDropDownItems* value) { Items()->Assign(value); }
-    TDropDownColumns* Columns() const { return FColumns.get(); }
-    void SetColumns(TDropDownColumns* value) { FColumns->Assign(value); }
+    TDropDownItems* Items() const override;
     bool UseItems() const { return FUseItems; }
     void SetUseItems(bool value) { FUseItems = value; }
-    int ItemIndex() const { return FItemIndex; }
-    void SetItemIndex(int value);
+    void SetItemIndex(int value) override;
     TDropDownStyle Style() const { return FStyle; }
     void SetStyle(TDropDownStyle value);
-    TFont* HeaderFont() const { return FHeaderFont.get(); }
-    void SetHeaderFont(TFont* value) { FHeaderFont->Assign(value); }
     ZvGridDrop::TZvColGrid* InnerGrid() const { return FGrid; }
-    const TStringList& LookupItems() const { return *FLookupItems; }
-    const String& LookupEntry() const { return FLookupEntry; }
     TCustomImageList* GridImages() const { return FGridImages; }
     void SetGridImages(TCustomImageList* value);
     // The inner grid's option objects, copied into it at every opening.
@@ -147,64 +119,32 @@ public:
 
     int LookupColumn = 0;
     TLookupMethod LookupMethod = TLookupMethod::lmLookup;
-    bool CaseSensitive = false;
     bool AutoShowDropDown = false;
     bool AutoSizeColumns = true;
-    bool DropDownAutoWidth = true;
-    bool ColumnSizeWithDropDown = true;
-    int DropDownRowHeight = 22;
-    int HeaderHeight = 25;
-    TColor HeaderColor = clWhite;
-    TColor HeaderColorTo = clGray;
-    TColor LineColor = 0xF1EDEB;
-    TColor FixedLineColor = 0xD1BBA4;
-    TColor SelectionTextColor = 0;
     bool HoverRow = false;
     TColor HoverRowColor = clInfoBk;
     TColor HoverRowColorTo = clNone;
     bool RowSelect = true;
     bool GridEditable = false;
-    bool ColumnSizing = false;
     bool ColumnMoving = false;
     bool RowSizing = false;
     bool RowMoving = false;
     TGridSorting Sorting = TGridSorting::gsNone;
-    bool ReturnIsTab = false;
-    bool MatchCase = false;
     bool MatchStart = true;
 
-    int RowCount() const { return Items()->Count(); }
-    void BeginUpdate() {} // the lookup texts are rebuilt once, at EndUpdate
-    void EndUpdate() { BuildLookupItems(); }
     void Loaded();
 
     // The item a list row shows (the row itself without a mapping); the first row showing an item.
     int ItemOfRow(int r) const;
     int RowOfItem(int i) const;
-    int ItemCount() const;
+    int ItemCount() const override;
     // The first candidate of the lookup column that starts with S.
     bool LookupText(const String& S, String& T, int& Index) const;
     // The open list's incremental search: an item index, a grid row or -1.
     int TypeAheadKey(QChar Key);
 
-    void SelectFirstItem();
-    void SelectLastItem();
-    void SelectNextItem();
-    void SelectPreviousItem();
-    void SelectNextPage();
-    void SelectPreviousPage();
-    void FitColumnWidths();
+    void KeyDownHook(WORD& Key, TShiftState Shift) override;
 
-    void SetComponentStyle(TZvStyle AStyle) override;
-    void SetSelectionColorStyle(TSelectionColorStyle value) override;
-
-    // Entry points of the grid's editor.
-    void KeyDownHook(WORD& Key, TShiftState Shift);
-    void KeyUpHook(WORD& Key, TShiftState Shift);
-    void KeyPressHook(QChar& Key);
-    void ChangeHook();
-
-    TNotifyEvent OnSelect;
     // The inner grid's events, with the grid as Sender.
     TAnchorClickEvent OnGridAnchorClick;
     TAnchorEvent OnGridAnchorEnter;
@@ -264,43 +204,38 @@ public:
 protected:
     // The items collection of this control; a descendant answers its own.
     virtual std::unique_ptr<TDropDownItems> CreateItems(TComponent* AOwner);
+    int LookupColumnIndex() const override { return LookupColumn; }
+    TCustomGrid* ListGrid() const override;
+    int ListColumnsWidth() const override;
+    void ListKeyUp(WORD& Key, TShiftState Shift) override;
+    bool TakesOffice2010Looks() const override { return false; }
     void Notification(TComponent* component, TOperation operation) override;
-    void CreateDropDownForm() override;
-    void BeforeDropDown() override;
-    void SizeDropDownForm() override;
-    void PlaceDropDownControl() override;
-    void AdjustDropDownHeight(int& Height) override;
-    void OpenDropDownForm() override;
-    void CloseDropDownForm(bool Cancel) override;
-    void DropDownFormSizing() override;
-    void WheelDownNotify() override;
-    void WheelUpNotify() override;
-    void ControlKeyDown(WORD& Key, TShiftState Shift) override;
-    void ControlKeyUp(WORD& Key, TShiftState Shift) override;
-    void ControlKeyPress(QChar& Key) override;
+    // Keys: the edit's own and those the open list hands it.
     void WMKeyDown(TWMKey& Message) override;
     void WMChar(TWMKey& Message) override;
     void CMEnter(TMessage& Message) override;
-    void KeyDown(WORD& Key, TShiftState Shift) override { KeyDownHook(Key, Shift); }
-    void KeyUp(WORD& Key, TShiftState Shift) override { KeyUpHook(Key, Shift); }
-    void KeyPress(QChar& Key) override { KeyPressHook(Key); }
-    void Change() override { ChangeHook(); }
+    void ControlKeyDown(WORD& Key, TShiftState Shift) override;
+    void ControlKeyUp(WORD& Key, TShiftState Shift) override;
+    void ControlKeyPress(QChar& Key) override;
+    void WheelDownNotify() override;
+    void WheelUpNotify() override;
+    // The pop-up: the inner grid filled, sized, opened and closed.
+    void CreateDropDownForm() override;
+    void BeforeDropDown() override;
+    void AdjustDropDownHeight(int& Height) override;
+    void OpenDropDownForm() override;
+    void CloseDropDownForm(bool Cancel) override;
 
 private:
-    void BuildLookupItems();
     void BindGridEvents();
     void GridSelectCell(int r);
     void GridSelect();
     void ShowFound(int index, const String& text);
     void SelectTypedRest(const String& text);
-    int LookupIndexOf(const String& text) const;
     bool Blocked() const;
     void SetBlock(bool value);
 
-    std::unique_ptr<TFont> FHeaderFont;
     mutable std::unique_ptr<TDropDownItems> FItems;
-    std::unique_ptr<TDropDownColumns> FColumns;
-    std::unique_ptr<TStringList> FLookupItems;
     std::unique_ptr<TSearchFooter> FSearchFooter;
     std::unique_ptr<TBands> FBands;
     std::unique_ptr<TNavigation> FNavigation;
@@ -308,14 +243,9 @@ private:
     ZvGridDrop::TZvColGrid* FGrid = nullptr;
     TCustomImageList* FGridImages = nullptr;
     bool FUseItems = true;
-    int FItemIndex = -1;
     TDropDownStyle FStyle = TDropDownStyle::dsDropDown;
-    int FOldItemIndex = -1;
     int FSelRow = 0;
     int FTempItemIndex = -1;
-    String FLookupEntry;
-    bool FWorkMode = true;
-    ZvMultiColumn::TPendingCompletion FCompletion;
     bool FBalloonInit = false;
     friend class ZvGridDrop::TZvColGrid;
 };

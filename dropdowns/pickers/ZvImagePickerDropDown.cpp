@@ -7,31 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace {
-constexpr int SelectorHeight = 150;
-}
-
 // ---- Items -----------------------------------------------------------------------------------
-TImageItem::TImageItem(TPickerCollection* collection) : FCollection(collection), FImage(std::make_unique<TPicture>())
-{
-}
-
-TImageItem::~TImageItem() = default;
-
-void TImageItem::SetCaption(const String& value)
-{
-    if (value == FCaption) return;
-    FCaption = value;
-    FCollection->NotifyChange();
-}
-
-void TImageItem::SetImageIndex(int value)
-{
-    if (value == FImageIndex) return;
-    FImageIndex = value;
-    FCollection->NotifyChange();
-}
-
 void TImageItem::Assign(TPersistent* source)
 {
     auto* other = dynamic_cast<TImageItem*>(source);
@@ -39,18 +15,13 @@ void TImageItem::Assign(TPersistent* source)
         TPersistent::Assign(source);
         return;
     }
-    SetCaption(other->FCaption);
-    SetImageIndex(other->FImageIndex);
-    FImage->Assign(other->FImage.get());
+    AssignPicture(*other);
     FHint = other->FHint;
 }
 
 // ---- Construction ----------------------------------------------------------------------------
 TZvImagePickerDropDown::TZvImagePickerDropDown(TComponent* AOwner)
-    : TZvCustomDropDown(AOwner),
-      FItems(std::make_unique<TImageItems>(this)),
-      FItemAppearance(std::make_unique<TItemAppearance>(this)),
-      FSearch(this, false)
+    : TZvSelectorDropDown(AOwner), FItems(std::make_unique<TImageItems>(this))
 {
     // The base's construction made the pop-up; this adds the selector to it.
     CreateDropDownForm();
@@ -63,62 +34,19 @@ TZvImagePickerDropDown::TZvImagePickerDropDown(TComponent* AOwner)
     // appearance existed, and only a later SetComponentStyle reaches it.
 }
 
-TZvImagePickerDropDown::~TZvImagePickerDropDown()
-{
-    if (FItemSelector) FItemSelector->OnItemSelect = nullptr;
-}
-
-void TZvImagePickerDropDown::CreateDropDownForm()
-{
-    TZvCustomDropDown::CreateDropDownForm();
-    if (!DropDownForm()) return;
-    if (!FItemSelector) {
-        FItemSelector = new TZvCustomItemSelector(this);
-        FItemSelector->SetParent(DropDownForm());
-        FItemSelector->SetSelectorType(TSelectorType::stImage);
-        FItemSelector->SetBounds(0, 0, FItemSelector->Width(), SelectorHeight);
-    }
-    FItemSelector->SetColor(DropDownColor());
-    FItemSelector->UpdateSelectorPanel();
-    SetHostedControl(FItemSelector);
-}
-
-void TZvImagePickerDropDown::SetComponentStyle(TZvStyle AStyle)
-{
-    TZvCustomDropDown::SetComponentStyle(AStyle);
-    ApplyItemAppearanceStyle(FItemAppearance.get(), AStyle);
-}
-
-void TZvImagePickerDropDown::SetSelectionColorStyle(TSelectionColorStyle value)
-{
-    TZvCustomDropDown::SetSelectionColorStyle(value);
-    if (FItemSelector) FItemSelector->ItemAppearance()->ApplyColorStyle(value);
-}
+TZvImagePickerDropDown::~TZvImagePickerDropDown() = default;
 
 // ---- The selector ----------------------------------------------------------------------------
-void TZvImagePickerDropDown::SyncItemSelector()
+void TZvImagePickerDropDown::CopyItemsToSelector(TSelectorItems& target)
 {
-    if (!FItemSelector) return;
-    TZvCustomItemSelector& s = *FItemSelector;
-    s.OnItemSelect = nullptr;
-    s.SetColumns(FColumns);
-    s.SetImages(Images());
-    s.SetItemLayout(FLayout);
-    s.SetColor(DropDownColor());
-    s.SetItemAppearance(FItemAppearance.get());
-    s.Items()->Clear();
     for (int i = 0; i < FItems->Count(); ++i) {
         const TImageItem& source = *FItems->GetItem(i);
-        TSelectorItem* item = s.Items()->Add();
+        TSelectorItem* item = target.Add();
         item->SetCaption(source.Caption());
         item->SetImageIndex(source.ImageIndex());
         item->SetImage(source.Image());
         item->SetHint(source.Hint());
     }
-    s.UpdateSelectorPanel();
-    s.SetItemIndex(ItemIndex());
-    s.OnItemSelect = [this](TObject*) { ItemSelected(); };
-    s.SetShowHint(ShowHint());
 }
 
 void TZvImagePickerDropDown::BeforeDropDown()
@@ -140,15 +68,7 @@ void TZvImagePickerDropDown::SizeDropDownForm()
         TZvCustomDropDown::SizeDropDownForm();
         return;
     }
-    FItemSelector->SetAlign(TAlign::alNone);
-    const TSize size = FItemSelector->GetPanelSize();
-    if (DropDownWidth() <= 0) FItemSelector->SetWidth(size.cx);
-    if (DropDownHeight() <= 0) FItemSelector->SetHeight(size.cy);
-    TZvCustomDropDown::SizeDropDownForm();
-    if (IsScrollBarVisible(FItemSelector, SB_VERT)) {
-        TDropDownForm& form = *DropDownForm();
-        form.SetWidth(form.Width() + VerticalScrollBarWidth());
-    }
+    SizeSelectorPopup(*this, *FItemSelector, [this] { TZvCustomDropDown::SizeDropDownForm(); });
 }
 
 void TZvImagePickerDropDown::CloseDropDownForm(bool Cancel)
@@ -164,8 +84,6 @@ void TZvImagePickerDropDown::ItemSelected()
     SetItemIndex(FItemSelector->ItemIndex());
     if (!FInternalCall) CloseDropDownForm(false);
 }
-
-void TZvImagePickerDropDown::MoveTo(int index) { MoveSelectorTo(*FItemSelector, FInternalCall, index); }
 
 // ---- Selection -------------------------------------------------------------------------------
 int TZvImagePickerDropDown::ItemIndex() const
@@ -198,11 +116,6 @@ void TZvImagePickerDropDown::SetImageIndex(int value)
     }
     SetItemIndex(-1);
 }
-
-void TZvImagePickerDropDown::SelectFirst() { SelectListStep(*this, TListStep::First, FItems->Count()); }
-void TZvImagePickerDropDown::SelectLast() { SelectListStep(*this, TListStep::Last, FItems->Count()); }
-void TZvImagePickerDropDown::SelectNext() { SelectListStep(*this, TListStep::Next, FItems->Count()); }
-void TZvImagePickerDropDown::SelectPrevious() { SelectListStep(*this, TListStep::Previous, FItems->Count()); }
 
 // ---- Filling ---------------------------------------------------------------------------------
 void TZvImagePickerDropDown::AddImagesFromImageList()
@@ -241,51 +154,11 @@ void TZvImagePickerDropDown::WMKeyDown(TWMKey& Message)
     }
     TZvCustomDropDown::WMKeyDown(Message);
     if (!Enabled() || GetKeyState(VK_MENU) < 0) return;
-    const bool open = DroppedDown();
-    TZvCustomItemSelector* s = FItemSelector;
-    switch (key) {
-    case VK_RETURN:
+    if (key == VK_RETURN) {
         if (!taken && OnSelect) OnSelect(this);
-        break;
-    case VK_PRIOR:
-    case VK_NEXT:
-        if (!s) break;
-        if (s->Items()->Count() != FItems->Count()) SyncItemSelector();
-        if (const int target = SelectorPageTarget(*s, key == VK_NEXT, FItems->Count()); target >= 0) MoveTo(target);
-        break;
-    case VK_END:
-        if (open && s) AsInternalCall(FInternalCall, [&] { s->SelectLast(); });
-        else SelectLast();
-        break;
-    case VK_HOME:
-        if (open && s) AsInternalCall(FInternalCall, [&] { s->SelectFirst(); });
-        else SelectFirst();
-        break;
-    case VK_LEFT:
-        if (open && s && !EditorEnabled()) AsInternalCall(FInternalCall, [&] { s->SelectPrevious(); });
-        break;
-    case VK_RIGHT:
-        if (open && s && !EditorEnabled()) AsInternalCall(FInternalCall, [&] { s->SelectNext(); });
-        break;
-    case VK_UP:
-        if (open && s) {
-            const int target = s->ItemIndex() < 0 ? 0 : s->ItemIndex() - FColumns;
-            if (target >= 0) MoveTo(target);
-        } else {
-            SelectPrevious();
-        }
-        break;
-    case VK_DOWN:
-        if (open && s) MoveTo(s->ItemIndex() < 0 ? 0 : s->ItemIndex() + FColumns);
-        else SelectNext();
-        break;
-    default:
-        if (s && GetKeyState(VK_CONTROL) >= 0) {
-            FSearch.Add(key);
-            AsInternalCall(FInternalCall, [&] { s->LookupItem(FSearch.Text()); });
-        }
-        break;
+        return;
     }
+    SelectorKey(key);
 }
 
 void TZvImagePickerDropDown::WheelDownNotify()

@@ -168,9 +168,219 @@ void ZvMultiColumn::FinishCompletion(TZvCustomDropDown& edit, TPendingCompletion
     pending.Pending = false;
 }
 
+// ---- The column-list drop-down --------------------------------------------------------------------
+TZvColumnListDropDown::TZvColumnListDropDown(TComponent* AOwner)
+    : TZvCustomDropDown(AOwner),
+      FHeaderFont(std::make_unique<TFont>()),
+      FColumns(std::make_unique<TDropDownColumns>(this)),
+      FLookupItems(std::make_unique<TStringList>())
+{
+}
+
+TZvColumnListDropDown::~TZvColumnListDropDown() = default;
+
+void TZvColumnListDropDown::SetComponentStyle(TZvStyle AStyle)
+{
+    TZvCustomDropDown::SetComponentStyle(AStyle);
+    if (!FHeaderFont) return;   // during the base's construction: applied again by ours
+    struct TLook {
+        TZvStyle Style;
+        TColor Header, HeaderTo, Font;
+        bool KeepFont;
+        TSelectionColorStyle Selection;
+        TColor SelectionColour;   // clNone: the selection style's own
+        TColor SelectionText, Line, FixedLine;
+    };
+    static const TLook looks[] = {
+        {TZvStyle::tsOffice2003Blue, 0xD68759, 0x933803, 0xFFFFFF, false, TSelectionColorStyle::scOffice2007, clNone, 0, 0x962D00, 0x962D00},
+        {TZvStyle::tsOffice2003Silver, 0xBDA4A5, 0x957475, 0, true, TSelectionColorStyle::scOffice2007, clNone, 0, 0x947C7C, 0x947C7C},
+        {TZvStyle::tsOffice2003Olive, 0x82C0AF, 0x447A63, 0, true, TSelectionColorStyle::scOffice2007, clNone, 0, 0x588060, 0x588060},
+        {TZvStyle::tsOffice2003Classic, 0x808080, 0x808080, 0, true, TSelectionColorStyle::scOffice2007, clNone, 0, 0x808080, 0x808080},
+        {TZvStyle::tsOffice2007Luna, 0xFFEFE3, 0xFFD2AF, 0x723708, false, TSelectionColorStyle::scOffice2007, clNone, 0, 0xFFD2AF, 0xFFD2AF},
+        {TZvStyle::tsOffice2007Obsidian, 0xF2F1F0, 0xC9C2BD, 0x433C37, false, TSelectionColorStyle::scOffice2007, clNone, 0, 0x5C534C, 0x5C534C},
+        {TZvStyle::tsWindowsXP, clBtnFace, clBtnFace, 0, false, TSelectionColorStyle::scCustom, clHighlight, clHighlightText, 0xC0C0C0, 0},
+        {TZvStyle::tsWhidbey, 0xEBEEEF, 0x7E9898, 0xFFFFFF, false, TSelectionColorStyle::scOffice2007, clNone, 0, 0x962D00, 0x962D00},
+        {TZvStyle::tsOffice2007Silver, 0xF8F7F6, 0xE8E0DB, 0x8B4215, false, TSelectionColorStyle::scOffice2007, clNone, 0, 0x74706F, 0x74706F},
+        {TZvStyle::tsWindowsVista, 0xFFFDF9, 0xFFFAF0, 0, false, TSelectionColorStyle::scWindowsVista, clNone, 0, 0xFCF2DA, 0xFCF2DA},
+        {TZvStyle::tsWindows7, 0xFDFBFA, 0xFDF3EB, 0, false, TSelectionColorStyle::scWindows7, clNone, 0, 0xFBD6B8, 0xFBD6B8},
+        {TZvStyle::tsTerminal, clBtnFace, clBtnFace, 0, false, TSelectionColorStyle::scCustom, clHighlight, clHighlightText, 0x808080, 0x808080},
+        {TZvStyle::tsOffice2010Blue, 0xEDDBCD, clNone, 0x5B391E, false, TSelectionColorStyle::scCustom, 0x6CD0FF, 0, 0xEEDDCF, 0xEEDDCF},
+        {TZvStyle::tsOffice2010Silver, 0xEDE9E5, clNone, 0x5B391E, false, TSelectionColorStyle::scCustom, 0x6CD0FF, 0, 0xEEDDCF, 0xEEDDCF},
+        {TZvStyle::tsOffice2010Black, 0x828282, clNone, 0xD7D7D6, false, TSelectionColorStyle::scCustom, 0x6CD0FF, 0, 0xEEDDCF, 0xEEDDCF},
+    };
+    const bool office2010 = AStyle == TZvStyle::tsOffice2010Blue || AStyle == TZvStyle::tsOffice2010Silver ||
+                            AStyle == TZvStyle::tsOffice2010Black;
+    if (office2010 && !TakesOffice2010Looks()) return;
+    for (const TLook& look : looks) {
+        if (look.Style != AStyle) continue;
+        HeaderColor = look.Header;
+        HeaderColorTo = look.HeaderTo;
+        if (!look.KeepFont) FHeaderFont->SetColor(look.Font);
+        SetSelectionColorStyle(look.Selection);
+        if (look.SelectionColour != clNone) {
+            SetSelectionColor(look.SelectionColour);
+            SetSelectionColorTo(look.SelectionColour);
+        }
+        SelectionTextColor = look.SelectionText;
+        LineColor = look.Line;
+        FixedLineColor = look.FixedLine;
+        return;
+    }
+}
+
+void TZvColumnListDropDown::SetSelectionColorStyle(TSelectionColorStyle value)
+{
+    SelectionStyleLines(value, LineColor, FixedLineColor);
+    TZvCustomDropDown::SetSelectionColorStyle(value);
+}
+
+void TZvColumnListDropDown::ShowItem(int value)
+{
+    if (value >= Items()->Count()) return;
+    FItemIndex = value;
+    const int column = LookupColumnIndex();
+    if (value >= 0 && column >= 0) SetText(Items()->GetItem(value)->TextAt(column));
+    else SetText(String());
+}
+
+void TZvColumnListDropDown::BuildLookupItems()
+{
+    const int column = LookupColumnIndex();
+    if (column < 0 || Items()->Count() == 0) return;
+    FLookupItems->Clear();
+    for (int i = 0; i < Items()->Count(); ++i) FLookupItems->Add(Items()->GetItem(i)->TextAt(column));
+}
+
+int TZvColumnListDropDown::LookupIndexOf(const String& text) const
+{
+    const String upper = LocaleUpper(text);
+    for (int i = 0; i < FLookupItems->Count(); ++i)
+        if (LocaleUpper(FLookupItems->Strings(i)) == upper) return i;
+    return -1;
+}
+
+void TZvColumnListDropDown::SelectNextPage()
+{
+    if (ItemCount() == 0) return;
+    SetItemIndex(FItemIndex < 0 ? 0 : std::min(FItemIndex + PageSize, ItemCount() - 1));
+}
+
+void TZvColumnListDropDown::SelectPreviousPage()
+{
+    if (ItemCount() == 0) return;
+    SetItemIndex(std::max(FItemIndex - PageSize, 0));
+}
+
+void TZvColumnListDropDown::SizeDropDownForm()
+{
+    TZvCustomDropDown::SizeDropDownForm();
+    if (!DropDownAutoWidth || !DropDownForm() || !ListGrid()) return;
+    FitPopupWidth(*this, *ListGrid(), ListColumnsWidth());
+}
+
+void TZvColumnListDropDown::PlaceDropDownControl()
+{
+    if (ListGrid()) SetHostedControl(ListGrid());
+    TZvCustomDropDown::PlaceDropDownControl();
+}
+
+void TZvColumnListDropDown::FitColumnWidths()
+{
+    TCustomGrid* grid = ListGrid();
+    if (!ColumnSizeWithDropDown || !grid || !DropDownForm()) return;
+    grid->SetScrollBars(ssVertical);
+    if (FColumns->Count() == 0) return;
+    int W = DropDownForm()->Width();
+    if (grid->VisibleRowCount() + grid->FixedRows() < grid->RowCount()) W -= VerticalScrollBarWidth();
+    ScaleColumns(*grid, *FColumns, W);
+}
+
+void TZvColumnListDropDown::KeyDownHook(WORD& Key, TShiftState Shift)
+{
+    if (LookupColumnIndex() < 0 || ItemCount() == 0) {
+        TZvCustomDropDown::KeyDownHook(Key, Shift);
+        return;
+    }
+    const WORD key = Key;
+    TypingKeyDown(key, FWorkMode, [&] {
+        const int found = LookupIndexOf(Text());
+        if (found >= 0) {
+            SetItemIndex(found);
+            ChangeHook();
+        }
+        if (ReturnIsTab) {
+            PostMessage(this, WM_KEYDOWN, VK_TAB, 0);
+            Key = 0;
+        }
+    });
+    TZvCustomDropDown::KeyDownHook(Key, Shift);
+    if (key == VK_ESCAPE) SetItemIndex(LookupIndexOf(Text()));
+}
+
+void TZvColumnListDropDown::KeyUpHook(WORD& Key, TShiftState Shift)
+{
+    if (!(Key == VK_RETURN && ReturnIsTab)) TZvCustomDropDown::KeyUp(Key, Shift);
+    ListKeyUp(Key, Shift);
+    FinishCompletion(*this, FCompletion, [this](int item) { SetItemIndex(item); });
+}
+
+void TZvColumnListDropDown::KeyPressHook(QChar& Key)
+{
+    if (ReturnIsTab && Key.unicode() == VK_RETURN) {
+        Key = QChar();
+        return;
+    }
+    TZvCustomDropDown::KeyPress(Key);
+}
+
+void TZvColumnListDropDown::ChangeHook()
+{
+    FCompletion.Pending = false;
+    TZvCustomDropDown::Change();
+    if (!FWorkMode || Destroying()) return;
+    CompleteFromLookups(*this, *FLookupItems, MatchCase, FItemIndex, FCompletion);
+}
+
+int ZvMultiColumn::SingleLineWidth(TCanvas& canvas, const String& text, int imageWidth)
+{
+    int w = imageWidth > 0 ? imageWidth + 4 : 0;
+    if (!text.isEmpty()) {
+        TRect r = Rect(0, 0, 1000, 500);
+        DrawText(canvas, text, r, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+        w += r.Width() + 6;
+    }
+    return w;
+}
+
+// ---- What both lists keep ------------------------------------------------------------------------
+TColumnListLook::TColumnListLook(TPersistent* owner)
+    : FColumns(std::make_unique<TDropDownColumns>(owner)), FHeaderFont(std::make_unique<TFont>())
+{
+}
+
+TColumnListLook::~TColumnListLook() = default;
+
+void TColumnListLook::TakeLooks(const TZvColumnListDropDown& dropDown)
+{
+    LineColor = dropDown.LineColor;
+    FixedLineColor = dropDown.FixedLineColor;
+    HeaderColor = dropDown.HeaderColor;
+    HeaderColorTo = dropDown.HeaderColorTo;
+    HeaderHeight = dropDown.HeaderHeight;
+    FHeaderFont->Assign(dropDown.HeaderFont());
+}
+
+bool TColumnListLook::WheelTurn(const std::function<bool()>& turn)
+{
+    FMouseWheelSelection = true;
+    FConfirmSelection = false;
+    const TScopeExit done([this] { FMouseWheelSelection = false; });
+    return turn();
+}
+
 // ---- The list ------------------------------------------------------------------------------------
 TZvColGrid::TZvColGrid(TComponent* AOwner)
-    : TStringGrid(AOwner), FColumns(std::make_unique<TDropDownColumns>(this)), FHeaderFont(std::make_unique<TFont>())
+    : TStringGrid(AOwner), TColumnListLook(this)
 {
     SetFixedCols(0);
     SetFixedRows(1);
@@ -211,12 +421,7 @@ void TZvColGrid::LoadFromDropDown(TZvMultiColumnDropDown* DropDown)
         SetFixedRows(0);
     }
     for (int i = 0; i < FColumns->Count(); ++i) SetColWidths(i, FColumns->GetItem(i)->Width);
-    LineColor = DropDown->LineColor;
-    FixedLineColor = DropDown->FixedLineColor;
-    HeaderColor = DropDown->HeaderColor;
-    HeaderColorTo = DropDown->HeaderColorTo;
-    HeaderHeight = DropDown->HeaderHeight;
-    FHeaderFont->Assign(DropDown->HeaderFont());
+    TakeLooks(*DropDown);
     Images = DropDown->Images();
     SetDefaultRowHeight(std::max(1, DropDown->DropDownRowHeight));
     if (FixedRows() > 0) SetRowHeights(0, HeaderHeight);
@@ -260,16 +465,8 @@ void TZvColGrid::AutoSizeColumn(int ACol)
     const TDropDownItems& items = *FZvDropDown->Items();
     for (int i = 0; i < items.Count(); ++i) {
         const TDropDownItem& item = *items.GetItem(i);
-        const String text = item.TextAt(ACol);
-        int b = 0;
-        if (column.ColumnType == TColumnType::ctImage && item.HasText(ACol) && item.ImageIndex >= 0 && Images)
-            b = Images->Width() + 4;
-        if (!text.isEmpty()) {
-            TRect r = Rect(0, 0, 1000, 500);
-            DrawText(canvas, text, r, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
-            b += r.Width() + 6;
-        }
-        w = std::max(w, b);
+        const bool image = column.ColumnType == TColumnType::ctImage && item.HasText(ACol) && item.ImageIndex >= 0;
+        w = std::max(w, SingleLineWidth(canvas, item.TextAt(ACol), image && Images ? Images->Width() : 0));
     }
     column.Width = w;
     FZvDropDown->Columns()->GetItem(ACol)->Width = w;
@@ -452,19 +649,12 @@ void TZvColGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
 
 bool TZvColGrid::DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos)
 {
-    FMouseWheelSelection = true;
-    FConfirmSelection = false;
-    const TScopeExit done([this] { FMouseWheelSelection = false; });
-    return TStringGrid::DoMouseWheel(Shift, WheelDelta, MousePos);
+    return WheelTurn([&] { return TStringGrid::DoMouseWheel(Shift, WheelDelta, MousePos); });
 }
 
 // ---- The drop-down: construction and styles -----------------------------------------------------
 TZvMultiColumnDropDown::TZvMultiColumnDropDown(TComponent* AOwner)
-    : TZvCustomDropDown(AOwner),
-      FHeaderFont(std::make_unique<TFont>()),
-      FItems(std::make_unique<TDropDownItems>(this)),
-      FColumns(std::make_unique<TDropDownColumns>(this)),
-      FLookupItems(std::make_unique<TStringList>())
+    : TZvColumnListDropDown(AOwner), FItems(std::make_unique<TDropDownItems>(this))
 {
     // The base's construction styled a header font that did not exist yet:
     // the style runs again now that this control's own parts exist.
@@ -486,58 +676,6 @@ TZvMultiColumnDropDown::~TZvMultiColumnDropDown()
         FZvColGrid->OnSelect = nullptr;
         FZvColGrid->OnSelectCell = nullptr;
         FZvColGrid->SetDropDown(nullptr);
-    }
-}
-
-void TZvMultiColumnDropDown::SetSelectionColorStyle(TSelectionColorStyle value)
-{
-    SelectionStyleLines(value, LineColor, FixedLineColor);
-    TZvCustomDropDown::SetSelectionColorStyle(value);
-}
-
-void TZvMultiColumnDropDown::SetComponentStyle(TZvStyle AStyle)
-{
-    TZvCustomDropDown::SetComponentStyle(AStyle);
-    if (!FHeaderFont) return;   // during the base's construction: applied again by ours
-    struct TLook {
-        TZvStyle Style;
-        TColor Header, HeaderTo, Font;
-        bool KeepFont;
-        TSelectionColorStyle Selection;
-        TColor SelectionColour;   // clNone: the selection style's own
-        TColor SelectionText, Line, FixedLine;
-    };
-    static const TLook looks[] = {
-        {TZvStyle::tsOffice2003Blue, 0xD68759, 0x933803, 0xFFFFFF, false, TSelectionColorStyle::scOffice2007, clNone, 0, 0x962D00, 0x962D00},
-        {TZvStyle::tsOffice2003Silver, 0xBDA4A5, 0x957475, 0, true, TSelectionColorStyle::scOffice2007, clNone, 0, 0x947C7C, 0x947C7C},
-        {TZvStyle::tsOffice2003Olive, 0x82C0AF, 0x447A63, 0, true, TSelectionColorStyle::scOffice2007, clNone, 0, 0x588060, 0x588060},
-        {TZvStyle::tsOffice2003Classic, 0x808080, 0x808080, 0, true, TSelectionColorStyle::scOffice2007, clNone, 0, 0x808080, 0x808080},
-        {TZvStyle::tsOffice2007Luna, 0xFFEFE3, 0xFFD2AF, 0x723708, false, TSelectionColorStyle::scOffice2007, clNone, 0, 0xFFD2AF, 0xFFD2AF},
-        {TZvStyle::tsOffice2007Obsidian, 0xF2F1F0, 0xC9C2BD, 0x433C37, false, TSelectionColorStyle::scOffice2007, clNone, 0, 0x5C534C, 0x5C534C},
-        {TZvStyle::tsWindowsXP, clBtnFace, clBtnFace, 0, false, TSelectionColorStyle::scCustom, clHighlight, clHighlightText, 0xC0C0C0, 0},
-        {TZvStyle::tsWhidbey, 0xEBEEEF, 0x7E9898, 0xFFFFFF, false, TSelectionColorStyle::scOffice2007, clNone, 0, 0x962D00, 0x962D00},
-        {TZvStyle::tsOffice2007Silver, 0xF8F7F6, 0xE8E0DB, 0x8B4215, false, TSelectionColorStyle::scOffice2007, clNone, 0, 0x74706F, 0x74706F},
-        {TZvStyle::tsWindowsVista, 0xFFFDF9, 0xFFFAF0, 0, false, TSelectionColorStyle::scWindowsVista, clNone, 0, 0xFCF2DA, 0xFCF2DA},
-        {TZvStyle::tsWindows7, 0xFDFBFA, 0xFDF3EB, 0, false, TSelectionColorStyle::scWindows7, clNone, 0, 0xFBD6B8, 0xFBD6B8},
-        {TZvStyle::tsTerminal, clBtnFace, clBtnFace, 0, false, TSelectionColorStyle::scCustom, clHighlight, clHighlightText, 0x808080, 0x808080},
-        {TZvStyle::tsOffice2010Blue, 0xEDDBCD, clNone, 0x5B391E, false, TSelectionColorStyle::scCustom, 0x6CD0FF, 0, 0xEEDDCF, 0xEEDDCF},
-        {TZvStyle::tsOffice2010Silver, 0xEDE9E5, clNone, 0x5B391E, false, TSelectionColorStyle::scCustom, 0x6CD0FF, 0, 0xEEDDCF, 0xEEDDCF},
-        {TZvStyle::tsOffice2010Black, 0x828282, clNone, 0xD7D7D6, false, TSelectionColorStyle::scCustom, 0x6CD0FF, 0, 0xEEDDCF, 0xEEDDCF},
-    };
-    for (const TLook& look : looks) {
-        if (look.Style != AStyle) continue;
-        HeaderColor = look.Header;
-        HeaderColorTo = look.HeaderTo;
-        if (!look.KeepFont) FHeaderFont->SetColor(look.Font);
-        SetSelectionColorStyle(look.Selection);
-        if (look.SelectionColour != clNone) {
-            SetSelectionColor(look.SelectionColour);
-            SetSelectionColorTo(look.SelectionColour);
-        }
-        SelectionTextColor = look.SelectionText;
-        LineColor = look.Line;
-        FixedLineColor = look.FixedLine;
-        return;
     }
 }
 
@@ -565,41 +703,9 @@ void TZvMultiColumnDropDown::Assign(TPersistent* source)
 }
 
 // ---- Selection and lookup texts -------------------------------------------------------------------
-void TZvMultiColumnDropDown::SetItemIndex(int value)
-{
-    if (value >= FItems->Count()) return;
-    FItemIndex = value;
-    if (value >= 0 && FLookupColumn >= 0) SetText(FItems->GetItem(value)->TextAt(FLookupColumn));
-    else SetText(String());
-}
-
 int TZvMultiColumnDropDown::GetItemIndex(const String& Value) const
 {
     return FLookupColumn < 0 ? -1 : FItems->IndexInColumn(FLookupColumn, Value);
-}
-
-void TZvMultiColumnDropDown::BuildLookupTexts()
-{
-    if (FLookupColumn < 0 || FItems->Count() == 0) return;
-    FLookupItems->Clear();
-    for (int i = 0; i < FItems->Count(); ++i) FLookupItems->Add(FItems->GetItem(i)->TextAt(FLookupColumn));
-}
-
-void TZvMultiColumnDropDown::SelectFirstItem() { SelectListStep(*this, TListStep::First, FItems->Count()); }
-void TZvMultiColumnDropDown::SelectLastItem() { SelectListStep(*this, TListStep::Last, FItems->Count()); }
-void TZvMultiColumnDropDown::SelectNextItem() { SelectListStep(*this, TListStep::Next, FItems->Count()); }
-void TZvMultiColumnDropDown::SelectPreviousItem() { SelectListStep(*this, TListStep::Previous, FItems->Count()); }
-
-void TZvMultiColumnDropDown::SelectNextPage()
-{
-    if (FItems->Count() == 0) return;
-    SetItemIndex(FItemIndex < 0 ? 0 : std::min(FItemIndex + PageSize, FItems->Count() - 1));
-}
-
-void TZvMultiColumnDropDown::SelectPreviousPage()
-{
-    if (FItems->Count() == 0) return;
-    SetItemIndex(FItemIndex < PageSize ? 0 : FItemIndex - PageSize);
 }
 
 // ---- The pop-up ----------------------------------------------------------------------------------
@@ -638,19 +744,6 @@ void TZvMultiColumnDropDown::BeforeDropDown()
     FOldItemIndex = FItemIndex;
 }
 
-void TZvMultiColumnDropDown::SizeDropDownForm()
-{
-    TZvCustomDropDown::SizeDropDownForm();
-    if (!DropDownAutoWidth || !DropDownForm() || !FZvColGrid) return;
-    FitPopupWidth(*this, *FZvColGrid, FZvColGrid->ColumnsWidth());
-}
-
-void TZvMultiColumnDropDown::PlaceDropDownControl()
-{
-    if (FZvColGrid) SetHostedControl(FZvColGrid);
-    TZvCustomDropDown::PlaceDropDownControl();
-}
-
 void TZvMultiColumnDropDown::AdjustDropDownHeight(int& Height)
 {
     const int strips = StripsHeight();
@@ -683,23 +776,6 @@ void TZvMultiColumnDropDown::CloseDropDownForm(bool Cancel)
     if (Cancel) SetItemIndex(FOldItemIndex);
     else if (FZvColGrid && FZvColGrid->ConfirmSelection()) SetItemIndex(FZvColGrid->Row() - 1);
     FOldItemIndex = FItemIndex;
-}
-
-void TZvMultiColumnDropDown::DropDownFormSizing()
-{
-    TZvCustomDropDown::DropDownFormSizing();
-    FitColumnWidths();
-}
-
-void TZvMultiColumnDropDown::FitColumnWidths()
-{
-    if (!ColumnSizeWithDropDown || !FZvColGrid || !DropDownForm()) return;
-    TZvColGrid& list = *FZvColGrid;
-    list.SetScrollBars(ssVertical);
-    if (FColumns->Count() == 0) return;
-    int W = DropDownForm()->Width();
-    if (list.VisibleRowCount() + list.FixedRows() < list.RowCount()) W -= VerticalScrollBarWidth();
-    ScaleColumns(list, *FColumns, W);
 }
 
 void TZvMultiColumnDropDown::ListSelectCell(int ARow, bool& CanSelect)
@@ -839,59 +915,3 @@ void TZvMultiColumnDropDown::WMKeyDown(TWMKey& Message)
     }
 }
 
-void TZvMultiColumnDropDown::KeyDownHook(WORD& Key, TShiftState Shift)
-{
-    if (FLookupColumn < 0 || FItems->Count() == 0) {
-        TZvCustomDropDown::KeyDownHook(Key, Shift);
-        return;
-    }
-    const WORD key = Key;
-    if (key == VK_BACK || key == VK_ESCAPE || key == VK_DELETE) {
-        FWorkMode = false;
-    } else if (key == VK_RETURN) {
-        const String upper = LocaleUpper(Text());
-        for (int i = 0; i < FLookupItems->Count(); ++i) {
-            if (LocaleUpper(FLookupItems->Strings(i)) != upper) continue;
-            SetItemIndex(i);
-            ChangeHook();
-            break;
-        }
-        if (ReturnIsTab) {
-            PostMessage(this, WM_KEYDOWN, VK_TAB, 0);
-            Key = 0;
-        }
-    } else {
-        FWorkMode = true;
-    }
-    TZvCustomDropDown::KeyDownHook(Key, Shift);
-    if (key == VK_ESCAPE) {
-        const String upper = LocaleUpper(Text());
-        int found = -1;
-        for (int i = 0; i < FLookupItems->Count() && found < 0; ++i)
-            if (LocaleUpper(FLookupItems->Strings(i)) == upper) found = i;
-        SetItemIndex(found);
-    }
-}
-
-void TZvMultiColumnDropDown::KeyUpHook(WORD& Key, TShiftState Shift)
-{
-    if (!(Key == VK_RETURN && ReturnIsTab)) TZvCustomDropDown::KeyUp(Key, Shift);
-    FinishCompletion(*this, FCompletion, [this](int item) { SetItemIndex(item); });
-}
-
-void TZvMultiColumnDropDown::KeyPressHook(QChar& Key)
-{
-    if (ReturnIsTab && Key.unicode() == VK_RETURN) {
-        Key = QChar();
-        return;
-    }
-    TZvCustomDropDown::KeyPress(Key);
-}
-
-void TZvMultiColumnDropDown::ChangeHook()
-{
-    FCompletion.Pending = false;
-    TZvCustomDropDown::Change();
-    if (!FWorkMode || Destroying()) return;
-    CompleteFromLookups(*this, *FLookupItems, MatchCase, FItemIndex, FCompletion);
-}

@@ -15,6 +15,7 @@
 
 #include <memory>
 
+class TZvColumnListDropDown;
 class TZvMultiColumnDropDown;
 
 namespace ZvMultiColumn {
@@ -88,6 +89,9 @@ int SnapToRows(int height, int strips, int headerHeight, int rowHeight, int extr
 // carrying the rounding so that the columns fill the width.
 void ScaleColumns(TCustomGrid& grid, const TDropDownColumns& columns, int width);
 
+// The width a cell needs on one line: its image, when it has one (imageWidth > 0), and its text.
+int SingleLineWidth(TCanvas& canvas, const String& text, int imageWidth);
+
 // The list takes the width and the pop-up fits around it.
 void FitPopupWidth(TZvCustomDropDown& edit, TControl& list, int width);
 
@@ -106,23 +110,15 @@ void CompleteFromLookups(TZvCustomDropDown& edit, const TStringList& lookups, bo
 // the typed part stays and the rest is selected.
 void FinishCompletion(TZvCustomDropDown& edit, TPendingCompletion& pending, const std::function<void(int)>& choose);
 
-} // namespace ZvMultiColumn
-
-using TGetCellTextEvent = std::function<void(TObject* Sender, int ACol, int ARow, String& Text)>;
-using TMultiColumnDrawCellEvent =
-    std::function<void(TObject* Sender, int ACol, int ARow, TCanvas* Canvas, const TRect& Rect)>;
-
-class TZvColGrid : public TStringGrid {
+// What both column lists (this drop-down's list and the grid drop-down's inner
+// grid) keep: their columns, the header and line looks taken from the drop-down,
+// and whether the current row was chosen (a key or a click) or only turned to by
+// the wheel.
+class TColumnListLook {
 public:
-    explicit TZvColGrid(TComponent* AOwner);
-    ~TZvColGrid() override;
-
-    // Takes the drop-down's columns, items and looks; nothing for none.
-    void LoadFromDropDown(TZvMultiColumnDropDown* DropDown);
-    void SetDropDown(TZvMultiColumnDropDown* DropDown) { FZvDropDown = DropDown; }
-    TZvMultiColumnDropDown* DropDown() const { return FZvDropDown; }
-
-    ZvMultiColumn::TDropDownColumns* Columns() const { return FColumns.get(); }
+    explicit TColumnListLook(TPersistent* owner);
+    virtual ~TColumnListLook();
+    TDropDownColumns* Columns() const { return FColumns.get(); }
     TColor HeaderColor = clWhite;
     TColor HeaderColorTo = clGray;
     TColor LineColor = clGray;
@@ -130,17 +126,6 @@ public:
     int HeaderHeight = 25;
     TCustomImageList* Images = nullptr;
     TFont* HeaderFont() const { return FHeaderFont.get(); }
-    int ListLineWidth() const { return FLineWidth; }
-    // The lines are the list's own: the grid's own line width stays 0.
-    void SetListLineWidth(int value);
-
-    // The width the list needs: border, columns and, when not every row fits, a vertical scroll bar.
-    int ColumnsWidth() const;
-    TRect FullCellRect(int ACol, int ARow) const;
-    void AutoSizeColumns();
-    void AutoSizeColumn(int ACol);
-    void FitRowHeights();
-
     bool ConfirmSelection() const { return FConfirmSelection; }
     void SetConfirmSelection(bool value) { FConfirmSelection = value; }
     bool MouseWheelSelection() const { return FMouseWheelSelection; }
@@ -148,45 +133,41 @@ public:
     TNotifyEvent OnSelect;
 
 protected:
-    virtual void DoSelect();
-    void DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState) override;
-    void KeyDown(WORD& Key, TShiftState Shift) override;
-    void WMKeyDown(TWMKey& Message) override;
-    void WMGetDlgCode(TWMGetDlgCode& Message) override;
-    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
-    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
-    bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) override;
+    // The drop-down's header and line looks and its header font.
+    void TakeLooks(const TZvColumnListDropDown& dropDown);
+    // A wheel turn moves the current row without confirming it.
+    bool WheelTurn(const std::function<bool()>& turn);
 
-private:
-    TZvMultiColumnDropDown* FZvDropDown = nullptr;
-    std::unique_ptr<ZvMultiColumn::TDropDownColumns> FColumns;
+    std::unique_ptr<TDropDownColumns> FColumns;
     std::unique_ptr<TFont> FHeaderFont;
-    int FLineWidth = 1;
-    bool FMouseWheelSelection = false;
     bool FConfirmSelection = false;
+    bool FMouseWheelSelection = false;
 };
 
-class TZvMultiColumnDropDown : public TZvCustomDropDown {
+} // namespace ZvMultiColumn
+
+// What the multi-column and the grid drop-downs share: columns under a header
+// row, a lookup column whose texts the edit completes from, the list's looks,
+// the steps through the items and the typing rules of the edit.
+class TZvColumnListDropDown : public TZvCustomDropDown {
 public:
     using TDropDownColumn = ZvMultiColumn::TDropDownColumn;
     using TDropDownItem = ZvMultiColumn::TDropDownItem;
     using TDropDownColumns = ZvMultiColumn::TDropDownColumns;
     using TDropDownItems = ZvMultiColumn::TDropDownItems;
 
-    explicit TZvMultiColumnDropDown(TComponent* AOwner);
-    ~TZvMultiColumnDropDown() override;
+    ~TZvColumnListDropDown() override;
 
-    TDropDownItems* Items() const { return FItems.get(); }
-    void SetItems(TDropDownItems* value) { FItems->Assign(value); }
+    virtual TDropDownItems* Items() const = 0;
+    void SetItems(TDropDownItems* value) { Items()->Assign(value); }
     TDropDownColumns* Columns() const { return FColumns.get(); }
     void SetColumns(TDropDownColumns* value) { FColumns->Assign(value); }
     int ItemIndex() const { return FItemIndex; }
-    void SetItemIndex(int value);
-    int LookupColumn() const { return FLookupColumn; }
-    void SetLookupColumn(int value) { FLookupColumn = value; }
+    virtual void SetItemIndex(int value) = 0;
+    // The items the list offers to step through.
+    virtual int ItemCount() const = 0;
     TFont* HeaderFont() const { return FHeaderFont.get(); }
     void SetHeaderFont(TFont* value) { FHeaderFont->Assign(value); }
-    TZvColGrid* List() const { return FZvColGrid; }
     const TStringList& LookupItems() const { return *FLookupItems; }
     const String& LookupEntry() const { return FLookupEntry; }
 
@@ -204,74 +185,155 @@ public:
     bool ReturnIsTab = false;
     bool MatchCase = false;
 
-    // The first item whose lookup text equals the value exactly; -1 when none.
-    int GetItemIndex(const String& Value) const;
-    int RowCount() const { return FItems->Count(); }
+    int RowCount() const { return Items()->Count(); }
     void BeginUpdate() {} // the lookup texts are rebuilt once, at EndUpdate
-    void EndUpdate() { BuildLookupTexts(); }
-    void Loaded() { BuildLookupTexts(); }
-    void Assign(TPersistent* source) override;
+    void EndUpdate() { BuildLookupItems(); }
 
-    void SelectFirstItem();
-    void SelectLastItem();
-    void SelectNextItem();
-    void SelectPreviousItem();
+    void SelectFirstItem() { SelectListStep(*this, TListStep::First, ItemCount()); }
+    void SelectLastItem() { SelectListStep(*this, TListStep::Last, ItemCount()); }
+    void SelectNextItem() { SelectListStep(*this, TListStep::Next, ItemCount()); }
+    void SelectPreviousItem() { SelectListStep(*this, TListStep::Previous, ItemCount()); }
+    // Ten items on or back, held within the items.
     void SelectNextPage();
     void SelectPreviousPage();
-
+    // Scales the columns to the pop-up's width (with ColumnSizeWithDropDown).
+    void FitColumnWidths();
     void SetComponentStyle(TZvStyle AStyle) override;
     void SetSelectionColorStyle(TSelectionColorStyle value) override;
 
     // Entry points of the grid's editor.
-    void KeyDownHook(WORD& Key, TShiftState Shift);
+    virtual void KeyDownHook(WORD& Key, TShiftState Shift);
     void KeyUpHook(WORD& Key, TShiftState Shift);
     void KeyPressHook(QChar& Key);
     void ChangeHook();
+
+    TNotifyEvent OnSelect;
+
+protected:
+    explicit TZvColumnListDropDown(TComponent* AOwner);
+    virtual int LookupColumnIndex() const = 0;
+    // The list in the pop-up and the width its columns need.
+    virtual TCustomGrid* ListGrid() const = 0;
+    virtual int ListColumnsWidth() const = 0;
+    // The key release's own step of a descendant, before a pending completion is finished.
+    virtual void ListKeyUp(WORD& /*Key*/, TShiftState /*Shift*/) {}
+    // Whether the Office 2010 styles restyle the list (the header, lines and selection).
+    virtual bool TakesOffice2010Looks() const { return true; }
+
+    void SizeDropDownForm() override;
+    void PlaceDropDownControl() override;
+    // The columns follow the pop-up's width while it is sized.
+    void DropDownFormSizing() override { FitColumnWidths(); }
+    void KeyDown(WORD& Key, TShiftState Shift) override { KeyDownHook(Key, Shift); }
+    void KeyUp(WORD& Key, TShiftState Shift) override { KeyUpHook(Key, Shift); }
+    void KeyPress(QChar& Key) override { KeyPressHook(Key); }
+    void Change() override { ChangeHook(); }
+
+    void BuildLookupItems();
+    // The first lookup text equal to the text without case; -1 when none.
+    int LookupIndexOf(const String& text) const;
+    // Selects an item and shows its lookup text (none for -1); an index past the items changes nothing.
+    void ShowItem(int value);
+
+    std::unique_ptr<TFont> FHeaderFont;
+    std::unique_ptr<TDropDownColumns> FColumns;
+    std::unique_ptr<TStringList> FLookupItems;
+    int FItemIndex = -1;
+    int FOldItemIndex = -1;
+    String FLookupEntry;
+    bool FWorkMode = true;
+    ZvMultiColumn::TPendingCompletion FCompletion;
+};
+
+using TGetCellTextEvent = std::function<void(TObject* Sender, int ACol, int ARow, String& Text)>;
+using TMultiColumnDrawCellEvent =
+    std::function<void(TObject* Sender, int ACol, int ARow, TCanvas* Canvas, const TRect& Rect)>;
+
+class TZvColGrid : public TStringGrid, public ZvMultiColumn::TColumnListLook {
+public:
+    explicit TZvColGrid(TComponent* AOwner);
+    ~TZvColGrid() override;
+
+    // Takes the drop-down's columns, items and looks; nothing for none.
+    void LoadFromDropDown(TZvMultiColumnDropDown* DropDown);
+    void SetDropDown(TZvMultiColumnDropDown* DropDown) { FZvDropDown = DropDown; }
+    TZvMultiColumnDropDown* DropDown() const { return FZvDropDown; }
+
+    int ListLineWidth() const { return FLineWidth; }
+    // The lines are the list's own: the grid's own line width stays 0.
+    void SetListLineWidth(int value);
+
+    // The width the list needs: border, columns and, when not every row fits, a vertical scroll bar.
+    int ColumnsWidth() const;
+    TRect FullCellRect(int ACol, int ARow) const;
+    void AutoSizeColumns();
+    void AutoSizeColumn(int ACol);
+    void FitRowHeights();
+
+
+
+protected:
+    virtual void DoSelect();
+    void DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState) override;
+    void KeyDown(WORD& Key, TShiftState Shift) override;
+    void WMKeyDown(TWMKey& Message) override;
+    void WMGetDlgCode(TWMGetDlgCode& Message) override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) override;
+
+private:
+    TZvMultiColumnDropDown* FZvDropDown = nullptr;
+    int FLineWidth = 1;
+};
+
+class TZvMultiColumnDropDown : public TZvColumnListDropDown {
+public:
+    explicit TZvMultiColumnDropDown(TComponent* AOwner);
+    ~TZvMultiColumnDropDown() override;
+
+    TDropDownItems* Items() const override { return FItems.get(); }
+    void SetItemIndex(int value) override { ShowItem(value); }
+    int ItemCount() const override { return FItems->Count(); }
+    int LookupColumn() const { return FLookupColumn; }
+    void SetLookupColumn(int value) { FLookupColumn = value; }
+    TZvColGrid* List() const { return FZvColGrid; }
+
+    // The first item whose lookup text equals the value exactly; -1 when none.
+    int GetItemIndex(const String& Value) const;
+    void Loaded() { BuildLookupItems(); }
+    void Assign(TPersistent* source) override;
+
     // The type-ahead of the open list: the item found, or -1.
     int TypeAheadKey(QChar Key);
 
-    TNotifyEvent OnSelect;
     TGetCellTextEvent OnDropDownGetItemText;
     TMultiColumnDrawCellEvent OnDropDownDrawItem;
 
 protected:
+    int LookupColumnIndex() const override { return FLookupColumn; }
+    TCustomGrid* ListGrid() const override { return FZvColGrid; }
+    int ListColumnsWidth() const override { return FZvColGrid ? FZvColGrid->ColumnsWidth() : 0; }
     void CreateDropDownForm() override;
     void BeforeDropDown() override;
-    void SizeDropDownForm() override;
-    void PlaceDropDownControl() override;
     void AdjustDropDownHeight(int& Height) override;
     void OpenDropDownForm() override;
     void CloseDropDownForm(bool Cancel) override;
-    void DropDownFormSizing() override;
     void WheelDownNotify() override;
     void WheelUpNotify() override;
     void ControlKeyDown(WORD& Key, TShiftState Shift) override;
     void ControlKeyUp(WORD& Key, TShiftState Shift) override;
     void ControlKeyPress(QChar& Key) override;
     void WMKeyDown(TWMKey& Message) override;
-    void KeyDown(WORD& Key, TShiftState Shift) override { KeyDownHook(Key, Shift); }
-    void KeyUp(WORD& Key, TShiftState Shift) override { KeyUpHook(Key, Shift); }
-    void KeyPress(QChar& Key) override { KeyPressHook(Key); }
-    void Change() override { ChangeHook(); }
 
 private:
-    void BuildLookupTexts();
     bool FindLookupMatch(String Prefix, String& Match, int& Index) const;
-    void FitColumnWidths();
     void ListSelectCell(int ARow, bool& CanSelect);
     void ListSelect();
     void ShowMatch(int index, const String& match);
 
-    std::unique_ptr<TFont> FHeaderFont;
     std::unique_ptr<TDropDownItems> FItems;
-    std::unique_ptr<TDropDownColumns> FColumns;
-    std::unique_ptr<TStringList> FLookupItems;
     TZvColGrid* FZvColGrid = nullptr;
-    int FItemIndex = -1;
     int FLookupColumn = 0;
     bool FShowing = false;
-    bool FWorkMode = true;
-    ZvMultiColumn::TPendingCompletion FCompletion;
-    int FOldItemIndex = -1;
-    String FLookupEntry;
 };

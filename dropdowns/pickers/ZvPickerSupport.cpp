@@ -1,6 +1,8 @@
 // The caption search and the selector moves the picking drop-downs share.
 #include "dropdowns/pickers/ZvPickerSupport.h"
 
+#include "dropdowns/base/ZvCustomDropDown.h"
+#include "dropdowns/base/ZvDropDownForm.h"
 #include "dropdowns/base/ZvItemSelector.h"
 #include "platform/Graphics.h"
 #include "platform/Messages.h"
@@ -59,6 +61,26 @@ int SelectorPageTarget(const TZvCustomItemSelector& selector, bool down, int cou
     const int from = selector.ItemIndex();
     const int target = down ? std::min(from + n, count - 1) : std::max(0, from - n);
     return target < 0 ? -1 : target;
+}
+
+void SizeSelectorPopup(TZvCustomDropDown& edit, TZvCustomItemSelector& selector,
+                       const std::function<void()>& sizeForm)
+{
+    selector.SetAlign(TAlign::alNone);
+    const TSize size = selector.GetPanelSize();
+    if (edit.DropDownWidth() < 1) selector.SetWidth(size.cx + 2 * edit.DropDownBorderWidth());
+    if (edit.DropDownHeight() < 1) selector.SetHeight(size.cy);
+    sizeForm();
+    TDropDownForm* form = edit.DropDownForm();
+    // The selector's bars are the scrolling control's own, not the style's.
+    if (form && IsScrollBarVisible(&selector, SB_VERT)) form->SetWidth(form->Width() + TWindowScrollBars::Size);
+}
+
+void TypingKeyDown(WORD key, bool& completing, const std::function<void()>& enter)
+{
+    if (key == VK_BACK || key == VK_ESCAPE || key == VK_DELETE) completing = false;
+    else if (key == VK_RETURN) enter();
+    else completing = true;
 }
 
 void PaintOverWidget(QWidget* widget, const std::function<void(TCanvas&)>& paint)

@@ -15,6 +15,7 @@
 class QWidget;
 class TCanvas;
 class TTimer;
+class TZvCustomDropDown;
 class TZvCustomItemSelector;
 
 // Paints in place of a control's own drawing of its selected item.
@@ -149,6 +150,19 @@ void MoveSelectorTo(TZvCustomItemSelector& selector, bool& internalCall, int ind
 // Page Up (`down` false) or Page Down from the selector's selection by its
 // visible item count, held within 0 and `count` - 1; -1 when no page fits.
 int SelectorPageTarget(const TZvCustomItemSelector& selector, bool down, int count);
+
+// Sizes a pop-up around the selector's laid-out panel (unless the drop-down
+// sets that side itself): the pop-up takes the hosted control's width as its
+// own, its border included, so the selector is made that much wider for the
+// panel to fit inside without a scroll bar. `sizeForm` is the drop-down's
+// own sizing; a vertical scroll bar still needed then gets its room.
+void SizeSelectorPopup(TZvCustomDropDown& edit, TZvCustomItemSelector& selector,
+                       const std::function<void()>& sizeForm);
+
+// The edit's completion state on a key press: Backspace, Escape and Delete
+// stop completing what is typed, Enter runs `enter` (taking the item the text
+// names), any other key completes again.
+void TypingKeyDown(WORD key, bool& completing, const std::function<void()>& enter);
 
 // Paints over a Qt widget that paints itself (the edit's line edit): run
 // while the widget's own paint event is handled, after it painted.

@@ -36,6 +36,9 @@ TGalleryCellGraphicsForm::TGalleryCellGraphicsForm(TComponent* AOwner) : TForm(A
         Grid->SetCells(6, r, QString::fromLatin1(trend[r - 1]));
         Grid->AddRangeIndicator(6, r, 100, clRed, clGreen, false);
     }
+    // Five stars are wider than the other columns: the rating column takes the
+    // stars' own width and a margin, so the fifth is not cut at the line.
+    Grid->SetColWidths(3, Grid->GetCellGraphicSize(3, 1).X + 8);
     Grid->SetOptions(Grid->Options() + goEditing);
     Grid->SortSettings()->SetShow(true);
     Grid->SortSettings()->SetColumn(1);

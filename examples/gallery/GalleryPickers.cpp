@@ -29,7 +29,7 @@ TDropDown* AddRow(TForm* form, int row, const char* label)
 TGalleryPickersForm::TGalleryPickersForm(TComponent* AOwner) : TForm(AOwner)
 {
     SetCaption(QStringLiteral("Quillmer gallery: pickers"));
-    SetBounds(600, 100, 420, 350);
+    SetBounds(600, 100, 420, 420);
     FImages = new TImageList(this);
     const TColor shades[] = {clRed, clGreen, clBlue, clYellow, clFuchsia, clTeal, clMaroon, clNavy};
     for (TColor c : shades) {
@@ -83,6 +83,16 @@ TGalleryPickersForm::TGalleryPickersForm(TComponent* AOwner) : TForm(AOwner)
     FColorCube->SetColorSelectionStyle(TColorSelectionStyle::csColorCube);
     FColorCube->SetSelectedColor(0x33CC33);
 
+    FColorPalette = AddRow<TZvColorPickerDropDown>(this, 6, "Colour palette:");
+    FColorPalette->ColorValueText = TColorValueText::cvtRGB;
+    FColorPalette->SetColorSelectionStyle(TColorSelectionStyle::csDiscrete);
+    FColorPalette->SetSelectedColor(0x4D50C0);
+
+    FColorSpectrum = AddRow<TZvColorPickerDropDown>(this, 7, "Colour spectrum:");
+    FColorSpectrum->ColorValueText = TColorValueText::cvtHex;
+    FColorSpectrum->SetColorSelectionStyle(TColorSelectionStyle::csSpectrum);
+    FColorSpectrum->SetSelectedColor(clNavy);
+
     // A lookup table and a grid of fruit: rows of texts under column headers.
     struct TRowTexts {
         const char* First;
@@ -98,14 +108,14 @@ TGalleryPickersForm::TGalleryPickersForm(TComponent* AOwner) : TForm(AOwner)
         edit->EndUpdate();
     };
 
-    FColumns = AddRow<TZvMultiColumnDropDown>(this, 6, "Columns:");
+    FColumns = AddRow<TZvMultiColumnDropDown>(this, 8, "Columns:");
     fill(FColumns, {"City", "Country", "People"},
          {{"Berlin", "Germany", "3.7 M"}, {"Bern", "Switzerland", "0.1 M"}, {"Bonn", "Germany", "0.3 M"},
           {"Brussels", "Belgium", "1.2 M"}, {"Budapest", "Hungary", "1.7 M"}});
     FColumns->Columns()->GetItem(2)->Alignment = TAlignment::taRightJustify;
     FColumns->SetItemIndex(1);
 
-    FGridPicker = AddRow<TZvGridDropDown>(this, 7, "Grid:");
+    FGridPicker = AddRow<TZvGridDropDown>(this, 9, "Grid:");
     fill(FGridPicker, {"Fruit", "Colour", "Taste"},
          {{"Apple", "red", "sweet"}, {"Apricot", "orange", "sweet"}, {"Banana", "yellow", "mild"},
           {"Cherry", "dark red", "tart"}, {"Lemon", "yellow", "sour"}});

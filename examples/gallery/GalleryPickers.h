@@ -1,7 +1,7 @@
 #pragma once
 // The gallery's second window: the picking drop-downs, one of each, filled
 // with something to pick: a track bar, a memo, detail items, images, the
-// colour picker's list and its cube,
+// colour picker in each of its four looks (list, cube, palette, spectrum),
 // a multi-column list of cities and a grid of fruit that sorts and narrows.
 
 #include "platform/Forms.h"
@@ -24,6 +24,8 @@ public:
     TZvImagePickerDropDown* ImagePicker() const { return FImagePicker; }
     TZvColorPickerDropDown* ColorList() const { return FColorList; }
     TZvColorPickerDropDown* ColorCube() const { return FColorCube; }
+    TZvColorPickerDropDown* ColorPalette() const { return FColorPalette; }
+    TZvColorPickerDropDown* ColorSpectrum() const { return FColorSpectrum; }
     TZvMultiColumnDropDown* Columns() const { return FColumns; }
     TZvGridDropDown* GridPicker() const { return FGridPicker; }
 
@@ -35,6 +37,8 @@ private:
     TZvImagePickerDropDown* FImagePicker;
     TZvColorPickerDropDown* FColorList;
     TZvColorPickerDropDown* FColorCube;
+    TZvColorPickerDropDown* FColorPalette;
+    TZvColorPickerDropDown* FColorSpectrum;
     TZvMultiColumnDropDown* FColumns;
     TZvGridDropDown* FGridPicker;
 };

@@ -239,3 +239,38 @@ TEST_F(TColorPickerFixture, TheEditShowsABoxAndTextOnlyForAColour)
 }
 
 } // namespace
+
+namespace {
+
+// The list style driven as a user does, from Green: the caption the edit shows,
+// the colour entry each sequence of keys and button clicks leaves, and whether
+// the list is open.
+TEST_F(TColorPickerFixture, KeyAndButtonSequencesLeaveTheirColour)
+{
+    const std::vector<TSequence> cases = {
+        {{"Down"}, "Olive", 3, false},
+        {{"Up", "Up"}, "Black", 0, false},
+        {{"Up", "Up", "Up"}, "Black", 0, false},
+        {{"End"}, "White", 15, false},
+        {{"End", "Home"}, "Black", 0, false},
+        {{"Button"}, "Green", 2, true},
+        {{"Button", "Button"}, "Green", 2, false},
+        {{"Button", "Down", "Down", "Enter"}, "Navy", 4, false},
+        {{"Button", "Down", "Esc"}, "Green", 2, false},
+        {{"Button", "End", "Enter"}, "White", 15, false},
+        {{"Button", "Home", "Down", "Enter"}, "Maroon", 1, false},
+        {{"Button", "Y", "Enter"}, "Yellow", 11, false},
+        {{"Alt+Down", "Down", "Enter"}, "Olive", 3, false},
+        {{"Alt+Down", "Up", "Esc"}, "Green", 2, false},
+    };
+    CheckSequences(
+        cases,
+        [this] {
+            Edit->HideDropDown(false);
+            Edit->SetSelectedColor(0x008000);
+            Seams.Clock().Advance(1000);   // no search left over from the sequence before
+        },
+        [this] { return Edit->SelectedColorText(); }, [this] { return Edit->ItemIndex(); });
+}
+
+} // namespace

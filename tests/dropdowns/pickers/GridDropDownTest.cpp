@@ -521,3 +521,45 @@ TEST_F(TGridDropFixture, TheListKeepsItsLineWidthApart)
 }
 
 } // namespace
+
+namespace {
+
+// Driven as a user does, from Apple: the text and item each sequence of keys
+// and button clicks leaves, and whether the list is open. Open, the inner grid
+// has the keys.
+TEST_F(TGridDropFixture, KeyAndButtonSequencesLeaveTheirText)
+{
+    const std::vector<TSequence> cases = {
+        {{"Down"}, "Apricot", 1, false},
+        {{"Down", "Down", "Down"}, "Banana", 2, false},
+        {{"Down", "Up"}, "Apple", 0, false},
+        {{"PgDn"}, "Banana", 2, false},
+        {{"PgDn", "PgUp"}, "Apple", 0, false},
+        {{"B"}, "Banana", 2, false},
+        {{"A", "p", "r"}, "Apricot", 1, false},
+        {{"Button"}, "Apple", 0, true},
+        {{"Button", "Button"}, "Apple", 0, false},
+        {{"Button", "Down", "Enter"}, "Apricot", 1, false},
+        {{"Button", "Esc"}, "Apple", 0, false},
+        {{"Button", "Down", "Down", "Enter"}, "Banana", 2, false},
+        {{"Alt+Down", "Down", "Enter"}, "Apricot", 1, false},
+        {{"Alt+Down", "Down", "Down", "Up", "Enter"}, "Apricot", 1, false},
+    };
+    CheckSequences(
+        cases,
+        [this] {
+            // Each sequence starts on a new edit: nothing typed before is left in it.
+            delete Edit;
+            Edit = new TZvGridDropDown(Form.get());
+            Edit->SetParent(Form.get());
+            Edit->SetBounds(20, 20, 200, 21);
+            Fill({{"Apple", "red"}, {"Apricot", "orange"}, {"Banana", "yellow"}});
+            Edit->SetFocus();
+            Edit->SetItemIndex(0);
+            Edit->SelectAll();
+            QApplication::processEvents();
+        },
+        [this] { return Edit->Text(); }, [this] { return Edit->ItemIndex(); });
+}
+
+} // namespace

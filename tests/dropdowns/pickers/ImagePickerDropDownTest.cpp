@@ -193,3 +193,31 @@ TEST_F(TImagePickerFixture, TheClosedEditPaintsTheChosenPictureOrWhatTheHandlerD
 }
 
 } // namespace
+
+namespace {
+
+// Down moves in the open list whether the keys reach the edit or the list
+// itself (after a click has put the focus there); the list stays open.
+TEST_F(TImagePickerFixture, DownMovesInTheOpenListFromTheEditOrFromTheList)
+{
+    Edit->SetColumns(4);
+    for (const bool fromList : {false, true}) {
+        Edit->HideDropDown(false);
+        Edit->SetItemIndex(1);
+        Open();
+        TWinControl* target = Edit;
+        if (fromList) {
+            Edit->ItemSelector()->SetFocus();
+            QApplication::processEvents();
+            target = Edit->ItemSelector();
+        }
+        Simulate::Key(target, Qt::Key_Down);
+        EXPECT_TRUE(Edit->DroppedDown()) << (fromList ? "from the list" : "from the edit");
+        EXPECT_EQ(Edit->ItemIndex(), 5) << (fromList ? "from the list" : "from the edit");
+        Simulate::Key(target, Qt::Key_Down);
+        EXPECT_TRUE(Edit->DroppedDown()) << (fromList ? "from the list" : "from the edit");
+        EXPECT_EQ(Edit->ItemIndex(), 9) << (fromList ? "from the list" : "from the edit");
+    }
+}
+
+} // namespace

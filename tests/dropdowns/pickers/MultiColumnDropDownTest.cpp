@@ -331,3 +331,38 @@ TEST_F(TMultiColumnFixture, FlatHeaderWhenTheGradientEndIsNone)
 }
 
 } // namespace
+
+namespace {
+
+// Driven as a user does, from Berlin: the text and item each sequence of keys
+// and button clicks leaves, and whether the list is open.
+TEST_F(TMultiColumnFixture, KeyAndButtonSequencesLeaveTheirText)
+{
+    const std::vector<TSequence> cases = {
+        {{"Down"}, "Bern", 1, false},
+        {{"Down", "Down", "Down"}, "Bonn", 2, false},
+        {{"Down", "Up"}, "Berlin", 0, false},
+        {{"PgDn"}, "Bonn", 2, false},
+        {{"PgDn", "PgUp"}, "Berlin", 0, false},
+        {{"B", "o"}, "Bonn", 2, false},
+        {{"B", "e", "r", "n"}, "Bern", 1, false},
+        {{"b", "e", "r", "l"}, "berlin", 0, false},
+        {{"Button"}, "Berlin", 0, true},
+        {{"Button", "Button"}, "Berlin", 0, false},
+        {{"Button", "Down", "Enter"}, "Bern", 1, false},
+        {{"Button", "Esc"}, "Berlin", 0, false},
+        {{"Button", "Down", "Down", "Enter"}, "Bonn", 2, false},
+        {{"Alt+Down", "PgDn", "Enter"}, "Bonn", 2, false},
+        {{"Alt+Down", "Down", "Alt+Up"}, "Bern", 1, false},
+    };
+    CheckSequences(
+        cases,
+        [this] {
+            Edit->HideDropDown(false);
+            Edit->SetItemIndex(0);
+            Edit->SelectAll();
+        },
+        [this] { return Edit->Text(); }, [this] { return Edit->ItemIndex(); });
+}
+
+} // namespace
