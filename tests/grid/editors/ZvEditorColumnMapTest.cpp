@@ -17,6 +17,7 @@
 
 #include "tests/common/TestSeams.h"
 #include "tests/common/TestUtil.h"
+#include "tests/grid/editors/EditorTestRegion.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -236,6 +237,47 @@ TEST_F(EditorColumnMap, TextTypedBesideAHiddenColumnLandsInItsCellWhateverEndsTh
     EXPECT_EQ(grid->Cells(kText, 1), "world");
     EXPECT_EQ(grid->Cells(kList, 1), "TWO");
     EXPECT_EQ(grid->Cells(kEdit, 1), "free");
+}
+
+// The other editor kinds beside a hidden column: each reads and writes the
+// cell under the cursor, whichever key or control ends the edit.
+TEST_F(EditorColumnMap, EveryEditorKindBesideAHiddenColumnWritesItsOwnCell)
+{
+    const DayFirstRegion region;
+    grid->SetOptions(grid->Options() + goTabs);
+    struct Case {
+        const char* name;
+        TEditorType kind;
+        const char* cell;
+        const char* stored;
+    };
+    const Case kinds[] = {{"spin", TEditorType::edSpinEdit, "41", "42"},
+                          {"date", TEditorType::edDateEdit, "10/03/2026", "11/03/2026"},
+                          {"time", TEditorType::edTimeEdit, "09:15:00", "10:15:00"},
+                          {"date and time", TEditorType::edDateTimeEdit, "10/03/2026 09:15", "11/03/2026 09:15"}};
+    const EndingKey endings[] = {kEndingKeys[0], kEndingKeys[1], {"OK", 0, ""}};
+    for (const Case& k : kinds) {
+        Item(kText)->SetEditor(k.kind);
+        int row = 1;
+        for (const EndingKey& e : endings) {
+            SCOPED_TRACE(std::string(k.name) + " / " + e.name);
+            grid->SetCellEx(kText, row, QString::fromLatin1(k.cell));
+            GoTo(kText, row);
+            Press(grid, Qt::Key_F2);
+            ASSERT_TRUE(grid->EditActive());
+            PressFocused(Qt::Key_Up);
+            Settle();
+            if (e.key) PressFocused(e.key, QString::fromLatin1(e.text));
+            else ClickOk();
+            Settle();
+            EXPECT_EQ(grid->Cells(kText, row), QString::fromLatin1(k.stored));
+            EXPECT_EQ(grid->Cells(kHidden, row), QStringLiteral("hidden%1").arg(row));
+            EXPECT_EQ(grid->Cells(kList, row), "TWO");
+            if (grid->EditActive()) PressFocused(Qt::Key_Escape, QStringLiteral("\x1b"));
+            Settle();
+            ++row;
+        }
+    }
 }
 
 // The row and column events see the moves an edit ends with, once each and

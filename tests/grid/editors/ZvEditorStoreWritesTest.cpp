@@ -232,4 +232,56 @@ TEST_F(EditorStoreWrites, EachKindStoresACommittedValueOnceAndEscapeNothing)
     }
 }
 
+// Enter with AdvanceOnEnter moves on from every kind: the row and column
+// events are asked once for that move, and the value is stored once.
+TEST_F(EditorStoreWrites, EnterThatAdvancesAsksTheMoveOnceFromEveryKind)
+{
+    using E = TEditorType;
+    grid->Navigation()->SetAdvanceOnEnter(true);
+    const KindCase kinds[] = {
+        {"text", E::edNormal, "abc", u'q', {}, "q", {}},
+        {"combo", E::edComboEdit, "ONE", u'k', {}, "k", {}},
+        {"spin", E::edSpinEdit, "41", QChar(), {{Qt::Key_Up, ""}}, "42", {}},
+        {"date", E::edDateEdit, "10/03/2026", QChar(), {{Qt::Key_Up, ""}}, "11/03/2026", {}},
+        {"date and time", E::edDateTimeEdit, "10/03/2026 09:15", QChar(), {{Qt::Key_Up, ""}}, "11/03/2026 09:15", {}},
+        {"edit button", E::edEditBtn, "abc", u'q', {}, "q", {}},
+    };
+    for (const KindCase& k : kinds) {
+        SCOPED_TRACE(k.Name);
+        kind = k.Kind;
+        grid->SetCells(kCol, kRow, QString::fromLatin1(k.Cell));
+        grid->SetCol(kCol);
+        grid->SetRow(kRow);
+        grid->SetFocus();
+        Flush();
+        log.clear();
+        int sameWrites = 0;
+        gLog = &log;
+        gSameWrites = &sameWrites;
+        if (k.Typed.isNull()) Press(Qt::Key_F2);
+        else Press(Qt::Key_A + (k.Typed.unicode() - u'a'), String(k.Typed));
+        for (const auto& [key, text] : k.Change) Press(key, QString::fromLatin1(text));
+        Press(Qt::Key_Return, QStringLiteral("\r"));
+        Flush();
+        gLog = nullptr;
+        QStringList told;
+        for (const String& s : log) told << s;
+        SCOPED_TRACE(told.join(QStringLiteral("; ")).toStdString());
+        EXPECT_EQ(grid->Cells(kCol, kRow), QString::fromLatin1(k.Stored));
+        const TGridCoord now{grid->Col(), grid->Row()};
+        EXPECT_NE(now, (TGridCoord{kCol, kRow}));
+        const auto count = [&](const String& s) { return std::count(log.begin(), log.end(), s); };
+        EXPECT_EQ(count(QStringLiteral("store ") + QString::fromLatin1(k.Stored)), 1);
+        EXPECT_EQ(count(QStringLiteral("enter")), 0);
+        if (now.Y != kRow) EXPECT_EQ(count(QStringLiteral("row %1>%2").arg(kRow).arg(now.Y)), 1);
+        if (now.X != kCol) EXPECT_EQ(count(QStringLiteral("col %1>%2").arg(kCol).arg(now.X)), 1);
+        const auto moves = std::count_if(log.begin(), log.end(), [](const String& s) {
+            return s.startsWith(QStringLiteral("row ")) || s.startsWith(QStringLiteral("col "));
+        });
+        EXPECT_EQ(moves, (now.Y != kRow) + (now.X != kCol));
+        if (grid->EditActive() || grid->InplaceEditor()->Visible()) Press(Qt::Key_Escape, QStringLiteral("\x1b"));
+        Flush();
+    }
+}
+
 } // namespace
