@@ -1250,6 +1250,7 @@ public:
     void ShowCellEdit();
     void HideCellEdit();
     void StoreAndHideEditor(int ACol, int ARow);
+    void ExpectFocusFromEditor(TWinControl* Control);
     // A special editor lost the focus: when that is because its page was
     // changed or its window closed under it, the edit ends as leaving the cell ends it.
     void SpecialEditorFocusLost(TWinControl* Editor);

@@ -18,6 +18,9 @@
 #include "grid/editors/ZvSpinEdit.h"
 #include "platform/ScopeGuard.h"
 
+#include <QApplication>
+#include <QWidget>
+
 namespace {
 
 // The date and time pickers are common controls of 4.70 on: without them
@@ -267,6 +270,7 @@ void TZvStringGrid::StoreAndHideEditor(int ACol, int ARow)
         if (!writes || (d->FInEditMode && (!control || control->Visible()))) {
             if (writes && !d->FRejectingEdit && !PickerUnavailable(kind) && editor->HasValue())
                 editor->StoreCellValue(this, rc, ARow);
+            if (control) ExpectFocusFromEditor(control);
             editor->EndCellEdit();
         }
     }
@@ -275,6 +279,22 @@ void TZvStringGrid::StoreAndHideEditor(int ACol, int ARow)
     if (kind != TEditorType::edNormal && d->FEditActive) PostEditDone(rc, ARow);
     d->FBlockFocusKill = false;
     d->FEditActive = false;
+}
+
+// A focused editor that hides leaves the window system without a focus
+// owner it knows, so the grid taking the focus back would count as entered:
+// that hand-back is marked here for DoEnter to pass over.
+void TZvStringGrid::ExpectFocusFromEditor(TWinControl* Control)
+{
+    if (!Control->HandleAllocated() || !HandleAllocated()) return;
+    // A click on the grid has moved the focus already when the editor learns
+    // it lost it: the grid's own entering is still to come.
+    QWidget* focus = QApplication::focusWidget();
+    QWidget* editor = Control->Handle();
+    const bool inEditor = focus && (focus == editor || editor->isAncestorOf(focus));
+    if (!inEditor && focus != Handle()) return;
+    d->FFocusFromEditor = true;
+    QMetaObject::invokeMethod(Handle(), [this] { d->FFocusFromEditor = false; }, Qt::QueuedConnection);
 }
 
 void TZvStringGrid::PostEditDone(int ACol, int ARow)

@@ -459,6 +459,10 @@ struct TZvStringGridPrivate {
     bool FAlwaysValidate = false;
     bool FGridModified = false;
     bool FBlockFocus = false;
+    // An editor that had the focus was just hidden: the focus coming back to
+    // the grid from it is no entering of the grid. Cleared by the next turn of
+    // the event loop, so a later, real entering is seen.
+    bool FFocusFromEditor = false;
     bool InvokedFocusChange = false;
     std::shared_ptr<ITZvStringGridSelect> FISelect;
     int FRejections = 0;

@@ -365,6 +365,10 @@ bool TZvStringGrid::KeepCellClearOfFooters(int, int ARow)
 void TZvStringGrid::DoEnter()
 {
     if (d->FBlockFocus) return;
+    if (d->FFocusFromEditor) {
+        d->FFocusFromEditor = false;
+        return;
+    }
     const TScopeExit remember([this] { RememberOldCell(Col(), Row()); });
     TBaseGrid::DoEnter();
     if (Options().Contains(goEditing) || d->FMouseActions->RangeSelectAndEdit()) CellSelectHook(Col(), Row());

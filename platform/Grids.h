@@ -655,6 +655,7 @@ public:
     // steps, and a window about to repaint whole, take no call.
     void SetCells(int ACol, int ARow, const String& value)
     {
+        if (CellWriteWatch) CellWriteWatch(this, ACol, ARow, value);
         FStore.SetText(ACol, ARow, value);
         if (HandleAllocated() && !WholeInvalid()) InvalidateCell(ACol, ARow);
     }
@@ -671,6 +672,8 @@ public:
     void SetCols(int ACol, const TStringList& value);
 
     const TGridCellStore& Store() const { return FStore; }
+    // Told of every cell write, before it; empty in the program, set by tests that count an edit's writes.
+    inline static void (*CellWriteWatch)(TStringGrid* Grid, int ACol, int ARow, const String& Value) = nullptr;
 
 protected:
     // The store's text moved out of a cell or into it, without a repaint:

@@ -17,6 +17,7 @@
 
 #include "tests/common/TestSeams.h"
 #include "tests/common/TestUtil.h"
+#include "tests/grid/editors/EditorTestRegion.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -90,6 +91,13 @@ struct EditorColumnMap : ::testing::Test {
     void Press(TWinControl* target, int key, const String& text = {})
     {
         Simulate::Key(target, key, Qt::NoModifier, text);
+    }
+    // A key to whichever control has the focus now.
+    void PressFocused(int key, const String& text = {})
+    {
+        TWinControl* focused = FindControl(QApplication::focusWidget());
+        ASSERT_TRUE(focused);
+        Simulate::Key(focused, key, Qt::NoModifier, text);
     }
     // Puts the cursor on a cell given by its stored column.
     void GoTo(int realCol, int row)
@@ -194,6 +202,136 @@ TEST_F(EditorColumnMap, AFixedColumnBehindAHiddenOneCountsAsFixed)
     EXPECT_FALSE(grid->IsFixed(grid->DisplColIndex(kList), 2));
 }
 
+// Every way a text edit ends stores the typed text in the cell under the
+// cursor, whichever of its neighbours is hidden.
+struct EndingKey {
+    const char* name;
+    int key;
+    const char* text;
+};
+const EndingKey kEndingKeys[] = {
+    {"Enter", Qt::Key_Return, "\r"}, {"Tab", Qt::Key_Tab, "\t"}, {"Down", Qt::Key_Down, ""}, {"Up", Qt::Key_Up, ""}};
+
+TEST_F(EditorColumnMap, TextTypedBesideAHiddenColumnLandsInItsCellWhateverEndsTheEdit)
+{
+    grid->SetOptions(grid->Options() + goTabs);
+    int row = 2;
+    for (const EndingKey& k : kEndingKeys) {
+        SCOPED_TRACE(k.name);
+        GoTo(kText, row);
+        TypeIntoFocus(QStringLiteral("hello"));
+        ASSERT_TRUE(TextEditor() && TextEditor()->Visible());
+        PressFocused(k.key, QString::fromLatin1(k.text));
+        Settle();
+        EXPECT_EQ(grid->Cells(kText, row), "hello");
+        EXPECT_EQ(grid->Cells(kHidden, row), QStringLiteral("hidden%1").arg(row));
+        EXPECT_EQ(grid->Cells(kList, row), "TWO");
+        ++row;
+    }
+    // A second hidden column between two shown ones.
+    grid->HideColumn(kList);
+    GoTo(kText, 1);
+    TypeIntoFocus(QStringLiteral("world"));
+    PressFocused(Qt::Key_Tab, QStringLiteral("\t"));
+    Settle();
+    EXPECT_EQ(grid->Cells(kText, 1), "world");
+    EXPECT_EQ(grid->Cells(kList, 1), "TWO");
+    EXPECT_EQ(grid->Cells(kEdit, 1), "free");
+}
+
+// The other editor kinds beside a hidden column: each reads and writes the
+// cell under the cursor, whichever key or control ends the edit.
+TEST_F(EditorColumnMap, EveryEditorKindBesideAHiddenColumnWritesItsOwnCell)
+{
+    const DayFirstRegion region;
+    grid->SetOptions(grid->Options() + goTabs);
+    struct Case {
+        const char* name;
+        TEditorType kind;
+        const char* cell;
+        const char* stored;
+    };
+    const Case kinds[] = {{"spin", TEditorType::edSpinEdit, "41", "42"},
+                          {"date", TEditorType::edDateEdit, "10/03/2026", "11/03/2026"},
+                          {"time", TEditorType::edTimeEdit, "09:15:00", "10:15:00"},
+                          {"date and time", TEditorType::edDateTimeEdit, "10/03/2026 09:15", "11/03/2026 09:15"}};
+    const EndingKey endings[] = {kEndingKeys[0], kEndingKeys[1], {"OK", 0, ""}};
+    for (const Case& k : kinds) {
+        Item(kText)->SetEditor(k.kind);
+        int row = 1;
+        for (const EndingKey& e : endings) {
+            SCOPED_TRACE(std::string(k.name) + " / " + e.name);
+            grid->SetCellEx(kText, row, QString::fromLatin1(k.cell));
+            GoTo(kText, row);
+            Press(grid, Qt::Key_F2);
+            ASSERT_TRUE(grid->EditActive());
+            PressFocused(Qt::Key_Up);
+            Settle();
+            if (e.key) PressFocused(e.key, QString::fromLatin1(e.text));
+            else ClickOk();
+            Settle();
+            EXPECT_EQ(grid->Cells(kText, row), QString::fromLatin1(k.stored));
+            EXPECT_EQ(grid->Cells(kHidden, row), QStringLiteral("hidden%1").arg(row));
+            EXPECT_EQ(grid->Cells(kList, row), "TWO");
+            if (grid->EditActive()) PressFocused(Qt::Key_Escape, QStringLiteral("\x1b"));
+            Settle();
+            ++row;
+        }
+    }
+}
+
+// The row and column events see the moves an edit ends with, once each and
+// from the cell the edit was in.
+TEST_F(EditorColumnMap, MovesThatEndATextEditAskTheRowAndColumnEvents)
+{
+    grid->SetOptions(grid->Options() + goTabs);
+    grid->Navigation()->SetAdvanceOnEnter(true);
+    std::vector<String> asked;
+    grid->OnRowChanging = [&](TObject*, int o, int n, bool&) { asked.push_back(QStringLiteral("row %1>%2").arg(o).arg(n)); };
+    grid->OnColChanging = [&](TObject*, int o, int n, bool&) { asked.push_back(QStringLiteral("col %1>%2").arg(o).arg(n)); };
+    struct Case {
+        EndingKey key;
+        const char* expected;
+    };
+    const Case cases[] = {{kEndingKeys[0], "col 0>1"}, {kEndingKeys[1], "col 0>1"}, {kEndingKeys[2], "row 2>3"},
+                          {kEndingKeys[3], "row 2>1"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key.name);
+        GoTo(kText, 2);
+        TypeIntoFocus(QStringLiteral("q"));
+        ASSERT_TRUE(TextEditor()->Visible());
+        asked.clear();
+        PressFocused(c.key.key, QString::fromLatin1(c.key.text));
+        Settle();
+        EXPECT_EQ(asked, std::vector<String>{QString::fromLatin1(c.expected)});
+        if (TextEditor()->Visible()) PressFocused(Qt::Key_Escape, QStringLiteral("\x1b"));
+        Settle();
+    }
+}
+
+// The grid's own editor handing the focus back is no entering of the grid.
+TEST_F(EditorColumnMap, ATextEditEndingHandsTheFocusBackWithoutTheGridsEnter)
+{
+    grid->SetOptions(grid->Options() + goTabs);
+    int entered = 0;
+    grid->OnEnter = [&](TObject*) { ++entered; };
+    const EndingKey keys[] = {kEndingKeys[0], kEndingKeys[1], kEndingKeys[2], {"Escape", Qt::Key_Escape, "\x1b"}};
+    for (const EndingKey& k : keys) {
+        SCOPED_TRACE(k.name);
+        GoTo(kText, 2);
+        TypeIntoFocus(QStringLiteral("z"));
+        ASSERT_TRUE(TextEditor()->Visible());
+        entered = 0;
+        PressFocused(k.key, QString::fromLatin1(k.text));
+        Settle();
+        // Tab opens the next cell's list at once; the other keys leave the grid focused.
+        if (k.key != Qt::Key_Tab) {
+            EXPECT_TRUE(grid->Focused());
+        }
+        EXPECT_EQ(entered, 0);
+    }
+}
+
 // ---- Cancelling gives back the stored text ---------------------------------------------------------------------
 TEST_F(EditorColumnMap, F2ThenEscapeKeepsTheStoredTextWhateverTheCellShows)
 {
@@ -225,6 +363,32 @@ TEST_F(EditorColumnMap, AColumnsEditLengthLimitsTheTextEditor)
     Press(TextEditor(), Qt::Key_Return, QStringLiteral("\r"));
     EXPECT_EQ(grid->Cells(kText, 1), "wxy");
 
+}
+
+// The limit is the edited column's own, not that of the column whose stored
+// index the cursor's shown index happens to be, and it follows the cursor.
+TEST_F(EditorColumnMap, TheLimitIsTheEditedColumnsOwnBesideAHiddenColumn)
+{
+    struct Case {
+        int hiddenLimit, textLimit;
+        const char* typed;
+        const char* expected;
+    };
+    const Case cases[] = {{1, 0, "wxyz", "wxyz"}, {0, 2, "wxyz", "wx"}, {5, 3, "wxyz", "wxy"}};
+    int row = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("hidden %1 text %2").arg(c.hiddenLimit).arg(c.textLimit).toStdString());
+        Item(kHidden)->SetEditLength(c.hiddenLimit);
+        Item(kText)->SetEditLength(c.textLimit);
+        GoTo(kText, row);
+        TypeIntoFocus(QString::fromLatin1(c.typed));
+        ASSERT_TRUE(TextEditor()->Visible());
+        EXPECT_EQ(TextEditor()->Text(), QString::fromLatin1(c.expected));
+        Press(TextEditor(), Qt::Key_Return, QStringLiteral("\r"));
+        Settle();
+        EXPECT_EQ(grid->Cells(kText, row), QString::fromLatin1(c.expected));
+        ++row;
+    }
 }
 
 TEST_F(EditorColumnMap, ATypedLetterReplacesOrExtendsTheTextAsEditSelectAllSays)

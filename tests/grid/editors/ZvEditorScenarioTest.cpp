@@ -17,6 +17,7 @@
 #include "platform/Forms.h"
 #include "platform/StdCtrls.h"
 #include "tests/common/TestSeams.h"
+#include "tests/grid/editors/EditorTestRegion.h"
 #include "tests/common/TestUtil.h"
 
 #include <QApplication>
@@ -31,27 +32,6 @@
 #include <vector>
 
 namespace {
-
-// Day first, four-digit years, 24-hour clock: the texts below read one way.
-struct DayFirstRegion {
-    DayFirstRegion()
-    {
-        TFormatSettings fs = FormatSettings();
-        fs.DecimalSeparator = u'.';
-        fs.DateSeparator = u'/';
-        fs.TimeSeparator = u':';
-        fs.ShortDateFormat = QStringLiteral("dd/mm/yyyy");
-        fs.ShortTimeFormat = QStringLiteral("hh:nn");
-        fs.LongTimeFormat = QStringLiteral("hh:nn:ss");
-        SetFormatSettings(fs);
-    }
-    ~DayFirstRegion() { ResetFormatSettingsFromSystem(); }
-};
-
-void Flush()
-{
-    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
-}
 
 struct EditorScenarios : ::testing::Test {
     DayFirstRegion region;

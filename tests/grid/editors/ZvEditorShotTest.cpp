@@ -11,6 +11,7 @@
 #include "platform/Forms.h"
 #include "tests/common/TestSeams.h"
 #include "tests/common/TestUtil.h"
+#include "tests/grid/editors/EditorTestRegion.h"
 
 #include <QCalendarWidget>
 #include <QCoreApplication>
@@ -22,6 +23,7 @@
 namespace {
 
 struct EditorShots : ::testing::Test {
+    DayFirstRegion region;
     TTestSeams seams;
     std::unique_ptr<TForm> form = std::make_unique<TForm>(nullptr);
     TZvStringGrid* grid = nullptr;
@@ -29,13 +31,6 @@ struct EditorShots : ::testing::Test {
 
     void SetUp() override
     {
-        TFormatSettings fs = FormatSettings();
-        fs.DateSeparator = u'/';
-        fs.TimeSeparator = u':';
-        fs.ShortDateFormat = QStringLiteral("dd/mm/yyyy");
-        fs.ShortTimeFormat = QStringLiteral("hh:nn");
-        fs.LongTimeFormat = QStringLiteral("hh:nn:ss");
-        SetFormatSettings(fs);
         ClearKeyStates();
         form->SetBounds(0, 0, 420, 260);
         form->SetColor(clBtnFace);
@@ -57,11 +52,7 @@ struct EditorShots : ::testing::Test {
         form->Show();
         grid->SetFocus();
     }
-    void TearDown() override
-    {
-        ClearKeyStates();
-        ResetFormatSettingsFromSystem();
-    }
+    void TearDown() override { ClearKeyStates(); }
 
     static int DarkPixels(const QImage& image, const TRect& r)
     {
