@@ -23,11 +23,18 @@
 #include "platform/StdCtrls.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class TDropDownForm;
 class TCustomImageList;
 class TLabel;
+
+class QWidget;
+
+// Paints over a Qt widget that paints itself (the edit's line edit): run
+// while the widget's own paint event is handled, after it painted.
+void PaintOverWidget(QWidget* widget, const std::function<void(TCanvas&)>& paint);
 
 class TZvCustomDropDown : public TEdit, public IZvStyle, public IZvTones {
 public:
@@ -324,6 +331,9 @@ private:
     void CreateLabel();
     void PositionLabel();
     void DrawBorder();
+    // True while the edit's own paint event is handled: what is drawn over the line edit
+    // shows only then, so outside it the edit asks for a paint instead.
+    bool InPaintEvent() const;
     void ApplyFrame();
     bool IsHot() const;
     void LabelFontChanged();

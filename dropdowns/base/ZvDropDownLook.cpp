@@ -116,56 +116,81 @@ void TZvCustomDropDown::RepaintBorder()
     if (FButton) FButton->Button()->SetFocused(IsHot());
 }
 
+void PaintOverWidget(QWidget* widget, const std::function<void(TCanvas&)>& paint)
+{
+    if (!widget) return;
+    QPainter painter(widget);
+    TCanvas canvas;
+    canvas.BeginPaint(&painter);
+    paint(canvas);
+    canvas.EndPaint();
+}
+
+bool TZvCustomDropDown::InPaintEvent() const
+{
+    const QEvent* event = CurrentQtEvent();
+    return HandleAllocated() && event && event->type() == QEvent::Paint;
+}
+
 void TZvCustomDropDown::DrawBorder()
 {
     if (!HandleAllocated()) return;
-    QImage& surface = Surface();
-    if (surface.isNull()) return;
-    TCanvas canvas;
-    QPainter painter(&surface);
-    canvas.BeginPaint(&painter);
-    const TRect r = Rect(0, 0, Width(), Height());
-    const TColor frame = BorderFrameColor();
-    if (frame != clNone) {
-        canvas.Brush()->SetColor(frame);
-        canvas.FrameRect(r);
-    } else if (FBorderColor == clNone && FFocusBorderColor == clNone) {
-        TRect e = r;
-        if (IsHot()) DrawEdge(canvas, e, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
-        else {
-            canvas.Brush()->SetColor(Parent() ? Parent()->Color() : clBtnFace);
-            canvas.FrameRect(e);
-        }
+    if (!InPaintEvent()) {
+        Invalidate();
+        return;
     }
-    canvas.EndPaint();
+    PaintOverWidget(Handle(), [this](TCanvas& canvas) {
+        const TRect r = Rect(0, 0, Width(), Height());
+        const TColor frame = BorderFrameColor();
+        if (frame != clNone) {
+            canvas.Brush()->SetColor(frame);
+            canvas.FrameRect(r);
+            return;
+        }
+        if (FBorderColor != clNone || FFocusBorderColor != clNone) return;
+        // The flat look: a sunken edge while hot, the surface's own colour otherwise, and
+        // inside it one more frame that hides the line edit's own border.
+        TRect e = r;
+        const bool hot = IsHot();
+        canvas.Brush()->SetColor(hot ? clBtnFace : (Parent() ? Parent()->Color() : clBtnFace));
+        if (hot) {
+            DrawEdge(canvas, e, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
+        } else {
+            canvas.FrameRect(e);
+            e = Rect(e.Left + 1, e.Top + 1, e.Right - 1, e.Bottom - 1);
+        }
+        canvas.FrameRect(e);
+    });
 }
 
 void TZvCustomDropDown::WMPaint(TWMPaint& Message)
 {
     TEdit::WMPaint(Message);
     DrawFocusedText();
-    if (FBorderColor != clNone || FFocusBorderColor != clNone || (!Enabled() && FDisabledBorder)) DrawBorder();
+    // Every paint draws the border again: it stands over the line edit's own painting.
+    if (FBorderColor != clNone || FFocusBorderColor != clNone || (!Enabled() && FDisabledBorder) || FFlatLook)
+        DrawBorder();
 }
 
 void TZvCustomDropDown::DrawFocusedText()
 {
     if (FEditorEnabled || !Focused() || !FFocusHighlight || !HandleAllocated()) return;
-    QImage& surface = Surface();
-    if (surface.isNull()) return;
-    TCanvas canvas;
-    QPainter painter(&surface);
-    canvas.BeginPaint(&painter);
-    TRect r = Rect(2, 2, Width() - (FButton ? FButton->Width() : 0) - 1, Height() - 2);
-    canvas.Brush()->SetColor(clHighlight);
-    canvas.Pen()->SetColor(clBlack);
-    canvas.Rectangle(r);
-    r.Left += 2;
-    r.Right -= 3;
-    canvas.SetFont(Font());
-    canvas.Font()->SetColor(clHighlightText);
-    canvas.Brush()->SetStyle(TBrushStyle::bsClear);
-    DrawText(canvas, Text(), r, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
-    canvas.EndPaint();
+    if (!InPaintEvent()) {
+        Invalidate();
+        return;
+    }
+    PaintOverWidget(Handle(), [this](TCanvas& canvas) {
+        TRect r = Rect(2, 2, Width() - (FButton ? FButton->Width() : 0) - 1, Height() - 2);
+        canvas.Brush()->SetColor(clHighlight);
+        canvas.Pen()->SetColor(clBlack);
+        canvas.Rectangle(r);
+        r.Left += 2;
+        r.Right -= 3;
+        canvas.SetFont(Font());
+        canvas.Font()->SetColor(clHighlightText);
+        canvas.Brush()->SetStyle(TBrushStyle::bsClear);
+        DrawText(canvas, Text(), r, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+    });
 }
 
 void TZvCustomDropDown::DrawSelectionBackground(TCanvas& Canvas, const TRect& R, int Segment)

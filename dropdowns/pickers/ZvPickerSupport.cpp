@@ -83,16 +83,6 @@ void TypingKeyDown(WORD key, bool& completing, const std::function<void()>& ente
     else completing = true;
 }
 
-void PaintOverWidget(QWidget* widget, const std::function<void(TCanvas&)>& paint)
-{
-    if (!widget) return;
-    QPainter painter(widget);
-    TCanvas canvas;
-    canvas.BeginPaint(&painter);
-    paint(canvas);
-    canvas.EndPaint();
-}
-
 int VerticalScrollBarWidth()
 {
     return QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);

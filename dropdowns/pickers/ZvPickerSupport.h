@@ -164,9 +164,5 @@ void SizeSelectorPopup(TZvCustomDropDown& edit, TZvCustomItemSelector& selector,
 // names), any other key completes again.
 void TypingKeyDown(WORD key, bool& completing, const std::function<void()>& enter);
 
-// Paints over a Qt widget that paints itself (the edit's line edit): run
-// while the widget's own paint event is handled, after it painted.
-void PaintOverWidget(QWidget* widget, const std::function<void(TCanvas&)>& paint);
-
 // The width of the system's vertical scroll bar.
 int VerticalScrollBarWidth();

@@ -243,6 +243,38 @@ TEST_F(TDropDownFixture, ThePopupsShadowFollowsDropDownShadowAtEachOpening)
     }
 }
 
+// What the edit draws over its line edit shows in the window: a border colour, and the flat look's border,
+// the surface's colour twice while the pointer is away and a sunken edge with a face-coloured frame inside
+// it while it rests on the edit.
+TEST_F(TDropDownFixture, BordersAreDrawnOverTheLineEdit)
+{
+    const auto rgb = [](TColor c) {
+        const TColor v = ColorToRGB(c);
+        return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
+    };
+    Edit->SetBorderColor(clRed);
+    EXPECT_EQ(QColor(Edit->PaintToImage().pixel(0, 5)), rgb(clRed));
+    Edit->SetBorderColor(clNone);
+
+    const TColor surface = TColor(0x00C08040);
+    Form->SetColor(surface);
+    Edit->SetFlatLook(true);
+    // Cold: neither the active control nor under the pointer.
+    auto* other = new TEdit(Form.get());
+    other->SetParent(Form.get());
+    other->SetBounds(20, 200, 100, 21);
+    other->SetFocus();
+    QApplication::processEvents();
+    const QImage cold = Edit->PaintToImage();
+    EXPECT_EQ(QColor(cold.pixel(0, 5)), rgb(surface)) << "outer frame in the surface's colour";
+    EXPECT_EQ(QColor(cold.pixel(1, 5)), rgb(surface)) << "inner frame in the surface's colour";
+    Simulate::Enter(Edit);
+    QApplication::processEvents();
+    const QImage hot = Edit->PaintToImage();
+    EXPECT_NE(QColor(hot.pixel(0, 5)), rgb(surface)) << "a sunken edge while hot";
+    EXPECT_EQ(QColor(hot.pixel(1, 5)), rgb(clBtnFace)) << "the face-coloured frame inside the edge";
+}
+
 TEST_F(TDropDownFixture, ReadOnlyAndDisabledNeverOpen)
 {
     for (int way = 0; way < 2; ++way) {
