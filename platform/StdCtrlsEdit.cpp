@@ -207,7 +207,9 @@ void TEdit::SetMaxLength(int value) { FMaxLength = std::max(0, value); }
 void TEdit::SetReadOnly(bool value)
 {
     FReadOnly = value;
-    if (FEdit) FEdit->setReadOnly(value);
+    if (!FEdit) return;
+    FEdit->setReadOnly(value);
+    Perform(EM_SETREADONLY, WPARAM(value), 0);
 }
 
 void TEdit::SetCharCase(TEditCharCase value)

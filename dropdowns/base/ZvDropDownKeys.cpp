@@ -18,6 +18,11 @@ void TZvCustomDropDown::ToggleDropDown(bool byF4)
 void TZvCustomDropDown::WndProc(TMessage& Message)
 {
     TEdit::WndProc(Message);
+    // A read-only edit's button shows its arrow disabled, at once.
+    if (Message.Msg == EM_SETREADONLY && FButton) {
+        FButton->Button()->SetEnabled(Enabled() && !ReadOnly());
+        FButton->Invalidate();
+    }
 }
 
 // The key-down message: opening and closing keys, the non-editable mode, the

@@ -275,6 +275,18 @@ TEST_F(TDropDownFixture, BordersAreDrawnOverTheLineEdit)
     EXPECT_EQ(QColor(hot.pixel(1, 5)), rgb(clBtnFace)) << "the face-coloured frame inside the edge";
 }
 
+TEST_F(TDropDownFixture, TheButtonFollowsReadOnlyAtOnce)
+{
+    ASSERT_TRUE(Edit->Button()->Button()->Enabled());
+    Edit->SetReadOnly(true);
+    EXPECT_FALSE(Edit->Button()->Button()->Enabled()) << "the arrow shows disabled";
+    Edit->SetReadOnly(false);
+    EXPECT_TRUE(Edit->Button()->Button()->Enabled());
+    Edit->SetEnabled(false);
+    Edit->SetReadOnly(false);
+    EXPECT_FALSE(Edit->Button()->Button()->Enabled()) << "a disabled edit's button stays disabled";
+}
+
 TEST_F(TDropDownFixture, ReadOnlyAndDisabledNeverOpen)
 {
     for (int way = 0; way < 2; ++way) {
