@@ -147,6 +147,7 @@ void TZvColGrid::AutoSizeColumn(int c)
     int widest = 0;
     for (int r = 1; r < RowCount(); ++r) {
         String text;
+        // Each row's own picture: one carried over from the row above would widen a row that has none.
         int image = -1;
         if (FZvDropDown && r - 1 < FZvDropDown->Items()->Count()) {
             const TDropDownItem& item = *FZvDropDown->Items()->GetItem(r - 1);
@@ -784,6 +785,8 @@ void TCustomZvGridDropDown::ControlKeyPress(QChar& Key)
         FLookupEntry.clear();
     } else {
         int r = TypeAheadKey(Key);
+        // The found item's own row: the item plus the fixed rows would name another row
+        // once the list is sorted. (The completion method answers a row already.)
         if (r >= 0 && FUseItems && LookupMethod == TLookupMethod::lmLookup) r = RowOfItem(r);
         ZvGridDrop::TZvColGrid& g = *FGrid;
         if (r < g.FixedRows() || r >= g.RowCount()) {

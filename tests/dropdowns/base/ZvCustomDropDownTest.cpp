@@ -344,6 +344,10 @@ TEST_P(TTextKinds, TypedCharactersFollowTheKind)
         {TDropDownEditType::etAlphaNumeric, 0, "ab", 2, 0, u'-', "ab", 2},
         {TDropDownEditType::etRange, 0, "1", 1, 0, u',', "1,", 2},
         {TDropDownEditType::etRange, 0, "1,", 2, 0, u';', "1,", 2},
+        {TDropDownEditType::etUppercase, 0, "ab", 2, 0, u'c', "abC", 3},
+        {TDropDownEditType::etLowerCase, 0, "AB", 2, 0, u'C', "ABc", 3},
+        {TDropDownEditType::etMixedCase, 0, "hello wORLD", 11, 0, u'x', "Hello Worldx", 12},
+        {TDropDownEditType::etMixedCase, 0, "ab", 2, 0, u' ', "Ab ", 3},
     };
     for (const TKindCase& c : cases) {
         edit->SetEditKind(TDropDownEditType::etString);
@@ -544,6 +548,33 @@ TEST_P(TNumberEdits, BackspaceAndDeleteRegroupMoney)
     Edit->SetSelLength(3);
     Simulate::Key(Edit, Qt::Key_Delete);
     EXPECT_GE(Edit->SelStart(), start);
+}
+
+// Money typed key by key: digits regroup, the decimal separator opens the decimals, a minus toggles the sign.
+TEST_P(TNumberEdits, MoneyKeySequencesLeaveTheirText)
+{
+    Edit->SetEditKind(TDropDownEditType::etMoney);
+    Edit->SetPrecision(2);
+    Edit->SetAllowNegative(true);
+    Edit->SetFocus();
+    const struct {
+        const char* Keys;   // "." the decimal separator, "<" Backspace
+        const char* Text;
+    } cases[] = {
+        {"1234567", "1,234,567"},
+        {"1234567<", "123,456"},
+        {"1234.5", "1,234.5"},
+        {"12-", "-12"},
+        {"12--", "12"},
+    };
+    for (const auto& c : cases) {
+        Edit->AssignEditText(String());
+        for (const char* k = c.Keys; *k; ++k) {
+            if (*k == '<') Simulate::Key(Edit, Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
+            else Simulate::Key(Edit, 0, Qt::NoModifier, String(*k == '.' ? GetParam() : QChar(*k)));
+        }
+        EXPECT_EQ(Edit->Text(), Local(c.Text)) << c.Keys;
+    }
 }
 
 TEST_P(TNumberEdits, TheKeypadsDecimalKeyTypesTheDecimalSeparator)
