@@ -284,15 +284,8 @@ namespace {
 // these limits: a crash, a runaway allocation or a loop there is an error
 // naming the database, and the program goes on. The records come back whole,
 // at most OutputBytes of them.
-TChildLimits DatabaseReaderLimits()
-{
-    TChildLimits limits;
-    limits.MemoryBytes = 1024ull * 1024 * 1024;
-    limits.CpuSeconds = 30;
-    limits.WallSeconds = 60;
-    limits.OutputBytes = 256ull * 1024 * 1024;
-    return limits;
-}
+// The child's default limits (ZvChildReader.h): 1 GB of memory, 30 s of CPU, 60 s in all, 256 MB of answer.
+const TChildLimits DatabaseReaderLimits{};
 
 // Runs in the child: the field names, then each record as a 1 and its values,
 // then a 0.
@@ -368,7 +361,7 @@ std::unique_ptr<TZvRecordSource> OpenMdbRecordSource(const String& FileName, con
     if (!QFileInfo(FileName).isFile()) throw EZvGridError(QStringLiteral("Cannot open database \"%1\"").arg(FileName));
     try {
         return std::make_unique<TReadRecords>(
-            RunInChild(DatabaseReaderLimits(), [&] { return RunQueryInChild(FileName, SQL); }));
+            RunInChild(DatabaseReaderLimits, [&] { return RunQueryInChild(FileName, SQL); }));
     } catch (const Exception& e) {
         if (e.Message().contains(FileName)) throw EZvGridError(e.Message());
         throw EZvGridError(QStringLiteral("Cannot open database \"%1\": %2").arg(FileName, e.Message()));

@@ -622,15 +622,8 @@ String CompoundFileProblem(const QByteArray& Bytes) { return TCompoundCheck(Byte
 // chains), so it runs in a child process: a crash, a runaway allocation or a
 // loop there is an error naming the file, and the program goes on.
 constexpr qint64 MaxLegacyFileBytes = 256ll * 1024 * 1024;
-TChildLimits LegacyReaderLimits()
-{
-    TChildLimits limits;
-    limits.MemoryBytes = 1024ull * 1024 * 1024;
-    limits.CpuSeconds = 30;
-    limits.WallSeconds = 60;
-    limits.OutputBytes = 256ull * 1024 * 1024;
-    return limits;
-}
+// The child's default limits (ZvChildReader.h): 1 GB of memory, 30 s of CPU, 60 s in all, 256 MB of answer.
+const TChildLimits LegacyReaderLimits{};
 
 // FreeXL gives dates as ISO texts; the grid shows them as the platform writes dates.
 String LegacyDateText(const String& Iso, unsigned char Type)
@@ -729,7 +722,7 @@ private:
     {
         const std::string path = FPath;
         try {
-            return RunInChild(LegacyReaderLimits(), [&] { return ReadLegacyInChild(path, Sheet); });
+            return RunInChild(LegacyReaderLimits, [&] { return ReadLegacyInChild(path, Sheet); });
         } catch (const Exception& e) {
             if (e.Message() == QLatin1String("Incorrect XLS file")) throw;
             throw EZvGridError(QStringLiteral("Cannot open workbook \"%1\": %2").arg(FFileName, e.Message()));
