@@ -39,6 +39,13 @@ void TZvRichEdit::KeyDown(WORD& Key, TShiftState Shift)
 {
     TRichEdit::KeyDown(Key, Shift);
     if (FConverter) return;
+    if (Key == VK_ESCAPE) {
+        // Escape stores nothing: the cell keeps the text it had when the edit began.
+        Key = 0;
+        FGrid->CancelEdit();
+        if (FGrid->CanFocus()) FGrid->SetFocus();
+        return;
+    }
     if (Key == VK_TAB && FGrid->Options().Contains(goTabs)) {
         // The grid moves to the next cell and opens that cell's editor.
         Key = 0;

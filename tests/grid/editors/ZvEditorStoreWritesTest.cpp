@@ -151,9 +151,9 @@ TEST_F(EditorStoreWrites, EachKindStoresACommittedValueOnceAndEscapeNothing)
         {"date and time", E::edDateTimeEdit, "10/03/2026 09:15", QChar(), {{Qt::Key_Up, ""}}, "11/03/2026 09:15",
          noArrow},
         {"edit button", E::edEditBtn, "abc", u'q', {}, "q", all},
-        // Enter, Escape and the arrows of its word-wrapped lines are the rich text's own keys.
+        // Enter and the arrows of its word-wrapped lines are the rich text's own keys.
         {"rich text", E::edRichEdit, "abc", QChar(), {{Qt::Key_End, ""}, {Qt::Key_X, "x"}}, nullptr,
-         {Ending::Tab, Ending::Click}},
+         {Ending::Tab, Ending::Click, Ending::Escape}},
     };
     for (const KindCase& k : kinds) {
         for (Ending e : k.Endings) {
