@@ -234,6 +234,9 @@ public:
     TEditClipboardEvent OnClipboardPaste;
 
 protected:
+    // True while the edit's own paint event is handled: what is drawn over the line edit
+    // shows only then, so outside it the edit asks for a paint instead.
+    bool InPaintEvent() const;
     // The pop-up calls back the close and hide steps of the edit it belongs to.
     friend class TDropDownForm;
 
@@ -331,9 +334,6 @@ private:
     void CreateLabel();
     void PositionLabel();
     void DrawBorder();
-    // True while the edit's own paint event is handled: what is drawn over the line edit
-    // shows only then, so outside it the edit asks for a paint instead.
-    bool InPaintEvent() const;
     void ApplyFrame();
     bool IsHot() const;
     void LabelFontChanged();

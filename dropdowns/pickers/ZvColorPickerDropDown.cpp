@@ -537,8 +537,7 @@ void TZvColorPickerDropDown::DrawFocusedText()
 
 void TZvColorPickerDropDown::PaintSelectedColor()
 {
-    const QEvent* event = CurrentQtEvent();
-    if (!HandleAllocated() || !event || event->type() != QEvent::Paint) return;
+    if (!InPaintEvent()) return;
     PaintOverWidget(Handle(), [this](TCanvas& canvas) {
         const TRect r = Rect(1, 1, Width() - DropDownButtonWidth() - 2, Height() - 2);
         if (OnDrawSelectedColor) {

@@ -196,8 +196,7 @@ void TZvImagePickerDropDown::DrawFocusedText()
 
 void TZvImagePickerDropDown::PaintSelectedImage()
 {
-    const QEvent* event = CurrentQtEvent();
-    if (!HandleAllocated() || !event || event->type() != QEvent::Paint) return;
+    if (!InPaintEvent()) return;
     PaintOverWidget(Handle(), [this](TCanvas& canvas) {
         const TRect r = GetEditRect();
         if (OnDrawSelectedImage) {

@@ -156,13 +156,10 @@ TSize DrawItemHTML(TCanvas& canvas, const String& text, const TRect& rect, TCust
                    bool measureOnly)
 {
     if (text.isEmpty()) return {0, 0};
+    // The renderer's defaults are the captions' colours: grey shadow, no hover colours, blue links.
     THTMLDrawParams params;
     params.Images = images;
     params.MeasureOnly = measureOnly;
-    params.ShadowColor = clGray;
-    params.HoverColor = clNone;
-    params.HoverFontColor = clNone;
-    params.URLColor = TColor(0xFF0000);
     THTMLDrawResult result;
     const TBrushStyle saved = canvas.Brush()->Style();
     canvas.Brush()->SetStyle(TBrushStyle::bsClear);

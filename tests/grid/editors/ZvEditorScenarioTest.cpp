@@ -571,12 +571,13 @@ TEST_F(Pickers, BrokenTextsOpenTheEditorsOnTodayAndLoseNothing)
             Flush();
             TWinControl* editor = grid->CellEditor(k)->EditorControl();
             ASSERT_TRUE(editor->Visible());
-            if (auto* picker = dynamic_cast<TDateTimePicker*>(editor); picker && QByteArray(text) != "10/03")
+            if (auto* picker = dynamic_cast<TDateTimePicker*>(editor); picker && QByteArray(text) != "10/03") {
                 EXPECT_DOUBLE_EQ(std::floor(picker->DateTime()), Date());
+            }
             Simulate::Key(editor, Qt::Key_Escape);
             Flush();
             EXPECT_FALSE(editor->Visible());
-            if (k != TEditorType::edDateSpinEdit) EXPECT_EQ(grid->Cells(1, 1), QString::fromLatin1(text));
+            if (k != TEditorType::edDateSpinEdit) { EXPECT_EQ(grid->Cells(1, 1), QString::fromLatin1(text)); }
         }
 }
 

@@ -51,6 +51,18 @@ const char* Name(Ending e)
     return "";
 }
 
+struct KindCase {
+    const char* Name;
+    TEditorType Kind;
+    const char* Cell;
+    // Opens the editor: the first character typed, or F2 when none.
+    QChar Typed;
+    std::vector<std::pair<int, const char*>> Change;   // keys that then change the value
+    const char* Stored;                                  // the cell after a commit
+    std::vector<Ending> Endings;                         // the ways this kind's edit ends
+    int Arrow = Qt::Key_Down;
+};
+
 struct EditorStoreWrites : ::testing::Test {
     DayFirstRegion region;
     TTestSeams seams;
@@ -113,6 +125,22 @@ struct EditorStoreWrites : ::testing::Test {
         Simulate::Key(target, key, Qt::NoModifier, text);
         Flush();
     }
+    // Puts the kind's text in the cell, opens its editor and records from then on.
+    void OpenEditor(const KindCase& k, int& sameWrites)
+    {
+        kind = k.Kind;
+        grid->SetCells(kCol, kRow, QString::fromLatin1(k.Cell));
+        grid->SetCol(kCol);
+        grid->SetRow(kRow);
+        grid->SetFocus();
+        Flush();
+        log.clear();
+        sameWrites = 0;
+        gLog = &log;
+        gSameWrites = &sameWrites;
+        if (k.Typed.isNull()) Press(Qt::Key_F2);
+        else Press(Qt::Key_A + (k.Typed.unicode() - u'a'), String(k.Typed));
+    }
     TPoint Middle(int c, int r)
     {
         const TRect R = grid->CellRect(c, r);
@@ -120,17 +148,6 @@ struct EditorStoreWrites : ::testing::Test {
     }
 };
 
-struct KindCase {
-    const char* Name;
-    TEditorType Kind;
-    const char* Cell;
-    // Opens the editor: the first character typed, or F2 when none.
-    QChar Typed;
-    std::vector<std::pair<int, const char*>> Change;   // keys that then change the value
-    const char* Stored;                                  // the cell after a commit
-    std::vector<Ending> Endings;                         // the ways this kind's edit ends
-    int Arrow = Qt::Key_Down;
-};
 
 // One edit per kind and ending. A commit stores the new text once, before the
 // grid reports the edit done, and validates it first where the kind validates
@@ -158,18 +175,8 @@ TEST_F(EditorStoreWrites, EachKindStoresACommittedValueOnceAndEscapeNothing)
     for (const KindCase& k : kinds) {
         for (Ending e : k.Endings) {
             SCOPED_TRACE(std::string(k.Name) + " / " + Name(e));
-            kind = k.Kind;
-            grid->SetCells(kCol, kRow, QString::fromLatin1(k.Cell));
-            grid->SetCol(kCol);
-            grid->SetRow(kRow);
-            grid->SetFocus();
-            Flush();
-            log.clear();
             int sameWrites = 0;
-            gLog = &log;
-            gSameWrites = &sameWrites;
-            if (k.Typed.isNull()) Press(Qt::Key_F2);
-            else Press(Qt::Key_A + (k.Typed.unicode() - u'a'), String(k.Typed));
+            OpenEditor(k, sameWrites);
             ASSERT_TRUE(grid->EditActive() || grid->InplaceEditor()->Visible());
             for (const auto& [key, text] : k.Change) Press(key, QString::fromLatin1(text));
             TGridCoord moved{kCol, kRow};
@@ -248,18 +255,8 @@ TEST_F(EditorStoreWrites, EnterThatAdvancesAsksTheMoveOnceFromEveryKind)
     };
     for (const KindCase& k : kinds) {
         SCOPED_TRACE(k.Name);
-        kind = k.Kind;
-        grid->SetCells(kCol, kRow, QString::fromLatin1(k.Cell));
-        grid->SetCol(kCol);
-        grid->SetRow(kRow);
-        grid->SetFocus();
-        Flush();
-        log.clear();
         int sameWrites = 0;
-        gLog = &log;
-        gSameWrites = &sameWrites;
-        if (k.Typed.isNull()) Press(Qt::Key_F2);
-        else Press(Qt::Key_A + (k.Typed.unicode() - u'a'), String(k.Typed));
+        OpenEditor(k, sameWrites);
         for (const auto& [key, text] : k.Change) Press(key, QString::fromLatin1(text));
         Press(Qt::Key_Return, QStringLiteral("\r"));
         Flush();
@@ -273,8 +270,8 @@ TEST_F(EditorStoreWrites, EnterThatAdvancesAsksTheMoveOnceFromEveryKind)
         const auto count = [&](const String& s) { return std::count(log.begin(), log.end(), s); };
         EXPECT_EQ(count(QStringLiteral("store ") + QString::fromLatin1(k.Stored)), 1);
         EXPECT_EQ(count(QStringLiteral("enter")), 0);
-        if (now.Y != kRow) EXPECT_EQ(count(QStringLiteral("row %1>%2").arg(kRow).arg(now.Y)), 1);
-        if (now.X != kCol) EXPECT_EQ(count(QStringLiteral("col %1>%2").arg(kCol).arg(now.X)), 1);
+        if (now.Y != kRow) { EXPECT_EQ(count(QStringLiteral("row %1>%2").arg(kRow).arg(now.Y)), 1); }
+        if (now.X != kCol) { EXPECT_EQ(count(QStringLiteral("col %1>%2").arg(kCol).arg(now.X)), 1); }
         const auto moves = std::count_if(log.begin(), log.end(), [](const String& s) {
             return s.startsWith(QStringLiteral("row ")) || s.startsWith(QStringLiteral("col "));
         });

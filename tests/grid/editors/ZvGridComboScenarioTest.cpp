@@ -535,7 +535,7 @@ TEST_F(ComboScenario, ARefusedComboTextKeepsTheEditorOnItsCellWithTheText)
         EXPECT_TRUE(combo->Visible()) << "the editor stays on the cell";
         EXPECT_TRUE(combo->Focused()) << "the keys still reach the editor";
         EXPECT_EQ(combo->Text(), "bad");
-        if (c == kEdit) EXPECT_EQ(combo->SelLength(), 3);
+        if (c == kEdit) { EXPECT_EQ(combo->SelLength(), 3); }
         EXPECT_EQ(grid->Row(), 4);
         EXPECT_EQ(grid->Col(), grid->DisplColIndex(c));
         EXPECT_EQ(grid->GetCellEx(c, 4), before);

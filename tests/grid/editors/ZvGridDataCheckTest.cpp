@@ -194,7 +194,7 @@ struct TCheckBoxEditorByKeys : TDataCheckColumns {
         Simulate::Key(grid, Qt::Key_F2);
         TGridCheckBox* box = grid->CheckBoxEditor();
         EXPECT_NE(box, nullptr);
-        if (box) EXPECT_TRUE(box->Visible());
+        if (box) { EXPECT_TRUE(box->Visible()); }
         return box;
     }
 };
