@@ -62,10 +62,33 @@ String TZvStringGrid::ReadCurrentCellText()
 // Through the edit-text write, which finds the base cell of a merged area itself.
 void TZvStringGrid::WriteCurrentCellText(const String& Value) { EditTextSetHook(Col(), Row(), Value); }
 
+// One write: the edit-text hook finds the text in place and only tells OnSetEditText.
 void TZvStringGrid::StoreEditorText(int ACol, int ARow, const String& Value)
 {
-    EditTextSetHook(DisplColIndex(ACol), ARow, Value);
     SetCellEx(ACol, ARow, Value);
+    EditTextSetHook(DisplColIndex(ACol), ARow, Value);
+}
+
+// The one path an editor's value takes into the store.
+void TZvStringGrid::StoreEditorValue(TZvCellEditor* Editor, int ACol, int ARow)
+{
+    TZvPickedValue picked = Editor->PickedValue();
+    switch (picked.Kind) {
+    case TZvPickKind::Text: StoreEditorText(ACol, ARow, Editor->EditorText()); break;
+    case TZvPickKind::Color:
+        if (OnColorSelected) OnColorSelected(this, ACol, ARow, picked.Color, picked.Text);
+        StoreEditorText(ACol, ARow, picked.Text);
+        if (GetCellType(ACol, ARow) == TCellType::ctShape) SetShapeColor(ACol, ARow, picked.Color);
+        else SetColors(ACol, ARow, picked.Color);
+        break;
+    case TZvPickKind::Image: {
+        if (OnImageSelected) OnImageSelected(this, ACol, ARow, picked.ImageIndex);
+        const TCellType type = GetCellType(ACol, ARow);
+        if (type == TCellType::ctImageList) SetImageIdx(ACol, ARow, picked.ImageIndex);
+        else if (type == TCellType::ctDataImage) StoreEditorText(ACol, ARow, IntToStr(picked.ImageIndex));
+        break;
+    }
+    }
 }
 
 void TZvStringGrid::RestoreCellFromCache()
@@ -268,8 +291,8 @@ void TZvStringGrid::StoreAndHideEditor(int ACol, int ARow)
         // An edit link may have made no control; its edit still ends here.
         TWinControl* control = editor->EditorControl();
         if (!writes || (d->FInEditMode && (!control || control->Visible()))) {
-            if (writes && !d->FRejectingEdit && !PickerUnavailable(kind) && editor->HasValue())
-                editor->StoreCellValue(this, rc, ARow);
+            if (writes && !d->FRejectingEdit && !d->FEditStored && !PickerUnavailable(kind) && editor->HasValue())
+                StoreEditorValue(editor, rc, ARow);
             if (control) ExpectFocusFromEditor(control);
             editor->EndCellEdit();
         }
@@ -352,6 +375,50 @@ void TZvStringGrid::EndEdit(bool WriteValue)
     HideInplaceEdit();
     // The platform grid's own hide, for a text edit the grid had not counted as open.
     if (TInplaceEdit* text = InplaceEditor(); text && text->Visible()) HideEditor();
+}
+
+bool TZvStringGrid::FinishEdit(TZvEditEnd How, WORD Key, TShiftState Shift)
+{
+    if (How == TZvEditEnd::Reject || How == TZvEditEnd::Cancel) {
+        // A paste writes the cell at once, so a cancel puts the cell back, not just the editor.
+        if (How == TZvEditEnd::Cancel && CurrentCell() != d->FCellCache) RestoreCellFromCache();
+        EndEdit(false);
+        if (Key && CanFocus()) SetFocus();
+        return true;
+    }
+    if (How == TZvEditEnd::Commit && !StoreAndCheckEdit()) return false;
+    const bool stored = d->FEditStored;
+    d->FEditStored = How == TZvEditEnd::Commit;
+    const TScopeExit restore([this, stored] { d->FEditStored = stored; });
+    if (!Key) {
+        EndEdit(true);
+        return true;
+    }
+    if (Key == VK_TAB && How == TZvEditEnd::Commit) {
+        if (Options().Contains(goTabs)) {
+            EndEdit(true);
+            if (CanFocus()) SetFocus();
+            TabToNextCell(Shift.Contains(ssShift));
+            return true;
+        }
+        PostMessage(this, WM_KEYDOWN, VK_TAB, 0);
+    }
+    DoneInplaceEdit(Key, Shift);
+    if (d->FNavigation->AdvanceOnEnter() && d->FNavigation->AdvanceAutoEdit()) ShowInplaceEdit();
+    return true;
+}
+
+// The open editor's value goes into the cell once and is checked there.
+bool TZvStringGrid::StoreAndCheckEdit()
+{
+    TZvCellEditor* editor = d->FSpecialEditor ? MadeCellEditor(d->FCurrentEditor) : nullptr;
+    if (editor && !editor->AsInplaceEdit()) {
+        if (editor->WritesCell() && editor->HasValue() && !PickerUnavailable(d->FCurrentEditor))
+            StoreEditorValue(editor, EditorRealCol(), Row());
+    } else if (TInplaceEdit* text = InplaceEditor()) {
+        WriteEditedCellText(text->Text());
+    }
+    return ValidateCell(CurrentCell());
 }
 
 void TZvStringGrid::CommitEdit() { EndEdit(true); }

@@ -468,6 +468,8 @@ struct TZvStringGridPrivate {
     int FRejections = 0;
     // The edit being ended writes nothing (RejectEdit, CancelEdit).
     bool FRejectingEdit = false;
+    // A commit has stored and checked the value: the hide that ends the edit writes it no more.
+    bool FEditStored = false;
     // Window, timer and scrolling state.
     int FPaintCount = 0;
     int FTickCount = 0;
