@@ -1275,6 +1275,16 @@ public:
     // False when the check refused the value: the editor stays open on the cell
     // and NewCellText() is the text it shows.
     bool FinishEdit(TZvEditEnd How, WORD Key = 0, TShiftState Shift = {});
+    // The caret walked off the edited text (CursorWalkEditor): commits, then
+    // moves one cell on in left-to-right order. False when the check refused.
+    bool WalkOutOfEdit(bool Forward);
+    // The displayed column a walk makes current directly: the neighbouring
+    // normal column (right of the cell's merge span going forwards) when it
+    // holds a check box, radio or button; -1 when the walk takes the advance rule.
+    int WalkTargetColumn(bool Forward);
+    // The advance rule's step for a walk: one cell on in left-to-right order,
+    // whatever direction Enter advances in, forced and allowed to reopen the editor.
+    void WalkAdvance(int ACol, int ARow, bool Forward, bool ReopenEditor);
     // Store, Reject and Cancel without a key: same as FinishEdit(How).
     void CommitEdit();
     void RejectEdit();

@@ -21,6 +21,8 @@
 #include <QApplication>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace {
 
 // The date and time pickers are common controls of 4.70 on: without them
@@ -406,6 +408,49 @@ bool TZvStringGrid::FinishEdit(TZvEditEnd How, WORD Key, TShiftState Shift)
     DoneInplaceEdit(Key, Shift);
     if (d->FNavigation->AdvanceOnEnter() && d->FNavigation->AdvanceAutoEdit()) ShowInplaceEdit();
     return true;
+}
+
+// The caret walked off the text's end (CursorWalkEditor): the edit is
+// committed, and a check box or button beside the cell is taken at once,
+// any other cell through the advance rule in left-to-right order.
+bool TZvStringGrid::WalkOutOfEdit(bool Forward)
+{
+    TNavigation* nav = d->FNavigation.get();
+    const int col = Col();
+    const int row = Row();
+    const int target = WalkTargetColumn(Forward);
+    if (!FinishEdit(TZvEditEnd::Commit)) return false;
+    if (target >= 0) {
+        SetCol(target);
+        return true;
+    }
+    if (CanFocus()) SetFocus();
+    WalkAdvance(col, row, Forward, nav->CursorWalkAlwaysEdit());
+    if (nav->CursorWalkAlwaysEdit() && AllowEditorShow()) ShowInplaceEdit();
+    return true;
+}
+
+int TZvStringGrid::WalkTargetColumn(bool Forward)
+{
+    const int col = Col();
+    const int row = Row();
+    int target = col - 1;
+    if (Forward) {
+        if (col >= ColCount() - FixedRightCols() - 1) return -1;
+        target = col + 1 + std::max(0, CellSpan(EditorRealCol(col), row).X);
+    }
+    if (target < FixedCols() || target >= ColCount()) return -1;
+    return IsCheckOrButtonCell(EditorRealCol(target), row) ? target : -1;
+}
+
+void TZvStringGrid::WalkAdvance(int ACol, int ARow, bool Forward, bool ReopenEditor)
+{
+    TNavigation* nav = d->FNavigation.get();
+    const TAdvanceDirection direction = nav->AdvanceDirection();
+    const bool down = direction == TAdvanceDirection::adTopBottom || direction == TAdvanceDirection::adTopBottomInCol;
+    if (down) nav->SetAdvanceDirection(TAdvanceDirection::adLeftRight);
+    const TScopeExit restore([nav, direction] { nav->SetAdvanceDirection(direction); });
+    AdvanceToNextCell(ACol, ARow, true, true, Forward, false, ReopenEditor);
 }
 
 // The open editor's value goes into the cell once and is checked there.

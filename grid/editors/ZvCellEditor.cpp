@@ -101,25 +101,9 @@ bool TZvCellEditor::EndKeyDown(TZvStringGrid* Grid, WORD& Key, TShiftState Shift
     return true;
 }
 
-int TZvCellEditor::WalkTargetColumn(TZvStringGrid* Grid, bool Forward)
-{
-    const int col = Grid->Col();
-    const int row = Grid->Row();
-    int target = col - 1;
-    if (Forward) {
-        if (col >= Grid->ColCount() - Grid->FixedRightCols() - 1) return -1;
-        target = col + 1 + std::max(0, Grid->CellSpan(Grid->EditorRealCol(col), row).X);
-    }
-    if (target < Grid->FixedCols() || target >= Grid->ColCount()) return -1;
-    return Grid->IsCheckOrButtonCell(Grid->EditorRealCol(target), row) ? target : -1;
-}
+int TZvCellEditor::WalkTargetColumn(TZvStringGrid* Grid, bool Forward) { return Grid->WalkTargetColumn(Forward); }
 
 void TZvCellEditor::WalkAdvance(TZvStringGrid* Grid, int Col, int Row, bool Forward, bool ReopenEditor)
 {
-    TNavigation* nav = Grid->Navigation();
-    const TAdvanceDirection direction = nav->AdvanceDirection();
-    const bool down = direction == TAdvanceDirection::adTopBottom || direction == TAdvanceDirection::adTopBottomInCol;
-    if (down) nav->SetAdvanceDirection(TAdvanceDirection::adLeftRight);
-    const TScopeExit restore([nav, direction] { nav->SetAdvanceDirection(direction); });
-    Grid->AdvanceToNextCell(Col, Row, true, true, Forward, false, ReopenEditor);
+    Grid->WalkAdvance(Col, Row, Forward, ReopenEditor);
 }
