@@ -535,6 +535,10 @@ public:
     void SetLookGradient(TColor From, TColor To, TColor MirrorFrom, TColor MirrorTo);
     // Hands the colour tones last set (if any) to one cell editor.
     void GiveEditorColorTones(TZvCellEditor* Editor);
+    // The steps that need the built-in editors' classes live beside them (editors/ZvBuiltInEditors.cpp).
+    void MakeSmallEditors();
+    void AlignTextEditorRight(bool Right);
+    void SetSpinEditorLimits(int Min, int Max, int Step);
 
     // ==== Glyph painters: ZvGridGlyphs.cpp =========================================================================
     void DrawCheckBox(TRect Rect, bool Checked, TCheckBoxState State, bool ThreeState, TGridControlStyle Style,

@@ -10,12 +10,6 @@
 #include "grid/support/ZvHTMLUtil.h"
 #include "grid/editors/ZvCellEditor.h"
 #include "grid/editors/ZvCellEditorRegistry.h"
-#include "grid/editors/ZvEditBtn.h"
-#include "grid/editors/ZvGridButton.h"
-#include "grid/editors/ZvGridCombo.h"
-#include "grid/editors/ZvGridDatePicker.h"
-#include "grid/editors/ZvInplaceEdit.h"
-#include "grid/editors/ZvSpinEdit.h"
 #include "platform/ScopeGuard.h"
 
 #include <QApplication>
@@ -105,11 +99,11 @@ String TZvStringGrid::EditTextGetHook(int ACol, int ARow)
     d->FNoEditChange = true;
     const int rc = EditorRealCol(ACol);
     // The text stands in the editor where it stands in the cell: a right-aligned cell keeps it right.
-    if (TZvInplaceEdit* edit = NormalEdit()) {
+    if (InplaceEditor()) {
         TAlignment ha = TAlignment::taLeftJustify;
         TVAlignment va = TVAlignment::vtaTop;
         CellAlignment(rc, ARow, ha, va);
-        edit->SetVAlign(ha == TAlignment::taRightJustify);
+        AlignTextEditorRight(ha == TAlignment::taRightJustify);
     }
     const TPoint base = BaseCell(rc, ARow);
     const String text = TBaseGrid::EditTextGetHook(base.X, base.Y);
@@ -604,22 +598,6 @@ String TZvStringGrid::FireEllipsClick(const String& Text)
     return result;
 }
 void TZvStringGrid::SetFormulaEditing(bool) {} // this grid keeps no formulas
-
-// ---- Editor controls by name ---------------------------------------------------------------------
-TGridCombo* TZvStringGrid::Combobox() const { return ComboEditor(); }
-TGridCombo* TZvStringGrid::UniCombo() const { return ComboEditor(); }
-TGridEditBtn* TZvStringGrid::BtnEdit() const { return EditBtnEditor(); }
-TGridUnitEditBtn* TZvStringGrid::BtnUnitEdit() const { return UnitEditBtnEditor(); }
-TGridButton* TZvStringGrid::Btn() const { return ButtonEditor(); }
-TGridSpin* TZvStringGrid::SpinEdit() { return dynamic_cast<TGridSpin*>(CellEditor(TEditorType::edSpinEdit)); }
-TGridDatePicker* TZvStringGrid::DateTimePicker()
-{
-    return dynamic_cast<TGridDatePicker*>(CellEditor(TEditorType::edDateEdit));
-}
-TGridDateTimePicker* TZvStringGrid::DateAndTimePicker()
-{
-    return dynamic_cast<TGridDateTimePicker*>(CellEditor(TEditorType::edDateTimeEdit));
-}
 
 // ---- Accessors ----------------------------------------------------------------------------------------------
 int TZvStringGrid::MaxEditLength() const { return d->FMaxEditLength; }
