@@ -50,16 +50,6 @@ constexpr unsigned GridTimerInterval = 500;
 
 // The cursor shown over links in cells; one for the whole grid unit.
 TCursor LinkCursor = crDefault;
-
-// An in-place control: a child of the grid, hidden until the grid shows it.
-template <class T>
-T* HiddenChild(TZvStringGrid* grid)
-{
-    auto* child = new T(grid);
-    child->SetParent(grid);
-    child->SetVisible(false);
-    return child;
-}
 }   // namespace
 
 // ---- Construction -----------------------------------------------------------------------------

@@ -17,6 +17,16 @@
 #include <utility>
 #include <vector>
 
+// An in-place control: a child of the grid, hidden until the grid shows it.
+template <class T>
+T* HiddenChild(TZvStringGrid* grid)
+{
+    auto* child = new T(grid);
+    child->SetParent(grid);
+    child->SetVisible(false);
+    return child;
+}
+
 class TTimer;
 class TScrollBar;
 class TCustomMaskEdit;

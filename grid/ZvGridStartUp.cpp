@@ -64,12 +64,6 @@ QPointer<TWindowPosWatcher>& Watcher()
     return watcher;
 }
 
-template <class T>
-TGridClassFactory FactoryOf()
-{
-    return [](TComponent* AOwner) -> TComponent* { return new T(AOwner); };
-}
-
 // The class names the grid's layouts and clipboard streams use, in registration order.
 void RegisterGridClasses()
 {

@@ -18,26 +18,6 @@
 #include "grid/editors/ZvRichEdit.h"
 #include "grid/editors/ZvSpinEdit.h"
 
-namespace {
-
-// An in-place control: a child of the grid, hidden until the grid shows it.
-template <class T>
-T* HiddenChild(TZvStringGrid* grid)
-{
-    auto* child = new T(grid);
-    child->SetParent(grid);
-    child->SetVisible(false);
-    return child;
-}
-
-template <class T>
-TGridClassFactory FactoryOf()
-{
-    return [](TComponent* AOwner) -> TComponent* { return new T(AOwner); };
-}
-
-} // namespace
-
 // ---- Construction -----------------------------------------------------------------------------
 void TZvStringGrid::MakeSmallEditors()
 {
