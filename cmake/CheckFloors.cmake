@@ -3,6 +3,7 @@
 # from the floor above but its declarations. Run as the test include_floors:
 #   cmake -DROOT=<source folder> -P cmake/CheckFloors.cmake
 # A folder below a floor belongs to it (grid/editors/ to grid/) unless it is a floor itself.
+cmake_minimum_required(VERSION 3.20)
 set(floors platform grid/support grid dropdowns core tables app)
 
 function(floor_of path out)
@@ -36,8 +37,21 @@ foreach(floor IN LISTS floors)
     endforeach()
   endforeach()
 endforeach()
+# The grid knows its cell editors only through their interface and registry: no file of the grid
+# itself (grid/*, not its subfolders) includes a concrete editor's header.
+set(editor_interface grid/editors/ZvCellEditor.h grid/editors/ZvCellEditorRegistry.h)
+file(GLOB grid_files RELATIVE ${ROOT} ${ROOT}/grid/*.h ${ROOT}/grid/*.cpp)
+foreach(file IN LISTS grid_files)
+  file(STRINGS ${ROOT}/${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"grid/editors/")
+  foreach(line IN LISTS includes)
+    string(REGEX REPLACE "^[^\"]*\"([^\"]+)\".*$" "\\1" included "${line}")
+    if(NOT included IN_LIST editor_interface)
+      list(APPEND faults "${file} includes the concrete editor header ${included}")
+    endif()
+  endforeach()
+endforeach()
 list(REMOVE_DUPLICATES faults)
 if(faults)
   list(JOIN faults "\n  " text)
-  message(FATAL_ERROR "Includes that run up a floor:\n  ${text}")
+  message(FATAL_ERROR "Includes that run up a floor or past an interface:\n  ${text}")
 endif()

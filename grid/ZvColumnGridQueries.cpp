@@ -3,7 +3,6 @@
 
 #include "grid/ZvColumnGrid.h"
 #include "grid/ZvGridPrivate.h"
-#include "grid/editors/ZvSpinEdit.h"
 #include "grid/support/ZvGridUtil.h"
 #include "grid/services/ZvGridFilter.h"
 
@@ -22,11 +21,7 @@ void TZvColumnGrid::QueryEditorType(int ACol, int ARow, TEditorType& AEditor)
             AEditor = item->Editor();
             LoadComboList(item->ComboItems(), item->DropDownCount());
             // The column's spin limits, on the grid's one spin editor (made here when missing).
-            if (auto* spin = dynamic_cast<TGridSpin*>(CellEditor(TEditorType::edSpinEdit))) {
-                spin->SetMinValue(item->SpinMin());
-                spin->SetMaxValue(item->SpinMax());
-                spin->SetIncrement(item->SpinStep());
-            }
+            SetSpinEditorLimits(item->SpinMin(), item->SpinMax(), item->SpinStep());
             SetEditLink(item->EditLink());
             if (ControlLook()) ControlLook()->SetDropDownCount(item->DropDownCount());
         }

@@ -21,13 +21,13 @@
 
 #include "grid/support/ZvStyles.h"
 
-#include "grid/editors/ZvGridSimpleEditors.h"
 #include "grid/services/ZvHTMLHintWindow.h"
 #include "grid/services/panels/ZvFilterDropLists.h"
 #include "grid/services/panels/ZvFooterPanel.h"
 #include "grid/services/panels/ZvHeaderDragButton.h"
 #include "grid/services/panels/ZvSearchPanel.h"
 #include "platform/Forms.h"
+#include "platform/MaskEdit.h"
 #include "platform/Menus.h"
 #include "platform/ScrollBar.h"
 #include "platform/Themes.h"
@@ -50,16 +50,6 @@ constexpr unsigned GridTimerInterval = 500;
 
 // The cursor shown over links in cells; one for the whole grid unit.
 TCursor LinkCursor = crDefault;
-
-// An in-place control: a child of the grid, hidden until the grid shows it.
-template <class T>
-T* HiddenChild(TZvStringGrid* grid)
-{
-    auto* child = new T(grid);
-    child->SetParent(grid);
-    child->SetVisible(false);
-    return child;
-}
 }   // namespace
 
 // ---- Construction -----------------------------------------------------------------------------
@@ -250,14 +240,11 @@ void TZvStringGrid::CreateRunTimeWindows()
     d->FInEditMode = false;
     d->FCurrentEditor = TEditorType::edNormal;
 
-    d->FTransEdit = HiddenChild<TGridTransEdit>(this);
-    d->FTransCombo = HiddenChild<TGridTransCombo>(this);
+    MakeSmallEditors();
 
     Panels().FHeaderDragButton = new THeaderDragButton(this);
     HeaderDragButton()->SetVisible(false);
 
-    d->FFormControlEdit = HiddenChild<TControlEdit>(this);
-    d->FFormControlCombo = HiddenChild<TControlCombo>(this);
     // Leaving a form control hands its value to the cell's markup.
     d->FFormControlEdit->OnExit = [this](TObject* s) { CellControlExit(s); };
     d->FFormControlCombo->OnExit = [this](TObject* s) { CellControlExit(s); };

@@ -44,6 +44,7 @@ struct THTMLDrawResult;
 // The editors the grid shows (grid/editors/).
 class TZvInplaceEdit;
 class TZvCellEditor;
+enum class TZvEditEnd;
 struct TZvCellEditorEntry;
 class TGridCombo;
 class TGridSpin;
@@ -534,6 +535,10 @@ public:
     void SetLookGradient(TColor From, TColor To, TColor MirrorFrom, TColor MirrorTo);
     // Hands the colour tones last set (if any) to one cell editor.
     void GiveEditorColorTones(TZvCellEditor* Editor);
+    // The steps that need the built-in editors' classes live beside them (editors/ZvBuiltInEditors.cpp).
+    void MakeSmallEditors();
+    void AlignTextEditorRight(bool Right);
+    void SetSpinEditorLimits(int Min, int Max, int Step);
 
     // ==== Glyph painters: ZvGridGlyphs.cpp =========================================================================
     void DrawCheckBox(TRect Rect, bool Checked, TCheckBoxState State, bool ThreeState, TGridControlStyle Style,
@@ -1192,6 +1197,9 @@ public:
     // cell's colour, font and alignment as the cell is painted.
     void CellEditorLook(int ACol, int ARow, TBrush& Brush, TFont& AFont, TAlignment& HA);
     virtual void StoreEditorText(int ACol, int ARow, const String& Value);
+    // The one path an editor's value (its text, or what a picker picked) takes into the cell.
+    void StoreEditorValue(TZvCellEditor* Editor, int ACol, int ARow);
+    bool StoreAndCheckEdit();
     virtual String CurrentCell();
     virtual void SetCurrentCell(const String& Value);
     virtual String ReadCurrentCellText();
@@ -1265,8 +1273,23 @@ public:
     // The editor serving Kind in this grid (one per registry entry, shared by its
     // kinds, made with the grid or on first use), or nullptr when none serves it.
     TZvCellEditor* CellEditor(TEditorType Kind);
-    // The three ways an editor ends its edit (grid/editors/ZvCellEditor.h): its
-    // value written, nothing written, or the cell's text from the edit's start put back.
+    // The one way an edit ends (grid/editors/ZvCellEditor.h): the editor says
+    // how, and the grid stores its value through one path, checks it, hides
+    // the editor and acts on Key (Enter, Tab, an arrow or page key; 0 for none).
+    // False when the check refused the value: the editor stays open on the cell
+    // and NewCellText() is the text it shows.
+    bool FinishEdit(TZvEditEnd How, WORD Key = 0, TShiftState Shift = {});
+    // The caret walked off the edited text (CursorWalkEditor): commits, then
+    // moves one cell on in left-to-right order. False when the check refused.
+    bool WalkOutOfEdit(bool Forward);
+    // The displayed column a walk makes current directly: the neighbouring
+    // normal column (right of the cell's merge span going forwards) when it
+    // holds a check box, radio or button; -1 when the walk takes the advance rule.
+    int WalkTargetColumn(bool Forward);
+    // The advance rule's step for a walk: one cell on in left-to-right order,
+    // whatever direction Enter advances in, forced and allowed to reopen the editor.
+    void WalkAdvance(int ACol, int ARow, bool Forward, bool ReopenEditor);
+    // Store, Reject and Cancel without a key: same as FinishEdit(How).
     void CommitEdit();
     void RejectEdit();
     void CancelEdit();

@@ -10,16 +10,12 @@
 #include "grid/support/ZvHTMLUtil.h"
 #include "grid/editors/ZvCellEditor.h"
 #include "grid/editors/ZvCellEditorRegistry.h"
-#include "grid/editors/ZvEditBtn.h"
-#include "grid/editors/ZvGridButton.h"
-#include "grid/editors/ZvGridCombo.h"
-#include "grid/editors/ZvGridDatePicker.h"
-#include "grid/editors/ZvInplaceEdit.h"
-#include "grid/editors/ZvSpinEdit.h"
 #include "platform/ScopeGuard.h"
 
 #include <QApplication>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -62,10 +58,33 @@ String TZvStringGrid::ReadCurrentCellText()
 // Through the edit-text write, which finds the base cell of a merged area itself.
 void TZvStringGrid::WriteCurrentCellText(const String& Value) { EditTextSetHook(Col(), Row(), Value); }
 
+// One write: the edit-text hook finds the text in place and only tells OnSetEditText.
 void TZvStringGrid::StoreEditorText(int ACol, int ARow, const String& Value)
 {
-    EditTextSetHook(DisplColIndex(ACol), ARow, Value);
     SetCellEx(ACol, ARow, Value);
+    EditTextSetHook(DisplColIndex(ACol), ARow, Value);
+}
+
+// The one path an editor's value takes into the store.
+void TZvStringGrid::StoreEditorValue(TZvCellEditor* Editor, int ACol, int ARow)
+{
+    TZvPickedValue picked = Editor->PickedValue();
+    switch (picked.Kind) {
+    case TZvPickKind::Text: StoreEditorText(ACol, ARow, Editor->EditorText()); break;
+    case TZvPickKind::Color:
+        if (OnColorSelected) OnColorSelected(this, ACol, ARow, picked.Color, picked.Text);
+        StoreEditorText(ACol, ARow, picked.Text);
+        if (GetCellType(ACol, ARow) == TCellType::ctShape) SetShapeColor(ACol, ARow, picked.Color);
+        else SetColors(ACol, ARow, picked.Color);
+        break;
+    case TZvPickKind::Image: {
+        if (OnImageSelected) OnImageSelected(this, ACol, ARow, picked.ImageIndex);
+        const TCellType type = GetCellType(ACol, ARow);
+        if (type == TCellType::ctImageList) SetImageIdx(ACol, ARow, picked.ImageIndex);
+        else if (type == TCellType::ctDataImage) StoreEditorText(ACol, ARow, IntToStr(picked.ImageIndex));
+        break;
+    }
+    }
 }
 
 void TZvStringGrid::RestoreCellFromCache()
@@ -80,11 +99,11 @@ String TZvStringGrid::EditTextGetHook(int ACol, int ARow)
     d->FNoEditChange = true;
     const int rc = EditorRealCol(ACol);
     // The text stands in the editor where it stands in the cell: a right-aligned cell keeps it right.
-    if (TZvInplaceEdit* edit = NormalEdit()) {
+    if (InplaceEditor()) {
         TAlignment ha = TAlignment::taLeftJustify;
         TVAlignment va = TVAlignment::vtaTop;
         CellAlignment(rc, ARow, ha, va);
-        edit->SetVAlign(ha == TAlignment::taRightJustify);
+        AlignTextEditorRight(ha == TAlignment::taRightJustify);
     }
     const TPoint base = BaseCell(rc, ARow);
     const String text = TBaseGrid::EditTextGetHook(base.X, base.Y);
@@ -268,8 +287,8 @@ void TZvStringGrid::StoreAndHideEditor(int ACol, int ARow)
         // An edit link may have made no control; its edit still ends here.
         TWinControl* control = editor->EditorControl();
         if (!writes || (d->FInEditMode && (!control || control->Visible()))) {
-            if (writes && !d->FRejectingEdit && !PickerUnavailable(kind) && editor->HasValue())
-                editor->StoreCellValue(this, rc, ARow);
+            if (writes && !d->FRejectingEdit && !d->FEditStored && !PickerUnavailable(kind) && editor->HasValue())
+                StoreEditorValue(editor, rc, ARow);
             if (control) ExpectFocusFromEditor(control);
             editor->EndCellEdit();
         }
@@ -352,6 +371,93 @@ void TZvStringGrid::EndEdit(bool WriteValue)
     HideInplaceEdit();
     // The platform grid's own hide, for a text edit the grid had not counted as open.
     if (TInplaceEdit* text = InplaceEditor(); text && text->Visible()) HideEditor();
+}
+
+bool TZvStringGrid::FinishEdit(TZvEditEnd How, WORD Key, TShiftState Shift)
+{
+    if (How == TZvEditEnd::Reject || How == TZvEditEnd::Cancel) {
+        // A paste writes the cell at once, so a cancel puts the cell back, not just the editor.
+        if (How == TZvEditEnd::Cancel && CurrentCell() != d->FCellCache) RestoreCellFromCache();
+        EndEdit(false);
+        if (Key && CanFocus()) SetFocus();
+        return true;
+    }
+    if (How == TZvEditEnd::Commit && !StoreAndCheckEdit()) return false;
+    const bool stored = d->FEditStored;
+    d->FEditStored = How == TZvEditEnd::Commit;
+    const TScopeExit restore([this, stored] { d->FEditStored = stored; });
+    if (!Key) {
+        EndEdit(true);
+        return true;
+    }
+    if (Key == VK_TAB && How == TZvEditEnd::Commit) {
+        if (Options().Contains(goTabs)) {
+            EndEdit(true);
+            if (CanFocus()) SetFocus();
+            TabToNextCell(Shift.Contains(ssShift));
+            return true;
+        }
+        PostMessage(this, WM_KEYDOWN, VK_TAB, 0);
+    }
+    DoneInplaceEdit(Key, Shift);
+    if (d->FNavigation->AdvanceOnEnter() && d->FNavigation->AdvanceAutoEdit()) ShowInplaceEdit();
+    return true;
+}
+
+// The caret walked off the text's end (CursorWalkEditor): the edit is
+// committed, and a check box or button beside the cell is taken at once,
+// any other cell through the advance rule in left-to-right order.
+bool TZvStringGrid::WalkOutOfEdit(bool Forward)
+{
+    TNavigation* nav = d->FNavigation.get();
+    const int col = Col();
+    const int row = Row();
+    const int target = WalkTargetColumn(Forward);
+    if (!FinishEdit(TZvEditEnd::Commit)) return false;
+    if (target >= 0) {
+        SetCol(target);
+        return true;
+    }
+    if (CanFocus()) SetFocus();
+    WalkAdvance(col, row, Forward, nav->CursorWalkAlwaysEdit());
+    if (nav->CursorWalkAlwaysEdit() && AllowEditorShow()) ShowInplaceEdit();
+    return true;
+}
+
+int TZvStringGrid::WalkTargetColumn(bool Forward)
+{
+    const int col = Col();
+    const int row = Row();
+    int target = col - 1;
+    if (Forward) {
+        if (col >= ColCount() - FixedRightCols() - 1) return -1;
+        target = col + 1 + std::max(0, CellSpan(EditorRealCol(col), row).X);
+    }
+    if (target < FixedCols() || target >= ColCount()) return -1;
+    return IsCheckOrButtonCell(EditorRealCol(target), row) ? target : -1;
+}
+
+void TZvStringGrid::WalkAdvance(int ACol, int ARow, bool Forward, bool ReopenEditor)
+{
+    TNavigation* nav = d->FNavigation.get();
+    const TAdvanceDirection direction = nav->AdvanceDirection();
+    const bool down = direction == TAdvanceDirection::adTopBottom || direction == TAdvanceDirection::adTopBottomInCol;
+    if (down) nav->SetAdvanceDirection(TAdvanceDirection::adLeftRight);
+    const TScopeExit restore([nav, direction] { nav->SetAdvanceDirection(direction); });
+    AdvanceToNextCell(ACol, ARow, true, true, Forward, false, ReopenEditor);
+}
+
+// The open editor's value goes into the cell once and is checked there.
+bool TZvStringGrid::StoreAndCheckEdit()
+{
+    TZvCellEditor* editor = d->FSpecialEditor ? MadeCellEditor(d->FCurrentEditor) : nullptr;
+    if (editor && !editor->AsInplaceEdit()) {
+        if (editor->WritesCell() && editor->HasValue() && !PickerUnavailable(d->FCurrentEditor))
+            StoreEditorValue(editor, EditorRealCol(), Row());
+    } else if (TInplaceEdit* text = InplaceEditor()) {
+        WriteEditedCellText(text->Text());
+    }
+    return ValidateCell(CurrentCell());
 }
 
 void TZvStringGrid::CommitEdit() { EndEdit(true); }
@@ -492,22 +598,6 @@ String TZvStringGrid::FireEllipsClick(const String& Text)
     return result;
 }
 void TZvStringGrid::SetFormulaEditing(bool) {} // this grid keeps no formulas
-
-// ---- Editor controls by name ---------------------------------------------------------------------
-TGridCombo* TZvStringGrid::Combobox() const { return ComboEditor(); }
-TGridCombo* TZvStringGrid::UniCombo() const { return ComboEditor(); }
-TGridEditBtn* TZvStringGrid::BtnEdit() const { return EditBtnEditor(); }
-TGridUnitEditBtn* TZvStringGrid::BtnUnitEdit() const { return UnitEditBtnEditor(); }
-TGridButton* TZvStringGrid::Btn() const { return ButtonEditor(); }
-TGridSpin* TZvStringGrid::SpinEdit() { return dynamic_cast<TGridSpin*>(CellEditor(TEditorType::edSpinEdit)); }
-TGridDatePicker* TZvStringGrid::DateTimePicker()
-{
-    return dynamic_cast<TGridDatePicker*>(CellEditor(TEditorType::edDateEdit));
-}
-TGridDateTimePicker* TZvStringGrid::DateAndTimePicker()
-{
-    return dynamic_cast<TGridDateTimePicker*>(CellEditor(TEditorType::edDateTimeEdit));
-}
 
 // ---- Accessors ----------------------------------------------------------------------------------------------
 int TZvStringGrid::MaxEditLength() const { return d->FMaxEditLength; }

@@ -6,11 +6,6 @@
 #include "grid/services/ZvGridSort.h"
 
 #include "grid/editors/ZvCellEditor.h"
-#include "grid/editors/ZvDateTimePicker.h"
-#include "grid/editors/ZvEditBtn.h"
-#include "grid/editors/ZvGridCombo.h"
-#include "grid/editors/ZvInplaceEdit.h"
-#include "grid/editors/ZvSpinEdit.h"
 #include "grid/support/ZvDrawRoutines.h"
 
 #include <algorithm>
@@ -374,56 +369,6 @@ void TZvStringGrid::SetColorTones(const TColorTones& ATones)
     SearchFooter()->SetColorTo(ATones.Foreground.BrushColor);
     d->FCellNode->SetNodeType(TNodeType::cnFlat);
     Invalidate();
-}
-
-// The built-in editors' buttons take the tones' colours by state and the combo and date pickers
-// their flat looks; the drop-down editors restyle themselves from the whole tones.
-void TZvStringGrid::GiveEditorColorTones(TZvCellEditor* Editor)
-{
-    if (!Editor || !d->FHasColorTones) return;
-    TWinControl* control = Editor->EditorControl();
-    const TColorTones& tones = d->FColorTones;
-    const TColor normal = tones.Background.BrushColor, hot = tones.Hover.BrushColor,
-                 down = tones.Selected.BrushColor, border = tones.Background.BorderColor;
-    if (auto* toned = dynamic_cast<IZvTones*>(control)) {
-        toned->SetColorTones(tones);
-    } else if (auto* edit = dynamic_cast<TAsgEditBtn*>(control)) {
-        TAsgEditButton* button = edit->ButtonPart();
-        button->ButtonColor = normal;
-        button->ButtonColorHot = hot;
-        button->ButtonColorDown = down;
-        button->ButtonBorderColor = border;
-        button->Invalidate();
-    } else if (auto* spin = dynamic_cast<TAsgSpinEdit*>(control)) {
-        TAsgSpinButton* button = spin->Button();
-        button->ButtonColor = normal;
-        button->ButtonColorHot = hot;
-        button->ButtonColorDown = down;
-        button->Invalidate();
-    } else if (auto* combo = dynamic_cast<TAsgCustomCombo*>(control)) {
-        combo->ButtonColor = normal;
-        combo->ButtonColorHot = hot;
-        combo->ButtonColorDown = down;
-        combo->ButtonBorderColor = border;
-        combo->SetBorderColor(Color());
-        combo->SetFlat(true);
-    } else if (auto* picker = dynamic_cast<TLookDateTimePicker*>(control)) {
-        TPickerLook& look = picker->Look();
-        look.ButtonColor = normal;
-        look.ButtonColorHot = hot;
-        look.ButtonColorDown = down;
-        look.ButtonBorderColor = border;
-        look.BorderColor = normal;
-        look.MetroStyle = true;
-        picker->Invalidate();
-    }
-}
-
-void TZvStringGrid::SetMaxEditLength(int Value)
-{
-    d->FMaxEditLength = Value;
-    // An editor already made takes the new limit at once, not only at its next opening.
-    if (auto* editor = dynamic_cast<TZvInplaceEdit*>(InplaceEditor())) editor->SetLengthLimit(Value);
 }
 
 void TZvStringGrid::SetSelectionColorMixerFactor(int Value)

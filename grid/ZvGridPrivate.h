@@ -17,6 +17,16 @@
 #include <utility>
 #include <vector>
 
+// An in-place control: a child of the grid, hidden until the grid shows it.
+template <class T>
+T* HiddenChild(TZvStringGrid* grid)
+{
+    auto* child = new T(grid);
+    child->SetParent(grid);
+    child->SetVisible(false);
+    return child;
+}
+
 class TTimer;
 class TScrollBar;
 class TCustomMaskEdit;
@@ -468,6 +478,8 @@ struct TZvStringGridPrivate {
     int FRejections = 0;
     // The edit being ended writes nothing (RejectEdit, CancelEdit).
     bool FRejectingEdit = false;
+    // A commit has stored and checked the value: the hide that ends the edit writes it no more.
+    bool FEditStored = false;
     // Window, timer and scrolling state.
     int FPaintCount = 0;
     int FTickCount = 0;

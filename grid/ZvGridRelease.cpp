@@ -8,7 +8,6 @@
 #include "grid/services/panels/ZvGridPanels.h"
 
 #include "grid/support/ZvGridUtil.h"
-#include "grid/editors/ZvGridSimpleEditors.h"
 #include "grid/services/panels/ZvFooterPanel.h"
 #include "grid/services/panels/ZvHeaderDragButton.h"
 
@@ -36,46 +35,6 @@ bool TZvStringGrid::FireCanShowFixedDropDown(int ACol)
     bool allow = true;
     if (OnCanShowFixedDropDown) OnCanShowFixedDropDown(this, ACol, allow);
     return allow;
-}
-
-void TZvStringGrid::EditFixedCell(int ACol, int ARow)
-{
-    if (d->FTransEdit && d->FTransEdit->Visible() && !d->FTransEdit->StopEdit()) return;
-    if (d->FTransCombo && d->FTransCombo->Visible() && !d->FTransCombo->StopEdit()) return;
-    bool canEdit = true;
-    if (OnCanEditCell) OnCanEditCell(this, ARow, ACol, canEdit);
-    if (!canEdit) return;
-    TGridFixedCellEditor kind = ACol == 0 ? d->FMouseActions->FixedColsEditor() : d->FMouseActions->FixedRowsEditor();
-    TStringList values;
-    values.Assign(d->FMouseActions->FixedComboValues());
-    FireFixedEdit(ACol, ARow, &values, kind);
-    TRect r = CellRect(ACol, ARow);
-    r = {r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1};
-    const String text = GetCellEx(RealColIndex(ACol), ARow);
-    d->FClickedCol = RealColIndex(ACol);
-    d->FClickedRow = ARow;
-    if (kind == TGridFixedCellEditor::fceEdit) {
-        if (!d->FTransEdit) return;
-        d->FTransEdit->SetBounds(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
-        d->FTransEdit->SetText(text);
-        d->FTransEdit->SetCol(d->FClickedCol);
-        d->FTransEdit->SetRow(ARow);
-        d->FTransEdit->OnChange = [this](TObject* s) { FixedEditChanged(s); };
-        d->FTransEdit->SetVisible(true);
-        if (d->FTransEdit->CanFocus()) d->FTransEdit->SetFocus();
-    } else {
-        if (!d->FTransCombo) return;
-        d->FTransCombo->SetStyle(kind == TGridFixedCellEditor::fceComboList ? TComboBoxStyle::csDropDownList
-                                                                          : TComboBoxStyle::csDropDown);
-        d->FTransCombo->Items()->Assign(&values);
-        d->FTransCombo->SetBounds(r.Left - 1, r.Top - 1, r.Right - r.Left + 1, r.Bottom - r.Top);
-        d->FTransCombo->SetText(text);
-        d->FTransCombo->SetCol(d->FClickedCol);
-        d->FTransCombo->SetRow(ARow);
-        d->FTransCombo->OnChange = [this](TObject* s) { FixedEditChanged(s); };
-        d->FTransCombo->SetVisible(true);
-        if (d->FTransCombo->CanFocus()) d->FTransCombo->SetFocus();
-    }
 }
 
 // ---- Column and row moves ------------------------------------------------------------------------------

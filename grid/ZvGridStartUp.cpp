@@ -4,14 +4,6 @@
 #include "grid/ZvGridStartUp.h"
 
 #include "grid/ZvColumnGrid.h"
-#include "grid/editors/ZvDateTimePicker.h"
-#include "grid/editors/ZvEditBtn.h"
-#include "grid/editors/ZvGridButton.h"
-#include "grid/editors/ZvGridCheckBox.h"
-#include "grid/editors/ZvGridCombo.h"
-#include "grid/editors/ZvGridDatePicker.h"
-#include "grid/editors/ZvRichEdit.h"
-#include "grid/editors/ZvSpinEdit.h"
 #include "grid/services/ZvGridOleDragDrop.h"
 #include "grid/support/ZvStyles.h"
 
@@ -72,12 +64,6 @@ QPointer<TWindowPosWatcher>& Watcher()
     return watcher;
 }
 
-template <class T>
-TGridClassFactory FactoryOf()
-{
-    return [](TComponent* AOwner) -> TComponent* { return new T(AOwner); };
-}
-
 // The class names the grid's layouts and clipboard streams use, in registration order.
 void RegisterGridClasses()
 {
@@ -85,14 +71,14 @@ void RegisterGridClasses()
         {"TZvStringGrid", FactoryOf<TZvStringGrid>()},
         {"TDropList", {}},
         {"TArrowWindow", FactoryOf<TArrowWindow>()},
-        {"TGridCombo", FactoryOf<TGridCombo>()},
-        {"TGridSpin", FactoryOf<TGridSpin>()},
+        {"TGridCombo", BuiltInEditorClass(QStringLiteral("TGridCombo"))},
+        {"TGridSpin", BuiltInEditorClass(QStringLiteral("TGridSpin"))},
         {"TGridTransEdit", {}},
         {"TGridTransCombo", {}},
-        {"TGridCheckBox", FactoryOf<TGridCheckBox>()},
-        {"TGridEditBtn", FactoryOf<TGridEditBtn>()},
-        {"TGridDateTimePicker", FactoryOf<TGridDateTimePicker>()},
-        {"TGridUnitEditBtn", FactoryOf<TGridUnitEditBtn>()},
+        {"TGridCheckBox", BuiltInEditorClass(QStringLiteral("TGridCheckBox"))},
+        {"TGridEditBtn", BuiltInEditorClass(QStringLiteral("TGridEditBtn"))},
+        {"TGridDateTimePicker", BuiltInEditorClass(QStringLiteral("TGridDateTimePicker"))},
+        {"TGridUnitEditBtn", BuiltInEditorClass(QStringLiteral("TGridUnitEditBtn"))},
         {"TGridTrackbarDropDown", {}},
         {"TGridMemoDropDown", {}},
         {"TGridCalculatorDropDown", {}},
@@ -101,13 +87,13 @@ void RegisterGridClasses()
         {"TGridGridDropDown", {}},
         {"TGridColorDropDown", {}},
         {"TGridImageDropDown", {}},
-        {"TGridButton", FactoryOf<TGridButton>()},
-        {"TGridDatePicker", FactoryOf<TGridDatePicker>()},
+        {"TGridButton", BuiltInEditorClass(QStringLiteral("TGridButton"))},
+        {"TGridDatePicker", BuiltInEditorClass(QStringLiteral("TGridDatePicker"))},
         {"THeaderDragButton", {}},
         {"TControlEdit", {}},
         {"TControlCombo", {}},
         {"TScrollBar", {}},
-        {"TZvRichEdit", FactoryOf<TZvRichEdit>()},
+        {"TZvRichEdit", BuiltInEditorClass(QStringLiteral("TZvRichEdit"))},
         {"TFooterPanel", {}},
         {"TSearchPanel", {}},
     };

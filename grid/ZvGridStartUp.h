@@ -27,6 +27,17 @@ using TGridClassFactory = std::function<TComponent*(TComponent* AOwner)>;
 
 // Raises EGridClassRegistered when the name is registered already.
 void RegisterGridClass(const String& Name, TGridClassFactory Factory);
+// The factory that makes a T owned by AOwner.
+template <class T>
+TGridClassFactory FactoryOf()
+{
+    return [](TComponent* AOwner) -> TComponent* { return new T(AOwner); };
+}
+// The message a date-and-time picker posts to itself to move its focus on
+// (grid/editors/ZvDateTimePicker.cpp): registered by name like the grid's own.
+UINT DTPShiftFocusMessage();
+// The factory of a built-in cell editor's class by its name (grid/editors/), empty for another name.
+TGridClassFactory BuiltInEditorClass(const String& Name);
 bool GridClassRegistered(const String& Name);
 // In registration order.
 QStringList RegisteredGridClasses();

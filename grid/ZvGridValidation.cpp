@@ -112,9 +112,10 @@ bool TZvStringGrid::ValidateCell(const String& NewValue)
         }
         if (valid) {
             d->FHoldCursor = false;
-            SetCellEx(col, row, value);
+            // The edit stored its text already: only a value the check changed is written.
+            if (GetGridCell(col, row) != value) SetCellEx(col, row, value);
             const TPoint base = BaseCell(col, row);
-            if (base.X != col || base.Y != row) SetCellEx(base.X, base.Y, value);
+            if ((base.X != col || base.Y != row) && GetGridCell(base.X, base.Y) != value) SetCellEx(base.X, base.Y, value);
         } else {
             ++d->FRejections;
             d->FLastValidation = false;

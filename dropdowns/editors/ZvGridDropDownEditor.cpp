@@ -56,7 +56,7 @@ void TGridDropDownEditor::GridChange()
 
 void TGridDropDownEditor::GridExit()
 {
-    if (DropDown().Visible()) FGrid->HideInplaceEdit();
+    if (DropDown().Visible()) FGrid->FinishEdit(TZvEditEnd::Store);
 }
 
 void TGridDropDownEditor::GridKillFocus() { FGrid->SpecialEditorFocusLost(&DropDown()); }
@@ -101,19 +101,11 @@ void TGridDropDownEditor::PlaceCaretAtMouse()
 }
 
 // ---- Keys ---------------------------------------------------------------------------------
-bool TGridDropDownEditor::HandlesKey(WORD Key, TShiftState Shift) const
+void TGridDropDownEditor::CaretToEnd()
 {
-    switch (Key) {
-    case VK_TAB:
-    case VK_RETURN:
-    case VK_ESCAPE:
-    case VK_PRIOR:
-    case VK_NEXT:
-    case VK_END:
-    case VK_UP: return true;
-    case VK_DOWN: return !Shift.Contains(ssAlt) && GetKeyState(VK_MENU) >= 0;
-    default: return false;
-    }
+    TZvCustomDropDown& dd = DropDown();
+    dd.SetSelStart(int(dd.Text().size()));
+    dd.SetSelLength(0);
 }
 
 // The key-down message: a key of the rule is the editor's, before any move
@@ -142,65 +134,7 @@ void TGridDropDownEditor::GridWMKeyDown(TWMKey& Message)
     PlainWMKeyDown(Message);
 }
 
-bool TGridDropDownEditor::Commit()
-{
-    const String text = TextOf();
-    FGrid->SetCurrentCell(text);
-    return FGrid->ValidateCell(text);
-}
-
 void TGridDropDownEditor::GridKeyDown(WORD& Key, TShiftState Shift)
 {
-    TZvCustomDropDown& dd = DropDown();
-    if (!HandlesKey(Key, Shift)) {
-        BaseKeyDown(Key, Shift);
-        return;
-    }
-    TZvStringGrid* grid = FGrid;
-    if (Key == VK_ESCAPE) {
-        // Escape stores nothing: the cell keeps the text it holds, and the editor shows it.
-        dd.SetText(grid->CurrentCell());
-        grid->RejectEdit();
-        if (grid->CanFocus()) grid->SetFocus();
-        Key = 0;
-        return;
-    }
-    if (CommitsOn(Key)) {
-        BeforeCommit(Key);
-        if (!Commit()) {
-            dd.SetText(grid->NewCellText());
-            dd.SelectAll();
-            dd.Invalidate();
-            Key = 0;
-            grid->SetNoAutoAdvance(true);
-            return;
-        }
-        dd.SetText(grid->CurrentCell());
-    }
-    if (Key == VK_TAB && grid->EditorWantsTab()) {
-        if (!Commit()) {
-            dd.SetText(grid->NewCellText());
-            dd.SetSelStart(int(dd.Text().size()));
-            dd.Invalidate();
-            Key = 0;
-            return;
-        }
-        if (TabOnOrPass(grid)) {
-            Key = 0;
-            return;
-        }
-    }
-    if (dd.DroppedDown()) {
-        grid->HideInplaceEdit();
-        if (Key == VK_PRIOR || Key == VK_NEXT || Key == VK_UP || Key == VK_DOWN) Key = 0;
-    } else if (Key == VK_END) {
-        dd.SetSelStart(int(dd.Text().size()));
-        dd.SetSelLength(0);
-        Key = 0;
-        return;
-    }
-    grid->DoneInplaceEdit(Key, Shift);
-    TNavigation* nav = grid->Navigation();
-    if (nav->AdvanceOnEnter() && nav->AdvanceAutoEdit()) grid->ShowInplaceEdit();
-    Key = 0;
+    if (!EndKeyDown(FGrid, Key, Shift)) BaseKeyDown(Key, Shift);
 }

@@ -1,28 +1,14 @@
 #pragma once
 // The drop-down cell editors: one family over the nine drop-down controls.
-// Each binds its control to a TZvStringGrid cell and turns Enter, Tab,
-// Escape and the navigation keys into the grid's commit, validate and
-// move-on steps. What the family shares lives in TGridDropDownEditor; the
-// template TGridDropDownOf<Base> routes the control's own handlers to it, and
-// each member (ZvGridDropDowns.h) adds only what differs: its key set, what
-// it does before a commit, how it loads and stores the cell.
-//
-// The key rule, for a key the member handles (Tab, Enter, Escape, Page Up,
-// Page Down, End, Up, Down; never Alt+Down, which opens the pop-up):
-//   Escape          the editor takes the cell's text back and the edit ends
-//                   without storing; the grid takes the focus.
-//   Enter, Up, Down commit (the text into the cell, then validation); a
-//                   refusal keeps the editor on the cell with the text
-//                   validation left, all of it selected, and the grid stays.
-//   Tab             (only while the grid wants Tab) commit; a refusal keeps
-//                   the editor, the caret at the end; with goTabs the grid
-//                   tabs on, else the Tab is posted to the grid.
-//   dropped down    the edit ends; Page Up/Down and Up/Down do nothing more
-//                   (a list member whose open pop-up moves on them keeps them).
-//   End, closed     the caret goes to the end; the edit stays open.
-//   then            the grid ends the edit and acts on the key; with
-//                   AdvanceOnEnter and AdvanceAutoEdit it opens the next editor.
-// Every other key is the control's own.
+// Each binds its control to a TZvStringGrid cell; the keys that end an edit
+// follow the cell editors' one key rule (grid/editors/ZvCellEditor.h), and
+// the grid ends the edit. What the family shares lives in
+// TGridDropDownEditor; the template TGridDropDownOf<Base> routes the
+// control's own handlers to it, and each member (ZvGridDropDowns.h) adds only
+// what differs: its key set, what it does before a commit, how it loads the
+// cell and what value it reports. Alt+Down opens the pop-up; Enter in an open
+// pop-up first takes what it points at; a member whose open pop-up moves on
+// a key of the rule keeps that key (OpenPopupKeeps).
 
 #include "dropdowns/base/ZvCustomDropDown.h"
 #include "grid/editors/ZvCellEditor.h"
@@ -34,6 +20,10 @@ public:
     String EditorText() override { return TextOf(); }
     void EndCellEdit() override;
     bool WritesThrough(const TControl*) override { return false; }
+    void ShowText(const String& Text) override { DropDown().SetText(Text); }
+    bool PopupOpen() override { return DropDown().DroppedDown(); }
+    void SelectAllText() override { DropDown().SelectAll(); }
+    void CaretToEnd() override;
 
     TZvStringGrid* OwnerGrid() const { return FGrid; }
     // The cell's value is being loaded into the editor.
@@ -57,13 +47,8 @@ protected:
     virtual String TextOf() { return DropDown().Text(); }
     // Loads the cell's value as the member loads it.
     virtual void LoadCell(const TZvCellEditStart& Start) { DropDown().SetText(Start.Text); }
-    virtual bool HandlesKey(WORD Key, TShiftState Shift) const;
     // A key the member's open pop-up moves in and keeps: it never reaches the rule.
     virtual bool OpenPopupKeeps(WORD Key) const { return (void)Key, false; }
-    // Enter, Up and Down commit by default.
-    virtual bool CommitsOn(WORD Key) const { return Key == VK_RETURN || Key == VK_UP || Key == VK_DOWN; }
-    // Runs before the commit the key asks for (the calculator's pending calculation).
-    virtual void BeforeCommit(WORD Key) { (void)Key; }
     virtual bool ClaimsEnterAndEscape() const { return false; }
     virtual bool PlacesCaretOnFocus() const { return false; }
 
@@ -85,8 +70,6 @@ protected:
     bool FLoading = false;
 
 private:
-    // Writes the text into the current cell and validates it; false when validation refused it.
-    bool Commit();
     void PlaceCaretAtMouse();
 };
 

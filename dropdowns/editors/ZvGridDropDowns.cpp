@@ -111,20 +111,11 @@ void TGridColorDropDown::LoadCell(const TZvCellEditStart& Start)
 TZvPickedValue TGridColorDropDown::PickedValue()
 {
     TZvPickedValue picked;
+    picked.Kind = TZvPickKind::Color;
     picked.Color = SelectedColor();
     picked.Text = SelectedColorText();
     picked.ItemIndex = ItemIndex();
     return picked;
-}
-
-void TGridColorDropDown::StoreCellValue(TZvStringGrid* Grid, int RealCol, int Row)
-{
-    TColor color = SelectedColor();
-    String text = SelectedColorText();
-    if (Grid->OnColorSelected) Grid->OnColorSelected(Grid, RealCol, Row, color, text);
-    Grid->StoreEditorText(RealCol, Row, text);
-    if (Grid->GetCellType(RealCol, Row) == TCellType::ctShape) Grid->SetShapeColor(RealCol, Row, color);
-    else Grid->SetColors(RealCol, Row, color);
 }
 
 // ---- Image -----------------------------------------------------------------------------------
@@ -149,17 +140,10 @@ void TGridImageDropDown::LoadCell(const TZvCellEditStart&)
 TZvPickedValue TGridImageDropDown::PickedValue()
 {
     TZvPickedValue picked;
+    picked.Kind = TZvPickKind::Image;
     picked.ItemIndex = ItemIndex();
+    picked.ImageIndex = ImageIndex();
     return picked;
-}
-
-void TGridImageDropDown::StoreCellValue(TZvStringGrid* Grid, int RealCol, int Row)
-{
-    int index = ImageIndex();
-    if (Grid->OnImageSelected) Grid->OnImageSelected(Grid, RealCol, Row, index);
-    const TCellType type = Grid->GetCellType(RealCol, Row);
-    if (type == TCellType::ctImageList) Grid->SetImageIdx(RealCol, Row, index);
-    else if (type == TCellType::ctDataImage) Grid->StoreEditorText(RealCol, Row, IntToStr(index));
 }
 
 // ---- The grid's access and the registration ---------------------------------------------------

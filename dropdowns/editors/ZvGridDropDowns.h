@@ -101,7 +101,6 @@ public:
     explicit TGridColorDropDown(TComponent* AOwner);
     // OnColorSelected may change the colour and its text; the text goes into
     // the cell, the colour becomes a shape cell's colour or the cell's own.
-    void StoreCellValue(TZvStringGrid* Grid, int RealCol, int Row) override;
     TZvPickedValue PickedValue() override;
 
 protected:
@@ -116,7 +115,6 @@ public:
     using TGridDropDownOf::TGridDropDownOf;
     // OnImageSelected may change the index; a picture cell takes it as its
     // picture, a data-image cell as its text, any other cell nothing.
-    void StoreCellValue(TZvStringGrid* Grid, int RealCol, int Row) override;
     TZvPickedValue PickedValue() override;
 
 protected:

@@ -53,30 +53,57 @@ bool TZvCellEditor::TabOnOrPass(TZvStringGrid* Grid)
     return false;
 }
 
-void TZvCellEditor::StoreCellValue(TZvStringGrid* Grid, int RealCol, int Row)
+bool TZvCellEditor::HandlesKey(WORD Key, TShiftState Shift) const
 {
-    Grid->StoreEditorText(RealCol, Row, EditorText());
+    switch (Key) {
+    case VK_TAB:
+    case VK_RETURN:
+    case VK_ESCAPE:
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_END:
+    case VK_UP: return true;
+    // Alt+Down opens the pop-up.
+    case VK_DOWN: return !Shift.Contains(ssAlt) && GetKeyState(VK_MENU) >= 0;
+    default: return false;
+    }
 }
 
-int TZvCellEditor::WalkTargetColumn(TZvStringGrid* Grid, bool Forward)
+bool TZvCellEditor::EndKeyDown(TZvStringGrid* Grid, WORD& Key, TShiftState Shift)
 {
-    const int col = Grid->Col();
-    const int row = Grid->Row();
-    int target = col - 1;
-    if (Forward) {
-        if (col >= Grid->ColCount() - Grid->FixedRightCols() - 1) return -1;
-        target = col + 1 + std::max(0, Grid->CellSpan(Grid->EditorRealCol(col), row).X);
+    if (!HandlesKey(Key, Shift)) return false;
+    if (Key == VK_ESCAPE) {
+        // Escape stores nothing: the cell keeps the text it holds, and the editor shows it.
+        ShowText(Grid->CurrentCell());
+        Grid->FinishEdit(TZvEditEnd::Reject, VK_ESCAPE, Shift);
+        Key = 0;
+        return true;
     }
-    if (target < Grid->FixedCols() || target >= Grid->ColCount()) return -1;
-    return Grid->IsCheckOrButtonCell(Grid->EditorRealCol(target), row) ? target : -1;
+    const bool tab = Key == VK_TAB && Grid->EditorWantsTab();
+    const bool commit = tab || CommitsOn(Key);
+    const bool open = PopupOpen();
+    if (!commit && !open && Key == VK_END) {
+        CaretToEnd();
+        Key = 0;
+        return true;
+    }
+    // An open pop-up took the keys that move in it: the edit ends where it is.
+    const bool popupKey = Key == VK_PRIOR || Key == VK_NEXT || Key == VK_UP || Key == VK_DOWN;
+    const WORD move = open && popupKey ? WORD(0) : Key;
+    if (commit) BeforeCommit(Key);
+    if (!Grid->FinishEdit(commit ? TZvEditEnd::Commit : TZvEditEnd::Store, move, Shift)) {
+        ShowText(Grid->NewCellText());
+        if (tab) CaretToEnd();
+        else SelectAllText();
+        EditorControl()->Invalidate();
+    }
+    Key = 0;
+    return true;
 }
+
+int TZvCellEditor::WalkTargetColumn(TZvStringGrid* Grid, bool Forward) { return Grid->WalkTargetColumn(Forward); }
 
 void TZvCellEditor::WalkAdvance(TZvStringGrid* Grid, int Col, int Row, bool Forward, bool ReopenEditor)
 {
-    TNavigation* nav = Grid->Navigation();
-    const TAdvanceDirection direction = nav->AdvanceDirection();
-    const bool down = direction == TAdvanceDirection::adTopBottom || direction == TAdvanceDirection::adTopBottomInCol;
-    if (down) nav->SetAdvanceDirection(TAdvanceDirection::adLeftRight);
-    const TScopeExit restore([nav, direction] { nav->SetAdvanceDirection(direction); });
-    Grid->AdvanceToNextCell(Col, Row, true, true, Forward, false, ReopenEditor);
+    Grid->WalkAdvance(Col, Row, Forward, ReopenEditor);
 }

@@ -1,17 +1,37 @@
 #pragma once
 // A cell editor: the control the grid lays over the current cell while it is
 // edited. The grid finds the editor of a cell's kind in the registry
-// (ZvCellEditorRegistry.h), begins the edit with the cell's text, and ends it
-// when the user leaves the cell or when the editor calls one of the grid's
-// three ending calls:
-//   CommitEdit  the editor's value goes into the cell and the edit ends (an
-//               editor that holds no value, like a check box, writes nothing);
-//   RejectEdit  the edit ends and nothing is written: the cell keeps the text
-//               it holds now;
-//   CancelEdit  the edit ends and the cell gets back the text it had when the
-//               edit began.
-// An editor reaches the grid only through the grid's public members; it never
-// writes the grid's state. The grid owns the editor's control as a component.
+// (ZvCellEditorRegistry.h), begins the edit with the cell's text, and ends it.
+//
+// The grid owns the end of every edit. An editor only reports how it wants
+// its edit to end, through TZvStringGrid::FinishEdit(How, Key, Shift):
+//   Store   the editor's value goes into the cell and the edit ends; the value
+//           is checked when the cursor leaves the cell;
+//   Commit  the value goes into the cell and is checked at once: a refusal
+//           keeps the editor open on the cell (FinishEdit answers false and
+//           NewCellText() is the text to show), else the edit ends;
+//   Reject  the edit ends and nothing is written: the cell keeps its text;
+//   Cancel  the edit ends and the cell gets back the text it had when the
+//           edit began.
+// With a Key the grid then acts on the key that ended the edit: Enter
+// advances as the grid's settings say, Tab tabs on (or, without goTabs, goes
+// to the grid as its own key), an arrow or a page key moves the cursor.
+// The grid stores what the editor reports (EditorText, or PickedValue for a
+// picker) through one path, checks it, reloads on refusal, moves on and fires
+// the events in their order. An editor never writes a cell, never moves the
+// cursor and never runs the check itself; no grid file knows a concrete editor.
+//
+// The keys that end an edit follow one rule (EndKeyDown), which a kind shapes
+// through the virtuals under "The key rule":
+//   Escape          the edit ends without storing (Reject); the grid takes the focus.
+//   Enter, Up, Down commit (CommitsOn); a refusal keeps the editor on the cell
+//                   with the text the check left, all of it selected.
+//   Tab             (only while the grid wants Tab) commit; a refusal keeps
+//                   the editor, the caret at the end.
+//   pop-up open     the edit ends; Page Up/Down and Up/Down move nothing more.
+//   End, closed     the caret goes to the end; the edit stays open.
+//   then            the grid acts on the key; with AdvanceOnEnter and
+//                   AdvanceAutoEdit it opens the next cell's editor.
 
 #include "platform/Controls.h"
 #include "platform/Messages.h"
@@ -30,13 +50,20 @@ struct TZvCellEditStart {
     QChar StartChar;   // the character typed to open the edit; null when none was
 };
 
+// How the end of an edit is asked for (TZvStringGrid::FinishEdit).
+enum class TZvEditEnd { Store, Commit, Reject, Cancel };
+
 // What a picking editor holds now: a colour picker its colour and the
-// colour's text, an image picker its item index. Editors that pick nothing
-// leave the defaults.
+// colour's text, an image picker its item and image index. Kind says how the
+// grid stores it; editors that pick nothing leave the defaults, and the grid
+// stores their EditorText().
+enum class TZvPickKind { Text, Color, Image };
 struct TZvPickedValue {
+    TZvPickKind Kind = TZvPickKind::Text;
     TColor Color = clNone;
     String Text;
     int ItemIndex = -1;
+    int ImageIndex = -1;
 };
 
 class TZvCellEditor {
@@ -47,14 +74,16 @@ public:
     virtual TWinControl* EditorControl() = 0;
     // Places the control over Start.Cell, loads Start.Text, shows and focuses it.
     virtual void BeginCellEdit(TZvStringGrid* Grid, const TZvCellEditStart& Start) = 0;
-    // The text the editor holds now; a commit writes it into the cell.
+    // The text the editor holds now; the grid stores it as the edit ends.
     virtual String EditorText() = 0;
     // Hides and disables the control; the grid has already written what it writes.
     virtual void EndCellEdit() = 0;
-    // Writes the editor's value into the cell (real column) as the edit ends;
-    // most editors write their text, a picker may write a colour or a picture.
-    virtual void StoreCellValue(TZvStringGrid* Grid, int RealCol, int Row);
+    // The value a picker holds; the grid stores it in place of EditorText()
+    // when its Kind is not Text.
     virtual TZvPickedValue PickedValue() { return {}; }
+    // Shows Text in the control while the edit stays open: the cell's text
+    // after an Escape or a passed check, the checked text after a refusal.
+    virtual void ShowText(const String& Text) { (void)Text; }
     // The keys the editor keeps for itself instead of the form's focus moves (DLGC_ codes).
     virtual LRESULT WantedKeys() { return EditorControl()->Perform(WM_GETDLGCODE); }
 
@@ -85,6 +114,21 @@ public:
         (void)Grid, (void)Sender, (void)Code;
     }
 
+    // ---- The key rule (EndKeyDown) ----
+    // The keys the rule handles for this kind; every other key is the control's own.
+    virtual bool HandlesKey(WORD Key, TShiftState Shift) const;
+    // The keys that commit: Enter, Up and Down unless the kind says otherwise.
+    virtual bool CommitsOn(WORD Key) const { return Key == VK_RETURN || Key == VK_UP || Key == VK_DOWN; }
+    // Runs before the commit the key asks for (a calculator's pending calculation).
+    virtual void BeforeCommit(WORD Key) { (void)Key; }
+    // Whether the kind's pop-up is open: an edit it ends moves the cursor no further.
+    virtual bool PopupOpen() { return false; }
+    // After a refused commit: the control selects all of its text (Enter) or puts the caret at its end (Tab).
+    virtual void SelectAllText() {}
+    virtual void CaretToEnd() {}
+    // Runs the rule for Key; true when the rule took the key (Key is then 0).
+    bool EndKeyDown(TZvStringGrid* Grid, WORD& Key, TShiftState Shift);
+
     // ---- Steps most editors share ----
     // The grid an editor is made for: its owner, which must be a TZvStringGrid
     // (another owner raises "Invalid class typecast").
@@ -93,12 +137,9 @@ public:
     static void PlaceOverCell(TWinControl* Control, const TRect& Cell);
     // Focuses the control and hands it the character that opened the edit.
     static void FocusWithStartChar(TWinControl* Control, QChar StartChar);
-    // Ends the edit (the value stored) and gives the grid the focus.
+    // TRANSITIONAL (removed once every kind reports through FinishEdit):
     static void LeaveToGrid(TZvStringGrid* Grid);
-    // Leaves to the grid and tabs on to the next cell, backwards while Shift is held.
     static void TabToNextCell(TZvStringGrid* Grid);
-    // After a committed Tab: under goTabs the cursor moves on (true);
-    // otherwise the grid gets the Tab to handle as its own key (false).
     static bool TabOnOrPass(TZvStringGrid* Grid);
     // The displayed column a cursor walk out of an editor makes current
     // directly: the neighbouring normal column (right of the cell's merge
