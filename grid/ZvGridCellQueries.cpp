@@ -167,7 +167,7 @@ void TZvStringGrid::QueryCellEditable(int ACol, int ARow, bool& CanEdit)
                 CanEdit = false;
         }
     }
-    if (base.X < ColCount() + d->FNumHidden) FireCanEditCell(base.X, base.Y, CanEdit);
+    if (base.X < AllColCount()) FireCanEditCell(base.X, base.Y, CanEdit);
     else CanEdit = true;
 }
 

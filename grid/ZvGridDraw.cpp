@@ -137,7 +137,7 @@ void TZvStringGrid::GetVisualProperties(int ACol, int ARow, TGridDrawState& ASta
         ABrush->SetColor(Color());
         const TBands& bands = *d->FBands;
         const int cycle = bands.PrimaryLength() + bands.SecondaryLength();
-        const bool body = ACol >= fixedCols && ACol < colCount + d->FNumHidden - d->FFixedRightCols &&
+        const bool body = ACol >= fixedCols && ACol < colCount + NumHiddenColumns() - d->FFixedRightCols &&
                           ARow >= fixedRows && ARow < rowCount - d->FFixedFooters;
         if (bands.Active() && (!Print || bands.Print()) && body && cycle > 0)
             ABrush->SetColor((ARow - fixedRows) % cycle < bands.PrimaryLength() ? bands.PrimaryColor()
@@ -575,7 +575,7 @@ void TZvStringGrid::PaintFixedCellEdges(TCanvas& canvas, int RCol, const TRect& 
         }
     }
 
-    if (d->FFixedRightCols > 0 && d->FFixedRightCols >= ColCount() + d->FNumHidden - RCol &&
+    if (d->FFixedRightCols > 0 && d->FFixedRightCols >= AllColCount() - RCol &&
         d->FLook != TGridLook::glClassic && !d->FCtl3D) {
         OutsideLines(canvas, ARect, Options(), d->FFlat ? TColor(0x808080) : clBlack);
     }

@@ -179,7 +179,7 @@ void TZvStringGrid::AttachNewCellGraphic(int ACol, int ARow)
     if (empty) SetGridCell(ACol, ARow, " ");
     SetGraphicObjectEx(ACol, ARow, new TCellGraphic());
     if (empty) SetGridCell(ACol, ARow, String());
-    if (d->FNumHidden > 0) RepaintCell(RealToDisplayCol(ACol), ARow);
+    if (NumHiddenColumns() > 0) RepaintCell(DisplColIndex(ACol), ARow);
 }
 
 bool TZvStringGrid::RemoveCellGraphic(int ACol, int ARow)

@@ -919,7 +919,7 @@ bool TZvStringGrid::ChangeCheckBoxState(int ACol, int ARow, bool State)
 void TZvStringGrid::CheckAll(int ACol)
 {
     for (int r = FixedRows(); r < RowCount(); ++r) ChangeCheckBoxState(ACol, r, true);
-    if (d->FNumHidden > 0) RepaintCol(DisplColIndex(ACol));
+    if (NumHiddenColumns() > 0) RepaintCol(DisplColIndex(ACol));
 }
 
 void TZvStringGrid::UnCheckAll(int ACol)

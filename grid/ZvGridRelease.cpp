@@ -92,13 +92,14 @@ void TZvStringGrid::RowMoved(int FromIndex, int ToIndex)
 void TZvStringGrid::ColumnMovedHook(int FromIndex, int ToIndex)
 {
     // The column data moved before this step; it noted the real columns it moved.
-    const bool noted = d->FMovedRealFrom >= 0 && d->FMovedRealTo >= 0;
-    const int from = noted ? d->FMovedRealFrom : RealColIndex(FromIndex);
-    const int to = noted ? d->FMovedRealTo : RealColIndex(ToIndex);
-    d->FMovedRealFrom = d->FMovedRealTo = -1;
+    TZvGridAxisLayout& layout = d->FColumnLayout;
+    const bool noted = layout.MoveNoted();
+    const int from = noted ? layout.MovedFrom() : RealColIndex(FromIndex);
+    const int to = noted ? layout.MovedTo() : RealColIndex(ToIndex);
+    layout.ForgetMove();
     // The recorded order is kept per displayed position.
-    TIntList* order = d->FColumnOrder.get();
-    if (order && FromIndex >= 0 && ToIndex >= 0 && FromIndex < order->Count() && ToIndex < order->Count())
+    TIntList* order = &layout.Order();
+    if (FromIndex >= 0 && ToIndex >= 0 && FromIndex < order->Count() && ToIndex < order->Count())
         order->Move(FromIndex, ToIndex);
     if (d->FEnhRowColMove) d->FColumnMovedFlag = true;
     // The base grid has moved the width and the current cell with the column.
