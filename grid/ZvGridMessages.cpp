@@ -342,10 +342,10 @@ void TZvStringGrid::TimerMessageHook(TWMTimer& Message)
         const int lastCol = std::min(AllColCount() - 1, RealColIndex(LeftCol()) + VisibleColCount() + NumHiddenColumns());
         for (int r = TopRow(); r <= lastRow; ++r)
             for (int rc = RealColIndex(LeftCol()); rc <= lastCol; ++rc)
-                if (blinks(rc, r)) RepaintCell(RealToDisplayCol(rc), r);
+                if (blinks(rc, r)) RepaintCell(DisplColIndex(rc), r);
         for (int r = 0; r < FixedRows(); ++r)
             for (int rc = RealColIndex(LeftCol()); rc <= lastCol; ++rc)
-                if (blinks(rc, r)) RepaintCell(RealToDisplayCol(rc), r);
+                if (blinks(rc, r)) RepaintCell(DisplColIndex(rc), r);
         for (int r = TopRow(); r <= lastRow; ++r)
             for (int c = 0; c < FixedCols(); ++c)
                 if (blinks(RealColIndex(c), r)) RepaintCell(c, r);

@@ -249,7 +249,7 @@ void TZvStringGrid::LButtonUpMessageHook(TWMMouse& Message)
     if (onCell) {
         const int rc = RealColIndex(cell.X);
         const TPoint b = BaseCell(rc, cell.Y);
-        const TGridCoord base{RealToDisplayCol(b.X), b.Y};
+        const TGridCoord base{DisplColIndex(b.X), b.Y};
         auto inside = [X, Y](const TRect& r) { return X >= r.Left && X < r.Right && Y >= r.Top && Y < r.Bottom; };
         if ((HasButton(b.X, b.Y) && inside(CellButtonRect(base.X, base.Y))) ||
             (HasExpand(b.X, b.Y) && inside(ExpandButtonRect(b.X, b.Y)))) {
@@ -443,7 +443,7 @@ void TZvStringGrid::HeaderClickSort(TGridCoord Cell, int X, int Y)
             }
             if (HasNodes()) QSortGroupIndexed();
             else QSortIndexed();
-            ss->SetColumn(SortIndexes()->Count() > 0 ? RealToDisplayCol(SortIndexes()->SortColumns(0)) : -1);
+            ss->SetColumn(SortIndexes()->Count() > 0 ? DisplColIndex(SortIndexes()->SortColumns(0)) : -1);
         } else {
             bool undone = false;
             if (Cell.X == ss->Column()) {
@@ -550,7 +550,7 @@ void TZvStringGrid::LButtonDblClkMessageHook(TWMMouse& Message)
     } else if (d->FMouseActions->RangeSelectAndEdit() && IsEditable(rc, cell.Y)) {
         SetOptions(Options() + goEditing);
         const TPoint b = BaseCell(rc, cell.Y);
-        const TRect r = CellRect(RealToDisplayCol(b.X), b.Y);
+        const TRect r = CellRect(DisplColIndex(b.X), b.Y);
         ReplayPress(r.Left + 4, r.Top + 4);
     }
     d->FForceSelect = false;
@@ -591,7 +591,7 @@ void TZvStringGrid::RButtonDownMessageHook(TWMMouse& Message)
             const bool keepLeft = d->FNavigation->KeepHorizScroll();
             const int leftBefore = LeftCol();
             if (keepLeft) BeginUpdate();
-            JumpToCell(RealToDisplayCol(b.X), b.Y);
+            JumpToCell(DisplColIndex(b.X), b.Y);
             if (keepLeft) {
                 SetLeftCol(leftBefore);
                 EndUpdate();
