@@ -361,7 +361,7 @@ public:
     // interfaces above, is the way back); RealRowIndex and DisplRowIndex do
     // the same for rows. The column layout answers (ZvGridAxisLayout.h).
     int RealColIndex(int ACol) const override;
-    TZvGridAxisLayout& ColumnLayout() const;
+    const TZvGridAxisLayout& ColumnLayout() const;
     void MoveColumn(int FromIndex, int ToIndex);
     void HideRow(int Rowindex);
     void HideRows(int FromRow, int ToRow);
@@ -378,7 +378,8 @@ public:
     int TotalRowCount() const { return RowCount() + NumHiddenRows(); }
     int RealRowIndex(int ARow) const;
     int DisplRowIndex(int ARow) const;
-    // Same as the four mappings above, under the other names callers know them by.
+    // Same as RealColIndex, DisplColIndex, RealRowIndex and DisplRowIndex (of
+    // the current cell for GetReal* and Real*), by the names callers outside know.
     int DisplayToRealCol(int ACol) const { return RealColIndex(ACol); }
     int RealToDisplayCol(int ACol) const { return DisplColIndex(ACol); }
     int GetRealCol() const { return RealColIndex(Col()); }

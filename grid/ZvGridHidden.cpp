@@ -536,7 +536,7 @@ void TZvStringGrid::UnHideSelection()
 void TZvStringGrid::UpdateEditMode() { CellSelectHook(Col(), Row()); }
 
 // ---- Accessors ----------------------------------------------------------------------------------------------
-TZvGridAxisLayout& TZvStringGrid::ColumnLayout() const { return d->FColumnLayout; }
+const TZvGridAxisLayout& TZvStringGrid::ColumnLayout() const { return d->FColumnLayout; }
 int TZvStringGrid::NumHiddenColumns() const { return d->FColumnLayout.HiddenCount(); }
 int TZvStringGrid::NumHiddenRows() const { return int(d->FGridItems.size()); }
 int TZvStringGrid::GridItemCount() const { return int(d->FGridItems.size()); }
