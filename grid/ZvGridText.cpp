@@ -188,7 +188,7 @@ TPoint TZvStringGrid::GetCellTextSize(int ACol, int ARow, bool ReserveButton, bo
         const bool rotated = IsRotated(ACol, ARow, angle);
         if (Wrap) {
             r = Rect(r.Left + 2, r.Top + 2, r.Right - 2, r.Bottom - 2);
-            if (d->FInEditMode && ACol == RealCol() && ARow == Row() && text.endsWith('\n')) text += "w";
+            if (d->FInEditMode && ACol == RealColIndex(Col()) && ARow == Row() && text.endsWith('\n')) text += "w";
             unsigned flags = DT_CALCRECT | DT_EDITCONTROL | DT_NOPREFIX | DT_EXPANDTABS;
             flags |= rotated ? DT_SINGLELINE : DT_WORDBREAK;
             TRect m = r;
