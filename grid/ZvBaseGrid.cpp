@@ -1042,8 +1042,8 @@ void TBaseGrid::GetVisualProperties(int, int, TGridDrawState&, bool, bool, bool,
                                     TFont*, TAlignment&, TVAlignment&, bool&, TCellGradientDirection&)
 {   // the painter's brush and font stand: the string grid's drawing engine fills them in
 }
-int TBaseGrid::DisplColIndex(int ACol) { return ACol; }
-int TBaseGrid::RealColIndex(int ACol) { return ACol; }
+int TBaseGrid::DisplColIndex(int ACol) const { return ACol; }
+int TBaseGrid::RealColIndex(int ACol) const { return ACol; }
 int TBaseGrid::TotalColCount() { return ColCount(); }
 
 // ---- Platform steps --------------------------------------------------------------------------------

@@ -373,9 +373,9 @@ public:
                                      bool Remap, TBrush* ABrush, TColor& AColorTo, TColor& AMirrorColor,
                                      TColor& AMirrorColorTo, TFont* AFont, TAlignment& HA, TVAlignment& VA,
                                      bool& WW, TCellGradientDirection& GD);
-    virtual int DisplColIndex(int ACol);
+    virtual int DisplColIndex(int ACol) const;
     // Displayed column to stored column; the string grid maps past hidden columns.
-    virtual int RealColIndex(int ACol);
+    virtual int RealColIndex(int ACol) const;
     // The span is clipped to the grid; a base cell outside it raises EZvGridError.
     virtual void MergeCells(int c, int r, int spanx, int spany);
     virtual void SplitCells(int c, int r);

@@ -13,9 +13,9 @@ void TZvColumnGrid::ColumnMovedHook(int FromIndex, int ToIndex)
     const int top = TopRow();
     // The column data has moved by now and, beside hidden columns, so has the
     // shown-to-stored mapping: the data move noted the stored columns it took.
-    const bool noted = d->FMovedRealFrom >= 0 && d->FMovedRealTo >= 0;
-    const int from = noted ? d->FMovedRealFrom : RealColIndex(FromIndex);
-    const int to = noted ? d->FMovedRealTo : RealColIndex(ToIndex);
+    const TZvGridAxisLayout& layout = ColumnLayout();
+    const int from = layout.MoveNoted() ? layout.MovedFrom() : RealColIndex(FromIndex);
+    const int to = layout.MoveNoted() ? layout.MovedTo() : RealColIndex(ToIndex);
     TZvStringGrid::ColumnMovedHook(FromIndex, ToIndex);
     BeginUpdate();
     FColMoving = true;

@@ -236,7 +236,7 @@ void TZvColumnGrid::InitialCellProperties(int ACol, int ARow, TCellGradientDirec
     // The fixed-cell test is asked by shown column; a hidden one answers from its item.
     const bool fixed = IsHiddenColumn(ACol)
                            ? ACol < FixedCols() || ARow < FixedRows() || item->Fixed()
-                           : IsFixed(RealToDisplayCol(ACol), ARow);
+                           : IsFixed(DisplColIndex(ACol), ARow);
     if (fixed || (Bands() && Bands()->Active() && item->ShowBands())) {
         ABrush->SetColor(clNone);
         ColorTo = clNone;

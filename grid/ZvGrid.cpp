@@ -95,7 +95,6 @@ TZvStringGrid::TZvStringGrid(TComponent* AOwner)
         d->FFormHeight = d->FOwnerForm->Height();
     }
 
-    d->FVisibleCol.fill(true);
     SetDefaultDrawing(true);
     SetDefaultRowHeight(22);
     d->FVUDGradient.fill(clNone);
@@ -162,7 +161,6 @@ void TZvStringGrid::CreateOptionObjects()
     d->FBalloon = std::make_unique<TBalloonSettings>();
     d->FShowModified = std::make_unique<TShowModified>();
 
-    d->FColumnOrder = std::make_unique<TIntList>();
     d->FSharedCellGraphic = std::make_unique<TCellGraphic>();
 }
 

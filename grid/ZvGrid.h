@@ -81,6 +81,7 @@ class TZvGridOffice;
 class TZvGridPrint;
 class TPrintTarget;
 class TZvGridLayout;
+class TZvGridAxisLayout;
 class TZvGridDragDrop;
 class TZvGridPanels;
 
@@ -304,7 +305,7 @@ public:
                              TBrush* ABrush, TColor& AColorTo, TColor& AMirrorColor, TColor& AMirrorColorTo,
                              TFont* AFont, TAlignment& HA, TVAlignment& VA, bool& WW,
                              TCellGradientDirection& GD) override;
-    int DisplColIndex(int ACol) override;
+    int DisplColIndex(int ACol) const override;
     int TotalColCount() override;
 
     // ==== Style interfaces ======================================================================
@@ -357,11 +358,11 @@ public:
     void UnHideColumnsAll();
     bool IsHiddenColumn(int ColIndex) const;
     int NumHiddenColumns() const;
-    int RealColIndex(int ACol) override;
-    int DisplayToRealCol(int ACol) const;
-    int RealToDisplayCol(int ACol) const;
-    int GetRealCol();
-    int RealCol() { return GetRealCol(); }
+    // Display column to real column (DisplColIndex, declared with the drawing
+    // interfaces above, is the way back); RealRowIndex and DisplRowIndex do
+    // the same for rows. The column layout answers (ZvGridAxisLayout.h).
+    int RealColIndex(int ACol) const override;
+    const TZvGridAxisLayout& ColumnLayout() const;
     void MoveColumn(int FromIndex, int ToIndex);
     void HideRow(int Rowindex);
     void HideRows(int FromRow, int ToRow);
@@ -378,10 +379,16 @@ public:
     int TotalRowCount() const { return RowCount() + NumHiddenRows(); }
     int RealRowIndex(int ARow) const;
     int DisplRowIndex(int ARow) const;
-    int DisplayToRealRow(int ARow) const;
-    int RealToDisplayRow(int ARow) const;
-    int GetRealRow() const;
-    int RealRow() const { return GetRealRow(); }
+    // Same as RealColIndex, DisplColIndex, RealRowIndex and DisplRowIndex (of
+    // the current cell for GetReal* and Real*), by the names callers outside know.
+    int DisplayToRealCol(int ACol) const { return RealColIndex(ACol); }
+    int RealToDisplayCol(int ACol) const { return DisplColIndex(ACol); }
+    int GetRealCol() const { return RealColIndex(Col()); }
+    int RealCol() const { return RealColIndex(Col()); }
+    int DisplayToRealRow(int ARow) const { return RealRowIndex(ARow); }
+    int RealToDisplayRow(int ARow) const { return DisplRowIndex(ARow); }
+    int GetRealRow() const { return RealRowIndex(Row()); }
+    int RealRow() const { return RealRowIndex(Row()); }
     void MoveRow(int FromIndex, int ToIndex);
     void MoveRows(int FromIndex, int ToIndex, int Count);
     int GetRowEx() const;

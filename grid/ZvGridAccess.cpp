@@ -65,7 +65,7 @@ int TZvStringGrid::GetInts(int ACol, int ARow) { return CellTextToInt(GetStrippe
 void TZvStringGrid::SetInts(int ACol, int ARow, int Value)
 {
     SetCellEx(ACol, ARow, IntToStr(Value));
-    if (d->FNumHidden > 0) RepaintCell(DisplColIndex(ACol), ARow);
+    if (NumHiddenColumns() > 0) RepaintCell(DisplColIndex(ACol), ARow);
 }
 
 int TZvStringGrid::GetAllInts(int ACol, int ARow) { return CellTextToInt(StripHTMLTags(GetCellsEx(ACol, ARow))); }

@@ -167,7 +167,7 @@ void TZvStringGrid::QueryCellEditable(int ACol, int ARow, bool& CanEdit)
                 CanEdit = false;
         }
     }
-    if (base.X < ColCount() + d->FNumHidden) FireCanEditCell(base.X, base.Y, CanEdit);
+    if (base.X < AllColCount()) FireCanEditCell(base.X, base.Y, CanEdit);
     else CanEdit = true;
 }
 
@@ -321,7 +321,7 @@ void TZvStringGrid::QueryCheckFalse(int ACol, int ARow, String& Value)
 bool TZvStringGrid::IsFixed(int ACol, int ARow)
 {
     const TPoint base = BaseCell(RealColIndex(ACol), ARow);
-    const int col = RealToDisplayCol(base.X);
+    const int col = DisplColIndex(base.X);
     if (base.Y >= RowCount() - d->FFixedFooters) return true;
     if (col >= ColCount() - d->FFixedRightCols && col < ColCount()) return true;
     // The fixed-cell query is asked by displayed column, like this call.

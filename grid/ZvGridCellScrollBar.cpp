@@ -46,7 +46,7 @@ void TZvStringGrid::FollowCellScrollBar()
 {
     TScrollBar* bar = d->FScrollBar;
     if (!bar || !bar->Visible()) return;
-    const int col = IsHiddenColumn(d->FScrollCol) ? -1 : RealToDisplayCol(d->FScrollCol);
+    const int col = IsHiddenColumn(d->FScrollCol) ? -1 : DisplColIndex(d->FScrollCol);
     const int row = d->FScrollRow;
     const bool inView = col >= LeftCol() && col <= LeftCol() + VisibleColCount() && row >= TopRow() &&
                         row <= TopRow() + VisibleRowCount() && row < RowCount();
@@ -80,7 +80,7 @@ bool TZvStringGrid::CellScrollBarMessage(TWMScroll& Message)
     Message.Result = 1;
     if (bar->Position() == old) return true;
     SetScrollPosition(d->FScrollCol, d->FScrollRow, bar->Position());
-    RepaintCell(RealToDisplayCol(d->FScrollCol), d->FScrollRow);
+    RepaintCell(DisplColIndex(d->FScrollCol), d->FScrollRow);
     FireScrollCell(d->FScrollCol, d->FScrollRow, bar->Position(), bar->Min(), bar->Max());
     return true;
 }

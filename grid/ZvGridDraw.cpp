@@ -77,7 +77,7 @@ TColor TZvStringGrid::MixColors(TColor Color1, TColor Color2, int Percent)
 void TZvStringGrid::GetFontProperties(int ACol, int RCol, bool Remap, TBrush* ABrush, TFont* AFont,
                                       TGridDrawState& AState, int ARow)
 {
-    if (Remap) RCol = DisplayToRealCol(ACol);
+    if (Remap) RCol = RealColIndex(ACol);
     const bool fixed = IsFixed(ACol, ARow) || ACol < FixedCols() || ARow < FixedRows();
     AFont->Assign(fixed ? d->FFixedFont.get() : Font());
     if (auto* props = dynamic_cast<TCellProperties*>(GetGridObject(RCol, ARow))) {
@@ -102,10 +102,10 @@ void TZvStringGrid::GetVisualProperties(int ACol, int ARow, TGridDrawState& ASta
     else
         AFont->Assign(printFonts ? PrintSettings()->FixedFont() : d->FFixedFont.get());
 
-    const int RCol = Remap ? DisplayToRealCol(ACol) : ACol;
+    const int RCol = Remap ? RealColIndex(ACol) : ACol;
     const TMouseActions& mouse = *d->FMouseActions;
     const int SelRow = (mouse.DisjunctRowSelect() && mouse.RowSelectPersistent()) || d->FUseEnabledRows
-                           ? DisplayToRealRow(ARow)
+                           ? RealRowIndex(ARow)
                            : ARow;
 
     ABrush->SetColor(clNone);
@@ -137,7 +137,7 @@ void TZvStringGrid::GetVisualProperties(int ACol, int ARow, TGridDrawState& ASta
         ABrush->SetColor(Color());
         const TBands& bands = *d->FBands;
         const int cycle = bands.PrimaryLength() + bands.SecondaryLength();
-        const bool body = ACol >= fixedCols && ACol < colCount + d->FNumHidden - d->FFixedRightCols &&
+        const bool body = ACol >= fixedCols && ACol < colCount + NumHiddenColumns() - d->FFixedRightCols &&
                           ARow >= fixedRows && ARow < rowCount - d->FFixedFooters;
         if (bands.Active() && (!Print || bands.Print()) && body && cycle > 0)
             ABrush->SetColor((ARow - fixedRows) % cycle < bands.PrimaryLength() ? bands.PrimaryColor()
@@ -283,11 +283,11 @@ void TZvStringGrid::PaintCellContents(TCanvas* ACanvas, int ACol, int ARow, TRec
 
     // State of the cell.
     d->FCtl3D = !d->FFlat;
-    const int RCol = DisplayToRealCol(ACol);
+    const int RCol = RealColIndex(ACol);
     cell.RCol = RCol;
     cell.DCol = ACol;
     cell.ARow = ARow;
-    cell.SelRow = mouse.DisjunctRowSelect() && mouse.RowSelectPersistent() ? DisplayToRealRow(ARow) : ARow;
+    cell.SelRow = mouse.DisjunctRowSelect() && mouse.RowSelectPersistent() ? RealRowIndex(ARow) : ARow;
     cell.FilterGlyph = ARow == FilterService().FFilterDropDownRow && ColumnOffersFilter(RCol);
 
     // A cell scroll bar takes the right edge; its position shifts the text.
@@ -575,7 +575,7 @@ void TZvStringGrid::PaintFixedCellEdges(TCanvas& canvas, int RCol, const TRect& 
         }
     }
 
-    if (d->FFixedRightCols > 0 && d->FFixedRightCols >= ColCount() + d->FNumHidden - RCol &&
+    if (d->FFixedRightCols > 0 && d->FFixedRightCols >= AllColCount() - RCol &&
         d->FLook != TGridLook::glClassic && !d->FCtl3D) {
         OutsideLines(canvas, ARect, Options(), d->FFlat ? TColor(0x808080) : clBlack);
     }
@@ -610,7 +610,7 @@ void TZvStringGrid::PaintCellFocusRect(TCanvas& canvas, int RCol, int ARow, cons
         Col() < FixedCols())
         return;
     const TPoint base = BaseCell(RCol, ARow);
-    if (base.X != DisplayToRealCol(Col()) || base.Y != Row()) return;
+    if (base.X != RealColIndex(Col()) || base.Y != Row()) return;
     const int g = GridLineWidth() - 1;
     canvas.DrawFocusRect(Rect(ARect.Left - g, ARect.Top - g, ARect.Right + g - 1, ARect.Bottom + g - 1));
 }

@@ -175,7 +175,7 @@ void TZvStringGrid::BalloonPointerMoved(int X, int Y)
     TGridCoord cell = MouseCoord(X, Y);
     if (cell.X >= 0 && cell.Y >= 0) {
         const TPoint base = BaseCell(RealColIndex(cell.X), cell.Y);
-        cell = {RealToDisplayCol(base.X), base.Y};
+        cell = {DisplColIndex(base.X), base.Y};
     }
     if (cell.X == d->FBalloonPointerCell.X && cell.Y == d->FBalloonPointerCell.Y) return;
     const bool wasShowing = d->FBalloonWindow->Showing();
@@ -292,8 +292,8 @@ void TZvStringGrid::CellControlsUpdate(bool Rebuild)
         TControl* control = item ? item->FObject : nullptr;
         if (!control) continue;
         const bool hidden = IsHiddenColumn(item->FX) || IsHiddenRow(item->FY);
-        const int col = hidden ? -1 : RealToDisplayCol(item->FX);
-        const int row = hidden ? -1 : RealToDisplayRow(item->FY);
+        const int col = hidden ? -1 : DisplColIndex(item->FX);
+        const int row = hidden ? -1 : DisplRowIndex(item->FY);
         const bool normal = col >= FixedCols() && row >= FixedRows();
         if (hidden || (normal && (col < LeftCol() || col > lastCol || row < TopRow() || row > lastRow))) {
             control->SetVisible(false);

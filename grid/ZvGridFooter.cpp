@@ -311,7 +311,7 @@ void TZvStringGrid::SetXYOffset(TPoint Value)
     Invalidate();
 }
 
-int TZvStringGrid::TotalColCount() { return ColCount() + d->FNumHidden; }
+int TZvStringGrid::TotalColCount() { return AllColCount(); }
 
 void TZvStringGrid::SetActiveCellFont(TFont* Value)
 {

@@ -179,7 +179,7 @@ void TZvStringGrid::AttachNewCellGraphic(int ACol, int ARow)
     if (empty) SetGridCell(ACol, ARow, " ");
     SetGraphicObjectEx(ACol, ARow, new TCellGraphic());
     if (empty) SetGridCell(ACol, ARow, String());
-    if (d->FNumHidden > 0) RepaintCell(RealToDisplayCol(ACol), ARow);
+    if (NumHiddenColumns() > 0) RepaintCell(DisplColIndex(ACol), ARow);
 }
 
 bool TZvStringGrid::RemoveCellGraphic(int ACol, int ARow)
@@ -188,7 +188,7 @@ bool TZvStringGrid::RemoveCellGraphic(int ACol, int ARow)
     if (!g) return false;
     SetGraphicObjectEx(ACol, ARow, nullptr);
     FreeCellGraphic(g);
-    if (!d->FDestroying) RepaintCell(RealToDisplayCol(ACol), ARow);
+    if (!d->FDestroying) RepaintCell(DisplColIndex(ACol), ARow);
     return true;
 }
 
@@ -265,7 +265,7 @@ void TZvStringGrid::CellGraphicLayout(int RCol, int ARow, TCellGraphic*& Graphic
     case TCellType::ctPicture:
     case TCellType::ctFilePicture: {
         TSize s{};
-        const TPoint cs = CellSize(RealToDisplayCol(RCol), ARow);
+        const TPoint cs = CellSize(DisplColIndex(RCol), ARow);
         Graphic->GetPictureSize(cs.X, cs.Y, true, s);
         Width = s.cx;
         Height = s.cy;
@@ -332,7 +332,7 @@ void TZvStringGrid::CellGraphicExtent(int ACol, int ARow, TPoint& Size, int Heig
     case TCellType::ctPicture:
     case TCellType::ctFilePicture: {
         TSize s{};
-        const TPoint cs = CellSize(RealToDisplayCol(ACol), ARow);
+        const TPoint cs = CellSize(DisplColIndex(ACol), ARow);
         g->GetPictureSize(cs.X - TotalXOffset() - 1, cs.Y - TotalYOffset() - HeightReserve - 1, !noText, s);
         Size = {s.cx, s.cy};
         break;
@@ -358,7 +358,7 @@ void TZvStringGrid::CellGraphicExtent(int ACol, int ARow, TPoint& Size, int Heig
     case TCellType::ctInterface: {
         // An object without a size of its own fills the cell.
         const TSize s = InterfacedSize(g);
-        Size = s.cx == 0 || s.cy == 0 ? CellSize(RealToDisplayCol(ACol), ARow) : TPoint{s.cx, s.cy};
+        Size = s.cx == 0 || s.cy == 0 ? CellSize(DisplColIndex(ACol), ARow) : TPoint{s.cx, s.cy};
         break;
     }
     default: break;
@@ -415,14 +415,14 @@ void TZvStringGrid::PrintCellGraphicExtent(int ACol, int ARow, double Scale, int
     case TCellType::ctNode: Size = {20, 20}; break;
     case TCellType::ctProgress:
     case TCellType::ctXPProgress: {
-        const int dc = RealToDisplayCol(ACol);
+        const int dc = DisplColIndex(ACol);
         Size = {dc < ColCount() ? ColWidths(dc) : 0, RowHeights(ARow)};
         break;
     }
     case TCellType::ctShape: Size.X = Size.Y = RowHeights(ARow) - 2 * d->FXYOffset.Y; break;
     case TCellType::ctInterface: {
         const TSize s = InterfacedSize(g);
-        const int dc = RealToDisplayCol(ACol);
+        const int dc = DisplColIndex(ACol);
         Size = {s.cx != 0 ? s.cx : dc < ColCount() ? ColWidths(dc) : 0, s.cy != 0 ? s.cy : RowHeights(ARow)};
         break;
     }
@@ -707,8 +707,8 @@ void TZvStringGrid::PaintRotatedCellText(TCanvas& canvas, TCellGraphic* g, int R
     }
     canvas.SetFont(&saved);
     canvas.Brush()->SetStyle(TBrushStyle::bsSolid);
-    if (IsSortIndicatorCell(RealToDisplayCol(RCol), ARow) &&
-        (RealToDisplayCol(RCol) == SortSettings()->Column() || (SortIndexes() && SortIndexes()->FindIndex(RCol) >= 0)) &&
+    if (IsSortIndicatorCell(DisplColIndex(RCol), ARow) &&
+        (DisplColIndex(RCol) == SortSettings()->Column() || (SortIndexes() && SortIndexes()->FindIndex(RCol) >= 0)) &&
         FixedRows() > 0 && (RCol >= FixedCols() || SortSettings()->FixedCols()))
         DrawSortGlyph(&canvas, RCol, ARect.Top + 8, ARect.Right - 10);
 }

@@ -17,13 +17,9 @@
 #include <algorithm>
 #include <limits>
 
-namespace {
-
-constexpr int MaxHideableCol = 512;   // real columns at or above this are never hidden
-
-} // namespace
-
 // ---- Columns ----------------------------------------------------------------------------------------
+// Which column shows where is the column layout's to say (ZvGridAxisLayout.h);
+// these steps move the widths and the column count with it.
 void TZvStringGrid::HideColumn(int ColIndex)
 {
     HideColumns(ColIndex, ColIndex);
@@ -36,19 +32,19 @@ void TZvStringGrid::UnHideColumn(int ColIndex)
 
 void TZvStringGrid::UnHideColumnsAll()
 {
-    UnHideColumns(0, ColCount() + d->FNumHidden);
+    UnHideColumns(0, AllColCount());
 }
 
 void TZvStringGrid::HideColumns(int FromCol, int ToCol)
 {
     HideInplaceEdit();
-    for (int c = std::max(FromCol, 0); c <= ToCol && c < MaxHideableCol; ++c) {
-        if (!d->FVisibleCol[std::size_t(c)] || c >= ColCount() + d->FNumHidden || ColCount() <= 1) continue;
+    TZvGridAxisLayout& layout = d->FColumnLayout;
+    for (int c = std::max(FromCol, 0); c <= ToCol && c < TZvGridAxisLayout::Hideable; ++c) {
+        if (layout.IsHidden(c) || c >= AllColCount() || ColCount() <= 1) continue;
         const int dc = DisplColIndex(c);
-        d->FAllColWidths[std::size_t(c)] = std::int16_t(std::clamp(ColWidths(dc), 0, 0x7FFF));
+        const int width = ColWidths(dc);
         for (int i = dc; i + 1 < ColCount(); ++i) SetColWidths(i, ColWidths(i + 1));
-        ++d->FNumHidden;
-        d->FVisibleCol[std::size_t(c)] = false;
+        layout.Hide(c, width);
         if (Col() == ColCount() - 1) SetCol(Col() - 1);
         SetColCount(ColCount() - 1);
     }
@@ -58,79 +54,43 @@ void TZvStringGrid::HideColumns(int FromCol, int ToCol)
 void TZvStringGrid::UnHideColumns(int FromCol, int ToCol)
 {
     HideInplaceEdit();
-    for (int c = std::max(FromCol, 0); c <= ToCol && c < MaxHideableCol; ++c) {
-        if (d->FVisibleCol[std::size_t(c)]) continue;
-        --d->FNumHidden;
-        d->FVisibleCol[std::size_t(c)] = true;
+    TZvGridAxisLayout& layout = d->FColumnLayout;
+    for (int c = std::max(FromCol, 0); c <= ToCol && c < TZvGridAxisLayout::Hideable; ++c) {
+        if (!layout.IsHidden(c)) continue;
+        layout.Show(c);
         SetColCount(ColCount() + 1);
         // The columns after it make room; it gets back the width it had.
         const int dc = DisplColIndex(c);
         for (int i = ColCount() - 1; i > dc; --i) SetColWidths(i, ColWidths(i - 1));
-        SetColWidths(dc, d->FAllColWidths[std::size_t(c)]);
+        SetColWidths(dc, layout.KeptWidth(c));
     }
     Invalidate();
 }
 
-int TZvStringGrid::DisplColIndex(int ACol) { return RealToDisplayCol(ACol); }
+int TZvStringGrid::DisplColIndex(int ACol) const { return d->FColumnLayout.ToDisplay(ACol); }
 
-int TZvStringGrid::RealColIndex(int ACol) { return DisplayToRealCol(ACol); }
-
-int TZvStringGrid::GetRealCol() { return RealColIndex(Col()); }
-
-bool TZvStringGrid::IsHiddenColumn(int ColIndex) const
+int TZvStringGrid::RealColIndex(int ACol) const
 {
-    if (ColIndex < 0 || ColIndex >= MaxHideableCol) return false;
-    return !d->FVisibleCol[std::size_t(ColIndex)];
-}
-
-
-int TZvStringGrid::RealToDisplayCol(int ACol) const
-{
-    if (ACol >= MaxHideableCol || d->FNumHidden == 0 || ACol < 0) return ACol;
-    int hidden = 0;
-    for (int c = 0; c < ACol; ++c)
-        if (!d->FVisibleCol[std::size_t(c)]) ++hidden;
-    return ACol - hidden;
-}
-
-int TZvStringGrid::DisplayToRealCol(int ACol) const
-{
+    // A cell painted in another's place answers for the stored column it stands in for.
     if (ACol == FPaintStandInShown) return FPaintStandInStored;
-    if (ACol >= MaxHideableCol || d->FNumHidden == 0 || ACol < 0) return ACol;
-    int shown = 0;
-    for (int j = 0; j < MaxHideableCol; ++j) {
-        if (!d->FVisibleCol[std::size_t(j)]) continue;
-        if (shown == ACol) return j;
-        ++shown;
-    }
-    // Past the last shown column every hidden one lies before it: the real
-    // index counts them in, as RealToDisplayCol counts them out.
-    return ACol + d->FNumHidden;
+    return d->FColumnLayout.ToReal(ACol);
 }
+
+bool TZvStringGrid::IsHiddenColumn(int ColIndex) const { return d->FColumnLayout.IsHidden(ColIndex); }
 
 void TZvStringGrid::MoveColumnData(int FromIndex, int ToIndex)
 {
-    d->FMovedRealFrom = RealColIndex(FromIndex);
-    d->FMovedRealTo = RealColIndex(ToIndex);
-    if (d->FNumHidden == 0 && d->FGridItems.empty()) {
+    TZvGridAxisLayout& layout = d->FColumnLayout;
+    const int from = RealColIndex(FromIndex);
+    const int to = RealColIndex(ToIndex);
+    layout.NoteMove(from, to);
+    if (NumHiddenColumns() == 0 && d->FGridItems.empty()) {
         TBaseGrid::MoveColumnData(FromIndex, ToIndex);
         return;
     }
-    const int from = RealColIndex(FromIndex);
-    const int to = RealColIndex(ToIndex);
     if (from == to) return;
     TBaseGrid::MoveColumnData(from, to);
-    auto moveEntry = [from, to](auto& table) {
-        if (from >= int(table.size()) || to >= int(table.size())) return;
-        auto f = table.begin() + from;
-        auto t = table.begin() + to;
-        if (from < to) std::rotate(f, f + 1, t + 1);
-        else std::rotate(t, f, f + 1);
-    };
-    if (from < MaxHideableCol && to < MaxHideableCol) {
-        moveEntry(d->FVisibleCol);
-        moveEntry(d->FAllColWidths);
-    }
+    layout.MoveReal(from, to);
     for (const auto& item : d->FGridItems) {
         TStringList* cells = item->Items();
         if (std::max(from, to) < cells->Count()) cells->Move(from, to);
@@ -160,7 +120,7 @@ void TZvStringGrid::ShiftHiddenRowColumns(int ColIndex, int Count)
 void TZvStringGrid::MoveColumn(int FromIndex, int ToIndex)
 {
     // The order before the first move is the one ResetColumnOrder puts back.
-    if (d->FColumnOrder->Empty()) SetColumnOrder();
+    if (ColumnOrder()->Empty()) SetColumnOrder();
     // The base grid moves cells, widths and the current cell together; the
     // column-moved step that follows only notifies.
     TBaseGrid::MoveColumn(FromIndex, ToIndex);
@@ -452,11 +412,7 @@ bool TZvStringGrid::IsHiddenRow(int Rowindex, TIntList*& ListHidden) const
     return lo < ListHidden->Count() && ListHidden->Items(lo) == Rowindex;
 }
 
-int TZvStringGrid::RealRowIndex(int ARow) const { return DisplayToRealRow(ARow); }
-
-int TZvStringGrid::DisplRowIndex(int ARow) const { return RealToDisplayRow(ARow); }
-
-int TZvStringGrid::DisplayToRealRow(int ARow) const
+int TZvStringGrid::RealRowIndex(int ARow) const
 {
     if (d->FGridItems.empty()) return ARow;
     // Every hidden row at or above the real row found so far pushes it down one.
@@ -468,15 +424,13 @@ int TZvStringGrid::DisplayToRealRow(int ARow) const
     return real;
 }
 
-int TZvStringGrid::RealToDisplayRow(int ARow) const
+int TZvStringGrid::DisplRowIndex(int ARow) const
 {
     int above = 0;
     for (const auto& item : d->FGridItems)
         if (item->Idx() < ARow) ++above;
     return ARow - above;
 }
-
-int TZvStringGrid::GetRealRow() const { return RealRowIndex(Row()); }
 
 void TZvStringGrid::MoveRow(int FromIndex, int ToIndex)
 {
@@ -582,7 +536,8 @@ void TZvStringGrid::UnHideSelection()
 void TZvStringGrid::UpdateEditMode() { CellSelectHook(Col(), Row()); }
 
 // ---- Accessors ----------------------------------------------------------------------------------------------
-int TZvStringGrid::NumHiddenColumns() const { return d->FNumHidden; }
+const TZvGridAxisLayout& TZvStringGrid::ColumnLayout() const { return d->FColumnLayout; }
+int TZvStringGrid::NumHiddenColumns() const { return d->FColumnLayout.HiddenCount(); }
 int TZvStringGrid::NumHiddenRows() const { return int(d->FGridItems.size()); }
 int TZvStringGrid::GridItemCount() const { return int(d->FGridItems.size()); }
 TGridItem* TZvStringGrid::GridItems(int index) const { return d->FGridItems.at(std::size_t(index)).get(); }

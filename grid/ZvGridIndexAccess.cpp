@@ -164,16 +164,17 @@ TCellProperties* TZvStringGrid::CellObjectByRealRow(int ACol, int ARealRow)
 
 int TZvStringGrid::GetAllColWidths(int ACol)
 {
-    if (ACol < 0 || ACol >= int(d->FAllColWidths.size())) return 0;
-    if (IsHiddenColumn(ACol)) return d->FAllColWidths[std::size_t(ACol)];
+    const TZvGridAxisLayout& layout = d->FColumnLayout;
+    if (!TZvGridAxisLayout::KeepsWidth(ACol)) return 0;
+    if (IsHiddenColumn(ACol)) return layout.KeptWidth(ACol);
     const int dc = DisplColIndex(ACol);
-    return dc >= 0 && dc < ColCount() ? ColWidths(dc) : d->FAllColWidths[std::size_t(ACol)];
+    return dc >= 0 && dc < ColCount() ? ColWidths(dc) : layout.KeptWidth(ACol);
 }
 
 void TZvStringGrid::SetAllColWidths(int ACol, int Value)
 {
-    if (ACol < 0 || ACol >= int(d->FAllColWidths.size())) return;
-    d->FAllColWidths[std::size_t(ACol)] = std::int16_t(Value);
+    if (!TZvGridAxisLayout::KeepsWidth(ACol)) return;
+    d->FColumnLayout.KeepWidth(ACol, Value);
     if (IsHiddenColumn(ACol)) return;
     const int d = DisplColIndex(ACol);
     if (d >= 0 && d < ColCount()) SetColWidths(d, Value);
@@ -431,20 +432,16 @@ int TZvStringGrid::ColumnByHeader(const String& AValue)
     return -1;
 }
 
-void TZvStringGrid::SetColumnOrder()
-{
-    if (!d->FColumnOrder) d->FColumnOrder = std::make_unique<TIntList>();
-    d->FColumnOrder->Clear();
-    for (int c = 0; c < ColCount(); ++c) d->FColumnOrder->Add(c);
-}
+void TZvStringGrid::SetColumnOrder() { d->FColumnLayout.RecordOrder(ColCount()); }
 
 int TZvStringGrid::ColumnPosition(int ACol)
 {
+    const TIntList& order = d->FColumnLayout.Order();
     int p = ACol;
-    if (d->FColumnOrder && !d->FColumnOrder->Empty()) {
-        const int limit = std::min(d->FColumnOrder->Count(), AllColCount());
+    if (!order.Empty()) {
+        const int limit = std::min(order.Count(), AllColCount());
         for (int i = 0; i < limit; ++i)
-            if (d->FColumnOrder->Items(i) == ACol) {
+            if (order.Items(i) == ACol) {
                 p = i;
                 break;
             }
@@ -455,9 +452,10 @@ int TZvStringGrid::ColumnPosition(int ACol)
 
 int TZvStringGrid::ColumnAtPosition(int APosition)
 {
-    if (!d->FColumnOrder || d->FColumnOrder->Empty()) SetColumnOrder();
-    if (d->FColumnOrder->Empty() || APosition < 0 || APosition >= d->FColumnOrder->Count()) return APosition;
-    int c = d->FColumnOrder->Items(APosition);
+    const TIntList& order = d->FColumnLayout.Order();
+    if (order.Empty()) SetColumnOrder();
+    if (order.Empty() || APosition < 0 || APosition >= order.Count()) return APosition;
+    int c = order.Items(APosition);
     if (d->FGroupColumn != -1 && c >= d->FGroupColumn) ++c;
     return c;
 }
@@ -465,15 +463,16 @@ int TZvStringGrid::ColumnAtPosition(int APosition)
 void TZvStringGrid::ResetColumnOrder()
 {
     UnHideColumnsAll();
-    if (!d->FColumnOrder || d->FColumnOrder->Empty()) {
+    const TIntList& order = d->FColumnLayout.Order();
+    if (order.Empty()) {
         SetColumnOrder();
         return;
     }
     // Recorded positions form a permutation; the pass limit guards any other list.
     for (int pass = 0; pass <= ColCount(); ++pass) {
         bool moved = false;
-        for (int i = 0; i < ColCount() && i < d->FColumnOrder->Count(); ++i) {
-            const int want = d->FColumnOrder->Items(i);
+        for (int i = 0; i < ColCount() && i < order.Count(); ++i) {
+            const int want = order.Items(i);
             if (want < i) {
                 MoveColumn(i, want);
                 moved = true;

@@ -271,7 +271,7 @@ void TZvStringGrid::DisjunctCellsOnKeyUp(WORD Key, TShiftState Shift, const TGri
     }
     if (Key != VK_SPACE) return;
     const TPoint rb = BaseCell(RealColIndex(Col()), Row());
-    const TGridCoord base{RealToDisplayCol(rb.X), rb.Y};
+    const TGridCoord base{DisplColIndex(rb.X), rb.Y};
     if (!IsFixed(base.X, base.Y)) {
         bool can = true;
         if (OnSelectCell) OnSelectCell(this, base.X, base.Y, can);

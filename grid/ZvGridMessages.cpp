@@ -339,13 +339,13 @@ void TZvStringGrid::TimerMessageHook(TWMTimer& Message)
             return GetCellEx(rc, r).contains(QStringLiteral("<BLI"), Qt::CaseInsensitive);
         };
         const int lastRow = std::min(RowCount() - 1, TopRow() + VisibleRowCount() - 1);
-        const int lastCol = std::min(AllColCount() - 1, RealColIndex(LeftCol()) + VisibleColCount() + d->FNumHidden);
+        const int lastCol = std::min(AllColCount() - 1, RealColIndex(LeftCol()) + VisibleColCount() + NumHiddenColumns());
         for (int r = TopRow(); r <= lastRow; ++r)
             for (int rc = RealColIndex(LeftCol()); rc <= lastCol; ++rc)
-                if (blinks(rc, r)) RepaintCell(RealToDisplayCol(rc), r);
+                if (blinks(rc, r)) RepaintCell(DisplColIndex(rc), r);
         for (int r = 0; r < FixedRows(); ++r)
             for (int rc = RealColIndex(LeftCol()); rc <= lastCol; ++rc)
-                if (blinks(rc, r)) RepaintCell(RealToDisplayCol(rc), r);
+                if (blinks(rc, r)) RepaintCell(DisplColIndex(rc), r);
         for (int r = TopRow(); r <= lastRow; ++r)
             for (int c = 0; c < FixedCols(); ++c)
                 if (blinks(RealColIndex(c), r)) RepaintCell(c, r);
@@ -380,13 +380,14 @@ void TZvStringGrid::SizeMessageHook(TWMSize& Message)
         SearchPanel()->SetHeight(32);
         SearchPanel()->SetAlign(TAlign::alBottom);
     }
-    if (ColumnSize()->SynchWithGrid() && d->FOldWidth > 0 && LayoutService().FColSizes) {
+    const TZvGridAxisLayout& layout = d->FColumnLayout;
+    if (ColumnSize()->SynchWithGrid() && layout.FittedGridWidth() > 0) {
         HideInplaceEdit();
-        const double factor =
-            double(Message.Width() + (d->FBorderStyle == TBorderStyle::bsSingle ? 2 : 0)) / double(d->FOldWidth);
+        const double factor = double(Message.Width() + (d->FBorderStyle == TBorderStyle::bsSingle ? 2 : 0)) /
+                              double(layout.FittedGridWidth());
         const int first = ColumnSize()->SynchNormalCellsOnly() ? FixedCols() : 0;
-        for (int c = first; c < ColCount() && c < LayoutService().FColSizes->Count(); ++c)
-            SetColWidths(c, int(LayoutService().FColSizes->Items(c) * factor));
+        for (int c = first; c < ColCount() && c < layout.FittedWidths().Count(); ++c)
+            SetColWidths(c, int(layout.FittedWidths().Items(c) * factor));
     }
     bool stretched = false;
     if (ColumnSize()->Stretch() &&

@@ -87,12 +87,12 @@ void TZvStringGrid::RadioGroupClick(int ACol, int ARow, int X, int Y)
     TStringList* options = GetRadioStrings(base.X, base.Y);
     TCellGraphic* g = GetCellGraphic(base.X, base.Y);
     if (!options || !g) return;
-    if (!IsFixed(ACol, ARow)) JumpToCell(RealToDisplayCol(base.X), base.Y);
+    if (!IsFixed(ACol, ARow)) JumpToCell(DisplColIndex(base.X), base.Y);
     // The options are laid out as they are painted: in the cell's own font.
     {
         TBrush brush;
         TGridDrawState state;
-        GetFontProperties(RealToDisplayCol(base.X), base.X, false, &brush, Canvas()->Font(), state, base.Y);
+        GetFontProperties(DisplColIndex(base.X), base.X, false, &brush, Canvas()->Font(), state, base.Y);
     }
     const int spacing =
         int(d->FControlLook->ControlStyle()) >= 2 ? 16 : d->FControlLook->RadioSize();
@@ -351,7 +351,7 @@ void TZvStringGrid::LButtonDownMessageHook(TWMMouse& Message)
 
     {
         const TPoint b = BaseCell(RealColIndex(cell.X), cell.Y);
-        cell = {RealToDisplayCol(b.X), b.Y};
+        cell = {DisplColIndex(b.X), b.Y};
     }
     p.Cell = cell;
     p.RCol = RealColIndex(cell.X);

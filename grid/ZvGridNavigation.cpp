@@ -157,7 +157,7 @@ void TZvStringGrid::TabMove(bool Backward, bool& HandedOn, bool& Again)
                     if (r == lastDataRow) ScrollInView(c, r);
                 }
                 const TPoint b = BaseCell(RealColIndex(Col()), Row());
-                if (b.X != RealColIndex(Col()) || b.Y != Row()) JumpToCell(RealToDisplayCol(b.X), b.Y);
+                if (b.X != RealColIndex(Col()) || b.Y != Row()) JumpToCell(DisplColIndex(b.X), b.Y);
             }
         } else {
             int c = rightEnd - 1;

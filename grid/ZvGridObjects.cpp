@@ -69,7 +69,7 @@ TCellGraphic* TZvStringGrid::BaseGraphic(int ACol, int ARow)
 
 void TZvStringGrid::RepaintObjectCell(int ACol, int ARow) { RepaintCell(DisplColIndex(ACol), ARow); }
 
-int TZvStringGrid::DisplayedRowOfReal(int ARow) const { return NumHiddenRows() ? RealToDisplayRow(ARow) : ARow; }
+int TZvStringGrid::DisplayedRowOfReal(int ARow) const { return NumHiddenRows() ? DisplRowIndex(ARow) : ARow; }
 
 void TZvStringGrid::CheckObjectCell(int ACol, int ARow)
 {
@@ -88,7 +88,7 @@ TCellGraphic* TZvStringGrid::CheckGraphicByRealRow(int ACol, int ARow, bool& ByR
         if (ACol >= 0 && ACol < item->Items()->Count())
             props = dynamic_cast<TCellProperties*>(item->Items()->Objects(ACol));
     } else {
-        props = dynamic_cast<TCellProperties*>(GetGridObject(ACol, RealToDisplayRow(ARow)));
+        props = dynamic_cast<TCellProperties*>(GetGridObject(ACol, DisplRowIndex(ARow)));
     }
     if (!props) return GetCellGraphic(ACol, ARow);
     ByRealRow = true;
@@ -100,7 +100,7 @@ String TZvStringGrid::CheckText(int ACol, int ARow, bool ByRealRow)
     if (!ByRealRow) return GetCellEx(ACol, ARow);
     if (const TGridItem* item = HiddenRowItem(ARow))
         return ACol >= 0 && ACol < item->Items()->Count() ? item->Items()->Strings(ACol) : String();
-    return GetCellEx(ACol, RealToDisplayRow(ARow));
+    return GetCellEx(ACol, DisplRowIndex(ARow));
 }
 
 void TZvStringGrid::SetCheckText(int ACol, int ARow, bool ByRealRow, const String& Text)
@@ -110,7 +110,7 @@ void TZvStringGrid::SetCheckText(int ACol, int ARow, bool ByRealRow, const Strin
     } else if (TGridItem* item = HiddenRowItem(ARow)) {
         if (ACol >= 0 && ACol < item->Items()->Count()) item->Items()->SetStrings(ACol, Text);
     } else {
-        SetCellEx(ACol, RealToDisplayRow(ARow), Text);
+        SetCellEx(ACol, DisplRowIndex(ARow), Text);
     }
 }
 
@@ -919,7 +919,7 @@ bool TZvStringGrid::ChangeCheckBoxState(int ACol, int ARow, bool State)
 void TZvStringGrid::CheckAll(int ACol)
 {
     for (int r = FixedRows(); r < RowCount(); ++r) ChangeCheckBoxState(ACol, r, true);
-    if (d->FNumHidden > 0) RepaintCol(DisplColIndex(ACol));
+    if (NumHiddenColumns() > 0) RepaintCol(DisplColIndex(ACol));
 }
 
 void TZvStringGrid::UnCheckAll(int ACol)

@@ -277,7 +277,7 @@ void TZvStringGrid::OpenFilterList(int ACol, int ARow)
 bool TZvStringGrid::DisjunctCellsOnRelease(TGridCoord Cell, TShiftState Shift)
 {
     const TPoint rb = BaseCell(RealColIndex(Cell.X), Cell.Y);
-    const TGridCoord base{RealToDisplayCol(rb.X), rb.Y};
+    const TGridCoord base{DisplColIndex(rb.X), rb.Y};
     const bool baseFixed = IsFixed(base.X, base.Y) || base.X < FixedCols() || base.Y < FixedRows();
     if (!baseFixed) {
         bool can = true;
@@ -386,7 +386,7 @@ void TZvStringGrid::HoverOnMove(TGridCoord Cell, int X, int Y)
     const TGridCoord now = onButton ? TGridCoord{rc, Cell.Y} : TGridCoord{-1, -1};
     if (now != old) {
         d->FHoverButtonCell = now;
-        if (old.X >= 0) RepaintCell(RealToDisplayCol(old.X), old.Y);
+        if (old.X >= 0) RepaintCell(DisplColIndex(old.X), old.Y);
         if (now.X >= 0) RepaintCell(Cell.X, Cell.Y);
     }
 }

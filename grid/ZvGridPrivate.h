@@ -6,6 +6,7 @@
 // constructor sets only what initialisers cannot.
 
 #include "grid/ZvGrid.h"
+#include "grid/ZvGridAxisLayout.h"
 
 #include <QRegion>
 
@@ -106,6 +107,9 @@ struct TZvStringGridPrivate {
     std::unique_ptr<TZvGridDragDrop> FDragDropService;
     std::unique_ptr<TZvGridPanels> FPanels;
 
+    // ---- The column axis: hide map, order, widths last fitted (ZvGridAxisLayout.h) ----
+    TZvGridAxisLayout FColumnLayout;
+
     // ---- Drawing engine ----
     TCellPaint FCellPaint;
     TGridCoord FHoverButtonCell{-1, -1};
@@ -164,13 +168,8 @@ struct TZvStringGridPrivate {
     bool FDragScrolledUp = false;
     // The last OnColumnMoving / OnRowMoving refused: the release moves nothing.
     bool FMoveRefused = false;
-    // The real columns of the last column move, as they were before it: with
-    // hidden columns the display-to-real mapping has changed by the time the
-    // column-moved step runs.
-    int FMovedRealFrom = -1;
     bool FCellSelectorMode = false;
     int FSortTime = 0;
-    int FMovedRealTo = -1;
     // The header filter list as last opened: its place, its texts and ticks.
     TRect FFilterListBounds;
     TStringList FFilterListItems;
@@ -200,11 +199,8 @@ struct TZvStringGridPrivate {
     std::unique_ptr<TSizeWhileTyping> FSizeWhileTyping;
     std::unique_ptr<TMouseActions> FMouseActions;
     std::unique_ptr<TGrouping> FGrouping;
-    std::array<bool, 513> FVisibleCol;
-    std::array<std::int16_t, 513> FAllColWidths{};
     int FUpdateCount = 0;
     int FNumNodes = 0;
-    int FNumHidden = 0;
     TColor FSelectionColor = 0xEACAB6;
     TColor FSelectionColorTo = clNone;
     TColor FSelectionMirrorColor = clNone;
@@ -254,7 +250,6 @@ struct TZvStringGridPrivate {
     std::unique_ptr<TFont> FActiveCellFont;
     std::unique_ptr<TStringList> FRowSelectList;
     std::unique_ptr<TStringList> FColSelectList;
-    std::unique_ptr<TIntList> FColumnOrder;
     std::vector<TGridChangeNotifier*> FNotifiers;
     std::unique_ptr<TControlList> FCellControls;
     std::unique_ptr<THTMLPictureCache> FPictureCache;
@@ -491,7 +486,6 @@ struct TZvStringGridPrivate {
     bool FColChanged = true;
     bool FColSized = false;
     bool FRowSized = false;
-    int FOldWidth = -1;
     bool FDisableSize = false;
     TGridCoord FHoverFixedCell{-1, -1};
     int FPrevLeftCol = 0;

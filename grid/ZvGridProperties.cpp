@@ -282,7 +282,7 @@ void TZvStringGrid::SetSyncGrid(TSyncGrid* Value) { d->FSyncGrid->Assign(Value);
 
 // ---- Owned lists, panels and windows other classes of the control library reach ----
 TIntList* TZvStringGrid::MergedColumns() const { return d->FMergedColumns.get(); }
-TIntList* TZvStringGrid::ColumnOrder() const { return d->FColumnOrder.get(); }
+TIntList* TZvStringGrid::ColumnOrder() const { return &d->FColumnLayout.Order(); }
 TControlList* TZvStringGrid::CellControls() const { return d->FCellControls.get(); }
 THTMLPictureCache* TZvStringGrid::PictureCache() const { return d->FPictureCache.get(); }
 TCellGraphic* TZvStringGrid::SharedCellGraphic() const { return d->FSharedCellGraphic.get(); }

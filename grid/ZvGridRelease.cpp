@@ -51,13 +51,14 @@ void TZvStringGrid::RowMoved(int FromIndex, int ToIndex)
 void TZvStringGrid::ColumnMovedHook(int FromIndex, int ToIndex)
 {
     // The column data moved before this step; it noted the real columns it moved.
-    const bool noted = d->FMovedRealFrom >= 0 && d->FMovedRealTo >= 0;
-    const int from = noted ? d->FMovedRealFrom : RealColIndex(FromIndex);
-    const int to = noted ? d->FMovedRealTo : RealColIndex(ToIndex);
-    d->FMovedRealFrom = d->FMovedRealTo = -1;
+    TZvGridAxisLayout& layout = d->FColumnLayout;
+    const bool noted = layout.MoveNoted();
+    const int from = noted ? layout.MovedFrom() : RealColIndex(FromIndex);
+    const int to = noted ? layout.MovedTo() : RealColIndex(ToIndex);
+    layout.ForgetMove();
     // The recorded order is kept per displayed position.
-    TIntList* order = d->FColumnOrder.get();
-    if (order && FromIndex >= 0 && ToIndex >= 0 && FromIndex < order->Count() && ToIndex < order->Count())
+    TIntList* order = &layout.Order();
+    if (FromIndex >= 0 && ToIndex >= 0 && FromIndex < order->Count() && ToIndex < order->Count())
         order->Move(FromIndex, ToIndex);
     if (d->FEnhRowColMove) d->FColumnMovedFlag = true;
     // The base grid has moved the width and the current cell with the column.
@@ -207,7 +208,7 @@ void TZvStringGrid::LButtonUpMessageHook(TWMMouse& Message)
     if (onCell) {
         const int rc = RealColIndex(cell.X);
         const TPoint b = BaseCell(rc, cell.Y);
-        const TGridCoord base{RealToDisplayCol(b.X), b.Y};
+        const TGridCoord base{DisplColIndex(b.X), b.Y};
         auto inside = [X, Y](const TRect& r) { return X >= r.Left && X < r.Right && Y >= r.Top && Y < r.Bottom; };
         if ((HasButton(b.X, b.Y) && inside(CellButtonRect(base.X, base.Y))) ||
             (HasExpand(b.X, b.Y) && inside(ExpandButtonRect(b.X, b.Y)))) {
@@ -401,7 +402,7 @@ void TZvStringGrid::HeaderClickSort(TGridCoord Cell, int X, int Y)
             }
             if (HasNodes()) QSortGroupIndexed();
             else QSortIndexed();
-            ss->SetColumn(SortIndexes()->Count() > 0 ? RealToDisplayCol(SortIndexes()->SortColumns(0)) : -1);
+            ss->SetColumn(SortIndexes()->Count() > 0 ? DisplColIndex(SortIndexes()->SortColumns(0)) : -1);
         } else {
             bool undone = false;
             if (Cell.X == ss->Column()) {
@@ -508,7 +509,7 @@ void TZvStringGrid::LButtonDblClkMessageHook(TWMMouse& Message)
     } else if (d->FMouseActions->RangeSelectAndEdit() && IsEditable(rc, cell.Y)) {
         SetOptions(Options() + goEditing);
         const TPoint b = BaseCell(rc, cell.Y);
-        const TRect r = CellRect(RealToDisplayCol(b.X), b.Y);
+        const TRect r = CellRect(DisplColIndex(b.X), b.Y);
         ReplayPress(r.Left + 4, r.Top + 4);
     }
     d->FForceSelect = false;
@@ -549,7 +550,7 @@ void TZvStringGrid::RButtonDownMessageHook(TWMMouse& Message)
             const bool keepLeft = d->FNavigation->KeepHorizScroll();
             const int leftBefore = LeftCol();
             if (keepLeft) BeginUpdate();
-            JumpToCell(RealToDisplayCol(b.X), b.Y);
+            JumpToCell(DisplColIndex(b.X), b.Y);
             if (keepLeft) {
                 SetLeftCol(leftBefore);
                 EndUpdate();

@@ -98,9 +98,10 @@ void TZvStringGrid::FireCellsChanged(TRect R)
 
 void TZvStringGrid::InitOrigColSizes()
 {
-    LayoutService().FColSizes->Clear();
-    for (int c = 0; c < ColCount(); ++c) LayoutService().FColSizes->Add(ColWidths(c));
-    d->FOldWidth = Width();
+    TZvGridAxisLayout& layout = d->FColumnLayout;
+    layout.FittedWidths().Clear();
+    for (int c = 0; c < ColCount(); ++c) layout.FittedWidths().Add(ColWidths(c));
+    layout.SetFittedGridWidth(Width());
 }
 
 // ---- Following the owner form's size ----------------------------------------------------------------------
@@ -122,4 +123,4 @@ void TZvStringGrid::OwnerFormResize(TObject* Sender)
 }
 
 // ---- Accessors ----------------------------------------------------------------------------------------------
-int TZvStringGrid::AllColCount() const { return ColCount() + d->FNumHidden; }
+int TZvStringGrid::AllColCount() const { return ColCount() + NumHiddenColumns(); }

@@ -26,7 +26,7 @@ void GrowTo(List& list, int index)
 // shows a flag is the displayed one.
 int ShownRowOfFlag(const TZvStringGrid& grid, bool persistent, int row)
 {
-    return persistent ? grid.RealToDisplayRow(row) : row;
+    return persistent ? grid.DisplRowIndex(row) : row;
 }
 
 void GrowIntList(TIntList& list, int index)
@@ -52,7 +52,7 @@ void TZvStringGrid::SetSelection(const TGridRect& Value)
 
 int TZvStringGrid::SelectionRow(int ARow) const
 {
-    return d->FMouseActions->RowSelectPersistent() ? DisplayToRealRow(ARow) : ARow;
+    return d->FMouseActions->RowSelectPersistent() ? RealRowIndex(ARow) : ARow;
 }
 
 void TZvStringGrid::SelectRows(int RowIndex, int RCount)

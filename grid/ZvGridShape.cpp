@@ -326,8 +326,7 @@ void TZvStringGrid::InsertCols(int ColIndex, int CCount)
     // table is most of the cost. Only the properties learn their new column.
     for (int i = 0; i < CCount; ++i) InsertCellColumn(ColIndex, i + 1 < CCount ? nullptr : TellNewColumn);
     ShiftHiddenRowColumns(ColIndex, CCount);
-    for (int c = 0; c < int(visible.size()) && c < int(d->FVisibleCol.size()); ++c)
-        d->FVisibleCol[std::size_t(c)] = visible[std::size_t(c)];
+    d->FColumnLayout.SetShown(visible);
     for (int c = 0; c < int(widths.size()); ++c) SetAllColWidths(c, widths[std::size_t(c)]);
     EndUpdate();
     FireCellsChanged(TRect{ColIndex, 0, ColIndex + CCount, RowCount() - 1});
@@ -390,9 +389,8 @@ void TZvStringGrid::RemoveCols(int ColIndex, int CCount)
     // cells within their blocks. Only the properties learn their new column.
     DeleteCellColumns(ColIndex, CCount, oldAll, TellNewColumn);
     ShiftHiddenRowColumns(ColIndex, -CCount);
-    for (int c = 0; c < int(d->FVisibleCol.size()); ++c)
-        d->FVisibleCol[std::size_t(c)] = c < int(visible.size()) ? bool(visible[std::size_t(c)]) : true;
-    d->FNumHidden -= hiddenRemoved;
+    visible.resize(std::size_t(TZvGridAxisLayout::Hideable), true);
+    d->FColumnLayout.SetShown(visible);
     SetColCount(std::max(1, ColCount() - (CCount - hiddenRemoved)));
     for (int c = 0; c < int(widths.size()); ++c) SetAllColWidths(c, widths[std::size_t(c)]);
     EndUpdate();
@@ -475,7 +473,7 @@ void TZvStringGrid::Clear()
     if (d->FNumNodes > 0) RemoveAllNodes();
     if (RowCount() > 0 && ColCount() > 0) ClearRect(0, 0, AllColCount() - 1, RowCount() - 1);
     SetIncrSearchText(String());
-    if (d->FNumHidden > 0) Invalidate();
+    if (NumHiddenColumns() > 0) Invalidate();
 }
 
 void TZvStringGrid::ClearAll()

@@ -442,7 +442,7 @@ void TZvStringGrid::SwapColumns(int Index, int Index2)
     // shown positions of the two stored columns. Data swapped into a hidden
     // column leaves no shown column sorted. Sort indexes name stored columns.
     if (SortSettings()) {
-        const auto shownAt = [this](int real) { return IsHiddenColumn(real) ? -1 : RealToDisplayCol(real); };
+        const auto shownAt = [this](int real) { return IsHiddenColumn(real) ? -1 : DisplColIndex(real); };
         const int d1 = shownAt(Index), d2 = shownAt(Index2);
         const int sc = SortSettings()->Column();
         if (sc >= 0 && sc == d1)

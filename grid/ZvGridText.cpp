@@ -143,7 +143,7 @@ void TZvStringGrid::FireFixedEdit(int ACol, int ARow, TStringList* Values, TGrid
 
 TPoint TZvStringGrid::GetCellTextSize(int ACol, int ARow, bool ReserveButton, bool Wrap)
 {
-    const int c = RealToDisplayCol(ACol);
+    const int c = DisplColIndex(ACol);
     String text = GetFormattedCell(ACol, ARow);
     int kind = CellTextKind(text, d->FEnableHTML);
     TCanvas& canvas = *Canvas();
@@ -188,7 +188,7 @@ TPoint TZvStringGrid::GetCellTextSize(int ACol, int ARow, bool ReserveButton, bo
         const bool rotated = IsRotated(ACol, ARow, angle);
         if (Wrap) {
             r = Rect(r.Left + 2, r.Top + 2, r.Right - 2, r.Bottom - 2);
-            if (d->FInEditMode && ACol == RealCol() && ARow == Row() && text.endsWith('\n')) text += "w";
+            if (d->FInEditMode && ACol == RealColIndex(Col()) && ARow == Row() && text.endsWith('\n')) text += "w";
             unsigned flags = DT_CALCRECT | DT_EDITCONTROL | DT_NOPREFIX | DT_EXPANDTABS;
             flags |= rotated ? DT_SINGLELINE : DT_WORDBREAK;
             TRect m = r;
@@ -220,7 +220,7 @@ TPoint TZvStringGrid::GetCellTextSize(int ACol, int ARow, bool ReserveButton, bo
 bool TZvStringGrid::CellBalloonText(int ACol, int ARow, String& Title, String& Text, int& Icon)
 {
     if (!d->FBalloon->Enable()) return false;
-    const TPoint base = BaseCell(DisplayToRealCol(ACol), ARow);
+    const TPoint base = BaseCell(RealColIndex(ACol), ARow);
     const int rc = base.X, rr = base.Y;
     String text = GetCellEx(rc, rr);
     switch (CellTextKind(text, d->FEnableHTML)) {

@@ -71,7 +71,7 @@ TSize TZvStringGrid::DrawMarkupText(TCanvas& Canvas, const String& Text, TRect R
 bool TZvStringGrid::IsSortIndicatorCell(int ACol, int ARow)
 {
     int row = ARow;
-    const TPoint span = CellSpan(DisplayToRealCol(ACol), ARow);
+    const TPoint span = CellSpan(RealColIndex(ACol), ARow);
     if (span.Y > 0) row = ARow + span.Y;
     return row == SortSettings()->Row() && SortSettings()->Show() && RowCount() > FixedRows() + 1;
 }
@@ -210,7 +210,7 @@ bool TZvStringGrid::ShowsSortGlyph(int ACol, int RCol, int ARow)
 // indent, the filter and sort glyphs.
 TRect TZvStringGrid::MarkupTextRect(int ACol, int ARow)
 {
-    const int RCol = DisplayToRealCol(ACol);
+    const int RCol = RealColIndex(ACol);
     TRect r = CellRect(ACol, ARow);
     int scrollPos = 0;
     if (GetCellType(RCol, ARow) == TCellType::ctScrollbar) {
@@ -313,8 +313,8 @@ void TZvStringGrid::PaintSelectionRectangle(TCanvas& canvas)
     TGridRect sel = Selection();
     if (!CellInGridRect(sel, ACol, ARow)) return;
     if (IsMergedCell(cell.RCol, ARow)) {
-        const TPoint base = BaseCell(DisplayToRealCol(sel.Left), sel.Top);
-        sel.Left = sel.Right = RealToDisplayCol(base.X);
+        const TPoint base = BaseCell(RealColIndex(sel.Left), sel.Top);
+        sel.Left = sel.Right = DisplColIndex(base.X);
         sel.Top = sel.Bottom = base.Y;
     }
     const int g = GridLineWidth();

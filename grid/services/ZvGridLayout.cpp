@@ -21,16 +21,33 @@
 #include <optional>
 
 TZvGridLayout::TZvGridLayout(TZvStringGrid* AGrid)
-    : TZvGridService(AGrid),
-      FColumnSize(std::make_unique<TColumnSize>(AGrid)),
-      FColSizes(std::make_unique<TIntList>())
+    : TZvGridService(AGrid), FColumnSize(std::make_unique<TColumnSize>(AGrid))
 {
 }
 
-TZvGridLayout& TZvStringGrid::LayoutService() const { return MadeOnFirstUse(d->FLayoutService, this); }
+TZvGridLayout::~TZvGridLayout() = default;
 
-TColumnSize* TZvStringGrid::ColumnSize() const { return LayoutService().FColumnSize.get(); }
+// The grid's members of this service, by the names callers know.
+TZvGridLayout& TZvStringGrid::LayoutService() const { return MadeOnFirstUse(d->FLayoutService, this); }
+TColumnSize* TZvStringGrid::ColumnSize() const { return LayoutService().ColumnSize(); }
 void TZvStringGrid::SetColumnSize(TColumnSize* Value) { ColumnSize()->Assign(Value); }
+void TZvStringGrid::SaveColPositions() { LayoutService().SaveColPositions(); }
+void TZvStringGrid::LoadColPositions() { LayoutService().LoadColPositions(); }
+void TZvStringGrid::LoadColSizes() { LayoutService().LoadColSizes(); }
+void TZvStringGrid::SaveColSizes() { LayoutService().SaveColSizes(); }
+String TZvStringGrid::ColumnStatesToString() { return LayoutService().ColumnStatesToString(); }
+void TZvStringGrid::StringToColumnStates(const String& Value) { LayoutService().StringToColumnStates(Value); }
+void TZvStringGrid::SavePrintSettings(const String& Key, const String& Section)
+{
+    LayoutService().SavePrintSettings(Key, Section);
+}
+void TZvStringGrid::LoadPrintSettings(const String& Key, const String& Section)
+{
+    LayoutService().LoadPrintSettings(Key, Section);
+}
+void TZvStringGrid::SaveVisualProps(const String& FileName) { LayoutService().SaveVisualProps(FileName); }
+void TZvStringGrid::LoadVisualProps(const String& FileName) { LayoutService().LoadVisualProps(FileName); }
+bool TZvStringGrid::ColumnStoreUsable() const { return LayoutService().ColumnStoreUsable(); }
 
 namespace {
 // The storage behind ColumnSize: an INI file (read whole, written back whole)
@@ -111,53 +128,57 @@ bool IsPermutation(const std::vector<int>& Values)
 }
 }   // namespace
 
-bool TZvStringGrid::ColumnStoreUsable() const
+bool TZvGridLayout::ColumnStoreUsable() const
 {
-    return !d->FDesignTime && !ColumnSize()->Key().isEmpty() && !ColumnSize()->Section().isEmpty();
+    return !FGrid->Designing() && !FColumnSize->Key().isEmpty() && !FColumnSize->Section().isEmpty();
 }
 
-void TZvStringGrid::SaveColSizes()
+void TZvGridLayout::SaveColSizes()
 {
+    TZvStringGrid& g = *FGrid;
     if (!ColumnStoreUsable()) return;
-    TColumnStore store(*ColumnSize());
-    const std::vector<int> stored = StoredColumns(*ColumnOrder(), AllColCount());
+    TColumnStore store(*FColumnSize);
+    const std::vector<int> stored = StoredColumns(*g.ColumnOrder(), g.AllColCount());
     // A hidden column's width is not the user's arrangement: only shown ones are kept.
-    for (int r = 0; r < AllColCount(); ++r)
-        if (!IsHiddenColumn(r)) store.Write(QStringLiteral("Col%1").arg(stored[std::size_t(r)]), GetAllColWidths(r));
+    for (int r = 0; r < g.AllColCount(); ++r)
+        if (!g.IsHiddenColumn(r)) store.Write(QStringLiteral("Col%1").arg(stored[std::size_t(r)]), g.GetAllColWidths(r));
     store.Update();
 }
 
-void TZvStringGrid::LoadColSizes()
+void TZvGridLayout::LoadColSizes()
 {
+    TZvStringGrid& g = *FGrid;
     if (!ColumnStoreUsable()) return;
-    TColumnStore store(*ColumnSize());
-    const std::vector<int> stored = StoredColumns(*ColumnOrder(), AllColCount());
-    for (int r = 0; r < AllColCount(); ++r) {
-        const int w = store.Read(QStringLiteral("Col%1").arg(stored[std::size_t(r)]), GetAllColWidths(r));
-        if (w != GetAllColWidths(r)) SetAllColWidths(r, w);
+    TColumnStore store(*FColumnSize);
+    const std::vector<int> stored = StoredColumns(*g.ColumnOrder(), g.AllColCount());
+    for (int r = 0; r < g.AllColCount(); ++r) {
+        const int w = store.Read(QStringLiteral("Col%1").arg(stored[std::size_t(r)]), g.GetAllColWidths(r));
+        if (w != g.GetAllColWidths(r)) g.SetAllColWidths(r, w);
     }
     store.Update();
 }
 
-void TZvStringGrid::SaveColPositions()
+void TZvGridLayout::SaveColPositions()
 {
+    TZvStringGrid& g = *FGrid;
     if (!ColumnStoreUsable()) return;
-    TIntList* order = ColumnOrder();
+    TIntList* order = g.ColumnOrder();
     if (order->Empty()) return;
-    TColumnStore store(*ColumnSize());
+    TColumnStore store(*FColumnSize);
     for (int i = 0; i < order->Count(); ++i) store.Write(QStringLiteral("Pos%1").arg(i), order->Items(i));
     store.Update();
 }
 
-void TZvStringGrid::LoadColPositions()
+void TZvGridLayout::LoadColPositions()
 {
+    TZvStringGrid& g = *FGrid;
     if (!ColumnStoreUsable()) return;
-    TColumnStore store(*ColumnSize());
+    TColumnStore store(*FColumnSize);
     if (store.Read(QStringLiteral("Pos0"), -1) == -1) {
         store.Update();
         return;
     }
-    const int all = AllColCount();
+    const int all = g.AllColCount();
     std::vector<int> saved;
     for (int i = 0; i < all; ++i) {
         const int v = store.Read(QStringLiteral("Pos%1").arg(i), -1);
@@ -168,7 +189,7 @@ void TZvStringGrid::LoadColPositions()
     // hand-edited one) would put cells and widths under the wrong columns:
     // the grid keeps its own.
     if (int(saved.size()) != all || !IsPermutation(saved)) return;
-    TIntList* order = ColumnOrder();
+    TIntList* order = g.ColumnOrder();
     // Columns are found by what they stored, so a grid already moved, or
     // with hidden columns, reaches the saved order from wherever it is; a
     // hidden column stays hidden as the same column.
@@ -176,41 +197,43 @@ void TZvStringGrid::LoadColPositions()
     {
         const std::vector<int> stored = StoredColumns(*order, all);
         for (int r = 0; r < all; ++r)
-            if (IsHiddenColumn(r)) hiddenStored.push_back(stored[std::size_t(r)]);
+            if (g.IsHiddenColumn(r)) hiddenStored.push_back(stored[std::size_t(r)]);
     }
-    UnHideColumnsAll();
+    g.UnHideColumnsAll();
     std::vector<int> current;
     for (int i = 0; i < order->Count(); ++i) current.push_back(order->Items(i));
-    if (int(current.size()) != all || !IsPermutation(current)) SetColumnOrder();
+    if (int(current.size()) != all || !IsPermutation(current)) g.SetColumnOrder();
     for (int target = 0; target < all; ++target) {
         const std::vector<int> stored = StoredColumns(*order, all);
         const auto at = std::find(stored.begin() + target, stored.end(), saved[std::size_t(target)]);
         const int from = int(at - stored.begin());
-        if (from != target) MoveColumn(from, target);
+        if (from != target) g.MoveColumn(from, target);
     }
     SetList(*order, saved);
     const std::vector<int> stored = StoredColumns(*order, all);
     for (int r = all - 1; r >= 0; --r)
         if (std::find(hiddenStored.begin(), hiddenStored.end(), stored[std::size_t(r)]) != hiddenStored.end())
-            HideColumn(r);
+            g.HideColumn(r);
 }
 
-String TZvStringGrid::ColumnStatesToString()
+String TZvGridLayout::ColumnStatesToString()
 {
-    const int n = ColCount() + NumHiddenColumns();
+    TZvStringGrid& g = *FGrid;
+    const int n = g.ColCount() + g.NumHiddenColumns();
     QStringList widths, order, visible;
-    for (int i = 0; i < n; ++i) widths << String::number(i < ColCount() ? ColWidths(i) : DefaultColWidth());
-    const TIntList* list = ColumnOrder();
+    for (int i = 0; i < n; ++i) widths << String::number(i < g.ColCount() ? g.ColWidths(i) : g.DefaultColWidth());
+    const TIntList* list = g.ColumnOrder();
     if (!list->Empty())
         for (int i = 0; i < list->Count(); ++i) order << String::number(list->Items(i));
     else
         for (int i = 0; i < n; ++i) order << String::number(i);
-    for (int i = 0; i < n; ++i) visible << (IsHiddenColumn(i) ? QStringLiteral("0") : QStringLiteral("1"));
+    for (int i = 0; i < n; ++i) visible << (g.IsHiddenColumn(i) ? QStringLiteral("0") : QStringLiteral("1"));
     return String::number(n) + u'#' + widths.join(u',') + u'#' + order.join(u',') + u'#' + visible.join(u',');
 }
 
-void TZvStringGrid::StringToColumnStates(const String& Value)
+void TZvGridLayout::StringToColumnStates(const String& Value)
 {
+    TZvStringGrid& g = *FGrid;
     if (!Value.contains(u'#')) return;
     const QStringList fields = Value.split(u'#');
     auto field = [&](int i) { return i < fields.size() ? fields[i] : String(); };
@@ -233,27 +256,27 @@ void TZvStringGrid::StringToColumnStates(const String& Value)
     const QStringList visible = field(3).split(u',');
     const std::vector<int> widths = entries(field(1));
 
-    TIntList* list = ColumnOrder();
+    TIntList* list = g.ColumnOrder();
     list->Clear();
-    UnHideColumnsAll();
-    SetColCount(n);
+    g.UnHideColumnsAll();
+    g.SetColCount(n);
     if (!order.empty()) {
         SetList(*list, order);
         SetList(*list, InverseOrder(*list, n));
-        if (!list->Empty()) ResetColumnOrder();
+        if (!list->Empty()) g.ResetColumnOrder();
         SetList(*list, order);
     }
     for (int i = std::min<int>(n, int(visible.size())) - 1; i >= 0; --i)
-        if (visible[i].trimmed() == u"0") HideColumn(i);
+        if (visible[i].trimmed() == u"0") g.HideColumn(i);
 
-    TColumnSize* cs = ColumnSize();
+    TColumnSize* cs = FColumnSize.get();
     const bool stretch = cs->Stretch();
     if (stretch) {
-        const int sc = cs->StretchColumn() == -1 ? ColCount() - 1 : cs->StretchColumn();
-        if (sc >= 0 && sc < ColCount()) SetDefaultColWidth(ColWidths(sc));
+        const int sc = cs->StretchColumn() == -1 ? g.ColCount() - 1 : cs->StretchColumn();
+        if (sc >= 0 && sc < g.ColCount()) g.SetDefaultColWidth(g.ColWidths(sc));
     }
     cs->SetStretch(false);
-    for (int i = 0; i < ColCount() && i < int(widths.size()); ++i) SetColWidths(i, widths[std::size_t(i)]);
+    for (int i = 0; i < g.ColCount() && i < int(widths.size()); ++i) g.SetColWidths(i, widths[std::size_t(i)]);
     cs->SetStretch(stretch);
 }
 
@@ -299,10 +322,10 @@ std::array<std::pair<String, TFont*>, 3> PrintFonts(const TPrintSettings& P)
 TPrintPosition PositionOf(int v) { return v >= 1 && v <= 6 ? TPrintPosition(v) : TPrintPosition::ppNone; }
 }   // namespace
 
-void TZvStringGrid::SavePrintSettings(const String& Key, const String& Section)
+void TZvGridLayout::SavePrintSettings(const String& Key, const String& Section)
 {
     TMemIniFile ini(Key);
-    const TPrintSettings* p = PrintSettings();
+    const TPrintSettings* p = FGrid->PrintSettings();
     const String& s = Section;
     ini.WriteInteger(s, "ColumnSpacing", p->ColumnSpacing());
     ini.WriteInteger(s, "RowSpacing", p->RowSpacing());
@@ -349,10 +372,10 @@ void TZvStringGrid::SavePrintSettings(const String& Key, const String& Section)
     if (!ini.UpdateFile()) throw EFCreateError(QStringLiteral("Cannot Create file ") + Key);
 }
 
-void TZvStringGrid::LoadPrintSettings(const String& Key, const String& Section)
+void TZvGridLayout::LoadPrintSettings(const String& Key, const String& Section)
 {
     TMemIniFile ini(Key);
-    TPrintSettings* p = PrintSettings();
+    TPrintSettings* p = FGrid->PrintSettings();
     const String& s = Section;
     auto yes = [&](const char* k, const char* def) { return ini.ReadString(s, k, def) == u"Y"; };
     p->SetColumnSpacing(ini.ReadInteger(s, "ColumnSpacing", 20));
@@ -577,16 +600,16 @@ std::vector<VisualProp> VisualPropsOf(TZvStringGrid* g)
 }
 }   // namespace
 
-void TZvStringGrid::SaveVisualProps(const String& FileName)
+void TZvGridLayout::SaveVisualProps(const String& FileName)
 {
     QByteArray out;
-    for (const VisualProp& v : VisualPropsOf(this)) out += (v.Key + u'=' + v.Save() + QStringLiteral("\r\n")).toUtf8();
+    for (const VisualProp& v : VisualPropsOf(FGrid)) out += (v.Key + u'=' + v.Save() + QStringLiteral("\r\n")).toUtf8();
     // Written beside and renamed over: a write that fails half-way leaves
     // the properties saved before whole.
     if (!SaveFileAtomically(FileName, out)) throw Exception(QStringLiteral("Cannot Create ") + FileName);
 }
 
-void TZvStringGrid::LoadVisualProps(const String& FileName)
+void TZvGridLayout::LoadVisualProps(const String& FileName)
 {
     QFile file(FileName);
     if (!file.open(QIODevice::ReadOnly)) throw Exception(QStringLiteral("Cannot open file ") + FileName);
@@ -600,7 +623,7 @@ void TZvStringGrid::LoadVisualProps(const String& FileName)
         const String key = l.left(eq).toLower();
         if (!values.contains(key)) values.insert(key, l.mid(eq + 1));
     }
-    for (const VisualProp& v : VisualPropsOf(this)) {
+    for (const VisualProp& v : VisualPropsOf(FGrid)) {
         const auto it = values.constFind(v.Key.toLower());
         v.Apply(it == values.cend() ? nullptr : &*it);
     }
