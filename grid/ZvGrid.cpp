@@ -218,7 +218,7 @@ void TZvStringGrid::CreateRunTimeWindows()
     // for that press's release, so a click on its own button closes it.
     const TNotifyEvent closed = [this](TObject*) {
         TZvGridFilter& f = FilterService();
-        f.FClosedByPressCol = GetKeyState(VK_LBUTTON) < 0 && Focused() ? f.FilterCol() : -1;
+        f.SetClosedByPressCol(GetKeyState(VK_LBUTTON) < 0 && Focused() ? f.FilterCol() : -1);
         f.SetFilterCol(-1);
     };
     panels.FFilterDropList->OnCancel = closed;

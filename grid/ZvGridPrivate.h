@@ -159,12 +159,7 @@ struct TZvStringGridPrivate {
     // column-moved step runs.
     int FMovedRealFrom = -1;
     bool FCellSelectorMode = false;
-    int FSortTime = 0;
     int FMovedRealTo = -1;
-    // The header filter list as last opened: its place, its texts and ticks.
-    TRect FFilterListBounds;
-    TStringList FFilterListItems;
-    std::vector<bool> FFilterListTicked;
 
     // ---- State shared between the features ----
     // Construction and platform level.
@@ -172,7 +167,6 @@ struct TZvStringGridPrivate {
     bool FLoading = false;
     TZvStyle FStyle = TZvStyle::tsWindowsXP;
     TGridCoord FLastKeyCell{-1, -1};
-    int FFilterLevel = 0;
     int FGroupColumn = -1;
     bool FLoaded = false;
     std::unique_ptr<TIntList> FMergedColumns;

@@ -24,8 +24,6 @@ bool NearBorder(const TRect& r, int X)
 
 } // namespace
 
-int TZvStringGrid::SortTime() const { return d->FSortTime; }
-
 void TZvStringGrid::FireClickSort(int ACol)
 {
     if (OnClickSort) OnClickSort(this, ACol);
@@ -407,7 +405,7 @@ void TZvStringGrid::HeaderClickSort(TGridCoord Cell, int X, int Y)
     }
 
     HideInplaceEdit();
-    if (!SortService().FSortXRef || SortService().FSortXRef->Count() != RowCount()) InitSortXRef();
+    if (SortRowXRef()->Count() != RowCount()) InitSortXRef();
     const bool keepLeft = Options().Contains(goRowSelect) && d->FNavigation->KeepHorizScroll();
     const int leftBefore = LeftCol();
     if (keepLeft) BeginUpdate();
@@ -464,8 +462,8 @@ void TZvStringGrid::HeaderClickSort(TGridCoord Cell, int X, int Y)
             }
         }
     }
-    d->FSortTime = int(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started)
-                           .count());
+    SortService().SetSortTime(
+        int(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count()));
     if (keepLeft) {
         SetLeftCol(leftBefore);
         EndUpdate();
