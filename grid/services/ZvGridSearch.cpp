@@ -598,9 +598,13 @@ void TZvGridSearch::TagInRow(TTagKind Kind, bool DoFixed, bool DoCase, const Str
     HilightTextInRange(HiText, TagOf(Kind), r.FromCol, r.ToCol, Row, Row, DoCase);
 }
 
+// Marking the grid reaches the columns stored past the shown count as
+// highlighting does: with a column hidden, stopping at the shown count would
+// leave the last stored columns, shown ones among them, untagged, while
+// un-marking the grid reaches them.
 void TZvGridSearch::TagInGrid(TTagKind Kind, bool DoFixed, bool DoCase, const String& HiText)
 {
-    const TRange r = NormalOrAll(*FGrid, DoFixed, DoFixed || Kind == Mark ? 0 : FGrid->NumHiddenColumns());
+    const TRange r = NormalOrAll(*FGrid, DoFixed, DoFixed ? 0 : FGrid->NumHiddenColumns());
     HilightTextInRange(HiText, TagOf(Kind), r.FromCol, r.ToCol, r.FromRow, r.ToRow, DoCase);
 }
 
