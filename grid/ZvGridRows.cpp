@@ -222,7 +222,8 @@ void TZvStringGrid::MoveRowsInOrder(int First, const std::vector<int>& Order)
     for (int i = 0; i < n && cols > 0; ++i) {
         if (Order[std::size_t(i)] == First + i) continue;
         for (int c = 0; c < cols; ++c)
-            if (auto* props = dynamic_cast<TCellProperties*>(GetGridObject(c, First + i))) props->SetOwnerRow(First + i);
+            if (auto* props = dynamic_cast<TCellProperties*>(GetGridObject(c, First + i)))
+                props->SetOwnerRow(First + i);
     }
     if (!realMove.empty()) {
         for (int i = 0; i < d->FCellControls->Count(); ++i) {

@@ -459,8 +459,14 @@ void TZvStringGrid::ApplyFilter() { FilterService().ApplyFilter(); }
 void TZvStringGrid::FilterRow(int ARow) { FilterService().FilterRow(ARow); }
 bool TZvStringGrid::RemoveLastFilter() { return FilterService().RemoveLastFilter(); }
 void TZvStringGrid::RemoveAllFilters() { FilterService().RemoveAllFilters(); }
-void TZvStringGrid::NarrowDown(const String& ACondition, int AColumn) { FilterService().NarrowDown(ACondition, AColumn); }
-void TZvStringGrid::SelectFilterValue(int Column, int ItemIndex) { FilterService().SelectFilterValue(Column, ItemIndex); }
+void TZvStringGrid::NarrowDown(const String& ACondition, int AColumn)
+{
+    FilterService().NarrowDown(ACondition, AColumn);
+}
+void TZvStringGrid::SelectFilterValue(int Column, int ItemIndex)
+{
+    FilterService().SelectFilterValue(Column, ItemIndex);
+}
 void TZvStringGrid::ApplyCheckedFilterEntries(int Column) { FilterService().ApplyCheckedFilterEntries(Column); }
 // The open drop-down's own entry points: through the virtual members, so a descendant's choice runs.
 void TZvStringGrid::SelectFilterValue(int ItemIndex) { SelectFilterValue(FilterService().FilterCol(), ItemIndex); }

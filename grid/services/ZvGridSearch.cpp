@@ -347,7 +347,8 @@ TPoint TZvGridSearch::Find(TPoint StartCell, const String& s, TFindParameters Fi
     if (found.X >= 0 && FindParams.Contains(fnAutoGoto)) {
         // Keep the found row clear of the bottom edge (and of a floating footer).
         const int a = g.FloatingFooter()->Visible() ? 2 : 0;
-        if (g.Row() > g.TopRow() + g.VisibleRowCount() - a - 2 && g.VisibleRowCount() + g.FixedRows() + a < g.RowCount())
+        if (g.Row() > g.TopRow() + g.VisibleRowCount() - a - 2 &&
+            g.VisibleRowCount() + g.FixedRows() + a < g.RowCount())
             g.SetTopRow(g.TopRow() + a + 1);
     }
     return found;
