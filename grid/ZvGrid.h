@@ -1034,8 +1034,6 @@ public:
     void SetRowFontColor(int ARow, TColor Value);
     void ShowInplaceEdit();
     void SimulateCellClick(int ACol, int ARow);
-    // The search footer's settings reach its panel (ZvGridRows.cpp).
-    void SearchFooterChanged();
     void OwnerFormResize(TObject* Sender);
     void MergedColumnsChanged(TObject* Sender, int ACol, int ARow);
 
@@ -1451,6 +1449,8 @@ public:
     void SearchForwardClick(TObject* Sender);
     void SearchExitClick(TObject* Sender);
     void SearchHighlightClick(TObject* Sender);
+    // The search footer's settings reach its panel.
+    void SearchFooterChanged();
 
     // ==== Clipboard: services/ZvGridClipboard.cpp ==================================================================
     virtual void MarkRowsModified(int FromRow, int ToRow);

@@ -3,7 +3,6 @@
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridPrivate.h"
 #include "grid/services/ZvGridLayout.h"
-#include "grid/services/panels/ZvSearchPanel.h"
 #include "grid/support/ZvGridButton.h"
 #include "grid/support/ZvGridUtil.h"
 #include "grid/support/ZvHTMLUtil.h"
@@ -13,38 +12,6 @@
 #include <functional>
 #include <map>
 #include <set>
-
-// The search footer's settings go to the panel below the cells.
-void TZvStringGrid::SearchFooterChanged()
-{
-    TSearchPanel* panel = SearchPanel();
-    if (d->FLoading || !panel) return;
-    const TSearchFooter& footer = *SearchFooter();
-    // Marks left in the cells by the highlight button would outlive the
-    // footer that can take them away.
-    const bool highlighting = panel->HighlightButton()->Down() && panel->Visible() && !footer.Visible();
-    if (highlighting || footer.AlwaysHighLight()) UnHilightInGrid(false);
-    panel->SetColor(footer.Color());
-    panel->SetColorTo(footer.ColorTo());
-    panel->Font()->Assign(footer.Font());
-    panel->SetFindNextCaption(footer.FindNextCaption());
-    panel->SetFindPrevCaption(footer.FindPrevCaption());
-    panel->SetMatchCaseCaption(footer.MatchCaseCaption());
-    panel->SetHighlightCaption(footer.HighLightCaption());
-    panel->SetHints(footer.HintFindNext(), footer.HintFindPrev(), footer.HintClose(), footer.HintHighlight());
-    // Flat for the flat style and a theme-following grid; the XP and theme
-    // styles without it and the classic style give raised buttons.
-    const TGridControlStyle style = ControlLook()->ControlStyle();
-    panel->SetFlatButtons(footer.AutoThemeAdapt() || style == TGridControlStyle::csFlat);
-    // The footer reads in the grid's direction; laying out the controls below mirrors them.
-    panel->SetBiDiMode(BiDiMode());
-    panel->ShowControls(footer.ShowFindNext(), footer.ShowFindPrev(), footer.ShowHighLight(), footer.ShowMatchCase(),
-                        footer.ShowClose());
-    panel->SetVisible(footer.Visible());
-    // At the bottom (the panel is aligned there), a row's worth of buttons high.
-    panel->SetHeight(footer.Visible() ? 32 : 0);
-    if (footer.Visible()) ScrollLastRowClearOfSearchFooter();
-}
 
 // The listed columns show their runs of equal texts as merged cells: a change of the list lays
 // every run anew, the first listed column on equal texts alone, the others within its runs.

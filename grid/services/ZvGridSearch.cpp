@@ -506,6 +506,39 @@ void TZvGridSearch::SearchExitClick()
     FSearchFooter->SetVisible(false);
 }
 
+// The search footer's settings go to the panel below the cells.
+void TZvGridSearch::SearchFooterChanged()
+{
+    TZvStringGrid& g = *FGrid;
+    TSearchPanel* panel = g.SearchPanel();
+    if (g.Loading() || !panel) return;
+    const TSearchFooter& footer = *FSearchFooter;
+    // Marks left in the cells by the highlight button would outlive the
+    // footer that can take them away.
+    const bool highlighting = panel->HighlightButton()->Down() && panel->Visible() && !footer.Visible();
+    if (highlighting || footer.AlwaysHighLight()) UnTagInGrid(TTagKind::Highlight, false);
+    panel->SetColor(footer.Color());
+    panel->SetColorTo(footer.ColorTo());
+    panel->Font()->Assign(footer.Font());
+    panel->SetFindNextCaption(footer.FindNextCaption());
+    panel->SetFindPrevCaption(footer.FindPrevCaption());
+    panel->SetMatchCaseCaption(footer.MatchCaseCaption());
+    panel->SetHighlightCaption(footer.HighLightCaption());
+    panel->SetHints(footer.HintFindNext(), footer.HintFindPrev(), footer.HintClose(), footer.HintHighlight());
+    // Flat for the flat style and a theme-following grid; the XP and theme
+    // styles without it and the classic style give raised buttons.
+    const TGridControlStyle style = g.ControlLook()->ControlStyle();
+    panel->SetFlatButtons(footer.AutoThemeAdapt() || style == TGridControlStyle::csFlat);
+    // The footer reads in the grid's direction; laying out the controls below mirrors them.
+    panel->SetBiDiMode(g.BiDiMode());
+    panel->ShowControls(footer.ShowFindNext(), footer.ShowFindPrev(), footer.ShowHighLight(), footer.ShowMatchCase(),
+                        footer.ShowClose());
+    panel->SetVisible(footer.Visible());
+    // At the bottom (the panel is aligned there), a row's worth of buttons high.
+    panel->SetHeight(footer.Visible() ? 32 : 0);
+    if (footer.Visible()) g.ScrollLastRowClearOfSearchFooter();
+}
+
 // ---- Highlighting and marking ---------------------------------------------------------------------------------
 String TZvGridSearch::HilightText(bool DoCase, const String& S, const String& Text)
 {
@@ -667,6 +700,7 @@ void TZvStringGrid::SearchForwardClick(TObject*) { SearchService().SearchForward
 void TZvStringGrid::SearchBackwardClick(TObject*) { SearchService().SearchBackwardClick(); }
 void TZvStringGrid::SearchHighlightClick(TObject*) { SearchService().SearchHighlightClick(); }
 void TZvStringGrid::SearchExitClick(TObject*) { SearchService().SearchExitClick(); }
+void TZvStringGrid::SearchFooterChanged() { SearchService().SearchFooterChanged(); }
 
 String TZvStringGrid::HilightText(bool DoCase, const String& S, const String& Text)
 {

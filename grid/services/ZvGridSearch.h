@@ -48,6 +48,8 @@ public:
     void SearchBackwardClick() { FooterFind(true); }
     void SearchHighlightClick();
     void SearchExitClick();
+    // The footer's settings reach its panel below the cells.
+    void SearchFooterChanged();
 
     // ---- Highlighting and marking
     static String HilightText(bool DoCase, const String& S, const String& Text);
