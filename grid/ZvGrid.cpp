@@ -65,17 +65,17 @@ TZvStringGrid::TZvStringGrid(TComponent* AOwner)
     FControlStyle.Include(csAcceptsControls);
 
     TZvGridPanels& panels = Panels();
-    panels.FFooterPanel = new TFooterPanel(this, this);
-    panels.FFooterPanel->SetAlign(TAlign::alBottom);
-    panels.FFooterPanel->SetHeight(0);
-    panels.FSearchPanel = new TSearchPanel(this, this);
-    panels.FSearchPanel->SetAlign(TAlign::alBottom);
-    panels.FSearchPanel->SetHeight(0);
-    panels.FSearchPanel->OnEditChange = [this](TObject* s) { SearchEditChanged(s); };
-    panels.FSearchPanel->OnBackwardClick = [this](TObject* s) { SearchBackwardClick(s); };
-    panels.FSearchPanel->OnForwardClick = [this](TObject* s) { SearchForwardClick(s); };
-    panels.FSearchPanel->OnExitClick = [this](TObject* s) { SearchExitClick(s); };
-    panels.FSearchPanel->OnHighlightClick = [this](TObject* s) { SearchHighlightClick(s); };
+    panels.SetFooterPanel(new TFooterPanel(this, this));
+    FooterPanel()->SetAlign(TAlign::alBottom);
+    FooterPanel()->SetHeight(0);
+    panels.SetSearchPanel(new TSearchPanel(this, this));
+    SearchPanel()->SetAlign(TAlign::alBottom);
+    SearchPanel()->SetHeight(0);
+    SearchPanel()->OnEditChange = [this](TObject* s) { SearchEditChanged(s); };
+    SearchPanel()->OnBackwardClick = [this](TObject* s) { SearchBackwardClick(s); };
+    SearchPanel()->OnForwardClick = [this](TObject* s) { SearchForwardClick(s); };
+    SearchPanel()->OnExitClick = [this](TObject* s) { SearchExitClick(s); };
+    SearchPanel()->OnHighlightClick = [this](TObject* s) { SearchHighlightClick(s); };
 
     CreateOptionObjects();
 
@@ -151,7 +151,7 @@ void TZvStringGrid::CreateOptionObjects()
     d->FEnabledRows = std::make_unique<TIntList>();
     d->FRowIndicator = std::make_unique<TBitmap>();
     d->FBackGround = std::make_unique<TBackGround>(this);
-    Panels().FScrollHintWindow = new THTMLHintWindow(this);
+    Panels().SetScrollHintWindow(new THTMLHintWindow(this));
     ScrollHintWindow()->SetVisible(false);
 
     d->FCellControls = std::make_unique<TControlList>();
@@ -195,29 +195,29 @@ void TZvStringGrid::HookOptionObjects()
 void TZvStringGrid::CreateRunTimeWindows()
 {
     TZvGridPanels& panels = Panels();
-    panels.FFilterDropList = new TDropList(this);
-    panels.FFilterDropList->SetParent(this);
-    panels.FFilterDropList->SetBounds(0, 0, 0, 0);
-    panels.FFilterDropList->SetVisible(false);
-    panels.FFilterDropList->OnSelect = [this](TObject*, int Index) {
+    panels.SetFilterDropList(new TDropList(this));
+    FilterDropList()->SetParent(this);
+    FilterDropList()->SetBounds(0, 0, 0, 0);
+    FilterDropList()->SetVisible(false);
+    FilterDropList()->OnSelect = [this](TObject*, int Index) {
         SelectFilterValue(FilterService().FilterCol(), Index);
     };
     // Either list closed while a press on the grid is under way is remembered
     // for that press's release, so a click on its own button closes it.
     const TNotifyEvent closed = [this](TObject*) {
         TZvGridFilter& f = FilterService();
-        f.FClosedByPressCol = GetKeyState(VK_LBUTTON) < 0 && Focused() ? f.FilterCol() : -1;
+        f.SetClosedByPressCol(GetKeyState(VK_LBUTTON) < 0 && Focused() ? f.FilterCol() : -1);
         f.SetFilterCol(-1);
     };
-    panels.FFilterDropList->OnCancel = closed;
-    panels.FFilterDropCheckList = new TDropCheckList(this);
-    panels.FFilterDropCheckList->SetParent(this);
-    panels.FFilterDropCheckList->SetBounds(0, 0, 0, 0);
-    panels.FFilterDropCheckList->SetVisible(false);
-    panels.FFilterDropCheckList->OnSelect = [this](TObject*, int) {
+    FilterDropList()->OnCancel = closed;
+    panels.SetFilterDropCheckList(new TDropCheckList(this));
+    FilterDropCheckList()->SetParent(this);
+    FilterDropCheckList()->SetBounds(0, 0, 0, 0);
+    FilterDropCheckList()->SetVisible(false);
+    FilterDropCheckList()->OnSelect = [this](TObject*, int) {
         ApplyCheckedFilterEntries(FilterService().FilterCol());
     };
-    panels.FFilterDropCheckList->OnCancel = closed;
+    FilterDropCheckList()->OnCancel = closed;
 
     if (d->FDesignTime) return;
 
@@ -240,7 +240,7 @@ void TZvStringGrid::CreateRunTimeWindows()
 
     MakeSmallEditors();
 
-    Panels().FHeaderDragButton = new THeaderDragButton(this);
+    Panels().SetHeaderDragButton(new THeaderDragButton(this));
     HeaderDragButton()->SetVisible(false);
 
     // Leaving a form control hands its value to the cell's markup.

@@ -398,6 +398,8 @@ public:
     void ScrollInView(int ColIndex, int RowIndex);
     void HideSelection();
     void UnHideSelection();
+    // A filter pass leaves the selection where it put it: nothing hidden is brought back later.
+    void ForgetHiddenSelection();
     void UpdateEditMode();
     // The hidden-row store (one item per hidden row).
     int GridItemCount() const;
@@ -1044,8 +1046,6 @@ public:
     void SetRowFontColor(int ARow, TColor Value);
     void ShowInplaceEdit();
     void SimulateCellClick(int ACol, int ARow);
-    // The search footer's settings reach its panel (ZvGridRows.cpp).
-    void SearchFooterChanged();
     void OwnerFormResize(TObject* Sender);
     void MergedColumnsChanged(TObject* Sender, int ACol, int ARow);
 
@@ -1383,6 +1383,8 @@ public:
     void InitSortXRef();
     // Entry g: the row, before the last sort, that grid row g shows; empty before any sort.
     TIntList* SortRowXRef() const;
+    // How long the last sort by a header click took, in milliseconds.
+    int SortTime() const;
     bool IsIgnoredColumn(int ACol) const;
     void Sort(int Column, TSortDirection Direction);
     void SortByColumn(int Col);
@@ -1396,9 +1398,12 @@ public:
     // -1, 0 or 1: the cell of Row1 before, equal to or after the one of Row2 in ascending order.
     int CompareCells(int ACol, int Row1, int Row2, TSortDirection Direction);
     std::function<void(TObject* Sender, int OldRow, int NewRow)> OnRowChanged;
-    // Row First + i takes row Order[i] with everything that belongs to it (only
-    // the cells of SingleColumn when it is 0 or more), its cross-reference entry too.
-    void ApplySortOrder(int First, const std::vector<int>& Order, int SingleColumn);
+    // The grid's side of a sort (ZvGridRows.cpp): rows move with what the grid
+    // keeps about them beside their cells (disjunct-selection and modified
+    // marks, cell controls, cell properties' owner rows). Row First + i takes
+    // row Order[i].
+    void MoveRowsInOrder(int First, const std::vector<int>& Order);
+    void SwapRowsWithMarks(int ARow1, int ARow2);
 
     // ==== Filtering: services/ZvGridFilter.cpp =====================================================================
     virtual void SelectFilterValue(int Column, int ItemIndex);
@@ -1474,6 +1479,8 @@ public:
     void SearchForwardClick(TObject* Sender);
     void SearchExitClick(TObject* Sender);
     void SearchHighlightClick(TObject* Sender);
+    // The search footer's settings reach its panel.
+    void SearchFooterChanged();
 
     // ==== Clipboard: services/ZvGridClipboard.cpp ==================================================================
     virtual void MarkRowsModified(int FromRow, int ToRow);
@@ -2329,9 +2336,7 @@ protected:
     // Mouse down: the fixed cells' drop-down button, their editing on a click.
     bool PressFixedDropDown(TGridCoord Cell, int X);
     bool EditFixedCellOnPress(TMouseButton Button, TGridCoord Cell, int X, int Y);
-    // Mouse up: the header filter list and the disjunct cell selection.
-    bool FilterListOnRelease(TGridCoord Cell, int X, int Y);
-    void OpenFilterList(int ACol, int ARow);
+    // Mouse up: the disjunct cell selection (the header filter list is the filter service's).
     bool DisjunctCellsOnRelease(TGridCoord Cell, TShiftState Shift);
     void AddSelectionToSelectedCells(TGridCoord Base);
     void RepaintSelectedCells();
@@ -2539,8 +2544,6 @@ public:
     bool CellSelectorMode() const;
     void SetCellSelectorMode(bool Value);
     virtual void CellClickHook(int ACol, int ARow);
-    // How long the last sort by a header click took, in milliseconds.
-    int SortTime() const;
 
     // ==== Handlers given to option objects and editors (ZvGridFollowUp.cpp) =========================
     // Runs the cell-selection check for the current cell.

@@ -252,14 +252,14 @@ bool TZvStringGrid::QueryColumnFilter(int Column)
         // A search leaves its highlight and mark tags in the cells; the list offers what the cells hold.
         for (int r = FixedRows(); r <= RowCount() - d->FFixedFooters - 1; ++r)
             list->Add(entry(Trim(WithoutSearchTags(GetCellEx(Column, r)))));
-        if (!FilterService().FFilterIncremental) {
+        if (!FilterIncremental()) {
             for (const auto& item : d->FGridItems) {
                 if (Column >= 0 && Column < item->Items()->Count())
                     list->Add(entry(Trim(WithoutSearchTags(item->Items()->Strings(Column)))));
             }
         }
         list->SetSorted(false);
-        if (!FilterService().FFilterDropDownClear.isEmpty()) list->Insert(0, FilterService().FFilterDropDownClear);
+        if (!FilterDropDownClear().isEmpty()) list->Insert(0, FilterDropDownClear());
     }
     if (OnGetColumnFilter) OnGetColumnFilter(this, Column, list);
     return list->Count() > 0;
@@ -271,8 +271,8 @@ bool TZvStringGrid::ColumnOffersFilter(int Column)
     if (OnGetColumnFilter) return QueryColumnFilter(Column);
     if (!MakesAutoFilterList(*this, Column)) return false;
     // Every row, even a blank one, gives the automatic list an entry.
-    if (RowCount() - d->FFixedFooters - FixedRows() > 0 || !FilterService().FFilterDropDownClear.isEmpty()) return true;
-    if (FilterService().FFilterIncremental) return false;
+    if (RowCount() - d->FFixedFooters - FixedRows() > 0 || !FilterDropDownClear().isEmpty()) return true;
+    if (FilterIncremental()) return false;
     return std::any_of(d->FGridItems.begin(), d->FGridItems.end(),
                        [&](const auto& item) { return Column >= 0 && Column < item->CellCount(); });
 }

@@ -288,7 +288,7 @@ void TZvStringGrid::PaintCellContents(TCanvas* ACanvas, int ACol, int ARow, TRec
     cell.DCol = ACol;
     cell.ARow = ARow;
     cell.SelRow = mouse.DisjunctRowSelect() && mouse.RowSelectPersistent() ? RealRowIndex(ARow) : ARow;
-    cell.FilterGlyph = ARow == FilterService().FFilterDropDownRow && ColumnOffersFilter(RCol);
+    cell.FilterGlyph = ARow == FilterDropDownRow() && ColumnOffersFilter(RCol);
 
     // A cell scroll bar takes the right edge; its position shifts the text.
     if (GetCellType(RCol, ARow) == TCellType::ctScrollbar) {

@@ -224,8 +224,8 @@ void TZvStringGrid::UpdateFlatScrollBars()
 
 void TZvStringGrid::CreateScrollControls()
 {
-    if (!VertScrollControl()) Panels().FVScrlCtrl = NewScrollControl(0);
-    if (!HorzScrollControl()) Panels().FHScrlCtrl = NewScrollControl(1);
+    if (!VertScrollControl()) Panels().SetVertScrollControl(NewScrollControl(0));
+    if (!HorzScrollControl()) Panels().SetHorzScrollControl(NewScrollControl(1));
 }
 
 TScrollControl* TZvStringGrid::NewScrollControl(int Direction)
@@ -460,9 +460,9 @@ void TZvStringGrid::SetScrollType(TScrollType Value)
 void TZvStringGrid::FreeScrollControls()
 {
     delete VertScrollControl();
-    Panels().FVScrlCtrl = nullptr;
+    Panels().SetVertScrollControl(nullptr);
     delete HorzScrollControl();
-    Panels().FHScrlCtrl = nullptr;
+    Panels().SetHorzScrollControl(nullptr);
 }
 
 void TZvStringGrid::SetScrollColor(TColor Value)

@@ -9,6 +9,7 @@
 
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridPrivate.h"
+#include "grid/services/ZvGridFilter.h"
 #include "grid/services/ZvGridSearch.h"
 #include "grid/services/ZvGridSort.h"
 #include "grid/services/panels/ZvGridPanels.h"
@@ -313,17 +314,18 @@ void TZvStringGrid::HideRowList(TIntList* RowList)
     // Lists come in row order as a rule: checked in one pass, not sorted again.
     if (!std::is_sorted(rows.begin(), rows.end())) std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    auto items = TakeRowsOut(rows, d->FFilterLevel);
+    auto items = TakeRowsOut(rows, FilterLevel());
     d->FGridItems.reserve(d->FGridItems.size() + items.size());
     for (auto& item : items) d->FGridItems.push_back(std::move(item));
-    ++d->FFilterLevel;
+    FilterService().AddLevel();
     CellControlsUpdate(false);
 }
 
 void TZvStringGrid::UnHideRowList()
 {
-    if (d->FFilterLevel <= 0) return;
-    const int level = d->FFilterLevel - 1;
+    const int levels = FilterLevel();
+    if (levels <= 0) return;
+    const int level = levels - 1;
     if (Row() >= RowCount()) MoveToCell(FixedCols(), FixedRows());
     std::vector<std::pair<int, std::unique_ptr<TGridItem>>> back;
     std::vector<std::unique_ptr<TGridItem>> kept;
@@ -331,7 +333,7 @@ void TZvStringGrid::UnHideRowList()
     for (auto& item : d->FGridItems) {
         // Below the second level every item comes back: rows hidden directly
         // share level 0 with the first filter.
-        if (item->Level() == level || d->FFilterLevel < 2) {
+        if (item->Level() == level || levels < 2) {
             const int t = item->Idx();
             back.emplace_back(t, std::move(item));
         } else {
@@ -520,6 +522,8 @@ void TZvStringGrid::HideSelection()
     TBaseGrid::SetSelection(TGridRect{ColCount(), RowCount(), ColCount(), RowCount()});
     d->FSelectionHidden = true;
 }
+
+void TZvStringGrid::ForgetHiddenSelection() { d->FSelectionHidden = false; }
 
 void TZvStringGrid::UnHideSelection()
 {

@@ -3,7 +3,6 @@
 
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridPrivate.h"
-#include "grid/services/ZvGridSort.h"
 #include "grid/services/ZvHTMLHintWindow.h"
 #include "grid/support/ZvHTMLUtil.h"
 #include "grid/support/ZvGridUtil.h"
@@ -115,7 +114,7 @@ void TZvStringGrid::SetObjectsEx(int ACol, int ARow, TObject* Value)
 
 int TZvStringGrid::UnSortedRowIndex(int ARow)
 {
-    const TIntList& xref = *SortService().FSortXRef;
+    const TIntList& xref = *SortRowXRef();
     if (xref.Empty()) return ARow;
     const int i = xref.IndexOf(ARow);
     return i >= 0 ? i : xref.Count();
@@ -123,7 +122,7 @@ int TZvStringGrid::UnSortedRowIndex(int ARow)
 
 int TZvStringGrid::SortedRowIndex(int ARow)
 {
-    const TIntList& xref = *SortService().FSortXRef;
+    const TIntList& xref = *SortRowXRef();
     const int unsorted = ARow >= 0 && ARow < xref.Count() ? xref.Items(ARow) : ARow;
     return RealRowIndex(unsorted);
 }
@@ -131,13 +130,13 @@ int TZvStringGrid::SortedRowIndex(int ARow)
 String TZvStringGrid::GetUnSortedCell(int ACol, int ARow)
 {
     // With fewer entries than the row, the sort never saw it: it stays where it is.
-    const int g = SortService().FSortXRef->Count() >= ARow ? UnSortedRowIndex(ARow) : ARow;
+    const int g = SortRowXRef()->Count() >= ARow ? UnSortedRowIndex(ARow) : ARow;
     return GetCellEx(ACol, g);
 }
 
 void TZvStringGrid::SetUnSortedCell(int ACol, int ARow, const String& Value)
 {
-    const int g = SortService().FSortXRef->Count() >= ARow ? UnSortedRowIndex(ARow) : ARow;
+    const int g = SortRowXRef()->Count() >= ARow ? UnSortedRowIndex(ARow) : ARow;
     SetCellEx(ACol, g, Value);
 }
 

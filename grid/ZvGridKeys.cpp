@@ -234,7 +234,7 @@ void TZvStringGrid::KeyUpHook(WORD& Key, TShiftState Shift)
     case VK_RIGHT:
     case VK_DOWN:
     case VK_INSERT:
-    case VK_DELETE: SearchService().FIncrSearchText.clear(); break;
+    case VK_DELETE: SetIncrSearchText(String()); break;
     default: break;
     }
     const TGridRect before = Ordered(Selection());
@@ -641,7 +641,7 @@ void TZvStringGrid::KeyDownAfterInherited(WORD Key, TShiftState Shift, int ColBe
         bool allow = true;
         FireCanInsertRow(Row(), allow);
         if (!allow) return;
-        const bool filter = FilterService().FFilterActive;
+        const bool filter = FilterActive();
         if (filter) SetFilterActive(false);
         int insertAt = RealRowIndex(Row());
         int newRow = insertAt;
@@ -699,7 +699,7 @@ void TZvStringGrid::KeyDownAfterInherited(WORD Key, TShiftState Shift, int ColBe
     }
 
     if (Key == VK_DELETE && d->FNavigation->AllowDeleteRow() && !alt && RowCount() > FixedRows() + d->FFixedFooters) {
-        const bool filter = FilterService().FFilterActive;
+        const bool filter = FilterActive();
         if (filter) SetFilterActive(false);
         bool allow = true;
         const int realRow = RealRowIndex(Row());
@@ -855,18 +855,8 @@ void TZvStringGrid::KeyPressHook(QChar& Key)
             }
         }
     }
-    if (!Options().Contains(goEditing) && d->FNavigation->AutoGotoWhenSorted()) {
-        if (d->FNavigation->AutoGotoIncremental()) {
-            if (k == 8) SearchService().FIncrSearchText.chop(1);
-            else SearchService().FIncrSearchText += Key;
-            SearchService().FSearchTicks = 0;
-        } else {
-            SearchService().FIncrSearchText = Key;
-        }
-        const int r = Search(SearchService().FIncrSearchText.toUpper());
-        if (r == -1) SearchService().FIncrSearchText.clear();
-        else SetRow(r);
-    }
+    if (!Options().Contains(goEditing) && d->FNavigation->AutoGotoWhenSorted())
+        SearchService().GotoTyped(Key, d->FNavigation->AutoGotoIncremental());
     TBaseGrid::KeyPress(Key);
 }
 

@@ -317,10 +317,7 @@ void TZvStringGrid::TimerMessageHook(TWMTimer& Message)
         return;
     }
     ++d->FTickCount;
-    if (d->FNavigation->AutoGotoIncremental() && ++SearchService().FSearchTicks >= 4) {
-        SearchService().FIncrSearchText.clear();
-        SearchService().FSearchTicks = 0;
-    }
+    if (d->FNavigation->AutoGotoIncremental()) SearchService().TypingTick();
     if (d->FHovering && !d->FDesignTime && HandleAllocated()) {
         const TPoint p = ScreenToClient(GetCursorPos());
         const TRect client = ClientRect();

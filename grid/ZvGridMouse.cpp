@@ -313,7 +313,7 @@ void TZvStringGrid::LButtonDownMessageHook(TWMMouse& Message)
         Invalidate();
     }
 
-    SearchService().FIncrSearchText.clear();
+    SetIncrSearchText(String());
     d->FSelectionClick = false;
     d->FPushedCellButton = {-1, -1};
     d->FSavedScrollPos = {LeftCol(), TopRow()};

@@ -27,19 +27,7 @@ namespace {
 
 bool Inside(const TRect& r, int X, int Y) { return X >= r.Left && X < r.Right && Y >= r.Top && Y < r.Bottom; }
 
-// The filter list's rows and the width of the window edge around it.
-constexpr int FilterListItemHeight = 16;
-constexpr int FilterListEdge = 2;
-
 } // namespace
-
-TRect TZvStringGrid::FilterListBounds() const { return d->FFilterListBounds; }
-const TStringList& TZvStringGrid::FilterListItems() const { return d->FFilterListItems; }
-bool TZvStringGrid::FilterListTicked(int Index) const
-{
-    return Index >= 0 && Index < int(d->FFilterListTicked.size()) && d->FFilterListTicked[std::size_t(Index)];
-}
-int TZvStringGrid::FilterListColumn() const { return FilterService().FilterCol(); }
 
 // ---- Mouse down ---------------------------------------------------------------------------------------
 void TZvStringGrid::MouseDownHook(TMouseButton Button, TShiftState Shift, int X, int Y)
@@ -53,7 +41,7 @@ void TZvStringGrid::MouseDownHook(TMouseButton Button, TShiftState Shift, int X,
     for (TDropListBase* list : {static_cast<TDropListBase*>(FilterDropList()),
                                 static_cast<TDropListBase*>(FilterDropCheckList())})
         if (list && list->Visible()) list->Perform(CM_CANCELMODE);
-    if (openFilterCol >= 0 && filter.FilterCol() < 0) filter.FClosedByPressCol = openFilterCol;
+    if (openFilterCol >= 0 && filter.FilterCol() < 0) filter.SetClosedByPressCol(openFilterCol);
     const TGridCoord cell = MouseCoord(X, Y);
     const bool onCell = cell.X >= 0 && cell.Y >= 0;
     if (Button == TMouseButton::mbLeft && onCell && d->FMouseActions->RangeSelectAndEdit() &&
@@ -155,7 +143,7 @@ void TZvStringGrid::MouseUpHook(TMouseButton Button, TShiftState Shift, int X, i
     const bool report = Button == TMouseButton::mbLeft ||
                         (Button == TMouseButton::mbRight && d->FMouseActions->SelectOnRightClick());
     const TGridCoord cell = MouseCoord(X, Y);
-    FilterListOnRelease(cell, X, Y);
+    FilterService().FilterListOnRelease(cell, X, Y);
     d->FDropDownDown = false;
     // A border dragged out of the grid sizes nothing.
     if ((GridState() == gsColSizing && X > Width()) || (GridState() == gsRowSizing && Y > Height())) {
@@ -178,97 +166,6 @@ void TZvStringGrid::MouseUpHook(TMouseButton Button, TShiftState Shift, int X, i
         RepaintCell(cell.X, cell.Y);
     const TGridRect now = Selection();
     if (now != atStart) FireSelectionChanged(now.Left, now.Top, now.Right, now.Bottom);
-}
-
-// The header filter button (the rightmost 16 pixels of a cell in the filter
-// row) opens the column's filter list; any other release closes a plain list.
-bool TZvStringGrid::FilterListOnRelease(TGridCoord Cell, int X, int Y)
-{
-    TZvGridFilter& f = FilterService();
-    const int filterRow = f.FFilterDropDownRow;
-    const int open = f.FilterCol() >= 0 ? f.FilterCol() : f.FClosedByPressCol;
-    f.FClosedByPressCol = -1;
-    if (Cell.X >= 0 && Cell.Y == filterRow) {
-        const int rc = RealColIndex(Cell.X);
-        const TRect r = CellRect(Cell.X, Cell.Y);
-        if (rc != open && X > r.Right - 16 && X < r.Right - 3 && Y < r.Top + 19 && QueryColumnFilter(rc)) {
-            OpenFilterList(Cell.X, Cell.Y);
-            return true;
-        }
-    }
-    if (TDropList* list = FilterDropList(); list && list->Visible()) list->SetVisible(false);
-    FilterService().SetFilterCol(-1);
-    return false;
-}
-
-// The column's filter list under its header: each entry shows the text
-// before its first "="; in the check list an entry is ticked when a filter
-// condition of the column names it (a text with a blank in double quotes).
-void TZvStringGrid::OpenFilterList(int ACol, int ARow)
-{
-    const int rc = RealColIndex(ACol);
-    TZvGridFilter& f = FilterService();
-    // The open column is the filter service's alone: a pick or a cancel there closes it for the header too.
-    f.SetFilterCol(rc);
-    TFilterDropDown* dd = f.FFilterDropDown.get();
-    TDropListBase* list = f.FFilterDropDownCheck ? static_cast<TDropListBase*>(FilterDropCheckList())
-                                                 : static_cast<TDropListBase*>(FilterDropList());
-    // The list's own look first: its font measures the entries and its rows.
-    if (list && dd) {
-        list->SetColor(dd->Color());
-        list->Font()->Assign(dd->Font());
-    }
-    TCanvas* measure = list && list->Canvas() ? list->Canvas() : Canvas();
-    if (measure && list) measure->Font()->Assign(list->Font());
-    TStringList* entries = FilterValues();
-    TStringList shown;
-    std::vector<bool> ticked;
-    int widest = 0;
-    if (entries) {
-        for (int i = 0; i < entries->Count(); ++i) {
-            const String entry = entries->Strings(i);
-            const int eq = entry.indexOf(u'=');
-            const String text = eq < 0 ? entry : entry.left(eq);
-            shown.Add(text);
-            bool on = false;
-            if (f.FFilterDropDownCheck) {
-                const String quoted = text.contains(u' ') ? u'"' + text + u'"' : text;
-                for (int k = 0; k < Filter()->Count(); ++k)
-                    if (Filter()->Items(k)->Column() == rc && Filter()->Items(k)->Condition() == quoted) on = true;
-            }
-            ticked.push_back(on);
-            if (measure) widest = std::max(widest, measure->TextWidth(text) + 8);
-        }
-    }
-    const TRect cell = CellRect(ACol, ARow);
-    TRect place{cell.Right - 16, cell.Top + 16, 0, 0};
-    int width = dd ? dd->Width() : 150, height = dd ? dd->Height() : 150;
-    if (dd && dd->AutoSize()) {
-        const int itemHeight = list ? list->ItemHeight() : FilterListItemHeight;
-        height = shown.Count() * itemHeight + 2 * FilterListEdge;
-        width = widest + 2 * FilterListEdge;
-    }
-    if (dd && dd->ColumnWidth()) {
-        place.Left = cell.Left;
-        width = cell.Right - cell.Left;
-    }
-    if (place.Left + width > Width()) place.Left = std::max(0, CellRect(ACol, 0).Right - width);
-    d->FFilterListBounds = {place.Left, place.Top, place.Left + width, place.Top + height};
-    d->FFilterListItems.Assign(&shown);
-    d->FFilterListTicked = ticked;
-    if (!list) return;
-    // The list shows and hands back the entries it was opened with; a pick
-    // list starts on its first entry, so that Enter at once picks it.
-    list->Items()->Assign(&shown);
-    list->SetItemIndex(f.FFilterDropDownCheck ? -1 : 0);
-    if (f.FFilterDropDownCheck) {
-        FilterDropCheckList()->ClearChecks();
-        for (int i = 0; i < int(ticked.size()); ++i) FilterDropCheckList()->SetChecked(i, ticked[std::size_t(i)]);
-    }
-    list->SetParent(this);
-    list->SetBounds(place.Left, place.Top, width, height);
-    list->SetVisible(true);
-    if (list->CanFocus()) list->SetFocus();
 }
 
 // A release in the disjunct cell selection: Shift adds the clicked cell, Ctrl

@@ -169,11 +169,6 @@ struct TZvStringGridPrivate {
     // The last OnColumnMoving / OnRowMoving refused: the release moves nothing.
     bool FMoveRefused = false;
     bool FCellSelectorMode = false;
-    int FSortTime = 0;
-    // The header filter list as last opened: its place, its texts and ticks.
-    TRect FFilterListBounds;
-    TStringList FFilterListItems;
-    std::vector<bool> FFilterListTicked;
 
     // ---- State shared between the features ----
     // Construction and platform level.
@@ -181,7 +176,6 @@ struct TZvStringGridPrivate {
     bool FLoading = false;
     TZvStyle FStyle = TZvStyle::tsWindowsXP;
     TGridCoord FLastKeyCell{-1, -1};
-    int FFilterLevel = 0;
     int FGroupColumn = -1;
     bool FLoaded = false;
     std::unique_ptr<TIntList> FMergedColumns;

@@ -238,7 +238,6 @@ bool TZvStringGrid::IsWin7() const { return d->FIsWin7; }
 bool TZvStringGrid::IsWinVista() const { return d->FIsWinVista; }
 bool TZvStringGrid::IsComCtl6() const { return d->FIsComCtl6; }
 TZvStyle TZvStringGrid::Style() const { return d->FStyle; }
-int TZvStringGrid::FilterLevel() const { return d->FFilterLevel; }
 int TZvStringGrid::MaxRowCount() const { return d->FMaxRowCount; }
 int TZvStringGrid::MaxColCount() const { return d->FMaxColCount; }
 int TZvStringGrid::FixedRowsMin() const { return d->FFixedRowsMin; }

@@ -23,8 +23,6 @@ bool NearBorder(const TRect& r, int X)
 
 } // namespace
 
-int TZvStringGrid::SortTime() const { return d->FSortTime; }
-
 void TZvStringGrid::FireClickSort(int ACol)
 {
     if (OnClickSort) OnClickSort(this, ACol);
@@ -367,7 +365,7 @@ void TZvStringGrid::HeaderClickSort(TGridCoord Cell, int X, int Y)
     }
 
     HideInplaceEdit();
-    if (!SortService().FSortXRef || SortService().FSortXRef->Count() != RowCount()) InitSortXRef();
+    if (SortRowXRef()->Count() != RowCount()) InitSortXRef();
     const bool keepLeft = Options().Contains(goRowSelect) && d->FNavigation->KeepHorizScroll();
     const int leftBefore = LeftCol();
     if (keepLeft) BeginUpdate();
@@ -424,8 +422,8 @@ void TZvStringGrid::HeaderClickSort(TGridCoord Cell, int X, int Y)
             }
         }
     }
-    d->FSortTime = int(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started)
-                           .count());
+    SortService().SetSortTime(
+        int(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count()));
     if (keepLeft) {
         SetLeftCol(leftBefore);
         EndUpdate();

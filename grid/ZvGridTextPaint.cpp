@@ -243,7 +243,7 @@ TRect TZvStringGrid::MarkupTextRect(int ACol, int ARow)
         if (va == TCellVAlign::vaUnderText) r.Bottom -= gh;
     }
     if (RCol == 0 && d->FNumNodes > 0 && !IsNode(ARow)) r.Left += RowIndent(ARow);
-    if (ARow == FilterService().FFilterDropDownRow && ColumnOffersFilter(RCol)) r.Right -= 18;
+    if (ARow == FilterDropDownRow() && ColumnOffersFilter(RCol)) r.Right -= 18;
     r.Left -= 1;
     if (ShowsSortGlyph(ACol, RCol, ARow)) r.Right -= 10;
     return TextRectInClient(r);

@@ -1,4 +1,4 @@
-// Filtering the grid's rows: the service's state and the grid's members that front it.
+// Filtering the grid's rows: the service's state, its operations, and the grid's members that front them.
 //
 // Each application of the filter hides its failing rows as one level of the
 // grid's hidden-row store; levels come back newest first. Switching the
@@ -14,6 +14,7 @@
 #include "platform/ScopeGuard.h"
 #include "platform/SysUtils.h"
 
+#include <algorithm>
 #include <cmath>
 
 TZvGridFilter::TZvGridFilter(TZvStringGrid* AGrid)
@@ -37,62 +38,38 @@ const TFilterExpression& TZvGridFilter::Expression(int Index, const TFilterData&
     return *e;
 }
 
-TZvGridFilter& TZvStringGrid::FilterService() const { return MadeOnFirstUse(d->FFilterService, this); }
-
-bool TZvStringGrid::FilterDropDownAuto() const { return FilterService().FFilterDropDownAuto; }
-void TZvStringGrid::SetFilterDropDownAuto(bool Value) { FilterService().FFilterDropDownAuto = Value; }
-const String& TZvStringGrid::FilterDropDownClear() const { return FilterService().FFilterDropDownClear; }
-void TZvStringGrid::SetFilterDropDownClear(const String& Value) { FilterService().FFilterDropDownClear = Value; }
-bool TZvStringGrid::FilterDropDownCheck() const { return FilterService().FFilterDropDownCheck; }
-void TZvStringGrid::SetFilterDropDownCheck(bool Value) { FilterService().FFilterDropDownCheck = Value; }
-TFilterDropDownColumns TZvStringGrid::FilterDropDownColumns() const { return FilterService().FFilterDropDownColumns; }
-void TZvStringGrid::SetFilterDropDownColumns(TFilterDropDownColumns Value)
-{
-    FilterService().FFilterDropDownColumns = Value;
-}
-int TZvStringGrid::FilterDropDownRow() const { return FilterService().FFilterDropDownRow; }
 // Only a fixed row can carry the drop-down buttons.
-void TZvStringGrid::SetFilterDropDownRow(int Value)
+void TZvGridFilter::SetFilterDropDownRow(int Value)
 {
-    if (Value >= 0 && Value < FixedRows()) FilterService().FFilterDropDownRow = Value;
+    if (Value >= 0 && Value < FGrid->FixedRows()) FFilterDropDownRow = Value;
 }
-bool TZvStringGrid::FilterNormalCellsOnly() const { return FilterService().FFilterNormalCellsOnly; }
-void TZvStringGrid::SetFilterNormalCellsOnly(bool Value) { FilterService().FFilterNormalCellsOnly = Value; }
-bool TZvStringGrid::AutoFilterUpdate() const { return FilterService().FAutoFilterUpdate; }
-void TZvStringGrid::SetAutoFilterUpdate(bool Value) { FilterService().FAutoFilterUpdate = Value; }
-bool TZvStringGrid::FilterIncremental() const { return FilterService().FFilterIncremental; }
-void TZvStringGrid::SetFilterIncremental(bool Value) { FilterService().FFilterIncremental = Value; }
-TFilter* TZvStringGrid::Filter() const { return FilterService().FFilter.get(); }
-void TZvStringGrid::SetFilter(TFilter* Value) { Filter()->Assign(Value); }
-TFilterDropDown* TZvStringGrid::FilterDropDown() const { return FilterService().FFilterDropDown.get(); }
-void TZvStringGrid::SetFilterDropDown(TFilterDropDown* Value) { FilterDropDown()->Assign(Value); }
-TStringList* TZvStringGrid::FilterValues() const { return FilterService().FFilterList.get(); }
-bool TZvStringGrid::FilterActive() const { return FilterService().FFilterActive; }
 
-void TZvStringGrid::SetFilterActive(bool Value)
+void TZvGridFilter::UnHideLevel()
 {
-    TZvGridFilter& f = FilterService();
-    const bool changed = f.FFilterActive != Value;
-    if (changed) {
-        f.FFilterActive = Value;
+    FGrid->UnHideRowList();
+    --FFilterLevel;
+}
+
+void TZvGridFilter::SetFilterActive(bool Value)
+{
+    TZvStringGrid& G = *FGrid;
+    if (FFilterActive != Value) {
+        FFilterActive = Value;
         if (Value) {
-            if (Row() >= RowCount() || Col() >= ColCount()) MoveToCell(FixedCols(), FixedRows());
-            BeginUpdate();
-            TScopeExit done([this] { EndUpdate(); });
+            if (G.Row() >= G.RowCount() || G.Col() >= G.ColCount()) G.MoveToCell(G.FixedCols(), G.FixedRows());
+            G.BeginUpdate();
+            TScopeExit done([&G] { G.EndUpdate(); });
             ApplyFilter();
-            d->FSelectionHidden = false;
+            G.ForgetHiddenSelection();
         } else {
             // Every level comes back, not only the newest: narrowing may have stacked several.
-            while (d->FFilterLevel > 0) {
-                UnHideRowList();
-                --d->FFilterLevel;
-            }
-            if (f.FSavedFixedRows >= 0 && f.FSavedFixedRows < RowCount()) SetFixedRows(f.FSavedFixedRows);
-            UnHideSelection();
+            while (FFilterLevel > 0) UnHideLevel();
+            if (FSavedFixedRows >= 0 && FSavedFixedRows < G.RowCount()) G.SetFixedRows(FSavedFixedRows);
+            G.UnHideSelection();
         }
-        if (FixedRows() < RowCount()) SetTopRow(FixedRows());
+        if (G.FixedRows() < G.RowCount()) G.SetTopRow(G.FixedRows());
     }
-    RecalcAllFooters();
+    G.RecalcAllFooters();
 }
 
 // ---- The row test ------------------------------------------------------------------------------------------------
@@ -141,17 +118,18 @@ bool ItemMatches(TZvStringGrid& G, TZvGridFilter& Service, int Index, const TFil
 
 }   // namespace
 
-bool TZvStringGrid::RowMatchesFilter(int ARow)
+bool TZvGridFilter::RowMatchesFilter(int ARow)
 {
+    TZvStringGrid& G = *FGrid;
     bool result = true;
-    TFilter& filter = *Filter();
+    TFilter& filter = *FFilter;
     for (int i = 0; i < filter.Count(); ++i) {
         const TFilterData& item = *filter.Items(i);
         // An item that cannot change the result is not read.
         if ((item.Operation() == TFilterOperation::foAND && !result) ||
             (item.Operation() == TFilterOperation::foOR && result))
             continue;
-        const bool match = ItemMatches(*this, FilterService(), i, item, ARow);
+        const bool match = ItemMatches(G, *this, i, item, ARow);
         switch (item.Operation()) {
         case TFilterOperation::foNONE: result = match; break;
         case TFilterOperation::foAND: result = result && match; break;
@@ -161,85 +139,85 @@ bool TZvStringGrid::RowMatchesFilter(int ARow)
         }
         if (item.Operation() == TFilterOperation::foSHORT && !match) break;
     }
-    if (OnCustomFilter) OnCustomFilter(this, ARow, result);
+    if (G.OnCustomFilter) G.OnCustomFilter(&G, ARow, result);
     return result;
 }
 
 // ---- Applying and removing -------------------------------------------------------------------------------------
-void TZvStringGrid::ApplyFilter()
+void TZvGridFilter::ApplyFilter()
 {
-    TZvGridFilter& f = FilterService();
+    TZvStringGrid& G = *FGrid;
     // The grid's own header rows are the ones the first level found: a level
     // that hid every row leaves too few rows for them to stay fixed, and the
     // levels above must neither test them as data nor bring back that count.
-    if (d->FFilterLevel == 0 || f.FSavedFixedRows < 0) f.FSavedFixedRows = FixedRows();
-    const int first = std::max(FixedRows(), d->FFilterLevel > 0 ? f.FSavedFixedRows : 0);
-    const int last = RowCount() - FixedFooters() - 1;
-    const int total = RowCount() - FixedFooters() - first;
+    if (FFilterLevel == 0 || FSavedFixedRows < 0) FSavedFixedRows = G.FixedRows();
+    const int first = std::max(G.FixedRows(), FFilterLevel > 0 ? FSavedFixedRows : 0);
+    const int last = G.RowCount() - G.FixedFooters() - 1;
+    const int total = G.RowCount() - G.FixedFooters() - first;
     TIntList failing;
     int tested = 0, lastProgress = -1;
     // The cells a row is tested on, asked for ahead: testing is quick, and a
     // large table's cells and texts each wait on memory otherwise.
     std::vector<int> read;
-    for (int i = 0; i < Filter()->Count(); ++i)
-        if (const int c = Filter()->Items(i)->Column(); c >= 0 && c < AllColCount()) read.push_back(c);
+    for (int i = 0; i < FFilter->Count(); ++i)
+        if (const int c = FFilter->Items(i)->Column(); c >= 0 && c < G.AllColCount()) read.push_back(c);
     constexpr int Ahead = 16;
-    const TGridCellStore& store = Store();
+    const TGridCellStore& store = G.Store();
     for (int r = first; r <= last; ++r) {
         for (const int c : read) {
             if (r + 2 * Ahead <= last) store.PrefetchCell(c, r + 2 * Ahead);
             if (r + Ahead <= last) store.PrefetchText(c, r + Ahead);
         }
-        if (f.FFilterNormalCellsOnly && (IsNode(r) || IsSummary(r))) continue;
-        if (!RowMatchesFilter(r)) failing.Add(r);
+        if (FFilterNormalCellsOnly && (G.IsNode(r) || G.IsSummary(r))) continue;
+        if (!G.RowMatchesFilter(r)) failing.Add(r);
         ++tested;
-        if (OnFilterProgress && total > 0) {
+        if (G.OnFilterProgress && total > 0) {
             lastProgress = int(std::nearbyint(double(tested) / total * 100.0));
-            OnFilterProgress(this, short(lastProgress));
+            G.OnFilterProgress(&G, short(lastProgress));
         }
     }
     // Even a pass that hides nothing is a level, so removing it undoes exactly this pass.
-    if (failing.Count() > 0) HideRowList(&failing);
-    else ++d->FFilterLevel;
-    if (OnFilterProgress) OnFilterProgress(this, short(std::max(lastProgress, 0)));
+    if (failing.Count() > 0) G.HideRowList(&failing);
+    else ++FFilterLevel;
+    if (G.OnFilterProgress) G.OnFilterProgress(&G, short(std::max(lastProgress, 0)));
 }
 
-void TZvStringGrid::FilterRow(int ARow)
+void TZvGridFilter::FilterRow(int ARow)
 {
-    if (ARow < FixedRows() || ARow >= RowCount()) return;
+    TZvStringGrid& G = *FGrid;
+    if (ARow < G.FixedRows() || ARow >= G.RowCount()) return;
     // The test reads the row as shown; hiding counts real rows.
-    if (!RowMatchesFilter(ARow)) HideRow(RealRowIndex(ARow));
+    if (!G.RowMatchesFilter(ARow)) G.HideRow(G.RealRowIndex(ARow));
 }
 
-bool TZvStringGrid::RemoveLastFilter()
+bool TZvGridFilter::RemoveLastFilter()
 {
-    if (d->FFilterLevel <= 0) return false;
-    UnHideRowList();
-    --d->FFilterLevel;
-    TZvGridFilter& f = FilterService();
-    if (f.FSavedFixedRows >= 0 && f.FSavedFixedRows < RowCount()) SetFixedRows(f.FSavedFixedRows);
-    UnHideSelection();
-    RecalcAllFooters();
-    return d->FFilterLevel > 1;
+    TZvStringGrid& G = *FGrid;
+    if (FFilterLevel <= 0) return false;
+    UnHideLevel();
+    if (FSavedFixedRows >= 0 && FSavedFixedRows < G.RowCount()) G.SetFixedRows(FSavedFixedRows);
+    G.UnHideSelection();
+    G.RecalcAllFooters();
+    return FFilterLevel > 1;
 }
 
-void TZvStringGrid::RemoveAllFilters()
+void TZvGridFilter::RemoveAllFilters()
 {
-    if (d->FFilterLevel == 0) {
-        Filter()->Clear();
+    if (FFilterLevel == 0) {
+        FFilter->Clear();
         return;
     }
-    while (d->FFilterLevel > 0) RemoveLastFilter();
+    while (FFilterLevel > 0) RemoveLastFilter();
 }
 
-void TZvStringGrid::NarrowDown(const String& ACondition, int AColumn)
+void TZvGridFilter::NarrowDown(const String& ACondition, int AColumn)
 {
-    TZvGridFilter& f = FilterService();
-    SetFixedRowAlways(true);
-    const String& last = f.FLastNarrowDown;
+    TZvStringGrid& G = *FGrid;
+    G.SetFixedRowAlways(true);
+    const String& last = FLastNarrowDown;
     const auto narrow = [&] {
-        Filter()->Clear();
-        TFilterData* item = Filter()->Add();
+        FFilter->Clear();
+        TFilterData* item = FFilter->Add();
         if (AColumn == -1) {
             item->SetData(TFilterCells::fcRow);
             item->SetCondition(ACondition);
@@ -261,10 +239,10 @@ void TZvStringGrid::NarrowDown(const String& ACondition, int AColumn)
         RemoveAllFilters();
         if (!ACondition.isEmpty()) narrow();
     }
-    f.FLastNarrowDown = ACondition;
+    FLastNarrowDown = ACondition;
     if (ACondition.isEmpty()) {
-        while (d->FFilterLevel > 0) RemoveLastFilter();
-        if (NumHiddenRows() > 0) UnHideRowsAll();
+        while (FFilterLevel > 0) RemoveLastFilter();
+        if (G.NumHiddenRows() > 0) G.UnHideRowsAll();
     }
 }
 
@@ -280,71 +258,221 @@ void SplitEntry(const String& Entry, String& Friendly, String& Condition)
 
 }   // namespace
 
-void TZvStringGrid::SelectFilterValue(int Column, int ItemIndex)
+void TZvGridFilter::SelectFilterValue(int Column, int ItemIndex)
 {
-    TZvGridFilter& f = FilterService();
-    TScopeExit closed([&f] { f.SetFilterCol(-1); });
-    if (CanFocus()) SetFocus();
-    if (Column < 0 || Column >= AllColCount()) return;
-    QueryColumnFilter(Column);
-    TStringList& list = *FilterValues();
+    TZvStringGrid& G = *FGrid;
+    TScopeExit closed([this] { SetFilterCol(-1); });
+    if (G.CanFocus()) G.SetFocus();
+    if (Column < 0 || Column >= G.AllColCount()) return;
+    G.QueryColumnFilter(Column);
+    TStringList& list = *FFilterList;
     if (ItemIndex < 0 || ItemIndex >= list.Count()) return;
     String friendly, condition;
     SplitEntry(list.Strings(ItemIndex), friendly, condition);
-    if (condition == f.FFilterDropDownClear) condition.clear();
-    if (f.FAutoFilterUpdate) SetFilterActive(false);
-    if (OnFilterSelect) OnFilterSelect(this, Column, ItemIndex, friendly, condition);
-    if (!condition.isEmpty()) Filter()->GetColFilter(Column)->SetCondition(condition);
-    else Filter()->RemoveColumnFilter(Column);
-    if (f.FAutoFilterUpdate) {
-        SetFixedRowAlways(true);
-        SetFilterActive(true);
-        if (RowCount() > FixedRows() && RowCount() > 1) SetRow(FixedRows());
-        FireFilterDone();
+    if (condition == FFilterDropDownClear) condition.clear();
+    if (FAutoFilterUpdate) G.SetFilterActive(false);
+    if (G.OnFilterSelect) G.OnFilterSelect(&G, Column, ItemIndex, friendly, condition);
+    if (!condition.isEmpty()) FFilter->GetColFilter(Column)->SetCondition(condition);
+    else FFilter->RemoveColumnFilter(Column);
+    if (FAutoFilterUpdate) {
+        G.SetFixedRowAlways(true);
+        G.SetFilterActive(true);
+        if (G.RowCount() > G.FixedRows() && G.RowCount() > 1) G.SetRow(G.FixedRows());
+        G.FireFilterDone();
     }
 }
 
-void TZvStringGrid::SelectFilterValue(int ItemIndex) { SelectFilterValue(FilterService().FilterCol(), ItemIndex); }
-
-void TZvStringGrid::ApplyCheckedFilterEntries() { ApplyCheckedFilterEntries(FilterService().FilterCol()); }
-
-void TZvStringGrid::ApplyCheckedFilterEntries(int Column)
+void TZvGridFilter::ApplyCheckedFilterEntries(int Column)
 {
-    TZvGridFilter& f = FilterService();
+    TZvStringGrid& G = *FGrid;
     // A tick for a column the grid no longer has: no list is open on anything real.
-    if (Column < 0 || Column >= AllColCount()) {
-        f.SetFilterCol(-1);
+    if (Column < 0 || Column >= G.AllColCount()) {
+        SetFilterCol(-1);
         return;
     }
-    QueryColumnFilter(Column);
-    TStringList& list = *FilterValues();
-    if (f.FAutoFilterUpdate) SetFilterActive(false);
-    Filter()->Clear();
-    TDropCheckList* checks = FilterDropCheckList();
+    G.QueryColumnFilter(Column);
+    TStringList& list = *FFilterList;
+    if (FAutoFilterUpdate) G.SetFilterActive(false);
+    FFilter->Clear();
+    TDropCheckList* checks = G.FilterDropCheckList();
     bool first = true;
     for (int i = 0; i < list.Count(); ++i) {
         if (!checks || !checks->Checked(i)) continue;
         String friendly, condition;
         SplitEntry(list.Strings(i), friendly, condition);
-        if (condition == f.FFilterDropDownClear) condition.clear();
-        if (OnFilterCheck) OnFilterCheck(this, Column, i, friendly, condition, &list);
-        TFilterData* item = Filter()->Add();
+        if (condition == FFilterDropDownClear) condition.clear();
+        if (G.OnFilterCheck) G.OnFilterCheck(&G, Column, i, friendly, condition, &list);
+        TFilterData* item = FFilter->Add();
         item->SetColumn(Column);
         item->SetCondition(condition);
         item->SetOperation(first ? TFilterOperation::foNONE : TFilterOperation::foOR);
         first = false;
     }
-    SetFilterActive(true);
+    G.SetFilterActive(true);
     if (checks) checks->Invalidate();
 }
 
 // Opened from code, the list is the one a click on the column's filter button opens, in the same place.
-bool TZvStringGrid::ShowFilterDropDown(int ACol)
+bool TZvGridFilter::ShowFilterDropDown(int ACol)
 {
-    if (ACol < 0 || ACol >= ColCount() || !QueryColumnFilter(RealColIndex(ACol))) return false;
+    TZvStringGrid& G = *FGrid;
+    if (ACol < 0 || ACol >= G.ColCount() || !G.QueryColumnFilter(G.RealColIndex(ACol))) return false;
     // Only one of the two lists is ever open.
-    (FilterService().FFilterDropDownCheck ? static_cast<TDropListBase*>(FilterDropList()) : FilterDropCheckList())
+    (FFilterDropDownCheck ? static_cast<TDropListBase*>(G.FilterDropList()) : G.FilterDropCheckList())
         ->SetVisible(false);
-    OpenFilterList(ACol, FilterService().FFilterDropDownRow);
+    OpenFilterList(ACol, FFilterDropDownRow);
     return true;
 }
+
+// ---- The header drop-down's list ------------------------------------------------------------------------------
+namespace {
+
+// The filter list's rows and the width of the window edge around it.
+constexpr int FilterListItemHeight = 16;
+constexpr int FilterListEdge = 2;
+
+}   // namespace
+
+// The header filter button (the rightmost 16 pixels of a cell in the filter
+// row) opens the column's filter list; any other release closes a plain list.
+bool TZvGridFilter::FilterListOnRelease(TGridCoord Cell, int X, int Y)
+{
+    TZvStringGrid& G = *FGrid;
+    const int filterRow = FFilterDropDownRow;
+    const int open = FFilterCol >= 0 ? FFilterCol : FClosedByPressCol;
+    FClosedByPressCol = -1;
+    if (Cell.X >= 0 && Cell.Y == filterRow) {
+        const int rc = G.RealColIndex(Cell.X);
+        const TRect r = G.CellRect(Cell.X, Cell.Y);
+        if (rc != open && X > r.Right - 16 && X < r.Right - 3 && Y < r.Top + 19 && G.QueryColumnFilter(rc)) {
+            OpenFilterList(Cell.X, Cell.Y);
+            return true;
+        }
+    }
+    if (TDropList* list = G.FilterDropList(); list && list->Visible()) list->SetVisible(false);
+    FFilterCol = -1;
+    return false;
+}
+
+// The column's filter list under its header: each entry shows the text
+// before its first "="; in the check list an entry is ticked when a filter
+// condition of the column names it (a text with a blank in double quotes).
+void TZvGridFilter::OpenFilterList(int ACol, int ARow)
+{
+    TZvStringGrid& G = *FGrid;
+    const int rc = G.RealColIndex(ACol);
+    // The open column is the filter service's alone: a pick or a cancel there closes it for the header too.
+    FFilterCol = rc;
+    TFilterDropDown* dd = FFilterDropDown.get();
+    TDropListBase* list = FFilterDropDownCheck ? static_cast<TDropListBase*>(G.FilterDropCheckList())
+                                               : static_cast<TDropListBase*>(G.FilterDropList());
+    // The list's own look first: its font measures the entries and its rows.
+    if (list && dd) {
+        list->SetColor(dd->Color());
+        list->Font()->Assign(dd->Font());
+    }
+    TCanvas* measure = list && list->Canvas() ? list->Canvas() : G.Canvas();
+    if (measure && list) measure->Font()->Assign(list->Font());
+    TStringList* entries = FFilterList.get();
+    TStringList shown;
+    std::vector<bool> ticked;
+    int widest = 0;
+    if (entries) {
+        for (int i = 0; i < entries->Count(); ++i) {
+            const String entry = entries->Strings(i);
+            const int eq = entry.indexOf(u'=');
+            const String text = eq < 0 ? entry : entry.left(eq);
+            shown.Add(text);
+            bool on = false;
+            if (FFilterDropDownCheck) {
+                const String quoted = text.contains(u' ') ? u'"' + text + u'"' : text;
+                for (int k = 0; k < FFilter->Count(); ++k)
+                    if (FFilter->Items(k)->Column() == rc && FFilter->Items(k)->Condition() == quoted) on = true;
+            }
+            ticked.push_back(on);
+            if (measure) widest = std::max(widest, measure->TextWidth(text) + 8);
+        }
+    }
+    const TRect cell = G.CellRect(ACol, ARow);
+    TRect place{cell.Right - 16, cell.Top + 16, 0, 0};
+    int width = dd ? dd->Width() : 150, height = dd ? dd->Height() : 150;
+    if (dd && dd->AutoSize()) {
+        const int itemHeight = list ? list->ItemHeight() : FilterListItemHeight;
+        height = shown.Count() * itemHeight + 2 * FilterListEdge;
+        width = widest + 2 * FilterListEdge;
+    }
+    if (dd && dd->ColumnWidth()) {
+        place.Left = cell.Left;
+        width = cell.Right - cell.Left;
+    }
+    if (place.Left + width > G.Width()) place.Left = std::max(0, G.CellRect(ACol, 0).Right - width);
+    FFilterListBounds = {place.Left, place.Top, place.Left + width, place.Top + height};
+    FFilterListItems.Assign(&shown);
+    FFilterListTicked = ticked;
+    if (!list) return;
+    // The list shows and hands back the entries it was opened with; a pick
+    // list starts on its first entry, so that Enter at once picks it.
+    list->Items()->Assign(&shown);
+    list->SetItemIndex(FFilterDropDownCheck ? -1 : 0);
+    if (FFilterDropDownCheck) {
+        G.FilterDropCheckList()->ClearChecks();
+        for (int i = 0; i < int(ticked.size()); ++i) G.FilterDropCheckList()->SetChecked(i, ticked[std::size_t(i)]);
+    }
+    list->SetParent(&G);
+    list->SetBounds(place.Left, place.Top, width, height);
+    list->SetVisible(true);
+    if (list->CanFocus()) list->SetFocus();
+}
+
+// ---- The grid's filter members ----------------------------------------------------------------------------------
+TZvGridFilter& TZvStringGrid::FilterService() const { return MadeOnFirstUse(d->FFilterService, this); }
+
+bool TZvStringGrid::FilterDropDownAuto() const { return FilterService().FilterDropDownAuto(); }
+void TZvStringGrid::SetFilterDropDownAuto(bool Value) { FilterService().SetFilterDropDownAuto(Value); }
+const String& TZvStringGrid::FilterDropDownClear() const { return FilterService().FilterDropDownClear(); }
+void TZvStringGrid::SetFilterDropDownClear(const String& Value) { FilterService().SetFilterDropDownClear(Value); }
+bool TZvStringGrid::FilterDropDownCheck() const { return FilterService().FilterDropDownCheck(); }
+void TZvStringGrid::SetFilterDropDownCheck(bool Value) { FilterService().SetFilterDropDownCheck(Value); }
+TFilterDropDownColumns TZvStringGrid::FilterDropDownColumns() const { return FilterService().FilterDropDownColumns(); }
+void TZvStringGrid::SetFilterDropDownColumns(TFilterDropDownColumns Value)
+{
+    FilterService().SetFilterDropDownColumns(Value);
+}
+int TZvStringGrid::FilterDropDownRow() const { return FilterService().FilterDropDownRow(); }
+void TZvStringGrid::SetFilterDropDownRow(int Value) { FilterService().SetFilterDropDownRow(Value); }
+bool TZvStringGrid::FilterNormalCellsOnly() const { return FilterService().FilterNormalCellsOnly(); }
+void TZvStringGrid::SetFilterNormalCellsOnly(bool Value) { FilterService().SetFilterNormalCellsOnly(Value); }
+bool TZvStringGrid::AutoFilterUpdate() const { return FilterService().AutoFilterUpdate(); }
+void TZvStringGrid::SetAutoFilterUpdate(bool Value) { FilterService().SetAutoFilterUpdate(Value); }
+bool TZvStringGrid::FilterIncremental() const { return FilterService().FilterIncremental(); }
+void TZvStringGrid::SetFilterIncremental(bool Value) { FilterService().SetFilterIncremental(Value); }
+TFilter* TZvStringGrid::Filter() const { return &FilterService().Conditions(); }
+void TZvStringGrid::SetFilter(TFilter* Value) { Filter()->Assign(Value); }
+TFilterDropDown* TZvStringGrid::FilterDropDown() const { return &FilterService().DropDown(); }
+void TZvStringGrid::SetFilterDropDown(TFilterDropDown* Value) { FilterDropDown()->Assign(Value); }
+TStringList* TZvStringGrid::FilterValues() const { return &FilterService().Values(); }
+int TZvStringGrid::FilterLevel() const { return FilterService().FilterLevel(); }
+bool TZvStringGrid::FilterActive() const { return FilterService().FilterActive(); }
+void TZvStringGrid::SetFilterActive(bool Value) { FilterService().SetFilterActive(Value); }
+bool TZvStringGrid::RowMatchesFilter(int ARow) { return FilterService().RowMatchesFilter(ARow); }
+void TZvStringGrid::ApplyFilter() { FilterService().ApplyFilter(); }
+void TZvStringGrid::FilterRow(int ARow) { FilterService().FilterRow(ARow); }
+bool TZvStringGrid::RemoveLastFilter() { return FilterService().RemoveLastFilter(); }
+void TZvStringGrid::RemoveAllFilters() { FilterService().RemoveAllFilters(); }
+void TZvStringGrid::NarrowDown(const String& ACondition, int AColumn)
+{
+    FilterService().NarrowDown(ACondition, AColumn);
+}
+void TZvStringGrid::SelectFilterValue(int Column, int ItemIndex)
+{
+    FilterService().SelectFilterValue(Column, ItemIndex);
+}
+void TZvStringGrid::ApplyCheckedFilterEntries(int Column) { FilterService().ApplyCheckedFilterEntries(Column); }
+// The open drop-down's own entry points: through the virtual members, so a descendant's choice runs.
+void TZvStringGrid::SelectFilterValue(int ItemIndex) { SelectFilterValue(FilterService().FilterCol(), ItemIndex); }
+void TZvStringGrid::ApplyCheckedFilterEntries() { ApplyCheckedFilterEntries(FilterService().FilterCol()); }
+bool TZvStringGrid::ShowFilterDropDown(int ACol) { return FilterService().ShowFilterDropDown(ACol); }
+TRect TZvStringGrid::FilterListBounds() const { return FilterService().FilterListBounds(); }
+const TStringList& TZvStringGrid::FilterListItems() const { return FilterService().FilterListItems(); }
+bool TZvStringGrid::FilterListTicked(int Index) const { return FilterService().FilterListTicked(Index); }
+int TZvStringGrid::FilterListColumn() const { return FilterService().FilterCol(); }

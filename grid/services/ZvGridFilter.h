@@ -1,7 +1,12 @@
 #pragma once
 // Filtering the grid's rows: the filter conditions, the header drop-down's
-// settings and the values it offers, the column whose drop-down is open, and
-// the switches of the filter properties.
+// settings and the values it offers, the column whose drop-down is open, the
+// switches of the filter properties, the levels of hidden rows the filter has
+// stacked, and every filter operation. The grid's filter members are one-line
+// forwarders to the members of the same name here; RowMatchesFilter,
+// SelectFilterValue and ApplyCheckedFilterEntries stay virtual on the grid, so
+// this service calls them through the grid and a descendant's replacement
+// still runs.
 
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridOptions.h"
@@ -19,17 +24,76 @@ public:
     // The column whose header drop-down is open, -1 when none is.
     int FilterCol() const { return FFilterCol; }
     void SetFilterCol(int Value) { FFilterCol = Value; }
+    // The column whose pick list a press on the grid itself just closed, until that press is released.
+    int ClosedByPressCol() const { return FClosedByPressCol; }
+    void SetClosedByPressCol(int Value) { FClosedByPressCol = Value; }
     // Item Index's condition read once: kept while the item's condition and
     // case stay as they were, read again when either changes.
     const TFilterExpression& Expression(int Index, const TFilterData& Item);
 
+    TFilter& Conditions() const { return *FFilter; }
+    TFilterDropDown& DropDown() const { return *FFilterDropDown; }
+    // The values the open (or last opened) header drop-down offers.
+    TStringList& Values() const { return *FFilterList; }
+
+    bool FilterActive() const { return FFilterActive; }
+    void SetFilterActive(bool Value);
+    bool FilterDropDownAuto() const { return FFilterDropDownAuto; }
+    void SetFilterDropDownAuto(bool Value) { FFilterDropDownAuto = Value; }
+    const String& FilterDropDownClear() const { return FFilterDropDownClear; }
+    void SetFilterDropDownClear(const String& Value) { FFilterDropDownClear = Value; }
+    bool FilterDropDownCheck() const { return FFilterDropDownCheck; }
+    void SetFilterDropDownCheck(bool Value) { FFilterDropDownCheck = Value; }
+    TFilterDropDownColumns FilterDropDownColumns() const { return FFilterDropDownColumns; }
+    void SetFilterDropDownColumns(TFilterDropDownColumns Value) { FFilterDropDownColumns = Value; }
+    int FilterDropDownRow() const { return FFilterDropDownRow; }
+    void SetFilterDropDownRow(int Value);
+    bool FilterNormalCellsOnly() const { return FFilterNormalCellsOnly; }
+    void SetFilterNormalCellsOnly(bool Value) { FFilterNormalCellsOnly = Value; }
+    bool AutoFilterUpdate() const { return FAutoFilterUpdate; }
+    void SetAutoFilterUpdate(bool Value) { FAutoFilterUpdate = Value; }
+    bool FilterIncremental() const { return FFilterIncremental; }
+    void SetFilterIncremental(bool Value) { FFilterIncremental = Value; }
+
+    // The levels of hidden rows stacked so far: each hiding of a row list is
+    // one, and each filter pass is one even when it hides nothing.
+    int FilterLevel() const { return FFilterLevel; }
+    void AddLevel() { ++FFilterLevel; }
+
+    // The header filter list as last opened: its place, its texts and ticks.
+    TRect FilterListBounds() const { return FFilterListBounds; }
+    const TStringList& FilterListItems() const { return FFilterListItems; }
+    bool FilterListTicked(int Index) const
+    {
+        return Index >= 0 && Index < int(FFilterListTicked.size()) && FFilterListTicked[std::size_t(Index)];
+    }
+
+    bool RowMatchesFilter(int ARow);
+    void ApplyFilter();
+    void FilterRow(int ARow);
+    bool RemoveLastFilter();
+    void RemoveAllFilters();
+    void NarrowDown(const String& ACondition, int AColumn);
+    void SelectFilterValue(int Column, int ItemIndex);
+    void ApplyCheckedFilterEntries(int Column);
+    bool ShowFilterDropDown(int ACol);
+    // The column's filter list under its header cell: each entry shows the
+    // text before its first "="; in the check list an entry is ticked when a
+    // filter condition of the column names it.
+    void OpenFilterList(int ACol, int ARow);
+    // A release on the header filter button (the rightmost 16 pixels of a
+    // cell in the filter row) opens the column's list; any other release
+    // closes a plain list. True when a list opened.
+    bool FilterListOnRelease(TGridCoord Cell, int X, int Y);
+
 private:
-    friend class TZvStringGrid;
+    // One level fewer, its rows shown again.
+    void UnHideLevel();
+
     std::unique_ptr<TFilter> FFilter;
     std::unique_ptr<TFilterDropDown> FFilterDropDown;
     std::unique_ptr<TStringList> FFilterList;
     int FFilterCol = -1;
-    // The column whose pick list a press on the grid itself just closed, until that press is released.
     int FClosedByPressCol = -1;
     bool FFilterActive = false;
     bool FFilterDropDownAuto = false;
@@ -43,6 +107,10 @@ private:
     bool FFilterIncremental = false;
     // FixedRows as the first application of the filter found it; -1 before any.
     int FSavedFixedRows = -1;
+    int FFilterLevel = 0;
     String FLastNarrowDown;
     std::vector<std::optional<TFilterExpression>> FExpressions;
+    TRect FFilterListBounds;
+    TStringList FFilterListItems;
+    std::vector<bool> FFilterListTicked;
 };

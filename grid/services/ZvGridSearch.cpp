@@ -106,33 +106,44 @@ TZvGridSearch::TZvGridSearch(TZvStringGrid* AGrid)
     FSearchFooter->OnChange = [AGrid](TObject*) { AGrid->SearchFooterChanged(); };
 }
 
-TZvGridSearch& TZvStringGrid::SearchService() const { return MadeOnFirstUse(d->FSearchService, this); }
-
-TSearchFooter* TZvStringGrid::SearchFooter() const { return SearchService().FSearchFooter.get(); }
-void TZvStringGrid::SetSearchFooter(TSearchFooter* Value) { SearchFooter()->Assign(Value); }
-const String& TZvStringGrid::IncrSearchText() const { return SearchService().FIncrSearchText; }
-void TZvStringGrid::SetIncrSearchText(const String& Value) { SearchService().FIncrSearchText = Value; }
-TPoint TZvStringGrid::SearchCell() const { return SearchService().FSearchCell; }
-int TZvStringGrid::FindCol() const { return SearchService().FFindCol; }
-void TZvStringGrid::SetFindCol(int Value) { SearchService().FFindCol = Value; }
-int TZvStringGrid::FindRow() const { return SearchService().FFindRow; }
-void TZvStringGrid::SetFindRow(int Value) { SearchService().FFindRow = Value; }
-
 // ---- Typed-key row search -----------------------------------------------------------------------------------
-int TZvStringGrid::Search(const String& Text)
+int TZvGridSearch::Search(const String& Text)
 {
+    TZvStringGrid& g = *FGrid;
+    const TSortSettings& sort = *g.SortSettings();
     int col;
-    if (!SortSettings()->Show()) col = FixedCols();
-    else if (SortSettings()->IndexShow())
+    if (!sort.Show()) col = g.FixedCols();
+    else if (sort.IndexShow())
         // The first index names a stored column.
-        col = SortIndexes() && SortIndexes()->Count() > 0 ? RealToDisplayCol(SortIndexes()->SortColumns(0))
-                                                           : FixedCols();
-    else col = SortSettings()->Column();
-    if (RowCount() < 2 || col < 0) return -1;
+        col = g.SortIndexes() && g.SortIndexes()->Count() > 0 ? g.DisplColIndex(g.SortIndexes()->SortColumns(0))
+                                                               : g.FixedCols();
+    else col = sort.Column();
+    if (g.RowCount() < 2 || col < 0) return -1;
     const String wanted = Text.toUpper();
-    for (int r = FixedRows(); r < RowCount(); ++r)
-        if (StripHTMLTags(GetCellEx(RealColIndex(col), r)).left(wanted.length()).toUpper() == wanted) return r;
+    for (int r = g.FixedRows(); r < g.RowCount(); ++r)
+        if (StripHTMLTags(g.GetCellEx(g.RealColIndex(col), r)).left(wanted.length()).toUpper() == wanted) return r;
     return -1;
+}
+
+void TZvGridSearch::GotoTyped(QChar Key, bool Incremental)
+{
+    if (Incremental) {
+        if (Key.unicode() == 8) FIncrSearchText.chop(1);
+        else FIncrSearchText += Key;
+        FSearchTicks = 0;
+    } else {
+        FIncrSearchText = Key;
+    }
+    const int r = Search(FIncrSearchText.toUpper());
+    if (r == -1) FIncrSearchText.clear();
+    else FGrid->SetRow(r);
+}
+
+void TZvGridSearch::TypingTick()
+{
+    if (++FSearchTicks < 4) return;
+    FIncrSearchText.clear();
+    FSearchTicks = 0;
 }
 
 // ---- The cell walk -------------------------------------------------------------------------------------------
@@ -326,68 +337,70 @@ void TZvGridSearch::GotoFound(TPoint Cell)
     }
 }
 
-TPoint TZvStringGrid::Find(TPoint StartCell, const String& s, TFindParameters FindParams)
+TPoint TZvGridSearch::Find(TPoint StartCell, const String& s, TFindParameters FindParams)
 {
-    ExportNotification(TGridExportState::esExportStart, -1);
-    const TPoint found = SearchService().FindCore(StartCell, s, FindParams, false);
+    TZvStringGrid& g = *FGrid;
+    g.ExportNotification(TGridExportState::esExportStart, -1);
+    const TPoint found = FindCore(StartCell, s, FindParams, false);
     // State 4 tells a descendant's progress display that the search ended on a find.
-    ExportNotification(found.X >= 0 ? TGridExportState(4) : TGridExportState::esExportSelRow, -1);
+    g.ExportNotification(found.X >= 0 ? TGridExportState(4) : TGridExportState::esExportSelRow, -1);
     if (found.X >= 0 && FindParams.Contains(fnAutoGoto)) {
         // Keep the found row clear of the bottom edge (and of a floating footer).
-        const int a = FloatingFooter()->Visible() ? 2 : 0;
-        if (Row() > TopRow() + VisibleRowCount() - a - 2 && VisibleRowCount() + FixedRows() + a < RowCount())
-            SetTopRow(TopRow() + a + 1);
+        const int a = g.FloatingFooter()->Visible() ? 2 : 0;
+        if (g.Row() > g.TopRow() + g.VisibleRowCount() - a - 2 &&
+            g.VisibleRowCount() + g.FixedRows() + a < g.RowCount())
+            g.SetTopRow(g.TopRow() + a + 1);
     }
     return found;
 }
 
-TPoint TZvStringGrid::FindWide(TPoint StartCell, const String& s, TFindParameters FindParams)
+TPoint TZvGridSearch::FindWide(TPoint StartCell, const String& s, TFindParameters FindParams)
 {
-    ExportNotification(TGridExportState::esExportStart, -1);
-    const TPoint found = SearchService().FindCore(StartCell, s, FindParams, true);
-    ExportNotification(found.X >= 0 ? TGridExportState(4) : TGridExportState::esExportSelRow, -1);
+    TZvStringGrid& g = *FGrid;
+    g.ExportNotification(TGridExportState::esExportStart, -1);
+    const TPoint found = FindCore(StartCell, s, FindParams, true);
+    g.ExportNotification(found.X >= 0 ? TGridExportState(4) : TGridExportState::esExportSelRow, -1);
     return found;
 }
 
-TPoint TZvStringGrid::FindFirst(const String& s, TFindParameters FindParams)
+TPoint TZvGridSearch::FindFirst(const String& s, TFindParameters FindParams)
 {
-    const TPoint found = Find(NoCell, s, FindParams);
-    SearchService().FSearchCell = found;
-    return found;
+    FSearchCell = Find(NoCell, s, FindParams);
+    return FSearchCell;
 }
 
-TPoint TZvStringGrid::FindNext()
+TPoint TZvGridSearch::FindNext()
 {
     // Past the last match the search cell becomes (-1, -1) like the answer,
     // and asking again answers nothing again instead of starting over at the top.
-    TZvGridSearch& search = SearchService();
-    if (search.FSearchCell == NoCell) return NoCell;
-    search.FSearchCell = Find(search.FSearchCell, search.FFindText, search.FFindParams);
-    return search.FSearchCell;
+    if (FSearchCell == NoCell) return NoCell;
+    FSearchCell = Find(FSearchCell, FFindText, FFindParams);
+    return FSearchCell;
 }
 
-int TZvStringGrid::Replace(const String& OrigStr, const String& NewStr, TFindParameters FindParams)
+int TZvGridSearch::Replace(const String& OrigStr, const String& NewStr, TFindParameters FindParams)
 {
+    TZvStringGrid& g = *FGrid;
     if (OrigStr.isEmpty()) return 0;
     // The walk moves nothing: a node opened on the way would shift the rows still to visit.
     FindParams.Exclude(fnAutoGoto);
     const bool hiddenCols = FindParams.Contains(fnIncludeHiddenColumns);
     const bool hiddenRows = FindParams.Contains(fnIncludeHiddenRows);
     const Qt::CaseSensitivity cs = FindParams.Contains(fnMatchCase) ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    BeginUpdate();
-    const TScopeExit done([this] { EndUpdate(); });
+    g.BeginUpdate();
+    const TScopeExit done([&g] { g.EndUpdate(); });
     int count = 0;
     for (TPoint cell = Find(NoCell, OrigStr, FindParams); cell.X >= 0; cell = Find(cell, OrigStr, FindParams)) {
-        const int col = hiddenCols ? cell.X : RealColIndex(cell.X);
-        const String old = hiddenRows ? GetCellsEx(col, cell.Y) : GetCellEx(col, cell.Y);
+        const int col = hiddenCols ? cell.X : g.RealColIndex(cell.X);
+        const String old = hiddenRows ? g.GetCellsEx(col, cell.Y) : g.GetCellEx(col, cell.Y);
         String changed = old;
         changed.replace(OrigStr, NewStr, cs);
         if (changed == old) continue;
-        if (hiddenRows) SetCellsEx(col, cell.Y, changed);
-        else SetCellEx(col, cell.Y, changed);
+        if (hiddenRows) g.SetCellsEx(col, cell.Y, changed);
+        else g.SetCellEx(col, cell.Y, changed);
         ++count;
-        const int shown = hiddenRows ? DisplRowIndex(cell.Y) : cell.Y;
-        if (ShowModified()->Enabled() && shown >= 0 && shown < RowCount()) SetRowModified(shown, true);
+        const int shown = hiddenRows ? g.DisplRowIndex(cell.Y) : cell.Y;
+        if (g.ShowModified()->Enabled() && shown >= 0 && shown < g.RowCount()) g.SetRowModified(shown, true);
     }
     return count;
 }
@@ -429,34 +442,34 @@ void TZvGridSearch::FooterHighlight(bool Remove, const String& Text)
     else g.HilightInCol(false, doCase, Text, stored);
 }
 
-void TZvStringGrid::SearchEditChanged(TObject*)
+void TZvGridSearch::SearchEditChanged()
 {
-    TZvGridSearch& search = SearchService();
-    TSearchPanel& panel = *SearchPanel();
-    const TSearchFooter& footer = *SearchFooter();
+    TZvStringGrid& g = *FGrid;
+    TSearchPanel& panel = *g.SearchPanel();
+    const TSearchFooter& footer = *FSearchFooter;
     const String text = panel.SearchEdit()->Text();
     bool defaultSearch = true;
-    if (OnSearchEditChange) OnSearchEditChange(this, text, defaultSearch);
+    if (g.OnSearchEditChange) g.OnSearchEditChange(&g, text, defaultSearch);
     if (!defaultSearch || !footer.AutoSearch()) return;
-    const TFindParameters params = search.FooterParams(true);
-    if (params.Contains(fnFindInPresetCol)) search.FFindCol = footer.SearchColumn();
+    const TFindParameters params = FooterParams(true);
+    if (params.Contains(fnFindInPresetCol)) FFindCol = footer.SearchColumn();
     const bool buttonDown = panel.HighlightButton()->Down();
     const bool highlight = buttonDown || footer.AlwaysHighLight();
-    if (highlight) search.FooterHighlight(true, text);
+    if (highlight) FooterHighlight(true, text);
     if (text.isEmpty()) {
         panel.SearchEdit()->SetColor(clWindow);
         return;
     }
     const TPoint cell = Find(NoCell, text, params);
-    search.FSearchCell = cell;
-    FireSearchFooterAction(text, cell.X, cell.Y, TSearchAction::saFindFirst);
+    FSearchCell = cell;
+    g.FireSearchFooterAction(text, cell.X, cell.Y, TSearchAction::saFindFirst);
     if (cell == NoCell) {
         panel.SearchEdit()->SetColor(clRed);
         return;
     }
     panel.SearchEdit()->SetColor(clWindow);
-    ScrollInView(cell.X, cell.Y);
-    if (highlight) search.FooterHighlight(false, text);
+    g.ScrollInView(cell.X, cell.Y);
+    if (highlight) FooterHighlight(false, text);
 }
 
 void TZvGridSearch::FooterFind(bool Backward)
@@ -469,7 +482,7 @@ void TZvGridSearch::FooterFind(bool Backward)
     TFindParameters params = FooterParams(false);
     if (params.Contains(fnFindInPresetCol)) FFindCol = footer.SearchColumn();
     if (Backward) params.Include(fnBackward);
-    const TPoint cell = g.Find(FSearchCell, text, params);
+    const TPoint cell = Find(FSearchCell, text, params);
     FSearchCell = cell;
     if (cell != NoCell) g.ScrollInView(cell.X, cell.Y);
     const bool floating = g.FloatingFooter()->Visible();
@@ -480,74 +493,108 @@ void TZvGridSearch::FooterFind(bool Backward)
     g.SearchPanel()->Invalidate();
 }
 
-void TZvStringGrid::SearchForwardClick(TObject*) { SearchService().FooterFind(false); }
-
-void TZvStringGrid::SearchBackwardClick(TObject*) { SearchService().FooterFind(true); }
-
-void TZvStringGrid::SearchHighlightClick(TObject*)
+void TZvGridSearch::SearchHighlightClick()
 {
-    TSearchPanel& panel = *SearchPanel();
-    SearchService().FooterHighlight(!panel.HighlightButton()->Down(), panel.SearchEdit()->Text());
+    TSearchPanel& panel = *FGrid->SearchPanel();
+    FooterHighlight(!panel.HighlightButton()->Down(), panel.SearchEdit()->Text());
 }
 
-void TZvStringGrid::SearchExitClick(TObject*)
+void TZvGridSearch::SearchExitClick()
 {
-    if (OnSearchFooterClose) OnSearchFooterClose(this);
-    SearchFooter()->SetVisible(false);
+    TZvStringGrid& g = *FGrid;
+    if (g.OnSearchFooterClose) g.OnSearchFooterClose(&g);
+    FSearchFooter->SetVisible(false);
+}
+
+// The search footer's settings go to the panel below the cells.
+void TZvGridSearch::SearchFooterChanged()
+{
+    TZvStringGrid& g = *FGrid;
+    TSearchPanel* panel = g.SearchPanel();
+    if (g.Loading() || !panel) return;
+    const TSearchFooter& footer = *FSearchFooter;
+    // Marks left in the cells by the highlight button would outlive the
+    // footer that can take them away.
+    const bool highlighting = panel->HighlightButton()->Down() && panel->Visible() && !footer.Visible();
+    if (highlighting || footer.AlwaysHighLight()) UnTagInGrid(TTagKind::Highlight, false);
+    panel->SetColor(footer.Color());
+    panel->SetColorTo(footer.ColorTo());
+    panel->Font()->Assign(footer.Font());
+    panel->SetFindNextCaption(footer.FindNextCaption());
+    panel->SetFindPrevCaption(footer.FindPrevCaption());
+    panel->SetMatchCaseCaption(footer.MatchCaseCaption());
+    panel->SetHighlightCaption(footer.HighLightCaption());
+    panel->SetHints(footer.HintFindNext(), footer.HintFindPrev(), footer.HintClose(), footer.HintHighlight());
+    // Flat for the flat style and a theme-following grid; the XP and theme
+    // styles without it and the classic style give raised buttons.
+    const TGridControlStyle style = g.ControlLook()->ControlStyle();
+    panel->SetFlatButtons(footer.AutoThemeAdapt() || style == TGridControlStyle::csFlat);
+    // The footer reads in the grid's direction; laying out the controls below mirrors them.
+    panel->SetBiDiMode(g.BiDiMode());
+    panel->ShowControls(footer.ShowFindNext(), footer.ShowFindPrev(), footer.ShowHighLight(), footer.ShowMatchCase(),
+                        footer.ShowClose());
+    panel->SetVisible(footer.Visible());
+    // At the bottom (the panel is aligned there), a row's worth of buttons high.
+    panel->SetHeight(footer.Visible() ? 32 : 0);
+    if (footer.Visible()) g.ScrollLastRowClearOfSearchFooter();
 }
 
 // ---- Highlighting and marking ---------------------------------------------------------------------------------
-String TZvStringGrid::HilightText(bool DoCase, const String& S, const String& Text)
+String TZvGridSearch::HilightText(bool DoCase, const String& S, const String& Text)
 {
     return TagOccurrences(S, Text, HighlightTag, DoCase);
 }
 
-String TZvStringGrid::MarkText(bool DoCase, const String& S, const String& Text)
+String TZvGridSearch::MarkText(bool DoCase, const String& S, const String& Text)
 {
     return TagOccurrences(S, Text, MarkTag, DoCase);
 }
 
-String TZvStringGrid::UnHilightText(const String& S) { return RemoveTags(S, HighlightTag); }
+String TZvGridSearch::UnHilightText(const String& S) { return RemoveTags(S, HighlightTag); }
 
-String TZvStringGrid::UnMarkText(const String& Text) { return RemoveTags(Text, MarkTag); }
+String TZvGridSearch::UnMarkText(const String& Text) { return RemoveTags(Text, MarkTag); }
 
-String TZvStringGrid::WithoutSearchTags(const String& Text)
+String TZvGridSearch::WithoutSearchTags(const String& Text)
 {
     return Text.contains(u'<') ? UnMarkText(UnHilightText(Text)) : Text;
 }
 
-void TZvStringGrid::HilightTextInRange(const String& HiText, const String& Tag, int FromCol, int ToCol, int FromRow,
+void TZvGridSearch::HilightTextInRange(const String& HiText, const String& Tag, int FromCol, int ToCol, int FromRow,
                                        int ToRow, bool DoCase)
 {
-    BeginUpdate();
-    const TScopeExit done([this] { EndUpdate(); });
+    TZvStringGrid& g = *FGrid;
+    g.BeginUpdate();
+    const TScopeExit done([&g] { g.EndUpdate(); });
     for (int r = FromRow; r <= ToRow; ++r) {
         for (int c = FromCol; c <= ToCol; ++c) {
-            if (!IsBaseCell(c, r)) continue;
+            if (!g.IsBaseCell(c, r)) continue;
             // The stored text, never the shown one: a display handler's
             // decoration written back would become data, and grow each time.
-            const String text = GetGridCell(c, r);
+            const String text = g.GetGridCell(c, r);
             const String tagged = TagOccurrences(text, HiText, Tag, DoCase);
-            if (tagged != text) SetCellEx(c, r, tagged);
+            if (tagged != text) g.SetCellEx(c, r, tagged);
         }
     }
 }
 
-void TZvStringGrid::UnHilightTextInRange(const String& Tag, int FromCol, int ToCol, int FromRow, int ToRow)
+void TZvGridSearch::UnHilightTextInRange(const String& Tag, int FromCol, int ToCol, int FromRow, int ToRow)
 {
-    BeginUpdate();
-    const TScopeExit done([this] { EndUpdate(); });
+    TZvStringGrid& g = *FGrid;
+    g.BeginUpdate();
+    const TScopeExit done([&g] { g.EndUpdate(); });
     for (int r = FromRow; r <= ToRow; ++r) {
         for (int c = FromCol; c <= ToCol; ++c) {
-            if (!IsBaseCell(c, r)) continue;
-            const String text = GetGridCell(c, r);
+            if (!g.IsBaseCell(c, r)) continue;
+            const String text = g.GetGridCell(c, r);
             const String plain = RemoveTags(text, Tag);
-            if (plain != text) SetCellEx(c, r, plain);
+            if (plain != text) g.SetCellEx(c, r, plain);
         }
     }
 }
 
-// The ranges: DoFixed takes every cell, else the normal ones; some reach into the hidden columns.
+// The ranges count stored columns: DoFixed takes every cell, else the normal
+// ones; ExtraCols reaches past the shown count into the columns stored beyond
+// it, which hiding a column leaves there.
 namespace {
 struct TRange {
     int FromCol, ToCol, FromRow, ToRow;
@@ -559,90 +606,159 @@ TRange NormalOrAll(const TZvStringGrid& g, bool DoFixed, int ExtraCols)
     return {g.FixedCols(), g.ColCount() - g.FixedRightCols() - 1 + ExtraCols, g.FixedRows(),
             g.RowCount() - g.FixedFooters() - 1};
 }
+
+const String& TagOf(TZvGridSearch::TTagKind Kind)
+{
+    return Kind == TZvGridSearch::TTagKind::Highlight ? HighlightTag : MarkTag;
+}
 }   // namespace
 
+using enum TZvGridSearch::TTagKind;
+
+void TZvGridSearch::TagInCell(TTagKind Kind, bool DoCase, const String& HiText, int Col, int Row)
+{
+    HilightTextInRange(HiText, TagOf(Kind), Col, Col, Row, Row, DoCase);
+}
+
+void TZvGridSearch::TagInCol(TTagKind Kind, bool DoFixed, bool DoCase, const String& HiText, int Col)
+{
+    const TRange r = NormalOrAll(*FGrid, DoFixed, 0);
+    HilightTextInRange(HiText, TagOf(Kind), Col, Col, r.FromRow, r.ToRow, DoCase);
+}
+
+void TZvGridSearch::TagInRow(TTagKind Kind, bool DoFixed, bool DoCase, const String& HiText, int Row)
+{
+    const TRange r = NormalOrAll(*FGrid, DoFixed, 0);
+    HilightTextInRange(HiText, TagOf(Kind), r.FromCol, r.ToCol, Row, Row, DoCase);
+}
+
+// Marking the grid reaches the columns stored past the shown count as
+// highlighting does: with a column hidden, stopping at the shown count would
+// leave the last stored columns, shown ones among them, untagged, while
+// un-marking the grid reaches them.
+void TZvGridSearch::TagInGrid(TTagKind Kind, bool DoFixed, bool DoCase, const String& HiText)
+{
+    const TRange r = NormalOrAll(*FGrid, DoFixed, DoFixed ? 0 : FGrid->NumHiddenColumns());
+    HilightTextInRange(HiText, TagOf(Kind), r.FromCol, r.ToCol, r.FromRow, r.ToRow, DoCase);
+}
+
+void TZvGridSearch::UnTagInCell(TTagKind Kind, int Col, int Row)
+{
+    UnHilightTextInRange(TagOf(Kind), Col, Col, Row, Row);
+}
+
+void TZvGridSearch::UnTagInCol(TTagKind Kind, bool DoFixed, int Col)
+{
+    const TRange r = NormalOrAll(*FGrid, DoFixed, 0);
+    UnHilightTextInRange(TagOf(Kind), Col, Col, r.FromRow, r.ToRow);
+}
+
+void TZvGridSearch::UnTagInRow(TTagKind Kind, bool DoFixed, int Row)
+{
+    const TRange r = NormalOrAll(*FGrid, DoFixed, FGrid->NumHiddenColumns());
+    UnHilightTextInRange(TagOf(Kind), r.FromCol, r.ToCol, Row, Row);
+}
+
+void TZvGridSearch::UnTagInGrid(TTagKind Kind, bool DoFixed)
+{
+    const TRange r = NormalOrAll(*FGrid, DoFixed, FGrid->NumHiddenColumns());
+    UnHilightTextInRange(TagOf(Kind), r.FromCol, r.ToCol, r.FromRow, r.ToRow);
+}
+
+// ---- The grid's search members ----------------------------------------------------------------------------------
+TZvGridSearch& TZvStringGrid::SearchService() const { return MadeOnFirstUse(d->FSearchService, this); }
+
+TSearchFooter* TZvStringGrid::SearchFooter() const { return &SearchService().Footer(); }
+void TZvStringGrid::SetSearchFooter(TSearchFooter* Value) { SearchFooter()->Assign(Value); }
+const String& TZvStringGrid::IncrSearchText() const { return SearchService().IncrSearchText(); }
+void TZvStringGrid::SetIncrSearchText(const String& Value) { SearchService().SetIncrSearchText(Value); }
+TPoint TZvStringGrid::SearchCell() const { return SearchService().SearchCell(); }
+int TZvStringGrid::FindCol() const { return SearchService().FindCol(); }
+void TZvStringGrid::SetFindCol(int Value) { SearchService().SetFindCol(Value); }
+int TZvStringGrid::FindRow() const { return SearchService().FindRow(); }
+void TZvStringGrid::SetFindRow(int Value) { SearchService().SetFindRow(Value); }
+int TZvStringGrid::Search(const String& Text) { return SearchService().Search(Text); }
+TPoint TZvStringGrid::Find(TPoint StartCell, const String& s, TFindParameters FindParams)
+{
+    return SearchService().Find(StartCell, s, FindParams);
+}
+TPoint TZvStringGrid::FindWide(TPoint StartCell, const String& s, TFindParameters FindParams)
+{
+    return SearchService().FindWide(StartCell, s, FindParams);
+}
+TPoint TZvStringGrid::FindFirst(const String& s, TFindParameters FindParams)
+{
+    return SearchService().FindFirst(s, FindParams);
+}
+TPoint TZvStringGrid::FindNext() { return SearchService().FindNext(); }
+int TZvStringGrid::Replace(const String& OrigStr, const String& NewStr, TFindParameters FindParams)
+{
+    return SearchService().Replace(OrigStr, NewStr, FindParams);
+}
+void TZvStringGrid::SearchEditChanged(TObject*) { SearchService().SearchEditChanged(); }
+void TZvStringGrid::SearchForwardClick(TObject*) { SearchService().SearchForwardClick(); }
+void TZvStringGrid::SearchBackwardClick(TObject*) { SearchService().SearchBackwardClick(); }
+void TZvStringGrid::SearchHighlightClick(TObject*) { SearchService().SearchHighlightClick(); }
+void TZvStringGrid::SearchExitClick(TObject*) { SearchService().SearchExitClick(); }
+void TZvStringGrid::SearchFooterChanged() { SearchService().SearchFooterChanged(); }
+
+String TZvStringGrid::HilightText(bool DoCase, const String& S, const String& Text)
+{
+    return TZvGridSearch::HilightText(DoCase, S, Text);
+}
+String TZvStringGrid::MarkText(bool DoCase, const String& S, const String& Text)
+{
+    return TZvGridSearch::MarkText(DoCase, S, Text);
+}
+String TZvStringGrid::UnHilightText(const String& S) { return TZvGridSearch::UnHilightText(S); }
+String TZvStringGrid::UnMarkText(const String& Text) { return TZvGridSearch::UnMarkText(Text); }
+String TZvStringGrid::WithoutSearchTags(const String& Text) { return TZvGridSearch::WithoutSearchTags(Text); }
+void TZvStringGrid::HilightTextInRange(const String& HiText, const String& Tag, int FromCol, int ToCol, int FromRow,
+                                       int ToRow, bool DoCase)
+{
+    SearchService().HilightTextInRange(HiText, Tag, FromCol, ToCol, FromRow, ToRow, DoCase);
+}
+void TZvStringGrid::UnHilightTextInRange(const String& Tag, int FromCol, int ToCol, int FromRow, int ToRow)
+{
+    SearchService().UnHilightTextInRange(Tag, FromCol, ToCol, FromRow, ToRow);
+}
 void TZvStringGrid::HilightInCell(bool DoCase, const String& HiText, int Col, int Row)
 {
-    HilightTextInRange(HiText, HighlightTag, Col, Col, Row, Row, DoCase);
+    SearchService().TagInCell(Highlight, DoCase, HiText, Col, Row);
 }
-
 void TZvStringGrid::HilightInCol(bool DoFixed, bool DoCase, const String& HiText, int Col)
 {
-    const TRange r = NormalOrAll(*this, DoFixed, 0);
-    HilightTextInRange(HiText, HighlightTag, Col, Col, r.FromRow, r.ToRow, DoCase);
+    SearchService().TagInCol(Highlight, DoFixed, DoCase, HiText, Col);
 }
-
 void TZvStringGrid::HilightInRow(bool DoFixed, bool DoCase, const String& HiText, int Row)
 {
-    const TRange r = NormalOrAll(*this, DoFixed, 0);
-    HilightTextInRange(HiText, HighlightTag, r.FromCol, r.ToCol, Row, Row, DoCase);
+    SearchService().TagInRow(Highlight, DoFixed, DoCase, HiText, Row);
 }
-
 void TZvStringGrid::HilightInGrid(bool DoFixed, bool DoCase, const String& HiText)
 {
-    const TRange r = NormalOrAll(*this, DoFixed, DoFixed ? 0 : NumHiddenColumns());
-    HilightTextInRange(HiText, HighlightTag, r.FromCol, r.ToCol, r.FromRow, r.ToRow, DoCase);
+    SearchService().TagInGrid(Highlight, DoFixed, DoCase, HiText);
 }
-
 void TZvStringGrid::MarkInCell(bool DoCase, const String& HiText, int Col, int Row)
 {
-    HilightTextInRange(HiText, MarkTag, Col, Col, Row, Row, DoCase);
+    SearchService().TagInCell(Mark, DoCase, HiText, Col, Row);
 }
-
 void TZvStringGrid::MarkInCol(bool DoFixed, bool DoCase, const String& HiText, int Col)
 {
-    const TRange r = NormalOrAll(*this, DoFixed, 0);
-    HilightTextInRange(HiText, MarkTag, Col, Col, r.FromRow, r.ToRow, DoCase);
+    SearchService().TagInCol(Mark, DoFixed, DoCase, HiText, Col);
 }
-
 void TZvStringGrid::MarkInRow(bool DoFixed, bool DoCase, const String& HiText, int Row)
 {
-    const TRange r = NormalOrAll(*this, DoFixed, 0);
-    HilightTextInRange(HiText, MarkTag, r.FromCol, r.ToCol, Row, Row, DoCase);
+    SearchService().TagInRow(Mark, DoFixed, DoCase, HiText, Row);
 }
-
 void TZvStringGrid::MarkInGrid(bool DoFixed, bool DoCase, const String& HiText)
 {
-    const TRange r = NormalOrAll(*this, DoFixed, 0);
-    HilightTextInRange(HiText, MarkTag, r.FromCol, r.ToCol, r.FromRow, r.ToRow, DoCase);
+    SearchService().TagInGrid(Mark, DoFixed, DoCase, HiText);
 }
-
-void TZvStringGrid::UnHilightInCell(int Col, int Row) { UnHilightTextInRange(HighlightTag, Col, Col, Row, Row); }
-
-void TZvStringGrid::UnHilightInCol(bool DoFixed, int Col)
-{
-    const TRange r = NormalOrAll(*this, DoFixed, 0);
-    UnHilightTextInRange(HighlightTag, Col, Col, r.FromRow, r.ToRow);
-}
-
-void TZvStringGrid::UnHilightInRow(bool DoFixed, int Row)
-{
-    const TRange r = NormalOrAll(*this, DoFixed, NumHiddenColumns());
-    UnHilightTextInRange(HighlightTag, r.FromCol, r.ToCol, Row, Row);
-}
-
-void TZvStringGrid::UnHilightInGrid(bool DoFixed)
-{
-    const TRange r = NormalOrAll(*this, DoFixed, NumHiddenColumns());
-    UnHilightTextInRange(HighlightTag, r.FromCol, r.ToCol, r.FromRow, r.ToRow);
-}
-
-void TZvStringGrid::UnMarkInCell(int Col, int Row) { UnHilightTextInRange(MarkTag, Col, Col, Row, Row); }
-
-void TZvStringGrid::UnMarkInCol(bool DoFixed, int Col)
-{
-    const TRange r = NormalOrAll(*this, DoFixed, 0);
-    UnHilightTextInRange(MarkTag, Col, Col, r.FromRow, r.ToRow);
-}
-
-void TZvStringGrid::UnMarkInRow(bool DoFixed, int Row)
-{
-    const TRange r = NormalOrAll(*this, DoFixed, NumHiddenColumns());
-    UnHilightTextInRange(MarkTag, r.FromCol, r.ToCol, Row, Row);
-}
-
-void TZvStringGrid::UnMarkInGrid(bool DoFixed)
-{
-    const TRange r = NormalOrAll(*this, DoFixed, NumHiddenColumns());
-    UnHilightTextInRange(MarkTag, r.FromCol, r.ToCol, r.FromRow, r.ToRow);
-}
+void TZvStringGrid::UnHilightInCell(int Col, int Row) { SearchService().UnTagInCell(Highlight, Col, Row); }
+void TZvStringGrid::UnHilightInCol(bool DoFixed, int Col) { SearchService().UnTagInCol(Highlight, DoFixed, Col); }
+void TZvStringGrid::UnHilightInRow(bool DoFixed, int Row) { SearchService().UnTagInRow(Highlight, DoFixed, Row); }
+void TZvStringGrid::UnHilightInGrid(bool DoFixed) { SearchService().UnTagInGrid(Highlight, DoFixed); }
+void TZvStringGrid::UnMarkInCell(int Col, int Row) { SearchService().UnTagInCell(Mark, Col, Row); }
+void TZvStringGrid::UnMarkInCol(bool DoFixed, int Col) { SearchService().UnTagInCol(Mark, DoFixed, Col); }
+void TZvStringGrid::UnMarkInRow(bool DoFixed, int Row) { SearchService().UnTagInRow(Mark, DoFixed, Row); }
+void TZvStringGrid::UnMarkInGrid(bool DoFixed) { SearchService().UnTagInGrid(Mark, DoFixed); }

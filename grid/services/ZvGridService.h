@@ -1,8 +1,10 @@
 #pragma once
 // What every grid service shares: the grid it serves, made with it on first use
-// and never copied. A service keeps its state private; the grid's members of
-// that service are its face and reach the state directly (each service names
-// TZvStringGrid its friend).
+// and never copied. A service keeps its state private and owns the bodies of
+// its operations; the grid's members of that service are one-line forwarders.
+// A service reaches the grid through the grid's public members (and the few
+// internal ones the grid names for it), never through friendship; some
+// services not yet moved over still name TZvStringGrid their friend.
 
 class TZvStringGrid;
 

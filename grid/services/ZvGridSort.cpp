@@ -36,7 +36,6 @@ TZvGridSort::TZvGridSort(TZvStringGrid* AGrid)
       FSortIndexes(std::make_unique<TSortIndexList>()),
       FSortXRef(std::make_unique<TIntList>()),
       FUnSortXRef(std::make_unique<TIntList>()),
-      FSortList(std::make_unique<TStringList>()),
       FIgnoreColumns(std::make_unique<TIntList>())
 {
     FSortSettings->SetSortIndexes(FSortIndexes.get());
@@ -999,88 +998,10 @@ std::vector<int> SortByColumns(TZvStringGrid& G, TZvRowComparer& cmp, int ACol, 
 }   // namespace
 
 // ---- Moving rows into their new order -----------------------------------------------------------------------
-namespace {
-
-// Where each moved row goes: (row it stood in, row it stands in now).
-using TRowMoves = std::vector<std::pair<int, int>>;
-
-// Flags kept by a row key (its real index, or its shown one) go where their
-// rows go; a flag set on no moved row stays where it is.
-void MoveRowFlags(const TRowMoves& Moves, const std::function<int(int)>& Key, const std::function<bool(int)>& Get,
-                  const std::function<void(int, bool)>& Set)
-{
-    std::vector<std::pair<int, bool>> to;
-    to.reserve(Moves.size());
-    for (const auto& [from, at] : Moves) to.emplace_back(Key(at), Get(Key(from)));
-    for (const auto& [key, flag] : to) Set(key, flag);
-}
-
-// The marks a sorted row keeps: its disjunct selection mark (kept by real row
-// when the selection persists past filtering), when the selection follows
-// sorted rows, and its modified mark.
-struct TRowMarks {
-    std::vector<bool>* Selected = nullptr;   // null: the selection stays by place
-    bool Persistent = false;
-    TIntList* Picked = nullptr;              // the selected rows in the order they were picked
-    TIntList* Modified = nullptr;            // null: modified rows are not shown
-
-    explicit TRowMarks(TZvStringGridPrivate& p)
-        : Selected(p.FMouseActions->DisjunctRowSelect() && p.FNavigation->MoveRowOnSort() ? &p.FRowSelect : nullptr),
-          Persistent(p.FMouseActions->RowSelectPersistent()), Picked(p.FSelectedRows.get()),
-          Modified(p.FShowModified->Enabled() ? p.FModifiedRows.get() : nullptr)
-    {
-    }
-
-    void Move(const TZvStringGrid& G, const TRowMoves& Moves) const
-    {
-        if (Moves.empty()) return;
-        if (Selected) {
-            std::vector<bool>& sel = *Selected;
-            const auto key = [&](int r) { return Persistent ? G.RealRowIndex(r) : r; };
-            MoveRowFlags(
-                Moves, key, [&](int k) { return k >= 0 && k < int(sel.size()) && sel[std::size_t(k)]; },
-                [&](int k, bool flag) {
-                    if (k < 0 || (k >= int(sel.size()) && !flag)) return;
-                    if (k >= int(sel.size())) sel.resize(std::size_t(k) + 1, false);
-                    sel[std::size_t(k)] = flag;
-                });
-            if (Picked->Count() > 0) {
-                // Where each key went, looked up by key: a sort moves up to every row.
-                std::vector<int> keyMoves;
-                for (const auto& [from, at] : Moves) {
-                    const int k = key(from);
-                    if (k < 0) continue;
-                    if (k >= int(keyMoves.size())) keyMoves.resize(std::size_t(k) + 1, -1);
-                    keyMoves[std::size_t(k)] = key(at);
-                }
-                for (int i = 0; i < Picked->Count(); ++i) {
-                    const int k = Picked->Items(i);
-                    if (k >= 0 && k < int(keyMoves.size()) && keyMoves[std::size_t(k)] >= 0)
-                        Picked->SetItems(i, keyMoves[std::size_t(k)]);
-                }
-            }
-        }
-        if (Modified) {
-            TIntList& modified = *Modified;
-            MoveRowFlags(
-                Moves, [&](int r) { return G.RealRowIndex(r); },
-                [&](int k) { return k >= 0 && k < modified.Count() && modified.Items(k) == 1; },
-                [&](int k, bool flag) {
-                    if (k < 0 || (k >= modified.Count() && !flag)) return;
-                    while (modified.Count() <= k) modified.Add(0);
-                    modified.SetItems(k, flag ? 1 : 0);
-                });
-        }
-    }
-};
-
-}   // namespace
-
 // Row First + i takes what row Order[i] held: texts, objects, height, cell controls, marks and cross-reference entry.
-void TZvStringGrid::ApplySortOrder(int First, const std::vector<int>& Order, int SingleColumn)
+void TZvGridSort::ApplySortOrder(int First, const std::vector<int>& Order, int SingleColumn)
 {
-    TZvStringGrid& G = *this;
-    TZvGridSort& S = SortService();
+    TZvStringGrid& G = *FGrid;
     const int n = int(Order.size());
     bool changed = false;
     for (int i = 0; i < n && !changed; ++i) changed = Order[std::size_t(i)] != First + i;
@@ -1098,39 +1019,13 @@ void TZvStringGrid::ApplySortOrder(int First, const std::vector<int>& Order, int
         }
         G.Invalidate();
     } else {
-        // Cell controls name real rows: map them before the rows move.
-        std::map<int, int> realMove;
-        if (d->FCellControls && d->FCellControls->Count() > 0)
-            for (int i = 0; i < n; ++i)
-                realMove[G.RealRowIndex(Order[std::size_t(i)])] = G.RealRowIndex(First + i);
-        G.ReorderRows(First, Order);
-        if (const TRowMarks marks(*d); marks.Selected || marks.Modified) {
-            TRowMoves moves;
-            for (int i = 0; i < n; ++i)
-                if (Order[std::size_t(i)] != First + i) moves.emplace_back(Order[std::size_t(i)], First + i);
-            marks.Move(*this, moves);
-        }
-        const int cols = G.HasCellProps() ? G.AllColCount() : 0;   // no cell of the grid has properties to tell
-        for (int i = 0; i < n && cols > 0; ++i) {
-            if (Order[std::size_t(i)] == First + i) continue;
-            for (int c = 0; c < cols; ++c)
-                if (auto* props = dynamic_cast<TCellProperties*>(G.GetGridObject(c, First + i)))
-                    props->SetOwnerRow(First + i);
-        }
-        if (!realMove.empty()) {
-            for (int i = 0; i < d->FCellControls->Count(); ++i) {
-                TControlItem* ci = d->FCellControls->GetControl(i);
-                auto it = realMove.find(ci->FY);
-                if (it != realMove.end()) ci->FY = it->second;
-            }
-            G.CellControlsUpdate(false);
-        }
+        G.MoveRowsInOrder(First, Order);
     }
-    TIntList& xref = *S.FSortXRef;
+    TIntList& xref = *FSortXRef;
     if (xref.Count() >= First + n) {
         // Built in a kept list: only the moved block is gathered, the rows
         // around it are copied as they are.
-        std::vector<int> moved = TakeList(S, &TSortMemory::XRef);
+        std::vector<int> moved = TakeList(*this, &TSortMemory::XRef);
         const std::vector<int>& from = xref.Values();
         moved.resize(from.size());
         std::copy(from.begin(), from.begin() + First, moved.begin());
@@ -1140,7 +1035,7 @@ void TZvStringGrid::ApplySortOrder(int First, const std::vector<int>& Order, int
         }
         std::copy(from.begin() + First + n, from.end(), moved.begin() + First + n);
         xref.SetValues(moved);
-        KeepList(S, &TSortMemory::XRef, std::move(moved));
+        KeepList(*this, &TSortMemory::XRef, std::move(moved));
     }
 }
 
@@ -1177,13 +1072,14 @@ void SortBlock(TZvStringGrid& G, int ACol, int First, int Last)
 {
     if (Last <= First) return;
     TZvRowComparer cmp(G, First, Last);
-    if (ACol >= 0 && G.IsIgnoredColumn(ACol)) return;   // every pair compares equal
+    TZvGridSort& S = G.SortService();
+    if (ACol >= 0 && S.IsIgnoredColumn(ACol)) return;   // every pair compares equal
     std::vector<int> order =
         ACol < 0 ? MergeOrder(First, Last, [&](int a, int b) { return cmp.CompareRowsIndexed(a, b); })
                  : SortByColumns(G, cmp, ACol, First, Last);
-    const bool single = G.SortSettings()->SingleColumn() && ACol >= 0;
-    G.ApplySortOrder(First, order, single ? ACol : -1);
-    KeepList(G.SortService(), &TSortMemory::Order, std::move(order));
+    const bool single = S.Settings().SingleColumn() && ACol >= 0;
+    S.ApplySortOrder(First, order, single ? ACol : -1);
+    KeepList(S, &TSortMemory::Order, std::move(order));
 }
 
 namespace {
@@ -1191,9 +1087,9 @@ namespace {
 // The sort column as the store knows it: a shown column maps past the hidden ones.
 int StoreColumn(TZvStringGrid& G, int ACol) { return ACol < G.ColCount() ? G.RealColIndex(ACol) : ACol; }
 
-void EnsureXRef(TZvStringGrid& G)
+void EnsureXRef(TZvGridSort& S, TZvStringGrid& G)
 {
-    if (G.SortRowXRef()->Count() != G.RowCount()) G.InitSortXRef();
+    if (S.XRef().Count() != G.RowCount()) S.InitSortXRef();
 }
 
 enum class TSortRun { Plain, Indexed, Grouped };
@@ -1235,42 +1131,42 @@ void RepaintPanels(TZvStringGrid& G, bool Search)
     if (Search && G.SearchFooter()->Visible() && G.SearchPanel()) G.SearchPanel()->Invalidate();
 }
 
-}   // namespace
-
-TZvGridSort& TZvStringGrid::SortService() const { return MadeOnFirstUse(d->FSortService, this); }
-
-TSortSettings* TZvStringGrid::SortSettings() const { return SortService().FSortSettings.get(); }
-void TZvStringGrid::SetSortSettings(TSortSettings* Value) { SortSettings()->Assign(Value); }
-TSortIndexList* TZvStringGrid::SortIndexes() const { return SortService().FSortIndexes.get(); }
-TIntList* TZvStringGrid::IgnoreColumns() const { return SortService().FIgnoreColumns.get(); }
-bool TZvStringGrid::IsIgnoredColumn(int ACol) const { return IgnoreColumns()->HasValue(ACol); }
-
-void TZvStringGrid::QSort()
+void RequireIndexes(const TZvGridSort& S)
 {
-    const int col = SortSettings()->Column();
-    if (col < 0) return;
-    EnsureXRef(*this);
-    SortIndexes()->Clear();
-    RunGridSort(*this, TSortRun::Plain, [&] {
-        SortBlock(*this, StoreColumn(*this, col), FixedRows(), RowCount() - FixedFooters() - 1);
-    });
-    RepaintPanels(*this, true);
+    if (S.Indexes().Count() == 0) throw EZvGridError(QStringLiteral("No indexes specified for indexed sort"));
 }
 
-void TZvStringGrid::QSortIndexed()
+}   // namespace
+
+// ---- The sorts ----------------------------------------------------------------------------------------------------
+void TZvGridSort::QSort()
 {
-    EnsureXRef(*this);
-    if (SortIndexes()->Count() == 0) throw EZvGridError(QStringLiteral("No indexes specified for indexed sort"));
-    RunGridSort(*this, TSortRun::Indexed,
-                [&] { SortBlock(*this, -1, FixedRows(), RowCount() - FixedFooters() - 1); });
-    RepaintPanels(*this, false);
+    TZvStringGrid& G = *FGrid;
+    const int col = FSortSettings->Column();
+    if (col < 0) return;
+    EnsureXRef(*this, G);
+    FSortIndexes->Clear();
+    RunGridSort(G, TSortRun::Plain, [&] {
+        SortBlock(G, StoreColumn(G, col), G.FixedRows(), G.RowCount() - G.FixedFooters() - 1);
+    });
+    RepaintPanels(G, true);
+}
+
+void TZvGridSort::QSortIndexed()
+{
+    TZvStringGrid& G = *FGrid;
+    EnsureXRef(*this, G);
+    RequireIndexes(*this);
+    RunGridSort(G, TSortRun::Indexed,
+                [&] { SortBlock(G, -1, G.FixedRows(), G.RowCount() - G.FixedFooters() - 1); });
+    RepaintPanels(G, false);
 }
 
 namespace {
 
-void SortGroups(TZvStringGrid& G, int ACol)
+void SortGroups(TZvGridSort& S, TZvStringGrid& G, int ACol)
 {
-    EnsureXRef(G);
+    EnsureXRef(S, G);
     RunGridSort(G, TSortRun::Grouped, [&] {
         const int first = G.FixedRows(), last = G.RowCount() - G.FixedFooters() - 1;
         int deepest = 0;
@@ -1287,34 +1183,35 @@ void SortGroups(TZvStringGrid& G, int ACol)
 
 }   // namespace
 
-void TZvStringGrid::QSortGroup()
+void TZvGridSort::QSortGroup()
 {
-    if (SortSettings()->Column() < 0) return;
-    SortGroups(*this, StoreColumn(*this, SortSettings()->Column()));
+    if (FSortSettings->Column() < 0) return;
+    SortGroups(*this, *FGrid, StoreColumn(*FGrid, FSortSettings->Column()));
 }
 
-void TZvStringGrid::QSortGroupIndexed()
+void TZvGridSort::QSortGroupIndexed()
 {
-    if (SortIndexes()->Count() == 0) throw EZvGridError(QStringLiteral("No indexes specified for indexed sort"));
-    SortGroups(*this, -1);
+    RequireIndexes(*this);
+    SortGroups(*this, *FGrid, -1);
 }
 
-void TZvStringGrid::QUnSort()
+void TZvGridSort::QUnSort()
 {
-    TIntList& xref = *SortService().FSortXRef;
-    if (xref.Count() != RowCount()) return;
-    TIntList& unsort = *SortService().FUnSortXRef;
+    TZvStringGrid& G = *FGrid;
+    TIntList& xref = *FSortXRef;
+    if (xref.Count() != G.RowCount()) return;
+    TIntList& unsort = *FUnSortXRef;
     unsort.SetValues(xref.Values());
-    TFixedColumnKeeper keeper(*this);
-    BeginUpdate();
+    TFixedColumnKeeper keeper(G);
+    G.BeginUpdate();
     TScopeExit restore([&] {
         keeper.PutBack();
-        EndUpdate();
+        G.EndUpdate();
     });
     const std::vector<int>& v = unsort.Values();
-    const int n = RowCount();
+    const int n = G.RowCount();
     // The entries are the rows' first places: a permutation gives its inverse at once.
-    std::vector<int> order = TakeList(SortService(), &TSortMemory::Order);
+    std::vector<int> order = TakeList(*this, &TSortMemory::Order);
     order.assign(std::size_t(n), -1);
     bool permutation = true;
     for (int i = 0; i < n && permutation; ++i) {
@@ -1328,87 +1225,114 @@ void TZvStringGrid::QUnSort()
         std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return v[std::size_t(a)] < v[std::size_t(b)]; });
     }
     // A sort that moved only its column's cells is undone on that column alone.
-    const int col = SortSettings()->Column();
-    ApplySortOrder(0, order, SortSettings()->SingleColumn() && col >= 0 ? StoreColumn(*this, col) : -1);
-    KeepList(SortService(), &TSortMemory::Order, std::move(order));
+    const int col = FSortSettings->Column();
+    ApplySortOrder(0, order, FSortSettings->SingleColumn() && col >= 0 ? StoreColumn(G, col) : -1);
+    KeepList(*this, &TSortMemory::Order, std::move(order));
 }
 
-// Entry i names the row that stood at i before sorting began: before any sort, every row itself.
-TIntList* TZvStringGrid::SortRowXRef() const { return SortService().FSortXRef.get(); }
-
-void TZvStringGrid::InitSortXRef()
+void TZvGridSort::InitSortXRef()
 {
-    TIntList& xref = *SortService().FSortXRef;
+    TIntList& xref = *FSortXRef;
     xref.Clear();
-    for (int r = 0; r < RowCount(); ++r) xref.Add(r);
+    for (int r = 0; r < FGrid->RowCount(); ++r) xref.Add(r);
 }
 
-void TZvStringGrid::Sort(int Column, TSortDirection Direction)
+// Both go through the grid's virtual QSort: a descendant's sort is the one that runs.
+void TZvGridSort::Sort(int Column, TSortDirection Direction)
 {
-    SortSettings()->SetColumn(Column);
-    SortSettings()->SetDirection(Direction);
-    QSort();
+    FSortSettings->SetColumn(Column);
+    FSortSettings->SetDirection(Direction);
+    FGrid->QSort();
 }
 
-void TZvStringGrid::SortByColumn(int Col)
+void TZvGridSort::SortByColumn(int Col)
 {
-    if (RowCount() <= 1) return;
-    SortSettings()->SetColumn(Col);
-    QSort();
+    if (FGrid->RowCount() <= 1) return;
+    FSortSettings->SetColumn(Col);
+    FGrid->QSort();
 }
 
-void TZvStringGrid::QuickSort(int Col, int Left, int Right)
+void TZvGridSort::QuickSort(int Col, int Left, int Right)
 {
+    TZvStringGrid& G = *FGrid;
     Left = std::max(Left, 0);
-    Right = std::min(Right, RowCount() - 1);
-    SortBlock(*this, StoreColumn(*this, Col), Left, Right);
+    Right = std::min(Right, G.RowCount() - 1);
+    SortBlock(G, StoreColumn(G, Col), Left, Right);
 }
 
-void TZvStringGrid::QuickSortIndexed(int Left, int Right)
+void TZvGridSort::QuickSortIndexed(int Left, int Right)
 {
-    if (SortIndexes()->Count() == 0) throw EZvGridError(QStringLiteral("No indexes specified for indexed sort"));
+    RequireIndexes(*this);
     Left = std::max(Left, 0);
-    Right = std::min(Right, RowCount() - 1);
-    SortBlock(*this, -1, Left, Right);
+    Right = std::min(Right, FGrid->RowCount() - 1);
+    SortBlock(*FGrid, -1, Left, Right);
 }
 
-int TZvStringGrid::CompareCells(int ACol, int Row1, int Row2, TSortDirection Direction)
+int TZvGridSort::CompareCells(int ACol, int Row1, int Row2, TSortDirection Direction)
 {
-    TZvRowComparer cmp(*this, 0, -1);
+    TZvRowComparer cmp(*FGrid, 0, -1);
     return cmp.CompareCells(ACol, Row1, Row2, Direction);
 }
 
-void TZvStringGrid::SortSwapRows(int ARow1, int ARow2)
+void TZvGridSort::SortSwapRows(int ARow1, int ARow2)
 {
-    if (ARow1 == ARow2 || ARow1 < 0 || ARow2 < 0 || ARow1 >= RowCount() || ARow2 >= RowCount()) return;
-    const int col = SortSettings()->Column();
-    if (SortSettings()->SingleColumn() && col >= 0) {
-        const int sc = StoreColumn(*this, col);
-        SwapCells({sc, ARow1}, {sc, ARow2});
+    TZvStringGrid& G = *FGrid;
+    if (ARow1 == ARow2 || ARow1 < 0 || ARow2 < 0 || ARow1 >= G.RowCount() || ARow2 >= G.RowCount()) return;
+    const int col = FSortSettings->Column();
+    if (FSortSettings->SingleColumn() && col >= 0) {
+        const int sc = StoreColumn(G, col);
+        G.SwapCells({sc, ARow1}, {sc, ARow2});
         for (const int r : {ARow1, ARow2})
-            if (auto* props = dynamic_cast<TCellProperties*>(GetGridObject(sc, r))) props->SetOwnerRow(r);
-        Invalidate();
+            if (auto* props = dynamic_cast<TCellProperties*>(G.GetGridObject(sc, r))) props->SetOwnerRow(r);
+        G.Invalidate();
     } else {
-        SwapRows(ARow1, ARow2);
-        TRowMarks(*d).Move(*this, {{ARow1, ARow2}, {ARow2, ARow1}});
+        G.SwapRowsWithMarks(ARow1, ARow2);
     }
     // The unsort finds each row's place before the sort through the cross-reference.
-    TIntList& xref = *SortService().FSortXRef;
+    TIntList& xref = *FSortXRef;
     if (ARow1 >= 0 && ARow2 >= 0 && ARow1 < xref.Count() && ARow2 < xref.Count()) xref.Exchange(ARow1, ARow2);
 }
 
-bool TZvStringGrid::SortLine(int Col, int ARow1, int ARow2)
+bool TZvGridSort::SortLine(int Col, int ARow1, int ARow2)
 {
-    const int dir = DirSign(SortSettings()->Direction());
-    TZvRowComparer cmp(*this, 0, -1);
+    TZvStringGrid& G = *FGrid;
+    const int dir = DirSign(FSortSettings->Direction());
+    TZvRowComparer cmp(G, 0, -1);
     // The column as shown, as QSort and QuickSort read theirs; the tie-break goes on in store order.
-    for (int c = StoreColumn(*this, Col); c < AllColCount(); c = NextTieColumn(*this, c)) {
-        const int res = cmp.CompareCells(c, ARow1, ARow2, SortSettings()->Direction());
+    for (int c = StoreColumn(G, Col); c < G.AllColCount(); c = NextTieColumn(G, c)) {
+        const int res = cmp.CompareCells(c, ARow1, ARow2, FSortSettings->Direction());
         if (res == dir) {
-            SortSwapRows(ARow1, ARow2);
+            G.SortSwapRows(ARow1, ARow2);
             return true;
         }
         if (res != 0) return false;
     }
     return false;
 }
+
+// ---- The grid's sort members ------------------------------------------------------------------------------------
+TZvGridSort& TZvStringGrid::SortService() const { return MadeOnFirstUse(d->FSortService, this); }
+
+TSortSettings* TZvStringGrid::SortSettings() const { return &SortService().Settings(); }
+void TZvStringGrid::SetSortSettings(TSortSettings* Value) { SortSettings()->Assign(Value); }
+TSortIndexList* TZvStringGrid::SortIndexes() const { return &SortService().Indexes(); }
+TIntList* TZvStringGrid::IgnoreColumns() const { return &SortService().IgnoreColumns(); }
+bool TZvStringGrid::IsIgnoredColumn(int ACol) const { return SortService().IsIgnoredColumn(ACol); }
+int TZvStringGrid::SortTime() const { return SortService().SortTime(); }
+TIntList* TZvStringGrid::SortRowXRef() const { return &SortService().XRef(); }
+void TZvStringGrid::QSort() { SortService().QSort(); }
+void TZvStringGrid::QSortIndexed() { SortService().QSortIndexed(); }
+void TZvStringGrid::QSortGroup() { SortService().QSortGroup(); }
+void TZvStringGrid::QSortGroupIndexed() { SortService().QSortGroupIndexed(); }
+void TZvStringGrid::QUnSort() { SortService().QUnSort(); }
+void TZvStringGrid::InitSortXRef() { SortService().InitSortXRef(); }
+void TZvStringGrid::Sort(int Column, TSortDirection Direction) { SortService().Sort(Column, Direction); }
+void TZvStringGrid::SortByColumn(int Col) { SortService().SortByColumn(Col); }
+void TZvStringGrid::QuickSort(int Col, int Left, int Right) { SortService().QuickSort(Col, Left, Right); }
+void TZvStringGrid::QuickSortIndexed(int Left, int Right) { SortService().QuickSortIndexed(Left, Right); }
+int TZvStringGrid::CompareCells(int ACol, int Row1, int Row2, TSortDirection Direction)
+{
+    return SortService().CompareCells(ACol, Row1, Row2, Direction);
+}
+void TZvStringGrid::SortSwapRows(int ARow1, int ARow2) { SortService().SortSwapRows(ARow1, ARow2); }
+bool TZvStringGrid::SortLine(int Col, int ARow1, int ARow2) { return SortService().SortLine(Col, ARow1, ARow2); }

@@ -1,14 +1,20 @@
 #pragma once
 // Sorting the grid's rows: the sort settings, the multi-column index list
 // behind indexed sorts, the cross-reference from sorted to unsorted rows that
-// undoing a sort needs, the scratch list a sort swaps rows through, and the
-// columns that sorting leaves alone.
+// undoing a sort needs, the columns that sorting leaves alone, and every sort
+// itself. The grid's sort members are one-line forwarders to the members of
+// the same name here; the virtual ones stay virtual on the grid, so a sort
+// reached from here calls them through the grid and a descendant's
+// replacement still runs. Rows move with what the grid keeps about them
+// through the grid's MoveRowsInOrder and SwapRowsWithMarks: the sort decides
+// the order, the grid carries its own marks.
 
 #include "grid/ZvGridOptions.h"
 #include "grid/support/ZvGridTypes.h"
 #include "grid/services/ZvGridService.h"
 
 #include <memory>
+#include <vector>
 
 struct TSortMemory;
 
@@ -17,6 +23,33 @@ public:
     explicit TZvGridSort(TZvStringGrid* AGrid);
     ~TZvGridSort();
 
+    TSortSettings& Settings() const { return *FSortSettings; }
+    TSortIndexList& Indexes() const { return *FSortIndexes; }
+    TIntList& IgnoreColumns() const { return *FIgnoreColumns; }
+    bool IsIgnoredColumn(int ACol) const { return FIgnoreColumns->HasValue(ACol); }
+    // Entry i names the row that stood at i before sorting began: before any sort, every row itself.
+    TIntList& XRef() const { return *FSortXRef; }
+    void InitSortXRef();
+    // How long the last sort a header click started took, in milliseconds.
+    int SortTime() const { return FSortTime; }
+    void SetSortTime(int Value) { FSortTime = Value; }
+
+    void QSort();
+    void QSortIndexed();
+    void QSortGroup();
+    void QSortGroupIndexed();
+    void QUnSort();
+    void Sort(int Column, TSortDirection Direction);
+    void SortByColumn(int Col);
+    void QuickSort(int Col, int Left, int Right);
+    void QuickSortIndexed(int Left, int Right);
+    bool SortLine(int Col, int ARow1, int ARow2);
+    void SortSwapRows(int ARow1, int ARow2);
+    int CompareCells(int ACol, int Row1, int Row2, TSortDirection Direction);
+    // Row First + i takes row Order[i] with everything that belongs to it (only
+    // the cells of SingleColumn when it is 0 or more), its cross-reference entry too.
+    void ApplySortOrder(int First, const std::vector<int>& Order, int SingleColumn);
+
     // The working memory of a sort, lent to one sort at a time (one begun
     // inside another gets its own) and kept for the next: a million rows
     // need a hundred megabytes, whose fresh pages cost more than the sorting.
@@ -24,12 +57,11 @@ public:
     void KeepSortMemory(std::unique_ptr<TSortMemory> Memory);
 
 private:
-    friend class TZvStringGrid;
     std::unique_ptr<TSortSettings> FSortSettings;
     std::unique_ptr<TSortIndexList> FSortIndexes;
     std::unique_ptr<TIntList> FSortXRef;
     std::unique_ptr<TIntList> FUnSortXRef;
-    std::unique_ptr<TStringList> FSortList;
     std::unique_ptr<TIntList> FIgnoreColumns;
     std::unique_ptr<TSortMemory> FMemory;
+    int FSortTime = 0;
 };

@@ -7,11 +7,11 @@
 
 TZvGridPanels& TZvStringGrid::Panels() const { return MadeOnFirstUse(d->FPanels, this); }
 
-TFooterPanel* TZvStringGrid::FooterPanel() const { return Panels().FFooterPanel; }
-TSearchPanel* TZvStringGrid::SearchPanel() const { return Panels().FSearchPanel; }
-THTMLHintWindow* TZvStringGrid::ScrollHintWindow() const { return Panels().FScrollHintWindow; }
-TDropList* TZvStringGrid::FilterDropList() const { return Panels().FFilterDropList; }
-TDropCheckList* TZvStringGrid::FilterDropCheckList() const { return Panels().FFilterDropCheckList; }
-THeaderDragButton* TZvStringGrid::HeaderDragButton() const { return Panels().FHeaderDragButton; }
-TScrollControl* TZvStringGrid::VertScrollControl() const { return Panels().FVScrlCtrl; }
-TScrollControl* TZvStringGrid::HorzScrollControl() const { return Panels().FHScrlCtrl; }
+TFooterPanel* TZvStringGrid::FooterPanel() const { return Panels().FooterPanel(); }
+TSearchPanel* TZvStringGrid::SearchPanel() const { return Panels().SearchPanel(); }
+THTMLHintWindow* TZvStringGrid::ScrollHintWindow() const { return Panels().ScrollHintWindow(); }
+TDropList* TZvStringGrid::FilterDropList() const { return Panels().FilterDropList(); }
+TDropCheckList* TZvStringGrid::FilterDropCheckList() const { return Panels().FilterDropCheckList(); }
+THeaderDragButton* TZvStringGrid::HeaderDragButton() const { return Panels().HeaderDragButton(); }
+TScrollControl* TZvStringGrid::VertScrollControl() const { return Panels().VertScrollControl(); }
+TScrollControl* TZvStringGrid::HorzScrollControl() const { return Panels().HorzScrollControl(); }

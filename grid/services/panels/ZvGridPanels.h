@@ -20,8 +20,24 @@ class TZvGridPanels : public TZvGridService {
 public:
     using TZvGridService::TZvGridService;
 
+    TFooterPanel* FooterPanel() const { return FFooterPanel; }
+    void SetFooterPanel(TFooterPanel* Value) { FFooterPanel = Value; }
+    TSearchPanel* SearchPanel() const { return FSearchPanel; }
+    void SetSearchPanel(TSearchPanel* Value) { FSearchPanel = Value; }
+    THTMLHintWindow* ScrollHintWindow() const { return FScrollHintWindow; }
+    void SetScrollHintWindow(THTMLHintWindow* Value) { FScrollHintWindow = Value; }
+    TDropList* FilterDropList() const { return FFilterDropList; }
+    void SetFilterDropList(TDropList* Value) { FFilterDropList = Value; }
+    TDropCheckList* FilterDropCheckList() const { return FFilterDropCheckList; }
+    void SetFilterDropCheckList(TDropCheckList* Value) { FFilterDropCheckList = Value; }
+    THeaderDragButton* HeaderDragButton() const { return FHeaderDragButton; }
+    void SetHeaderDragButton(THeaderDragButton* Value) { FHeaderDragButton = Value; }
+    TScrollControl* VertScrollControl() const { return FVScrlCtrl; }
+    void SetVertScrollControl(TScrollControl* Value) { FVScrlCtrl = Value; }
+    TScrollControl* HorzScrollControl() const { return FHScrlCtrl; }
+    void SetHorzScrollControl(TScrollControl* Value) { FHScrlCtrl = Value; }
+
 private:
-    friend class TZvStringGrid;
     TFooterPanel* FFooterPanel = nullptr;
     TSearchPanel* FSearchPanel = nullptr;
     THTMLHintWindow* FScrollHintWindow = nullptr;

@@ -702,6 +702,35 @@ TEST_F(GridSearch, GridRangesReachHiddenColumns)
     EXPECT_EQ(grid->Cells(2, 1), String("ab"));
 }
 
+// Marking the whole grid reaches the cells highlighting it reaches: with a
+// column hidden, the last stored column is a shown one and is tagged too, and
+// un-tagging gives every text back.
+TEST_F(GridSearch, MarkingTheGridReachesWhatHighlightingReaches)
+{
+    struct TCase {
+        const char* Tag;
+        void (TZvStringGrid::*Put)(bool, bool, const String&);
+        void (TZvStringGrid::*Take)(bool);
+    };
+    const TCase cases[] = {
+        {"hi", &TZvStringGrid::HilightInGrid, &TZvStringGrid::UnHilightInGrid},
+        {"e", &TZvStringGrid::MarkInGrid, &TZvStringGrid::UnMarkInGrid},
+    };
+    for (const TCase& k : cases) {
+        SCOPED_TRACE(k.Tag);
+        grid->SetColCount(4);
+        for (int c = 1; c < 4; ++c) grid->SetCells(c, 1, "ab");
+        grid->HideColumn(2);
+        (grid->*k.Put)(false, true, "a");
+        const String tagged = QStringLiteral("<%1>a</%1>b").arg(k.Tag);
+        for (int c = 1; c < 4; ++c) EXPECT_EQ(grid->GetGridCell(c, 1), tagged) << c;
+        EXPECT_FALSE(grid->IsHiddenColumn(3));   // the last stored column is a shown one
+        (grid->*k.Take)(false);
+        grid->UnHideColumn(2);
+        for (int c = 1; c < 4; ++c) EXPECT_EQ(grid->GetGridCell(c, 1), String("ab")) << c;
+    }
+}
+
 // A range is read and rewritten inside one update: nothing repaints cell by cell.
 struct WriteWatchingGrid : TZvStringGrid {
     using TZvStringGrid::TZvStringGrid;
