@@ -1037,7 +1037,7 @@ public:
     void OwnerFormResize(TObject* Sender);
     void MergedColumnsChanged(TObject* Sender, int ACol, int ARow);
 
-    // ==== Window procedure, wheel, panning and zoom: ZvGridWndProc.cpp ===========================
+    // ==== Window procedure, wheel, panning and zoom: ZvGridMessages.cpp ==========================
     // The message an ended edit posts to its grid: WParam the real column, LParam the row.
     static constexpr UINT GridEditDoneMessage = 0xC0DE;
     // Sends the grid a control notification (EN_CHANGE, CBN_SELCHANGE, ...) from one of its editors,
@@ -2379,7 +2379,7 @@ protected:
     void DragScrollOver(int X, int Y, TDragState State);
     void ScaleOtherLines(bool Columns, int Sized, int SizeAtPress);
 
-    // ==== Window procedure, wheel and panning (ZvGridWndProc.cpp) =====================================
+    // ==== Window procedure, wheel and panning (ZvGridMessages.cpp) ====================================
     void DispatchMessageHook(TMessage& Message);
     void GridEditDoneHook(TMessage& Message);
     bool EditorCommandHook(TMessage& Message);
