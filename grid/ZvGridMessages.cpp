@@ -649,7 +649,6 @@ void TZvStringGrid::ColWidthsChangedHook()
 {
     if (d->FColChanged && ColumnSize()->Stretch() && !d->FStretchGuard) DoStretchColumn(ColumnSize()->StretchColumn());
     TBaseGrid::ColWidthsChanged();
-    d->FColSized = true;
     if (d->FUserSizedCol >= 0) {
         const int col = d->FUserSizedCol;
         d->FUserSizedCol = -1;
