@@ -298,7 +298,6 @@ public:
                                TBrush* ABrush, TFont* AFont) override;
     void UpdateCellScrollBar(int ACol, int ARow) override;
     bool HasCustomCellBorders() override;
-    bool UsesVCLStyles() override;
     void GetVisualProperties(int ACol, int ARow, TGridDrawState& AState, bool Print, bool Select, bool Remap,
                              TBrush* ABrush, TColor& AColorTo, TColor& AMirrorColor, TColor& AMirrorColorTo,
                              TFont* AFont, TAlignment& HA, TVAlignment& VA, bool& WW,

@@ -476,7 +476,6 @@ struct TZvStringGridPrivate {
     int FWheelScrollLines = 3;
     UINT FWheelMessage = WM_MOUSEWHEEL;
     bool FDestroying = false;
-    bool FUsesVCLStyles = false;
     // Grouping.
     int FGroupWidth = 0;
     String FGroupCaption;
