@@ -121,7 +121,7 @@ void TFBACnetAccess::Fill_Lists()
 {
     PageControl1->SetActivePage(TS_BACnet_Read);
     if (!Load_BACnet_Type(File_ParGen, App_BACnet_Type)) {
-        MessageDlg(Lang_Text(Text_No_BACnet_Type), TMsgDlgType::mtError, TMsgDlgButtons{TMsgDlgBtn::mbOK});
+        Show_Error(Lang_Text(Text_No_BACnet_Type));
         App_BACnet_Type = 0;
     }
     // The key column follows the type, for the checks, the saving and the import alike.
