@@ -389,7 +389,7 @@ void TFQuillmereFirmWare::FormClose(TObject*, TCloseAction&)
     try {
         Save_Setting(XML1);
     } catch (const Exception& e) {
-        MessageDlg(e.Message(), TMsgDlgType::mtError, TMsgDlgButtons{TMsgDlgBtn::mbOK});
+        Show_Error(e.Message());
     }
 }
 
@@ -438,7 +438,7 @@ void TFQuillmereFirmWare::Btn_Click(TObject* Sender)
     // and the frame stops naming it.
     Show_Open_Configuration();
     if (!Open_Configuration_Exists()) {
-        MessageDlg(Lang_Text(18), TMsgDlgType::mtError, TMsgDlgButtons{TMsgDlgBtn::mbOK});
+        Show_Error(Lang_Text(18));
         return;
     }
     if (step) return Run_Step(*step);

@@ -3,8 +3,8 @@
 
 #include "core/UComon.h"
 #include "core/UConfigStore.h"
+#include "core/UDialogFrame.h"
 #include "core/ULanguage.h"
-#include "platform/Dialogs.h"
 #include "platform/Files.h"
 #include "platform/Xml.h"
 
@@ -443,11 +443,6 @@ std::optional<TBinImages>& Stored_Images()
 {
     static std::optional<TBinImages> images;
     return images;
-}
-
-void Show_Error(const String& message)
-{
-    MessageDlg(message, TMsgDlgType::mtError, TMsgDlgButtons{TMsgDlgBtn::mbOK});
 }
 
 } // namespace

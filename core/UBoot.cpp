@@ -424,7 +424,7 @@ void TFBoot::Btn_UpdateClick(TObject*)
         if (ping_res == 2)
             MessageDlg(Lang_Text(836), TMsgDlgType::mtWarning, TMsgDlgButtons{TMsgDlgBtn::mbOK});
         else
-            MessageDlg(Lang_Text(837), TMsgDlgType::mtError, TMsgDlgButtons{TMsgDlgBtn::mbOK});
+            Show_Error(Lang_Text(837));
         return;
     }
     Last_IP_Address = Ping_Address;

@@ -3,6 +3,7 @@
 #include "core/UComon.h"
 #include "core/ULanguage.h"
 #include "core/ZvPushButton.h"
+#include "platform/Dialogs.h"
 #include "platform/ExtCtrls.h"
 #include "platform/Forms.h"
 #include "platform/StdCtrls.h"
@@ -107,4 +108,9 @@ void Set_Prompt_Dialog_Texts(TForm* form, const TDialogFrame& frame, TLabel* pro
     input->SetHint(Lang_Text(first_hint_slot));
     frame.Btn_OK->SetHint(Lang_Text(first_hint_slot + 1));
     frame.Btn_Cancel->SetHint(Lang_Text(first_hint_slot + 2));
+}
+
+void Show_Error(const String& text)
+{
+    MessageDlg(text, TMsgDlgType::mtError, TMsgDlgButtons{TMsgDlgBtn::mbOK});
 }

@@ -38,6 +38,9 @@ struct TDialogFrame {
 // left positions of the button panel, Dialog_Button_Top from its top.
 TDialogFrame Build_Dialog_Frame(TForm* form, int okLeft, int cancelLeft);
 
+// The configurator's error box: the text, the error icon and OK alone.
+void Show_Error(const String& text);
+
 // Keeps both buttons at their distance from the panel's right edge when the
 // dialog is resized.
 void Anchor_Dialog_Buttons_Right(const TDialogFrame& frame);

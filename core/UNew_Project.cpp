@@ -2,6 +2,7 @@
 
 #include "core/UComon.h"
 #include "core/UConfigStore.h"
+#include "core/UDialogFrame.h"
 #include "core/ULanguage.h"
 #include "core/ZvPushButton.h"
 #include "platform/Dialogs.h"
@@ -45,12 +46,7 @@ bool Has_Noncharacter(const String& name)
     return false;
 }
 
-void Error_Box(const String& text)
-{
-    MessageDlg(text, TMsgDlgType::mtError, TMsgDlgButtons{TMsgDlgBtn::mbOK});
-}
-
-void Error_Box(int slot) { Error_Box(Lang_Text(slot)); }
+void Error_Box(int slot) { Show_Error(Lang_Text(slot)); }
 
 constexpr int Text_Folder_Not_Created = 1500;
 
@@ -139,8 +135,8 @@ void TFNew_Project::Btn_OKClick(TObject*)
     if (!CreateDir(folder, error)) {
         // A read-only, full or vanished PROJECTS is no fault of the name.
         if (Is_Refused_Name(error)) return Error_Box(105);
-        return Error_Box(Format(Lang_Text(Text_Folder_Not_Created),
-                                {folder, QString::fromLocal8Bit(error.message().c_str())}));
+        return Show_Error(Format(Lang_Text(Text_Folder_Not_Created),
+                                 {folder, QString::fromLocal8Bit(error.message().c_str())}));
     }
     ForceDirectories(PathJoin(folder, QStringLiteral("bin")));
 

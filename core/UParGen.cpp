@@ -530,7 +530,7 @@ bool TFParGen::Controllo_Dati()
         // Port 10000 is the device's own.
         const bool refused = c.Edit == E_DALI_Console_Port && value == 10000;
         if (value >= c.Min && value <= c.Max && !refused) continue;
-        MessageDlg(Lang_Text(c.Slot), TMsgDlgType::mtError, TMsgDlgButtons{TMsgDlgBtn::mbOK});
+        Show_Error(Lang_Text(c.Slot));
         return false;
     }
     return true;

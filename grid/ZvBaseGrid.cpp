@@ -5,6 +5,7 @@
 
 #include "grid/support/ZvDrawRoutines.h"
 
+#include "platform/Checks.h"
 #include "platform/DrawText.h"
 
 #include <typeinfo>
@@ -615,6 +616,32 @@ void TBaseGrid::MergeCells(int c, int r, int spanx, int spany)
     // The store's columns repaint where they are shown.
     for (int i = c; i < c + spanx; ++i)
         for (int j = r; j < r + spany; ++j) RepaintCell(DisplColIndex(i), j);
+    ZV_INVARIANT(MergedAreaHolds(c, r, spanx - 1, spany - 1));
+}
+
+bool TBaseGrid::MergedAreaHolds(int c, int r, int sx, int sy) const
+{
+    for (int i = c; i <= c + sx; ++i) {
+        for (int j = r; j <= r + sy; ++j) {
+            const TCellProperties* props = PropsAt(i, j);
+            const bool base = i == c && j == r;
+            if (!props || props->IsBaseCell() != base) return false;
+            if (props->CellSpanX() != (base ? sx : i - c) || props->CellSpanY() != (base ? sy : j - r)) return false;
+            if (BaseCell(i, j) != TPoint{c, r}) return false;
+        }
+    }
+    return true;
+}
+
+bool TBaseGrid::AreaIsSplit(int c, int r, int sx, int sy) const
+{
+    for (int i = c; i <= c + sx; ++i) {
+        for (int j = r; j <= r + sy; ++j) {
+            const TCellProperties* props = PropsAt(i, j);
+            if (props && (!props->IsBaseCell() || props->CellSpanX() != -1 || props->CellSpanY() != -1)) return false;
+        }
+    }
+    return true;
 }
 
 void TBaseGrid::SplitCells(int c, int r)
@@ -631,6 +658,7 @@ void TBaseGrid::SplitCells(int c, int r)
         }
     }
     --FMergeCount;
+    ZV_INVARIANT(AreaIsSplit(b.X, b.Y, span.X, span.Y));
 }
 
 // ---- Geometry ---------------------------------------------------------------------------------------

@@ -410,6 +410,12 @@ protected:
     // withCalcType also resets its footer calculation.
     TCellProperties* CreateCellProperties(int c, int r, bool withCalcType);
     TCellProperties* PropsAt(int c, int r) const;
+    // The merge whose base is (c, r), sx and sy cells wide and high past it:
+    // every cell names (c, r) as its base by its offset from it, and the base
+    // alone is a base and holds the span. A checked invariant (platform/Checks.h).
+    bool MergedAreaHolds(int c, int r, int sx, int sy) const;
+    // Every cell of that area stands alone, as a split leaves it.
+    bool AreaIsSplit(int c, int r, int sx, int sy) const;
     // The pixel rectangle of the whole merged area the stored cell (c, r) belongs to.
     TRect MergedAreaRect(int c, int r);
     // 0 <= c < TotalColCount and 0 <= r < RowCount.

@@ -142,8 +142,6 @@ void TZvStringGrid::CreateOptionObjects()
 
     d->FRowHeaders = std::make_unique<TStringList>();
     d->FLookupItems = std::make_unique<TStringList>();
-    d->FRowSelectList = std::make_unique<TStringList>();
-    d->FColSelectList = std::make_unique<TStringList>();
     d->FMergedColumns = std::make_unique<TIntList>();
     d->FSelectedCells = std::make_unique<TIntList>();
     d->FSelectedRows = std::make_unique<TIntList>();

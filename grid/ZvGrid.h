@@ -300,7 +300,6 @@ public:
                                TBrush* ABrush, TFont* AFont) override;
     void UpdateCellScrollBar(int ACol, int ARow) override;
     bool HasCustomCellBorders() override;
-    bool UsesVCLStyles() override;
     void GetVisualProperties(int ACol, int ARow, TGridDrawState& AState, bool Print, bool Select, bool Remap,
                              TBrush* ABrush, TColor& AColorTo, TColor& AMirrorColor, TColor& AMirrorColorTo,
                              TFont* AFont, TAlignment& HA, TVAlignment& VA, bool& WW,
@@ -1049,7 +1048,7 @@ public:
     void OwnerFormResize(TObject* Sender);
     void MergedColumnsChanged(TObject* Sender, int ACol, int ARow);
 
-    // ==== Window procedure, wheel, panning and zoom: ZvGridWndProc.cpp ===========================
+    // ==== Window procedure, wheel, panning and zoom: ZvGridMessages.cpp ==========================
     // The message an ended edit posts to its grid: WParam the real column, LParam the row.
     static constexpr UINT GridEditDoneMessage = 0xC0DE;
     // Sends the grid a control notification (EN_CHANGE, CBN_SELCHANGE, ...) from one of its editors,
@@ -2414,7 +2413,7 @@ protected:
     void DragScrollOver(int X, int Y, TDragState State);
     void ScaleOtherLines(bool Columns, int Sized, int SizeAtPress);
 
-    // ==== Window procedure, wheel and panning (ZvGridWndProc.cpp) =====================================
+    // ==== Window procedure, wheel and panning (ZvGridMessages.cpp) ====================================
     void DispatchMessageHook(TMessage& Message);
     void GridEditDoneHook(TMessage& Message);
     bool EditorCommandHook(TMessage& Message);

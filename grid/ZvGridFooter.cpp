@@ -143,8 +143,6 @@ void TZvStringGrid::CalcFooter(int ACol) { CalculateFooterValues(ACol); }
 
 void TZvStringGrid::LastRowWrittenHook() { UpdateFooter(); }
 
-bool TZvStringGrid::UsesVCLStyles() { return d->FUsesVCLStyles; }
-
 void TZvStringGrid::UpdateFooter()
 {
     if (FooterPanel()) FooterPanel()->Invalidate();

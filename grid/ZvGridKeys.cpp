@@ -108,7 +108,6 @@ void TZvStringGrid::KeyDownHook(WORD& Key, TShiftState Shift)
         return;
     }
     const TGridCoord before{Col(), Row()};
-    d->FLastKeyCell = before;
     const WORD key = Key;
     TBaseGrid::KeyDownHook(Key, Shift);
     if (Shift.Contains(ssCtrl) && (key == VK_DOWN || key == VK_UP) && d->FNavigation->CursorMoveRows())

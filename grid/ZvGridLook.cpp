@@ -393,7 +393,6 @@ void TZvStringGrid::SetFlat(bool Value)
 void TZvStringGrid::SetVAlignment(TVAlignment Value)
 {
     d->FVAlignment = Value;
-    d->FVerticalTextFlag = Value == TVAlignment::vtaCenter ? 4 : Value == TVAlignment::vtaBottom ? 8 : 0;
     if (d->FUpdateCount == 0) Invalidate();
 }
 

@@ -316,7 +316,6 @@ void TZvStringGrid::LButtonDownMessageHook(TWMMouse& Message)
     SetIncrSearchText(String());
     d->FSelectionClick = false;
     d->FPushedCellButton = {-1, -1};
-    d->FSavedScrollPos = {LeftCol(), TopRow()};
     d->FOldKeepLeftCol = LeftCol();
     d->FMoveColInd = -1;
     d->FMoveRefused = false;
@@ -356,7 +355,6 @@ void TZvStringGrid::LButtonDownMessageHook(TWMMouse& Message)
     p.Cell = cell;
     p.RCol = RealColIndex(cell.X);
     const int rc = p.RCol;
-    d->FCaretPositioning = d->FMouseActions->CaretPositioning();
     if (PressFixedSizing(p.X, p.Y)) return;
     p.FixedCell = cell.X < FixedCols() || cell.Y < FixedRows();
     p.FixedByRule = !p.FixedCell && IsFixed(cell.X, cell.Y);
@@ -406,7 +404,6 @@ void TZvStringGrid::LButtonDownMessageHook(TWMMouse& Message)
 
     d->FMoveIndex = -1;
     if (p.FixedCell) PressFixedCell(p);
-    d->FPressOffset = {p.X - p.CellRect.Left, p.Y - p.CellRect.Top};
 
     if (PressCellCheck(p)) return;
 
@@ -474,7 +471,6 @@ bool TZvStringGrid::PressFixedSizing(int X, int Y)
     // The move that flagged the border left the index of its column or row.
     if (d->FFixedSizingHover && d->FFixedSizingIndex >= 0) {
         d->FFixedSizing = true;
-        d->FFixedSizingStart = X;
         DrawFixedSizingLine(true, X);
         return true;
     }
@@ -494,7 +490,6 @@ void TZvStringGrid::PressFixedButtonLook(const TCellPress& p)
     const TGridCoord cell = p.Cell;
     if (cell.X == 0 && IsNode(RealRowIndex(cell.Y)) && IsInNodeButton(cell.Y, p.X)) return;
     d->FPushedFixed = true;
-    d->FPushedFixedRect = p.CellRect;
     d->FPushedCellButton = cell;
     RepaintCell(cell.X, cell.Y);
 }

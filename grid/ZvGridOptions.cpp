@@ -222,6 +222,11 @@ bool TMouseActions::IsDesigning()
     return designing;
 }
 
+// These two act, not only store, on every call: switching the row-ticking
+// mode on sets the disjunct row selection and the check-all box again even
+// when the user cleared them since, and the double-click-only mode takes
+// editing away from the grid each time it is set, as the grid's options may
+// have given it back in between.
 void TMouseActions::SetHotmailRowSelect(bool value)
 {
     FHotmailRowSelect = value;
@@ -566,6 +571,7 @@ TColor TControlLook::DeclaredGradientDefault(TLookGradient which)
 }
 
 
+// Glyphs are copied, not compared: setting one always repaints.
 void TControlLook::CopyGlyph(TBitmap& glyph, TBitmap* value)
 {
     CopyBitmap(glyph, value);
@@ -787,6 +793,7 @@ void TBackGround::SetCells(TBackGroundCells value) { if (StoreChanged(FCells, va
 void TBackGround::SetColor(TColor value) { if (StoreChanged(FColor, value)) Fire(OnInvalidate, this); }
 void TBackGround::SetColorTo(TColor value) { if (StoreChanged(FColorTo, value)) Fire(OnInvalidate, this); }
 
+// A picture is copied, not compared: setting one always repaints.
 void TBackGround::SetBitmap(TBitmap* value)
 {
     CopyBitmap(*FBitmap, value);
@@ -828,22 +835,26 @@ void TFloatingFooter::SetBorderColor(TColor value)
 
 void TFloatingFooter::SetColor(TColor value)
 {
-    FColor = value;
+    if (!StoreChanged(FColor, value)) return;
     Invalidate();
 }
 
 void TFloatingFooter::SetColumn(int value)
 {
-    FColumn = value;
+    if (!StoreChanged(FColumn, value)) return;
     Invalidate();
 }
 
 void TFloatingFooter::SetCustomTemplate(const String& value)
 {
-    FCustomTemplate = value;
+    if (!StoreChanged(FCustomTemplate, value)) return;
     Invalidate();
 }
 
+// The style, visibility, height and hint switch are handed to the footer
+// panel and the grid's last row on every call, equal or not: Assign stores
+// them without a word and the panel may be made after them, so setting the
+// value again is how the panel and the row catch up with it.
 void TFloatingFooter::SetFooterStyle(TFooterStyle value)
 {
     FFooterStyle = value;
@@ -927,6 +938,10 @@ void TGrouping::Assign(TPersistent* source)
 
 TDragDropSettings::~TDragDropSettings() = default;
 
+// Both switches act on every call: the drop target's registration goes with
+// the window (and with Assign, which stores the switch alone), so setting it
+// again registers it again; the RTF switch is one process-wide flag that
+// another grid may have changed since.
 void TDragDropSettings::SetOleDropTarget(bool value)
 {
     FOleDropTarget = value;
@@ -966,6 +981,8 @@ void TDragDropSettings::Assign(TPersistent* source)
     FOleDropRTF = s->FOleDropRTF;
 }
 
+// Enable reaches the grid on every call: a value stored while the grid
+// loaded made no balloon window, and setting it again is how the window comes.
 void TBalloonSettings::SetEnable(bool value)
 {
     FEnable = value;
@@ -984,6 +1001,8 @@ void TBalloonSettings::Assign(TPersistent* source)
     FEnable = s->FEnable;
 }
 
+// The colour reaches the grid on every call, equal or not: Assign stores it
+// without a word, so setting it again is how the marked column repaints.
 void TShowModified::SetColor(TColor value)
 {
     FColor = value;

@@ -87,7 +87,6 @@ bool TZvStringGrid::PressFixedDropDown(TGridCoord Cell, int X)
     const TRect r = CellRect(Cell.X, Cell.Y);
     const int right = Options().Contains(goColSizing) ? r.Right - 2 : r.Right;
     if (X <= r.Right - 16 || X >= right) return false;
-    d->FDropDownDown = true;
     TPopupMenu* menu = d->FFixedDropDownMenu;
     if (!menu && !OnFixedDropDownClick) return false;
     d->FNoMouseLeave = true;
@@ -144,7 +143,6 @@ void TZvStringGrid::MouseUpHook(TMouseButton Button, TShiftState Shift, int X, i
                         (Button == TMouseButton::mbRight && d->FMouseActions->SelectOnRightClick());
     const TGridCoord cell = MouseCoord(X, Y);
     FilterService().FilterListOnRelease(cell, X, Y);
-    d->FDropDownDown = false;
     // A border dragged out of the grid sizes nothing.
     if ((GridState() == gsColSizing && X > Width()) || (GridState() == gsRowSizing && Y > Height())) {
         FGridState = gsNormal;
@@ -387,8 +385,6 @@ bool TZvStringGrid::OnResizeHandle(int X, int Y)
 void TZvStringGrid::MoveEventsOnMove(int, int)
 {
     if (d->FDesignTime) return;
-    if (GridState() == gsColSizing) d->FColSized = true;
-    if (GridState() == gsRowSizing) d->FRowSized = true;
     bool allow = true;
     if (GridState() == gsColMoving && OnColumnMove) OnColumnMove(this, FMoveIndex, allow);
     if (GridState() == gsRowMoving && OnRowMove) OnRowMove(this, FMoveIndex, allow);

@@ -114,7 +114,6 @@ struct TZvStringGridPrivate {
     TCellPaint FCellPaint;
     TGridCoord FHoverButtonCell{-1, -1};
     TColor FSelectionRectangleColor = clBlack;
-    TGridCoord FBalloonCell{-1, -1};
 
     // ---- Validation: the balloon a rejected entry shows on its field ----
     TGridBalloonWindow* FRejectionBalloon = nullptr;
@@ -148,13 +147,11 @@ struct TZvStringGridPrivate {
     // ---- Pointer and keys of the column grid ----
     // Hover of fixed cells frozen while a fixed drop-down menu is open.
     bool FNoMouseLeave = false;
-    bool FDropDownDown = false;
     int FOldKeepLeftCol = -1;
     TGridRect FSizeSelection{-1, -1, -1, -1};
     TGridRect FMoveSelection{-1, -1, -1, -1};
     TGridCoord FHoverCell{-1, -1};
     TGridCoord FHotFixedCell{-1, -1};
-    TGridCoord FScrollBarCell{-1, -1};
     String FAnchor;
     // Fixed rows sized by dragging their bottom border.
     bool FFixedRowSizingHover = false;
@@ -175,7 +172,6 @@ struct TZvStringGridPrivate {
     bool FDesignTime = false;
     bool FLoading = false;
     TZvStyle FStyle = TZvStyle::tsWindowsXP;
-    TGridCoord FLastKeyCell{-1, -1};
     int FGroupColumn = -1;
     bool FLoaded = false;
     std::unique_ptr<TIntList> FMergedColumns;
@@ -242,8 +238,6 @@ struct TZvStringGridPrivate {
     std::unique_ptr<TBalloonSettings> FBalloon;
     std::unique_ptr<TShowModified> FShowModified;
     std::unique_ptr<TFont> FActiveCellFont;
-    std::unique_ptr<TStringList> FRowSelectList;
-    std::unique_ptr<TStringList> FColSelectList;
     std::vector<TGridChangeNotifier*> FNotifiers;
     std::unique_ptr<TControlList> FCellControls;
     std::unique_ptr<THTMLPictureCache> FPictureCache;
@@ -315,7 +309,6 @@ struct TZvStringGridPrivate {
     TColorTones FColorTones;
     bool FHasColorTones = false;
     TColor FArrowColor = clLime;
-    int FVerticalTextFlag = 0;
     // Layout and behaviour.
     bool FWordWrapEx = true;
     bool FFixedAsButtons = false;
@@ -399,9 +392,7 @@ struct TZvStringGridPrivate {
     TPoint FPressPos;
     TPoint FPressCornerDist;
     int FMoveIndex = -1;
-    TPoint FPressOffset;
     TGridCoord FPushedCellButton{-1, -1};
-    TRect FPushedFixedRect;
     bool FPushedFixed = false;
     bool FHTMLButtonDown = false;
     TGridCoord FHTMLButtonCell{-1, -1};
@@ -413,12 +404,9 @@ struct TZvStringGridPrivate {
     bool FFixedSizingHover = false;
     bool FFixedSizing = false;
     int FFixedSizingIndex = -1;
-    int FFixedSizingStart = 0;
     bool FDblClickSized = false;
-    bool FCaretPositioning = false;
     TMouseSelectMode FMouseSelectMode = TMouseSelectMode::msNormal;
     int FMouseSelectStart = -1;
-    TGridCoord FSavedScrollPos;
     bool FSelectionHidden = false;
     TGridRect FHiddenSelection;
     bool FSelectionChanged = false;
@@ -440,9 +428,7 @@ struct TZvStringGridPrivate {
     String FOldCellText;
     // No edit-change events while the text editor is loaded by code.
     bool FNoEditChange = false;
-    bool FOldCellModified = false;
     int FPrevReportedRow = -1;
-    int FPrevSelectedRow = -1;
     bool FInEditMode = false;
     TEditorType FCurrentEditor = TEditorType::edNormal;
     // The editing state of the editor lifecycle and of validation.
@@ -478,26 +464,18 @@ struct TZvStringGridPrivate {
     TDragScrollDirections FDragScrollDirections;
     bool FStretchGuard = false;
     bool FColChanged = true;
-    bool FColSized = false;
-    bool FRowSized = false;
     bool FDisableSize = false;
     TGridCoord FHoverFixedCell{-1, -1};
     int FPrevLeftCol = 0;
     int FPrevTopRow = 0;
     int FClickedCol = -1;
     int FClickedRow = -1;
-    int FSizedCol = -1;
-    int FSizedRow = -1;
-    int FLastDesignChoice = -1;
-    bool FShowColumnNumbers = true;
     // The markup link under the pointer (one-based, -1 for none); its cell is
     // FHoverCell. Painted in its hover look while URLUnderlineOnHover is on.
     int FHoverLink = -1;
     int FWheelScrollLines = 3;
     UINT FWheelMessage = WM_MOUSEWHEEL;
     bool FDestroying = false;
-    bool FClearObjectsOnRowClear = false;
-    bool FUsesVCLStyles = false;
     // Grouping.
     int FGroupWidth = 0;
     String FGroupCaption;

@@ -107,7 +107,6 @@ void TZvStringGrid::LButtonUpMessageHook(TWMMouse& Message)
     const int X = Message.XPos();
     const int Y = Message.YPos();
     d->FColumnMovedFlag = false;
-    d->FColSized = false;
     d->FMouseDown = false;
     d->FMouseKeepDown = false;
     d->FMouseDownMove = false;

@@ -45,6 +45,8 @@ void TSizeWhileTyping::Assign(TPersistent* source)
 }
 
 // ---- TColumnSize ------------------------------------------------------------------------------
+// Stretch stretches on every call: the columns may have been sized since the
+// last one, and setting it on again is how a caller fits them once more.
 void TColumnSize::SetStretch(bool v)
 {
     FStretch = v;

@@ -247,7 +247,6 @@ bool TZvStringGrid::CellBalloonText(int ACol, int ARow, String& Title, String& T
     if (Title.isEmpty()) Title = " ";
     if (Title.size() > 100) Title = Title.left(97) + "...";
     Text = text;
-    d->FBalloonCell = {rc, rr};
     return true;
 }
 

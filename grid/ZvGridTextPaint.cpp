@@ -397,7 +397,6 @@ void TZvStringGrid::PaintPlainCellText(TCanvas& canvas, String text, const TRect
     else
         flags |= DT_SINGLELINE;
     flags = BiDiDrawFlags(flags, UseRightToLeftReading());
-    d->FVerticalTextFlag = int(VerticalFlag(cell.VAlign));
     canvas.Brush()->SetStyle(TBrushStyle::bsClear);
     if (cell.FilterGlyph) tr.Right -= 16;
     int textWidth = 0;

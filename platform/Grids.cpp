@@ -2,6 +2,7 @@
 // and selection, row and column moves, and scrolling. Input is in
 // GridsInput.cpp, painting and the draw and string grids in GridsPaint.cpp.
 #include "platform/Grids.h"
+#include "platform/Checks.h"
 
 
 #include <algorithm>
@@ -292,6 +293,8 @@ void TGridCellStore::ReorderRows(int First, const std::vector<int>& Order)
 
 void TGridCellStore::DeleteRowList(const std::vector<int>& Rows)
 {
+    // Ascending and each once: the close-up pass below skips a row named out of order or twice.
+    ZV_INVARIANT(std::adjacent_find(Rows.begin(), Rows.end(), std::greater_equal<int>()) == Rows.end());
     const int kept = int(FRows.size());
     if (Rows.empty() || Rows.front() < 0 || Rows.front() >= kept) return;
     // Sequential: a large filter drops most rows of a large table, and a

@@ -1,7 +1,9 @@
 // The clock's twelve ready-made looks (Style) and its recolouring for the visual styles.
 #include "dropdowns/clock/ZvWatch.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <optional>
 
 namespace {
@@ -39,283 +41,206 @@ void HourFont(TWatchAppearance& a, const TFontChange& c)
 }
 
 constexpr const char* SansSerif = "MS Sans Serif";
+
+// A ready-made look: what a row names replaces the appearance's default
+// (SetDefaults runs first), what it leaves out keeps it. Three sizes follow
+// the clock's shorter side m; the clock's own switches change only where named.
+struct TWatchPreset {
+    TWatchStyle Style;
+    TFontChange AMPMFont{}, HourFont{};
+    std::optional<TAMPMFrame> AMPMFrame = std::nullopt;
+    std::optional<TColor> AMPMColor = std::nullopt, AMPMBorderColor = std::nullopt;
+    std::optional<TWatchShape> Shape = std::nullopt;
+    std::optional<TColor> BorderColor = std::nullopt;
+    std::optional<int> BorderWidth = std::nullopt;
+    std::optional<TColor> BackgroundColor = std::nullopt, BackgroundColorTo = std::nullopt;
+    std::optional<TWatchGradient> BackgroundGradient = std::nullopt;
+    std::optional<TColor> CenterPointColor = std::nullopt, CenterPointBorderColor = std::nullopt,
+                          CenterPointOuterBorderColor = std::nullopt;
+    std::optional<int> CenterPointSize = std::nullopt;
+    std::optional<TColor> HourColor = std::nullopt;
+    std::optional<int> HourMarkLength = std::nullopt, HourMarkWidth = std::nullopt;
+    std::optional<THourMarkStyle> HourMarkStyle = std::nullopt;
+    std::optional<TColor> MinuteColor = std::nullopt;
+    std::optional<int> MinuteMarkLength = std::nullopt;
+    std::optional<TTickMarks> TickMarks = std::nullopt;
+    std::optional<TPointerStyle> PointerStyle = std::nullopt;
+    std::optional<TColor> HourPointer = std::nullopt, HourPointerShadow = std::nullopt;
+    std::optional<int> HourPointerSize = std::nullopt;
+    std::optional<TColor> MinutePointer = std::nullopt, MinutePointerShadow = std::nullopt;
+    std::optional<int> MinutePointerSize = std::nullopt;
+    std::optional<TColor> SecondPointer = std::nullopt;
+    int (*SizedCenterPointSize)(int m) = nullptr;
+    int (*SizedHourMarkLength)(int m) = nullptr;
+    int (*SizedMinuteMarkLength)(int m) = nullptr;
+    std::optional<bool> ShowAMPM = std::nullopt, ShowNumbers = std::nullopt;
+    // Animation on with this divisor.
+    std::optional<int> AnimationFactor = std::nullopt;
+};
+
+// By style, in the order of TWatchStyle.
+constexpr TWatchPreset WatchPresets[] = {
+        {.Style = TWatchStyle::wsClassic, .AMPMFont = {.Name = SansSerif, .Bold = false},
+         .HourFont = {.Size = 10, .Name = "Comic Sans MS", .Bold = true}, .HourMarkLength = 8,
+         .MinuteMarkLength = 4, .HourPointer = 0, .HourPointerShadow = clBtnShadow, .HourPointerSize = 5,
+         .MinutePointerShadow = clBtnShadow, .ShowAMPM = true, .ShowNumbers = true, .AnimationFactor = 10},
+        {.Style = TWatchStyle::wsTower, .AMPMFont = {.Name = SansSerif, .Bold = false},
+         .HourFont = {.Color = clWindowText, .Name = "Century", .Bold = true}, .AMPMFrame = TAMPMFrame::apRect,
+         .AMPMColor = 0xB1F0FE, .Shape = TWatchShape::wsRect, .BorderWidth = 1, .BackgroundColor = 0xB1F0FE,
+         .BackgroundColorTo = 0x5BCCE8, .BackgroundGradient = TWatchGradient::wgDiagonalForward,
+         .CenterPointColor = 0x002BD5, .CenterPointSize = 6, .TickMarks = TTickMarks::tmHours,
+         .PointerStyle = TPointerStyle::psPointer, .HourPointer = 0, .HourPointerShadow = clBtnShadow,
+         .HourPointerSize = 5, .MinutePointerShadow = clBtnShadow, .SecondPointer = 0x002BD5, .ShowNumbers = false},
+        {.Style = TWatchStyle::wsFluorescent,
+         .AMPMFont = {.Color = clWindowText, .Size = 10, .Name = SansSerif, .Bold = false},
+         .HourFont = {.Color = clWindowText, .Size = 8, .Name = SansSerif, .Bold = false},
+         .AMPMFrame = TAMPMFrame::apRoundRect, .Shape = TWatchShape::wsRoundRect, .BorderColor = 0xFF3E3E,
+         .BackgroundColor = 0, .BackgroundColorTo = 0, .CenterPointColor = 0xFF3E3E, .CenterPointBorderColor = 0,
+         .CenterPointOuterBorderColor = 0, .CenterPointSize = 20, .HourColor = 0xFF3E3E, .HourMarkLength = 10,
+         .HourMarkWidth = 2, .HourMarkStyle = THourMarkStyle::hmsQuartDblLine, .MinuteColor = 0xFF3E3E,
+         .TickMarks = TTickMarks::tmHours, .HourPointer = 0xFF3E3E, .HourPointerShadow = clBtnShadow,
+         .HourPointerSize = 2, .MinutePointer = 0xFF3E3E, .MinutePointerShadow = clBtnShadow,
+         .MinutePointerSize = 2, .ShowAMPM = false, .ShowNumbers = false},
+        {.Style = TWatchStyle::wsEmerald, .AMPMFont = {.Color = 0xA00000, .Name = SansSerif, .Bold = false},
+         .HourFont = {.Color = 0x3AE800, .Name = SansSerif, .Bold = false}, .AMPMFrame = TAMPMFrame::apRoundRect,
+         .AMPMColor = clNone, .Shape = TWatchShape::wsRect, .BorderColor = 0x3AE800, .BackgroundColor = 0x3AE800,
+         .BackgroundColorTo = 0, .BackgroundGradient = TWatchGradient::wgDiagonalForward,
+         .CenterPointColor = 0x38E100, .CenterPointBorderColor = 0x40FF00, .CenterPointOuterBorderColor = 0,
+         .CenterPointSize = 16, .HourColor = 0x3AE800, .HourMarkStyle = THourMarkStyle::hmsQuartDblLine,
+         .TickMarks = TTickMarks::tmHours, .PointerStyle = TPointerStyle::psPointer, .HourPointer = 0x40FF00,
+         .HourPointerShadow = clBtnShadow, .HourPointerSize = 5, .MinutePointer = 0x40FF00,
+         .MinutePointerShadow = clBtnShadow, .SecondPointer = 0x00FFFF, .ShowAMPM = false, .ShowNumbers = false},
+        {.Style = TWatchStyle::wsBlueStar,
+         .AMPMFont = {.Color = 0xA00000, .Size = 10, .Name = SansSerif, .Bold = false},
+         .HourFont = {.Color = 0xFFD5D5, .Size = 8, .Name = SansSerif, .Bold = false},
+         .AMPMFrame = TAMPMFrame::apRoundRect, .AMPMColor = clNone, .AMPMBorderColor = clNone,
+         .Shape = TWatchShape::wsRoundRect, .BorderColor = 0xFFD5D5, .BackgroundColor = 0xFFD5D5,
+         .BackgroundColorTo = 0xA00000, .BackgroundGradient = TWatchGradient::wgRadial,
+         .PointerStyle = TPointerStyle::psPointer, .HourPointer = 0xA00000, .HourPointerShadow = clBtnShadow,
+         .HourPointerSize = 5, .MinutePointer = 0xA00000, .MinutePointerShadow = clBtnShadow, .ShowAMPM = true,
+         .ShowNumbers = true},
+        {.Style = TWatchStyle::wsFuchsia,
+         .AMPMFont = {.Color = clWindowText, .Size = 10, .Name = SansSerif, .Bold = false},
+         .HourFont = {.Color = clWindowText, .Size = 8, .Name = SansSerif, .Bold = false},
+         .AMPMFrame = TAMPMFrame::apRoundRect, .Shape = TWatchShape::wsRect, .BorderColor = 0xFFD0FF,
+         .BackgroundColor = 0, .BackgroundColorTo = 0, .CenterPointBorderColor = 0xDD68DD,
+         .CenterPointOuterBorderColor = 0, .CenterPointSize = 20, .HourColor = 0xFFD0FF, .HourMarkLength = 10,
+         .HourMarkWidth = 2, .HourMarkStyle = THourMarkStyle::hmsQuartDblLine, .MinuteColor = 0xFFD0FF,
+         .TickMarks = TTickMarks::tmQuartHours, .HourPointer = 0xFFD0FF, .HourPointerShadow = clBtnShadow,
+         .HourPointerSize = 2, .MinutePointer = 0xFFD0FF, .MinutePointerShadow = clBtnShadow,
+         .MinutePointerSize = 2, .SecondPointer = 0xDD68DD, .ShowAMPM = false, .ShowNumbers = false},
+        {.Style = TWatchStyle::wsBlack, .AMPMFont = {.Name = SansSerif, .Bold = false},
+         .HourFont = {.Color = 0xFFFFFF, .Size = 11, .Name = "Century Gothic"}, .BorderColor = 0,
+         .BackgroundColor = 0x202020, .BackgroundColorTo = clNone, .CenterPointColor = 0xFFFFFF,
+         .CenterPointBorderColor = 0xFFFFFF, .CenterPointOuterBorderColor = 0xFFFFFF, .HourColor = 0x585858,
+         .MinuteColor = 0x585858, .MinuteMarkLength = 4, .HourPointer = 0xFFFFFF, .HourPointerShadow = clBtnShadow,
+         .HourPointerSize = 5, .MinutePointer = 0xFFFFFF, .MinutePointerShadow = clBtnShadow, .ShowAMPM = false,
+         .ShowNumbers = true},
+        {.Style = TWatchStyle::wsBlackWhite,
+         .HourFont = {.Color = 0, .Size = 14, .Name = "Century Gothic", .Bold = true}, .BorderColor = 0,
+         .BorderWidth = 8, .BackgroundColor = 0xFFFFFF, .BackgroundColorTo = clNone, .CenterPointColor = 0,
+         .CenterPointBorderColor = 0, .CenterPointOuterBorderColor = 0, .CenterPointSize = 8, .HourColor = 0x585858,
+         .MinuteMarkLength = 4, .TickMarks = TTickMarks::tmQuartHours, .PointerStyle = TPointerStyle::psPointer,
+         .HourPointer = 0, .HourPointerShadow = clBtnShadow, .HourPointerSize = 5, .MinutePointer = 0,
+         .MinutePointerShadow = clBtnShadow, .SecondPointer = 0x000080, .ShowAMPM = false, .ShowNumbers = true},
+        {.Style = TWatchStyle::wsGray, .AMPMFont = {.Size = 10, .Name = SansSerif},
+         .HourFont = {.Size = 8, .Name = "Comic Sans MS", .Bold = false}, .BorderColor = 0x454545,
+         .BackgroundColor = 0xD1D1D1, .BackgroundColorTo = 0x6C6C6C, .BackgroundGradient = TWatchGradient::wgRadial,
+         .CenterPointColor = 0, .CenterPointBorderColor = 0x454545, .CenterPointOuterBorderColor = clNone,
+         .HourColor = 0, .MinuteColor = 0x808080, .HourPointer = 0x4E4E4E, .HourPointerShadow = clNone,
+         .HourPointerSize = 1, .MinutePointer = 0x4E4E4E, .MinutePointerShadow = clNone, .MinutePointerSize = 1,
+         .SecondPointer = 0x0000FF, .ShowAMPM = true, .ShowNumbers = true},
+        {.Style = TWatchStyle::wsSuperNova, .BorderColor = clNone, .BackgroundColorTo = 0xD1D3D3,
+         .CenterPointOuterBorderColor = 0, .CenterPointSize = 10, .MinuteColor = 0x808080, .HourPointer = 0,
+         .HourPointerShadow = clBtnShadow, .MinutePointer = 0,
+         .SizedHourMarkLength = [](int m) { return Nearest(m / 4.5) & 0xFF; },
+         .SizedMinuteMarkLength = [](int m) { return (m / 3) & 0xFF; }, .ShowAMPM = false, .ShowNumbers = false},
+        {.Style = TWatchStyle::wsSports, .HourFont = {.Color = 0x797979, .Size = 9, .Name = "Times New Roman"},
+         .BorderColor = 0, .BorderWidth = 1, .BackgroundColor = 0, .BackgroundColorTo = clNone,
+         .CenterPointColor = 0x191919, .CenterPointBorderColor = 0xFF0000, .CenterPointOuterBorderColor = 0,
+         .HourColor = 0xABB0B1, .MinuteColor = 0x808080, .MinuteMarkLength = 1,
+         .TickMarks = TTickMarks::tmQuartHours, .HourPointer = 0x0000FF, .HourPointerShadow = clNone,
+         .HourPointerSize = 2, .MinutePointer = 0x00FFFF, .MinutePointerShadow = clNone, .MinutePointerSize = 2,
+         .SecondPointer = 0x188BFE, .SizedCenterPointSize = [](int m) { return Nearest(m / 3.6) & 0xFF; },
+         .ShowAMPM = false, .ShowNumbers = true},
+        {.Style = TWatchStyle::wsSmooth, .HourFont = {.Color = 0x797979, .Size = 9, .Name = "Times New Roman"},
+         .BorderColor = 0x585858, .BorderWidth = 1, .BackgroundColor = 0xFFFFFF, .BackgroundColorTo = 0xABB0B1,
+         .CenterPointColor = 0xFFFFFF, .CenterPointBorderColor = 0, .CenterPointOuterBorderColor = 0x4A4A4A,
+         .CenterPointSize = 6, .HourColor = 0xABB0B1, .MinuteColor = 0x808080, .MinuteMarkLength = 1,
+         .TickMarks = TTickMarks::tmQuartHours, .HourPointer = 0x4A4A4A, .HourPointerShadow = 0xB2B2B2,
+         .HourPointerSize = 2, .MinutePointer = 0x4A4A4A, .MinutePointerShadow = 0xB2B2B2, .MinutePointerSize = 2,
+         .SecondPointer = 0x4A4A4A, .ShowAMPM = false, .ShowNumbers = true},
+};
+static_assert(std::size(WatchPresets) == std::size_t(TWatchStyle::wsSmooth) + 1);
+
+constexpr bool PresetsInStyleOrder()
+{
+    for (std::size_t i = 0; i < std::size(WatchPresets); ++i)
+        if (WatchPresets[i].Style != TWatchStyle(i)) return false;
+    return true;
+}
+static_assert(PresetsInStyleOrder());
+
+bool NamesAny(const TFontChange& c) { return c.Color || c.Size || c.Name || c.Bold; }
+
+template <class T>
+void Put(TWatchAppearance& a, void (TWatchAppearance::*set)(T), const std::optional<T>& value)
+{
+    if (value) (a.*set)(*value);
+}
+
+void ApplyPreset(TWatchAppearance& a, const TWatchPreset& p, int m)
+{
+    if (NamesAny(p.AMPMFont)) AMPMFont(a, p.AMPMFont);
+    if (NamesAny(p.HourFont)) HourFont(a, p.HourFont);
+    using A = TWatchAppearance;
+    Put(a, &A::SetAMPMFrame, p.AMPMFrame);
+    Put(a, &A::SetAMPMColor, p.AMPMColor);
+    Put(a, &A::SetAMPMBorderColor, p.AMPMBorderColor);
+    Put(a, &A::SetShape, p.Shape);
+    Put(a, &A::SetBorderColor, p.BorderColor);
+    Put(a, &A::SetBorderWidth, p.BorderWidth);
+    Put(a, &A::SetBackgroundColor, p.BackgroundColor);
+    Put(a, &A::SetBackgroundColorTo, p.BackgroundColorTo);
+    Put(a, &A::SetBackgroundGradient, p.BackgroundGradient);
+    Put(a, &A::SetCenterPointColor, p.CenterPointColor);
+    Put(a, &A::SetCenterPointBorderColor, p.CenterPointBorderColor);
+    Put(a, &A::SetCenterPointOuterBorderColor, p.CenterPointOuterBorderColor);
+    Put(a, &A::SetCenterPointSize, p.CenterPointSize);
+    Put(a, &A::SetHourColor, p.HourColor);
+    Put(a, &A::SetHourMarkLength, p.HourMarkLength);
+    Put(a, &A::SetHourMarkWidth, p.HourMarkWidth);
+    Put(a, &A::SetHourMarkStyle, p.HourMarkStyle);
+    Put(a, &A::SetMinuteColor, p.MinuteColor);
+    Put(a, &A::SetMinuteMarkLength, p.MinuteMarkLength);
+    Put(a, &A::SetTickMarks, p.TickMarks);
+    Put(a, &A::SetPointerStyle, p.PointerStyle);
+    Put(a, &A::SetHourPointer, p.HourPointer);
+    Put(a, &A::SetHourPointerShadow, p.HourPointerShadow);
+    Put(a, &A::SetHourPointerSize, p.HourPointerSize);
+    Put(a, &A::SetMinutePointer, p.MinutePointer);
+    Put(a, &A::SetMinutePointerShadow, p.MinutePointerShadow);
+    Put(a, &A::SetMinutePointerSize, p.MinutePointerSize);
+    Put(a, &A::SetSecondPointer, p.SecondPointer);
+    if (p.SizedCenterPointSize) a.SetCenterPointSize(p.SizedCenterPointSize(m));
+    if (p.SizedHourMarkLength) a.SetHourMarkLength(p.SizedHourMarkLength(m));
+    if (p.SizedMinuteMarkLength) a.SetMinuteMarkLength(p.SizedMinuteMarkLength(m));
+}
 } // namespace
 
 void TZvWatch::SetStyle(TWatchStyle value)
 {
     if (value == FStyle) return;
     FStyle = value;
-    TWatchAppearance& a = *FAppearance;
-    a.SetDefaults();
-    const int m = std::min(Width(), Height());
-    switch (value) {
-    case TWatchStyle::wsClassic:
-        AMPMFont(a, {.Name = SansSerif, .Bold = false});
-        HourFont(a, {.Size = 10, .Name = "Comic Sans MS", .Bold = true});
-        a.SetHourMarkLength(8);
-        a.SetHourPointer(0);
-        a.SetHourPointerShadow(clBtnShadow);
-        a.SetHourPointerSize(5);
-        a.SetMinutePointerShadow(clBtnShadow);
-        a.SetMinuteMarkLength(4);
+    FAppearance->SetDefaults();
+    const TWatchPreset& preset = WatchPresets[std::size_t(value)];
+    ApplyPreset(*FAppearance, preset, std::min(Width(), Height()));
+    if (preset.AnimationFactor) {
         FAnimation = true;
-        FAnimationFactor = 10;
-        SetShowAMPM(true);
-        SetShowNumbers(true);
-        break;
-    case TWatchStyle::wsTower:
-        AMPMFont(a, {.Name = SansSerif, .Bold = false});
-        a.SetAMPMFrame(TAMPMFrame::apRect);
-        a.SetBorderWidth(1);
-        a.SetBackgroundColor(0xB1F0FE);
-        a.SetBackgroundColorTo(0x54C9E7);
-        a.SetBackgroundGradient(TWatchGradient::wgDiagonalForward);
-        a.SetCenterPointColor(0x002BD5);
-        a.SetCenterPointSize(6);
-        HourFont(a, {.Color = clWindowText, .Name = "Century", .Bold = true});
-        a.SetHourPointer(0);
-        a.SetHourPointerShadow(clBtnShadow);
-        a.SetHourPointerSize(5);
-        a.SetMinutePointerShadow(clBtnShadow);
-        a.SetSecondPointer(0x002BD5);
-        a.SetShape(TWatchShape::wsRect);
-        a.SetPointerStyle(TPointerStyle::psPointer);
-        a.SetBackgroundColorTo(0x5BCCE8);
-        a.SetAMPMColor(a.BackgroundColor());
-        SetShowNumbers(false);
-        a.SetTickMarks(TTickMarks::tmHours);
-        break;
-    case TWatchStyle::wsFluorescent:
-        AMPMFont(a, {.Color = clWindowText, .Size = 10, .Name = SansSerif, .Bold = false});
-        a.SetAMPMFrame(TAMPMFrame::apRoundRect);
-        a.SetBorderColor(0xFF3E3E);
-        a.SetBackgroundColor(0);
-        a.SetBackgroundColorTo(0);
-        a.SetCenterPointColor(0xFF3E3E);
-        a.SetCenterPointBorderColor(0);
-        a.SetCenterPointOuterBorderColor(0);
-        a.SetCenterPointSize(20);
-        HourFont(a, {.Color = clWindowText, .Size = 8, .Name = SansSerif, .Bold = false});
-        a.SetHourColor(0xFF3E3E);
-        a.SetHourMarkLength(10);
-        a.SetHourPointer(0xFF3E3E);
-        a.SetHourPointerShadow(clBtnShadow);
-        a.SetHourPointerSize(2);
-        a.SetMinuteColor(0xFF3E3E);
-        a.SetMinutePointer(0xFF3E3E);
-        a.SetMinutePointerShadow(clBtnShadow);
-        a.SetMinutePointerSize(2);
-        a.SetShape(TWatchShape::wsRoundRect);
-        a.SetHourMarkWidth(2);
-        a.SetHourMarkStyle(THourMarkStyle::hmsQuartDblLine);
-        a.SetTickMarks(TTickMarks::tmHours);
-        SetShowAMPM(false);
-        SetShowNumbers(false);
-        break;
-    case TWatchStyle::wsEmerald:
-        AMPMFont(a, {.Color = 0xA00000, .Name = SansSerif, .Bold = false});
-        a.SetAMPMFrame(TAMPMFrame::apRoundRect);
-        a.SetBorderColor(0x3AE800);
-        a.SetBackgroundColor(0x3AE800);
-        a.SetBackgroundColorTo(0);
-        a.SetBackgroundGradient(TWatchGradient::wgDiagonalForward);
-        a.SetCenterPointBorderColor(0x40FF00);
-        a.SetCenterPointColor(0x38E100);
-        a.SetCenterPointSize(16);
-        HourFont(a, {.Name = SansSerif, .Bold = false});
-        a.SetHourPointer(0x40FF00);
-        a.SetHourPointerShadow(clBtnShadow);
-        a.SetHourPointerSize(5);
-        a.SetMinutePointer(0x40FF00);
-        a.SetMinutePointerShadow(clBtnShadow);
-        a.SetShape(TWatchShape::wsRect);
-        a.SetPointerStyle(TPointerStyle::psPointer);
-        a.SetAMPMColor(clNone);
-        HourFont(a, {.Color = a.BackgroundColor()});
-        a.SetCenterPointOuterBorderColor(0);
-        a.SetHourMarkStyle(THourMarkStyle::hmsQuartDblLine);
-        a.SetHourColor(a.BackgroundColor());
-        a.SetSecondPointer(0x00FFFF);
-        a.SetTickMarks(TTickMarks::tmHours);
-        SetShowNumbers(false);
-        SetShowAMPM(false);
-        break;
-    case TWatchStyle::wsBlueStar:
-        AMPMFont(a, {.Color = 0xA00000, .Size = 10, .Name = SansSerif, .Bold = false});
-        a.SetAMPMBorderColor(clNone);
-        a.SetAMPMFrame(TAMPMFrame::apRoundRect);
-        a.SetBorderColor(0xFFD5D5);
-        a.SetBackgroundColor(0xFFD5D5);
-        a.SetBackgroundColorTo(0xA00000);
-        a.SetBackgroundGradient(TWatchGradient::wgRadial);
-        HourFont(a, {.Color = clWindowText, .Size = 8, .Name = SansSerif, .Bold = false});
-        a.SetHourPointer(0xA00000);
-        a.SetHourPointerShadow(clBtnShadow);
-        a.SetHourPointerSize(5);
-        a.SetMinutePointer(0xA00000);
-        a.SetMinutePointerShadow(clBtnShadow);
-        a.SetShape(TWatchShape::wsRoundRect);
-        a.SetPointerStyle(TPointerStyle::psPointer);
-        a.SetAMPMColor(clNone);
-        HourFont(a, {.Color = a.BackgroundColor()});
-        SetShowAMPM(true);
-        SetShowNumbers(true);
-        break;
-    case TWatchStyle::wsFuchsia:
-        AMPMFont(a, {.Color = clWindowText, .Size = 10, .Name = SansSerif, .Bold = false});
-        a.SetAMPMFrame(TAMPMFrame::apRoundRect);
-        a.SetBorderColor(0xFFD0FF);
-        a.SetBackgroundColor(0);
-        a.SetBackgroundColorTo(0);
-        a.SetCenterPointBorderColor(0xDD68DD);
-        a.SetCenterPointSize(20);
-        HourFont(a, {.Color = clWindowText, .Size = 8, .Name = SansSerif, .Bold = false});
-        a.SetHourColor(0xFFD0FF);
-        a.SetHourMarkLength(10);
-        a.SetHourPointer(0xFFD0FF);
-        a.SetHourPointerShadow(clBtnShadow);
-        a.SetHourPointerSize(2);
-        a.SetMinuteColor(0xFFD0FF);
-        a.SetMinutePointer(0xFFD0FF);
-        a.SetMinutePointerShadow(clBtnShadow);
-        a.SetMinutePointerSize(2);
-        a.SetShape(TWatchShape::wsRect);
-        a.SetCenterPointOuterBorderColor(0);
-        a.SetHourMarkWidth(2);
-        a.SetHourMarkStyle(THourMarkStyle::hmsQuartDblLine);
-        a.SetSecondPointer(0xDD68DD);
-        a.SetTickMarks(TTickMarks::tmQuartHours);
-        SetShowAMPM(false);
-        SetShowNumbers(false);
-        break;
-    case TWatchStyle::wsBlack:
-        AMPMFont(a, {.Name = SansSerif, .Bold = false});
-        a.SetBackgroundColor(0x202020);
-        a.SetBackgroundColorTo(clNone);
-        a.SetBorderColor(0);
-        a.SetCenterPointBorderColor(0xFFFFFF);
-        a.SetCenterPointOuterBorderColor(0xFFFFFF);
-        a.SetCenterPointColor(0xFFFFFF);
-        a.SetHourColor(0x585858);
-        HourFont(a, {.Color = 0xFFFFFF, .Size = 11, .Name = "Century Gothic"});
-        a.SetHourPointer(0xFFFFFF);
-        a.SetHourPointerShadow(clBtnShadow);
-        a.SetHourPointerSize(5);
-        a.SetMinuteColor(0x585858);
-        a.SetMinutePointer(0xFFFFFF);
-        a.SetMinutePointerShadow(clBtnShadow);
-        a.SetMinuteMarkLength(4);
-        SetShowAMPM(false);
-        SetShowNumbers(true);
-        break;
-    case TWatchStyle::wsBlackWhite:
-        a.SetBackgroundColor(0xFFFFFF);
-        a.SetBackgroundColorTo(clNone);
-        a.SetBorderColor(0);
-        a.SetBorderWidth(8);
-        a.SetCenterPointBorderColor(0);
-        a.SetCenterPointOuterBorderColor(0);
-        a.SetCenterPointColor(0);
-        a.SetCenterPointSize(8);
-        a.SetHourColor(0x585858);
-        HourFont(a, {.Color = 0, .Size = 14, .Name = "Century Gothic", .Bold = true});
-        a.SetHourPointer(0);
-        a.SetHourPointerShadow(clBtnShadow);
-        a.SetHourPointerSize(5);
-        a.SetMinutePointer(0);
-        a.SetMinutePointerShadow(clBtnShadow);
-        a.SetMinuteMarkLength(4);
-        a.SetSecondPointer(0x000080);
-        a.SetPointerStyle(TPointerStyle::psPointer);
-        a.SetTickMarks(TTickMarks::tmQuartHours);
-        SetShowAMPM(false);
-        SetShowNumbers(true);
-        break;
-    case TWatchStyle::wsGray:
-        AMPMFont(a, {.Size = 10, .Name = SansSerif});
-        a.SetBackgroundColor(0xD1D1D1);
-        a.SetBackgroundColorTo(0x6C6C6C);
-        a.SetBackgroundGradient(TWatchGradient::wgRadial);
-        a.SetBorderColor(0x454545);
-        a.SetCenterPointBorderColor(0x454545);
-        a.SetCenterPointColor(0);
-        a.SetCenterPointOuterBorderColor(clNone);
-        a.SetHourColor(0);
-        HourFont(a, {.Size = 8, .Name = "Comic Sans MS", .Bold = false});
-        a.SetHourPointer(0x4E4E4E);
-        a.SetHourPointerShadow(clNone);
-        a.SetHourPointerSize(1);
-        a.SetMinuteColor(0x808080);
-        a.SetMinutePointer(0x4E4E4E);
-        a.SetMinutePointerShadow(clNone);
-        a.SetMinutePointerSize(1);
-        a.SetSecondPointer(0x0000FF);
-        SetShowAMPM(true);
-        SetShowNumbers(true);
-        break;
-    case TWatchStyle::wsSuperNova:
-        a.SetBackgroundColorTo(0xD1D3D3);
-        a.SetBorderColor(clNone);
-        a.SetCenterPointOuterBorderColor(0);
-        a.SetCenterPointSize(10);
-        a.SetHourMarkLength(Nearest(m / 4.5) & 0xFF);
-        a.SetHourPointer(0);
-        a.SetHourPointerShadow(clBtnShadow);
-        a.SetMinuteColor(0x808080);
-        a.SetMinuteMarkLength((m / 3) & 0xFF);
-        a.SetMinutePointer(0);
-        SetShowAMPM(false);
-        SetShowNumbers(false);
-        break;
-    case TWatchStyle::wsSports:
-        a.SetBackgroundColor(0);
-        a.SetBackgroundColorTo(clNone);
-        a.SetBorderColor(0);
-        a.SetBorderWidth(1);
-        a.SetCenterPointBorderColor(0xFF0000);
-        a.SetCenterPointOuterBorderColor(0);
-        a.SetCenterPointColor(0x191919);
-        a.SetCenterPointSize(Nearest(m / 3.6) & 0xFF);
-        a.SetHourColor(0xABB0B1);
-        HourFont(a, {.Color = 0x797979, .Size = 9, .Name = "Times New Roman"});
-        a.SetHourPointer(0x0000FF);
-        a.SetHourPointerShadow(clNone);
-        a.SetHourPointerSize(2);
-        a.SetMinuteColor(0x808080);
-        a.SetMinutePointer(0x00FFFF);
-        a.SetMinutePointerSize(2);
-        a.SetMinutePointerShadow(clNone);
-        a.SetMinuteMarkLength(1);
-        a.SetSecondPointer(0x188BFE);
-        a.SetTickMarks(TTickMarks::tmQuartHours);
-        SetShowAMPM(false);
-        SetShowNumbers(true);
-        break;
-    case TWatchStyle::wsSmooth:
-        a.SetBackgroundColor(0xFFFFFF);
-        a.SetBackgroundColorTo(0xABB0B1);
-        a.SetBorderColor(0x585858);
-        a.SetBorderWidth(1);
-        a.SetCenterPointBorderColor(0);
-        a.SetCenterPointOuterBorderColor(0x4A4A4A);
-        a.SetCenterPointColor(0xFFFFFF);
-        a.SetCenterPointSize(6);
-        a.SetHourColor(0xABB0B1);
-        HourFont(a, {.Color = 0x797979, .Size = 9, .Name = "Times New Roman"});
-        a.SetHourPointer(0x4A4A4A);
-        a.SetHourPointerShadow(0xB2B2B2);
-        a.SetHourPointerSize(2);
-        a.SetMinuteColor(0x808080);
-        a.SetMinutePointer(0x4A4A4A);
-        a.SetMinutePointerSize(2);
-        a.SetMinutePointerShadow(0xB2B2B2);
-        a.SetMinuteMarkLength(1);
-        a.SetSecondPointer(0x4A4A4A);
-        a.SetTickMarks(TTickMarks::tmQuartHours);
-        SetShowAMPM(false);
-        SetShowNumbers(true);
-        break;
+        FAnimationFactor = *preset.AnimationFactor;
     }
+    if (preset.ShowAMPM) SetShowAMPM(*preset.ShowAMPM);
+    if (preset.ShowNumbers) SetShowNumbers(*preset.ShowNumbers);
 }
 
 void TZvWatch::SetComponentStyle(TZvStyle AStyle) { ApplyWatchComponentStyle(*FAppearance, AStyle); }

@@ -1033,60 +1033,6 @@ bool DrawHTMLText(TCanvas& Canvas, const String& Text, const TRect& Rect, const 
     return renderer.Run(Text);
 }
 
-bool DrawHTMLText(TCanvas& Canvas, const String& Text, const TRect& Rect, TCustomImageList* Images, int XPos,
-                  int YPos, int FocusLink, int HoverLink, int ShadowOffset, bool CheckHotSpot, bool MeasureOnly,
-                  bool Print, bool Selected, bool BlinkOn, bool HoverStyle, bool WordWrap, bool Down,
-                  double ResFactor, TColor URLColor, TColor HoverColor, TColor HoverFontColor, TColor ShadowColor,
-                  String& AnchorVal, String& StripVal, String& FocusAnchor, String& AnchorTitle, int& XSize,
-                  int& YSize, int& HyperLinks, int& MouseLink, TRect& HoverRect, TRect& ControlRect,
-                  String& ControlID, String& ControlValue, String& ControlType, THTMLPictureCache* PictureCache,
-                  TPictureContainer* Pictures, void* /*ThemeWindow: every window shares the one theme*/,
-                  bool RightToLeft)
-{
-    THTMLDrawParams p;
-    p.Images = Images;
-    p.XPos = XPos;
-    p.YPos = YPos;
-    p.FocusLink = FocusLink;
-    p.HoverLink = HoverLink;
-    p.ShadowOffset = ShadowOffset;
-    p.CheckHotSpot = CheckHotSpot;
-    p.MeasureOnly = MeasureOnly;
-    p.Print = Print;
-    p.Selected = Selected;
-    p.BlinkOn = BlinkOn;
-    p.HoverStyle = HoverStyle;
-    p.WordWrap = WordWrap;
-    p.Down = Down;
-    p.ResFactor = ResFactor;
-    p.URLColor = URLColor;
-    p.HoverColor = HoverColor;
-    p.HoverFontColor = HoverFontColor;
-    p.ShadowColor = ShadowColor;
-    p.PictureCache = PictureCache;
-    p.Pictures = Pictures;
-    p.RightToLeft = RightToLeft;
-    THTMLDrawResult r;
-    r.AnchorVal = AnchorVal;
-    r.HoverRect = HoverRect;
-    r.ControlID = ControlID;
-    const bool hit = DrawHTMLText(Canvas, Text, Rect, p, r);
-    AnchorVal = r.AnchorVal;
-    StripVal = r.StripVal;
-    FocusAnchor = r.FocusAnchor;
-    AnchorTitle = r.AnchorTitle;
-    XSize = r.XSize;
-    YSize = r.YSize;
-    HyperLinks = r.HyperLinks;
-    MouseLink = r.MouseLink;
-    HoverRect = r.HoverRect;
-    ControlRect = r.ControlRect;
-    ControlID = r.ControlID;
-    ControlValue = r.ControlValue;
-    ControlType = r.ControlType;
-    return hit;
-}
-
 // ---- Following anchors ---------------------------------------------------------------
 
 THTMLAnchorKind ClassifyHTMLAnchor(const String& href, int* row, int* col)

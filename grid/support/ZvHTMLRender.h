@@ -59,16 +59,6 @@ struct THTMLDrawResult {
 bool DrawHTMLText(TCanvas& Canvas, const String& Text, const TRect& Rect, const THTMLDrawParams& Params,
                   THTMLDrawResult& Result);
 
-// The classic form with every argument in its place.
-bool DrawHTMLText(TCanvas& Canvas, const String& Text, const TRect& Rect, TCustomImageList* Images, int XPos,
-                  int YPos, int FocusLink, int HoverLink, int ShadowOffset, bool CheckHotSpot, bool MeasureOnly,
-                  bool Print, bool Selected, bool BlinkOn, bool HoverStyle, bool WordWrap, bool Down,
-                  double ResFactor, TColor URLColor, TColor HoverColor, TColor HoverFontColor, TColor ShadowColor,
-                  String& AnchorVal, String& StripVal, String& FocusAnchor, String& AnchorTitle, int& XSize,
-                  int& YSize, int& HyperLinks, int& MouseLink, TRect& HoverRect, TRect& ControlRect,
-                  String& ControlID, String& ControlValue, String& ControlType, THTMLPictureCache* PictureCache,
-                  TPictureContainer* Pictures, void* ThemeWindow, bool RightToLeft);
-
 // ---- Following anchors ---------------------------------------------------------------
 // Markup comes from configuration files, so an anchor is opened only for the
 // schemes a user expects a click to open.

@@ -121,7 +121,7 @@ void TFBACnetAccess::Fill_Lists()
 {
     PageControl1->SetActivePage(TS_BACnet_Read);
     if (!Load_BACnet_Type(File_ParGen, App_BACnet_Type)) {
-        MessageDlg(Lang_Text(Text_No_BACnet_Type), TMsgDlgType::mtError, TMsgDlgButtons{TMsgDlgBtn::mbOK});
+        Show_Error(Lang_Text(Text_No_BACnet_Type));
         App_BACnet_Type = 0;
     }
     // The key column follows the type, for the checks, the saving and the import alike.
@@ -157,8 +157,7 @@ bool TFBACnetAccess::Controllo_dati()
 {
     const auto fault = Check_BACnet_Tables(Content_Rows(Table(0)), Content_Rows(Table(1)), App_BACnet_Type);
     if (!fault) return true;
-    MessageDlg(BACnet_Fault_Text(*fault), TMsgDlgType::mtError, TMsgDlgButtons{TMsgDlgBtn::mbOK});
-    return false;
+    return Report_Fault(BACnet_Fault_Text(*fault));
 }
 
 void TFBACnetAccess::ACG1GridHint(TObject* Sender, int ARow, int ACol, String& hintstr)

@@ -1,8 +1,8 @@
 #include "tables/bacnet/UBACnetRules.h"
 
 #include "core/UComon.h"
+#include "core/UDialogFrame.h"
 #include "core/ULanguage.h"
-#include "platform/Dialogs.h"
 
 #include <algorithm>
 #include <array>
@@ -274,7 +274,7 @@ bool Check_Dest_Add(const String& text, int n, TBACnetTable table, int row)
 {
     const int slot = Dest_Add_Fault(text, n, table);
     if (slot == 0) return false;
-    MessageDlg(BACnet_Fault_Text({table, row, slot, {}}), TMsgDlgType::mtError, TMsgDlgButtons{TMsgDlgBtn::mbOK});
+    Show_Error(BACnet_Fault_Text({table, row, slot, {}}));
     return true;
 }
 

@@ -42,11 +42,6 @@ String YN(bool state)
     return state ? QStringLiteral("Y") : QStringLiteral("N");
 }
 
-void Show_Error(const String& text)
-{
-    MessageDlg(text, TMsgDlgType::mtError, TMsgDlgButtons{TMsgDlgBtn::mbOK});
-}
-
 } // namespace
 
 TFImportEDEFile::TFImportEDEFile(TComponent* AOwner) : TForm(AOwner)

@@ -3,7 +3,6 @@
 #include "core/ULanguage.h"
 #include "platform/Classes.h"
 #include "grid/ZvColumnGrid.h"
-#include "platform/Dialogs.h"
 
 int Cell_Number(const String& text)
 {
@@ -34,11 +33,6 @@ String Table_Fault_Text(int prefixSlot, const TTableFault& fault)
     if (fault.Bound >= 0) text += IntToStr(fault.Bound);
     if (fault.Tail) text += Lang_Text(fault.Tail);
     return text;
-}
-
-void Show_Table_Fault(int prefixSlot, const TTableFault& fault)
-{
-    MessageDlg(Table_Fault_Text(prefixSlot, fault), TMsgDlgType::mtError, TMsgDlgButtons{TMsgDlgBtn::mbOK});
 }
 
 // ---- CAN frames -------------------------------------------------------------------------------

@@ -38,8 +38,6 @@ struct TTableFault {
     bool operator==(const TTableFault&) const = default;
 };
 String Table_Fault_Text(int prefixSlot, const TTableFault& fault);
-// The fault's box: error icon, OK button.
-void Show_Table_Fault(int prefixSlot, const TTableFault& fault);
 
 // ---- CAN frames ----
 enum TCANReceiveCol {

@@ -26,6 +26,5 @@ String TFReceiveCAN::Project_File() const
 bool TFReceiveCAN::Controllo_dati()
 {
     const auto fault = Check_CAN_Receive(Content_Rows(Table(0)));
-    if (fault) Show_Table_Fault(CAN_Receive_Error_Row, *fault);
-    return !fault;
+    return !fault || Report_Fault(Table_Fault_Text(CAN_Receive_Error_Row, *fault));
 }

@@ -40,6 +40,5 @@ int TFTransmitCAN::Read_Document(const TXMLNode& root)
 bool TFTransmitCAN::Controllo_dati()
 {
     const auto fault = Check_CAN_Transmit(Content_Rows(Table(0)));
-    if (fault) Show_Table_Fault(CAN_Transmit_Error_Row, *fault);
-    return !fault;
+    return !fault || Report_Fault(Table_Fault_Text(CAN_Transmit_Error_Row, *fault));
 }

@@ -106,10 +106,8 @@ void TCANopenForm::Set_Lang()
 bool TCANopenForm::Controllo_dati()
 {
     for (int i = 0; i < 2; ++i)
-        if (const auto fault = Check_CANopen_Table(Content_Rows(Table(i)), *FTableDefs[std::size_t(i)].Rules)) {
-            Show_Table_Fault(FTexts.Error_Row, *fault);
-            return false;
-        }
+        if (const auto fault = Check_CANopen_Table(Content_Rows(Table(i)), *FTableDefs[std::size_t(i)].Rules))
+            return Report_Fault(Table_Fault_Text(FTexts.Error_Row, *fault));
     return true;
 }
 

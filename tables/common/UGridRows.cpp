@@ -1,6 +1,7 @@
 #include "tables/common/UGridRows.h"
 
 #include "core/UComon.h"
+#include "core/UDialogFrame.h"
 #include "core/ULanguage.h"
 #include "grid/ZvColumnGrid.h"
 #include "platform/Dialogs.h"
@@ -9,7 +10,7 @@ namespace {
 
 void Show_Row_Error(int slot)
 {
-    MessageDlg(Lang_Text(slot), TMsgDlgType::mtError, TMsgDlgButtons{TMsgDlgBtn::mbOK});
+    Show_Error(Lang_Text(slot));
 }
 
 bool Confirm_Overwrite()

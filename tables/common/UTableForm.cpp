@@ -19,11 +19,6 @@ namespace {
 
 constexpr int Button_Step = 118;
 
-void Show_Error(const String& text)
-{
-    MessageDlg(text, TMsgDlgType::mtError, TMsgDlgButtons{TMsgDlgBtn::mbOK});
-}
-
 } // namespace
 
 namespace {
@@ -209,8 +204,7 @@ bool TTableForm::Load_Project_File()
     try {
         XML1->LoadFromFile(path);
     } catch (const Exception& e) {
-        Show_Error(Format(Lang_Text(Text_Broken_File), {path, e.Message()}));
-        return false;
+        return Report_Broken_File(path, e);
     }
     const TXMLNode root = XML1->DocumentElement();
     FIncomplete_Rows = 0;
@@ -422,6 +416,24 @@ void TTableForm::Focus_Fault_Cell(int index, int row, int col)
         grid->FocusCell(shown ? grid->DisplColIndex(col) : grid->FixedCols(), row);
     }
     if (grid->CanFocus()) grid->SetFocus();
+}
+
+bool TTableForm::Report_Broken_File(const String& path, const Exception& e)
+{
+    return Report_Fault(Format(Lang_Text(Text_Broken_File), {path, e.Message()}));
+}
+
+bool TTableForm::Report_Fault(const String& text)
+{
+    Show_Error(text);
+    return false;
+}
+
+bool TTableForm::Report_Fault(const String& text, int table, int row, int col)
+{
+    Show_Error(text);
+    Focus_Fault_Cell(table, row, col);
+    return false;
 }
 
 // ---- Row buttons and grid events ------------------------------------------------------------

@@ -168,6 +168,13 @@ protected:
     // names instead of being left on the buttons (where an arrow and Enter
     // reach Cancel). A row or column out of the table focuses the grid only.
     void Focus_Fault_Cell(int table, int row, int col);
+    // A check refused the tables: its error box, then (when it names a cell)
+    // that cell in front as Focus_Fault_Cell puts it. Always false, so that
+    // Controllo_dati returns what it reports.
+    bool Report_Fault(const String& text);
+    bool Report_Fault(const String& text, int table, int row, int col);
+    // A file the form reads could not be read: the box names it and why. False as above.
+    bool Report_Broken_File(const String& path, const Exception& e);
     // Brings the page of a table to the front; a form without pages has nothing to do.
     virtual void Show_Table(int table);
     void DoHide() override;

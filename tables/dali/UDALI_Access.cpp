@@ -69,11 +69,6 @@ void Fill(TStringList& list, const std::vector<String>& entries)
 
 constexpr int Text_Map_Not_Written = 1560;
 
-void Show_Error(const String& text)
-{
-    MessageDlg(text, TMsgDlgType::mtError, TMsgDlgButtons{TMsgDlgBtn::mbOK});
-}
-
 void Set_Grid_Look(TZvStringGrid* grid)
 {
     grid->SetOptions(TGridOptions{goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect,
@@ -307,8 +302,7 @@ bool TFDALI_Access::Load_Device_File()
         try {
             XML1->LoadFromFile(File_DALI_Access);
         } catch (const Exception& e) {
-            Show_Error(Format(Lang_Text(Text_Broken_File), {File_DALI_Access, e.Message()}));
-            return false;
+            return Report_Broken_File(File_DALI_Access, e);
         }
         Load_DALI_Access(*XML1, devices);
     }
@@ -374,10 +368,8 @@ bool TFDALI_Access::Controllo_dati()
 {
     const std::optional<TDALIFault> fault = Check_DALI_Tables(Rule_Tables(), Get_Decimal_Separator());
     if (!fault) return true;
-    Show_Error(DALI_Fault_Text(*fault));
     const TDALIFaultCell cell = DALI_Fault_Cell(*fault);
-    Focus_Fault_Cell(cell.Functions ? 1 : 0, fault->Row, cell.Col);
-    return false;
+    return Report_Fault(DALI_Fault_Text(*fault), cell.Functions ? 1 : 0, fault->Row, cell.Col);
 }
 
 void TFDALI_Access::Save_Files()

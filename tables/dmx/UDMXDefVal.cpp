@@ -55,9 +55,7 @@ bool TFDMXDefVal::Load_Files()
     try {
         channels = DMX_Channel_Count(File_ParGen);
     } catch (const Exception& e) {
-        MessageDlg(Format(Lang_Text(Text_Broken_File), {File_ParGen, e.Message()}), TMsgDlgType::mtError,
-                   TMsgDlgButtons{TMsgDlgBtn::mbOK});
-        return false;
+        return Report_Broken_File(File_ParGen, e);
     }
     if (ACG_DMX_Def_Val->RowCount() != channels + 1) {
         ACG_DMX_Def_Val->SetRowCount(channels + 1);
@@ -70,6 +68,5 @@ bool TFDMXDefVal::Controllo_dati()
 {
     const std::optional<int> row = Check_DMX_Default_Values(Content_Rows(Table(0)));
     if (!row) return true;
-    MessageDlg(DMX_Fault_Text(*row), TMsgDlgType::mtError, TMsgDlgButtons{TMsgDlgBtn::mbOK});
-    return false;
+    return Report_Fault(DMX_Fault_Text(*row));
 }

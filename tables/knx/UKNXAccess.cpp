@@ -3,7 +3,6 @@
 #include "core/UComon.h"
 #include "core/ULanguage.h"
 #include "grid/ZvColumnGrid.h"
-#include "platform/Dialogs.h"
 #include "platform/Xml.h"
 #include "tables/knx/UKNXAccessRules.h"
 
@@ -80,6 +79,5 @@ bool TFKNXAccess::Controllo_dati()
 {
     const auto fault = Check_KNX_Access(Content_Rows(Table(0)), Max_Num_Byte);
     if (!fault) return true;
-    MessageDlg(KNX_Fault_Text(*fault), TMsgDlgType::mtError, TMsgDlgButtons{TMsgDlgBtn::mbOK});
-    return false;
+    return Report_Fault(KNX_Fault_Text(*fault));
 }

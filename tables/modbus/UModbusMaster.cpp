@@ -5,7 +5,6 @@
 #include "core/ZvPushButton.h"
 #include "grid/ZvColumnGrid.h"
 #include "platform/ComCtrls.h"
-#include "platform/Dialogs.h"
 #include "tables/modbus/UModbusMasterRules.h"
 
 namespace {
@@ -96,6 +95,5 @@ bool TModbusMasterForm::Controllo_dati()
 {
     const auto fault = Check_Modbus_Master(FMaster, Content_Rows(Table(0)), Content_Rows(Table(1)));
     if (!fault) return true;
-    MessageDlg(Modbus_Fault_Text(FMaster, *fault), TMsgDlgType::mtError, TMsgDlgButtons{TMsgDlgBtn::mbOK});
-    return false;
+    return Report_Fault(Modbus_Fault_Text(FMaster, *fault));
 }

@@ -1,6 +1,7 @@
 #include "tables/profinet/UProfinetFileName.h"
 
 #include "core/UComon.h"
+#include "core/UDialogFrame.h"
 #include "core/ULanguage.h"
 #include "core/ZvPushButton.h"
 #include "platform/Dialogs.h"
@@ -84,7 +85,7 @@ void TFProfinetFileName::Btn_OKClick(TObject*)
     const String user = E_XML_User->Text();
     // Such a name would be written into another folder, or not at all.
     if (GSDML_User_Part_Refused(user)) {
-        MessageDlg(Lang_Text(Text_GSDML_Bad_User_Part), TMsgDlgType::mtError, TMsgDlgButtons{TMsgDlgBtn::mbOK});
+        Show_Error(Lang_Text(Text_GSDML_Bad_User_Part));
         return;
     }
     Name_File_XML = GSDML_File_Name(user, L_XML_Fix2->Caption());

@@ -3,7 +3,6 @@
 #include "core/UComon.h"
 #include "core/ULanguage.h"
 #include "grid/ZvColumnGrid.h"
-#include "platform/Dialogs.h"
 #include "tables/snmp/USNMPManagerAccessRules.h"
 
 TFSNMPManagerAccess* FSNMPManagerAccess = nullptr;
@@ -55,8 +54,6 @@ bool TFSNMPManagerAccess::Controllo_dati()
 {
     const std::optional<TSNMPFault> fault = Check_SNMP_Manager(Content_Rows(Table(0)));
     if (!fault) return true;
-    MessageDlg(SNMP_Fault_Text(*fault), TMsgDlgType::mtError, TMsgDlgButtons{TMsgDlgBtn::mbOK});
     const TSNMPFaultCell cell = SNMP_Fault_Cell(*fault);
-    Focus_Fault_Cell(0, cell.Row, cell.Col);
-    return false;
+    return Report_Fault(SNMP_Fault_Text(*fault), 0, cell.Row, cell.Col);
 }

@@ -4,7 +4,6 @@
 #include "core/ULanguage.h"
 #include "grid/ZvColumnGrid.h"
 #include "platform/ComCtrls.h"
-#include "platform/Dialogs.h"
 #include "tables/snmptrap/USNMP_Trap_AccessRules.h"
 
 TFSNMP_Trap_Access* FSNMP_Trap_Access = nullptr;
@@ -135,6 +134,5 @@ bool TFSNMP_Trap_Access::Controllo_dati()
     SL_Check_Desc.Clear();
     for (const String& text : descriptions) SL_Check_Desc.Add(text);
     if (!fault) return true;
-    MessageDlg(SNMP_Trap_Fault_Text(*fault), TMsgDlgType::mtError, TMsgDlgButtons{TMsgDlgBtn::mbOK});
-    return false;
+    return Report_Fault(SNMP_Trap_Fault_Text(*fault));
 }

@@ -1,8 +1,8 @@
 #include "tables/writers/UEds.h"
 
 #include "core/UComon.h"
+#include "core/UDialogFrame.h"
 #include "core/ULanguage.h"
-#include "platform/Dialogs.h"
 #include "platform/Files.h"
 #include "platform/TextCodec.h"
 #include "platform/Xml.h"
@@ -350,6 +350,6 @@ void Write_EDS_File(const String& path)
         SaveFileOrRaise(path, EDS_File_Bytes(Read_EDS_Config(File_PDO_CANopen, File_SDO_Server_CANopen),
                                              QDateTime::currentDateTime()));
     } catch (const Exception& e) {
-        MessageDlg(e.Message(), TMsgDlgType::mtError, TMsgDlgButtons{TMsgDlgBtn::mbOK});
+        Show_Error(e.Message());
     }
 }

@@ -1,6 +1,7 @@
 #include "tables/writers/UProfinetXML.h"
 
 #include "core/UComon.h"
+#include "core/UDialogFrame.h"
 #include "core/ULanguage.h"
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
@@ -386,7 +387,7 @@ void Write_GSDML_File(const String& path)
     try {
         SaveFileOrRaise(path, GSDML_File_Bytes(Read_GSDML_Params(File_DALI_Access, File_ParGen)));
     } catch (const Exception& e) {
-        MessageDlg(e.Message(), TMsgDlgType::mtError, TMsgDlgButtons{TMsgDlgBtn::mbOK});
+        Show_Error(e.Message());
     }
 }
 

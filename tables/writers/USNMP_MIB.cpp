@@ -1,6 +1,7 @@
 #include "tables/writers/USNMP_MIB.h"
 
 #include "core/UComon.h"
+#include "core/UDialogFrame.h"
 #include "core/ULanguage.h"
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
@@ -168,6 +169,6 @@ void Create_MIB_File(TSaveDialog* SaveMIB)
     try {
         Write_MIB_File(fileName, Read_MIB_Objects(File_SNMP_Trap));
     } catch (const Exception& e) {
-        MessageDlg(e.Message(), TMsgDlgType::mtError, TMsgDlgButtons{TMsgDlgBtn::mbOK});
+        Show_Error(e.Message());
     }
 }

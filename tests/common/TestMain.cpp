@@ -1,4 +1,5 @@
 // Every test program starts here: Qt on the offscreen platform, then GoogleTest.
+#include "platform/Checks.h"
 #include "platform/Clipbrd.h"
 #include "platform/Forms.h"
 #include "platform/Seams.h"
@@ -46,6 +47,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     RefuseUnscriptedInteraction();
+    // The structures check their own invariants in every test (a broken one stops the program).
+    InvariantChecksOn() = true;
     // Copies and pastes stay inside the test program; a test that means Qt's clipboard installs it.
     SetClipboardStore(std::make_shared<TMemoryClipboardStore>());
     return RUN_ALL_TESTS();

@@ -458,6 +458,34 @@ TEST_F(TGridFixture, MergedCellsRedirectToTheirBaseCell)
     EXPECT_EQ(grid->MergeCount(), 0);
 }
 
+// The merge invariant the test programs check after each merge and split:
+// it holds for what MergeCells and SplitCells leave, clipped at the edge too,
+// and fails once a covered cell names another base.
+struct TCheckedGrid : TZvStringGrid {
+    using TZvStringGrid::TZvStringGrid;
+    using TBaseGrid::AreaIsSplit;
+    using TBaseGrid::MergedAreaHolds;
+};
+
+TEST(MergeInvariant, HoldsForMergesAndSplitsAndFailsForAStrayCell)
+{
+    TForm form{nullptr};
+    auto* g = new TCheckedGrid(&form);
+    g->SetParent(&form);
+    g->SetColCount(5);
+    g->SetRowCount(5);
+    g->MergeCells(1, 1, 2, 3);
+    EXPECT_TRUE(g->MergedAreaHolds(1, 1, 1, 2));
+    EXPECT_FALSE(g->AreaIsSplit(1, 1, 1, 2));
+    g->GetCellProperties(2, 3)->SetCellSpanX(0);   // now names (2, 1) as its base
+    EXPECT_FALSE(g->MergedAreaHolds(1, 1, 1, 2));
+    g->SplitCells(1, 1);
+    EXPECT_TRUE(g->AreaIsSplit(1, 1, 1, 2));
+    g->MergeCells(3, 3, 5, 5);
+    EXPECT_TRUE(g->MergedAreaHolds(3, 3, 1, 1));
+    EXPECT_FALSE(g->AreaIsSplit(3, 3, 1, 1));
+}
+
 TEST_F(TGridFixture, ReadingACellCreatesNoProperties)
 {
     grid->SetCellEx(2, 2, "x");

@@ -2,6 +2,7 @@
 // keys, mouse, wheel, scroll messages, the selection-scrolling timer, sizing
 // and moving by drag, painting and the inplace editor, driven through
 // messages and simulated input as a user would.
+#include "platform/Checks.h"
 #include "platform/Forms.h"
 #include "platform/Grids.h"
 #include "platform/Seams.h"
@@ -1154,6 +1155,29 @@ TEST_F(GridTest, DeletingAListOfRowsClosesUpTheRestInOrder)
     EXPECT_THROW(grid->DeleteRowList({1, 1}), EInvalidGridOperation);
     EXPECT_THROW(grid->DeleteRowList({5}), EInvalidGridOperation);
     EXPECT_EQ(grid->RowCount(), 5);
+}
+
+// The store's row list must come ascending and name each row once; the
+// checks the test programs run catch a caller that breaks that, and a
+// well-formed list passes them.
+TEST(GridCellStore, ARowListOutOfOrderBreaksTheCheckedInvariant)
+{
+    ASSERT_TRUE(InvariantChecksOn());
+    std::vector<std::string> broken;
+    InvariantBrokenHandler() = [&](const char* check, const char*, int) { broken.emplace_back(check); };
+    struct TCase {
+        std::vector<int> Rows;
+        bool Breaks;
+    };
+    const TCase cases[] = {{{1, 3, 4}, false}, {{0}, false}, {{3, 1}, true}, {{2, 2}, true}, {{0, 4, 2}, true}};
+    for (const TCase& c : cases) {
+        broken.clear();
+        TGridCellStore store;
+        for (int r = 0; r < 6; ++r) store.SetText(0, r, QString::number(r));
+        store.DeleteRowList(c.Rows);
+        EXPECT_EQ(broken.size(), c.Breaks ? 1u : 0u) << c.Rows.size();
+    }
+    InvariantBrokenHandler() = nullptr;
 }
 
 TEST(GridCellStore, BulkRowOperationsOnTheStore)

@@ -7,9 +7,12 @@
 #include "tests/common/TestSeams.h"
 
 #include <QApplication>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <type_traits>
 
 namespace {
 
@@ -388,6 +391,144 @@ TEST_F(TWatchFixture, StylePresetsRewriteTheAppearance)
     Watch->SetStyle(TWatchStyle::wsClassic);
     EXPECT_EQ(Watch->Appearance()->HourFont()->Name(), QStringLiteral("Comic Sans MS"));
     EXPECT_EQ(Watch->Appearance()->HourMarkLength(), 8);
+}
+
+// Everything a preset leaves on the clock, as "name=value" for each setting
+// that differs from a fresh appearance, then both fonts and the clock's own
+// switches. A preset table that loses, adds or reorders a step shows here.
+String PresetOutcome(const TZvWatch& w)
+{
+    const TWatchAppearance& a = *w.Appearance();
+    const TWatchAppearance fresh;
+    QStringList out;
+    // Colours in hex, sizes and kinds in decimal.
+    auto note = [&](const char* name, auto value, auto initial) {
+        if (value == initial) return;
+        const bool colour = std::is_same_v<decltype(value), TColor>;
+        out << QStringLiteral("%1=%2").arg(QLatin1String(name)).arg(qlonglong(value), 0, colour ? 16 : 10);
+    };
+#define ZV_NOTE(Name) note(#Name, a.Name(), fresh.Name())
+    ZV_NOTE(Size); ZV_NOTE(HourPointer); ZV_NOTE(BackgroundColor); ZV_NOTE(MinutePointerShadow);
+    ZV_NOTE(BackgroundColorTo); ZV_NOTE(HourPointerShadow); ZV_NOTE(SecondPointer); ZV_NOTE(BorderColor);
+    ZV_NOTE(MinutePointer); ZV_NOTE(HourPointerSize); ZV_NOTE(SecondPointerSize); ZV_NOTE(MinutePointerSize);
+    ZV_NOTE(HourColor); ZV_NOTE(MinuteColor); ZV_NOTE(CenterPointSize); ZV_NOTE(CenterPointColor);
+    ZV_NOTE(CenterPointBorderColor); ZV_NOTE(HourMarkLength); ZV_NOTE(HourMarkWidth); ZV_NOTE(MinuteMarkLength);
+    ZV_NOTE(MinuteMarkWidth); ZV_NOTE(BorderWidth); ZV_NOTE(AMPMColor); ZV_NOTE(AMPMBorderColor);
+    ZV_NOTE(CenterPointOuterBorderColor);
+#undef ZV_NOTE
+#define ZV_NOTE_ENUM(Name) note(#Name, int(a.Name()), int(fresh.Name()))
+    ZV_NOTE_ENUM(AMPMFrame); ZV_NOTE_ENUM(Shape); ZV_NOTE_ENUM(PointerStyle); ZV_NOTE_ENUM(BackgroundGradient);
+    ZV_NOTE_ENUM(TickMarks); ZV_NOTE_ENUM(HourMarkStyle);
+#undef ZV_NOTE_ENUM
+    auto font = [&](const char* name, const TFont& f) {
+        out << QStringLiteral("%1=%2/%3/%4%5")
+                   .arg(QLatin1String(name), f.Name())
+                   .arg(f.Size())
+                   .arg(qlonglong(f.Color()), 0, 16)
+                   .arg(f.Style().Contains(TFontStyle::fsBold) ? QStringLiteral("/bold") : QString());
+    };
+    font("HourFont", *a.HourFont());
+    font("AMPMFont", *a.AMPMFont());
+    out << QStringLiteral("AMPM=%1 Numbers=%2 Animation=%3/%4")
+               .arg(int(w.ShowAMPM()))
+               .arg(int(w.ShowNumbers()))
+               .arg(int(w.Animation()))
+               .arg(w.AnimationFactor());
+    return out.join(u' ');
+}
+
+// Each preset with the outcome it gave before the presets became a table;
+// the two whose sizes follow the clock's size at a second size as well.
+TEST_F(TWatchFixture, EveryPresetLeavesExactlyItsRecordedSettings)
+{
+    struct TCase {
+        TWatchStyle Style;
+        int Width, Height;
+        const char* Outcome;
+    };
+    const TCase cases[] = {
+        {TWatchStyle::wsClassic, 180, 180,
+         "HourPointerSize=5 HourMarkLength=8 MinuteMarkLength=4 HourFont=Comic Sans MS/10/ff000008/bold "
+         "AMPMFont=MS Sans Serif/10/ff000008 AMPM=1 Numbers=1 Animation=1/10"},
+        {TWatchStyle::wsTower, 180, 180,
+         "BackgroundColor=b1f0fe BackgroundColorTo=5bcce8 SecondPointer=2bd5 HourPointerSize=5 "
+         "CenterPointSize=6 CenterPointColor=2bd5 BorderWidth=1 AMPMColor=b1f0fe Shape=1 PointerStyle=2 "
+         "BackgroundGradient=2 TickMarks=1 HourFont=Century/8/ff000008/bold AMPMFont=MS Sans "
+         "Serif/10/ff000008 AMPM=1 Numbers=0 Animation=1/10"},
+        {TWatchStyle::wsFluorescent, 180, 180,
+         "HourPointer=ff3e3e BackgroundColor=0 BackgroundColorTo=0 BorderColor=ff3e3e MinutePointer=ff3e3e "
+         "HourPointerSize=2 MinutePointerSize=2 HourColor=ff3e3e MinuteColor=ff3e3e CenterPointSize=20 "
+         "CenterPointColor=ff3e3e CenterPointBorderColor=0 HourMarkLength=10 HourMarkWidth=2 "
+         "CenterPointOuterBorderColor=0 AMPMFrame=1 Shape=2 TickMarks=1 HourMarkStyle=1 HourFont=MS Sans "
+         "Serif/8/ff000008 AMPMFont=MS Sans Serif/10/ff000008 AMPM=0 Numbers=0 Animation=1/10"},
+        {TWatchStyle::wsEmerald, 180, 180,
+         "HourPointer=40ff00 BackgroundColor=3ae800 BackgroundColorTo=0 SecondPointer=ffff "
+         "BorderColor=3ae800 MinutePointer=40ff00 HourPointerSize=5 HourColor=3ae800 CenterPointSize=16 "
+         "CenterPointColor=38e100 CenterPointBorderColor=40ff00 AMPMColor=1fffffff "
+         "CenterPointOuterBorderColor=0 AMPMFrame=1 Shape=1 PointerStyle=2 BackgroundGradient=2 "
+         "TickMarks=1 HourMarkStyle=1 HourFont=MS Sans Serif/8/3ae800 AMPMFont=MS Sans Serif/10/a00000 "
+         "AMPM=0 Numbers=0 Animation=1/10"},
+        {TWatchStyle::wsBlueStar, 180, 180,
+         "HourPointer=a00000 BackgroundColor=ffd5d5 BackgroundColorTo=a00000 BorderColor=ffd5d5 "
+         "MinutePointer=a00000 HourPointerSize=5 AMPMColor=1fffffff AMPMBorderColor=1fffffff AMPMFrame=1 "
+         "Shape=2 PointerStyle=2 BackgroundGradient=0 HourFont=MS Sans Serif/8/ffd5d5 AMPMFont=MS Sans "
+         "Serif/10/a00000 AMPM=1 Numbers=1 Animation=1/10"},
+        {TWatchStyle::wsFuchsia, 180, 180,
+         "HourPointer=ffd0ff BackgroundColor=0 BackgroundColorTo=0 SecondPointer=dd68dd BorderColor=ffd0ff "
+         "MinutePointer=ffd0ff HourPointerSize=2 MinutePointerSize=2 HourColor=ffd0ff MinuteColor=ffd0ff "
+         "CenterPointSize=20 CenterPointBorderColor=dd68dd HourMarkLength=10 HourMarkWidth=2 "
+         "CenterPointOuterBorderColor=0 AMPMFrame=1 Shape=1 TickMarks=2 HourMarkStyle=1 HourFont=MS Sans "
+         "Serif/8/ff000008 AMPMFont=MS Sans Serif/10/ff000008 AMPM=0 Numbers=0 Animation=1/10"},
+        {TWatchStyle::wsBlack, 180, 180,
+         "HourPointer=ffffff BackgroundColor=202020 MinutePointer=ffffff HourPointerSize=5 "
+         "HourColor=585858 MinuteColor=585858 CenterPointColor=ffffff CenterPointBorderColor=ffffff "
+         "MinuteMarkLength=4 CenterPointOuterBorderColor=ffffff HourFont=Century Gothic/11/ffffff "
+         "AMPMFont=MS Sans Serif/10/ff000008 AMPM=0 Numbers=1 Animation=1/10"},
+        {TWatchStyle::wsBlackWhite, 180, 180,
+         "SecondPointer=80 HourPointerSize=5 HourColor=585858 CenterPointSize=8 CenterPointBorderColor=0 "
+         "MinuteMarkLength=4 BorderWidth=8 CenterPointOuterBorderColor=0 PointerStyle=2 TickMarks=2 "
+         "HourFont=Century Gothic/14/0/bold AMPMFont=Tahoma/10/ff000008 AMPM=0 Numbers=1 Animation=1/10"},
+        {TWatchStyle::wsGray, 180, 180,
+         "HourPointer=4e4e4e BackgroundColor=d1d1d1 MinutePointerShadow=1fffffff BackgroundColorTo=6c6c6c "
+         "HourPointerShadow=1fffffff BorderColor=454545 MinutePointer=4e4e4e HourPointerSize=1 "
+         "MinutePointerSize=1 CenterPointBorderColor=454545 BackgroundGradient=0 HourFont=Comic Sans "
+         "MS/8/ff000008 AMPMFont=MS Sans Serif/10/ff000008 AMPM=1 Numbers=1 Animation=1/10"},
+        {TWatchStyle::wsSuperNova, 180, 180,
+         "BackgroundColorTo=d1d3d3 BorderColor=1fffffff CenterPointSize=10 HourMarkLength=40 "
+         "MinuteMarkLength=60 CenterPointOuterBorderColor=0 HourFont=Tahoma/8/ff000008 "
+         "AMPMFont=Tahoma/10/ff000008 AMPM=0 Numbers=0 Animation=1/10"},
+        {TWatchStyle::wsSuperNova, 130, 101,
+         "BackgroundColorTo=d1d3d3 BorderColor=1fffffff CenterPointSize=10 HourMarkLength=22 "
+         "MinuteMarkLength=33 CenterPointOuterBorderColor=0 HourFont=Tahoma/8/ff000008 "
+         "AMPMFont=Tahoma/10/ff000008 AMPM=0 Numbers=0 Animation=1/10"},
+        {TWatchStyle::wsSports, 180, 180,
+         "HourPointer=ff BackgroundColor=0 MinutePointerShadow=1fffffff HourPointerShadow=1fffffff "
+         "SecondPointer=188bfe MinutePointer=ffff HourPointerSize=2 MinutePointerSize=2 HourColor=abb0b1 "
+         "CenterPointSize=50 CenterPointColor=191919 CenterPointBorderColor=ff0000 MinuteMarkLength=1 "
+         "BorderWidth=1 CenterPointOuterBorderColor=0 TickMarks=2 HourFont=Times New Roman/9/797979 "
+         "AMPMFont=Tahoma/10/ff000008 AMPM=0 Numbers=1 Animation=1/10"},
+        {TWatchStyle::wsSports, 130, 101,
+         "HourPointer=ff BackgroundColor=0 MinutePointerShadow=1fffffff HourPointerShadow=1fffffff "
+         "SecondPointer=188bfe MinutePointer=ffff HourPointerSize=2 MinutePointerSize=2 HourColor=abb0b1 "
+         "CenterPointSize=28 CenterPointColor=191919 CenterPointBorderColor=ff0000 MinuteMarkLength=1 "
+         "BorderWidth=1 CenterPointOuterBorderColor=0 TickMarks=2 HourFont=Times New Roman/9/797979 "
+         "AMPMFont=Tahoma/10/ff000008 AMPM=0 Numbers=1 Animation=1/10"},
+        {TWatchStyle::wsSmooth, 180, 180,
+         "HourPointer=4a4a4a MinutePointerShadow=b2b2b2 BackgroundColorTo=abb0b1 HourPointerShadow=b2b2b2 "
+         "SecondPointer=4a4a4a BorderColor=585858 MinutePointer=4a4a4a HourPointerSize=2 "
+         "MinutePointerSize=2 HourColor=abb0b1 CenterPointSize=6 CenterPointColor=ffffff "
+         "CenterPointBorderColor=0 MinuteMarkLength=1 BorderWidth=1 CenterPointOuterBorderColor=4a4a4a "
+         "TickMarks=2 HourFont=Times New Roman/9/797979 AMPMFont=Tahoma/10/ff000008 AMPM=0 Numbers=1 "
+         "Animation=1/10"},
+    };
+    for (const TCase& c : cases) {
+        auto w = std::make_unique<TZvWatch>(nullptr);
+        w->SetBounds(0, 0, c.Width, c.Height);
+        // A fresh clock already is Classic: reach it from another preset.
+        if (c.Style == TWatchStyle::wsClassic) w->SetStyle(TWatchStyle::wsSmooth);
+        w->SetStyle(c.Style);
+        EXPECT_EQ(PresetOutcome(*w).toStdString(), std::string(c.Outcome)) << int(c.Style) << " " << c.Width;
+    }
 }
 
 TEST(TWatchStyleTest, VisualStylesRecolourTheAppearance)
