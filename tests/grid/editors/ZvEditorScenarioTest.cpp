@@ -414,6 +414,32 @@ TEST_F(EditorScenarios, APressThatDropsTheCalendarLeavesTheMouseToTheGrid)
     EXPECT_EQ(grid->Col(), 2);
 }
 
+// The picker has no caret: End ends its edit as the page keys do, the value
+// stored and the cursor where it was; Up and Down stay the part's steps.
+TEST_F(EditorScenarios, EndAndThePageKeysEndTheDateEditStoredWithoutAMove)
+{
+    kind = TEditorType::edDateEdit;
+    for (int key : {Qt::Key_End, Qt::Key_PageUp, Qt::Key_PageDown}) {
+        SCOPED_TRACE(key);
+        grid->SetCells(1, 1, QStringLiteral("10/03/2026"));
+        grid->SetCol(1);
+        grid->SetRow(1);
+        grid->SetFocus();
+        Press(grid, Qt::Key_F2);
+        auto* picker = Editor<TGridDatePicker>(kind);
+        ASSERT_TRUE(picker && picker->Visible());
+        Press(picker, Qt::Key_Up);
+        Press(picker, Qt::Key_Down);
+        Press(picker, Qt::Key_Up);
+        EXPECT_TRUE(picker->Visible());
+        Press(picker, key);
+        EXPECT_FALSE(picker->Visible());
+        EXPECT_EQ(grid->Cells(1, 1), QStringLiteral("11/03/2026"));
+        EXPECT_EQ(grid->Col(), 1);
+        EXPECT_EQ(grid->Row(), 1);
+    }
+}
+
 // ---- Date and time ---------------------------------------------------------------------------------------
 TEST_F(EditorScenarios, EscapeInTheDateAndTimeEditorPutsBackTheWholeValue)
 {
