@@ -24,6 +24,14 @@ void OpenPicker(TZvStringGrid* Grid, TDateTimePicker* Picker, const TZvCellEditS
     TZvCellEditor::FocusWithStartChar(Picker, Start.StartChar);
 }
 
+// Whether the key rule may take Key in a picker: Up and Down step its part,
+// and while its calendar is down the calendar has the keys but Escape.
+bool RuleTakes(const TDateTimePicker* Picker, WORD Key)
+{
+    if (Key == VK_UP || Key == VK_DOWN) return false;
+    return !Picker->DroppedDown() || Key == VK_ESCAPE;
+}
+
 } // namespace
 
 // ==== TGridDatePicker =============================================================================
@@ -131,72 +139,40 @@ void TGridDatePicker::WMGetDlgCode(TWMGetDlgCode& Message)
     if (FGrid->EditorWantsTab()) Message.Result |= DLGC_WANTTAB;
 }
 
-bool TGridDatePicker::Commit()
+// Up and Down step the part (the base class's key-down); the rest is the cell editors' rule.
+bool TGridDatePicker::HandlesKey(WORD Key, TShiftState Shift) const
 {
-    CompleteTyping();
-    const String text = Text();
-    FGrid->SetCurrentCell(text);
-    return FGrid->ValidateCell(text);
+    return RuleTakes(this, Key) && TZvCellEditor::HandlesKey(Key, Shift);
+}
+
+// The part being typed is completed first, as moving on to the next part completes it.
+void TGridDatePicker::BeforeCommit(WORD Key)
+{
+    if (Key != VK_RETURN) return;
+    SendMessage(this, WM_KEYDOWN, VK_RIGHT, 0);
+    SendMessage(this, WM_KEYUP, VK_RIGHT, 0);
 }
 
 void TGridDatePicker::KeyDown(WORD& Key, TShiftState Shift)
 {
-    switch (Key) {
-    case VK_TAB:
-    case VK_RETURN:
-    case VK_ESCAPE:
-    case VK_PRIOR:
-    case VK_NEXT:
-    case VK_END: break;
-    default:
-        if (Key == VK_F4 && FGrid->MouseActions()->DirectDateDrop() && Kind() == TDateTimeKind::dtkDate) {
-            DropDown();
-            Key = 0;
-            return;
-        }
-        TAsgDateTimePicker::KeyDown(Key, Shift);
-        return;
-    }
-    if (Key == VK_ESCAPE) {
-        // The cell keeps its own text, also one that is no date: the picker only shows today for it.
-        LoadText(FGrid->CurrentCell());
-        FGrid->CancelEdit();
-        if (FGrid->CanFocus()) FGrid->SetFocus();
+    // With DirectDateDrop F4 drops the calendar in either date mode.
+    if (Key == VK_F4 && FGrid->MouseActions()->DirectDateDrop() && Kind() == TDateTimeKind::dtkDate) {
+        DropDown();
         Key = 0;
         return;
     }
-    if (Key == VK_RETURN) {
-        // The part being typed is completed first.
-        SendMessage(this, WM_KEYDOWN, VK_RIGHT, 0);
-        SendMessage(this, WM_KEYUP, VK_RIGHT, 0);
-        if (!Commit()) {
-            LoadText(FGrid->NewCellText());
-            Invalidate();
-            Key = 0;
-            FGrid->SetNoAutoAdvance(true);
-            return;
-        }
-        LoadText(FGrid->CurrentCell());
+    // The picker has no caret to send to the end: End ends the edit, stored, as the page keys do.
+    if (Key == VK_END && !DroppedDown()) {
+        FGrid->FinishEdit(TZvEditEnd::Store, Key, Shift);
+        Key = 0;
+        return;
     }
-    if (Key == VK_TAB && FGrid->EditorWantsTab()) {
-        if (!Commit()) {
-            LoadText(FGrid->NewCellText());
-            Invalidate();
-            Key = 0;
-            return;
-        }
-        if (TabOnOrPass(FGrid)) {
-            Key = 0;
-            return;
-        }
-    }
-    if (!DroppedDown()) FGrid->DoneInplaceEdit(Key, Shift);
-    Key = 0;
+    if (!EndKeyDown(FGrid, Key, Shift)) TAsgDateTimePicker::KeyDown(Key, Shift);
 }
 
 void TGridDatePicker::DoExit()
 {
-    if (Visible()) FGrid->HideInplaceEdit();
+    if (Visible()) FGrid->FinishEdit(TZvEditEnd::Store);
     TAsgDateTimePicker::DoExit();
 }
 
@@ -247,39 +223,27 @@ void TGridDateTimePicker::FocusLeft(QWidget* Next)
 {
     // While the grid stores and hides the editor the focus leaves it too: that is no second end.
     if (!FGrid || !Visible() || !Enabled() || OwnsWidget(Next) || DroppedDown()) return;
-    FGrid->HideInplaceEdit();
+    FGrid->FinishEdit(TZvEditEnd::Store);
+}
+
+void TGridDateTimePicker::ShowText(const String& Text)
+{
+    TDateTime value = 0;
+    SetDateTime(!Text.trimmed().isEmpty() && TryStrToDateTime(Text, value) ? value : FOriginalDateTime);
+}
+
+// Escape, Enter and Tab (while the grid wants it) are the rule's, also from the
+// time part, which hands them on; every other key steps or moves in the parts.
+bool TGridDateTimePicker::HandlesKey(WORD Key, TShiftState Shift) const
+{
+    (void)Shift;
+    const bool ends = Key == VK_ESCAPE || Key == VK_RETURN || (Key == VK_TAB && FGrid && FGrid->EditorWantsTab());
+    return ends && RuleTakes(this, Key);
 }
 
 void TGridDateTimePicker::KeyDown(WORD& Key, TShiftState Shift)
 {
-    if (!FGrid) {
-        TZvDateTimePicker::KeyDown(Key, Shift);
-        return;
-    }
-    if (Key == VK_ESCAPE) {
-        // All of the value goes back, the time of day too, and the cell keeps its own text.
-        SetDateTime(FOriginalDateTime);
-        FGrid->CancelEdit();
-        if (FGrid->CanFocus()) FGrid->SetFocus();
-        Key = 0;
-        return;
-    }
-    if (Key == VK_RETURN) {
-        LeaveToGrid(FGrid);
-        if (FGrid->Navigation()->AdvanceOnEnter())
-            FGrid->AdvanceToNextCell(FGrid->Col(), FGrid->Row(), false, false, true, false, false);
-        Key = 0;
-        return;
-    }
-    if (Key == VK_TAB && FGrid->EditorWantsTab()) {
-        const String text = EditorText();
-        LeaveToGrid(FGrid);
-        FGrid->SetCurrentCell(text);
-        FGrid->TabToNextCell(GetKeyState(VK_SHIFT) < 0);
-        Key = 0;
-        return;
-    }
-    TZvDateTimePicker::KeyDown(Key, Shift);
+    if (!FGrid || !EndKeyDown(FGrid, Key, Shift)) TZvDateTimePicker::KeyDown(Key, Shift);
 }
 
 // ==== Registration ===============================================================================
@@ -290,7 +254,7 @@ void BindCloseUp(TZvStringGrid* Grid, TDateTimePicker* Picker)
 {
     Picker->OnCloseUp = [Grid, Picker](TObject*) {
         if (Grid->OnDatePickerCloseUp) Grid->OnDatePickerCloseUp(Grid, Grid->Row(), Grid->Col());
-        if (Grid->MouseActions()->DirectDateClose() && Picker->Visible()) Grid->HideInplaceEdit();
+        if (Grid->MouseActions()->DirectDateClose() && Picker->Visible()) Grid->FinishEdit(TZvEditEnd::Store);
     };
 }
 

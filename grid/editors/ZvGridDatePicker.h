@@ -1,9 +1,11 @@
 #pragma once
 // The grid's date cell editors: the date or time picker (edDateEdit,
 // edDateEditUpDown, edTimeEdit) and the date-and-time picker
-// (edDateTimeEdit), both made on first use. Each turns Enter, Tab and Escape
-// into the grid's commit, validate and move steps; the date picker moves on
-// to the next part of the date as soon as a typed digit has filled one.
+// (edDateTimeEdit), both made on first use. Their keys that end an edit
+// follow the cell editors' one key rule (ZvCellEditor.h) and the grid ends
+// the edit; Up and Down step the current part, and while the calendar is
+// down it has the keys but Escape. The date picker moves on to the next part
+// of the date as soon as a typed digit has filled one.
 
 #include "grid/editors/ZvCellEditor.h"
 #include "grid/editors/ZvDateTimePicker.h"
@@ -19,6 +21,10 @@ public:
     String EditorText() override;
     void EndCellEdit() override { DisableAndHide(this); }
     bool WritesThrough(const TControl*) override { return false; }
+    // Escape shows the cell's text again, also one that is no date (as today), not the last value typed.
+    void ShowText(const String& Text) override { LoadText(Text); }
+    bool HandlesKey(WORD Key, TShiftState Shift) const override;
+    void BeforeCommit(WORD Key) override;
 
     bool Weeknumbers() const { return FWeekNumbers; }
     void SetWeeknumbers(bool value) { FWeekNumbers = value; }
@@ -42,8 +48,6 @@ private:
     // Reads a text into the picker with the regional format of its kind; today when it is none.
     void LoadText(const String& Text);
     void RememberParts();
-    // Writes the text into the cell and validates it; false when validation refused it.
-    bool Commit();
 
     quint16 Fy = 0, Fm = 0, Fd = 0;
     quint16 Fth = 0, Ftm = 0, Fts = 0, Ftms = 0;
@@ -63,7 +67,12 @@ public:
     String EditorText() override;
     void EndCellEdit() override;
     bool WritesThrough(const TControl*) override { return false; }
-    // The value the editor opened with; Escape puts all of it back.
+    // Escape shows the cell's text again, which puts back all of the value the
+    // edit opened with, the time of day too; a text that is no date and time
+    // shows that value.
+    void ShowText(const String& Text) override;
+    bool HandlesKey(WORD Key, TShiftState Shift) const override;
+    // The value the editor opened with.
     TDateTime OriginalDateTime() const { return FOriginalDateTime; }
 
     void TimePartFocusLost(QWidget* Next) override { FocusLeft(Next); }

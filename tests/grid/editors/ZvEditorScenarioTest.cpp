@@ -414,6 +414,32 @@ TEST_F(EditorScenarios, APressThatDropsTheCalendarLeavesTheMouseToTheGrid)
     EXPECT_EQ(grid->Col(), 2);
 }
 
+// The picker has no caret: End ends its edit as the page keys do, the value
+// stored and the cursor where it was; Up and Down stay the part's steps.
+TEST_F(EditorScenarios, EndAndThePageKeysEndTheDateEditStoredWithoutAMove)
+{
+    kind = TEditorType::edDateEdit;
+    for (int key : {Qt::Key_End, Qt::Key_PageUp, Qt::Key_PageDown}) {
+        SCOPED_TRACE(key);
+        grid->SetCells(1, 1, QStringLiteral("10/03/2026"));
+        grid->SetCol(1);
+        grid->SetRow(1);
+        grid->SetFocus();
+        Press(grid, Qt::Key_F2);
+        auto* picker = Editor<TGridDatePicker>(kind);
+        ASSERT_TRUE(picker && picker->Visible());
+        Press(picker, Qt::Key_Up);
+        Press(picker, Qt::Key_Down);
+        Press(picker, Qt::Key_Up);
+        EXPECT_TRUE(picker->Visible());
+        Press(picker, key);
+        EXPECT_FALSE(picker->Visible());
+        EXPECT_EQ(grid->Cells(1, 1), QStringLiteral("11/03/2026"));
+        EXPECT_EQ(grid->Col(), 1);
+        EXPECT_EQ(grid->Row(), 1);
+    }
+}
+
 // ---- Date and time ---------------------------------------------------------------------------------------
 TEST_F(EditorScenarios, EscapeInTheDateAndTimeEditorPutsBackTheWholeValue)
 {
@@ -448,6 +474,55 @@ TEST_F(EditorScenarios, TabInTheDateAndTimeEditorWritesTheCellAndMovesOn)
     EXPECT_FALSE(picker->Visible());
     EXPECT_EQ(grid->Cells(1, 1), QStringLiteral("09/03/2026 09:15"));
     EXPECT_EQ(grid->Col(), 2);
+}
+
+// Enter and Tab commit in every picker kind: the value is checked before the
+// edit ends, and a refusal keeps the editor on the cell showing what the
+// check left (the date-and-time editor once stored on both without a check).
+TEST_F(EditorScenarios, EveryPickerChecksOnEnterAndTabAndARefusalKeepsItOpen)
+{
+    using E = TEditorType;
+    int checks = 0;
+    String refusedWith;
+    grid->OnCellValidate = [&](TObject*, int, int, String& v, bool& ok) {
+        ++checks;
+        ok = false;
+        v = refusedWith;
+    };
+    const struct {
+        const char* Name;
+        E Kind;
+        const char* Cell;
+        const char* Refused;
+    } kinds[] = {
+        {"date", E::edDateEdit, "10/03/2026", "01/01/2000"},
+        {"up-down date", E::edDateEditUpDown, "10/03/2026", "01/01/2000"},
+        {"time", E::edTimeEdit, "09:15:00", "07:00:00"},
+        {"date and time", E::edDateTimeEdit, "10/03/2026 09:15", "01/01/2000 07:00"},
+    };
+    for (const auto& k : kinds)
+        for (int key : {Qt::Key_Return, Qt::Key_Tab}) {
+            SCOPED_TRACE(std::string(k.Name) + (key == Qt::Key_Tab ? " / Tab" : " / Enter"));
+            kind = k.Kind;
+            refusedWith = QString::fromLatin1(k.Refused);
+            grid->SetCells(1, 1, QString::fromLatin1(k.Cell));
+            grid->SetCol(1);
+            grid->SetRow(1);
+            grid->SetFocus();
+            Press(grid, Qt::Key_F2);
+            TZvCellEditor* editor = grid->CellEditor(k.Kind);
+            ASSERT_TRUE(editor && editor->EditorControl()->Visible());
+            checks = 0;
+            Press(editor->EditorControl(), Qt::Key_Up);
+            Press(editor->EditorControl(), key);
+            EXPECT_EQ(checks, 1);
+            EXPECT_TRUE(editor->EditorControl()->Visible());
+            EXPECT_EQ(editor->EditorText(), refusedWith);
+            EXPECT_EQ(grid->Col(), 1);
+            EXPECT_EQ(grid->Row(), 1);
+            Press(editor->EditorControl(), Qt::Key_Escape);
+            EXPECT_FALSE(editor->EditorControl()->Visible());
+        }
 }
 
 // ---- The pickers themselves ------------------------------------------------------------------------------
