@@ -621,6 +621,9 @@ TGridDateTimePicker* TZvStringGrid::DateAndTimePicker()
     return dynamic_cast<TGridDateTimePicker*>(CellEditor(TEditorType::edDateTimeEdit));
 }
 
+// Through the edit-text write, as the text editor's typing shows in the cell.
+void TZvStringGrid::MirrorEditorText(TZvCellEditor* Editor) { WriteCurrentCellText(Editor->EditorText()); }
+
 // ---- Accessors ----------------------------------------------------------------------------------------------
 int TZvStringGrid::MaxEditLength() const { return d->FMaxEditLength; }
 TEditorType TZvStringGrid::CurrentEditor() const { return d->FCurrentEditor; }
