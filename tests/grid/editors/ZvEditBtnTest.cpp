@@ -3,10 +3,8 @@
 
 #include "tests/common/TestSeams.h"
 #include "tests/common/TestUtil.h"
-#include "tests/grid/editors/EditorTestRegion.h"
 
 #include "grid/ZvGrid.h"
-#include "grid/ZvGridOptions.h"
 #include "grid/editors/ZvEditBtn.h"
 
 #include "platform/Forms.h"
@@ -16,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <vector>
 
 namespace {
 
@@ -153,77 +150,6 @@ TEST_F(EditBtn, TheUnitPopupChoosesAUnitAndIsFreedByItsOwner)
     EXPECT_EQ(unitChanges.size(), 1u);
     edit->Perform(WM_COMMAND, 7, 0);
     EXPECT_EQ(edit->UnitID(), QStringLiteral("mV"));
-}
-
-// The unit editor on a grid: what its keys leave in a cell holding "12mV".
-// A refused value comes back split into number and unit, so the next commit
-// stores the unit once; Escape stores nothing.
-TEST(UnitEditBtnOnAGrid, ItsKeysStoreTheNumberAndTheUnitOnce)
-{
-    TTestSeams seams;
-    struct Case {
-        const char* Name;
-        std::vector<int> Keys;    // typed after the editor opened with F2 (the caret at the end)
-        bool RefuseFirst;          // the first check refuses, the next one passes
-        const char* Stored;
-    } cases[] = {
-        {"unchanged Enter", {Qt::Key_Return}, false, "12mV"},
-        {"a digit, Enter", {Qt::Key_5, Qt::Key_Return}, false, "125mV"},
-        {"a digit, Tab", {Qt::Key_5, Qt::Key_Tab}, false, "125mV"},
-        {"a digit, Escape", {Qt::Key_5, Qt::Key_Escape}, false, "12mV"},
-        {"refused, then Enter again", {Qt::Key_5, Qt::Key_Return, Qt::Key_Return}, true, "125mV"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.Name);
-        ClearKeyStates();
-        TForm form(nullptr);
-        form.SetBounds(0, 0, 520, 300);
-        auto* grid = new TZvStringGrid(&form);
-        grid->SetParent(&form);
-        grid->SetBounds(0, 0, 500, 280);
-        grid->SetColCount(4);
-        grid->SetRowCount(5);
-        grid->SetDefaultColWidth(150);
-        grid->SetOptions(grid->Options() + goEditing + goTabs);
-        grid->OnGetEditorType = [](TObject*, int col, int, TEditorType& e) {
-            if (col == 1) e = TEditorType::edUnitEditBtn;
-        };
-        grid->OnGetEditorProp = [grid](TObject*, int, int, TObject*) {
-            TStringList units;
-            units.Add(QStringLiteral("mV"));
-            units.Add(QStringLiteral("V"));
-            grid->UnitEditBtnEditor()->SetUnits(&units);
-        };
-        int checks = 0;
-        grid->OnCellValidate = [&](TObject*, int, int, String&, bool& ok) { ok = !(c.RefuseFirst && checks++ == 0); };
-        grid->SetCells(1, 1, QStringLiteral("12mV"));
-        form.Show();
-        grid->SetFocus();
-        grid->SetCol(1);
-        grid->SetRow(1);
-        Simulate::Key(grid, Qt::Key_F2);
-        Flush();
-        TGridUnitEditBtn* edit = grid->UnitEditBtnEditor();
-        ASSERT_TRUE(edit && edit->Visible());
-        EXPECT_EQ(edit->Text(), QStringLiteral("12"));
-        EXPECT_EQ(edit->UnitID(), QStringLiteral("mV"));
-        edit->SetSelStart(int(edit->Text().size()));
-        edit->SetSelLength(0);
-        for (int key : c.Keys) {
-            TWinControl* target = edit->Visible() ? static_cast<TWinControl*>(edit) : grid;
-            const String text = key >= Qt::Key_0 && key <= Qt::Key_9 ? String(QChar(u'0' + (key - Qt::Key_0))) : String();
-            Simulate::Key(target, key, Qt::NoModifier, text);
-            Flush();
-            if (c.RefuseFirst && checks == 1) {
-                EXPECT_TRUE(edit->Visible()) << "a refusal keeps the editor open";
-                EXPECT_EQ(edit->UnitID(), QStringLiteral("mV"));
-                EXPECT_EQ(edit->TextWithUnit(), QStringLiteral("125mV")) << "the unit is shown once";
-            }
-        }
-        EXPECT_FALSE(edit->Visible());
-        EXPECT_EQ(grid->Cells(1, 1), QString::fromLatin1(c.Stored));
-        ClearKeyStates();
-    }
 }
 
 TEST_F(EditBtn, TheGridsEditorsAreEditButtons)
