@@ -181,7 +181,7 @@ public:
 // edMaskEditBtn); the grid makes it hidden, borderless, with the caption "...".
 // Its keys end the edit by the cell editors' key rule (Enter, Tab and the
 // vertical arrows commit, Page Up and Down store); Escape puts back the
-// cell's text from the edit's start, which a paste has already overwritten.
+// cell's text from the edit's start, which a paste may have overwritten.
 // With Lookup the text completes from the grid's LookupItems as it is typed.
 class TGridEditBtn : public TAsgEditBtn, public TZvCellEditor {
 public:
