@@ -1223,6 +1223,8 @@ public:
     bool AllowEditorShow();
     void ApplyStyleServiceColors();
     bool CellAllowsEdit(int ACol, int ARow);
+    // Edit button: a paste shows in the cell at once, while the edit goes on (Escape puts the cell back).
+    void MirrorEditorText(TZvCellEditor* Editor);
     // ==== Rich-text cells: editors/ZvRichEdit.cpp ====
     // Loads a cell's text (its base cell, as displayed) into a rich edit.
     void CellToRich(int ACol, int ARow, TRichEdit* RichEdit);

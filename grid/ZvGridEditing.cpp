@@ -599,6 +599,9 @@ String TZvStringGrid::FireEllipsClick(const String& Text)
 }
 void TZvStringGrid::SetFormulaEditing(bool) {} // this grid keeps no formulas
 
+// Through the edit-text write, as the text editor's typing shows in the cell.
+void TZvStringGrid::MirrorEditorText(TZvCellEditor* Editor) { WriteCurrentCellText(Editor->EditorText()); }
+
 // ---- Accessors ----------------------------------------------------------------------------------------------
 int TZvStringGrid::MaxEditLength() const { return d->FMaxEditLength; }
 TEditorType TZvStringGrid::CurrentEditor() const { return d->FCurrentEditor; }

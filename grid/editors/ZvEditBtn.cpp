@@ -412,6 +412,20 @@ TEditor* HiddenEditBtn(TZvStringGrid* Grid)
     return edit;
 }
 
+// The keys that end an edit-button edit: End stays a caret key of the text,
+// and Down ends the edit also with Alt held, for no pop-up opens on it.
+bool EndsEditBtnEdit(WORD Key)
+{
+    return Key == VK_TAB || Key == VK_RETURN || Key == VK_ESCAPE || Key == VK_PRIOR || Key == VK_NEXT ||
+           Key == VK_UP || Key == VK_DOWN;
+}
+
+void CaretToTextEnd(TAsgEditBtn* Edit)
+{
+    Edit->SetSelStart(int(Edit->Text().size()));
+    Edit->SetSelLength(0);
+}
+
 } // namespace
 
 // ---- The character filter of the numeric and float kinds -----------------------------------------
@@ -461,7 +475,7 @@ void TGridEditBtn::BeginCellEdit(TZvStringGrid* Grid, const TZvCellEditStart& St
 
 void TGridEditBtn::DoExit()
 {
-    if (Visible() && FGrid) FGrid->CommitEdit();
+    if (Visible() && FGrid) FGrid->FinishEdit(TZvEditEnd::Store);
     TAsgEditBtn::DoExit();
 }
 
@@ -471,7 +485,8 @@ void TGridEditBtn::GridButtonClick()
     SelectAll();
     Invalidate();
     if (FStopEditAfterClick) {
-        LeaveToGrid(FGrid);
+        FGrid->FinishEdit(TZvEditEnd::Store);
+        if (FGrid->CanFocus()) FGrid->SetFocus();
     }
 }
 
@@ -528,22 +543,16 @@ void TGridEditBtn::Paste()
     } else {
         SetSelStart(start + int(pasted.size()));
     }
-    FGrid->WriteCurrentCellText(Text());
+    FGrid->MirrorEditorText(this);
 }
 
-bool TGridEditBtn::Commit()
-{
-    const String text = Text();
-    FGrid->SetCurrentCell(text);
-    const bool valid = FGrid->ValidateCell(text);
-    SetText(FGrid->NewCellText());
-    return valid;
-}
+bool TGridEditBtn::HandlesKey(WORD Key, TShiftState) const { return EndsEditBtnEdit(Key); }
+
+void TGridEditBtn::CaretToEnd() { CaretToTextEnd(this); }
 
 void TGridEditBtn::KeyDown(WORD& Key, TShiftState Shift)
 {
-    const bool own = Key == VK_TAB || Key == VK_RETURN || Key == VK_ESCAPE || Key == VK_PRIOR || Key == VK_NEXT ||
-                     Key == VK_UP || Key == VK_DOWN;
+    const bool own = HandlesKey(Key, Shift);
     if (!own && FGrid->OnKeyDown) FGrid->OnKeyDown(FGrid, Key, Shift);
     WorkMode = Key != VK_BACK && Key != VK_DELETE;
     FSelKeyDown = SelStart();
@@ -552,37 +561,14 @@ void TGridEditBtn::KeyDown(WORD& Key, TShiftState Shift)
         return;
     }
     if (OnKeyDown) OnKeyDown(this, Key, Shift);
-    if (Key == VK_TAB || Key == VK_RETURN || Key == VK_UP || Key == VK_DOWN) {
-        if (!Commit()) {
-            SelectAll();
-            Invalidate();
-            Key = 0;
-            return;
-        }
-    }
-    if (Key == VK_TAB && FGrid->EditorWantsTab()) {
-        if (!Commit()) {
-            SetSelStart(Text().size());
-            Invalidate();
-            Key = 0;
-            return;
-        }
-        if (TabOnOrPass(FGrid)) {
-            Key = 0;
-            return;
-        }
-    }
     if (Key == VK_ESCAPE) {
-        // A paste may have written the cell already: the cell is put back, not only the editor.
-        SetText(FGrid->OriginalCellValue());
+        // A paste has written the cell already: the cell is put back, not only the editor.
+        ShowText(FGrid->OriginalCellValue());
+        FGrid->FinishEdit(TZvEditEnd::Cancel, VK_ESCAPE, Shift);
         Key = 0;
-        FGrid->CancelEdit();
-        if (FGrid->CanFocus()) FGrid->SetFocus();
         return;
     }
-    const WORD key = Key;
-    Key = 0;
-    FGrid->DoneInplaceEdit(key, Shift);
+    EndKeyDown(FGrid, Key, Shift);
 }
 
 void TGridEditBtn::KeyUp(WORD& Key, TShiftState Shift)
@@ -592,40 +578,17 @@ void TGridEditBtn::KeyUp(WORD& Key, TShiftState Shift)
     if (plain && SelLength() == 0 && FGrid->Navigation()->CursorWalkEditor()) {
         if (Key == VK_RIGHT && SelStart() == Text().size()) {
             Key = 0;
-            CursorWalk(true);
+            FGrid->WalkOutOfEdit(true);
             return;
         }
         if (Key == VK_LEFT && FSelKeyDown == 0) {
             Key = 0;
-            CursorWalk(false);
+            FGrid->WalkOutOfEdit(false);
             return;
         }
     }
     if (Key != VK_RETURN) TAsgEditBtn::KeyUp(Key, Shift);
     if (WorkMode && SelLength() == 0) Complete();
-}
-
-// The caret walked off the text's end: on to the neighbouring cell, whose
-// check box or button is taken at once, any other cell through the grid's advance.
-void TGridEditBtn::CursorWalk(bool Right)
-{
-    const int col = FGrid->Col(), row = FGrid->Row();
-    const int span = Right ? FGrid->CellSpan(FGrid->EditorRealCol(), row).X : 0;
-    const int n = Right ? col + span + 1 : col - 1;
-    const bool inside = Right ? col < FGrid->ColCount() - 1 - FGrid->FixedRightCols() : col > FGrid->FixedCols();
-    if (inside && FGrid->IsCheckOrButtonCell(FGrid->EditorRealCol(n), row)) {
-        if (!FGrid->ValidateCell(Text())) return;
-        FGrid->HideInplaceEdit();
-        FGrid->SetCol(n);
-        return;
-    }
-    if (FGrid->CanFocus()) FGrid->SetFocus();
-    TNavigation* nav = FGrid->Navigation();
-    const TAdvanceDirection direction = nav->AdvanceDirection();
-    nav->SetAdvanceDirection(TAdvanceDirection::adLeftRight);
-    FGrid->AdvanceToNextCell(FGrid->Col(), FGrid->Row(), true, false, Right, false, false);
-    nav->SetAdvanceDirection(direction);
-    if (nav->CursorWalkAlwaysEdit()) FGrid->ShowInplaceEdit();
 }
 
 void TGridEditBtn::Complete()
@@ -670,7 +633,7 @@ void TGridUnitEditBtn::BeginCellEdit(TZvStringGrid* Grid, const TZvCellEditStart
 
 void TGridUnitEditBtn::DoExit()
 {
-    if (Visible() && FGrid) FGrid->CommitEdit();
+    if (Visible() && FGrid) FGrid->FinishEdit(TZvEditEnd::Store);
     TAsgUnitEditBtn::DoExit();
 }
 
@@ -694,40 +657,19 @@ void TGridUnitEditBtn::WMChar(TWMKey& Message)
 
 void TGridUnitEditBtn::KeyDown(WORD& Key, TShiftState Shift)
 {
-    const bool own = Key == VK_TAB || Key == VK_RETURN || Key == VK_ESCAPE || Key == VK_PRIOR || Key == VK_NEXT ||
-                     Key == VK_UP || Key == VK_DOWN;
-    if (!own) {
-        TAsgUnitEditBtn::KeyDown(Key, Shift);
-        return;
-    }
-    if (Key == VK_TAB || Key == VK_RETURN || Key == VK_UP || Key == VK_DOWN) {
-        const String text = TextWithUnit();
-        FGrid->SetCurrentCell(text);
-        if (!FGrid->ValidateCell(text)) {
-            SetText(FGrid->CurrentCell());
-            return;
-        }
-        AssignTextAndUnit(FGrid->CurrentCell());
-    }
-    if (Key == VK_RETURN && FGrid->Navigation()->AdvanceOnEnter()) {
-        LeaveToGrid(FGrid);
-        Key = 0;
-        FGrid->AdvanceToNextCell(FGrid->Col(), FGrid->Row(), false, false, true, false, false);
-        return;
-    }
-    if (Key == VK_TAB && FGrid->Options().Contains(goTabs)) {
-        TabToNextCell(FGrid);
-        Key = 0;
-        return;
-    }
-    if (Key == VK_ESCAPE) {
-        SetUnitID(String());
-        SetText(FGrid->CurrentCell());
-    }
-    const WORD key = Key;
-    Key = 0;
-    FGrid->DoneInplaceEdit(key, Shift);
+    if (!EndKeyDown(FGrid, Key, Shift)) TAsgUnitEditBtn::KeyDown(Key, Shift);
 }
+
+bool TGridUnitEditBtn::HandlesKey(WORD Key, TShiftState) const { return EndsEditBtnEdit(Key); }
+
+void TGridUnitEditBtn::ShowText(const String& Text)
+{
+    SetUnitID(String());
+    SetText(Text);
+    AssignTextAndUnit(Text);
+}
+
+void TGridUnitEditBtn::CaretToEnd() { CaretToTextEnd(this); }
 
 void RegisterEditBtnCellEditors(TZvCellEditorRegistry& Registry)
 {

@@ -179,9 +179,10 @@ public:
 
 // The edit-button cell editor (edEditBtn, edNumericEditBtn, edFloatEditBtn,
 // edMaskEditBtn); the grid makes it hidden, borderless, with the caption "...".
-// What is typed is written into the cell as it is typed; Enter, Tab and the
-// vertical arrows commit and validate, Escape puts back the cell's text, and
-// with Lookup the text completes from the grid's LookupItems as it is typed.
+// Its keys end the edit by the cell editors' key rule (Enter, Tab and the
+// vertical arrows commit, Page Up and Down store); Escape puts back the
+// cell's text from the edit's start, which a paste may have overwritten.
+// With Lookup the text completes from the grid's LookupItems as it is typed.
 class TGridEditBtn : public TAsgEditBtn, public TZvCellEditor {
 public:
     explicit TGridEditBtn(TComponent* AOwner);
@@ -190,6 +191,11 @@ public:
     void BeginCellEdit(TZvStringGrid* Grid, const TZvCellEditStart& Start) override;
     String EditorText() override { return Text(); }
     void EndCellEdit() override { DisableAndHide(this); }
+    void ShowText(const String& Text) override { SetText(Text); }
+    // End is a caret key of the text, and Down ends the edit also with Alt held: no pop-up opens on it.
+    bool HandlesKey(WORD Key, TShiftState Shift) const override;
+    void SelectAllText() override { SelectAll(); }
+    void CaretToEnd() override;
 
     bool StopEditAfterClick() const { return FStopEditAfterClick; }
     void SetStopEditAfterClick(bool value) { FStopEditAfterClick = value; }
@@ -211,8 +217,6 @@ protected:
 
 private:
     void Paste();
-    bool Commit();
-    void CursorWalk(bool Right);
     void Complete();
 
     int FSelKeyDown = 0;
@@ -233,6 +237,12 @@ public:
     String EditorText() override { return TextWithUnit(); }
     void EndCellEdit() override { DisableAndHide(this); }
     bool WritesThrough(const TControl*) override { return false; }
+    // The text splits into number and unit as on opening, so that a kept unit is not stored twice.
+    void ShowText(const String& Text) override;
+    // The edit-button keys: End is a caret key of the text, Down ends the edit also with Alt held.
+    bool HandlesKey(WORD Key, TShiftState Shift) const override;
+    void SelectAllText() override { SelectAll(); }
+    void CaretToEnd() override;
 
 protected:
     void DoExit() override;

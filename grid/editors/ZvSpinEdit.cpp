@@ -807,45 +807,27 @@ void TGridSpin::KeyDown(WORD& Key, TShiftState Shift)
         if (isFloat) SetFloatValue(home ? MaxFloatValue() : MinFloatValue());
         if (FGrid->OnSpinClick) FGrid->OnSpinClick(FGrid, FGrid->Col(), FGrid->Row(), Value(), home);
     }
-    if (Key == VK_ESCAPE) {
-        // The cell keeps its own text, also one that is blank or no number:
-        // reading it as a value would store that value's zero in its place.
-        SetText(FGrid->OriginalCellValue());
-        FGrid->CancelEdit();
-        if (FGrid->CanFocus()) FGrid->SetFocus();
-        Key = 0;
-        return;
-    }
-    if (Key == VK_TAB || Key == VK_RETURN) {
-        const String text = EditorText();
-        FGrid->SetCurrentCell(text);
-        if (!FGrid->ValidateCell(text)) {
-            SetText(FGrid->CurrentCell());
-            SetSelStart(Text().size());
-            Key = 0;
-            FGrid->SetNoAutoAdvance(true);
-            Invalidate();
-            return;
-        }
-        SetText(FGrid->CurrentCell());
-    }
-    if (Key == VK_TAB || Key == VK_RETURN || Key == VK_ESCAPE) {
-        if (Key == VK_TAB && FGrid->Options().Contains(goTabs)) {
-            TabToNextCell(FGrid);
-            Key = 0;
-            return;
-        }
-        FGrid->DoneInplaceEdit(Key, Shift);
-        if (FGrid->Navigation()->AdvanceOnEnter() && FGrid->Navigation()->AdvanceAutoEdit()) FGrid->ShowInplaceEdit();
-        Key = 0;
-    }
+    if (EndKeyDown(FGrid, Key, Shift)) return;
     TAsgSpinEdit::KeyDown(Key, Shift);
+}
+
+// The arrows and page keys step the value and Home and End go to the limits:
+// only Enter, Tab and Escape end a spin's edit.
+bool TGridSpin::HandlesKey(WORD Key, TShiftState) const
+{
+    return Key == VK_RETURN || Key == VK_TAB || Key == VK_ESCAPE;
+}
+
+void TGridSpin::CaretToEnd()
+{
+    SetSelStart(int(Text().size()));
+    SetSelLength(0);
 }
 
 // Leaving the editor for another control ends the edit, its value stored.
 void TGridSpin::DoExit()
 {
-    if (Visible() && FGrid) FGrid->HideInplaceEdit();
+    if (Visible() && FGrid) FGrid->FinishEdit(TZvEditEnd::Store);
     TAsgSpinEdit::DoExit();
 }
 

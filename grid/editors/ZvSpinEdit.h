@@ -235,8 +235,10 @@ private:
 
 // The grid's spin cell editor (edSpinEdit, edFloatSpinEdit, edTimeSpinEdit,
 // edDateSpinEdit), made on first use: it steps the number, time or date its
-// kind names, reports each step as the grid's spin event of its kind, and
-// turns Enter, Tab and Escape into the grid's commit, validate and move steps.
+// kind names and reports each step as the grid's spin event of its kind.
+// Enter, Tab and Escape end its edit by the cell editors' key rule; Escape
+// shows the cell's own text again and stores nothing, so a blank or
+// unreadable cell never turns into the kind's zero (or today).
 class TGridSpin : public TAsgSpinEdit, public TZvCellEditor {
 public:
     // The owner must be a TZvStringGrid.
@@ -248,6 +250,11 @@ public:
     String EditorText() override;
     void EndCellEdit() override;
     bool WritesThrough(const TControl*) override { return false; }
+    // The cell's own text goes back as it is: read as a value, a blank or unreadable text would become zero.
+    void ShowText(const String& Text) override { SetText(Text); }
+    bool HandlesKey(WORD Key, TShiftState Shift) const override;
+    void SelectAllText() override { SelectAll(); }
+    void CaretToEnd() override;
 
     void StepUpDefault(TObject* Sender) override;
     void StepDownDefault(TObject* Sender) override;

@@ -1063,6 +1063,85 @@ TEST_F(EditorScenarios, EditButtonKeysCommitValidateAndComplete)
     EXPECT_EQ(edit->Text(), QStringLiteral("br")) << "Backspace takes the completion back and completes nothing";
 }
 
+// The unit editor: what its keys leave in a cell holding "12mV". A refused
+// value comes back split into number and unit, so the next commit stores the
+// unit once; Escape stores nothing.
+TEST_F(EditorScenarios, TheUnitEditorsKeysStoreTheNumberAndTheUnitOnce)
+{
+    kind = TEditorType::edUnitEditBtn;
+    grid->SetOptions(grid->Options() + goTabs);
+    grid->OnGetEditorProp = [this](TObject*, int, int, TObject*) {
+        TStringList units;
+        units.Add(QStringLiteral("mV"));
+        units.Add(QStringLiteral("V"));
+        grid->UnitEditBtnEditor()->SetUnits(&units);
+    };
+    struct Case {
+        const char* Name;
+        std::vector<int> Keys;    // typed after the editor opened with F2 (the caret at the end)
+        bool RefuseFirst;          // the first check refuses, the next one passes
+        const char* Stored;
+    } cases[] = {
+        {"unchanged Enter", {Qt::Key_Return}, false, "12mV"},
+        {"a digit, Enter", {Qt::Key_5, Qt::Key_Return}, false, "125mV"},
+        {"a digit, Tab", {Qt::Key_5, Qt::Key_Tab}, false, "125mV"},
+        {"a digit, Escape", {Qt::Key_5, Qt::Key_Escape}, false, "12mV"},
+        {"refused, then Enter again", {Qt::Key_5, Qt::Key_Return, Qt::Key_Return}, true, "125mV"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        int checks = 0;
+        grid->OnCellValidate = [&](TObject*, int, int, String&, bool& ok) { ok = !(c.RefuseFirst && checks++ == 0); };
+        grid->SetCells(1, 1, QStringLiteral("12mV"));
+        grid->SetCol(1);
+        grid->SetRow(1);
+        grid->SetFocus();
+        Press(grid, Qt::Key_F2);
+        auto* edit = Editor<TGridUnitEditBtn>(kind);
+        ASSERT_TRUE(edit && edit->Visible());
+        EXPECT_EQ(edit->Text(), QStringLiteral("12"));
+        EXPECT_EQ(edit->UnitID(), QStringLiteral("mV"));
+        edit->SetSelStart(int(edit->Text().size()));
+        edit->SetSelLength(0);
+        for (int key : c.Keys) {
+            if (key >= Qt::Key_0 && key <= Qt::Key_9) TypeDigits(edit, String(QChar(u'0' + (key - Qt::Key_0))));
+            else Press(edit->Visible() ? static_cast<TWinControl*>(edit) : grid, key);
+            if (c.RefuseFirst && checks == 1) {
+                EXPECT_TRUE(edit->Visible()) << "a refusal keeps the editor open";
+                EXPECT_EQ(edit->UnitID(), QStringLiteral("mV"));
+                EXPECT_EQ(edit->TextWithUnit(), QStringLiteral("125mV")) << "the unit is shown once";
+            }
+        }
+        EXPECT_FALSE(edit->Visible());
+        EXPECT_EQ(grid->Cells(1, 1), QString::fromLatin1(c.Stored));
+    }
+}
+
+// A paste shows in the cell at once; Escape then puts back the text the cell
+// had when the edit began, and Enter keeps the pasted text.
+TEST_F(EditorScenarios, APasteShowsInTheCellAtOnceAndEscapePutsTheCellBack)
+{
+    kind = TEditorType::edEditBtn;
+    for (const bool escape : {true, false}) {
+        SCOPED_TRACE(escape ? "Escape" : "Enter");
+        grid->SetCells(1, 1, QStringLiteral("ab"));
+        grid->SetCol(1);
+        grid->SetRow(1);
+        grid->SetFocus();
+        Press(grid, Qt::Key_F2);
+        auto* edit = Editor<TGridEditBtn>(kind);
+        ASSERT_TRUE(edit && edit->Visible());
+        edit->SetSelStart(2);
+        edit->SetSelLength(0);
+        QGuiApplication::clipboard()->setText(QStringLiteral("cd"));
+        edit->Perform(WM_PASTE);
+        EXPECT_EQ(grid->Cells(1, 1), QStringLiteral("abcd"));
+        Press(edit, escape ? Qt::Key_Escape : Qt::Key_Return);
+        EXPECT_FALSE(edit->Visible());
+        EXPECT_EQ(grid->Cells(1, 1), escape ? QStringLiteral("ab") : QStringLiteral("abcd"));
+    }
+}
+
 TEST_F(EditorScenarios, TheEllipsisButtonAndTheButtonCellHandTheirTextToTheGrid)
 {
     std::vector<String> log;
