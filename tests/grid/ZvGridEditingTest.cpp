@@ -417,6 +417,24 @@ TEST_F(GridEditing, AListOnlyComboOnATextOutsideItsListPreselectsTheFirstItemAnd
     QCoreApplication::processEvents();
     Expect({"EditingDone", "EditCellDone c2 r1"});
 
+    // Nor does a key end it with the preselected entry: the preselection is no pick, however the edit ends.
+    for (const int key : {Qt::Key_Return, Qt::Key_Tab, Qt::Key_Left}) {
+        SCOPED_TRACE(key);
+        grid->SetCol(2);
+        grid->SetRow(1);
+        grid->SetFocus();
+        Press(grid, Qt::Key_F2);
+        ASSERT_TRUE(combo->Visible());
+        ASSERT_EQ(combo->ItemIndex(), 0);
+        Press(combo, key, key == Qt::Key_Return ? QStringLiteral("\r") : key == Qt::Key_Tab ? QStringLiteral("\t") : String());
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(combo->Visible());
+        EXPECT_EQ(grid->GetCellEx(2, 1), "four");
+    }
+    grid->SetCol(2);
+    grid->SetRow(1);
+    log.clear();
+
     grid->SetFocus();
     Press(grid, Qt::Key_F2);
     ASSERT_TRUE(combo->Visible());
