@@ -515,7 +515,8 @@ void TZvStringGrid::DropDownFooterButtonClicked(TObject*, int ButtonIndex)
     if (OnDropDownFooterButtonClick) OnDropDownFooterButtonClick(this, Col(), Row(), ButtonIndex);
 }
 
-// Written through on every change, so the cell holds the memo's text while it is edited.
+// Writes the open memo's text into the current cell on request. Nothing binds it
+// to the memo's typing: a memo edit stores once as it ends, and Escape stores nothing.
 void TZvStringGrid::MemoDropDownToCell(TObject*)
 {
     TZvCellEditor* memo = MadeCellEditor(TEditorType::edMemoDropDown);
