@@ -419,14 +419,17 @@ bool TZvStringGrid::WalkOutOfEdit(bool Forward)
     const int col = Col();
     const int row = Row();
     const int target = WalkTargetColumn(Forward);
+    // The advance's own reopening hides the editor it opens when the walk
+    // left a special editor: such a walk opens the next editor itself.
+    const bool fromText = IsTextEditorKind(d->FCurrentEditor);
     if (!FinishEdit(TZvEditEnd::Commit)) return false;
     if (target >= 0) {
         SetCol(target);
         return true;
     }
     if (CanFocus()) SetFocus();
-    WalkAdvance(col, row, Forward, nav->CursorWalkAlwaysEdit());
-    if (nav->CursorWalkAlwaysEdit() && AllowEditorShow()) ShowInplaceEdit();
+    WalkAdvance(col, row, Forward, nav->CursorWalkAlwaysEdit() && fromText);
+    if (nav->CursorWalkAlwaysEdit() && (!fromText || AllowEditorShow())) ShowInplaceEdit();
     return true;
 }
 
