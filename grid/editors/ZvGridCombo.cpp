@@ -304,7 +304,6 @@ TGridCombo::TGridCombo(TComponent* AOwner) : TAsgCustomCombo(AOwner), FGrid(TZvC
 
 void TGridCombo::ResetEditState()
 {
-    FEditCancelled = false;
     FUserChanged = false;
 }
 
@@ -369,9 +368,6 @@ void TGridCombo::KeyDown(WORD& Key, TShiftState Shift)
         TAsgCustomCombo::KeyDown(Key, Shift);
         return;
     }
-    // Escape stores nothing, also when a list-only combo could not show the
-    // cell's text and preselected another entry.
-    if (Key == VK_ESCAPE) FEditCancelled = true;
     FEnding = true;
     const TScopeExit done([this] { FEnding = false; });
     EndKeyDown(FGrid, Key, Shift);
@@ -651,7 +647,7 @@ bool TGridCombo::HasValue()
     const int index = ItemIndex();
     const bool picked =
         Style() != TComboBoxStyle::csDropDownList || (index >= 0 && (!FDefaulted || index > 0 || FUserChanged));
-    return picked && !FEditCancelled;
+    return picked;
 }
 
 void TGridCombo::EndCellEdit()

@@ -181,8 +181,8 @@ public:
     void EndCellEdit() override;
     LRESULT WantedKeys() override { return DLGC_WANTARROWS | DLGC_WANTCHARS; }
     // An opening that only preselected the first entry holds no value until the
-    // user picks (the first entry too); nor does a list-only combo with nothing
-    // selected (an empty list), which would blank the cell; nor an edit Escape ended.
+    // user picks or confirms it by a committing key; nor does a list-only combo
+    // with nothing selected (an empty list), which would blank the cell.
     bool HasValue() override;
     // Typing, picks, opening and closing of the list become the grid's combo events.
     void GridCommand(TZvStringGrid* Grid, const TControl* Sender, WORD Code) override;
@@ -193,6 +193,8 @@ public:
     // own; Up and Down belong to the grid while it lends them to no combo.
     bool HandlesKey(WORD Key, TShiftState Shift) const override;
     bool PopupOpen() override { return DroppedDown(); }
+    // A key that commits confirms the entry shown, also one the opening only preselected.
+    void BeforeCommit(WORD) override { FUserChanged = true; }
     // A list-only combo shows only an entry the text equals (case counts).
     void ShowText(const String& Text) override;
     // A list-only combo has no text to select or put a caret in.
@@ -215,12 +217,10 @@ public:
     void DoChange();
 
     // ---- State of the current edit, for the grid's store step ----
-    // Escape ended this edit: nothing is to be stored.
-    bool EditCancelled() const { return FEditCancelled; }
     // The user picked, stepped or typed since the combo was last shown;
     // the selection made when the combo opened does not count.
     bool UserChangedSelection() const { return FUserChanged; }
-    // Starts a new edit: both flags above clear. Showing the combo does this.
+    // Starts a new edit: the flag above clears. Showing the combo does this.
     void ResetEditState();
 
 protected:
@@ -255,7 +255,6 @@ private:
     bool Forced = false;
     int ItemIdx = -1;
     bool ItemChange = false;
-    bool FEditCancelled = false;
     bool FUserChanged = false;
     // The edit is being ended: by this combo's report or by the grid hiding it.
     bool FEnding = false;

@@ -215,7 +215,8 @@ TEST_F(TComboEditor, EscapeOnAnUnlistedCellTextRestoresItExactlyAndStoresNothing
     Simulate::Key(combo, Qt::Key_Down);
     ASSERT_EQ(combo->ItemIndex(), 1);
     Simulate::Key(combo, Qt::Key_Escape, Qt::NoModifier, QString(QChar(0x1B)));
-    EXPECT_TRUE(combo->EditCancelled());
+    EXPECT_FALSE(combo->Visible());
+    EXPECT_FALSE(grid->InEditMode());
     EXPECT_EQ(grid->GetCellEx(2, 2), String("device"));
     EXPECT_TRUE(grid->Writes.empty());
     EXPECT_EQ(grid->Validations, 0);
@@ -228,7 +229,7 @@ TEST_F(TComboEditor, EscapeOnAnUnlistedCellTextRestoresItExactlyAndStoresNothing
     EXPECT_EQ(grid->GetCellEx(2, 3), String("Sensor"));
     // The next opening starts a new edit.
     Open(2, 4, TComboBoxStyle::csDropDownList);
-    EXPECT_FALSE(combo->EditCancelled());
+    EXPECT_FALSE(combo->UserChangedSelection());
 }
 
 TEST_F(TComboEditor, EnterValidatesAndARefusalKeepsTheComboOnTheCell)
