@@ -355,6 +355,11 @@ void TGridCombo::ShowText(const String& Text)
     else SetText(Text);
 }
 
+void TGridCombo::BeforeCommit(WORD Key)
+{
+    if (Key == VK_RETURN || Key == VK_TAB) FUserChanged = true;
+}
+
 void TGridCombo::SelectAllText()
 {
     if (!IsListOnly()) SelectAll();

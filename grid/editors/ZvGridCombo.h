@@ -193,8 +193,9 @@ public:
     // own; Up and Down belong to the grid while it lends them to no combo.
     bool HandlesKey(WORD Key, TShiftState Shift) const override;
     bool PopupOpen() override { return DroppedDown(); }
-    // A key that commits confirms the entry shown, also one the opening only preselected.
-    void BeforeCommit(WORD) override { FUserChanged = true; }
+    // Enter or Tab confirms the entry shown, also one the opening only
+    // preselected; an arrow handed to the grid only leaves it.
+    void BeforeCommit(WORD Key) override;
     // A list-only combo shows only an entry the text equals (case counts).
     void ShowText(const String& Text) override;
     // A list-only combo has no text to select or put a caret in.

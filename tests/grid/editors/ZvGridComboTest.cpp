@@ -268,6 +268,15 @@ TEST_F(TComboEditor, ArrowsGoToTheGridWhenItDoesNotLendThemToTheCombo)
     EXPECT_EQ(combo->ItemIndex(), 1) << "the closed list did not step";
     for (const String& w : grid->Writes) EXPECT_FALSE(w.startsWith(QStringLiteral("2,2="))) << "nothing is written into the cell moved to";
     EXPECT_TRUE(grid->Notifications.empty());
+
+    // A list-only combo on a text outside its list only leaves: its preselected entry is no pick.
+    Open(2, 2, TComboBoxStyle::csDropDownList);
+    ASSERT_EQ(combo->ItemIndex(), 0);
+    grid->Writes.clear();
+    Simulate::Key(combo, Qt::Key_Up);
+    EXPECT_EQ(grid->Row(), 1);
+    EXPECT_EQ(grid->GetCellEx(2, 2), String("device"));
+    EXPECT_TRUE(grid->Writes.empty());
 }
 
 TEST_F(TComboEditor, TypingIntoAnEditableComboReportsTheTypedTextWithoutAnEntry)
