@@ -413,14 +413,17 @@ bool TZvStringGrid::WalkOutOfEdit(bool Forward)
     const int col = Col();
     const int row = Row();
     const int target = WalkTargetColumn(Forward);
+    // The advance's own reopening hides the editor it opens when the walk
+    // left a special editor: such a walk opens the next editor itself.
+    const bool fromText = IsTextEditorKind(d->FCurrentEditor);
     if (!FinishEdit(TZvEditEnd::Commit)) return false;
     if (target >= 0) {
         SetCol(target);
         return true;
     }
     if (CanFocus()) SetFocus();
-    WalkAdvance(col, row, Forward, nav->CursorWalkAlwaysEdit());
-    if (nav->CursorWalkAlwaysEdit() && AllowEditorShow()) ShowInplaceEdit();
+    WalkAdvance(col, row, Forward, nav->CursorWalkAlwaysEdit() && fromText);
+    if (nav->CursorWalkAlwaysEdit() && (!fromText || AllowEditorShow())) ShowInplaceEdit();
     return true;
 }
 
@@ -509,7 +512,8 @@ void TZvStringGrid::DropDownFooterButtonClicked(TObject*, int ButtonIndex)
     if (OnDropDownFooterButtonClick) OnDropDownFooterButtonClick(this, Col(), Row(), ButtonIndex);
 }
 
-// Written through on every change, so the cell holds the memo's text while it is edited.
+// Writes the open memo's text into the current cell on request. Nothing binds it
+// to the memo's typing: a memo edit stores once as it ends, and Escape stores nothing.
 void TZvStringGrid::MemoDropDownToCell(TObject*)
 {
     TZvCellEditor* memo = MadeCellEditor(TEditorType::edMemoDropDown);

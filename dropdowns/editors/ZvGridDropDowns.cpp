@@ -194,12 +194,8 @@ void RegisterDropDownCellEditors(TZvCellEditorRegistry& Registry)
                                                    [](TZvStringGrid*, TGridTrackbarDropDown* e) {
                                                        e->SetEditorEnabled(true);
                                                    }));
-    Registry.Register(Entry<TGridMemoDropDown>("MemoDropDown", E::edMemoDropDown,
-                                               [](TZvStringGrid* Grid, TGridMemoDropDown* e) {
-                                                   e->OnChange = [Grid, e](TObject* Sender) {
-                                                       if (!e->Loading()) Grid->MemoDropDownToCell(Sender);
-                                                   };
-                                               }));
+    // The memo's text reaches the cell as any editor's does, once, when its edit ends.
+    Registry.Register(Entry<TGridMemoDropDown>("MemoDropDown", E::edMemoDropDown));
     Registry.Register(Entry<TGridCalculatorDropDown>("CalculatorDropDown", E::edCalculatorDropDown,
                                                      [](TZvStringGrid*, TGridCalculatorDropDown* e) {
                                                          e->SetEditorEnabled(true);

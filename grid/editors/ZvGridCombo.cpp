@@ -286,8 +286,6 @@ void TAsgCustomCombo::MouseMove(TShiftState Shift, int X, int Y)
 
 namespace {
 
-bool IsArrowKey(WORD Key) { return Key == VK_LEFT || Key == VK_RIGHT || Key == VK_UP || Key == VK_DOWN; }
-
 // The first of the texts that begins with the typed part, or -1.
 int FirstCompletion(const TStringList* List, const String& Typed, bool CaseSensitive)
 {
@@ -306,7 +304,6 @@ TGridCombo::TGridCombo(TComponent* AOwner) : TAsgCustomCombo(AOwner), FGrid(TZvC
 
 void TGridCombo::ResetEditState()
 {
-    FEditCancelled = false;
     FUserChanged = false;
 }
 
@@ -314,11 +311,6 @@ bool TGridCombo::IsListOnly() const
 {
     return Style() == TComboBoxStyle::csDropDownList || Style() == TComboBoxStyle::csOwnerDrawFixed ||
            Style() == TComboBoxStyle::csOwnerDrawVariable;
-}
-
-bool TGridCombo::EditorWantsTab() const
-{
-    return FGrid->Options().Contains(goTabs) || FGrid->OnCellValidate || FGrid->OnCellValidateWide;
 }
 
 int TGridCombo::RealCol() const { return FGrid->EditorRealCol(); }
@@ -337,145 +329,53 @@ void TGridCombo::FireComboChange(int Index, const String& Text)
     }
 }
 
-void TGridCombo::HideEditor()
+void TGridCombo::Finish(TZvEditEnd How)
 {
-    if (FHiding) return;
-    FHiding = true;
-    const TScopeExit done([this] { FHiding = false; });
-    FGrid->CommitEdit();
+    if (FEnding) return;
+    FEnding = true;
+    const TScopeExit done([this] { FEnding = false; });
+    FGrid->FinishEdit(How);
 }
 
-bool TGridCombo::CommitText()
+bool TGridCombo::HandlesKey(WORD Key, TShiftState Shift) const
 {
-    const String text = Text();
-    FGrid->SetCurrentCell(text);
-    return FGrid->ValidateCell(text);
+    // Alt+Up and Alt+Down open and close the list, as F4 does.
+    if (Shift.Contains(ssAlt) && (Key == VK_UP || Key == VK_DOWN)) return false;
+    const bool dropped = DroppedDown();
+    if ((Key == VK_UP || Key == VK_DOWN) && !dropped && !FGrid->Navigation()->ComboGetUpDown()) return true;
+    if (IsListOnly() || dropped)
+        return Key == VK_TAB || Key == VK_RETURN || Key == VK_ESCAPE || Key == VK_LEFT || Key == VK_RIGHT;
+    return Key == VK_TAB || Key == VK_RETURN || Key == VK_ESCAPE || Key == VK_PRIOR || Key == VK_NEXT ||
+           Key == VK_UP || Key == VK_DOWN;
 }
 
-void TGridCombo::TakeCellText()
+void TGridCombo::ShowText(const String& Text)
 {
-    if (IsListOnly()) SelectItem(FGrid->CurrentCell());
-    else SetText(FGrid->CurrentCell());
+    if (IsListOnly()) SelectItem(Text);
+    else SetText(Text);
 }
 
-// The grid ends the edit and acts on the key, keeping its own enter handling
-// silent while the focus comes back to it.
-void TGridCombo::DoneByKey(WORD Key, TShiftState Shift)
+void TGridCombo::BeforeCommit(WORD Key)
 {
-    if (FHiding) return;
-    FHiding = true;
-    const TScopeExit done([this] { FHiding = false; });
-    FGrid->DoneInplaceEdit(Key, Shift);
+    if (Key == VK_RETURN || Key == VK_TAB) FUserChanged = true;
+}
+
+void TGridCombo::SelectAllText()
+{
+    if (!IsListOnly()) SelectAll();
 }
 
 void TGridCombo::KeyDown(WORD& Key, TShiftState Shift)
 {
     Forced = false;
-    TNavigation* nav = FGrid->Navigation();
-    const bool listOnly = IsListOnly();
-    const bool dropped = DroppedDown();
-    // Alt+Up and Alt+Down open and close the list, as F4 does, in either
-    // style: the platform combo's keys, never a commit or a move.
-    if (Shift.Contains(ssAlt) && (Key == VK_UP || Key == VK_DOWN)) {
-        WorkMode = true;
-        TAsgCustomCombo::KeyDown(Key, Shift);
-        return;
-    }
-    bool handled;
-    if (listOnly || dropped)
-        handled = Key == VK_TAB || Key == VK_RETURN || Key == VK_ESCAPE || Key == VK_LEFT || Key == VK_RIGHT;
-    else
-        handled = Key == VK_TAB || Key == VK_RETURN || Key == VK_ESCAPE || Key == VK_PRIOR || Key == VK_NEXT ||
-                  Key == VK_END || Key == VK_UP || Key == VK_DOWN;
     WorkMode = Key != VK_BACK && Key != VK_DELETE;
-
-    if ((Key == VK_UP || Key == VK_DOWN) && !nav->ComboGetUpDown() && !dropped) {
-        // The arrow belongs to the grid now: the combo is closed and must not
-        // step its hidden list or write its text into the cell moved to.
-        HideEditor();
-        const bool alwaysEdit = nav->AlwaysEdit();
-        nav->SetAlwaysEdit(false);
-        if (FGrid->CanFocus()) FGrid->SetFocus();
-        nav->SetAlwaysEdit(alwaysEdit);
-        FGrid->Perform(WM_KEYDOWN, Key, 0);
-        Key = 0;
-        return;
-    }
-
-    if (!handled) {
+    if (!HandlesKey(Key, Shift)) {
         TAsgCustomCombo::KeyDown(Key, Shift);
         return;
     }
-
-    if (Key == VK_ESCAPE) {
-        // Escape stores nothing: the cell keeps the text it had, also when a
-        // list-only combo could not show it and preselected another entry.
-        const String cellText = FGrid->CurrentCell();
-        SelectItem(cellText);
-        if (!listOnly) SetText(cellText);
-        FEditCancelled = true;
-        if (!FHiding) {
-            FHiding = true;
-            const TScopeExit done([this] { FHiding = false; });
-            FGrid->RejectEdit();
-        }
-        if (FGrid->CurrentCell() != cellText) FGrid->SetCurrentCell(cellText);
-        if (FGrid->CanFocus()) FGrid->SetFocus();
-        Key = 0;
-        return;
-    }
-
-    if (Key == VK_RETURN || Key == VK_UP || Key == VK_DOWN) {
-        if (!CommitText()) {
-            SetText(FGrid->NewCellText());
-            if (!listOnly) SelectAll();
-            Invalidate();
-            Key = 0;
-            FGrid->SetNoAutoAdvance(true);
-            return;
-        }
-        TakeCellText();
-    }
-
-    if (Key == VK_TAB && EditorWantsTab()) {
-        if (!CommitText()) {
-            SetText(FGrid->NewCellText());
-            SetSelStart(int(Text().size()));
-            Invalidate();
-            Key = 0;
-            return;
-        }
-        TakeCellText();
-        if (FGrid->Options().Contains(goTabs)) {
-            HideEditor();
-            if (FGrid->CanFocus()) FGrid->SetFocus();
-            FGrid->TabToNextCell(Shift.Contains(ssShift));
-            Key = 0;
-            return;
-        }
-        PostMessage(FGrid, WM_KEYDOWN, VK_TAB, 0);
-    }
-
-    if (listOnly || dropped) {
-        const bool directClose = FGrid->MouseActions()->DirectComboClose();
-        FGrid->MouseActions()->SetDirectComboClose(false);
-        HideEditor();
-        FGrid->MouseActions()->SetDirectComboClose(directClose);
-        if (Key == VK_LEFT || Key == VK_RIGHT) {
-            if (FGrid->CanFocus()) FGrid->SetFocus();
-            FGrid->Perform(WM_KEYDOWN, Key, 0);
-            Key = 0;
-        } else if (Key == VK_PRIOR || Key == VK_NEXT || IsArrowKey(Key)) {
-            Key = 0;
-        }
-    } else if (Key == VK_END) {
-        TAsgCustomCombo::KeyDown(Key, Shift);
-        return;
-    }
-
-    DoneByKey(Key, Shift);
-    if (nav->AdvanceOnEnter() && nav->AdvanceAutoEdit()) FGrid->ShowInplaceEdit();
-    Key = 0;
+    FEnding = true;
+    const TScopeExit done([this] { FEnding = false; });
+    EndKeyDown(FGrid, Key, Shift);
 }
 
 void TGridCombo::KeyPress(QChar& Key)
@@ -505,39 +405,21 @@ void TGridCombo::KeyUp(WORD& Key, TShiftState Shift)
 {
     TNavigation* nav = FGrid->Navigation();
     if (!IsListOnly() && nav->CursorWalkEditor() && !Shift.Contains(ssShift) && SelLength() == 0) {
-        if (Key == VK_LEFT && SelStart() == 0) {
+        // The combo walks forwards only up to the last normal column.
+        const bool lastColumn = FGrid->Col() >= FGrid->ColCount() - FGrid->FixedRightCols() - 1;
+        const bool walkLeft = Key == VK_LEFT && SelStart() == 0;
+        const bool walkRight = Key == VK_RIGHT && SelStart() == int(Text().size());
+        if (walkLeft || walkRight) {
             Key = 0;
-            CursorWalk(false);
-            return;
-        }
-        if (Key == VK_RIGHT && SelStart() == int(Text().size())) {
-            Key = 0;
-            CursorWalk(true);
+            if (walkRight && lastColumn) return;
+            FEnding = true;
+            const TScopeExit done([this] { FEnding = false; });
+            FGrid->WalkOutOfEdit(walkRight);
             return;
         }
     }
-    FGrid->SetNoAutoAdvance(false);
     if (Key != VK_RETURN) TAsgCustomCombo::KeyUp(Key, Shift);
     DoChange();
-}
-
-void TGridCombo::CursorWalk(bool Forward)
-{
-    TNavigation* nav = FGrid->Navigation();
-    const int col = FGrid->Col();
-    const int row = FGrid->Row();
-    // The combo walks forwards only up to the last normal column.
-    if (Forward && col >= FGrid->ColCount() - FGrid->FixedRightCols() - 1) return;
-    if (const int boxColumn = WalkTargetColumn(FGrid, Forward); boxColumn >= 0) {
-        if (!CommitText()) return;
-        HideEditor();
-        FGrid->SetCol(boxColumn);
-        return;
-    }
-    if (FGrid->CanFocus()) FGrid->SetFocus();
-    HideEditor();
-    WalkAdvance(FGrid, col, row, Forward, false);
-    if (nav->CursorWalkAlwaysEdit()) FGrid->ShowInplaceEdit();
 }
 
 void TGridCombo::DoChange()
@@ -638,7 +520,7 @@ void TGridCombo::DoExit()
         const String text = Text();
         if (!text.isEmpty() && Items()->IndexOf(text) < 0) Items()->Add(text);
     }
-    if (Visible()) HideEditor();
+    if (Visible()) Finish(TZvEditEnd::Store);
     TAsgCustomCombo::DoExit();
 }
 
@@ -668,7 +550,7 @@ void TGridCombo::WMGetDlgCode(TWMGetDlgCode& Message) { Message.Result = WantedK
 void TGridCombo::CMWantSpecialKey(TWMKey& Message)
 {
     const WORD key = WORD(Message.CharCode);
-    if (key == VK_RETURN || key == VK_ESCAPE || (key == VK_TAB && EditorWantsTab())) {
+    if (key == VK_RETURN || key == VK_ESCAPE || (key == VK_TAB && FGrid->EditorWantsTab())) {
         Message.Result = 1;
         return;
     }
@@ -770,11 +652,15 @@ bool TGridCombo::HasValue()
     const int index = ItemIndex();
     const bool picked =
         Style() != TComboBoxStyle::csDropDownList || (index >= 0 && (!FDefaulted || index > 0 || FUserChanged));
-    return picked && !FEditCancelled;
+    return picked;
 }
 
 void TGridCombo::EndCellEdit()
 {
+    // The list the hiding closes is no pick.
+    const bool ending = FEnding;
+    FEnding = true;
+    const TScopeExit done([this, ending] { FEnding = ending; });
     SetVisible(false);
     SetEnabled(false);
     FDefaulted = false;
@@ -798,15 +684,13 @@ void TGridCombo::GridCommand(TZvStringGrid* Grid, const TControl* Sender, WORD C
     }
     if (Code == CBN_CLOSEUP && fromCombo) {
         TMouseActions* mouse = Grid->MouseActions();
-        if (mouse->DirectComboClose()) {
+        // A list closed by the edit's own end picks nothing.
+        if (mouse->DirectComboClose() && !FEnding) {
             const int index = ItemIndex();
             const bool hasItem = index >= 0 && index < Items()->Count();
             if (hasItem) SetText(Items()->Strings(index));
             report(index, hasItem, Text());
-            const bool directEdit = mouse->DirectEdit();
-            mouse->SetDirectEdit(false);
-            Grid->CommitEditOf(TEditorType::edComboEdit);
-            mouse->SetDirectEdit(directEdit);
+            Finish(TZvEditEnd::Store);
             if (Grid->CanFocus()) Grid->SetFocus();
         }
         Grid->FireComboCloseUp(Grid->Row(), Grid->EditorRealCol());

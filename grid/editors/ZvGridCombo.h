@@ -158,7 +158,10 @@ using TAsgComboBox = TAsgCustomCombo;
 
 // The grid's combo editor. The grid fills it, places it over the cell and
 // stores its text; the combo handles the keys, the wheel, typing and the
-// focus while it is open and hands the edit back to the grid.
+// focus while it is open and reports how its edit ends: the keys through the
+// cell editors' key rule (EndKeyDown, shaped by the overrides below), a walk
+// off the text's end, an exit and a direct-close pick through the grid's
+// FinishEdit and WalkOutOfEdit. It never writes the cell or moves the cursor.
 //
 // The grid learns of list picks, typing, opening and closing through
 // WM_COMMAND messages (CBN_SELCHANGE, CBN_EDITCHANGE, CBN_DROPDOWN,
@@ -178,11 +181,26 @@ public:
     void EndCellEdit() override;
     LRESULT WantedKeys() override { return DLGC_WANTARROWS | DLGC_WANTCHARS; }
     // An opening that only preselected the first entry holds no value until the
-    // user picks (the first entry too); nor does a list-only combo with nothing
-    // selected (an empty list), which would blank the cell; nor an edit Escape ended.
+    // user picks or confirms it by a committing key; nor does a list-only combo
+    // with nothing selected (an empty list), which would blank the cell.
     bool HasValue() override;
     // Typing, picks, opening and closing of the list become the grid's combo events.
     void GridCommand(TZvStringGrid* Grid, const TControl* Sender, WORD Code) override;
+
+    // ---- The key rule, where the combo differs ----
+    // A list-only combo or an open list keeps Up, Down and the page keys for
+    // stepping its entries and ends on Left and Right; End is the edit field's
+    // own; Up and Down belong to the grid while it lends them to no combo.
+    bool HandlesKey(WORD Key, TShiftState Shift) const override;
+    bool PopupOpen() override { return DroppedDown(); }
+    // Enter or Tab confirms the entry shown, also one the opening only
+    // preselected; an arrow handed to the grid only leaves it.
+    void BeforeCommit(WORD Key) override;
+    // A list-only combo shows only an entry the text equals (case counts).
+    void ShowText(const String& Text) override;
+    // A list-only combo has no text to select or put a caret in.
+    void SelectAllText() override;
+    void CaretToEnd() override { SetSelStart(int(Text().size())); }
     // The entry the next opening selects when the cell's text is none of the
     // entries (-1: none); SetComboSelection and SetComboSelectionString set it.
     int PresetIndex() const { return FPresetIndex; }
@@ -200,12 +218,10 @@ public:
     void DoChange();
 
     // ---- State of the current edit, for the grid's store step ----
-    // Escape ended this edit: nothing is to be stored.
-    bool EditCancelled() const { return FEditCancelled; }
     // The user picked, stepped or typed since the combo was last shown;
     // the selection made when the combo opened does not count.
     bool UserChangedSelection() const { return FUserChanged; }
-    // Starts a new edit: both flags above clear. Showing the combo does this.
+    // Starts a new edit: the flag above clears. Showing the combo does this.
     void ResetEditState();
 
 protected:
@@ -228,26 +244,21 @@ protected:
 
 private:
     bool IsListOnly() const;
-    bool EditorWantsTab() const;
     int RealCol() const;
     void NotifyGrid(WORD Code);
     void FireComboChange(int Index, const String& Text);
-    // Writes the text into the current cell and validates it; false when refused.
-    bool CommitText();
-    void TakeCellText();
-    // Hides the editor, gives the grid the focus and lets it act on the key.
-    void DoneByKey(WORD Key, TShiftState Shift);
-    void HideEditor();
-    void CursorWalk(bool Forward);
+    // Asks the grid to end the edit; the list closing and the focus leaving on
+    // the way are no pick and no exit of their own.
+    void Finish(TZvEditEnd How);
     void PlaceCaretAtClick();
 
     TZvStringGrid* FGrid = nullptr;
     bool Forced = false;
     int ItemIdx = -1;
     bool ItemChange = false;
-    bool FEditCancelled = false;
     bool FUserChanged = false;
-    bool FHiding = false;
+    // The edit is being ended: by this combo's report or by the grid hiding it.
+    bool FEnding = false;
     bool FInSelect = false;
     int FPresetIndex = -1;
     // This opening preselected the first entry of a list-only combo.

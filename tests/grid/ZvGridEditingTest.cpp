@@ -417,6 +417,31 @@ TEST_F(GridEditing, AListOnlyComboOnATextOutsideItsListPreselectsTheFirstItemAnd
     QCoreApplication::processEvents();
     Expect({"EditingDone", "EditCellDone c2 r1"});
 
+    // A key that only leaves keeps the text too; Enter, which commits, confirms the entry shown.
+    const struct {
+        int Key;
+        const char* Text;
+        const char* Stored;
+    } keys[] = {{Qt::Key_Tab, "\t", "four"}, {Qt::Key_Left, "", "four"}, {Qt::Key_Return, "\r", "ONE"}};
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.Key);
+        grid->SetCellEx(2, 1, QStringLiteral("four"));
+        grid->SetCol(2);
+        grid->SetRow(1);
+        grid->SetFocus();
+        Press(grid, Qt::Key_F2);
+        ASSERT_TRUE(combo->Visible());
+        ASSERT_EQ(combo->ItemIndex(), 0);
+        Press(combo, k.Key, QString::fromLatin1(k.Text));
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(combo->Visible());
+        EXPECT_EQ(grid->GetCellEx(2, 1), QString::fromLatin1(k.Stored));
+    }
+    grid->SetCellEx(2, 1, QStringLiteral("four"));
+    grid->SetCol(2);
+    grid->SetRow(1);
+    log.clear();
+
     grid->SetFocus();
     Press(grid, Qt::Key_F2);
     ASSERT_TRUE(combo->Visible());

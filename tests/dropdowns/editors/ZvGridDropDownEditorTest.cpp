@@ -12,6 +12,7 @@
 
 #include "platform/Forms.h"
 #include "platform/ImgList.h"
+#include "platform/ScopeGuard.h"
 #include "tests/common/TestSeams.h"
 #include "tests/common/TestUtil.h"
 
@@ -201,8 +202,7 @@ TEST_F(DropDownEditors, EnterStoresTheTypedTextAndEscapePutsTheCellsTextBack)
             Press(escape ? Qt::Key_Escape : Qt::Key_Return);
             EXPECT_FALSE(dd->Visible());
             EXPECT_EQ(grid->Row(), 2) << "the grid does not move";
-            // The memo writes through as it is typed; its Escape undoes the typing
-            // first, which is written through too, so every kind keeps the cell's text.
+            // Escape stores nothing: every kind keeps the cell's text.
             const String expected = escape ? QString::fromLatin1(c.Cell) : typed;
             if (!escape && c.Kind == E::edCalculatorDropDown)
                 EXPECT_DOUBLE_EQ(grid->Cells(1, 2).toDouble(), 9.0) << "the calculator shows its result";
@@ -497,8 +497,47 @@ TEST_F(DropDownEditors, KeyPressNamesTheEditorAsSenderAndChangesReportTheText)
     EXPECT_EQ(sender, dd);
     ASSERT_FALSE(changes.empty());
     EXPECT_EQ(changes.back(), QStringLiteral("ab"));
-    EXPECT_EQ(grid->Cells(1, 2), QStringLiteral("ab")) << "the memo writes through";
+    EXPECT_EQ(grid->Cells(1, 2), QString()) << "the cell takes the memo's text only when the edit ends";
     Press(Qt::Key_Escape);
+}
+
+// The memo edits like every other kind: its cell is written once, when the
+// edit ends with a value, and never while the user types or after Escape.
+TEST_F(DropDownEditors, TheMemoWritesItsCellOnceAtTheEndOfTheEdit)
+{
+    static std::vector<String>* writes = nullptr;
+    static TStringGrid* watched = nullptr;
+    std::vector<String> log;
+    writes = &log;
+    watched = grid;
+    TStringGrid::CellWriteWatch = [](TStringGrid* g, int c, int r, const String& v) {
+        if (writes && g == watched && c == 1 && r == 2) writes->push_back(v);
+    };
+    const TScopeExit unwatch([] {
+        TStringGrid::CellWriteWatch = nullptr;
+        writes = nullptr;
+        watched = nullptr;
+    });
+    for (const bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "Escape" : "Enter");
+        TZvCustomDropDown* dd = Open(E::edMemoDropDown, QStringLiteral("note"));
+        ASSERT_NE(dd, nullptr);
+        log.clear();
+        dd->SelectAll();
+        Simulate::Type(dd, QStringLiteral("abc"));
+        Flush();
+        EXPECT_TRUE(log.empty()) << "typing writes nothing";
+        EXPECT_EQ(grid->Cells(1, 2), QStringLiteral("note"));
+        Press(escape ? Qt::Key_Escape : Qt::Key_Return);
+        EXPECT_FALSE(dd->Visible());
+        if (escape) {
+            EXPECT_TRUE(log.empty());
+            EXPECT_EQ(grid->Cells(1, 2), QStringLiteral("note"));
+        } else {
+            EXPECT_EQ(log, std::vector<String>{QStringLiteral("abc")});
+            EXPECT_EQ(grid->Cells(1, 2), QStringLiteral("abc"));
+        }
+    }
 }
 
 TEST_F(DropDownEditors, HeaderAndFooterButtonsReachTheGridWithTheCell)

@@ -594,3 +594,54 @@ TEST_F(ComboScenario, TheClickAfterTheOneThatOpenedTheEditorOpensItsListHoweverQ
                 Settle();
             }
 }
+
+// With CursorWalkEditor the caret walking off the editable combo's text
+// commits it once and moves on: right onto the check box beside it at once,
+// left through the advance rule, which opens the list combo there. A refused
+// text keeps the editor where it is.
+TEST_F(ComboScenario, TheCaretWalkingOffTheTextCommitsOnceAndMovesOn)
+{
+    grid->Navigation()->SetCursorWalkEditor(true);
+    grid->OnCellValidate = [](TObject*, int, int, String& value, bool& valid) { valid = value != "badfree"; };
+    const struct {
+        const char* Name;
+        int Key;            // the key that walks
+        const char* Typed;  // typed at the end (Right) or at the start (Left)
+        const char* Stored;
+        int ColAfter;       // displayed
+        bool ListOpen;      // the list combo's editor opened there
+    } cases[] = {
+        {"right onto the check box", Qt::Key_Right, "xy", "freexy", 3, false},
+        {"left through the advance", Qt::Key_Left, "a", "afree", 1, true},
+        {"a refusal stays", Qt::Key_Left, "bad", "free", 2, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        OpenWithF2(kEdit, 5);
+        QLineEdit* line = Widget()->lineEdit();
+        QTest::keyClick(line, c.Key == Qt::Key_Right ? Qt::Key_End : Qt::Key_Home);
+        QTest::keyClicks(line, QString::fromLatin1(c.Typed));
+        log.clear();
+        if (c.Key == Qt::Key_Left) {
+            // The caret reaches the start first: the walk is the next Left.
+            for (int i = 0; i < int(qstrlen(c.Typed)) - 1; ++i) QTest::keyClick(line, Qt::Key_Left);
+        }
+        QTest::keyClick(line, Qt::Key(c.Key));
+        Settle();
+        EXPECT_EQ(grid->GetCellEx(kEdit, 5), QString::fromLatin1(c.Stored));
+        EXPECT_EQ(grid->Row(), 5);
+        EXPECT_EQ(grid->Col(), c.ColAfter);
+        const auto changes = std::count(log.begin(), log.end(), QStringLiteral("CellsChanged 3,5"));
+        EXPECT_EQ(changes, QString::fromLatin1(c.Stored) == "free" ? 0 : 1);
+        if (c.ColAfter == 2) {
+            EXPECT_TRUE(combo->Visible()) << "the refused text keeps its editor";
+            QTest::keyClick(Widget(), Qt::Key_Escape);
+        } else {
+            EXPECT_EQ(combo->Visible(), c.ListOpen);
+            if (c.ListOpen) { EXPECT_EQ(combo->Style(), TComboBoxStyle::csDropDownList); }
+            if (combo->Visible()) QTest::keyClick(Widget(), Qt::Key_Escape);
+        }
+        Settle();
+        grid->SetCellEx(kEdit, 5, QStringLiteral("free"));
+    }
+}

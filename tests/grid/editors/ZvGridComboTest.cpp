@@ -1,9 +1,9 @@
 // The grid's combo editor driven through keys, the wheel, list picks and
 // typing on a shown column grid. The harness opens the combo over a cell the
-// way the grid's show step does (list, text, preselection, shown, focused),
-// answers the current-cell text and validation, and records the combo's
-// notifications to the grid without acting on them, so that what is checked
-// here is the combo's own part of each event sequence.
+// through the grid's show step (list, text, preselection, shown, focused),
+// counts what the edit stores, and records the combo's notifications to the
+// grid without acting on them, so that what is checked here is the combo's
+// own part of each event sequence.
 
 #include "grid/ZvColumnGrid.h"
 #include "grid/ZvGrid.h"
@@ -30,23 +30,14 @@ public:
     using TZvColumnGrid::TZvColumnGrid;
 
     std::vector<TNotification> Notifications;
+    // Every value the edit stores, through the grid's one store path, as "column,row=text".
     std::vector<String> Writes;
     int Validations = 0;
 
-    String CurrentCell() override { return GetCellEx(RealColIndex(Col()), Row()); }
-    void SetCurrentCell(const String& Value) override
+    void StoreEditorText(int ACol, int ARow, const String& Value) override
     {
-        Writes.push_back(Value);
-        SetCellEx(RealColIndex(Col()), Row(), Value);
-    }
-    bool ValidateCell(const String& NewValue) override
-    {
-        ++Validations;
-        String value = NewValue;
-        bool valid = true;
-        if (OnCellValidate) OnCellValidate(this, RealColIndex(Col()), Row(), value, valid);
-        FNewCellText = value;
-        return valid;
+        Writes.push_back(QStringLiteral("%1,%2=%3").arg(ACol).arg(ARow).arg(Value));
+        TZvColumnGrid::StoreEditorText(ACol, ARow, Value);
     }
 
 protected:
@@ -98,29 +89,27 @@ struct TComboEditor : ::testing::Test {
         grid->SetFocus();
     }
 
-    // As the grid's show step: the list, the cell's text, the first entry when
-    // a list-only combo cannot show the text (with its OnComboChange), shown, focused.
+    // Opens the combo over a cell through the grid's show step (the list, the
+    // cell's text, the first entry when a list-only combo cannot show the
+    // text, shown, focused), so that its edit ends through the grid's own end.
     void Open(int col, int row, TComboBoxStyle style, const QStringList& items = {"Device", "Sensor", "Actor"})
     {
-        // The grid hides the combo when an edit ends.
-        combo->SetVisible(false);
+        if (grid->InEditMode()) grid->FinishEdit(TZvEditEnd::Reject);
+        const TEditorType kind =
+            style == TComboBoxStyle::csDropDownList ? TEditorType::edComboList : TEditorType::edComboEdit;
+        grid->OnGetEditorType = [col, kind](TObject*, int c, int, TEditorType& e) {
+            if (c == col) e = kind;
+        };
+        grid->OnGetEditorProp = [this, items](TObject*, int, int, TObject*) {
+            combo->Items()->Clear();
+            combo->Items()->AddObject(items.value(0), &deviceTag);
+            for (int i = 1; i < items.size(); ++i) combo->Items()->AddObject(items[i], i == 1 ? &sensorTag : nullptr);
+        };
         grid->GotoCell(col, row);
-        combo->Items()->Clear();
-        combo->Items()->AddObject(items.value(0), &deviceTag);
-        for (int i = 1; i < items.size(); ++i) combo->Items()->AddObject(items[i], i == 1 ? &sensorTag : nullptr);
-        combo->SetStyle(style);
-        const String text = grid->CurrentCell();
-        combo->SetItemIndex(combo->Items()->IndexOf(text));
-        if (style != TComboBoxStyle::csDropDownList) combo->SetText(text);
-        else if (combo->ItemIndex() < 0 && combo->Items()->Count() > 0) {
-            combo->SetItemIndex(0);
-            grid->OnComboChange(grid, grid->RealColIndex(col), row, 0, combo->Items()->Strings(0));
-        }
-        const TRect r = grid->CellRect(col, row);
-        combo->SetBounds(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
-        combo->SetEnabled(true);
-        combo->SetVisible(true);
-        combo->SetFocus();
+        grid->SetFocus();
+        grid->ShowInplaceEdit();
+        ASSERT_TRUE(combo->Visible());
+        ASSERT_EQ(combo->Style(), style);
         comboChanges.clear();
         objects.clear();
         grid->Notifications.clear();
@@ -217,6 +206,7 @@ TEST_F(TComboEditor, WheelStepsWithinTheListAndReportsEveryStep)
 
 TEST_F(TComboEditor, EscapeOnAnUnlistedCellTextRestoresItExactlyAndStoresNothing)
 {
+    grid->OnCellValidate = [this](TObject*, int, int, String&, bool&) { ++grid->Validations; };
     Open(2, 2, TComboBoxStyle::csDropDownList);
     // The preselection of the first entry stays as the combo shows it.
     EXPECT_EQ(combo->ItemIndex(), 0);
@@ -225,7 +215,8 @@ TEST_F(TComboEditor, EscapeOnAnUnlistedCellTextRestoresItExactlyAndStoresNothing
     Simulate::Key(combo, Qt::Key_Down);
     ASSERT_EQ(combo->ItemIndex(), 1);
     Simulate::Key(combo, Qt::Key_Escape, Qt::NoModifier, QString(QChar(0x1B)));
-    EXPECT_TRUE(combo->EditCancelled());
+    EXPECT_FALSE(combo->Visible());
+    EXPECT_FALSE(grid->InEditMode());
     EXPECT_EQ(grid->GetCellEx(2, 2), String("device"));
     EXPECT_TRUE(grid->Writes.empty());
     EXPECT_EQ(grid->Validations, 0);
@@ -238,7 +229,7 @@ TEST_F(TComboEditor, EscapeOnAnUnlistedCellTextRestoresItExactlyAndStoresNothing
     EXPECT_EQ(grid->GetCellEx(2, 3), String("Sensor"));
     // The next opening starts a new edit.
     Open(2, 4, TComboBoxStyle::csDropDownList);
-    EXPECT_FALSE(combo->EditCancelled());
+    EXPECT_FALSE(combo->UserChangedSelection());
 }
 
 TEST_F(TComboEditor, EnterValidatesAndARefusalKeepsTheComboOnTheCell)
@@ -275,8 +266,17 @@ TEST_F(TComboEditor, ArrowsGoToTheGridWhenItDoesNotLendThemToTheCombo)
     Simulate::Key(combo, Qt::Key_Down);
     EXPECT_EQ(grid->Row(), 2);
     EXPECT_EQ(combo->ItemIndex(), 1) << "the closed list did not step";
-    EXPECT_TRUE(grid->Writes.empty()) << "nothing is written into the cell moved to";
+    for (const String& w : grid->Writes) EXPECT_FALSE(w.startsWith(QStringLiteral("2,2="))) << "nothing is written into the cell moved to";
     EXPECT_TRUE(grid->Notifications.empty());
+
+    // A list-only combo on a text outside its list only leaves: its preselected entry is no pick.
+    Open(2, 2, TComboBoxStyle::csDropDownList);
+    ASSERT_EQ(combo->ItemIndex(), 0);
+    grid->Writes.clear();
+    Simulate::Key(combo, Qt::Key_Up);
+    EXPECT_EQ(grid->Row(), 1);
+    EXPECT_EQ(grid->GetCellEx(2, 2), String("device"));
+    EXPECT_TRUE(grid->Writes.empty());
 }
 
 TEST_F(TComboEditor, TypingIntoAnEditableComboReportsTheTypedTextWithoutAnEntry)
@@ -366,6 +366,7 @@ TEST_F(TComboEditor, TwoThousandEntriesOpenWithTheCellsEntryAndSizeTheList)
 TEST_F(TComboEditor, TabWithValidationOnTabsToTheNextCell)
 {
     grid->SetOptions(grid->Options() + TGridOptions{TGridOption::goTabs});
+    grid->OnCellValidate = [this](TObject*, int, int, String&, bool&) { ++grid->Validations; };
     Open(2, 1, TComboBoxStyle::csDropDownList);
     Simulate::Key(combo, Qt::Key_Up);
     Simulate::Key(combo, Qt::Key_Tab, Qt::NoModifier, "\t");
