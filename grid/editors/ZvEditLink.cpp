@@ -132,7 +132,8 @@ void TEditLink::FormExit(TObject* Sender)
     if (!FOwner || FClosingPopup) return;
     if (TInplaceEdit* text = FOwner->InplaceEditor()) text->SetText(GetEditorValue());
     if (FForcedExit) {
-        SetCellValue(GetEditorValue());
+        // The grid stores the value as it ends an edit it still has open.
+        if (!FOwner->EditActive()) SetCellValue(GetEditorValue());
     } else {
         EditExit(Sender);
         FOwner->SetInvokedFocusChange(true);
