@@ -120,6 +120,15 @@ struct EditLinks : ::testing::Test {
     void TearDown() override { ClearKeyStates(); }
 
     void Open() { Simulate::Key(grid, Qt::Key_F2); }
+    // Cell (2, 2) holds its first text again and its link opens on it.
+    void OpenOnFreshCell()
+    {
+        grid->SetCells(2, 2, QStringLiteral("r2c2"));
+        grid->SetCol(2);
+        grid->SetRow(2);
+        grid->SetFocus();
+        Open();
+    }
     TLinkEdit* Edit() { return link->Edit(); }
     bool EditorOpen() { return Edit() && Edit()->Visible() && grid->EditActive(); }
 };
@@ -477,11 +486,7 @@ TEST_F(EditLinks, ARefusedValueReopensTheLinkOnItsCellInsteadOfMovingOn)
     } cases[] = {{"Enter", Qt::Key_Return, "\r"}, {"Down", Qt::Key_Down, "\0"}, {"Right", Qt::Key_Right, "\0"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
-        grid->SetCells(2, 2, QStringLiteral("r2c2"));
-        grid->SetCol(2);
-        grid->SetRow(2);
-        grid->SetFocus();
-        Open();
+        OpenOnFreshCell();
         ASSERT_TRUE(EditorOpen());
         Simulate::Type(Edit(), QStringLiteral("?"));
         Simulate::Key(Edit(), c.Key, Qt::NoModifier, QString::fromLatin1(c.Text));
@@ -598,11 +603,7 @@ TEST_F(EditLinks, TheGridStoresALinksValueOnceAndChecksItOnce)
         link->SetPopupHeight(30);
         for (const auto& k : keys) {
             SCOPED_TRACE(std::string(k.Name) + (style == TEditStyle::esPopup ? " in a pop-up" : " in the cell"));
-            grid->SetCells(2, 2, QStringLiteral("r2c2"));
-            grid->SetCol(2);
-            grid->SetRow(2);
-            grid->SetFocus();
-            Open();
+            OpenOnFreshCell();
             ASSERT_TRUE(EditorOpen());
             Edit()->SetText(QStringLiteral("changed"));
             checks = gLinkStores = gLinkSameWrites = 0;
