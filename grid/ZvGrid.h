@@ -1223,8 +1223,16 @@ public:
     bool AllowEditorShow();
     void ApplyStyleServiceColors();
     bool CellAllowsEdit(int ACol, int ARow);
-    // Edit button: a paste shows in the cell at once, while the edit goes on (Escape puts the cell back).
-    void MirrorEditorText(TZvCellEditor* Editor);
+    // The text kinds' own steps (ZvInplaceEdit, ZvGridButton, ZvEditLink, ZvEditBtn, ZvGridSimpleEditors).
+    // A value an open edit writes through at once (a paste, a button's OnEllipsClick answer, a
+    // link's SetCellValue): the edit stays open, and Escape puts the cell back.
+    void StoreOpenEditValue(const String& Value);
+    // A fixed cell's edit ends: OnCellValidate checks Text; a refusal makes the cell current
+    // and answers false, else OnEditingDone fires and the cell (real column) takes the text.
+    bool FinishFixedCellEdit(int ACol, int ARow, const String& Text);
+    // Enter or Tab in a cell's form control: its value goes to the grid, which takes the focus
+    // (Enter), advances (Tab with AdvanceAuto) or activates the cell's control again (Tab).
+    void FinishCellControlEdit(TWinControl* Control, bool Tab);
     // ==== Rich-text cells: editors/ZvRichEdit.cpp ====
     // Loads a cell's text (its base cell, as displayed) into a rich edit.
     void CellToRich(int ACol, int ARow, TRichEdit* RichEdit);

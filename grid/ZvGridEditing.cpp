@@ -458,7 +458,13 @@ bool TZvStringGrid::StoreAndCheckEdit()
         if (editor->WritesCell() && editor->HasValue() && !PickerUnavailable(d->FCurrentEditor))
             StoreEditorValue(editor, EditorRealCol(), Row());
     } else if (TInplaceEdit* text = InplaceEditor()) {
-        WriteEditedCellText(text->Text());
+        const String typed = text->Text();
+        WriteEditedCellText(typed);
+        if (!ValidateCell(CurrentCell())) return false;
+        // The text editor is written back as it hides: it shows what the check
+        // left in the cell, so that hiding it writes nothing more.
+        if (const String held = CurrentCell(); text->Visible() && held != typed) text->SetText(held);
+        return true;
     }
     return ValidateCell(CurrentCell());
 }
@@ -549,6 +555,37 @@ void TZvStringGrid::DoneInplaceEdit(WORD Key, TShiftState Shift)
     d->FBlockFocus = false;
 }
 
+// ---- The text kinds' own steps ------------------------------------------------------------------
+void TZvStringGrid::StoreOpenEditValue(const String& Value) { EditTextSetHook(Col(), Row(), Value); }
+
+bool TZvStringGrid::FinishFixedCellEdit(int ACol, int ARow, const String& Text)
+{
+    String text = Text;
+    bool valid = true;
+    if (OnCellValidate) OnCellValidate(this, ACol, ARow, text, valid);
+    if (!valid) {
+        SetCol(DisplColIndex(ACol));
+        SetRow(ARow);
+        return false;
+    }
+    if (OnEditingDone) OnEditingDone(this);
+    SetCellEx(ACol, ARow, text);
+    return true;
+}
+
+void TZvStringGrid::FinishCellControlEdit(TWinControl* Control, bool Tab)
+{
+    CellControlExit(Control);
+    if (!Tab) {
+        if (CanFocus()) SetFocus();
+    } else if (d->FNavigation->AdvanceAuto()) {
+        if (CanFocus()) SetFocus();
+        AdvanceToNextCell(Col(), Row(), true, false, true, false, false);
+    } else {
+        ActivateCellControl(Col(), Row(), CellControlID());
+    }
+}
+
 // ---- Editing switches ----------------------------------------------------------------------------
 bool TZvStringGrid::CellAllowsEdit(int ACol, int ARow)
 {
@@ -603,8 +640,6 @@ String TZvStringGrid::FireEllipsClick(const String& Text)
 }
 void TZvStringGrid::SetFormulaEditing(bool) {} // this grid keeps no formulas
 
-// Through the edit-text write, as the text editor's typing shows in the cell.
-void TZvStringGrid::MirrorEditorText(TZvCellEditor* Editor) { WriteCurrentCellText(Editor->EditorText()); }
 
 // ---- Accessors ----------------------------------------------------------------------------------------------
 int TZvStringGrid::MaxEditLength() const { return d->FMaxEditLength; }

@@ -543,7 +543,7 @@ void TGridEditBtn::Paste()
     } else {
         SetSelStart(start + int(pasted.size()));
     }
-    FGrid->MirrorEditorText(this);
+    FGrid->StoreOpenEditValue(EditorText());
 }
 
 bool TGridEditBtn::HandlesKey(WORD Key, TShiftState) const { return EndsEditBtnEdit(Key); }

@@ -99,14 +99,14 @@ String TEditLink::GetCellValue()
 
 void TEditLink::SetCellValue(const String& S)
 {
-    if (!FOwner) return;
-    FOwner->StoreEditorText(FOwner->RealColIndex(FOwner->Col()), FOwner->Row(), S);
+    if (FOwner) FOwner->StoreOpenEditValue(S);
 }
 
+// The grid stores the value as it ends the edit; a link it no longer edits with stores it itself.
 void TEditLink::HideEditor()
 {
-    SetCellValue(GetEditorValue());
-    if (FOwner) FOwner->HideInplaceEdit();
+    if (FOwner && FOwner->EditActive()) FOwner->FinishEdit(TZvEditEnd::Store);
+    else SetCellValue(GetEditorValue());
     RestoreWinProc();
 }
 
@@ -132,28 +132,22 @@ void TEditLink::FormExit(TObject* Sender)
     if (!FOwner || FClosingPopup) return;
     if (TInplaceEdit* text = FOwner->InplaceEditor()) text->SetText(GetEditorValue());
     if (FForcedExit) {
-        SetCellValue(GetEditorValue());
+        // The grid stores the value as it ends an edit it still has open.
+        if (!FOwner->EditActive()) SetCellValue(GetEditorValue());
     } else {
         EditExit(Sender);
         FOwner->SetInvokedFocusChange(true);
     }
 }
 
-void TEditLink::Leave()
+void TEditLink::TakeFocusToGrid()
 {
-    {
-        FForcedExit = true;
-        const TScopeExit cleared([this] { FForcedExit = false; });
-        if (FOwner->CanFocus()) FOwner->SetFocus();
-    }
-    FOwner->StoreAndHideEditor(FOwner->Col(), FOwner->Row());
-    FOwner->HideInplaceEdit();
-    // Storing ended the edit mode, so the hide above checks nothing: the
-    // selection check validates the stored value, whose verdict the key acts on.
-    FOwner->UpdateEditMode();
+    FForcedExit = true;
+    const TScopeExit cleared([this] { FForcedExit = false; });
+    if (FOwner->CanFocus()) FOwner->SetFocus();
 }
 
-void TEditLink::EditKeyDown(TObject* Sender, WORD& Key, TShiftState Shift)
+void TEditLink::EditKeyDown(TObject*, WORD& Key, TShiftState Shift)
 {
     if (!FOwner) return;
     const bool alt = Shift.Contains(ssAlt);
@@ -177,50 +171,36 @@ void TEditLink::EditKeyDown(TObject* Sender, WORD& Key, TShiftState Shift)
     if (!ends || wanted) return;
 
     TZvStringGrid* grid = FOwner;
-    bool left = false;
-    if (Key == VK_TAB) {
-        if (grid->Navigation()->TabToNextAtEnd()) {
-            Leave();
-            left = true;
-            const bool moved = grid->TabToNextCell(Shift.Contains(ssShift));
-            // The value is stored in the cell it was edited in. The grid may
-            // stand on another cell now: leaving again would store it there
-            // too, and a pop-up left open would stay over that cell.
-            ClosePopup();
-            if (moved && !grid->IsCheckOrButtonCell(grid->RealColIndex(grid->Col()), grid->Row())) {
-                PostMessage(grid, WM_KEYDOWN, VK_F2, 0);
-                Key = 0;
-                return;
-            }
-        }
-        Key = 0;
-    }
-    if (Key == VK_ESCAPE) SetEditorValue(grid->OriginalCellValue());
     const WORD key = Key;
-    if (!left) {
-        Leave();
-        if (FEditStyle == TEditStyle::esPopup) EditExit(Sender);
-    }
-
-    if (grid->LastValidation()) {
-        if (key == VK_RETURN) {
-            if (grid->Navigation()->AdvanceOnEnter())
-                grid->AdvanceToNextCell(grid->Col(), grid->Row(), false, false, !Shift.Contains(ssShift), false, false);
-            Key = 0;
-        } else if (key == VK_ESCAPE) {
-            Key = 0;
-        } else {
-            if (key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN) grid->Perform(WM_KEYDOWN, key, 0);
-            if (TWinControl* control = GetEditControl()) control->SetEnabled(false);
-            FForcedExit = true;
-            const TScopeExit cleared([this] { FForcedExit = false; });
-            if (grid->CanFocus()) grid->SetFocus();
-        }
+    Key = 0;
+    // Tab moves on only with TabToNextAtEnd; otherwise it ends the edit where it is, as
+    // Home, End and the page keys do.
+    const bool tabOn = key == VK_TAB && grid->Navigation()->TabToNextAtEnd();
+    if (key == VK_ESCAPE) SetEditorValue(grid->OriginalCellValue());
+    TakeFocusToGrid();
+    const TGridCoord cell{grid->Col(), grid->Row()};
+    bool accepted = true;
+    if (!grid->EditActive()) {
+        // The control's own exit ended the edit on the way: the stored value is checked where it stands.
+        grid->UpdateEditMode();
+        accepted = grid->LastValidation();
+    } else if (key == VK_ESCAPE) {
+        grid->FinishEdit(TZvEditEnd::Cancel);
     } else {
-        // A refused value reopens the editor on the same cell.
-        grid->ShowInplaceEdit();
+        accepted = grid->FinishEdit(TZvEditEnd::Commit, key == VK_TAB && !tabOn ? WORD(0) : key, Shift);
     }
     grid->SetLastValidation(true);
+    if (!accepted) {
+        // A refused value keeps the edit on its cell, the link focused again.
+        if (grid->EditActive()) SetFocus(true);
+        else grid->ShowInplaceEdit();
+        return;
+    }
+    // The value is stored in the cell it was edited in; a pop-up left open would stay over the next one.
+    ClosePopup();
+    const bool moved = grid->Col() != cell.X || grid->Row() != cell.Y;
+    if (tabOn && moved && !grid->IsCheckOrButtonCell(grid->RealColIndex(grid->Col()), grid->Row()))
+        PostMessage(grid, WM_KEYDOWN, VK_F2, 0);
 }
 
 // ---- The grid's side: the kind edCustom opens the grid's link --------------------------------

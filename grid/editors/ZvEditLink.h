@@ -9,11 +9,11 @@
 // The grid opens the link: it tells it the grid and the cell, creates the
 // control in the cell (esInplace) or on the link's pop-up window laid at the
 // cell's top-left corner (esPopup), loads the cell's text and focuses it.
-// The link ends the edit itself from EditKeyDown: the keys that leave a cell
-// (Tab, Enter, Escape, the arrows, Page Up and Down, End, and any key with
-// Alt) store the value and hand the grid the focus, unless the link wants
-// the key (the WantKey flags); Escape first puts back the text from before
-// the edit. The pop-up window belongs to the link: it is made on the first
+// The link reports the end of its edit from EditKeyDown: the keys that leave a
+// cell (Tab, Enter, Escape, the arrows, Page Up and Down, End, and any key
+// with Alt) hand the grid the focus and ask it to end the edit, unless the
+// link wants the key (the WantKey flags); the grid stores, checks and moves
+// on. Escape first puts back the text from before the edit. The pop-up window belongs to the link: it is made on the first
 // pop-up opening, reused after, and freed with the link.
 
 #include "platform/Classes.h"
@@ -107,8 +107,8 @@ protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
-    // The link leaves the cell: the grid takes the focus, then stores the value and hides the editor.
-    void Leave();
+    // The grid takes the focus before the edit ends: the pop-up window losing it is the link's own doing.
+    void TakeFocusToGrid();
     // Frees the control and hides the pop-up window, storing nothing: the
     // window's deactivation that follows is the link's own doing.
     void ClosePopup();

@@ -22,7 +22,7 @@ void TGridButton::TakeEllipsText()
 {
     const String text = FGrid->FireEllipsClick(Caption());
     SetCaption(text);
-    FGrid->SetCurrentCell(text);
+    FGrid->StoreOpenEditValue(text);
 }
 
 void TGridButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
@@ -41,28 +41,20 @@ void TGridButton::KeyUp(WORD& Key, TShiftState Shift)
     TButton::KeyUp(Key, Shift);
 }
 
-void TGridButton::ReturnToGrid()
-{
-    FGrid->RejectEdit();
-    DisableAndHide(this);
-    if (FGrid->CanFocus()) FGrid->SetFocus();
-}
-
+// The button holds nothing to store: an arrow ends the edit and the grid moves
+// on; Escape puts back the cell's text from when the edit began (a click may
+// have written it), and the grid hears the Escape as its own key.
 void TGridButton::KeyDown(WORD& Key, TShiftState Shift)
 {
     if (Key == VK_LEFT || Key == VK_RIGHT || Key == VK_UP || Key == VK_DOWN) {
         const WORD key = Key;
         Key = 0;
-        SendMessage(FGrid, WM_KEYDOWN, key, 0);
-        ReturnToGrid();
-        SendMessage(FGrid, WM_KEYUP, key, 0);
+        FGrid->FinishEdit(TZvEditEnd::Store, key, Shift);
         return;
     }
     if (Key == VK_ESCAPE) {
         Key = 0;
-        // Put back before the grid leaves the cell, which takes the cell's text as the next start.
-        FGrid->RestoreCellFromCache();
-        ReturnToGrid();
+        FGrid->FinishEdit(TZvEditEnd::Cancel, VK_ESCAPE, Shift);
         SendMessage(FGrid, WM_KEYDOWN, VK_ESCAPE, 0);
         return;
     }
@@ -71,7 +63,7 @@ void TGridButton::KeyDown(WORD& Key, TShiftState Shift)
 
 void TGridButton::DoExit()
 {
-    if (Visible() && FGrid) FGrid->HideInplaceEdit();
+    if (Visible() && FGrid) FGrid->FinishEdit(TZvEditEnd::Store);
     TButton::DoExit();
 }
 

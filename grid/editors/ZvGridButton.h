@@ -1,7 +1,8 @@
 #pragma once
 // The push button laid over an edButton cell while it is edited: it shows the
 // cell's text as its caption, reports its click as the grid's OnButtonClick
-// and holds no value of its own; it writes the cell itself.
+// and holds no value of its own; OnEllipsClick's answer goes into the cell
+// while the button stays open.
 
 #include "grid/editors/ZvCellEditor.h"
 #include "platform/StdCtrls.h"
@@ -18,8 +19,8 @@ public:
     bool WritesCell() const override { return false; }
 
 protected:
-    // A release of the left button and Space hand the caption to OnEllipsClick
-    // and write what comes back into the cell.
+    // A release of the left button and Space hand the caption to OnEllipsClick;
+    // the grid stores what comes back.
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void KeyUp(WORD& Key, TShiftState Shift) override;
     // The arrows leave the button to the grid, which moves on; Escape puts the cell back.
@@ -30,8 +31,6 @@ protected:
 
 private:
     void TakeEllipsText();
-    // Ends the edit with nothing written and gives the grid the focus.
-    void ReturnToGrid();
 
     TZvStringGrid* FGrid;
 };

@@ -12,14 +12,14 @@ TGridCheckBox::TGridCheckBox(TComponent* AOwner) : TCheckBox(AOwner), FGrid(TZvC
 // making sure it exists is all a fresh opening needs.
 void TGridCheckBox::ReCreate() { HandleNeeded(); }
 
-void TGridCheckBox::EndEdit(bool Rejected)
+void TGridCheckBox::EndEdit(TZvEditEnd How, WORD Key, TShiftState Shift)
 {
     if (FEnding) return;
     FEnding = true;
     const TScopeExit done([this] { FEnding = false; });
-    if (Rejected) FGrid->RejectEdit();
-    else FGrid->CommitEdit();
-    if (FGrid->CanFocus()) FGrid->SetFocus();
+    FGrid->FinishEdit(How, Key, Shift);
+    // The grid acting on a key has the focus back already; a hide alone would leave it to the window system.
+    if (!Key && FGrid->CanFocus()) FGrid->SetFocus();
 }
 
 void TGridCheckBox::KeyDown(WORD& Key, TShiftState Shift)
@@ -40,19 +40,15 @@ void TGridCheckBox::KeyDown(WORD& Key, TShiftState Shift)
     case VK_DOWN: {
         const WORD key = Key;
         Key = 0;
-        if (FEnding) return;
-        FEnding = true;
-        const TScopeExit done([this] { FEnding = false; });
-        // The grid ends the edit and acts on the key; its enter handling stays
-        // silent while the focus comes back to it.
-        // Left and Right only end the edit; they do not move the cursor on.
-        FGrid->DoneInplaceEdit(key == VK_LEFT || key == VK_RIGHT ? WORD(0) : key, Shift);
+        // The grid ends the edit and acts on the key; Left and Right only end
+        // the edit, they do not move the cursor on.
+        EndEdit(TZvEditEnd::Store, key == VK_LEFT || key == VK_RIGHT ? WORD(0) : key, Shift);
         return;
     }
     case VK_ESCAPE:
         Key = 0;
         SetCaption(FGrid->CurrentCell());
-        EndEdit(true);
+        EndEdit(TZvEditEnd::Reject);
         return;
     default:
         TCheckBox::KeyDown(Key, Shift);
@@ -80,7 +76,7 @@ void TGridCheckBox::WMGetDlgCode(TWMGetDlgCode& Message) { Message.Result = Want
 
 void TGridCheckBox::DoExit()
 {
-    if (Visible()) EndEdit();
+    if (Visible()) EndEdit(TZvEditEnd::Store);
     TCheckBox::DoExit();
 }
 

@@ -36,8 +36,8 @@ protected:
     void WMKillFocus(TWMKillFocus& Message) override;
 
 private:
-    // Ends the edit through the grid (Escape rejects it) and gives the grid the focus.
-    void EndEdit(bool Rejected = false);
+    // Asks the grid to end the edit (How, and the key it acts on); the grid ends up with the focus.
+    void EndEdit(TZvEditEnd How, WORD Key = 0, TShiftState Shift = {});
 
     TZvStringGrid* FGrid = nullptr;
     bool FEnding = false;

@@ -1,48 +1,33 @@
 #include "grid/editors/ZvGridSimpleEditors.h"
 
 #include "grid/ZvGrid.h"
-#include "grid/ZvGridOptions.h"
 
 namespace {
 
-// The fixed-cell edit ends in one way for the edit box and the combo.
+// The fixed-cell edit ends in one way for the edit box and the combo: the grid
+// checks and stores the text; a refusal keeps the editor, focused on its cell.
 bool StopFixedEdit(TWinControl* Editor, TZvStringGrid* Grid, int ACol, int ARow)
 {
     if (!Grid) {
         Editor->SetVisible(false);
         return true;
     }
-    String text = Editor->Text();
-    bool valid = true;
-    if (Grid->OnCellValidate) Grid->OnCellValidate(Grid, ACol, ARow, text, valid);
-    if (!valid) {
-        Grid->SetCol(Grid->DisplColIndex(ACol));
-        Grid->SetRow(ARow);
+    if (!Grid->FinishFixedCellEdit(ACol, ARow, Editor->Text())) {
         if (Editor->CanFocus()) Editor->SetFocus();
         return false;
     }
-    if (Grid->OnEditingDone) Grid->OnEditingDone(Grid);
-    Grid->SetCellEx(ACol, ARow, text);
     Editor->SetVisible(false);
     return true;
 }
 
-// Enter and Tab in a form control: the value goes to the grid first.
+// Enter and Tab in a form control: the grid takes the value and moves on.
 bool FormControlKey(TWinControl* Control, QChar& Key)
 {
     auto* grid = dynamic_cast<TZvStringGrid*>(Control->Parent());
     if (!grid || (Key != QChar(VK_RETURN) && Key != QChar(VK_TAB))) return false;
     const bool tab = Key == QChar(VK_TAB);
     Key = QChar();
-    grid->CellControlExit(Control);
-    if (!tab) {
-        if (grid->CanFocus()) grid->SetFocus();
-    } else if (grid->Navigation()->AdvanceAuto()) {
-        if (grid->CanFocus()) grid->SetFocus();
-        grid->AdvanceToNextCell(grid->Col(), grid->Row(), true, false, true, false, false);
-    } else {
-        grid->ActivateCellControl(grid->Col(), grid->Row(), grid->CellControlID());
-    }
+    grid->FinishCellControlEdit(Control, tab);
     return true;
 }
 

@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QMimeData>
 
+#include <utility>
+
 namespace {
 using K = TEditorType;
 
@@ -101,8 +103,6 @@ void TZvInplaceEdit::Move(const TRect& Loc)
 }
 
 // ---- Ending and reloading ------------------------------------------------------------------------
-void TZvInplaceEdit::EndEdit() { FGrid->CommitEdit(); }
-
 void TZvInplaceEdit::ReloadAfterReject(const String& Saved)
 {
     SetText(FGrid->NewCellText());
@@ -112,10 +112,12 @@ void TZvInplaceEdit::ReloadAfterReject(const String& Saved)
     FGrid->SetOldCellText(Saved);
 }
 
-bool TZvInplaceEdit::WriteAndValidate(const String& Text)
+bool TZvInplaceEdit::Commit(WORD Key, TShiftState Shift)
 {
-    FGrid->WriteEditedCellText(Text);
-    return FGrid->ValidateCell(Text);
+    const String saved = FGrid->OldCellText();
+    if (FGrid->FinishEdit(TZvEditEnd::Commit, Key, Shift)) return true;
+    ReloadAfterReject(saved);
+    return false;
 }
 
 bool TZvInplaceEdit::CaretInFirstLine() const { return !Text().left(SelStart()).contains('\n'); }
@@ -128,7 +130,7 @@ void TZvInplaceEdit::WMKeyDown(TWMKey& Message)
     TMessage& raw = Message.Message;
     FGrid->InplaceEditMessageHook(raw);
     FOldSelStart = SelStart();
-    FEnterState = TEnterState::None;
+    FEnterTaken = false;
     const WORD key = WORD(Message.CharCode);
     const bool ctrl = GetKeyState(VK_CONTROL) < 0;
     const bool shift = GetKeyState(VK_SHIFT) < 0;
@@ -136,9 +138,9 @@ void TZvInplaceEdit::WMKeyDown(TWMKey& Message)
 
     if (key == VK_ESCAPE) {
         // The cell keeps the text it had when the edit began. A paste writes the cell at once,
-        // so the cell is put back too, not just the editor.
+        // so the grid puts the cell back too, not just the editor.
         SetText(FGrid->OriginalCellValue());
-        FGrid->CancelEdit();
+        FGrid->FinishEdit(TZvEditEnd::Cancel);
         return;
     }
     if (key == 'A' && ctrl && GetKeyState(VK_RMENU) >= 0) {
@@ -148,47 +150,27 @@ void TZvInplaceEdit::WMKeyDown(TWMKey& Message)
     const bool multiLine = FGrid->WordWrap() || FGrid->Multilinecells();
     if (key == VK_RETURN && ctrl && !(nav->AllowCtrlEnter() && multiLine)) return;
 
-    const String text = Text();
-    const String saved = FGrid->OldCellText();
-    const bool wantsTab =
-        FGrid->Options().Contains(goTabs) || bool(FGrid->OnCellValidate) || bool(FGrid->OnCellValidateWide);
-    if (key == VK_TAB && wantsTab) {
-        if (FGrid->ValidateCell(text)) {
-            SetText(FGrid->NewCellText());
-            EndEdit();
-            if (FGrid->Options().Contains(goTabs)) FGrid->TabToNextCell(shift);
-            else PostMessage(FGrid->Handle(), WM_KEYDOWN, VK_TAB, 0);
-        } else {
-            ReloadAfterReject(saved);
-        }
+    TShiftState keys;
+    if (shift) keys.Include(ssShift);
+    if (ctrl) keys.Include(ssCtrl);
+    if (GetKeyState(VK_MENU) < 0) keys.Include(ssAlt);
+    if (key == VK_TAB && FGrid->EditorWantsTab()) {
+        Commit(VK_TAB, keys);
         return;
     }
+    // Shift and an arrow off the text's end: the edit ends and the grid keeps the cell.
     if (nav->CursorWalkEditor() && shift &&
-        ((key == VK_LEFT && SelStart() == 0) || (key == VK_RIGHT && SelStart() == int(text.size())))) {
-        if (WriteAndValidate(text)) {
-            SetText(FGrid->NewCellText());
-            EndEdit();
-            if (FGrid->CanFocus()) FGrid->SetFocus();
-        } else {
-            ReloadAfterReject(saved);
-        }
+        ((key == VK_LEFT && SelStart() == 0) || (key == VK_RIGHT && SelStart() == int(Text().size())))) {
+        if (Commit() && FGrid->CanFocus()) FGrid->SetFocus();
         return;
     }
-    if ((key == VK_UP && CaretInFirstLine()) || (key == VK_DOWN && CaretInLastLine())) {
-        if (!WriteAndValidate(text)) {
-            ReloadAfterReject(saved);
-            return;
-        }
-        SetText(FGrid->NewCellText());
-    }
-    if (key == VK_RETURN && !ctrl && !nav->LineFeedOnEnter()) {
-        if (!FGrid->ValidateCell(text)) {
-            ReloadAfterReject(saved);
-            FEnterState = TEnterState::Refused;
-            return;
-        }
-        FEnterState = TEnterState::Accepted;
-        SetText(FGrid->NewCellText());
+    // Up off the first line, Down off the last, and Enter end the edit; the grid acts on the key.
+    // The character of an Enter that ended the edit, or that the check refused, goes no further.
+    const bool enter = key == VK_RETURN && !ctrl && !nav->LineFeedOnEnter();
+    if (enter || (key == VK_UP && CaretInFirstLine()) || (key == VK_DOWN && CaretInLastLine())) {
+        FEnterTaken = enter;
+        Commit(key, keys);
+        return;
     }
     if (key == VK_HOME && !ctrl && !shift) SetSelStart(0);
     if (key == VK_END && !ctrl && !shift) SetSelStart(int(Text().size()));
@@ -327,18 +309,17 @@ void TZvInplaceEdit::WMChar(TWMKey& Message)
 
 void TZvInplaceEdit::KeyPress(QChar& Key)
 {
-    const TEnterState enter = FEnterState;
-    FEnterState = TEnterState::None;
-    if (Key.unicode() == 13 && enter == TEnterState::Refused) {
+    const bool taken = std::exchange(FEnterTaken, false);
+    if (Key.unicode() == 13 && taken) {
         Key = QChar(0);
         return;
     }
-    if (Key.unicode() == 13 && !FGrid->Navigation()->LineFeedOnEnter() && enter == TEnterState::None) {
-        if (!FGrid->ValidateCell(Text())) {
-            UpdateContents();
-            Key = QChar(0);
-            return;
-        }
+    // An Enter whose key went down elsewhere (the one that opened this editor) goes on
+    // to the grid, its text stored and checked first.
+    if (Key.unicode() == 13 && !FGrid->Navigation()->LineFeedOnEnter() && !FGrid->StoreAndCheckEdit()) {
+        UpdateContents();
+        Key = QChar(0);
+        return;
     }
     TInplaceEdit::KeyPress(Key);
     if (Key.isNull()) return;
@@ -358,18 +339,7 @@ void TZvInplaceEdit::KeyUp(WORD& Key, TShiftState Shift)
     const bool walkRight = Key == VK_RIGHT && SelLength() == 0 && FSelKeyDown == int(Text().size());
     if (nav->CursorWalkEditor() && plain && (walkLeft || walkRight)) {
         Key = 0;
-        if (!FGrid->ValidateCell(Text())) return;
-        SetText(FGrid->NewCellText());
-        const int col = FGrid->Col();
-        const int row = FGrid->Row();
-        const int boxColumn = WalkTargetColumn(FGrid, walkRight);
-        EndEdit();
-        if (boxColumn >= 0) {
-            FGrid->SetCol(boxColumn);
-            return;
-        }
-        WalkAdvance(FGrid, col, row, walkRight, nav->CursorWalkAlwaysEdit());
-        if (nav->CursorWalkAlwaysEdit() && FGrid->AllowEditorShow()) FGrid->ShowInplaceEdit();
+        FGrid->WalkOutOfEdit(walkRight);
         return;
     }
     TInplaceEdit::KeyUp(Key, Shift);
@@ -467,7 +437,7 @@ void TZvInplaceEdit::Paste()
     }
     SetText(next);
     SetModified(true);
-    FGrid->WriteCurrentCellText(next);
+    FGrid->StoreOpenEditValue(next);
     if (length > 0) {
         SetSelStart(start);
         SetSelLength(int(pasted.size()));
@@ -526,12 +496,18 @@ void TZvInplaceEdit::WMKillFocus(TWMKillFocus& Message)
     TInplaceEdit::WMKillFocus(Message);
     if (FAltBack) return;
     const bool toOther = Message.FocusedWnd != WPARAM(FGrid->Handle());
-    if (toOther && Visible()) {
-        FGrid->ValidateCell(Text());
+    // A press on the grid takes the focus before it moves the cursor: the edit is
+    // committed first, and a refused text holds the cursor on its cell. The grid
+    // hiding the editor itself has left editor mode already.
+    const bool toGrid = !toOther && FGrid->EditorMode() && !FGrid->InvokedFocusChange();
+    // The grid taking the focus back from its own editor is no entering of the grid.
+    if (toGrid && Visible()) FGrid->ExpectFocusFromEditor(this);
+    if ((toOther || toGrid) && Visible() && !FGrid->FinishEdit(TZvEditEnd::Commit)) {
+        // The focus has gone: a refused text gives way to the cell's own, and the edit ends.
         FGrid->SetEditChangeMuted(true);
         SetText(FGrid->CurrentCell());
         FGrid->SetEditChangeMuted(false);
-        EndEdit();
+        FGrid->FinishEdit(TZvEditEnd::Reject);
     }
     FGrid->InplaceEditChangeHook(Text(), -1);
     if (FGotFocus) {

@@ -61,10 +61,9 @@ private:
     // ---- Keys ----
     // After a refused validation: the text validation left, selected or with the caret after it.
     void ReloadAfterReject(const String& Saved);
-    // Writes the text into the current cell and validates it; false when refused.
-    bool WriteAndValidate(const String& Text);
-    // Ends the edit through the grid; the text stays what it is now.
-    void EndEdit();
+    // Asks the grid to end the edit with the text as it is and act on Key; a refusal
+    // keeps the edit open with the text the check left (false).
+    bool Commit(WORD Key = 0, TShiftState Shift = {});
     // The kind's filter for one typed character: false drops it (Key may change).
     bool FilterChar(QChar& Key);
     void LookupComplete();
@@ -90,8 +89,6 @@ private:
     int FColE = -1;
     int FRowE = -1;
     bool FAltBack = false;
-    // The Enter being handled was validated on its way down already: accepted
-    // (its key press goes on without a second validation) or refused (its key press is dropped).
-    enum class TEnterState { None, Accepted, Refused };
-    TEnterState FEnterState = TEnterState::None;
+    // The Enter being handled ended the edit (or was refused) on its way down: its key press is dropped.
+    bool FEnterTaken = false;
 };

@@ -39,24 +39,21 @@ void TZvRichEdit::KeyDown(WORD& Key, TShiftState Shift)
 {
     TRichEdit::KeyDown(Key, Shift);
     if (FConverter) return;
-    if (Key == VK_ESCAPE) {
-        // Escape stores nothing: the cell keeps the text it had when the edit began.
-        Key = 0;
-        FGrid->CancelEdit();
-        if (FGrid->CanFocus()) FGrid->SetFocus();
-        return;
-    }
-    if (Key == VK_TAB && FGrid->Options().Contains(goTabs)) {
-        // The grid moves to the next cell and opens that cell's editor.
-        Key = 0;
-        FGrid->DoneInplaceEdit(VK_TAB, Shift);
-        FGrid->ShowInplaceEdit();
-        return;
-    }
-    if ((Key == VK_UP || Key == VK_DOWN) && !FGrid->WordWrap() && !FGrid->Multilinecells()) {
-        const WORD key = Key;
-        Key = 0;
-        FGrid->DoneInplaceEdit(key, Shift);
+    const bool tab = Key == VK_TAB;
+    // Tab goes on editing: the next cell's editor opens once the grid has moved on.
+    if (EndKeyDown(FGrid, Key, Shift) && tab && !FGrid->InEditMode()) FGrid->ShowInplaceEdit();
+}
+
+// Enter, End and the page keys edit the text; Tab ends the edit only while the
+// grid tabs through its cells, the arrows only while the text has one line.
+bool TZvRichEdit::HandlesKey(WORD Key, TShiftState) const
+{
+    switch (Key) {
+    case VK_ESCAPE: return true;
+    case VK_TAB: return FGrid->Options().Contains(goTabs);
+    case VK_UP:
+    case VK_DOWN: return !FGrid->WordWrap() && !FGrid->Multilinecells();
+    default: return false;
     }
 }
 
@@ -65,7 +62,7 @@ void TZvRichEdit::WMKillFocus(TWMKillFocus& Message)
     // The grid moving the focus itself ends nothing.
     if (!FConverter && FGrid->InvokedFocusChange()) return;
     if (!FConverter && FGrid->HandleAllocated() && Message.FocusedWnd == WPARAM(static_cast<QWidget*>(FGrid->Handle())))
-        FGrid->HideInplaceEdit();
+        FGrid->FinishEdit(TZvEditEnd::Store);
     TRichEdit::WMKillFocus(Message);
     if (!FConverter) FGrid->SpecialEditorFocusLost(this);
 }

@@ -50,6 +50,9 @@ public:
     bool WritesThrough(const TControl*) override { return false; }
     // Only a changed document is stored; one the reader refused never is.
     bool HasValue() override;
+    bool HandlesKey(WORD Key, TShiftState Shift) const override;
+    // A refused value is selected whole, as in the other editors.
+    void SelectAllText() override { SelectAll(); }
 
     // The grid's hidden converter, made on first use.
     static TZvRichEdit* ConverterOf(TZvStringGrid* Grid);

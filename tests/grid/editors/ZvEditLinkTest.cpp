@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -119,6 +120,15 @@ struct EditLinks : ::testing::Test {
     void TearDown() override { ClearKeyStates(); }
 
     void Open() { Simulate::Key(grid, Qt::Key_F2); }
+    // Cell (2, 2) holds its first text again and its link opens on it.
+    void OpenOnFreshCell()
+    {
+        grid->SetCells(2, 2, QStringLiteral("r2c2"));
+        grid->SetCol(2);
+        grid->SetRow(2);
+        grid->SetFocus();
+        Open();
+    }
     TLinkEdit* Edit() { return link->Edit(); }
     bool EditorOpen() { return Edit() && Edit()->Visible() && grid->EditActive(); }
 };
@@ -476,11 +486,7 @@ TEST_F(EditLinks, ARefusedValueReopensTheLinkOnItsCellInsteadOfMovingOn)
     } cases[] = {{"Enter", Qt::Key_Return, "\r"}, {"Down", Qt::Key_Down, "\0"}, {"Right", Qt::Key_Right, "\0"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
-        grid->SetCells(2, 2, QStringLiteral("r2c2"));
-        grid->SetCol(2);
-        grid->SetRow(2);
-        grid->SetFocus();
-        Open();
+        OpenOnFreshCell();
         ASSERT_TRUE(EditorOpen());
         Simulate::Type(Edit(), QStringLiteral("?"));
         Simulate::Key(Edit(), c.Key, Qt::NoModifier, QString::fromLatin1(c.Text));
@@ -564,5 +570,52 @@ TEST_F(EditLinks, ALinkThatMakesNoControlOpensNothingAndTheCellKeepsItsText)
         EXPECT_EQ(grid->Cells(2, 2), QStringLiteral("r2c2"));
         EXPECT_EQ(grid->Row(), 4) << "the grid is not held in an edit";
         grid->SetEditLink(link);
+    }
+}
+
+namespace {
+// The writes into cell (2, 2) while a link edit ends: a changed text, and a write of the text the cell holds.
+int gLinkStores = 0;
+int gLinkSameWrites = 0;
+void WatchLinkCell(TStringGrid* Grid, int ACol, int ARow, const String& Value)
+{
+    if (ACol != 2 || ARow != 2) return;
+    if (Grid->Cells(ACol, ARow) != Value) ++gLinkStores;
+    else ++gLinkSameWrites;
+}
+} // namespace
+
+// A link reports the end of its edit and the grid stores the value once and
+// checks it once, in the cell and the pop-up alike; Escape stores and checks nothing.
+TEST_F(EditLinks, TheGridStoresALinksValueOnceAndChecksItOnce)
+{
+    int checks = 0;
+    grid->OnCellValidate = [&](TObject*, int, int, String&, bool&) { ++checks; };
+    const struct {
+        const char* Name;
+        int Key;
+        const char* Text;
+        bool Stores;
+    } keys[] = {{"Enter", Qt::Key_Return, "\r", true}, {"Down", Qt::Key_Down, "", true}, {"Escape", Qt::Key_Escape, "\x1b", false}};
+    for (TEditStyle style : {TEditStyle::esInplace, TEditStyle::esPopup}) {
+        link->SetEditStyle(style);
+        link->SetPopupWidth(120);
+        link->SetPopupHeight(30);
+        for (const auto& k : keys) {
+            SCOPED_TRACE(std::string(k.Name) + (style == TEditStyle::esPopup ? " in a pop-up" : " in the cell"));
+            OpenOnFreshCell();
+            ASSERT_TRUE(EditorOpen());
+            Edit()->SetText(QStringLiteral("changed"));
+            checks = gLinkStores = gLinkSameWrites = 0;
+            TStringGrid::CellWriteWatch = &WatchLinkCell;
+            Simulate::Key(Edit(), k.Key, Qt::NoModifier, QString::fromLatin1(k.Text));
+            QCoreApplication::processEvents();
+            TStringGrid::CellWriteWatch = nullptr;
+            EXPECT_FALSE(EditorOpen());
+            EXPECT_EQ(grid->Cells(2, 2), k.Stores ? QStringLiteral("changed") : QStringLiteral("r2c2"));
+            EXPECT_EQ(gLinkStores, k.Stores ? 1 : 0);
+            EXPECT_EQ(gLinkSameWrites, 0);
+            EXPECT_EQ(checks, k.Stores ? 1 : 0);
+        }
     }
 }

@@ -13,11 +13,13 @@
 #include "platform/Regional.h"
 
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -118,6 +120,55 @@ TEST_F(InplaceEdit, RefusedEnterKeepsTheEditorWithTheReplacementSelected)
     EXPECT_EQ(grid->Cells(1, 1), QStringLiteral("fixed")) << "a rejection keeps the handler's replacement";
     EXPECT_EQ(grid->Col(), 1);
     EXPECT_EQ(grid->Row(), 1);
+}
+
+// A changed text is checked once however the edit ends where it stores it:
+// Enter, Tab, an arrow and a click on another cell alike, with the text as
+// the cell then holds it; a refused click holds the cursor and stores nothing.
+TEST_F(InplaceEdit, EveryEndingThatStoresAChangedTextChecksItOnce)
+{
+    grid->SetOptions(grid->Options() + goTabs);
+    std::vector<String> checked;
+    grid->Validate = [&](String& text) {
+        checked.push_back(text);
+        return !text.endsWith(u'?');
+    };
+    const auto middle = [this](int c, int r) {
+        const TRect R = grid->CellRect(c, r);
+        return TPoint{(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2};
+    };
+    const struct {
+        const char* Name;
+        int Key;            // 0: a click on cell (2, 3)
+        const char* Text;
+        const char* Typed;  // a text ending in '?' is refused
+        const char* Stored;
+        TGridCoord After;
+    } cases[] = {
+        {"Enter", Qt::Key_Return, "\r", "new", "new", {1, 1}},
+        {"Tab", Qt::Key_Tab, "\t", "new", "new", {2, 1}},
+        {"Down", Qt::Key_Down, "", "new", "new", {1, 2}},
+        {"a click elsewhere", 0, "", "new", "new", {2, 3}},
+        // A refused text holds the cursor, and the cell keeps its text.
+        {"a refused click", 0, "", "bad?", "abc", {1, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        grid->SetCells(1, 1, QStringLiteral("abc"));
+        grid->SetCol(1);
+        grid->SetRow(1);
+        grid->SetFocus();
+        checked.clear();
+        TZvInplaceEdit* ed = Open();
+        Simulate::Type(ed, QString::fromLatin1(c.Typed));
+        if (c.Key) Simulate::Key(ed, c.Key, Qt::NoModifier, QString::fromLatin1(c.Text));
+        else Simulate::Click(grid, middle(2, 3));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(grid->Cells(1, 1), QString::fromLatin1(c.Stored));
+        EXPECT_EQ(checked, std::vector<String>{QString::fromLatin1(c.Typed)});
+        EXPECT_EQ((TGridCoord{grid->Col(), grid->Row()}), c.After);
+        if (Editor()->Visible()) Simulate::Key(Editor(), Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+    }
 }
 
 struct TFilterCase {

@@ -18,6 +18,8 @@
 #include <QTextDocument>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 const String BoldRed = QStringLiteral(R"({\rtf1{\colortbl ;\red220\green0\blue0;}plain \b\cf1 BOLD RED\b0\cf0  end})");
@@ -281,6 +283,38 @@ TEST_F(RichCells, TabMovesOnAndOpensTheNextEditorWhenTheGridTabs)
     EXPECT_EQ(grid->Col(), 2);
     EXPECT_TRUE(ed->Visible()) << "the next cell's editor is open";
     EXPECT_TRUE(ed->Focused());
+}
+
+// Tab commits: a changed document is checked before the grid moves on, and a
+// refused one keeps the editor on its cell.
+TEST_F(RichCells, TabChecksAChangedDocumentBeforeMovingOn)
+{
+    grid->SetOptions(grid->Options() + goTabs);
+    grid->SetRow(4);
+    std::vector<String> checked;
+    bool accept = true;
+    grid->OnCellValidate = [&](TObject*, int c, int r, String& value, bool& valid) {
+        checked.push_back(QStringLiteral("%1,%2 ").arg(c).arg(r) + RtfPlainText(value));
+        valid = accept;
+    };
+    for (const bool accepted : {true, false}) {
+        SCOPED_TRACE(accepted ? "accepted" : "refused");
+        accept = accepted;
+        checked.clear();
+        grid->SetCells(1, 4, QString());
+        grid->SetCol(1);
+        grid->SetFocus();
+        Simulate::Key(grid, Qt::Key_F2);
+        TZvRichEdit* ed = Editor();
+        ASSERT_NE(ed, nullptr);
+        Simulate::Type(ed, QStringLiteral("t"));
+        Simulate::Key(ed, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(checked, std::vector<String>{QStringLiteral("1,4 t")});
+        EXPECT_EQ(grid->Col(), accepted ? 2 : 1);
+        if (ed->Visible()) Simulate::Key(ed, Qt::Key_Escape);
+        if (grid->EditorMode()) grid->HideInplaceEdit();
+    }
 }
 
 TEST_F(RichCells, SelectionChangesReachTheGridsEvent)
