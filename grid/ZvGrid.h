@@ -833,6 +833,8 @@ public:
     void AddNode(int ARow, int Span);
     void RemoveNode(int ARow);
     void RemoveAllNodes();
+    // Counts the node cells again after a load that placed cells of every kind.
+    void RecountNodes();
     void ExpandNode(int ARow);
     void ContractNode(int ARow);
     void DoExpandNode(int ARow);
@@ -1901,6 +1903,8 @@ public:
     TZvStyle Style() const;
     int FilterLevel() const;
     int MaxRowCount() const;
+    // A load that replaces the rows starts the high-water mark again from the rows it left.
+    void RestartMaxRowCount();
     int MaxColCount() const;
     int FixedRowsMin() const;
     int FixedColsMin() const;

@@ -88,14 +88,20 @@ void WriteTextTable(TZvStringGrid& grid, TZvGridTextFormats& service, const Stri
 
 }   // namespace
 
-void TZvStringGrid::SaveToASCII(const String& FileName, bool Unicode)
-{
-    WriteTextTable(*this, TextFormatsService(), FileName, Unicode, false);
-}
-
+void TZvStringGrid::SaveToASCII(const String& FileName, bool Unicode) { TextFormatsService().SaveToASCII(FileName, Unicode); }
 void TZvStringGrid::AppendToASCII(const String& FileName, bool Unicode)
 {
-    WriteTextTable(*this, TextFormatsService(), FileName, Unicode, true);
+    TextFormatsService().AppendToASCII(FileName, Unicode);
+}
+
+void TZvGridTextFormats::SaveToASCII(const String& FileName, bool Unicode)
+{
+    WriteTextTable(*FGrid, *this, FileName, Unicode, false);
+}
+
+void TZvGridTextFormats::AppendToASCII(const String& FileName, bool Unicode)
+{
+    WriteTextTable(*FGrid, *this, FileName, Unicode, true);
 }
 
 // ---- CellToReal ----------------------------------------------------------------------------------------------
