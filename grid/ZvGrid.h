@@ -1614,11 +1614,6 @@ public:
     friend class TGridDropTarget;
     friend class TGridDropSource;
 
-private:
-    void RemoveDraggedCells();
-
-public:
-
     // ==== Properties ===================================================================================
     // Appearance.
     bool ActiveCellShow() const;
