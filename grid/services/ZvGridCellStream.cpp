@@ -568,6 +568,7 @@ void TZvStringGrid::LoadFromBinFile(const String& FileName) { CellStreamService(
 
 void TZvGridCellStream::SaveRectToBinStream(TRect Rect, QIODevice* Stream)
 {
+    TZvStringGrid& g = *FGrid;
     // The cells' coordinates are 16-bit numbers: a cell beyond them cannot be carried, and is refused rather
     // than written under a wrapped number.
     if (Rect.Left < 0 || Rect.Top < 0) throw EZvGridError(QStringLiteral("Cell coordinates below 0 cannot be stored"));
@@ -576,11 +577,11 @@ void TZvGridCellStream::SaveRectToBinStream(TRect Rect, QIODevice* Stream)
     const int cols = std::max(0, Rect.Right - Rect.Left + 1);
     const int rows = std::max(0, Rect.Bottom - Rect.Top + 1);
     QStringList widths, heights;
-    for (int c = Rect.Left; c <= Rect.Right; ++c) widths.append(QString::number(FGrid->ColWidths(c)));
-    for (int r = Rect.Top; r <= Rect.Bottom; ++r) heights.append(QString::number(FGrid->RowHeights(r)));
-    const bool fixedToo = FGrid->SaveFixedCells();
-    const bool full = fixedToo ? rows == FGrid->RowCount() && cols == FGrid->ColCount()
-                               : rows == FGrid->RowCount() - FGrid->FixedRows() && cols == FGrid->ColCount() - FGrid->FixedCols();
+    for (int c = Rect.Left; c <= Rect.Right; ++c) widths.append(QString::number(g.ColWidths(c)));
+    for (int r = Rect.Top; r <= Rect.Bottom; ++r) heights.append(QString::number(g.RowHeights(r)));
+    const bool fixedToo = g.SaveFixedCells();
+    const bool full = fixedToo ? rows == g.RowCount() && cols == g.ColCount()
+                               : rows == g.RowCount() - g.FixedRows() && cols == g.ColCount() - g.FixedCols();
 
     QByteArray out;
     TRecordWriter w(out);
@@ -593,28 +594,28 @@ void TZvGridCellStream::SaveRectToBinStream(TRect Rect, QIODevice* Stream)
     w.WriteInteger("ID", qint32(ID()));
     w.EndRecord();
 
-    TZvGridTextFormats& progress = FGrid->TextFormatsService();
+    TZvGridTextFormats& progress = g.TextFormatsService();
     progress.StartProgress();
-    FGrid->ExportNotification(TGridExportState::esExportStart, Rect.Top);
+    g.ExportNotification(TGridExportState::esExportStart, Rect.Top);
     for (int r = Rect.Top; r <= Rect.Bottom; ++r) {
-        FGrid->ExportNotification(TGridExportState::esExportNewRow, r);
+        g.ExportNotification(TGridExportState::esExportNewRow, r);
         for (int c = Rect.Left; c <= Rect.Right; ++c) {
-            const bool hasProp = FGrid->HasCellObject(c, r);
+            const bool hasProp = g.HasCellObject(c, r);
             w.BeginRecord("TGridCellIO");
             w.WriteInteger("Col", c);
             w.WriteInteger("Row", r);
-            const String text = FGrid->GetCellEx(c, r);
+            const String text = g.GetCellEx(c, r);
             if (!text.isEmpty()) w.WriteString("Cell", text);
             w.WriteBoolean("HasProp", hasProp);
             w.EndRecord();
             if (!hasProp) continue;
-            const TCellType type = FGrid->GetCellType(c, r);
-            TCellGraphic* graphic = FGrid->GetCellGraphic(c, r);
+            const TCellType type = g.GetCellType(c, r);
+            TCellGraphic* graphic = g.GetCellGraphic(c, r);
             const TPayload payload = PayloadOf(type);
             const bool hasGraphic = graphic && type != TCellType::ctEmpty &&
                                     (payload == TPayload::None || graphic->CellCreated());
             w.BeginRecord("TGridCellPropIO");
-            WriteCellProperties(w, *FGrid->GetCellProperties(c, r));
+            WriteCellProperties(w, *g.GetCellProperties(c, r));
             w.WriteBoolean("HasGraphic", hasGraphic);
             w.EndRecord();
             if (!hasGraphic) continue;
@@ -625,13 +626,14 @@ void TZvGridCellStream::SaveRectToBinStream(TRect Rect, QIODevice* Stream)
         }
         progress.ReportProgress((r - Rect.Top) * 100.0 / std::max(1, Rect.Bottom - Rect.Top));
     }
-    FGrid->ExportNotification(TGridExportState::esExportDone, -1);
+    g.ExportNotification(TGridExportState::esExportDone, -1);
     Stream->write(out);
 }
 
 void TZvGridCellStream::SaveToBinStream(QIODevice* Stream)
 {
-    SaveRectToBinStream(TRect{FGrid->SaveStartCol(), FGrid->SaveStartRow(), FGrid->SaveEndCol(), FGrid->SaveEndRow()}, Stream);
+    TZvStringGrid& g = *FGrid;
+    SaveRectToBinStream(TRect{g.SaveStartCol(), g.SaveStartRow(), g.SaveEndCol(), g.SaveEndRow()}, Stream);
 }
 
 void TZvGridCellStream::SaveToBinFile(const String& FileName)
@@ -648,7 +650,8 @@ void TZvGridCellStream::LoadAtPointFromBinStream(TPoint Point, QIODevice* Stream
                                              const std::function<bool(int, int)>& Accept,
                                              const std::function<void()>& Prepare)
 {
-    const TZvGridTextFormats::TLoadGuard guard(FGrid->TextFormatsService());
+    TZvStringGrid& grid = *FGrid;
+    const TZvGridTextFormats::TLoadGuard guard(grid.TextFormatsService());
     const String source = StreamSourceName(*Stream);
     const QByteArray data = ReadBoundedStream(*Stream, MaxStreamBytes, source);
 
@@ -667,9 +670,9 @@ void TZvGridCellStream::LoadAtPointFromBinStream(TPoint Point, QIODevice* Stream
         colWidths = SizesOf(header.ColWidths);
         rowHeights = SizesOf(header.RowHeights);
         ctx.RestoreObject = TZvGridCellStream::IsLiveID(header.ID);
-        ctx.NameRoot = FGrid->Owner();
+        ctx.NameRoot = grid.Owner();
         const qint64 maxCells = qint64(header.ColCount) * header.RowCount;
-        TCellProperties scratchProps(FGrid, 0, 0);
+        TCellProperties scratchProps(&grid, 0, 0);
         while (data.size() - pos >= 2) {
             if (qint64(cells.size()) >= maxCells) Corrupt(QStringLiteral("more cells than the header counts"));
             TStreamCell cell;
@@ -724,9 +727,9 @@ void TZvGridCellStream::LoadAtPointFromBinStream(TPoint Point, QIODevice* Stream
 
     if (Prepare) Prepare();
     // Now the grid changes.
-    FGrid->BeginUpdate();
-    const TScopeExit endUpdate([this] { FGrid->EndUpdate(); });
-    FGrid->ImportNotification(TGridImportState::isImportStart, -1);
+    grid.BeginUpdate();
+    const TScopeExit endUpdate([&] { grid.EndUpdate(); });
+    grid.ImportNotification(TGridImportState::isImportStart, -1);
     TPoint origin{0, 0};
     if (header.FullGrid && !Accept) {
         // A stream written without the fixed cells counts only the normal area, while its cells keep their own
@@ -737,47 +740,47 @@ void TZvGridCellStream::LoadAtPointFromBinStream(TPoint Point, QIODevice* Stream
             cols = std::max(cols, cells.back().Col + 1);
             rows = std::max(rows, cells.back().Row + 1);
         }
-        FGrid->RemoveAllNodes();
-        FGrid->ClearRows(0, FGrid->RowCount());
-        FGrid->SetRowCount(rows);
-        FGrid->SetColCount(cols);
-        for (std::size_t i = 0; i < colWidths.size() && origin.X + int(i) < FGrid->ColCount(); ++i)
-            FGrid->SetColWidths(origin.X + int(i), colWidths[i]);
-        for (std::size_t i = 0; i < rowHeights.size() && origin.Y + int(i) < FGrid->RowCount(); ++i)
-            FGrid->SetRowHeights(origin.Y + int(i), rowHeights[i]);
+        grid.RemoveAllNodes();
+        grid.ClearRows(0, grid.RowCount());
+        grid.SetRowCount(rows);
+        grid.SetColCount(cols);
+        for (std::size_t i = 0; i < colWidths.size() && origin.X + int(i) < grid.ColCount(); ++i)
+            grid.SetColWidths(origin.X + int(i), colWidths[i]);
+        for (std::size_t i = 0; i < rowHeights.size() && origin.Y + int(i) < grid.RowCount(); ++i)
+            grid.SetRowHeights(origin.Y + int(i), rowHeights[i]);
         origin = TPoint{0, 0};
         Point = TPoint{0, 0};
     } else if (!cells.empty()) {
         origin = TPoint{cells.front().Col, cells.front().Row};
     }
-    TZvGridTextFormats& progress = FGrid->TextFormatsService();
+    TZvGridTextFormats& progress = grid.TextFormatsService();
     progress.StartProgress();
     const int firstRow = cells.empty() ? 0 : cells.front().Row;
     int lastRow = -1;
     for (const TStreamCell& cell : cells) {
         const qint64 c = qint64(cell.Col) + Point.X - origin.X;
         const qint64 r = qint64(cell.Row) + Point.Y - origin.Y;
-        if (c < 0 || r < 0 || c >= FGrid->AllColCount() || r >= FGrid->RowCount()) continue;
+        if (c < 0 || r < 0 || c >= grid.AllColCount() || r >= grid.RowCount()) continue;
         if (c >= TGridCellStore::MaxCols || r >= TGridCellStore::MaxRows) continue;
         const int col = int(c), row = int(r);
         if (Accept && !Accept(col, row)) continue;
         if (row != lastRow) {
-            FGrid->ImportNotification(TGridImportState::isImportNewRow, row);
+            grid.ImportNotification(TGridImportState::isImportNewRow, row);
             lastRow = row;
             progress.ReportProgress((cell.Row - firstRow) * 100.0 / std::max(1, header.RowCount));
         }
-        FGrid->SetCellEx(col, row, cell.Text);
+        grid.SetCellEx(col, row, cell.Text);
         if (!cell.Look) continue;
         const TStreamCellLook& look = *cell.Look;
-        TCellProperties* props = FGrid->GetCellProperties(col, row);
+        TCellProperties* props = grid.GetCellProperties(col, row);
         for (const TRecordProperty& prop : look.Props) SetCellProperty(*props, prop.Name, prop.Value, ctx);
         props->SetOwnerCol(col);
         props->SetOwnerRow(row);
         // A graphic whose object lives elsewhere (an interfaced object, a balloon's texts) cannot travel.
         if (!look.HasGraphic || look.GraphicType == TCellType::ctInterface || look.GraphicType == TCellType::ctBalloon)
             continue;
-        FGrid->AttachNewCellGraphic(col, row);
-        TCellGraphic* g = FGrid->GetCellGraphic(col, row);
+        grid.AttachNewCellGraphic(col, row);
+        TCellGraphic* g = grid.GetCellGraphic(col, row);
         if (!g) continue;
         for (const TRecordProperty& prop : look.Graphic) SetCellGraphicField(*g, prop.Name, prop.Value);
         const TPayloadData& p = look.Payload;
@@ -803,7 +806,8 @@ void TZvGridCellStream::LoadAtPointFromBinStream(TPoint Point, QIODevice* Stream
         case TPayload::Images: {
             auto* list = new TIntList(col, row);
             for (const String& line : p.Lines) list->Add(line.trimmed().toInt());
-            list->SetOnChange([grid = FGrid](TObject* Sender, int ac, int ar) { grid->CellIntListChanged(Sender, ac, ar); });
+            list->SetOnChange(
+                [owner = &grid](TObject* Sender, int ac, int ar) { owner->CellIntListChanged(Sender, ac, ar); });
             g->SetCellBitmap(list);
             break;
         }
@@ -829,7 +833,7 @@ void TZvGridCellStream::LoadAtPointFromBinStream(TPoint Point, QIODevice* Stream
         // The objects made here are the graphic's own.
         if (p.Kind != TPayload::None) g->SetCellCreated(true);
     }
-    FGrid->ImportNotification(TGridImportState::isImportDone, -1);
+    grid.ImportNotification(TGridImportState::isImportDone, -1);
 }
 
 void TZvGridCellStream::LoadFromBinStream(QIODevice* Stream)

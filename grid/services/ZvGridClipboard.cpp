@@ -201,50 +201,51 @@ String RichLines(String Text)
 
 String TZvGridClipboard::RectToClipboardText(TGridRect Rect, bool OnlySelected)
 {
+    TZvStringGrid& g = *FGrid;
     SetCopyOrigin({Rect.Left, Rect.Top});
-    const TMouseActions* mouse = FGrid->MouseActions();
-    FGrid->ExportNotification(TGridExportState::esExportStart, -1);
+    const TMouseActions* mouse = g.MouseActions();
+    g.ExportNotification(TGridExportState::esExportStart, -1);
     auto rowCounts = [&](int r) {
         if (!mouse->DisjunctRowSelect() || !OnlySelected || mouse->DisjunctColSelect()) return true;
-        return FGrid->GetRowSelect(mouse->RowSelectPersistent() ? FGrid->RealRowIndex(r) : r);
+        return g.GetRowSelect(mouse->RowSelectPersistent() ? g.RealRowIndex(r) : r);
     };
-    auto colCounts = [&](int c) { return !mouse->DisjunctColSelect() || !OnlySelected || FGrid->GetColSelect(c); };
-    const bool wholeNormal = Rect.Top <= FGrid->FixedRows() && Rect.Bottom >= FGrid->RowCount() - 1 - FGrid->FixedFooters();
+    auto colCounts = [&](int c) { return !mouse->DisjunctColSelect() || !OnlySelected || g.GetColSelect(c); };
+    const bool wholeNormal = Rect.Top <= g.FixedRows() && Rect.Bottom >= g.RowCount() - 1 - g.FixedFooters();
     for (int r = Rect.Top; r <= Rect.Bottom; ++r)   // the sizing pass, for handlers that count rows
         if (rowCounts(r))
-            FGrid->ExportNotification(wholeNormal ? TGridExportState::esExportNewRow : TGridExportState::esExportSelRow, r);
+            g.ExportNotification(wholeNormal ? TGridExportState::esExportNewRow : TGridExportState::esExportSelRow, r);
     String result;
     for (int r = Rect.Top; r <= Rect.Bottom; ++r) {
         if (!rowCounts(r)) continue;
-        FGrid->ExportNotification(TGridExportState::esExportNewRow, r);
+        g.ExportNotification(TGridExportState::esExportNewRow, r);
         bool firstCell = true;   // tabs stand only between the cells written
         for (int c = Rect.Left; c <= Rect.Right; ++c) {
             if (!colCounts(c)) continue;
             if (!firstCell) result += u'\t';
             firstCell = false;
-            const int rc = FGrid->RealColIndex(c);
-            String text = FGrid->CellTextToSave(rc, r);
+            const int rc = g.RealColIndex(c);
+            String text = g.CellTextToSave(rc, r);
             if (text.startsWith(QStringLiteral("|\\"))) text = DecodeUnicodeCellText(text);
             // A markup or rich text reduced to its plain text: its line breaks are the renderer's.
             bool reduced = true;
-            if (!FGrid->Navigation()->CopyHTMLTagsToClipboard() && text.contains(QStringLiteral("</")))
-                text = FGrid->GetStrippedCell(rc, r);
+            if (!g.Navigation()->CopyHTMLTagsToClipboard() && text.contains(QStringLiteral("</")))
+                text = g.GetStrippedCell(rc, r);
             // Saving with rich text keeps the raw document in the export text;
             // the clipboard's text is what a reader sees either way.
-            else if (CellTextKind(text, FGrid->EnableHTML()) == ctRichText)
-                text = RichLines(FGrid->RichTextPlain(text));
+            else if (CellTextKind(text, g.EnableHTML()) == ctRichText)
+                text = RichLines(g.RichTextPlain(text));
             // Without it the export text is the plain text already: still a reduced rich text.
-            else if (CellTextKind(FGrid->GetGridCell(rc, r), FGrid->EnableHTML()) == ctRichText)
+            else if (CellTextKind(g.GetGridCell(rc, r), g.EnableHTML()) == ctRichText)
                 text = RichLines(text);
             else
                 reduced = false;
             const bool excel =
-                reduced && ExcelFormat() && FGrid->Multilinecells() && LineCountOf(text, true) > 1;
+                reduced && ExcelFormat() && g.Multilinecells() && LineCountOf(text, true) > 1;
             result += TZvGridClipboard::QuoteField(text, excel);
         }
         if (Rect.Top < Rect.Bottom) result += QStringLiteral("\r\n");
     }
-    FGrid->ExportNotification(TGridExportState::esExportDone, -1);
+    g.ExportNotification(TGridExportState::esExportDone, -1);
     return result;
 }
 
@@ -281,40 +282,45 @@ static void CopyRectToClipboard(TZvStringGrid& grid, TGridRect Rect, bool OnlySe
 
 void TZvGridClipboard::ExpandSelectionToMerged()
 {
-    TGridRect sel = FGrid->Selection();
+    TZvStringGrid& g = *FGrid;
+    TGridRect sel = g.Selection();
     const TGridRect before = sel;
-    if (FGrid->IsMergedCell(FGrid->RealColIndex(sel.Left), sel.Top)) {
-        const TPoint base = FGrid->BaseCell(FGrid->RealColIndex(sel.Left), sel.Top);
-        sel.Left = std::min(sel.Left, FGrid->DisplColIndex(base.X));
+    if (g.IsMergedCell(g.RealColIndex(sel.Left), sel.Top)) {
+        const TPoint base = g.BaseCell(g.RealColIndex(sel.Left), sel.Top);
+        sel.Left = std::min(sel.Left, g.DisplColIndex(base.X));
         sel.Top = std::min(sel.Top, base.Y);
     }
-    if (FGrid->IsMergedCell(FGrid->RealColIndex(sel.Right), sel.Bottom)) {
-        const TPoint base = FGrid->BaseCell(FGrid->RealColIndex(sel.Right), sel.Bottom);
-        const TPoint span = FGrid->CellSpan(base.X, base.Y);
-        sel.Right = std::max(sel.Right, FGrid->DisplColIndex(base.X) + span.X);
+    if (g.IsMergedCell(g.RealColIndex(sel.Right), sel.Bottom)) {
+        const TPoint base = g.BaseCell(g.RealColIndex(sel.Right), sel.Bottom);
+        const TPoint span = g.CellSpan(base.X, base.Y);
+        sel.Right = std::max(sel.Right, g.DisplColIndex(base.X) + span.X);
         sel.Bottom = std::max(sel.Bottom, base.Y + span.Y);
     }
     if (sel.Left != before.Left || sel.Top != before.Top || sel.Right != before.Right || sel.Bottom != before.Bottom)
-        FGrid->SetSelection(sel);
+        g.SetSelection(sel);
 }
 
 void TZvGridClipboard::CopySelectionToClipboard()
 {
+    TZvStringGrid& g = *FGrid;
     ExpandSelectionToMerged();
-    const TMouseActions* mouse = FGrid->MouseActions();
-    if (!FGrid->Navigation()->AllowFmtClipboard() && mouse->DisjunctRowSelect())
-        CopyRectToClipboard(*FGrid, TGridRect{FGrid->FixedCols(), FGrid->SaveStartRow(), FGrid->ColCount() - FGrid->FixedRightCols() - 1, FGrid->SaveEndRow()},
+    const TMouseActions* mouse = g.MouseActions();
+    if (!g.Navigation()->AllowFmtClipboard() && mouse->DisjunctRowSelect())
+        CopyRectToClipboard(g,
+                            TGridRect{g.FixedCols(), g.SaveStartRow(), g.ColCount() - g.FixedRightCols() - 1,
+                                      g.SaveEndRow()},
                             true);
-    else if (!FGrid->Navigation()->AllowFmtClipboard() && mouse->DisjunctColSelect())
-        CopyRectToClipboard(*FGrid, TGridRect{FGrid->SaveStartCol(), FGrid->SaveStartRow(), FGrid->SaveEndCol(), FGrid->SaveEndRow()}, true);
+    else if (!g.Navigation()->AllowFmtClipboard() && mouse->DisjunctColSelect())
+        CopyRectToClipboard(g, TGridRect{g.SaveStartCol(), g.SaveStartRow(), g.SaveEndCol(), g.SaveEndRow()}, true);
     else
-        CopyRectToClipboard(*FGrid, FGrid->Selection(), false);
+        CopyRectToClipboard(g, g.Selection(), false);
     SetLastOperation(TClipOperation::coCopy);
 }
 
 void TZvGridClipboard::CopyToClipBoard()
 {
-    CopyRectToClipboard(*FGrid, TGridRect{FGrid->SaveStartCol(), FGrid->SaveStartRow(), FGrid->SaveEndCol(), FGrid->SaveEndRow()}, false);
+    TZvStringGrid& g = *FGrid;
+    CopyRectToClipboard(g, TGridRect{g.SaveStartCol(), g.SaveStartRow(), g.SaveEndCol(), g.SaveEndRow()}, false);
     SetLastOperation(TClipOperation::coCopy);
 }
 
@@ -347,59 +353,61 @@ bool TZvGridClipboard::MayTouch(TZvStringGrid& grid, int c, int r)
 
 void TZvGridClipboard::CutToClipboard()
 {
-    const TGridRect range{FGrid->SaveStartCol(), FGrid->SaveStartRow(), FGrid->SaveEndCol(), FGrid->SaveEndRow()};
-    CopyRectToClipboard(*FGrid, range, false);
-    FGrid->BeginUpdate();
-    const TScopeExit endUpdate([this] { FGrid->EndUpdate(); });
+    TZvStringGrid& g = *FGrid;
+    const TGridRect range{g.SaveStartCol(), g.SaveStartRow(), g.SaveEndCol(), g.SaveEndRow()};
+    CopyRectToClipboard(g, range, false);
+    g.BeginUpdate();
+    const TScopeExit endUpdate([&] { g.EndUpdate(); });
     for (int r = range.Top; r <= range.Bottom; ++r)
         for (int c = range.Left; c <= range.Right; ++c)
-            if (TZvGridClipboard::MayTouch(*FGrid, c, r)) FGrid->SetCellEx(FGrid->RealColIndex(c), r, String());
-    FGrid->MarkRowsModified(range.Top, range.Bottom);
+            if (TZvGridClipboard::MayTouch(g, c, r)) g.SetCellEx(g.RealColIndex(c), r, String());
+    g.MarkRowsModified(range.Top, range.Bottom);
     SetLastOperation(TClipOperation::coCut);
 }
 
 void TZvGridClipboard::CutSelectionToClipboard()
 {
-    const TGridRect sel = FGrid->Selection();
+    TZvStringGrid& g = *FGrid;
+    const TGridRect sel = g.Selection();
     CopySelectionToClipboard();
-    const TMouseActions* mouse = FGrid->MouseActions();
-    FGrid->BeginUpdate();
-    const TScopeExit endUpdate([this] { FGrid->EndUpdate(); });
+    const TMouseActions* mouse = g.MouseActions();
+    g.BeginUpdate();
+    const TScopeExit endUpdate([&] { g.EndUpdate(); });
     // A disjunct cut clears what it copied, cell by cell, so fixed and protected cells keep their text.
     auto clearCell = [&](int c, int r) {
-        if (TZvGridClipboard::MayTouch(*FGrid, c, r)) FGrid->SetCellEx(FGrid->RealColIndex(c), r, String());
+        if (TZvGridClipboard::MayTouch(g, c, r)) g.SetCellEx(g.RealColIndex(c), r, String());
     };
     if (mouse->DisjunctRowSelect()) {
-        for (int r = FGrid->FixedRows(); r < FGrid->RowCount(); ++r) {
-            if (!FGrid->GetRowSelect(mouse->RowSelectPersistent() ? FGrid->RealRowIndex(r) : r)) continue;
-            for (int c = FGrid->FixedCols(); c < FGrid->ColCount() - FGrid->FixedRightCols(); ++c) clearCell(c, r);
-            FGrid->MarkRowsModified(r, r);
+        for (int r = g.FixedRows(); r < g.RowCount(); ++r) {
+            if (!g.GetRowSelect(mouse->RowSelectPersistent() ? g.RealRowIndex(r) : r)) continue;
+            for (int c = g.FixedCols(); c < g.ColCount() - g.FixedRightCols(); ++c) clearCell(c, r);
+            g.MarkRowsModified(r, r);
         }
     } else if (mouse->DisjunctColSelect()) {
-        for (int c = FGrid->FixedCols(); c < FGrid->ColCount(); ++c) {
-            if (!FGrid->GetColSelect(c)) continue;
-            for (int r = FGrid->SaveStartRow(); r <= FGrid->SaveEndRow(); ++r) clearCell(c, r);
+        for (int c = g.FixedCols(); c < g.ColCount(); ++c) {
+            if (!g.GetColSelect(c)) continue;
+            for (int r = g.SaveStartRow(); r <= g.SaveEndRow(); ++r) clearCell(c, r);
         }
     } else {
-        TZvGridUndoRedo* undo = FGrid->UndoRedo();
+        TZvGridUndoRedo* undo = g.UndoRedo();
         if (undo) undo->StartSequence();
         for (int c = sel.Left; c <= sel.Right; ++c)
             for (int r = sel.Top; r <= sel.Bottom; ++r) {
-                if (!TZvGridClipboard::MayTouch(*FGrid, c, r)) continue;
-                const int rc = FGrid->RealColIndex(c);
-                if (undo) undo->RegisterChange(rc, r, FGrid->GetCellEx(rc, r), String());
-                FGrid->SetCellEx(rc, r, String());
+                if (!TZvGridClipboard::MayTouch(g, c, r)) continue;
+                const int rc = g.RealColIndex(c);
+                if (undo) undo->RegisterChange(rc, r, g.GetCellEx(rc, r), String());
+                g.SetCellEx(rc, r, String());
             }
-        FGrid->MarkRowsModified(sel.Top, sel.Bottom);
+        g.MarkRowsModified(sel.Top, sel.Bottom);
         if (undo) undo->StopSequence();
-        if (FGrid->Navigation()->AllowFmtClipboard())
+        if (g.Navigation()->AllowFmtClipboard())
             for (int c = sel.Left; c <= sel.Right; ++c)
                 for (int r = sel.Top; r <= sel.Bottom; ++r)
-                    if (TZvGridClipboard::MayTouch(*FGrid, c, r)) FGrid->FreeCellObject(FGrid->RealColIndex(c), r);
+                    if (TZvGridClipboard::MayTouch(g, c, r)) g.FreeCellObject(g.RealColIndex(c), r);
     }
     SetLastOperation(TClipOperation::coCut);
-    FGrid->FireCellsChanged(TRect{sel.Left, sel.Top, sel.Right, sel.Bottom});
-    if (FGrid->NumHiddenColumns() > 0) FGrid->Invalidate();
+    g.FireCellsChanged(TRect{sel.Left, sel.Top, sel.Right, sel.Bottom});
+    if (g.NumHiddenColumns() > 0) g.Invalidate();
 }
 
 // ---- Paste ----------------------------------------------------------------------------------------------------------
@@ -451,17 +459,18 @@ struct TTextPastePlan {
 // changes; with it the growth is one step, not a row at a time.
 int TZvGridClipboard::PasteTextAt(int Col, int Row, const String& Text, int& Cols, int& Rows)
 {
+    TZvStringGrid& g = *FGrid;
     Cols = 0;
     Rows = 0;
-    TNavigation* nav = FGrid->Navigation();
+    TNavigation* nav = g.Navigation();
     if (Col < 0 || Row < 0) return 0;
-    if (!FGrid->Options().Contains(goEditing) && !nav->AllowClipboardAlways() && !FGrid->MouseActions()->RangeSelectAndEdit())
+    if (!g.Options().Contains(goEditing) && !nav->AllowClipboardAlways() && !g.MouseActions()->RangeSelectAndEdit())
         return 0;
     const String source = QStringLiteral("the pasted text");
     TZvGridClipboard::CheckTextSize(source, Text);
     using TWalk = TZvGridClipboard::TFieldWalk;
     const bool insert = nav->ClipboardPasteAction() == TClipboardPasteAction::paInsert;
-    const int hiddenLast = FGrid->FloatingFooter()->HidesLastRow() ? 1 : 0;
+    const int hiddenLast = g.FloatingFooter()->HidesLastRow() ? 1 : 0;
 
     // The measuring walk follows the storing one below step by step: a row is inserted for each line that holds
     // something, and the grid grows by a row when the next line lands on or past its last row and holds text.
@@ -470,7 +479,7 @@ int TZvGridClipboard::PasteTextAt(int Col, int Row, const String& Text, int& Col
         TWalk walk(Text);
         String field;
         TWalk::TAfter after;
-        qint64 rowCount = FGrid->RowCount(), r = Row;
+        qint64 rowCount = g.RowCount(), r = Row;
         qint64 fields = 0, lastFields = 0;
         bool filled = false, pendingStep = false;
         while (walk.Next(field, after)) {
@@ -500,41 +509,42 @@ int TZvGridClipboard::PasteTextAt(int Col, int Row, const String& Text, int& Col
         }
     }
 
-    TZvGridUndoRedo* undo = FGrid->UndoRedo();
+    TZvGridUndoRedo* undo = g.UndoRedo();
     if (undo) undo->StartSequence();
     int count = 0;
     int minCol = INT_MAX, minRow = INT_MAX, maxCol = -1, maxRow = -1;
     auto process = [&](int c, int r, String field) {
-        if (c >= FGrid->ColCount() || r >= FGrid->RowCount()) return;
-        if (!TZvGridClipboard::MayTouch(*FGrid, c, r)) return;
+        if (c >= g.ColCount() || r >= g.RowCount()) return;
+        if (!TZvGridClipboard::MayTouch(g, c, r)) return;
         bool allow = true;
         const bool wide = field.startsWith(QStringLiteral("|\\"));
         String value;   // a wide field as its handlers see it: decoded
         if (wide) {
             value = DecodeUnicodeCellText(field);
-            if (FGrid->OnClipboardBeforePasteWideCell) FGrid->OnClipboardBeforePasteWideCell(FGrid, c, r, value, allow);
+            if (g.OnClipboardBeforePasteWideCell) g.OnClipboardBeforePasteWideCell(&g, c, r, value, allow);
             field = EncodeUnicodeCellText(value);
-        } else if (FGrid->OnClipboardBeforePasteCell) {
-            FGrid->OnClipboardBeforePasteCell(FGrid, c, r, field, allow);
+        } else if (g.OnClipboardBeforePasteCell) {
+            g.OnClipboardBeforePasteCell(&g, c, r, field, allow);
         }
         if (!allow) return;
-        FGrid->StoreCellText(c, r, field);
+        g.StoreCellText(c, r, field);
         minCol = std::min(minCol, c);
         minRow = std::min(minRow, r);
         maxCol = std::max(maxCol, c);
         maxRow = std::max(maxRow, r);
-        if (wide && FGrid->OnClipboardAfterPasteWideCell) FGrid->OnClipboardAfterPasteWideCell(FGrid, c, r, value);
-        else if (FGrid->OnClipboardAfterPasteCell) FGrid->OnClipboardAfterPasteCell(FGrid, c, r, field);
+        if (wide && g.OnClipboardAfterPasteWideCell) g.OnClipboardAfterPasteWideCell(&g, c, r, value);
+        else if (g.OnClipboardAfterPasteCell) g.OnClipboardAfterPasteCell(&g, c, r, field);
     };
-    FGrid->BeginUpdate();
+    g.BeginUpdate();
     {
-        const TScopeExit endUpdate([this] { FGrid->EndUpdate(); });
+        const TScopeExit endUpdate([&] { g.EndUpdate(); });
         SetTrailingEmptyLine(plan.TrailingEmptyLine);
         SetLastRowFields(plan.LastRowFields);
         // Growth is taken in one step. Rows added at the end before the inserted ones, not after, end in the same
         // place: inserted rows push every row below them, the added empty ones too.
-        if (nav->AllowClipboardColGrow() && qint64(Col) + plan.Widest > FGrid->ColCount()) FGrid->SetColCount(int(Col + plan.Widest));
-        if (plan.GrownRows > 0) FGrid->SetRowCount(int(FGrid->RowCount() + plan.GrownRows));
+        if (nav->AllowClipboardColGrow() && qint64(Col) + plan.Widest > g.ColCount())
+            g.SetColCount(int(Col + plan.Widest));
+        if (plan.GrownRows > 0) g.SetRowCount(int(g.RowCount() + plan.GrownRows));
         TWalk walk(Text);
         String field;
         TWalk::TAfter after;
@@ -542,9 +552,9 @@ int TZvGridClipboard::PasteTextAt(int Col, int Row, const String& Text, int& Col
         while (walk.Next(field, after)) {
             // A line starts: its first field tells whether it holds anything.
             ++Rows;
-            FGrid->ImportNotification(PasteAll() ? TGridImportState::isImportNewRow : TGridImportState::isImportSelRow, r);
+            g.ImportNotification(PasteAll() ? TGridImportState::isImportNewRow : TGridImportState::isImportSelRow, r);
             const bool lineEmpty = field.isEmpty() && after != TWalk::TAfter::Tab;
-            if (insert && !lineEmpty) FGrid->InsertRows(r, 1, true);
+            if (insert && !lineEmpty) g.InsertRows(r, 1, true);
             int c = Col;
             Cols = 1;
             while (after == TWalk::TAfter::Tab) {
@@ -562,21 +572,22 @@ int TZvGridClipboard::PasteTextAt(int Col, int Row, const String& Text, int& Col
     }
     if (undo) undo->StopSequence();
     if (maxCol >= 0) {
-        FGrid->MarkRowsModified(FGrid->ClipboardOrigin(), TRect{minCol, minRow, maxCol, maxRow}, LastOperation());
-        FGrid->FireCellsChanged(TRect{FGrid->RealColIndex(minCol), minRow, FGrid->RealColIndex(maxCol), maxRow});
+        g.MarkRowsModified(g.ClipboardOrigin(), TRect{minCol, minRow, maxCol, maxRow}, LastOperation());
+        g.FireCellsChanged(TRect{g.RealColIndex(minCol), minRow, g.RealColIndex(maxCol), maxRow});
     }
     return count;
 }
 
 int TZvGridClipboard::PasteAt(int Col, int Row, int& Cols, int& Rows)
 {
+    TZvStringGrid& g = *FGrid;
     Cols = 0;
     Rows = 0;
     TClipboard& clipboard = Clipboard();
-    TNavigation* nav = FGrid->Navigation();
-    if (FGrid->UsesFormattedClipboard() && clipboard.HasFormat(String::fromLatin1(MIME_GRID_CELLS))) {
-        FGrid->PasteBegin();
-        const TScopeExit pasteEnd([this] { FGrid->PasteEnd(); });
+    TNavigation* nav = g.Navigation();
+    if (g.UsesFormattedClipboard() && clipboard.HasFormat(String::fromLatin1(MIME_GRID_CELLS))) {
+        g.PasteBegin();
+        const TScopeExit pasteEnd([&] { g.PasteEnd(); });
         QByteArray stream;
         TZvGridCellStream::THeader header;
         String error;
@@ -592,19 +603,19 @@ int TZvGridClipboard::PasteAt(int Col, int Row, int& Cols, int& Rows)
         auto grow = [&] {
             const bool insert = nav->ClipboardPasteAction() == TClipboardPasteAction::paInsert;
             const qint64 farCol = qint64(Col) + header.ColCount, farRow = qint64(Row) + header.RowCount;
-            const bool growCols = farCol >= FGrid->ColCount() && nav->AllowClipboardColGrow();
-            const bool growRows = farRow >= FGrid->RowCount() && nav->AllowClipboardRowGrow();
-            const qint64 rows = (growRows ? farRow : FGrid->RowCount()) + (insert ? header.RowCount : 0);
+            const bool growCols = farCol >= g.ColCount() && nav->AllowClipboardColGrow();
+            const bool growRows = farRow >= g.RowCount() && nav->AllowClipboardRowGrow();
+            const qint64 rows = (growRows ? farRow : g.RowCount()) + (insert ? header.RowCount : 0);
             CheckGridReach(buffer.objectName(), farCol, std::max(farRow, rows));
-            if (growCols) FGrid->SetColCount(int(farCol));
-            if (growRows) FGrid->SetRowCount(int(farRow));
-            if (insert) FGrid->InsertRows(Row, header.RowCount, true);
+            if (growCols) g.SetColCount(int(farCol));
+            if (growRows) g.SetRowCount(int(farRow));
+            if (insert) g.InsertRows(Row, header.RowCount, true);
         };
-        FGrid->LoadAtPointFromBinStream(
-            TPoint{FGrid->RealColIndex(Col), Row}, &buffer,
-            [this](int rc, int r) { return TZvGridClipboard::MayTouch(*FGrid, FGrid->DisplColIndex(rc), r); }, grow);
-        const bool own = header.ID == FGrid->CellStreamService().ID();
-        FGrid->MarkRowsModified(own ? FGrid->ClipboardOrigin() : TPoint{-1, -1},
+        g.LoadAtPointFromBinStream(
+            TPoint{g.RealColIndex(Col), Row}, &buffer,
+            [&](int rc, int r) { return TZvGridClipboard::MayTouch(g, g.DisplColIndex(rc), r); }, grow);
+        const bool own = header.ID == g.CellStreamService().ID();
+        g.MarkRowsModified(own ? g.ClipboardOrigin() : TPoint{-1, -1},
                          TRect{Col, Row, Col + header.ColCount - 1, Row + header.RowCount - 1},
                          LastOperation());
         Cols = header.ColCount;
@@ -615,7 +626,7 @@ int TZvGridClipboard::PasteAt(int Col, int Row, int& Cols, int& Rows)
         QByteArray rtf = clipboard.Data(String::fromLatin1(MIME_RTF));
         const qsizetype zero = rtf.indexOf('\0');
         if (zero >= 0) rtf.truncate(zero);
-        if (TZvGridClipboard::MayTouch(*FGrid, Col, Row)) FGrid->StoreCellText(Col, Row, String::fromLatin1(rtf));
+        if (TZvGridClipboard::MayTouch(g, Col, Row)) g.StoreCellText(Col, Row, String::fromLatin1(rtf));
         Cols = 1;
         Rows = 1;
         return 0;
@@ -626,13 +637,14 @@ int TZvGridClipboard::PasteAt(int Col, int Row, int& Cols, int& Rows)
 
 void TZvGridClipboard::PasteFromClipboard()
 {
-    FGrid->ImportNotification(TGridImportState::isImportStart, -1);
+    TZvStringGrid& g = *FGrid;
+    g.ImportNotification(TGridImportState::isImportStart, -1);
     SetPasteAll(true);
     const TScopeExit pasteAll([&] { SetPasteAll(false); });
     int cols = 0, rows = 0;
-    PasteAt(FGrid->SaveStartCol(), FGrid->SaveStartRow(), cols, rows);
-    FGrid->ImportNotification(TGridImportState::isImportDone, -1);
-    FGrid->RecalcAllFooters();
+    PasteAt(g.SaveStartCol(), g.SaveStartRow(), cols, rows);
+    g.ImportNotification(TGridImportState::isImportDone, -1);
+    g.RecalcAllFooters();
 }
 
 String TZvGridClipboard::GetSelectionAsText()
@@ -643,7 +655,8 @@ String TZvGridClipboard::GetSelectionAsText()
 // naming it, before the grid changes.
 void TZvGridClipboard::SetSelectionAsText(const String& Value)
 {
-    const TGridRect sel = FGrid->Selection();
+    TZvStringGrid& g = *FGrid;
+    const TGridRect sel = g.Selection();
     const String source = QStringLiteral("the text set into the selection");
     TZvGridClipboard::CheckTextSize(source, Value);
     const std::vector<std::vector<String>> lines = TZvGridClipboard::SplitText(Value);
@@ -653,9 +666,9 @@ void TZvGridClipboard::SetSelectionAsText(const String& Value)
                                (lines.back().empty() || lines.back().front().isEmpty());
     CheckGridReach(source, qint64(sel.Left) + widest, qint64(sel.Top) + qint64(lines.size()) - (trailingEmpty ? 1 : 0));
     int maxCol = -1, maxRow = -1;
-    FGrid->BeginUpdate();
+    g.BeginUpdate();
     {
-        const TScopeExit endUpdate([this] { FGrid->EndUpdate(); });
+        const TScopeExit endUpdate([&] { g.EndUpdate(); });
         int r = sel.Top;
         for (std::size_t li = 0; li < lines.size(); ++li) {
             const bool more = li + 1 < lines.size();
@@ -663,21 +676,21 @@ void TZvGridClipboard::SetSelectionAsText(const String& Value)
             for (std::size_t fi = 0; fi < lines[li].size(); ++fi, ++c) {
                 const String& field = lines[li][fi];
                 if (fi + 1 == lines[li].size() && field.isEmpty() && !more) break;
-                if (c >= FGrid->ColCount()) FGrid->SetColCount(c + 1);
+                if (c >= g.ColCount()) g.SetColCount(c + 1);
                 const String text =
                     field.startsWith(QStringLiteral("|\\")) ? EncodeUnicodeCellText(DecodeUnicodeCellText(field)) : field;
-                FGrid->SetGridCell(FGrid->RealColIndex(c), r, text);
+                g.SetGridCell(g.RealColIndex(c), r, text);
                 maxCol = std::max(maxCol, c);
                 maxRow = std::max(maxRow, r);
             }
             if (more) {
                 ++r;
-                const int limit = FGrid->RowCount() - (FGrid->FloatingFooter()->HidesLastRow() ? 1 : 0);
-                if (r >= limit && TextFollows(lines, li + 1)) FGrid->SetRowCount(FGrid->RowCount() + 1);
+                const int limit = g.RowCount() - (g.FloatingFooter()->HidesLastRow() ? 1 : 0);
+                if (r >= limit && TextFollows(lines, li + 1)) g.SetRowCount(g.RowCount() + 1);
             }
         }
     }
-    if (maxCol >= 0) FGrid->FireCellsChanged(TRect{FGrid->RealColIndex(sel.Left), sel.Top, FGrid->RealColIndex(maxCol), maxRow});
+    if (maxCol >= 0) g.FireCellsChanged(TRect{g.RealColIndex(sel.Left), sel.Top, g.RealColIndex(maxCol), maxRow});
 }
 
 // ---- Selection paste and smart fill -------------------------------------------------------------------------------
@@ -710,19 +723,20 @@ bool IsIntegerText(const String& text)
 
 void TZvGridClipboard::PasteSelectionFromClipboard()
 {
-    TNavigation* nav = FGrid->Navigation();
-    FGrid->ImportNotification(TGridImportState::isImportStart, -1);
+    TZvStringGrid& g = *FGrid;
+    TNavigation* nav = g.Navigation();
+    g.ImportNotification(TGridImportState::isImportStart, -1);
     SetPasteAll(false);
     ExpandSelectionToMerged();
-    const TGridRect sel = FGrid->Selection();
+    const TGridRect sel = g.Selection();
     int cols = 0, rows = 0;
     SetTrailingEmptyLine(false);
-    const int count = PasteAt(FGrid->Options().Contains(goRowSelect) ? FGrid->FixedCols() : sel.Left, sel.Top, cols, rows);
+    const int count = PasteAt(g.Options().Contains(goRowSelect) ? g.FixedCols() : sel.Left, sel.Top, cols, rows);
     // A paste that fills nothing more still ends its import, so that what the start began
     // (a progress display, a footer waiting for its sums) is closed.
-    auto endImport = [this] {
-        FGrid->ImportNotification(TGridImportState::isImportDone, -1);
-        FGrid->RecalcAllFooters();
+    auto endImport = [&] {
+        g.ImportNotification(TGridImportState::isImportDone, -1);
+        g.RecalcAllFooters();
     };
     if (!nav->AllowSmartClipboard()) {
         endImport();
@@ -736,7 +750,7 @@ void TZvGridClipboard::PasteSelectionFromClipboard()
         endImport();
         return;
     }
-    const TPoint origin = FGrid->ClipboardOrigin();
+    const TPoint origin = g.ClipboardOrigin();
     const bool oneCol = sel.Left == sel.Right;
     const bool oneRow = sel.Top == sel.Bottom;
 
@@ -744,43 +758,43 @@ void TZvGridClipboard::PasteSelectionFromClipboard()
     auto fillCell = [&](int c, int r, String value) {
         bool allow = true;
         const bool first = c == sel.Left && r == sel.Top;
-        if (!first && FGrid->OnClipboardBeforePasteCell) FGrid->OnClipboardBeforePasteCell(FGrid, c, r, value, allow);
+        if (!first && g.OnClipboardBeforePasteCell) g.OnClipboardBeforePasteCell(&g, c, r, value, allow);
         if (!allow) return;
-        FGrid->StoreCellText(c, r, value);
-        FGrid->MarkRowsModified(origin, TRect{c, r, c, r}, TClipOperation::coCopy);
-        if (!first && FGrid->OnClipboardAfterPasteCell) FGrid->OnClipboardAfterPasteCell(FGrid, c, r, value);
+        g.StoreCellText(c, r, value);
+        g.MarkRowsModified(origin, TRect{c, r, c, r}, TClipOperation::coCopy);
+        if (!first && g.OnClipboardAfterPasteCell) g.OnClipboardAfterPasteCell(&g, c, r, value);
     };
     auto finish = [&] {
-        FGrid->ImportNotification(TGridImportState::isImportDone, -1);
-        FGrid->FireCellsChanged(TRect{sel.Left, sel.Top, sel.Right, sel.Bottom});
+        g.ImportNotification(TGridImportState::isImportDone, -1);
+        g.FireCellsChanged(TRect{sel.Left, sel.Top, sel.Right, sel.Bottom});
     };
 
-    FGrid->BeginUpdate();
-    const TScopeExit endUpdate([this] { FGrid->EndUpdate(); });
-    FGrid->PasteBegin();
+    g.BeginUpdate();
+    const TScopeExit endUpdate([&] { g.EndUpdate(); });
+    g.PasteBegin();
     if (n == 1 && m > 1) {
-        const int rc = FGrid->RealColIndex(sel.Left);
-        String value = FGrid->GetCellEx(rc, sel.Top);
+        const int rc = g.RealColIndex(sel.Left);
+        String value = g.GetCellEx(rc, sel.Top);
         bool state = false;
-        if (FGrid->HasCheckBox(rc, sel.Top) && FGrid->GetCheckBoxState(rc, sel.Top, state)) {
-            if (state) FGrid->QueryCheckTrue(rc, sel.Top, value);
-            else FGrid->QueryCheckFalse(rc, sel.Top, value);
+        if (g.HasCheckBox(rc, sel.Top) && g.GetCheckBoxState(rc, sel.Top, state)) {
+            if (state) g.QueryCheckTrue(rc, sel.Top, value);
+            else g.QueryCheckFalse(rc, sel.Top, value);
         }
         for (int c = sel.Left; c <= sel.Right; ++c)
             for (int r = sel.Top; r <= sel.Bottom; ++r)
-                if (TZvGridClipboard::MayTouch(*FGrid, c, r)) fillCell(c, r, value);
+                if (TZvGridClipboard::MayTouch(g, c, r)) fillCell(c, r, value);
     }
-    FGrid->PasteEnd();
+    g.PasteEnd();
 
     if (n > 1 && (oneCol || oneRow) && m > 1) {
-        const String t1 = FGrid->GetCellEx(FGrid->RealColIndex(sel.Left), sel.Top);
-        const String t2 = oneRow ? FGrid->GetCellEx(FGrid->RealColIndex(sel.Left + 1), sel.Top)
-                                 : FGrid->GetCellEx(FGrid->RealColIndex(sel.Left), sel.Top + 1);
+        const String t1 = g.GetCellEx(g.RealColIndex(sel.Left), sel.Top);
+        const String t2 = oneRow ? g.GetCellEx(g.RealColIndex(sel.Left + 1), sel.Top)
+                                 : g.GetCellEx(g.RealColIndex(sel.Left), sel.Top + 1);
         // Visits every selected cell in order; `value` gives the text of the next one or nothing to stop.
         auto series = [&](const std::function<std::optional<String>()>& value, const std::function<bool()>& advance) {
             for (int c = sel.Left; c <= sel.Right; ++c)
                 for (int r = sel.Top; r <= sel.Bottom; ++r) {
-                    if (FGrid->IsEditable(FGrid->RealColIndex(c), r)) {
+                    if (g.IsEditable(g.RealColIndex(c), r)) {
                         const std::optional<String> v = value();
                         if (!v) return;
                         fillCell(c, r, *v);
@@ -830,7 +844,7 @@ void TZvGridClipboard::PasteSelectionFromClipboard()
                        });
             }
             finish();
-            FGrid->RecalcAllFooters();
+            g.RecalcAllFooters();
             return;
         }
         if (t1.contains(fs.DecimalSeparator) || t2.contains(fs.DecimalSeparator)) {
@@ -838,14 +852,14 @@ void TZvGridClipboard::PasteSelectionFromClipboard()
             if (TryStrToFloat(t1, f1) && TryStrToFloat(t2, f2)) {
                 const double delta = f2 - f1;
                 double f = f1;
-                series([&]() -> std::optional<String> { return FormatRegionalFloat(FGrid->FloatFormat(), f); },
+                series([&]() -> std::optional<String> { return FormatRegionalFloat(g.FloatFormat(), f); },
                        [&] {
                            f += delta;
                            return true;
                        });
             }
             finish();
-            FGrid->RecalcAllFooters();
+            g.RecalcAllFooters();
             return;
         }
         if (IsIntegerText(t1) && IsIntegerText(t2)) {
@@ -860,22 +874,22 @@ void TZvGridClipboard::PasteSelectionFromClipboard()
                        return true;
                    });
             finish();
-            FGrid->RecalcAllFooters();
+            g.RecalcAllFooters();
             return;
         }
         const int len = n;
         if (len >= 1) {
             if (oneCol) {
                 for (int r = sel.Top + len; r <= sel.Bottom; ++r)
-                    if (FGrid->IsEditable(FGrid->RealColIndex(sel.Left), r))
-                        fillCell(sel.Left, r, FGrid->GetCellEx(FGrid->RealColIndex(sel.Left), r - len));
-                FGrid->MarkRowsModified(TPoint{sel.Left, sel.Top}, TRect{sel.Left, sel.Top + len, sel.Right, sel.Bottom},
+                    if (g.IsEditable(g.RealColIndex(sel.Left), r))
+                        fillCell(sel.Left, r, g.GetCellEx(g.RealColIndex(sel.Left), r - len));
+                g.MarkRowsModified(TPoint{sel.Left, sel.Top}, TRect{sel.Left, sel.Top + len, sel.Right, sel.Bottom},
                                  TClipOperation::coCopy);
             } else {
                 for (int c = sel.Left + len; c <= sel.Right; ++c)
-                    if (FGrid->IsEditable(FGrid->RealColIndex(c), sel.Top))
-                        fillCell(c, sel.Top, FGrid->GetCellEx(FGrid->RealColIndex(c - len), sel.Top));
-                FGrid->MarkRowsModified(TPoint{sel.Left, sel.Top}, TRect{sel.Left + len, sel.Top, sel.Right, sel.Bottom},
+                    if (g.IsEditable(g.RealColIndex(c), sel.Top))
+                        fillCell(c, sel.Top, g.GetCellEx(g.RealColIndex(c - len), sel.Top));
+                g.MarkRowsModified(TPoint{sel.Left, sel.Top}, TRect{sel.Left + len, sel.Top, sel.Right, sel.Bottom},
                                  TClipOperation::coCopy);
             }
         }
@@ -889,19 +903,19 @@ void TZvGridClipboard::PasteSelectionFromClipboard()
         int c2 = 0, r2 = 0;
         if (rows == 1) {
             for (int r = sel.Top + 1; r <= sel.Bottom; ++r) {
-                FGrid->SetRow(r);
+                g.SetRow(r);
                 PasteAt(sel.Left, r, c2, r2);
             }
-            FGrid->SetSelection(sel);
+            g.SetSelection(sel);
         }
         if (cols == 1) {
             for (int c = sel.Left + 1; c <= sel.Right; ++c) {
-                FGrid->SetCol(c);
+                g.SetCol(c);
                 PasteAt(c, sel.Top, c2, r2);
             }
-            FGrid->SetSelection(sel);
+            g.SetSelection(sel);
         }
     }
     finish();
-    FGrid->RecalcAllFooters();
+    g.RecalcAllFooters();
 }

@@ -305,10 +305,22 @@ std::vector<QStringView> CSVRecords(const String& text, QChar ch, std::size_t mo
 
 // ---- The grid's members --------------------------------------------------------------------------------------
 
-void TZvStringGrid::SaveToCSV(const String& FileName, bool Unicode) { TextFormatsService().SaveToCSV(FileName, Unicode); }
-void TZvStringGrid::AppendToCSV(const String& FileName, bool Unicode) { TextFormatsService().AppendToCSV(FileName, Unicode); }
-void TZvStringGrid::LoadFromCSV(const String& FileName, int MaxRows) { TextFormatsService().LoadFromCSV(FileName, MaxRows); }
-void TZvStringGrid::InsertFromCSV(const String& FileName, int MaxRows) { TextFormatsService().InsertFromCSV(FileName, MaxRows); }
+void TZvStringGrid::SaveToCSV(const String& FileName, bool Unicode)
+{
+    TextFormatsService().SaveToCSV(FileName, Unicode);
+}
+void TZvStringGrid::AppendToCSV(const String& FileName, bool Unicode)
+{
+    TextFormatsService().AppendToCSV(FileName, Unicode);
+}
+void TZvStringGrid::LoadFromCSV(const String& FileName, int MaxRows)
+{
+    TextFormatsService().LoadFromCSV(FileName, MaxRows);
+}
+void TZvStringGrid::InsertFromCSV(const String& FileName, int MaxRows)
+{
+    TextFormatsService().InsertFromCSV(FileName, MaxRows);
+}
 void TZvStringGrid::LoadFromCSVStream(QIODevice* AStream, int MaxRows)
 {
     TextFormatsService().LoadFromCSVStream(AStream, MaxRows);

@@ -426,46 +426,47 @@ bool TZvStringGrid::OleDragOnMove(TShiftState Shift, int X, int Y)
 
 bool TZvGridDragDrop::OleDragStart(int ACol, int ARow)
 {
+    TZvStringGrid& g = *FGrid;
     TDragDropSettings* s = FDragDropSettings.get();
     if (FDragging) return false;
-    const int rc = ACol >= 0 && ACol < FGrid->ColCount() ? FGrid->RealColIndex(ACol) : ACol;
-    if (s->OleColumnsOnly() && !(ARow >= 0 && ARow < FGrid->FixedRows())) return false;
-    const TGridRect sel = FGrid->Selection();
-    const String text = FGrid->RectToClipboardText(sel, false);
+    const int rc = ACol >= 0 && ACol < g.ColCount() ? g.RealColIndex(ACol) : ACol;
+    if (s->OleColumnsOnly() && !(ARow >= 0 && ARow < g.FixedRows())) return false;
+    const TGridRect sel = g.Selection();
+    const String text = g.RectToClipboardText(sel, false);
     bool allow = true;
-    if (FGrid->OnOleDrag) FGrid->OnOleDrag(FGrid, ARow, rc, rc >= 0 && ARow >= 0 ? FGrid->GetCellEx(rc, ARow) : String(), allow);
+    if (g.OnOleDrag) g.OnOleDrag(&g, ARow, rc, rc >= 0 && ARow >= 0 ? g.GetCellEx(rc, ARow) : String(), allow);
     if (!allow) return false;
-    TGridDropSource source(FGrid);
-    if (FGrid->OnOleDragStart) FGrid->OnOleDragStart(FGrid, ARow, rc);
-    FGrid->FireStartBlockFocus(ACol, ARow);
+    TGridDropSource source(&g);
+    if (g.OnOleDragStart) g.OnOleDragStart(&g, ARow, rc);
+    g.FireStartBlockFocus(ACol, ARow);
     FDragging = true;
     FDroppedOnSelf = {-1, -1, -1, -1};
     const TScopeExit done([&] {
         FDragging = false;
-        FGrid->FireEndBlockFocus();
+        g.FireEndBlockFocus();
     });
     DWORD effect = DROPEFFECT_NONE;
     HRESULT answer = DRAGDROP_S_CANCEL;
-    if (ARow >= 0 && ARow < FGrid->FixedRows() && s->OleColumnDragDrop()) {
-        if (FGrid->HeaderDragButton()) FGrid->HeaderDragButton()->SetVisible(false);
-        FGrid->ShowHeaderDragPicture(ACol, GetCursorPos());
-        const TScopeExit hideButton([this] {
-            if (FGrid->HeaderDragButton()) FGrid->HeaderDragButton()->SetVisible(false);
+    if (ARow >= 0 && ARow < g.FixedRows() && s->OleColumnDragDrop()) {
+        if (g.HeaderDragButton()) g.HeaderDragButton()->SetVisible(false);
+        g.ShowHeaderDragPicture(ACol, GetCursorPos());
+        const TScopeExit hideButton([&] {
+            if (g.HeaderDragButton()) g.HeaderDragButton()->SetVisible(false);
         });
         answer = BeginColumnDragOperation(&source, ACol, DROPEFFECT_COPY | DROPEFFECT_MOVE, effect);
     } else {
         FDropSelection = sel;
         if (s->ShowCells()) {
             delete FCellImage;
-            FCellImage = FGrid->SelectionToForm(sel);
+            FCellImage = g.SelectionToForm(sel);
             FCellImage->Show();
         }
-        const String rtf = ACol >= 0 && ARow >= 0 ? FGrid->GetCellEx(FGrid->RealColIndex(ACol), ARow) : String();
+        const String rtf = ACol >= 0 && ARow >= 0 ? g.GetCellEx(g.RealColIndex(ACol), ARow) : String();
         std::unique_ptr<QBuffer> cells;
-        if (FGrid->Navigation()->AllowFmtClipboard()) {
+        if (g.Navigation()->AllowFmtClipboard()) {
             cells = std::make_unique<QBuffer>();
             cells->open(QIODevice::WriteOnly);
-            FGrid->SaveRectToBinStream(TRect{sel.Left, sel.Top, sel.Right, sel.Bottom}, cells.get());
+            g.SaveRectToBinStream(TRect{sel.Left, sel.Top, sel.Right, sel.Bottom}, cells.get());
         }
         answer = BeginTextDragOperation(&source, text, rtf, effect, DROPEFFECT_COPY | DROPEFFECT_MOVE, cells.get());
         delete FCellImage;
@@ -473,36 +474,37 @@ bool TZvGridDragDrop::OleDragStart(int ACol, int ARow)
         if (answer == DRAGDROP_S_DROP && effect == DROPEFFECT_MOVE && !s->OleCopyAlways()) RemoveDraggedCells();
     }
     // A cancelled drag reports nothing: no cells changed.
-    if (answer != DRAGDROP_S_CANCEL && FGrid->OnOleDragStop) FGrid->OnOleDragStop(FGrid, int(effect));
+    if (answer != DRAGDROP_S_CANCEL && g.OnOleDragStop) g.OnOleDragStop(&g, int(effect));
     return true;
 }
 
 void TZvGridDragDrop::RemoveDraggedCells()
 {
+    TZvStringGrid& g = *FGrid;
     const TGridRect src = FDropSelection;
     const TGridRect dropped = FDroppedOnSelf;
     if (src.Left < 0 || src.Top < 0) return;
-    FGrid->BeginUpdate();
-    const TScopeExit endUpdate([this] { FGrid->EndUpdate(); });
-    const bool disjunctRows = FGrid->MouseActions()->DisjunctRowSelect() && FGrid->GetRowSelectCount() > 0;
+    g.BeginUpdate();
+    const TScopeExit endUpdate([&] { g.EndUpdate(); });
+    const bool disjunctRows = g.MouseActions()->DisjunctRowSelect() && g.GetRowSelectCount() > 0;
     // Whole rows go only where the selection is made of whole rows.
-    if (FDragDropSettings->OleRemoveRows() && FGrid->Options().Contains(goRowSelect)) {
+    if (FDragDropSettings->OleRemoveRows() && g.Options().Contains(goRowSelect)) {
         if (disjunctRows) {
-            FGrid->RemoveSelectedRows();
+            g.RemoveSelectedRows();
         } else {
-            const int last = std::min(src.Bottom, FGrid->RowCount() - 1);
-            for (int r = last; r >= src.Top && r >= FGrid->FixedRows(); --r) FGrid->RemoveRows(r, 1);
+            const int last = std::min(src.Bottom, g.RowCount() - 1);
+            for (int r = last; r >= src.Top && r >= g.FixedRows(); --r) g.RemoveRows(r, 1);
         }
         return;
     }
     if (disjunctRows) {
-        FGrid->ClearSelection();
+        g.ClearSelection();
         return;
     }
     for (int r = src.Top; r <= src.Bottom; ++r)
         for (int c = src.Left; c <= src.Right; ++c) {
             if (dropped.Left >= 0 && PointInGridRect(c, r, dropped)) continue;
-            if (TZvGridClipboard::MayTouch(*FGrid, c, r)) FGrid->SetCellEx(FGrid->RealColIndex(c), r, String());
+            if (TZvGridClipboard::MayTouch(g, c, r)) g.SetCellEx(g.RealColIndex(c), r, String());
         }
-    FGrid->FireCellsChanged(TRect{FGrid->RealColIndex(src.Left), src.Top, FGrid->RealColIndex(src.Right), src.Bottom});
+    g.FireCellsChanged(TRect{g.RealColIndex(src.Left), src.Top, g.RealColIndex(src.Right), src.Bottom});
 }

@@ -339,19 +339,20 @@ struct THTMLWriter {
 
 String TZvGridHTMLXML::SaveToHTMLString(const String& Dir)
 {
+    TZvStringGrid& g = *FGrid;
     THTMLSettings& settings = *HTMLSettings();
-    THTMLWriter w{*FGrid, settings, Dir, settings.XHTML()};
-    const bool fixedToo = FGrid->SaveFixedCells() || FGrid->SaveFixedCols();
-    const int firstCol = fixedToo ? 0 : FGrid->FixedCols();
-    int firstRow = (FGrid->SaveFixedCells() || FGrid->SaveFixedRows()) ? 0 : FGrid->FixedRows();
-    const bool headerRow = FGrid->FixedRows() > 0 && (FGrid->SaveFixedCells() || FGrid->SaveFixedRows());
+    THTMLWriter w{g, settings, Dir, settings.XHTML()};
+    const bool fixedToo = g.SaveFixedCells() || g.SaveFixedCols();
+    const int firstCol = fixedToo ? 0 : g.FixedCols();
+    int firstRow = (g.SaveFixedCells() || g.SaveFixedRows()) ? 0 : g.FixedRows();
+    const bool headerRow = g.FixedRows() > 0 && (g.SaveFixedCells() || g.SaveFixedRows());
 
     QStringList rows;
     auto writeRow = [&](int r, bool header) {
         rows << (w.XHTML ? QStringLiteral("<tr>") : QStringLiteral("<TR>"));
-        for (int c = firstCol; c < FGrid->ColCount(); ++c) {
-            const int rc = FGrid->RealColIndex(c);
-            if (!FGrid->IsBaseCell(rc, r)) continue;
+        for (int c = firstCol; c < g.ColCount(); ++c) {
+            const int rc = g.RealColIndex(c);
+            if (!g.IsBaseCell(rc, r)) continue;
             rows << w.CellItem(c, r, header, firstCol, headerRow);
         }
         rows << (w.XHTML ? QStringLiteral("</tr>") : QStringLiteral("</TR>"));
@@ -360,12 +361,12 @@ String TZvGridHTMLXML::SaveToHTMLString(const String& Dir)
         writeRow(0, true);
         firstRow = 1;
     }
-    FGrid->ExportNotification(TGridExportState::esExportStart, firstRow);
-    for (int r = firstRow; r < FGrid->RowCount(); ++r) {
-        FGrid->ExportNotification(TGridExportState::esExportNewRow, r);
+    g.ExportNotification(TGridExportState::esExportStart, firstRow);
+    for (int r = firstRow; r < g.RowCount(); ++r) {
+        g.ExportNotification(TGridExportState::esExportNewRow, r);
         writeRow(r, false);
     }
-    FGrid->ExportNotification(TGridExportState::esExportDone, -1);
+    g.ExportNotification(TGridExportState::esExportDone, -1);
 
     String out;
     if (w.XHTML) {
@@ -580,38 +581,40 @@ String UnescapeXMLText(const String& text)
 void TZvGridHTMLXML::SaveToXML(const String& FileName, const String& ListDescr, const String& RecordDescr,
                               TStringList* FieldDescr, bool ExportEmptyCells)
 {
+    TZvStringGrid& g = *FGrid;
     TXMLCharset charset = TXMLCharset::Latin1;
     if (!CharsetOf(XMLEncoding(), charset))
         throw EZvGridError(QStringLiteral("Cannot write XML in the encoding ") + XMLEncoding());
-    const int lastCol = FGrid->SaveEndCol() + (FGrid->SaveHiddenCells() ? FGrid->NumHiddenColumns() : 0);
-    TZvGridTextFormats& progress = FGrid->TextFormatsService();
+    const int lastCol = g.SaveEndCol() + (g.SaveHiddenCells() ? g.NumHiddenColumns() : 0);
+    TZvGridTextFormats& progress = g.TextFormatsService();
     progress.StartProgress();
     String text = QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\" ?>").arg(XMLEncoding()) + CRLF;
     text += u'<' + ListDescr + u'>' + CRLF;
-    FGrid->ExportNotification(TGridExportState::esExportStart, FGrid->SaveStartRow());
-    for (int r = FGrid->SaveStartRow(); r <= FGrid->SaveEndRow(); ++r) {
-        FGrid->ExportNotification(TGridExportState::esExportNewRow, r);
+    g.ExportNotification(TGridExportState::esExportStart, g.SaveStartRow());
+    for (int r = g.SaveStartRow(); r <= g.SaveEndRow(); ++r) {
+        g.ExportNotification(TGridExportState::esExportNewRow, r);
         text += u'<' + RecordDescr + u'>' + CRLF;
-        for (int c = FGrid->SaveStartCol(); c <= lastCol; ++c) {
+        for (int c = g.SaveStartCol(); c <= lastCol; ++c) {
             // With the hidden cells the columns counted are the stored ones; without, the shown ones.
-            const int rc = FGrid->SaveHiddenCells() ? c : FGrid->RealColIndex(c);
-            const int position = c - FGrid->SaveStartCol();
+            const int rc = g.SaveHiddenCells() ? c : g.RealColIndex(c);
+            const int position = c - g.SaveStartCol();
             const String tag = FieldDescr && position < FieldDescr->Count() ? FieldDescr->Strings(position)
                                                                             : QStringLiteral("FIELD%1").arg(position);
-            const String value = FGrid->CellTextToSave(rc, r);
+            const String value = g.CellTextToSave(rc, r);
             // With the empty cells every field is written, covered ones too, so that a reader that
             // counts fields by position finds each column where it was.
-            if (!ExportEmptyCells && (!FGrid->IsBaseCell(rc, r) || value.isEmpty())) continue;
+            if (!ExportEmptyCells && (!g.IsBaseCell(rc, r) || value.isEmpty())) continue;
             // The empty cell's two quotes stand bare; a text of two quotes goes as references.
-            const String field = value.isEmpty() && FGrid->QuoteEmptyCells() ? QStringLiteral("\"\"")
+            const String field = value.isEmpty() && g.QuoteEmptyCells() ? QStringLiteral("\"\"")
                                                                         : EscapeXMLField(value, charset);
             text += u'<' + tag + u'>' + field + QStringLiteral("</") + tag + u'>' + CRLF;
         }
         text += QStringLiteral("</") + RecordDescr + u'>' + CRLF;
-        progress.ReportProgress(std::round((r - FGrid->SaveStartRow() + 1) * 100.0 / std::max(1, FGrid->SaveEndRow() - FGrid->SaveStartRow() + 1)));
+        progress.ReportProgress(
+            std::round((r - g.SaveStartRow() + 1) * 100.0 / std::max(1, g.SaveEndRow() - g.SaveStartRow() + 1)));
     }
     text += QStringLiteral("</") + ListDescr + u'>' + CRLF;
-    FGrid->ExportNotification(TGridExportState::esExportDone, -1);
+    g.ExportNotification(TGridExportState::esExportDone, -1);
     try {
         SaveFileOrRaise(FileName, EncodeXMLText(text, charset));
     } catch (const Exception&) {
@@ -745,6 +748,7 @@ struct TXMLReader {
 
 void TZvGridHTMLXML::LoadFromXML(const String& FileName, bool LevelToRow, bool LoadFieldDescr)
 {
+    TZvStringGrid& g = *FGrid;
     if (!QFileInfo(FileName).isFile()) throw Exception(QStringLiteral("XML file not found"));
     TXMLDocument doc;
     doc.SetKeepReferences(true);
@@ -754,22 +758,22 @@ void TZvGridHTMLXML::LoadFromXML(const String& FileName, bool LevelToRow, bool L
     } catch (const Exception&) {
         throw Exception(QStringLiteral("XMLDOM Parsing error %1 on line %2").arg(doc.ParseErrorCode()).arg(doc.ParseErrorLine()));
     }
-    const TZvGridTextFormats::TLoadGuard guard(FGrid->TextFormatsService());
-    const bool fixedToo = FGrid->SaveFixedCells() || FGrid->SaveFixedRows();
-    TXMLReader reader{*FGrid, LevelToRow, LoadFieldDescr, FileName};
+    const TZvGridTextFormats::TLoadGuard guard(g.TextFormatsService());
+    const bool fixedToo = g.SaveFixedCells() || g.SaveFixedRows();
+    TXMLReader reader{g, LevelToRow, LoadFieldDescr, FileName};
     reader.HeaderNames = fixedToo;
-    reader.StartCol = FGrid->SaveStartCol();
-    reader.StartRow = LoadFieldDescr || !fixedToo ? FGrid->FixedRows() : 0;
+    reader.StartCol = g.SaveStartCol();
+    reader.StartRow = LoadFieldDescr || !fixedToo ? g.FixedRows() : 0;
     reader.WalkRecords(doc);
 
-    FGrid->BeginUpdate();
-    const TScopeExit endUpdate([this] { FGrid->EndUpdate(); });
-    FGrid->ImportNotification(TGridImportState::isImportStart, -1);
+    g.BeginUpdate();
+    const TScopeExit endUpdate([&] { g.EndUpdate(); });
+    g.ImportNotification(TGridImportState::isImportStart, -1);
     reader.Apply = true;
     reader.WalkRecords(doc);
-    FGrid->SetColCount(std::max(reader.MaxCol + 1, FGrid->FixedCols() + 1));
-    FGrid->SetRowCount(std::max(reader.MaxRow + 1, FGrid->FixedRows() + 1));
-    FGrid->ImportNotification(TGridImportState::isImportDone, -1);
-    FGrid->FireCellsChanged(TRect{0, 0, FGrid->ColCount() - 1, FGrid->RowCount() - 1});
-    FGrid->RecalcAllFooters();
+    g.SetColCount(std::max(reader.MaxCol + 1, g.FixedCols() + 1));
+    g.SetRowCount(std::max(reader.MaxRow + 1, g.FixedRows() + 1));
+    g.ImportNotification(TGridImportState::isImportDone, -1);
+    g.FireCellsChanged(TRect{0, 0, g.ColCount() - 1, g.RowCount() - 1});
+    g.RecalcAllFooters();
 }

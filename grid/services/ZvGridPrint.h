@@ -69,7 +69,7 @@ public:
     int PageWidth() const { return FPageWidth; }
     int ColStart() const { return FColStart; }
     int ColEnd() const { return FColEnd; }
-    int PrintColWidth(int ACol) const { return std::size_t(ACol) < MaxWidths.size() ? MaxWidths[std::size_t(ACol)] : 0; }
+    int PrintColWidth(int ACol) const { return std::size_t(ACol) < MaxWidths.size() ? ColWidth(ACol) : 0; }
     int PrintColOffset(int ACol) const { return std::size_t(ACol) < Indents.size() ? Indents[std::size_t(ACol)] : 0; }
 
 private:

@@ -88,7 +88,10 @@ void WriteTextTable(TZvStringGrid& grid, TZvGridTextFormats& service, const Stri
 
 }   // namespace
 
-void TZvStringGrid::SaveToASCII(const String& FileName, bool Unicode) { TextFormatsService().SaveToASCII(FileName, Unicode); }
+void TZvStringGrid::SaveToASCII(const String& FileName, bool Unicode)
+{
+    TextFormatsService().SaveToASCII(FileName, Unicode);
+}
 void TZvStringGrid::AppendToASCII(const String& FileName, bool Unicode)
 {
     TextFormatsService().AppendToASCII(FileName, Unicode);
