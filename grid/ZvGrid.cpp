@@ -279,7 +279,7 @@ TZvStringGrid::~TZvStringGrid()
     }
 
     d->FClearTextOnly = false;
-    d->FSaveHiddenCells = false;
+    SetSaveHiddenCells(false);
     if (HasNodes()) ExpandAll();
     UnHideColumnsAll();
     ClearAllCellProperties();

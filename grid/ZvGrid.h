@@ -846,6 +846,8 @@ public:
     void AddNode(int ARow, int Span);
     void RemoveNode(int ARow);
     void RemoveAllNodes();
+    // Counts the node cells again after a load that placed cells of every kind.
+    void RecountNodes();
     void ExpandNode(int ARow);
     void ContractNode(int ARow);
     void DoExpandNode(int ARow);
@@ -1658,11 +1660,6 @@ public:
     friend class TGridDropTarget;
     friend class TGridDropSource;
 
-private:
-    void RemoveDraggedCells();
-
-public:
-
     // ==== Properties ===================================================================================
     // Appearance.
     bool ActiveCellShow() const;
@@ -1947,6 +1944,8 @@ public:
     TZvStyle Style() const;
     int FilterLevel() const;
     int MaxRowCount() const;
+    // A load that replaces the rows starts the high-water mark again from the rows it left.
+    void RestartMaxRowCount();
     int MaxColCount() const;
     int FixedRowsMin() const;
     int FixedColsMin() const;

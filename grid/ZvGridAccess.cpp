@@ -105,16 +105,16 @@ void TZvStringGrid::SetCtrlVal(int ACol, int ARow, const String& ID, const Strin
 
 
 
-int TZvStringGrid::SaveStartCol() const { return d->FSaveFixedCells || d->FSaveFixedCols ? 0 : FixedCols(); }
+int TZvStringGrid::SaveStartCol() const { return SaveFixedCells() || SaveFixedCols() ? 0 : FixedCols(); }
 int TZvStringGrid::SaveEndCol() const
 {
-    return d->FSaveFixedCells || d->FSaveFixedCols ? ColCount() - 1 : ColCount() - d->FFixedRightCols - 1;
+    return SaveFixedCells() || SaveFixedCols() ? ColCount() - 1 : ColCount() - d->FFixedRightCols - 1;
 }
 int TZvStringGrid::SaveColCount() const { return SaveEndCol() - SaveStartCol() + 1; }
-int TZvStringGrid::SaveStartRow() const { return d->FSaveFixedCells || d->FSaveFixedRows ? 0 : FixedRows(); }
+int TZvStringGrid::SaveStartRow() const { return SaveFixedCells() || SaveFixedRows() ? 0 : FixedRows(); }
 int TZvStringGrid::SaveEndRow() const
 {
-    return d->FSaveFixedCells || d->FSaveFixedRows ? RowCount() - 1 : RowCount() - d->FFixedFooters - 1;
+    return SaveFixedCells() || SaveFixedRows() ? RowCount() - 1 : RowCount() - d->FFixedFooters - 1;
 }
 int TZvStringGrid::SaveRowCount() const { return SaveEndRow() - SaveStartRow() + 1; }
 

@@ -170,6 +170,15 @@ void TZvStringGrid::RemoveAllNodes()
     Invalidate();
 }
 
+void TZvStringGrid::RecountNodes()
+{
+    int nodes = 0;
+    for (int r = FixedRows(); r < RowCount(); ++r)
+        if (GetCellType(0, r) == TCellType::ctNode) ++nodes;
+    d->FNumNodes = nodes;
+    if (nodes > 0) RepaintCol(0);
+}
+
 void TZvStringGrid::SetNodeState(int ARow, bool Value)
 {
     if (!IsNode(ARow) || GetNodeState(ARow) == Value) return;

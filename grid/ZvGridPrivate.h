@@ -349,13 +349,6 @@ struct TZvStringGridPrivate {
     TCharSet FValidCharSet;
     String FEditMask;
     QChar FPasswordChar = QLatin1Char('*');
-    bool FSaveFixedCells = true;
-    bool FSaveFixedRows = false;
-    bool FSaveFixedCols = false;
-    bool FSaveHiddenCells = false;
-    bool FSaveVirtCells = true;
-    bool FSaveWithHTML = true;
-    bool FSaveWithRTF = false;
     bool FShowNullDates = true;
     bool FClearTextOnly = false;
     bool FSizeGrowOnly = false;

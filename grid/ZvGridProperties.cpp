@@ -183,20 +183,6 @@ const String& TZvStringGrid::CheckFalse() const { return d->FCheckFalse; }
 void TZvStringGrid::SetCheckFalse(const String& Value) { d->FCheckFalse = Value; }
 QChar TZvStringGrid::PasswordChar() const { return d->FPasswordChar; }
 void TZvStringGrid::SetPasswordChar(QChar Value) { d->FPasswordChar = Value; }
-bool TZvStringGrid::SaveFixedCells() const { return d->FSaveFixedCells; }
-void TZvStringGrid::SetSaveFixedCells(bool Value) { d->FSaveFixedCells = Value; }
-bool TZvStringGrid::SaveFixedRows() const { return d->FSaveFixedRows; }
-void TZvStringGrid::SetSaveFixedRows(bool Value) { d->FSaveFixedRows = Value; }
-bool TZvStringGrid::SaveFixedCols() const { return d->FSaveFixedCols; }
-void TZvStringGrid::SetSaveFixedCols(bool Value) { d->FSaveFixedCols = Value; }
-bool TZvStringGrid::SaveHiddenCells() const { return d->FSaveHiddenCells; }
-void TZvStringGrid::SetSaveHiddenCells(bool Value) { d->FSaveHiddenCells = Value; }
-bool TZvStringGrid::SaveVirtCells() const { return d->FSaveVirtCells; }
-void TZvStringGrid::SetSaveVirtCells(bool Value) { d->FSaveVirtCells = Value; }
-bool TZvStringGrid::SaveWithHTML() const { return d->FSaveWithHTML; }
-void TZvStringGrid::SetSaveWithHTML(bool Value) { d->FSaveWithHTML = Value; }
-bool TZvStringGrid::SaveWithRTF() const { return d->FSaveWithRTF; }
-void TZvStringGrid::SetSaveWithRTF(bool Value) { d->FSaveWithRTF = Value; }
 bool TZvStringGrid::ShowNullDates() const { return d->FShowNullDates; }
 void TZvStringGrid::SetShowNullDates(bool Value) { d->FShowNullDates = Value; }
 bool TZvStringGrid::ClearTextOnly() const { return d->FClearTextOnly; }
@@ -239,6 +225,7 @@ bool TZvStringGrid::IsWinVista() const { return d->FIsWinVista; }
 bool TZvStringGrid::IsComCtl6() const { return d->FIsComCtl6; }
 TZvStyle TZvStringGrid::Style() const { return d->FStyle; }
 int TZvStringGrid::MaxRowCount() const { return d->FMaxRowCount; }
+void TZvStringGrid::RestartMaxRowCount() { d->FMaxRowCount = RowCount(); }
 int TZvStringGrid::MaxColCount() const { return d->FMaxColCount; }
 int TZvStringGrid::FixedRowsMin() const { return d->FFixedRowsMin; }
 int TZvStringGrid::FixedColsMin() const { return d->FFixedColsMin; }

@@ -415,7 +415,7 @@ void TZvStringGrid::ClearStoreCell(int a, int r)
 
 void TZvStringGrid::ClearRect(int ACol1, int ARow1, int ACol2, int ARow2)
 {
-    const auto mapped = [&](int i) { return d->FSaveHiddenCells ? RealColIndex(i) : i; };
+    const auto mapped = [&](int i) { return SaveHiddenCells() ? RealColIndex(i) : i; };
     for (int r = ARow1; r <= ARow2; ++r) {
         if (r < 0) continue;
         for (int i = ACol1; i <= ACol2; ++i) {
@@ -435,7 +435,7 @@ void TZvStringGrid::TrimRect(int ACol1, int ARow1, int ACol2, int ARow2)
 {
     for (int r = std::max(ARow1, 0); r <= ARow2 && r < RowCount(); ++r)
         for (int i = std::max(ACol1, 0); i <= ACol2; ++i) {
-            const int c = d->FSaveHiddenCells ? RealColIndex(i) : i;
+            const int c = SaveHiddenCells() ? RealColIndex(i) : i;
             const String text = GetCellEx(c, r);
             // Blanks and control characters at either end go, as Trim takes them.
             const String trimmed = Trim(text);

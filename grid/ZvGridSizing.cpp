@@ -3,7 +3,6 @@
 
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridPrivate.h"
-#include "grid/services/ZvGridClipboard.h"
 #include "grid/services/ZvGridDragDrop.h"
 #include "grid/services/ZvGridSort.h"
 #include "grid/support/ZvGridUtil.h"
@@ -61,7 +60,7 @@ String TZvStringGrid::SelectedText()
                 LoadRtfIntoDocument(text, doc);
                 text = doc.toPlainText();
             }
-            if (d->FMultilinecells && ClipboardService().FExcelClipboardFormat && text.contains(QLatin1Char('\n'))) {
+            if (d->FMultilinecells && ExcelClipboardFormat() && text.contains(QLatin1Char('\n'))) {
                 text.remove(QLatin1Char('\r'));
                 text.replace(QLatin1Char('\n'), QChar(11));
                 text = QLatin1Char('"') + text + QLatin1Char('"');

@@ -45,7 +45,7 @@ String TZvStringGrid::CalculatedCellText(int ACol, int ARow) { return GetCellEx(
 
 String TZvStringGrid::CellTextToSave(int ACol, int ARow)
 {
-    String text = d->FSaveVirtCells ? GetFormattedCell(ACol, ARow) : GetGridCell(ACol, ARow);
+    String text = SaveVirtCells() ? GetFormattedCell(ACol, ARow) : GetGridCell(ACol, ARow);
     if (text.isEmpty()) {
         const TCellType kind = GetCellType(ACol, ARow);
         if (kind == TCellType::ctCheckBox || kind == TCellType::ctTriStateCheckBox) {
@@ -62,9 +62,9 @@ String TZvStringGrid::CellTextToSave(int ACol, int ARow)
         }
     }
     const int kind = CellTextKind(text, d->FEnableHTML);
-    if (kind == ctHTML && !d->FSaveWithHTML) text = StripHTMLTags(text);
+    if (kind == ctHTML && !SaveWithHTML()) text = StripHTMLTags(text);
     if (kind == ctRichText) {
-        if (d->FSaveWithRTF) {
+        if (SaveWithRTF()) {
             text.remove('\r');
             text.remove('\n');
         } else {

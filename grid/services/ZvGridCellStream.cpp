@@ -540,10 +540,35 @@ bool TZvGridCellStream::ReadHeader(const QByteArray& Data, THeader& Header, Stri
 
 TZvGridCellStream& TZvStringGrid::CellStreamService() const { return MadeOnFirstUse(d->FCellStreamService, this); }
 
-// ---- Writing -------------------------------------------------------------------------------------------------
-
 void TZvStringGrid::SaveRectToBinStream(TRect Rect, QIODevice* Stream)
 {
+    CellStreamService().SaveRectToBinStream(Rect, Stream);
+}
+void TZvStringGrid::SaveToBinStream(QIODevice* Stream) { CellStreamService().SaveToBinStream(Stream); }
+void TZvStringGrid::SaveToBinFile(const String& FileName) { CellStreamService().SaveToBinFile(FileName); }
+void TZvStringGrid::LoadAtPointFromBinStream(TPoint Point, QIODevice* Stream)
+{
+    CellStreamService().LoadAtPointFromBinStream(Point, Stream, nullptr, nullptr);
+}
+void TZvStringGrid::LoadAtPointFromBinStream(TPoint Point, QIODevice* Stream,
+                                             const std::function<bool(int, int)>& Accept)
+{
+    CellStreamService().LoadAtPointFromBinStream(Point, Stream, Accept, nullptr);
+}
+void TZvStringGrid::LoadAtPointFromBinStream(TPoint Point, QIODevice* Stream,
+                                             const std::function<bool(int, int)>& Accept,
+                                             const std::function<void()>& Prepare)
+{
+    CellStreamService().LoadAtPointFromBinStream(Point, Stream, Accept, Prepare);
+}
+void TZvStringGrid::LoadFromBinStream(QIODevice* Stream) { CellStreamService().LoadFromBinStream(Stream); }
+void TZvStringGrid::LoadFromBinFile(const String& FileName) { CellStreamService().LoadFromBinFile(FileName); }
+
+// ---- Writing -------------------------------------------------------------------------------------------------
+
+void TZvGridCellStream::SaveRectToBinStream(TRect Rect, QIODevice* Stream)
+{
+    TZvStringGrid& g = *FGrid;
     // The cells' coordinates are 16-bit numbers: a cell beyond them cannot be carried, and is refused rather
     // than written under a wrapped number.
     if (Rect.Left < 0 || Rect.Top < 0) throw EZvGridError(QStringLiteral("Cell coordinates below 0 cannot be stored"));
@@ -552,11 +577,11 @@ void TZvStringGrid::SaveRectToBinStream(TRect Rect, QIODevice* Stream)
     const int cols = std::max(0, Rect.Right - Rect.Left + 1);
     const int rows = std::max(0, Rect.Bottom - Rect.Top + 1);
     QStringList widths, heights;
-    for (int c = Rect.Left; c <= Rect.Right; ++c) widths.append(QString::number(ColWidths(c)));
-    for (int r = Rect.Top; r <= Rect.Bottom; ++r) heights.append(QString::number(RowHeights(r)));
-    const bool fixedToo = SaveFixedCells();
-    const bool full = fixedToo ? rows == RowCount() && cols == ColCount()
-                               : rows == RowCount() - FixedRows() && cols == ColCount() - FixedCols();
+    for (int c = Rect.Left; c <= Rect.Right; ++c) widths.append(QString::number(g.ColWidths(c)));
+    for (int r = Rect.Top; r <= Rect.Bottom; ++r) heights.append(QString::number(g.RowHeights(r)));
+    const bool fixedToo = g.SaveFixedCells();
+    const bool full = fixedToo ? rows == g.RowCount() && cols == g.ColCount()
+                               : rows == g.RowCount() - g.FixedRows() && cols == g.ColCount() - g.FixedCols();
 
     QByteArray out;
     TRecordWriter w(out);
@@ -566,31 +591,31 @@ void TZvStringGrid::SaveRectToBinStream(TRect Rect, QIODevice* Stream)
     if (!widths.isEmpty()) w.WriteString("ColWidths", widths.join(u','));
     if (!heights.isEmpty()) w.WriteString("RowHeights", heights.join(u','));
     w.WriteBoolean("FullGrid", full);
-    w.WriteInteger("ID", qint32(CellStreamService().ID()));
+    w.WriteInteger("ID", qint32(ID()));
     w.EndRecord();
 
-    TZvGridTextFormats& progress = TextFormatsService();
+    TZvGridTextFormats& progress = g.TextFormatsService();
     progress.StartProgress();
-    ExportNotification(TGridExportState::esExportStart, Rect.Top);
+    g.ExportNotification(TGridExportState::esExportStart, Rect.Top);
     for (int r = Rect.Top; r <= Rect.Bottom; ++r) {
-        ExportNotification(TGridExportState::esExportNewRow, r);
+        g.ExportNotification(TGridExportState::esExportNewRow, r);
         for (int c = Rect.Left; c <= Rect.Right; ++c) {
-            const bool hasProp = HasCellObject(c, r);
+            const bool hasProp = g.HasCellObject(c, r);
             w.BeginRecord("TGridCellIO");
             w.WriteInteger("Col", c);
             w.WriteInteger("Row", r);
-            const String text = GetCellEx(c, r);
+            const String text = g.GetCellEx(c, r);
             if (!text.isEmpty()) w.WriteString("Cell", text);
             w.WriteBoolean("HasProp", hasProp);
             w.EndRecord();
             if (!hasProp) continue;
-            const TCellType type = GetCellType(c, r);
-            TCellGraphic* graphic = GetCellGraphic(c, r);
+            const TCellType type = g.GetCellType(c, r);
+            TCellGraphic* graphic = g.GetCellGraphic(c, r);
             const TPayload payload = PayloadOf(type);
             const bool hasGraphic = graphic && type != TCellType::ctEmpty &&
                                     (payload == TPayload::None || graphic->CellCreated());
             w.BeginRecord("TGridCellPropIO");
-            WriteCellProperties(w, *GetCellProperties(c, r));
+            WriteCellProperties(w, *g.GetCellProperties(c, r));
             w.WriteBoolean("HasGraphic", hasGraphic);
             w.EndRecord();
             if (!hasGraphic) continue;
@@ -601,16 +626,17 @@ void TZvStringGrid::SaveRectToBinStream(TRect Rect, QIODevice* Stream)
         }
         progress.ReportProgress((r - Rect.Top) * 100.0 / std::max(1, Rect.Bottom - Rect.Top));
     }
-    ExportNotification(TGridExportState::esExportDone, -1);
+    g.ExportNotification(TGridExportState::esExportDone, -1);
     Stream->write(out);
 }
 
-void TZvStringGrid::SaveToBinStream(QIODevice* Stream)
+void TZvGridCellStream::SaveToBinStream(QIODevice* Stream)
 {
-    SaveRectToBinStream(TRect{SaveStartCol(), SaveStartRow(), SaveEndCol(), SaveEndRow()}, Stream);
+    TZvStringGrid& g = *FGrid;
+    SaveRectToBinStream(TRect{g.SaveStartCol(), g.SaveStartRow(), g.SaveEndCol(), g.SaveEndRow()}, Stream);
 }
 
-void TZvStringGrid::SaveToBinFile(const String& FileName)
+void TZvGridCellStream::SaveToBinFile(const String& FileName)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
@@ -620,22 +646,12 @@ void TZvStringGrid::SaveToBinFile(const String& FileName)
 
 // ---- Reading -------------------------------------------------------------------------------------------------
 
-void TZvStringGrid::LoadAtPointFromBinStream(TPoint Point, QIODevice* Stream)
-{
-    LoadAtPointFromBinStream(Point, Stream, nullptr);
-}
-
-void TZvStringGrid::LoadAtPointFromBinStream(TPoint Point, QIODevice* Stream,
-                                             const std::function<bool(int, int)>& Accept)
-{
-    LoadAtPointFromBinStream(Point, Stream, Accept, nullptr);
-}
-
-void TZvStringGrid::LoadAtPointFromBinStream(TPoint Point, QIODevice* Stream,
+void TZvGridCellStream::LoadAtPointFromBinStream(TPoint Point, QIODevice* Stream,
                                              const std::function<bool(int, int)>& Accept,
                                              const std::function<void()>& Prepare)
 {
-    const TZvGridTextFormats::TLoadGuard guard(TextFormatsService());
+    TZvStringGrid& grid = *FGrid;
+    const TZvGridTextFormats::TLoadGuard guard(grid.TextFormatsService());
     const String source = StreamSourceName(*Stream);
     const QByteArray data = ReadBoundedStream(*Stream, MaxStreamBytes, source);
 
@@ -654,9 +670,9 @@ void TZvStringGrid::LoadAtPointFromBinStream(TPoint Point, QIODevice* Stream,
         colWidths = SizesOf(header.ColWidths);
         rowHeights = SizesOf(header.RowHeights);
         ctx.RestoreObject = TZvGridCellStream::IsLiveID(header.ID);
-        ctx.NameRoot = Owner();
+        ctx.NameRoot = grid.Owner();
         const qint64 maxCells = qint64(header.ColCount) * header.RowCount;
-        TCellProperties scratchProps(this, 0, 0);
+        TCellProperties scratchProps(&grid, 0, 0);
         while (data.size() - pos >= 2) {
             if (qint64(cells.size()) >= maxCells) Corrupt(QStringLiteral("more cells than the header counts"));
             TStreamCell cell;
@@ -711,9 +727,9 @@ void TZvStringGrid::LoadAtPointFromBinStream(TPoint Point, QIODevice* Stream,
 
     if (Prepare) Prepare();
     // Now the grid changes.
-    BeginUpdate();
-    const TScopeExit endUpdate([this] { EndUpdate(); });
-    ImportNotification(TGridImportState::isImportStart, -1);
+    grid.BeginUpdate();
+    const TScopeExit endUpdate([&] { grid.EndUpdate(); });
+    grid.ImportNotification(TGridImportState::isImportStart, -1);
     TPoint origin{0, 0};
     if (header.FullGrid && !Accept) {
         // A stream written without the fixed cells counts only the normal area, while its cells keep their own
@@ -724,47 +740,47 @@ void TZvStringGrid::LoadAtPointFromBinStream(TPoint Point, QIODevice* Stream,
             cols = std::max(cols, cells.back().Col + 1);
             rows = std::max(rows, cells.back().Row + 1);
         }
-        RemoveAllNodes();
-        ClearRows(0, RowCount());
-        SetRowCount(rows);
-        SetColCount(cols);
-        for (std::size_t i = 0; i < colWidths.size() && origin.X + int(i) < ColCount(); ++i)
-            SetColWidths(origin.X + int(i), colWidths[i]);
-        for (std::size_t i = 0; i < rowHeights.size() && origin.Y + int(i) < RowCount(); ++i)
-            SetRowHeights(origin.Y + int(i), rowHeights[i]);
+        grid.RemoveAllNodes();
+        grid.ClearRows(0, grid.RowCount());
+        grid.SetRowCount(rows);
+        grid.SetColCount(cols);
+        for (std::size_t i = 0; i < colWidths.size() && origin.X + int(i) < grid.ColCount(); ++i)
+            grid.SetColWidths(origin.X + int(i), colWidths[i]);
+        for (std::size_t i = 0; i < rowHeights.size() && origin.Y + int(i) < grid.RowCount(); ++i)
+            grid.SetRowHeights(origin.Y + int(i), rowHeights[i]);
         origin = TPoint{0, 0};
         Point = TPoint{0, 0};
     } else if (!cells.empty()) {
         origin = TPoint{cells.front().Col, cells.front().Row};
     }
-    TZvGridTextFormats& progress = TextFormatsService();
+    TZvGridTextFormats& progress = grid.TextFormatsService();
     progress.StartProgress();
     const int firstRow = cells.empty() ? 0 : cells.front().Row;
     int lastRow = -1;
     for (const TStreamCell& cell : cells) {
         const qint64 c = qint64(cell.Col) + Point.X - origin.X;
         const qint64 r = qint64(cell.Row) + Point.Y - origin.Y;
-        if (c < 0 || r < 0 || c >= AllColCount() || r >= RowCount()) continue;
+        if (c < 0 || r < 0 || c >= grid.AllColCount() || r >= grid.RowCount()) continue;
         if (c >= TGridCellStore::MaxCols || r >= TGridCellStore::MaxRows) continue;
         const int col = int(c), row = int(r);
         if (Accept && !Accept(col, row)) continue;
         if (row != lastRow) {
-            ImportNotification(TGridImportState::isImportNewRow, row);
+            grid.ImportNotification(TGridImportState::isImportNewRow, row);
             lastRow = row;
             progress.ReportProgress((cell.Row - firstRow) * 100.0 / std::max(1, header.RowCount));
         }
-        SetCellEx(col, row, cell.Text);
+        grid.SetCellEx(col, row, cell.Text);
         if (!cell.Look) continue;
         const TStreamCellLook& look = *cell.Look;
-        TCellProperties* props = GetCellProperties(col, row);
+        TCellProperties* props = grid.GetCellProperties(col, row);
         for (const TRecordProperty& prop : look.Props) SetCellProperty(*props, prop.Name, prop.Value, ctx);
         props->SetOwnerCol(col);
         props->SetOwnerRow(row);
         // A graphic whose object lives elsewhere (an interfaced object, a balloon's texts) cannot travel.
         if (!look.HasGraphic || look.GraphicType == TCellType::ctInterface || look.GraphicType == TCellType::ctBalloon)
             continue;
-        AttachNewCellGraphic(col, row);
-        TCellGraphic* g = GetCellGraphic(col, row);
+        grid.AttachNewCellGraphic(col, row);
+        TCellGraphic* g = grid.GetCellGraphic(col, row);
         if (!g) continue;
         for (const TRecordProperty& prop : look.Graphic) SetCellGraphicField(*g, prop.Name, prop.Value);
         const TPayloadData& p = look.Payload;
@@ -790,7 +806,8 @@ void TZvStringGrid::LoadAtPointFromBinStream(TPoint Point, QIODevice* Stream,
         case TPayload::Images: {
             auto* list = new TIntList(col, row);
             for (const String& line : p.Lines) list->Add(line.trimmed().toInt());
-            list->SetOnChange([this](TObject* Sender, int ac, int ar) { CellIntListChanged(Sender, ac, ar); });
+            list->SetOnChange(
+                [owner = &grid](TObject* Sender, int ac, int ar) { owner->CellIntListChanged(Sender, ac, ar); });
             g->SetCellBitmap(list);
             break;
         }
@@ -816,20 +833,16 @@ void TZvStringGrid::LoadAtPointFromBinStream(TPoint Point, QIODevice* Stream,
         // The objects made here are the graphic's own.
         if (p.Kind != TPayload::None) g->SetCellCreated(true);
     }
-    ImportNotification(TGridImportState::isImportDone, -1);
+    grid.ImportNotification(TGridImportState::isImportDone, -1);
 }
 
-void TZvStringGrid::LoadFromBinStream(QIODevice* Stream)
+void TZvGridCellStream::LoadFromBinStream(QIODevice* Stream)
 {
-    LoadAtPointFromBinStream(TPoint{0, 0}, Stream);
-    int nodes = 0;
-    for (int r = FixedRows(); r < RowCount(); ++r)
-        if (GetCellType(0, r) == TCellType::ctNode) ++nodes;
-    d->FNumNodes = nodes;
-    if (nodes > 0) RepaintCol(0);
+    LoadAtPointFromBinStream(TPoint{0, 0}, Stream, nullptr, nullptr);
+    FGrid->RecountNodes();
 }
 
-void TZvStringGrid::LoadFromBinFile(const String& FileName)
+void TZvGridCellStream::LoadFromBinFile(const String& FileName)
 {
     // Read from the file itself, so that the stream's bound holds for the file and a refusal names it.
     QFile file(FileName);

@@ -27,8 +27,13 @@
 
 #include "grid/services/ZvGridService.h"
 #include "platform/SysUtils.h"
+#include "platform/Types.h"
 
 #include <QByteArray>
+
+#include <functional>
+
+class QIODevice;
 
 class TZvGridCellStream : public TZvGridService {
 public:
@@ -54,7 +59,15 @@ public:
     // size of what comes, and whether it came from the grid itself.
     static bool ReadHeader(const QByteArray& Data, THeader& Header, String& Error);
 
+    // The grid's cells as a stream and back; what each takes is the grid's member of the same name.
+    void SaveRectToBinStream(TRect Rect, QIODevice* Stream);
+    void SaveToBinStream(QIODevice* Stream);
+    void SaveToBinFile(const String& FileName);
+    void LoadAtPointFromBinStream(TPoint Point, QIODevice* Stream, const std::function<bool(int, int)>& Accept,
+                                  const std::function<void()>& Prepare);
+    void LoadFromBinStream(QIODevice* Stream);
+    void LoadFromBinFile(const String& FileName);
+
 private:
-    friend class TZvStringGrid;
     quint32 FID;
 };

@@ -28,14 +28,38 @@
 
 TZvGridClipboard& TZvStringGrid::ClipboardService() const { return MadeOnFirstUse(d->FClipboardService, this); }
 
-bool TZvStringGrid::ExcelClipboardFormat() const { return ClipboardService().FExcelClipboardFormat; }
-void TZvStringGrid::SetExcelClipboardFormat(bool Value) { ClipboardService().FExcelClipboardFormat = Value; }
+bool TZvStringGrid::ExcelClipboardFormat() const { return ClipboardService().ExcelFormat(); }
+void TZvStringGrid::SetExcelClipboardFormat(bool Value) { ClipboardService().SetExcelFormat(Value); }
 TPoint TZvStringGrid::ClipboardOrigin() const
 {
-    return {ClipboardService().FClipboardTopLeft.X, ClipboardService().FClipboardTopLeft.Y};
+    const TGridCoord origin = ClipboardService().CopyOrigin();
+    return {origin.X, origin.Y};
 }
-TClipOperation TZvStringGrid::LastClipOperation() const { return ClipboardService().FLastOperation; }
+TClipOperation TZvStringGrid::LastClipOperation() const { return ClipboardService().LastOperation(); }
 bool TZvStringGrid::UsesFormattedClipboard() { return d->FNavigation->AllowFmtClipboard(); }
+
+String TZvStringGrid::RectToClipboardText(TGridRect Rect, bool OnlySelected)
+{
+    return ClipboardService().RectToClipboardText(Rect, OnlySelected);
+}
+void TZvStringGrid::ExpandSelectionToMerged() { ClipboardService().ExpandSelectionToMerged(); }
+void TZvStringGrid::CopySelectionToClipboard() { ClipboardService().CopySelectionToClipboard(); }
+void TZvStringGrid::CopyToClipBoard() { ClipboardService().CopyToClipBoard(); }
+void TZvStringGrid::CopyToClipBoardAsHTML() { ClipboardService().CopyToClipBoardAsHTML(); }
+void TZvStringGrid::CutToClipboard() { ClipboardService().CutToClipboard(); }
+void TZvStringGrid::CutSelectionToClipboard() { ClipboardService().CutSelectionToClipboard(); }
+int TZvStringGrid::PasteTextAt(int Col, int Row, const String& Text, int& Cols, int& Rows)
+{
+    return ClipboardService().PasteTextAt(Col, Row, Text, Cols, Rows);
+}
+int TZvStringGrid::PasteAt(int Col, int Row, int& Cols, int& Rows)
+{
+    return ClipboardService().PasteAt(Col, Row, Cols, Rows);
+}
+void TZvStringGrid::PasteFromClipboard() { ClipboardService().PasteFromClipboard(); }
+String TZvStringGrid::GetSelectionAsText() { return ClipboardService().GetSelectionAsText(); }
+void TZvStringGrid::SetSelectionAsText(const String& Value) { ClipboardService().SetSelectionAsText(Value); }
+void TZvStringGrid::PasteSelectionFromClipboard() { ClipboardService().PasteSelectionFromClipboard(); }
 
 // Rows that a paste, an inserted or a deleted row changed show as modified when ShowModified asks for it.
 void TZvStringGrid::MarkRowsModified(int FromRow, int ToRow)
@@ -175,53 +199,53 @@ String RichLines(String Text)
 }
 }   // namespace
 
-String TZvStringGrid::RectToClipboardText(TGridRect Rect, bool OnlySelected)
+String TZvGridClipboard::RectToClipboardText(TGridRect Rect, bool OnlySelected)
 {
-    TZvGridClipboard& clip = ClipboardService();
-    clip.FClipboardTopLeft = {Rect.Left, Rect.Top};
-    const TMouseActions* mouse = d->FMouseActions.get();
-    ExportNotification(TGridExportState::esExportStart, -1);
+    TZvStringGrid& g = *FGrid;
+    SetCopyOrigin({Rect.Left, Rect.Top});
+    const TMouseActions* mouse = g.MouseActions();
+    g.ExportNotification(TGridExportState::esExportStart, -1);
     auto rowCounts = [&](int r) {
         if (!mouse->DisjunctRowSelect() || !OnlySelected || mouse->DisjunctColSelect()) return true;
-        return GetRowSelect(mouse->RowSelectPersistent() ? RealRowIndex(r) : r);
+        return g.GetRowSelect(mouse->RowSelectPersistent() ? g.RealRowIndex(r) : r);
     };
-    auto colCounts = [&](int c) { return !mouse->DisjunctColSelect() || !OnlySelected || GetColSelect(c); };
-    const bool wholeNormal = Rect.Top <= FixedRows() && Rect.Bottom >= RowCount() - 1 - FixedFooters();
+    auto colCounts = [&](int c) { return !mouse->DisjunctColSelect() || !OnlySelected || g.GetColSelect(c); };
+    const bool wholeNormal = Rect.Top <= g.FixedRows() && Rect.Bottom >= g.RowCount() - 1 - g.FixedFooters();
     for (int r = Rect.Top; r <= Rect.Bottom; ++r)   // the sizing pass, for handlers that count rows
         if (rowCounts(r))
-            ExportNotification(wholeNormal ? TGridExportState::esExportNewRow : TGridExportState::esExportSelRow, r);
+            g.ExportNotification(wholeNormal ? TGridExportState::esExportNewRow : TGridExportState::esExportSelRow, r);
     String result;
     for (int r = Rect.Top; r <= Rect.Bottom; ++r) {
         if (!rowCounts(r)) continue;
-        ExportNotification(TGridExportState::esExportNewRow, r);
+        g.ExportNotification(TGridExportState::esExportNewRow, r);
         bool firstCell = true;   // tabs stand only between the cells written
         for (int c = Rect.Left; c <= Rect.Right; ++c) {
             if (!colCounts(c)) continue;
             if (!firstCell) result += u'\t';
             firstCell = false;
-            const int rc = RealColIndex(c);
-            String text = CellTextToSave(rc, r);
+            const int rc = g.RealColIndex(c);
+            String text = g.CellTextToSave(rc, r);
             if (text.startsWith(QStringLiteral("|\\"))) text = DecodeUnicodeCellText(text);
             // A markup or rich text reduced to its plain text: its line breaks are the renderer's.
             bool reduced = true;
-            if (!d->FNavigation->CopyHTMLTagsToClipboard() && text.contains(QStringLiteral("</")))
-                text = GetStrippedCell(rc, r);
+            if (!g.Navigation()->CopyHTMLTagsToClipboard() && text.contains(QStringLiteral("</")))
+                text = g.GetStrippedCell(rc, r);
             // Saving with rich text keeps the raw document in the export text;
             // the clipboard's text is what a reader sees either way.
-            else if (CellTextKind(text, EnableHTML()) == ctRichText)
-                text = RichLines(RichTextPlain(text));
+            else if (CellTextKind(text, g.EnableHTML()) == ctRichText)
+                text = RichLines(g.RichTextPlain(text));
             // Without it the export text is the plain text already: still a reduced rich text.
-            else if (CellTextKind(GetGridCell(rc, r), EnableHTML()) == ctRichText)
+            else if (CellTextKind(g.GetGridCell(rc, r), g.EnableHTML()) == ctRichText)
                 text = RichLines(text);
             else
                 reduced = false;
             const bool excel =
-                reduced && clip.FExcelClipboardFormat && Multilinecells() && LineCountOf(text, true) > 1;
+                reduced && ExcelFormat() && g.Multilinecells() && LineCountOf(text, true) > 1;
             result += TZvGridClipboard::QuoteField(text, excel);
         }
         if (Rect.Top < Rect.Bottom) result += QStringLiteral("\r\n");
     }
-    ExportNotification(TGridExportState::esExportDone, -1);
+    g.ExportNotification(TGridExportState::esExportDone, -1);
     return result;
 }
 
@@ -256,48 +280,53 @@ static void CopyRectToClipboard(TZvStringGrid& grid, TGridRect Rect, bool OnlySe
     if (cells) clipboard.SetData(String::fromLatin1(MIME_GRID_CELLS), *cells);
 }
 
-void TZvStringGrid::ExpandSelectionToMerged()
+void TZvGridClipboard::ExpandSelectionToMerged()
 {
-    TGridRect sel = Selection();
+    TZvStringGrid& g = *FGrid;
+    TGridRect sel = g.Selection();
     const TGridRect before = sel;
-    if (IsMergedCell(RealColIndex(sel.Left), sel.Top)) {
-        const TPoint base = BaseCell(RealColIndex(sel.Left), sel.Top);
-        sel.Left = std::min(sel.Left, DisplColIndex(base.X));
+    if (g.IsMergedCell(g.RealColIndex(sel.Left), sel.Top)) {
+        const TPoint base = g.BaseCell(g.RealColIndex(sel.Left), sel.Top);
+        sel.Left = std::min(sel.Left, g.DisplColIndex(base.X));
         sel.Top = std::min(sel.Top, base.Y);
     }
-    if (IsMergedCell(RealColIndex(sel.Right), sel.Bottom)) {
-        const TPoint base = BaseCell(RealColIndex(sel.Right), sel.Bottom);
-        const TPoint span = CellSpan(base.X, base.Y);
-        sel.Right = std::max(sel.Right, DisplColIndex(base.X) + span.X);
+    if (g.IsMergedCell(g.RealColIndex(sel.Right), sel.Bottom)) {
+        const TPoint base = g.BaseCell(g.RealColIndex(sel.Right), sel.Bottom);
+        const TPoint span = g.CellSpan(base.X, base.Y);
+        sel.Right = std::max(sel.Right, g.DisplColIndex(base.X) + span.X);
         sel.Bottom = std::max(sel.Bottom, base.Y + span.Y);
     }
     if (sel.Left != before.Left || sel.Top != before.Top || sel.Right != before.Right || sel.Bottom != before.Bottom)
-        SetSelection(sel);
+        g.SetSelection(sel);
 }
 
-void TZvStringGrid::CopySelectionToClipboard()
+void TZvGridClipboard::CopySelectionToClipboard()
 {
+    TZvStringGrid& g = *FGrid;
     ExpandSelectionToMerged();
-    const TMouseActions* mouse = d->FMouseActions.get();
-    if (!d->FNavigation->AllowFmtClipboard() && mouse->DisjunctRowSelect())
-        CopyRectToClipboard(*this, TGridRect{FixedCols(), SaveStartRow(), ColCount() - FixedRightCols() - 1, SaveEndRow()},
+    const TMouseActions* mouse = g.MouseActions();
+    if (!g.Navigation()->AllowFmtClipboard() && mouse->DisjunctRowSelect())
+        CopyRectToClipboard(g,
+                            TGridRect{g.FixedCols(), g.SaveStartRow(), g.ColCount() - g.FixedRightCols() - 1,
+                                      g.SaveEndRow()},
                             true);
-    else if (!d->FNavigation->AllowFmtClipboard() && mouse->DisjunctColSelect())
-        CopyRectToClipboard(*this, TGridRect{SaveStartCol(), SaveStartRow(), SaveEndCol(), SaveEndRow()}, true);
+    else if (!g.Navigation()->AllowFmtClipboard() && mouse->DisjunctColSelect())
+        CopyRectToClipboard(g, TGridRect{g.SaveStartCol(), g.SaveStartRow(), g.SaveEndCol(), g.SaveEndRow()}, true);
     else
-        CopyRectToClipboard(*this, Selection(), false);
-    ClipboardService().FLastOperation = TClipOperation::coCopy;
+        CopyRectToClipboard(g, g.Selection(), false);
+    SetLastOperation(TClipOperation::coCopy);
 }
 
-void TZvStringGrid::CopyToClipBoard()
+void TZvGridClipboard::CopyToClipBoard()
 {
-    CopyRectToClipboard(*this, TGridRect{SaveStartCol(), SaveStartRow(), SaveEndCol(), SaveEndRow()}, false);
-    ClipboardService().FLastOperation = TClipOperation::coCopy;
+    TZvStringGrid& g = *FGrid;
+    CopyRectToClipboard(g, TGridRect{g.SaveStartCol(), g.SaveStartRow(), g.SaveEndCol(), g.SaveEndRow()}, false);
+    SetLastOperation(TClipOperation::coCopy);
 }
 
-void TZvStringGrid::CopyToClipBoardAsHTML()
+void TZvGridClipboard::CopyToClipBoardAsHTML()
 {
-    const String html = SaveToHTMLString(String());
+    const String html = FGrid->SaveToHTMLString(String());
     TClipboard& clipboard = Clipboard();
     clipboard.Open();
     const TScopeExit close([&] { clipboard.Close(); });
@@ -322,61 +351,63 @@ bool TZvGridClipboard::MayTouch(TZvStringGrid& grid, int c, int r)
     return !grid.IsFixed(c, r);
 }
 
-void TZvStringGrid::CutToClipboard()
+void TZvGridClipboard::CutToClipboard()
 {
-    const TGridRect range{SaveStartCol(), SaveStartRow(), SaveEndCol(), SaveEndRow()};
-    CopyRectToClipboard(*this, range, false);
-    BeginUpdate();
-    const TScopeExit endUpdate([this] { EndUpdate(); });
+    TZvStringGrid& g = *FGrid;
+    const TGridRect range{g.SaveStartCol(), g.SaveStartRow(), g.SaveEndCol(), g.SaveEndRow()};
+    CopyRectToClipboard(g, range, false);
+    g.BeginUpdate();
+    const TScopeExit endUpdate([&] { g.EndUpdate(); });
     for (int r = range.Top; r <= range.Bottom; ++r)
         for (int c = range.Left; c <= range.Right; ++c)
-            if (TZvGridClipboard::MayTouch(*this, c, r)) SetCellEx(RealColIndex(c), r, String());
-    MarkRowsModified(range.Top, range.Bottom);
-    ClipboardService().FLastOperation = TClipOperation::coCut;
+            if (TZvGridClipboard::MayTouch(g, c, r)) g.SetCellEx(g.RealColIndex(c), r, String());
+    g.MarkRowsModified(range.Top, range.Bottom);
+    SetLastOperation(TClipOperation::coCut);
 }
 
-void TZvStringGrid::CutSelectionToClipboard()
+void TZvGridClipboard::CutSelectionToClipboard()
 {
-    const TGridRect sel = Selection();
+    TZvStringGrid& g = *FGrid;
+    const TGridRect sel = g.Selection();
     CopySelectionToClipboard();
-    const TMouseActions* mouse = d->FMouseActions.get();
-    BeginUpdate();
-    const TScopeExit endUpdate([this] { EndUpdate(); });
+    const TMouseActions* mouse = g.MouseActions();
+    g.BeginUpdate();
+    const TScopeExit endUpdate([&] { g.EndUpdate(); });
     // A disjunct cut clears what it copied, cell by cell, so fixed and protected cells keep their text.
     auto clearCell = [&](int c, int r) {
-        if (TZvGridClipboard::MayTouch(*this, c, r)) SetCellEx(RealColIndex(c), r, String());
+        if (TZvGridClipboard::MayTouch(g, c, r)) g.SetCellEx(g.RealColIndex(c), r, String());
     };
     if (mouse->DisjunctRowSelect()) {
-        for (int r = FixedRows(); r < RowCount(); ++r) {
-            if (!GetRowSelect(mouse->RowSelectPersistent() ? RealRowIndex(r) : r)) continue;
-            for (int c = FixedCols(); c < ColCount() - FixedRightCols(); ++c) clearCell(c, r);
-            MarkRowsModified(r, r);
+        for (int r = g.FixedRows(); r < g.RowCount(); ++r) {
+            if (!g.GetRowSelect(mouse->RowSelectPersistent() ? g.RealRowIndex(r) : r)) continue;
+            for (int c = g.FixedCols(); c < g.ColCount() - g.FixedRightCols(); ++c) clearCell(c, r);
+            g.MarkRowsModified(r, r);
         }
     } else if (mouse->DisjunctColSelect()) {
-        for (int c = FixedCols(); c < ColCount(); ++c) {
-            if (!GetColSelect(c)) continue;
-            for (int r = SaveStartRow(); r <= SaveEndRow(); ++r) clearCell(c, r);
+        for (int c = g.FixedCols(); c < g.ColCount(); ++c) {
+            if (!g.GetColSelect(c)) continue;
+            for (int r = g.SaveStartRow(); r <= g.SaveEndRow(); ++r) clearCell(c, r);
         }
     } else {
-        TZvGridUndoRedo* undo = UndoRedo();
+        TZvGridUndoRedo* undo = g.UndoRedo();
         if (undo) undo->StartSequence();
         for (int c = sel.Left; c <= sel.Right; ++c)
             for (int r = sel.Top; r <= sel.Bottom; ++r) {
-                if (!TZvGridClipboard::MayTouch(*this, c, r)) continue;
-                const int rc = RealColIndex(c);
-                if (undo) undo->RegisterChange(rc, r, GetCellEx(rc, r), String());
-                SetCellEx(rc, r, String());
+                if (!TZvGridClipboard::MayTouch(g, c, r)) continue;
+                const int rc = g.RealColIndex(c);
+                if (undo) undo->RegisterChange(rc, r, g.GetCellEx(rc, r), String());
+                g.SetCellEx(rc, r, String());
             }
-        MarkRowsModified(sel.Top, sel.Bottom);
+        g.MarkRowsModified(sel.Top, sel.Bottom);
         if (undo) undo->StopSequence();
-        if (d->FNavigation->AllowFmtClipboard())
+        if (g.Navigation()->AllowFmtClipboard())
             for (int c = sel.Left; c <= sel.Right; ++c)
                 for (int r = sel.Top; r <= sel.Bottom; ++r)
-                    if (TZvGridClipboard::MayTouch(*this, c, r)) FreeCellObject(RealColIndex(c), r);
+                    if (TZvGridClipboard::MayTouch(g, c, r)) g.FreeCellObject(g.RealColIndex(c), r);
     }
-    ClipboardService().FLastOperation = TClipOperation::coCut;
-    FireCellsChanged(TRect{sel.Left, sel.Top, sel.Right, sel.Bottom});
-    if (NumHiddenColumns() > 0) Invalidate();
+    SetLastOperation(TClipOperation::coCut);
+    g.FireCellsChanged(TRect{sel.Left, sel.Top, sel.Right, sel.Bottom});
+    if (g.NumHiddenColumns() > 0) g.Invalidate();
 }
 
 // ---- Paste ----------------------------------------------------------------------------------------------------------
@@ -426,19 +457,20 @@ struct TTextPastePlan {
 // grid's last column (TGridCellStore::MaxCols) from Col, its lines and the rows it adds at most the grid's last
 // row (TGridCellStore::MaxRows) from Row. Past either the paste is refused, naming the pasted text, before the grid
 // changes; with it the growth is one step, not a row at a time.
-int TZvStringGrid::PasteTextAt(int Col, int Row, const String& Text, int& Cols, int& Rows)
+int TZvGridClipboard::PasteTextAt(int Col, int Row, const String& Text, int& Cols, int& Rows)
 {
+    TZvStringGrid& g = *FGrid;
     Cols = 0;
     Rows = 0;
-    TNavigation* nav = d->FNavigation.get();
+    TNavigation* nav = g.Navigation();
     if (Col < 0 || Row < 0) return 0;
-    if (!Options().Contains(goEditing) && !nav->AllowClipboardAlways() && !d->FMouseActions->RangeSelectAndEdit())
+    if (!g.Options().Contains(goEditing) && !nav->AllowClipboardAlways() && !g.MouseActions()->RangeSelectAndEdit())
         return 0;
     const String source = QStringLiteral("the pasted text");
     TZvGridClipboard::CheckTextSize(source, Text);
     using TWalk = TZvGridClipboard::TFieldWalk;
     const bool insert = nav->ClipboardPasteAction() == TClipboardPasteAction::paInsert;
-    const int hiddenLast = FloatingFooter()->HidesLastRow() ? 1 : 0;
+    const int hiddenLast = g.FloatingFooter()->HidesLastRow() ? 1 : 0;
 
     // The measuring walk follows the storing one below step by step: a row is inserted for each line that holds
     // something, and the grid grows by a row when the next line lands on or past its last row and holds text.
@@ -447,7 +479,7 @@ int TZvStringGrid::PasteTextAt(int Col, int Row, const String& Text, int& Cols, 
         TWalk walk(Text);
         String field;
         TWalk::TAfter after;
-        qint64 rowCount = RowCount(), r = Row;
+        qint64 rowCount = g.RowCount(), r = Row;
         qint64 fields = 0, lastFields = 0;
         bool filled = false, pendingStep = false;
         while (walk.Next(field, after)) {
@@ -477,42 +509,42 @@ int TZvStringGrid::PasteTextAt(int Col, int Row, const String& Text, int& Cols, 
         }
     }
 
-    TZvGridClipboard& clip = ClipboardService();
-    TZvGridUndoRedo* undo = UndoRedo();
+    TZvGridUndoRedo* undo = g.UndoRedo();
     if (undo) undo->StartSequence();
     int count = 0;
     int minCol = INT_MAX, minRow = INT_MAX, maxCol = -1, maxRow = -1;
     auto process = [&](int c, int r, String field) {
-        if (c >= ColCount() || r >= RowCount()) return;
-        if (!TZvGridClipboard::MayTouch(*this, c, r)) return;
+        if (c >= g.ColCount() || r >= g.RowCount()) return;
+        if (!TZvGridClipboard::MayTouch(g, c, r)) return;
         bool allow = true;
         const bool wide = field.startsWith(QStringLiteral("|\\"));
         String value;   // a wide field as its handlers see it: decoded
         if (wide) {
             value = DecodeUnicodeCellText(field);
-            if (OnClipboardBeforePasteWideCell) OnClipboardBeforePasteWideCell(this, c, r, value, allow);
+            if (g.OnClipboardBeforePasteWideCell) g.OnClipboardBeforePasteWideCell(&g, c, r, value, allow);
             field = EncodeUnicodeCellText(value);
-        } else if (OnClipboardBeforePasteCell) {
-            OnClipboardBeforePasteCell(this, c, r, field, allow);
+        } else if (g.OnClipboardBeforePasteCell) {
+            g.OnClipboardBeforePasteCell(&g, c, r, field, allow);
         }
         if (!allow) return;
-        StoreCellText(c, r, field);
+        g.StoreCellText(c, r, field);
         minCol = std::min(minCol, c);
         minRow = std::min(minRow, r);
         maxCol = std::max(maxCol, c);
         maxRow = std::max(maxRow, r);
-        if (wide && OnClipboardAfterPasteWideCell) OnClipboardAfterPasteWideCell(this, c, r, value);
-        else if (OnClipboardAfterPasteCell) OnClipboardAfterPasteCell(this, c, r, field);
+        if (wide && g.OnClipboardAfterPasteWideCell) g.OnClipboardAfterPasteWideCell(&g, c, r, value);
+        else if (g.OnClipboardAfterPasteCell) g.OnClipboardAfterPasteCell(&g, c, r, field);
     };
-    BeginUpdate();
+    g.BeginUpdate();
     {
-        const TScopeExit endUpdate([this] { EndUpdate(); });
-        clip.FTrailingEmptyLine = plan.TrailingEmptyLine;
-        clip.FLastRowFields = plan.LastRowFields;
+        const TScopeExit endUpdate([&] { g.EndUpdate(); });
+        SetTrailingEmptyLine(plan.TrailingEmptyLine);
+        SetLastRowFields(plan.LastRowFields);
         // Growth is taken in one step. Rows added at the end before the inserted ones, not after, end in the same
         // place: inserted rows push every row below them, the added empty ones too.
-        if (nav->AllowClipboardColGrow() && qint64(Col) + plan.Widest > ColCount()) SetColCount(int(Col + plan.Widest));
-        if (plan.GrownRows > 0) SetRowCount(int(RowCount() + plan.GrownRows));
+        if (nav->AllowClipboardColGrow() && qint64(Col) + plan.Widest > g.ColCount())
+            g.SetColCount(int(Col + plan.Widest));
+        if (plan.GrownRows > 0) g.SetRowCount(int(g.RowCount() + plan.GrownRows));
         TWalk walk(Text);
         String field;
         TWalk::TAfter after;
@@ -520,9 +552,9 @@ int TZvStringGrid::PasteTextAt(int Col, int Row, const String& Text, int& Cols, 
         while (walk.Next(field, after)) {
             // A line starts: its first field tells whether it holds anything.
             ++Rows;
-            ImportNotification(clip.FPasteAll ? TGridImportState::isImportNewRow : TGridImportState::isImportSelRow, r);
+            g.ImportNotification(PasteAll() ? TGridImportState::isImportNewRow : TGridImportState::isImportSelRow, r);
             const bool lineEmpty = field.isEmpty() && after != TWalk::TAfter::Tab;
-            if (insert && !lineEmpty) InsertRows(r, 1, true);
+            if (insert && !lineEmpty) g.InsertRows(r, 1, true);
             int c = Col;
             Cols = 1;
             while (after == TWalk::TAfter::Tab) {
@@ -540,21 +572,22 @@ int TZvStringGrid::PasteTextAt(int Col, int Row, const String& Text, int& Cols, 
     }
     if (undo) undo->StopSequence();
     if (maxCol >= 0) {
-        MarkRowsModified(ClipboardOrigin(), TRect{minCol, minRow, maxCol, maxRow}, clip.FLastOperation);
-        FireCellsChanged(TRect{RealColIndex(minCol), minRow, RealColIndex(maxCol), maxRow});
+        g.MarkRowsModified(g.ClipboardOrigin(), TRect{minCol, minRow, maxCol, maxRow}, LastOperation());
+        g.FireCellsChanged(TRect{g.RealColIndex(minCol), minRow, g.RealColIndex(maxCol), maxRow});
     }
     return count;
 }
 
-int TZvStringGrid::PasteAt(int Col, int Row, int& Cols, int& Rows)
+int TZvGridClipboard::PasteAt(int Col, int Row, int& Cols, int& Rows)
 {
+    TZvStringGrid& g = *FGrid;
     Cols = 0;
     Rows = 0;
     TClipboard& clipboard = Clipboard();
-    TNavigation* nav = d->FNavigation.get();
-    if (UsesFormattedClipboard() && clipboard.HasFormat(String::fromLatin1(MIME_GRID_CELLS))) {
-        PasteBegin();
-        const TScopeExit pasteEnd([this] { PasteEnd(); });
+    TNavigation* nav = g.Navigation();
+    if (g.UsesFormattedClipboard() && clipboard.HasFormat(String::fromLatin1(MIME_GRID_CELLS))) {
+        g.PasteBegin();
+        const TScopeExit pasteEnd([&] { g.PasteEnd(); });
         QByteArray stream;
         TZvGridCellStream::THeader header;
         String error;
@@ -570,21 +603,21 @@ int TZvStringGrid::PasteAt(int Col, int Row, int& Cols, int& Rows)
         auto grow = [&] {
             const bool insert = nav->ClipboardPasteAction() == TClipboardPasteAction::paInsert;
             const qint64 farCol = qint64(Col) + header.ColCount, farRow = qint64(Row) + header.RowCount;
-            const bool growCols = farCol >= ColCount() && nav->AllowClipboardColGrow();
-            const bool growRows = farRow >= RowCount() && nav->AllowClipboardRowGrow();
-            const qint64 rows = (growRows ? farRow : RowCount()) + (insert ? header.RowCount : 0);
+            const bool growCols = farCol >= g.ColCount() && nav->AllowClipboardColGrow();
+            const bool growRows = farRow >= g.RowCount() && nav->AllowClipboardRowGrow();
+            const qint64 rows = (growRows ? farRow : g.RowCount()) + (insert ? header.RowCount : 0);
             CheckGridReach(buffer.objectName(), farCol, std::max(farRow, rows));
-            if (growCols) SetColCount(int(farCol));
-            if (growRows) SetRowCount(int(farRow));
-            if (insert) InsertRows(Row, header.RowCount, true);
+            if (growCols) g.SetColCount(int(farCol));
+            if (growRows) g.SetRowCount(int(farRow));
+            if (insert) g.InsertRows(Row, header.RowCount, true);
         };
-        LoadAtPointFromBinStream(
-            TPoint{RealColIndex(Col), Row}, &buffer,
-            [this](int rc, int r) { return TZvGridClipboard::MayTouch(*this, DisplColIndex(rc), r); }, grow);
-        const bool own = header.ID == CellStreamService().ID();
-        MarkRowsModified(own ? ClipboardOrigin() : TPoint{-1, -1},
+        g.LoadAtPointFromBinStream(
+            TPoint{g.RealColIndex(Col), Row}, &buffer,
+            [&](int rc, int r) { return TZvGridClipboard::MayTouch(g, g.DisplColIndex(rc), r); }, grow);
+        const bool own = header.ID == g.CellStreamService().ID();
+        g.MarkRowsModified(own ? g.ClipboardOrigin() : TPoint{-1, -1},
                          TRect{Col, Row, Col + header.ColCount - 1, Row + header.RowCount - 1},
-                         ClipboardService().FLastOperation);
+                         LastOperation());
         Cols = header.ColCount;
         Rows = header.RowCount;
         return Cols * Rows;
@@ -593,7 +626,7 @@ int TZvStringGrid::PasteAt(int Col, int Row, int& Cols, int& Rows)
         QByteArray rtf = clipboard.Data(String::fromLatin1(MIME_RTF));
         const qsizetype zero = rtf.indexOf('\0');
         if (zero >= 0) rtf.truncate(zero);
-        if (TZvGridClipboard::MayTouch(*this, Col, Row)) StoreCellText(Col, Row, String::fromLatin1(rtf));
+        if (TZvGridClipboard::MayTouch(g, Col, Row)) g.StoreCellText(Col, Row, String::fromLatin1(rtf));
         Cols = 1;
         Rows = 1;
         return 0;
@@ -602,26 +635,28 @@ int TZvStringGrid::PasteAt(int Col, int Row, int& Cols, int& Rows)
     return 0;
 }
 
-void TZvStringGrid::PasteFromClipboard()
+void TZvGridClipboard::PasteFromClipboard()
 {
-    TZvGridClipboard& clip = ClipboardService();
-    ImportNotification(TGridImportState::isImportStart, -1);
-    clip.FPasteAll = true;
-    const TScopeExit pasteAll([&] { clip.FPasteAll = false; });
+    TZvStringGrid& g = *FGrid;
+    g.ImportNotification(TGridImportState::isImportStart, -1);
+    SetPasteAll(true);
+    const TScopeExit pasteAll([&] { SetPasteAll(false); });
     int cols = 0, rows = 0;
-    PasteAt(SaveStartCol(), SaveStartRow(), cols, rows);
-    ImportNotification(TGridImportState::isImportDone, -1);
-    RecalcAllFooters();
+    PasteAt(g.SaveStartCol(), g.SaveStartRow(), cols, rows);
+    g.ImportNotification(TGridImportState::isImportDone, -1);
+    g.RecalcAllFooters();
 }
 
-String TZvStringGrid::GetSelectionAsText() { return RectToClipboardText(Selection(), false); }
+String TZvGridClipboard::GetSelectionAsText()
+{ return RectToClipboardText(FGrid->Selection(), false); }
 
 // Bound: as a pasted text (TZvGridClipboard::MaxPasteTextChars characters), its widest line and its lines
 // reaching at most the grid's last column and row from the selection's corner; past them the text is refused,
 // naming it, before the grid changes.
-void TZvStringGrid::SetSelectionAsText(const String& Value)
+void TZvGridClipboard::SetSelectionAsText(const String& Value)
 {
-    const TGridRect sel = Selection();
+    TZvStringGrid& g = *FGrid;
+    const TGridRect sel = g.Selection();
     const String source = QStringLiteral("the text set into the selection");
     TZvGridClipboard::CheckTextSize(source, Value);
     const std::vector<std::vector<String>> lines = TZvGridClipboard::SplitText(Value);
@@ -631,9 +666,9 @@ void TZvStringGrid::SetSelectionAsText(const String& Value)
                                (lines.back().empty() || lines.back().front().isEmpty());
     CheckGridReach(source, qint64(sel.Left) + widest, qint64(sel.Top) + qint64(lines.size()) - (trailingEmpty ? 1 : 0));
     int maxCol = -1, maxRow = -1;
-    BeginUpdate();
+    g.BeginUpdate();
     {
-        const TScopeExit endUpdate([this] { EndUpdate(); });
+        const TScopeExit endUpdate([&] { g.EndUpdate(); });
         int r = sel.Top;
         for (std::size_t li = 0; li < lines.size(); ++li) {
             const bool more = li + 1 < lines.size();
@@ -641,21 +676,21 @@ void TZvStringGrid::SetSelectionAsText(const String& Value)
             for (std::size_t fi = 0; fi < lines[li].size(); ++fi, ++c) {
                 const String& field = lines[li][fi];
                 if (fi + 1 == lines[li].size() && field.isEmpty() && !more) break;
-                if (c >= ColCount()) SetColCount(c + 1);
+                if (c >= g.ColCount()) g.SetColCount(c + 1);
                 const String text =
                     field.startsWith(QStringLiteral("|\\")) ? EncodeUnicodeCellText(DecodeUnicodeCellText(field)) : field;
-                SetGridCell(RealColIndex(c), r, text);
+                g.SetGridCell(g.RealColIndex(c), r, text);
                 maxCol = std::max(maxCol, c);
                 maxRow = std::max(maxRow, r);
             }
             if (more) {
                 ++r;
-                const int limit = RowCount() - (FloatingFooter()->HidesLastRow() ? 1 : 0);
-                if (r >= limit && TextFollows(lines, li + 1)) SetRowCount(RowCount() + 1);
+                const int limit = g.RowCount() - (g.FloatingFooter()->HidesLastRow() ? 1 : 0);
+                if (r >= limit && TextFollows(lines, li + 1)) g.SetRowCount(g.RowCount() + 1);
             }
         }
     }
-    if (maxCol >= 0) FireCellsChanged(TRect{RealColIndex(sel.Left), sel.Top, RealColIndex(maxCol), maxRow});
+    if (maxCol >= 0) g.FireCellsChanged(TRect{g.RealColIndex(sel.Left), sel.Top, g.RealColIndex(maxCol), maxRow});
 }
 
 // ---- Selection paste and smart fill -------------------------------------------------------------------------------
@@ -686,22 +721,22 @@ bool IsIntegerText(const String& text)
 
 } // namespace
 
-void TZvStringGrid::PasteSelectionFromClipboard()
+void TZvGridClipboard::PasteSelectionFromClipboard()
 {
-    TZvGridClipboard& clip = ClipboardService();
-    TNavigation* nav = d->FNavigation.get();
-    ImportNotification(TGridImportState::isImportStart, -1);
-    clip.FPasteAll = false;
+    TZvStringGrid& g = *FGrid;
+    TNavigation* nav = g.Navigation();
+    g.ImportNotification(TGridImportState::isImportStart, -1);
+    SetPasteAll(false);
     ExpandSelectionToMerged();
-    const TGridRect sel = Selection();
+    const TGridRect sel = g.Selection();
     int cols = 0, rows = 0;
-    clip.FTrailingEmptyLine = false;
-    const int count = PasteAt(Options().Contains(goRowSelect) ? FixedCols() : sel.Left, sel.Top, cols, rows);
+    SetTrailingEmptyLine(false);
+    const int count = PasteAt(g.Options().Contains(goRowSelect) ? g.FixedCols() : sel.Left, sel.Top, cols, rows);
     // A paste that fills nothing more still ends its import, so that what the start began
     // (a progress display, a footer waiting for its sums) is closed.
-    auto endImport = [this] {
-        ImportNotification(TGridImportState::isImportDone, -1);
-        RecalcAllFooters();
+    auto endImport = [&] {
+        g.ImportNotification(TGridImportState::isImportDone, -1);
+        g.RecalcAllFooters();
     };
     if (!nav->AllowSmartClipboard()) {
         endImport();
@@ -709,13 +744,13 @@ void TZvStringGrid::PasteSelectionFromClipboard()
     }
     // The pasted block, counted without the empty line a final line break leaves: one row "a", "b"
     // is two cells whether or not a line break ends it.
-    const int n = count - (clip.FTrailingEmptyLine ? 1 : 0);
+    const int n = count - (TrailingEmptyLine() ? 1 : 0);
     const int m = (sel.Bottom - sel.Top + 1) * (sel.Right - sel.Left + 1);
     if (n == m) {
         endImport();
         return;
     }
-    const TPoint origin = ClipboardOrigin();
+    const TPoint origin = g.ClipboardOrigin();
     const bool oneCol = sel.Left == sel.Right;
     const bool oneRow = sel.Top == sel.Bottom;
 
@@ -723,43 +758,43 @@ void TZvStringGrid::PasteSelectionFromClipboard()
     auto fillCell = [&](int c, int r, String value) {
         bool allow = true;
         const bool first = c == sel.Left && r == sel.Top;
-        if (!first && OnClipboardBeforePasteCell) OnClipboardBeforePasteCell(this, c, r, value, allow);
+        if (!first && g.OnClipboardBeforePasteCell) g.OnClipboardBeforePasteCell(&g, c, r, value, allow);
         if (!allow) return;
-        StoreCellText(c, r, value);
-        MarkRowsModified(origin, TRect{c, r, c, r}, TClipOperation::coCopy);
-        if (!first && OnClipboardAfterPasteCell) OnClipboardAfterPasteCell(this, c, r, value);
+        g.StoreCellText(c, r, value);
+        g.MarkRowsModified(origin, TRect{c, r, c, r}, TClipOperation::coCopy);
+        if (!first && g.OnClipboardAfterPasteCell) g.OnClipboardAfterPasteCell(&g, c, r, value);
     };
     auto finish = [&] {
-        ImportNotification(TGridImportState::isImportDone, -1);
-        FireCellsChanged(TRect{sel.Left, sel.Top, sel.Right, sel.Bottom});
+        g.ImportNotification(TGridImportState::isImportDone, -1);
+        g.FireCellsChanged(TRect{sel.Left, sel.Top, sel.Right, sel.Bottom});
     };
 
-    BeginUpdate();
-    const TScopeExit endUpdate([this] { EndUpdate(); });
-    PasteBegin();
+    g.BeginUpdate();
+    const TScopeExit endUpdate([&] { g.EndUpdate(); });
+    g.PasteBegin();
     if (n == 1 && m > 1) {
-        const int rc = RealColIndex(sel.Left);
-        String value = GetCellEx(rc, sel.Top);
+        const int rc = g.RealColIndex(sel.Left);
+        String value = g.GetCellEx(rc, sel.Top);
         bool state = false;
-        if (HasCheckBox(rc, sel.Top) && GetCheckBoxState(rc, sel.Top, state)) {
-            if (state) QueryCheckTrue(rc, sel.Top, value);
-            else QueryCheckFalse(rc, sel.Top, value);
+        if (g.HasCheckBox(rc, sel.Top) && g.GetCheckBoxState(rc, sel.Top, state)) {
+            if (state) g.QueryCheckTrue(rc, sel.Top, value);
+            else g.QueryCheckFalse(rc, sel.Top, value);
         }
         for (int c = sel.Left; c <= sel.Right; ++c)
             for (int r = sel.Top; r <= sel.Bottom; ++r)
-                if (TZvGridClipboard::MayTouch(*this, c, r)) fillCell(c, r, value);
+                if (TZvGridClipboard::MayTouch(g, c, r)) fillCell(c, r, value);
     }
-    PasteEnd();
+    g.PasteEnd();
 
     if (n > 1 && (oneCol || oneRow) && m > 1) {
-        const String t1 = GetCellEx(RealColIndex(sel.Left), sel.Top);
-        const String t2 = oneRow ? GetCellEx(RealColIndex(sel.Left + 1), sel.Top)
-                                 : GetCellEx(RealColIndex(sel.Left), sel.Top + 1);
+        const String t1 = g.GetCellEx(g.RealColIndex(sel.Left), sel.Top);
+        const String t2 = oneRow ? g.GetCellEx(g.RealColIndex(sel.Left + 1), sel.Top)
+                                 : g.GetCellEx(g.RealColIndex(sel.Left), sel.Top + 1);
         // Visits every selected cell in order; `value` gives the text of the next one or nothing to stop.
         auto series = [&](const std::function<std::optional<String>()>& value, const std::function<bool()>& advance) {
             for (int c = sel.Left; c <= sel.Right; ++c)
                 for (int r = sel.Top; r <= sel.Bottom; ++r) {
-                    if (IsEditable(RealColIndex(c), r)) {
+                    if (g.IsEditable(g.RealColIndex(c), r)) {
                         const std::optional<String> v = value();
                         if (!v) return;
                         fillCell(c, r, *v);
@@ -809,7 +844,7 @@ void TZvStringGrid::PasteSelectionFromClipboard()
                        });
             }
             finish();
-            RecalcAllFooters();
+            g.RecalcAllFooters();
             return;
         }
         if (t1.contains(fs.DecimalSeparator) || t2.contains(fs.DecimalSeparator)) {
@@ -817,14 +852,14 @@ void TZvStringGrid::PasteSelectionFromClipboard()
             if (TryStrToFloat(t1, f1) && TryStrToFloat(t2, f2)) {
                 const double delta = f2 - f1;
                 double f = f1;
-                series([&]() -> std::optional<String> { return FormatRegionalFloat(FloatFormat(), f); },
+                series([&]() -> std::optional<String> { return FormatRegionalFloat(g.FloatFormat(), f); },
                        [&] {
                            f += delta;
                            return true;
                        });
             }
             finish();
-            RecalcAllFooters();
+            g.RecalcAllFooters();
             return;
         }
         if (IsIntegerText(t1) && IsIntegerText(t2)) {
@@ -839,48 +874,48 @@ void TZvStringGrid::PasteSelectionFromClipboard()
                        return true;
                    });
             finish();
-            RecalcAllFooters();
+            g.RecalcAllFooters();
             return;
         }
         const int len = n;
         if (len >= 1) {
             if (oneCol) {
                 for (int r = sel.Top + len; r <= sel.Bottom; ++r)
-                    if (IsEditable(RealColIndex(sel.Left), r))
-                        fillCell(sel.Left, r, GetCellEx(RealColIndex(sel.Left), r - len));
-                MarkRowsModified(TPoint{sel.Left, sel.Top}, TRect{sel.Left, sel.Top + len, sel.Right, sel.Bottom},
+                    if (g.IsEditable(g.RealColIndex(sel.Left), r))
+                        fillCell(sel.Left, r, g.GetCellEx(g.RealColIndex(sel.Left), r - len));
+                g.MarkRowsModified(TPoint{sel.Left, sel.Top}, TRect{sel.Left, sel.Top + len, sel.Right, sel.Bottom},
                                  TClipOperation::coCopy);
             } else {
                 for (int c = sel.Left + len; c <= sel.Right; ++c)
-                    if (IsEditable(RealColIndex(c), sel.Top))
-                        fillCell(c, sel.Top, GetCellEx(RealColIndex(c - len), sel.Top));
-                MarkRowsModified(TPoint{sel.Left, sel.Top}, TRect{sel.Left + len, sel.Top, sel.Right, sel.Bottom},
+                    if (g.IsEditable(g.RealColIndex(c), sel.Top))
+                        fillCell(c, sel.Top, g.GetCellEx(g.RealColIndex(c - len), sel.Top));
+                g.MarkRowsModified(TPoint{sel.Left, sel.Top}, TRect{sel.Left + len, sel.Top, sel.Right, sel.Bottom},
                                  TClipOperation::coCopy);
             }
         }
     }
     if (!oneCol && !oneRow) {
         // The block's shape without the empty line of a final line break.
-        if (clip.FTrailingEmptyLine) {
+        if (TrailingEmptyLine()) {
             --rows;
-            cols = clip.FLastRowFields;
+            cols = LastRowFields();
         }
         int c2 = 0, r2 = 0;
         if (rows == 1) {
             for (int r = sel.Top + 1; r <= sel.Bottom; ++r) {
-                SetRow(r);
+                g.SetRow(r);
                 PasteAt(sel.Left, r, c2, r2);
             }
-            SetSelection(sel);
+            g.SetSelection(sel);
         }
         if (cols == 1) {
             for (int c = sel.Left + 1; c <= sel.Right; ++c) {
-                SetCol(c);
+                g.SetCol(c);
                 PasteAt(c, sel.Top, c2, r2);
             }
-            SetSelection(sel);
+            g.SetSelection(sel);
         }
     }
     finish();
-    RecalcAllFooters();
+    g.RecalcAllFooters();
 }

@@ -54,14 +54,44 @@ public:
     // user may edit, or any normal cell with AllowClipboardAlways.
     static bool MayTouch(TZvStringGrid& grid, int c, int r);
 
+    // Copy, cut and paste; what each takes and does is the grid's member of the same name.
+    String RectToClipboardText(TGridRect Rect, bool OnlySelected);
+    void ExpandSelectionToMerged();
+    void CopySelectionToClipboard();
+    void CopyToClipBoard();
+    void CopyToClipBoardAsHTML();
+    void CutToClipboard();
+    void CutSelectionToClipboard();
+    int PasteTextAt(int Col, int Row, const String& Text, int& Cols, int& Rows);
+    int PasteAt(int Col, int Row, int& Cols, int& Rows);
+    void PasteFromClipboard();
+    String GetSelectionAsText();
+    void SetSelectionAsText(const String& Value);
+    void PasteSelectionFromClipboard();
+
+    // The spreadsheet's clipboard format of multi-line cells.
+    bool ExcelFormat() const { return FExcelClipboardFormat; }
+    void SetExcelFormat(bool Value) { FExcelClipboardFormat = Value; }
+    // Where the last copy or cut started in this grid, and which of the two it was.
+    TGridCoord CopyOrigin() const { return FClipboardTopLeft; }
+    void SetCopyOrigin(TGridCoord Origin) { FClipboardTopLeft = Origin; }
+    TClipOperation LastOperation() const { return FLastOperation; }
+    void SetLastOperation(TClipOperation Operation) { FLastOperation = Operation; }
+    // The paste under way fills the whole save range rather than a selection.
+    bool PasteAll() const { return FPasteAll; }
+    void SetPasteAll(bool Value) { FPasteAll = Value; }
+    // The shape of the last text pasted: whether it ended in a line break (so
+    // its last line is empty), and the fields of its last row that holds something.
+    bool TrailingEmptyLine() const { return FTrailingEmptyLine; }
+    void SetTrailingEmptyLine(bool Value) { FTrailingEmptyLine = Value; }
+    int LastRowFields() const { return FLastRowFields; }
+    void SetLastRowFields(int Value) { FLastRowFields = Value; }
+
 private:
-    friend class TZvStringGrid;
     TGridCoord FClipboardTopLeft{-1, -1};
     TClipOperation FLastOperation = TClipOperation::coCopy;
     bool FPasteAll = false;
-    // Whether the last text pasted ended in a line break (so its last line is empty).
     bool FTrailingEmptyLine = false;
-    // The fields of its last row that holds something.
     int FLastRowFields = 0;
     bool FExcelClipboardFormat = false;
 };

@@ -13,7 +13,6 @@
 #include "grid/services/ZvGridTextFormats.h"
 
 #include "grid/ZvGrid.h"
-#include "grid/ZvGridPrivate.h"
 #include "grid/support/ZvGridUtil.h"
 #include "platform/Files.h"
 #include "platform/ScopeGuard.h"
@@ -306,13 +305,35 @@ std::vector<QStringView> CSVRecords(const String& text, QChar ch, std::size_t mo
 
 // ---- The grid's members --------------------------------------------------------------------------------------
 
+void TZvStringGrid::SaveToCSV(const String& FileName, bool Unicode)
+{
+    TextFormatsService().SaveToCSV(FileName, Unicode);
+}
+void TZvStringGrid::AppendToCSV(const String& FileName, bool Unicode)
+{
+    TextFormatsService().AppendToCSV(FileName, Unicode);
+}
+void TZvStringGrid::LoadFromCSV(const String& FileName, int MaxRows)
+{
+    TextFormatsService().LoadFromCSV(FileName, MaxRows);
+}
+void TZvStringGrid::InsertFromCSV(const String& FileName, int MaxRows)
+{
+    TextFormatsService().InsertFromCSV(FileName, MaxRows);
+}
+void TZvStringGrid::LoadFromCSVStream(QIODevice* AStream, int MaxRows)
+{
+    TextFormatsService().LoadFromCSVStream(AStream, MaxRows);
+}
+
 namespace {
 
 // The text of the delimited file of the grid's save range.
-String CSVText(TZvStringGrid& grid, TZvGridTextFormats& service, QChar ch, bool hidden, bool alwaysQuotes,
-               bool quoteEmpty, bool java)
+String CSVText(TZvStringGrid& grid, TZvGridTextFormats& service, QChar ch)
 {
-    const TCSVWriteRules rules{ch, alwaysQuotes, quoteEmpty, java};
+    const TZvExportSettings& settings = service.Settings();
+    const bool hidden = settings.SaveHiddenCells;
+    const TCSVWriteRules rules{ch, settings.AlwaysQuotes, settings.QuoteEmptyCells, settings.JavaCSV};
     const int nh = hidden ? grid.NumHiddenColumns() : 0;
     String text;
     service.StartProgress();
@@ -332,30 +353,27 @@ String CSVText(TZvStringGrid& grid, TZvGridTextFormats& service, QChar ch, bool 
 
 }   // namespace
 
-void TZvStringGrid::SaveToCSV(const String& FileName, bool Unicode)
+void TZvGridTextFormats::SaveToCSV(const String& FileName, bool Unicode)
 {
-    TZvGridTextFormats& s = TextFormatsService();
-    const QChar ch = s.FDelimiter.isNull() ? QChar(u',') : s.FDelimiter;
-    const String text = CSVText(*this, s, ch, SaveHiddenCells(), s.FAlwaysQuotes, s.FQuoteEmptyCells, s.FJavaCSV);
-    SaveFileOrRaise(FileName, EncodeTextFile(text, Unicode           ? TTextFileEncoding::Utf8Bom
-                                                   : s.FOemConvert ? TTextFileEncoding::Oem850
-                                                                   : TTextFileEncoding::Windows1252));
+    const QChar ch = FSettings.Delimiter.isNull() ? QChar(u',') : FSettings.Delimiter;
+    const String text = CSVText(*FGrid, *this, ch);
+    SaveFileOrRaise(FileName, EncodeTextFile(text, Unicode                ? TTextFileEncoding::Utf8Bom
+                                                   : FSettings.OemConvert ? TTextFileEncoding::Oem850
+                                                                          : TTextFileEncoding::Windows1252));
 }
 
 // The file's lines come first as they were; a file read with a byte-order mark is written back in Unicode, so
 // that none of its characters is lost to the 8-bit page.
-void TZvStringGrid::AppendToCSV(const String& FileName, bool Unicode)
+void TZvGridTextFormats::AppendToCSV(const String& FileName, bool Unicode)
 {
-    TZvGridTextFormats& s = TextFormatsService();
     const QByteArray old = ReadFileOrRaise(FileName);
     const bool wasUnicode = HasByteOrderMark(old);
-    const std::vector<String> lines = SplitTextLines(DecodeTextFile(old, s.FOemConvert));
-    const QChar ch = s.FDelimiter.isNull() ? QChar(u',') : s.FDelimiter;
-    const String text = JoinTextLines(lines) +
-                        CSVText(*this, s, ch, SaveHiddenCells(), s.FAlwaysQuotes, s.FQuoteEmptyCells, s.FJavaCSV);
-    SaveFileOrRaise(FileName, EncodeTextFile(text, Unicode || wasUnicode ? TTextFileEncoding::Utf8Bom
-                                                   : s.FOemConvert       ? TTextFileEncoding::Oem850
-                                                                         : TTextFileEncoding::Windows1252));
+    const std::vector<String> lines = SplitTextLines(DecodeTextFile(old, FSettings.OemConvert));
+    const QChar ch = FSettings.Delimiter.isNull() ? QChar(u',') : FSettings.Delimiter;
+    const String text = JoinTextLines(lines) + CSVText(*FGrid, *this, ch);
+    SaveFileOrRaise(FileName, EncodeTextFile(text, Unicode || wasUnicode  ? TTextFileEncoding::Utf8Bom
+                                                   : FSettings.OemConvert ? TTextFileEncoding::Oem850
+                                                                          : TTextFileEncoding::Windows1252));
 }
 
 namespace {
@@ -373,47 +391,45 @@ struct TCSVSource {
 };
 
 void ReadCSV(TZvStringGrid& grid, TZvGridTextFormats& service, const TCSVSource& source, int MaxRows,
-             TCSVTarget target, QChar delimiter, bool oem, bool firstRow, bool java, TZvStringGridPrivate& d);
+             TCSVTarget target);
 
 }   // namespace
 
-void TZvStringGrid::LoadFromCSV(const String& FileName, int MaxRows)
+void TZvGridTextFormats::LoadFromCSV(const String& FileName, int MaxRows)
 {
     const TCSVSource source{FileName, ReadBoundedFile(FileName, MaxCSVBytes)};
     if (source.Bytes.isEmpty()) return;
-    TZvGridTextFormats& s = TextFormatsService();
-    ReadCSV(*this, s, source, MaxRows, TCSVTarget::Load, s.FDelimiter, s.FOemConvert, s.FLoadFirstRow, s.FJavaCSV, *d);
+    ReadCSV(*FGrid, *this, source, MaxRows, TCSVTarget::Load);
 }
 
-void TZvStringGrid::InsertFromCSV(const String& FileName, int MaxRows)
+void TZvGridTextFormats::InsertFromCSV(const String& FileName, int MaxRows)
 {
     const TCSVSource source{FileName, ReadBoundedFile(FileName, MaxCSVBytes)};
     if (source.Bytes.isEmpty()) return;
-    TZvGridTextFormats& s = TextFormatsService();
-    ReadCSV(*this, s, source, MaxRows, TCSVTarget::Insert, s.FDelimiter, s.FOemConvert, s.FLoadFirstRow, s.FJavaCSV,
-            *d);
+    ReadCSV(*FGrid, *this, source, MaxRows, TCSVTarget::Insert);
 }
 
-void TZvStringGrid::LoadFromCSVStream(QIODevice* AStream, int MaxRows)
+void TZvGridTextFormats::LoadFromCSVStream(QIODevice* AStream, int MaxRows)
 {
-    TZvGridTextFormats& s = TextFormatsService();
     const String name = StreamSourceName(*AStream);
     const TCSVSource source{name, ReadBoundedStream(*AStream, MaxCSVBytes, name)};
-    ReadCSV(*this, s, source, MaxRows, TCSVTarget::Load, s.FDelimiter, s.FOemConvert, s.FLoadFirstRow, s.FJavaCSV,
-            *d);
+    ReadCSV(*FGrid, *this, source, MaxRows, TCSVTarget::Load);
 }
 
 namespace {
 
 void ReadCSV(TZvStringGrid& grid, TZvGridTextFormats& service, const TCSVSource& source, int MaxRows,
-             TCSVTarget target, QChar delimiter, bool oem, bool firstRow, bool java, TZvStringGridPrivate& d)
+             TCSVTarget target)
 {
     const TZvGridTextFormats::TLoadGuard guard(service);
-    const String text = DecodeTextFile(source.Bytes, oem);
+    const TZvExportSettings& settings = service.Settings();
+    const bool firstRow = settings.LoadFirstRow;
+    const bool java = settings.JavaCSV;
+    const String text = DecodeTextFile(source.Bytes, settings.OemConvert);
     if (text.isEmpty()) throw Exception(QStringLiteral("File is empty"));
 
     // Everything is read, split into records and measured against the grid's limits before the grid changes.
-    QChar ch = delimiter;
+    QChar ch = settings.Delimiter;
     if (ch.isNull()) {
         const std::vector<String> firstTwo = SplitTextLines(text.left(text.indexOf(u'\n', text.indexOf(u'\n') + 1)));
         ch = DetectCSVDelimiter(firstTwo.empty() ? String() : firstTwo[0], firstTwo.size() < 2 ? String() : firstTwo[1]);
@@ -463,7 +479,7 @@ void ReadCSV(TZvStringGrid& grid, TZvGridTextFormats& service, const TCSVSource&
     }
     if (rows.empty()) service.ReportProgress(100);
     grid.SetRowCount(r + grid.FixedFooters());
-    d.FMaxRowCount = grid.RowCount();
+    grid.RestartMaxRowCount();
     if (footerRow) {
         const int last = grid.RowCount() - 1;
         for (int c = 0; c < grid.ColCount(); ++c)

@@ -56,23 +56,29 @@ void TZvGridDragDrop::RevokeTarget()
 
 TZvGridDragDrop& TZvStringGrid::DragDropService() const { return MadeOnFirstUse(d->FDragDropService, this); }
 
-TDragDropSettings* TZvStringGrid::DragDropSettings() const { return DragDropService().FDragDropSettings.get(); }
+TDragDropSettings* TZvStringGrid::DragDropSettings() const { return DragDropService().Settings(); }
 void TZvStringGrid::SetDragDropSettings(TDragDropSettings* Value) { DragDropSettings()->Assign(Value); }
 
 void TZvStringGrid::OleColumnDragStart(int ACol, int AIndex, TObject* AList)
 {
-    DragDropService().FOleDragCol = ACol;
-    DragDropService().FOleDragIndex = AIndex;
-    DragDropService().FOleDragList = AList;
+    DragDropService().OleColumnDragStart(ACol, AIndex, AList);
+}
+void TZvStringGrid::CopyDropTargetFlags() { DragDropService().CopyDropTargetFlags(); }
+bool TZvStringGrid::OleDragStart(int ACol, int ARow) { return DragDropService().OleDragStart(ACol, ARow); }
+
+void TZvGridDragDrop::OleColumnDragStart(int ACol, int AIndex, TObject* AList)
+{
+    FOleDragCol = ACol;
+    FOleDragIndex = AIndex;
+    FOleDragList = AList;
 }
 
-void TZvStringGrid::CopyDropTargetFlags()
+void TZvGridDragDrop::CopyDropTargetFlags()
 {
-    TZvGridDragDrop& dd = DragDropService();
-    if (!dd.FGridDropTarget) return;
-    dd.FGridDropTarget->AcceptText = dd.FDragDropSettings->OleAcceptText();
-    dd.FGridDropTarget->AcceptFiles = dd.FDragDropSettings->OleAcceptFiles();
-    dd.FGridDropTarget->AcceptURLs = dd.FDragDropSettings->OleAcceptURLs();
+    if (!FGridDropTarget) return;
+    FGridDropTarget->AcceptText = FDragDropSettings->OleAcceptText();
+    FGridDropTarget->AcceptFiles = FDragDropSettings->OleAcceptFiles();
+    FGridDropTarget->AcceptURLs = FDragDropSettings->OleAcceptURLs();
 }
 
 // ---- The drop target --------------------------------------------------------------------------------------------
@@ -418,89 +424,87 @@ bool TZvStringGrid::OleDragOnMove(TShiftState Shift, int X, int Y)
     return true;
 }
 
-bool TZvStringGrid::OleDragStart(int ACol, int ARow)
+bool TZvGridDragDrop::OleDragStart(int ACol, int ARow)
 {
-    TZvGridDragDrop& dd = DragDropService();
-    TDragDropSettings* s = dd.FDragDropSettings.get();
-    if (dd.FDragging) return false;
-    const int rc = ACol >= 0 && ACol < ColCount() ? RealColIndex(ACol) : ACol;
-    if (s->OleColumnsOnly() && !(ARow >= 0 && ARow < FixedRows())) return false;
-    const TGridRect sel = Selection();
-    const String text = RectToClipboardText(sel, false);
+    TZvStringGrid& g = *FGrid;
+    TDragDropSettings* s = FDragDropSettings.get();
+    if (FDragging) return false;
+    const int rc = ACol >= 0 && ACol < g.ColCount() ? g.RealColIndex(ACol) : ACol;
+    if (s->OleColumnsOnly() && !(ARow >= 0 && ARow < g.FixedRows())) return false;
+    const TGridRect sel = g.Selection();
+    const String text = g.RectToClipboardText(sel, false);
     bool allow = true;
-    if (OnOleDrag) OnOleDrag(this, ARow, rc, rc >= 0 && ARow >= 0 ? GetCellEx(rc, ARow) : String(), allow);
+    if (g.OnOleDrag) g.OnOleDrag(&g, ARow, rc, rc >= 0 && ARow >= 0 ? g.GetCellEx(rc, ARow) : String(), allow);
     if (!allow) return false;
-    TGridDropSource source(this);
-    if (OnOleDragStart) OnOleDragStart(this, ARow, rc);
-    FireStartBlockFocus(ACol, ARow);
-    dd.FDragging = true;
-    dd.FDroppedOnSelf = {-1, -1, -1, -1};
+    TGridDropSource source(&g);
+    if (g.OnOleDragStart) g.OnOleDragStart(&g, ARow, rc);
+    g.FireStartBlockFocus(ACol, ARow);
+    FDragging = true;
+    FDroppedOnSelf = {-1, -1, -1, -1};
     const TScopeExit done([&] {
-        dd.FDragging = false;
-        FireEndBlockFocus();
+        FDragging = false;
+        g.FireEndBlockFocus();
     });
     DWORD effect = DROPEFFECT_NONE;
     HRESULT answer = DRAGDROP_S_CANCEL;
-    if (ARow >= 0 && ARow < FixedRows() && s->OleColumnDragDrop()) {
-        if (HeaderDragButton()) HeaderDragButton()->SetVisible(false);
-        ShowHeaderDragPicture(ACol, GetCursorPos());
-        const TScopeExit hideButton([this] {
-            if (HeaderDragButton()) HeaderDragButton()->SetVisible(false);
+    if (ARow >= 0 && ARow < g.FixedRows() && s->OleColumnDragDrop()) {
+        if (g.HeaderDragButton()) g.HeaderDragButton()->SetVisible(false);
+        g.ShowHeaderDragPicture(ACol, GetCursorPos());
+        const TScopeExit hideButton([&] {
+            if (g.HeaderDragButton()) g.HeaderDragButton()->SetVisible(false);
         });
         answer = BeginColumnDragOperation(&source, ACol, DROPEFFECT_COPY | DROPEFFECT_MOVE, effect);
     } else {
-        dd.FDropSelection = sel;
+        FDropSelection = sel;
         if (s->ShowCells()) {
-            delete dd.FCellImage;
-            dd.FCellImage = SelectionToForm(sel);
-            dd.FCellImage->Show();
+            delete FCellImage;
+            FCellImage = g.SelectionToForm(sel);
+            FCellImage->Show();
         }
-        const String rtf = ACol >= 0 && ARow >= 0 ? GetCellEx(RealColIndex(ACol), ARow) : String();
+        const String rtf = ACol >= 0 && ARow >= 0 ? g.GetCellEx(g.RealColIndex(ACol), ARow) : String();
         std::unique_ptr<QBuffer> cells;
-        if (d->FNavigation->AllowFmtClipboard()) {
+        if (g.Navigation()->AllowFmtClipboard()) {
             cells = std::make_unique<QBuffer>();
             cells->open(QIODevice::WriteOnly);
-            SaveRectToBinStream(TRect{sel.Left, sel.Top, sel.Right, sel.Bottom}, cells.get());
+            g.SaveRectToBinStream(TRect{sel.Left, sel.Top, sel.Right, sel.Bottom}, cells.get());
         }
         answer = BeginTextDragOperation(&source, text, rtf, effect, DROPEFFECT_COPY | DROPEFFECT_MOVE, cells.get());
-        delete dd.FCellImage;
-        dd.FCellImage = nullptr;
+        delete FCellImage;
+        FCellImage = nullptr;
         if (answer == DRAGDROP_S_DROP && effect == DROPEFFECT_MOVE && !s->OleCopyAlways()) RemoveDraggedCells();
     }
     // A cancelled drag reports nothing: no cells changed.
-    if (answer != DRAGDROP_S_CANCEL && OnOleDragStop) OnOleDragStop(this, int(effect));
+    if (answer != DRAGDROP_S_CANCEL && g.OnOleDragStop) g.OnOleDragStop(&g, int(effect));
     return true;
 }
 
-// After a move: the dragged rows go with OleRemoveRows, else the dragged
-// cells are emptied, all but those the drop itself filled in this grid.
-void TZvStringGrid::RemoveDraggedCells()
+void TZvGridDragDrop::RemoveDraggedCells()
 {
-    TZvGridDragDrop& dd = DragDropService();
-    const TGridRect src = dd.FDropSelection;
-    const TGridRect dropped = dd.FDroppedOnSelf;
+    TZvStringGrid& g = *FGrid;
+    const TGridRect src = FDropSelection;
+    const TGridRect dropped = FDroppedOnSelf;
     if (src.Left < 0 || src.Top < 0) return;
-    BeginUpdate();
-    const TScopeExit endUpdate([this] { EndUpdate(); });
-    const bool disjunctRows = d->FMouseActions->DisjunctRowSelect() && GetRowSelectCount() > 0;
+    g.BeginUpdate();
+    const TScopeExit endUpdate([&] { g.EndUpdate(); });
+    const bool disjunctRows = g.MouseActions()->DisjunctRowSelect() && g.GetRowSelectCount() > 0;
     // Whole rows go only where the selection is made of whole rows.
-    if (dd.FDragDropSettings->OleRemoveRows() && Options().Contains(goRowSelect)) {
+    if (FDragDropSettings->OleRemoveRows() && g.Options().Contains(goRowSelect)) {
         if (disjunctRows) {
-            RemoveSelectedRows();
+            g.RemoveSelectedRows();
         } else {
-            const int last = std::min(src.Bottom, RowCount() - 1);
-            for (int r = last; r >= src.Top && r >= FixedRows(); --r) RemoveRows(r, 1);
+            const int last = std::min(src.Bottom, g.RowCount() - 1);
+            for (int r = last; r >= src.Top && r >= g.FixedRows(); --r) g.RemoveRows(r, 1);
         }
         return;
     }
     if (disjunctRows) {
-        ClearSelection();
+        g.ClearSelection();
         return;
     }
     for (int r = src.Top; r <= src.Bottom; ++r)
         for (int c = src.Left; c <= src.Right; ++c) {
             if (dropped.Left >= 0 && PointInGridRect(c, r, dropped)) continue;
-            if (TZvGridClipboard::MayTouch(*this, c, r)) SetCellEx(RealColIndex(c), r, String());
+            if (TZvGridClipboard::MayTouch(g, c, r)) g.SetCellEx(g.RealColIndex(c), r, String());
         }
-    FireCellsChanged(TRect{RealColIndex(src.Left), src.Top, RealColIndex(src.Right), src.Bottom});
+    g.FireCellsChanged(TRect{g.RealColIndex(src.Left), src.Top, g.RealColIndex(src.Right), src.Bottom});
 }

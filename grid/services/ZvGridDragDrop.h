@@ -58,12 +58,22 @@ public:
     explicit TZvGridDragDrop(TZvStringGrid* AGrid);
     ~TZvGridDragDrop();
 
-private:
-    friend class TZvStringGrid;
-    friend class TGridDropTarget;
-    friend class TGridDropSource;
+    TDragDropSettings* Settings() const { return FDragDropSettings.get(); }
+    // The grid's drop target on and off the window, made on first registering.
     bool RegisterTarget();
     void RevokeTarget();
+    // What each does is the grid's member of the same name.
+    void OleColumnDragStart(int ACol, int AIndex, TObject* AList);
+    void CopyDropTargetFlags();
+    bool OleDragStart(int ACol, int ARow);
+
+private:
+    // The drop target and source are this service's own halves of a drag.
+    friend class TGridDropTarget;
+    friend class TGridDropSource;
+    // After a move: the dragged rows go with OleRemoveRows, else the dragged
+    // cells are emptied, all but those the drop itself filled in this grid.
+    void RemoveDraggedCells();
 
     std::unique_ptr<TDragDropSettings> FDragDropSettings;
     std::unique_ptr<TGridDropTarget> FGridDropTarget;

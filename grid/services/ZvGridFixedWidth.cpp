@@ -13,35 +13,44 @@
 
 void TZvStringGrid::SaveToFixed(const String& FileName, TIntList* positions)
 {
-    TZvGridTextFormats& service = TextFormatsService();
-    const bool hidden = SaveHiddenCells();
-    const int nh = hidden ? NumHiddenColumns() : 0;
-    const int firstCol = SaveStartCol();
-    const int lastCol = SaveEndCol() + nh;
+    TextFormatsService().SaveToFixed(FileName, positions);
+}
+void TZvStringGrid::LoadFromFixed(const String& FileName, TIntList* positions, bool DoTrim, int MaxRows)
+{
+    TextFormatsService().LoadFromFixed(FileName, positions, DoTrim, MaxRows);
+}
+
+void TZvGridTextFormats::SaveToFixed(const String& FileName, TIntList* positions)
+{
+    TZvStringGrid& g = *FGrid;
+    const bool hidden = g.SaveHiddenCells();
+    const int nh = hidden ? g.NumHiddenColumns() : 0;
+    const int firstCol = g.SaveStartCol();
+    const int lastCol = g.SaveEndCol() + nh;
     // Hidden columns' cells lie past ColCount and are read there directly, without widening the grid.
-    const auto source = [&](int c) { return hidden ? c : RealColIndex(c); };
+    const auto source = [&](int c) { return hidden ? c : g.RealColIndex(c); };
     for (int c = firstCol + positions->Count(); c <= lastCol; ++c)
-        positions->Add(service.MaxColumnTextLength(source(c)) + 1);
+        positions->Add(MaxColumnTextLength(source(c)) + 1);
 
     std::vector<String> lines;
-    service.StartProgress();
-    ExportNotification(TGridExportState::esExportStart, SaveStartRow());
-    for (int r = SaveStartRow(); r <= SaveEndRow(); ++r) {
-        ExportNotification(TGridExportState::esExportNewRow, r);
+    StartProgress();
+    g.ExportNotification(TGridExportState::esExportStart, g.SaveStartRow());
+    for (int r = g.SaveStartRow(); r <= g.SaveEndRow(); ++r) {
+        g.ExportNotification(TGridExportState::esExportNewRow, r);
         String line;
         for (int c = firstCol; c <= lastCol; ++c) {
             const int width = std::max(0, positions->Items(c - firstCol));
             // A line break would end the line inside the row: it takes one character's place as a space.
-            String text = CellTextToSave(source(c), r);
+            String text = g.CellTextToSave(source(c), r);
             text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
             text.replace(u'\r', u' ');
             text.replace(u'\n', u' ');
             line += text.left(width).leftJustified(width, u' ');
         }
         lines.push_back(std::move(line));
-        service.ReportProgress((r - SaveStartRow()) * 100.0 / std::max(1, SaveRowCount() - 1));
+        ReportProgress((r - g.SaveStartRow()) * 100.0 / std::max(1, g.SaveRowCount() - 1));
     }
-    ExportNotification(TGridExportState::esExportDone, -1);
+    g.ExportNotification(TGridExportState::esExportDone, -1);
     try {
         SaveFileOrRaise(FileName, EncodeTextFile(JoinTextLines(lines), TTextFileEncoding::Windows1252));
     } catch (const EFCreateError&) {
@@ -57,10 +66,10 @@ constexpr qint64 MaxFixedBytes = qint64(512) << 20;
 
 }   // namespace
 
-void TZvStringGrid::LoadFromFixed(const String& FileName, TIntList* positions, bool DoTrim, int MaxRows)
+void TZvGridTextFormats::LoadFromFixed(const String& FileName, TIntList* positions, bool DoTrim, int MaxRows)
 {
-    TZvGridTextFormats& service = TextFormatsService();
-    const TZvGridTextFormats::TLoadGuard guard(service);
+    TZvStringGrid& g = *FGrid;
+    const TZvGridTextFormats::TLoadGuard guard(*this);
     // Fewer than two positions give no field at all, and would set ColCount below FixedCols.
     if (positions->Count() < 2)
         throw EZvGridError(QStringLiteral("Fixed-width fields need at least two positions"));
@@ -78,33 +87,33 @@ void TZvStringGrid::LoadFromFixed(const String& FileName, TIntList* positions, b
     // MaxRows -1 reads every line; any other value that many, and at least one. The lines are counted before any
     // is kept, and one more than the grid can take is enough to refuse the file.
     const int fields = positions->Count() - 1;
-    const int firstRow = SaveStartRow();
-    CheckGridReach(FileName, qint64(std::max(FixedCols(), SaveStartCol())) + fields, 0);
+    const int firstRow = g.SaveStartRow();
+    CheckGridReach(FileName, qint64(std::max(g.FixedCols(), g.SaveStartCol())) + fields, 0);
     const qint64 room = std::max<qint64>(0, qint64(TGridCellStore::MaxRows) - firstRow);
     const qint64 wanted = MaxRows == -1 ? room + 1 : std::min<qint64>(std::max(MaxRows, 1), room + 1);
     qint64 count = 0;
     ForEachTextLine(text, [&](QStringView) { return ++count < wanted; });
     CheckGridReach(FileName, 0, firstRow + count);
 
-    ImportNotification(TGridImportState::isImportStart, -1);
-    SetColCount(FixedCols() + fields);
+    g.ImportNotification(TGridImportState::isImportStart, -1);
+    g.SetColCount(g.FixedCols() + fields);
     int r = firstRow;
     qint64 k = 0;
-    service.StartProgress();
+    StartProgress();
     ForEachTextLine(text, [&](QStringView line) {
-        if (r >= RowCount()) SetRowCount(r + 1);
-        ImportNotification(TGridImportState::isImportNewRow, r);
+        if (r >= g.RowCount()) g.SetRowCount(r + 1);
+        g.ImportNotification(TGridImportState::isImportNewRow, r);
         for (int f = 0; f < fields; ++f) {
             const qsizetype at = positions->Items(f) - 1;
             const qsizetype length = qsizetype(positions->Items(f + 1)) - 1 - at;
             const QStringView field = at < line.size() ? line.sliced(at, std::min(length, line.size() - at)) : QStringView();
-            StoreLoadedCell(SaveStartCol() + f, r, DoTrim ? Trim(field.toString()) : field.toString());
+            g.StoreLoadedCell(g.SaveStartCol() + f, r, DoTrim ? Trim(field.toString()) : field.toString());
         }
         ++r;
-        service.ReportProgress(double(++k) * 100.0 / double(count));
+        ReportProgress(double(++k) * 100.0 / double(count));
         return k < count;
     });
-    ImportNotification(TGridImportState::isImportDone, -1);
-    FireCellsChanged(TRect{0, 0, ColCount(), RowCount()});
-    RecalcAllFooters();
+    g.ImportNotification(TGridImportState::isImportDone, -1);
+    g.FireCellsChanged(TRect{0, 0, g.ColCount(), g.RowCount()});
+    g.RecalcAllFooters();
 }

@@ -48,10 +48,29 @@ TZvGridHTMLXML::TZvGridHTMLXML(TZvStringGrid* AGrid)
 
 TZvGridHTMLXML& TZvStringGrid::HTMLXMLService() const { return MadeOnFirstUse(d->FHTMLXMLService, this); }
 
-const String& TZvStringGrid::XMLEncoding() const { return HTMLXMLService().FXMLEncoding; }
-void TZvStringGrid::SetXMLEncoding(const String& Value) { HTMLXMLService().FXMLEncoding = Value; }
-THTMLSettings* TZvStringGrid::HTMLSettings() const { return HTMLXMLService().FHTMLSettings.get(); }
+const String& TZvStringGrid::XMLEncoding() const { return HTMLXMLService().XMLEncoding(); }
+void TZvStringGrid::SetXMLEncoding(const String& Value) { HTMLXMLService().SetXMLEncoding(Value); }
+THTMLSettings* TZvStringGrid::HTMLSettings() const { return HTMLXMLService().HTMLSettings(); }
 void TZvStringGrid::SetHTMLSettings(THTMLSettings* Value) { HTMLSettings()->Assign(Value); }
+
+String TZvStringGrid::SaveToHTMLString(const String& Dir) { return HTMLXMLService().SaveToHTMLString(Dir); }
+void TZvStringGrid::SaveToHTML(const String& FileName, bool Show, bool Unicode)
+{
+    HTMLXMLService().SaveToHTML(FileName, Show, Unicode);
+}
+void TZvStringGrid::AppendToHTML(const String& FileName, bool Show, bool Unicode)
+{
+    HTMLXMLService().AppendToHTML(FileName, Show, Unicode);
+}
+void TZvStringGrid::SaveToXML(const String& FileName, const String& ListDescr, const String& RecordDescr,
+                              TStringList* FieldDescr, bool ExportEmptyCells)
+{
+    HTMLXMLService().SaveToXML(FileName, ListDescr, RecordDescr, FieldDescr, ExportEmptyCells);
+}
+void TZvStringGrid::LoadFromXML(const String& FileName, bool LevelToRow, bool LoadFieldDescr)
+{
+    HTMLXMLService().LoadFromXML(FileName, LevelToRow, LoadFieldDescr);
+}
 
 // ---- HTML -----------------------------------------------------------------------------------------------------------
 
@@ -318,21 +337,22 @@ struct THTMLWriter {
 
 } // namespace
 
-String TZvStringGrid::SaveToHTMLString(const String& Dir)
+String TZvGridHTMLXML::SaveToHTMLString(const String& Dir)
 {
+    TZvStringGrid& g = *FGrid;
     THTMLSettings& settings = *HTMLSettings();
-    THTMLWriter w{*this, settings, Dir, settings.XHTML()};
-    const bool fixedToo = SaveFixedCells() || SaveFixedCols();
-    const int firstCol = fixedToo ? 0 : FixedCols();
-    int firstRow = (SaveFixedCells() || SaveFixedRows()) ? 0 : FixedRows();
-    const bool headerRow = FixedRows() > 0 && (SaveFixedCells() || SaveFixedRows());
+    THTMLWriter w{g, settings, Dir, settings.XHTML()};
+    const bool fixedToo = g.SaveFixedCells() || g.SaveFixedCols();
+    const int firstCol = fixedToo ? 0 : g.FixedCols();
+    int firstRow = (g.SaveFixedCells() || g.SaveFixedRows()) ? 0 : g.FixedRows();
+    const bool headerRow = g.FixedRows() > 0 && (g.SaveFixedCells() || g.SaveFixedRows());
 
     QStringList rows;
     auto writeRow = [&](int r, bool header) {
         rows << (w.XHTML ? QStringLiteral("<tr>") : QStringLiteral("<TR>"));
-        for (int c = firstCol; c < ColCount(); ++c) {
-            const int rc = RealColIndex(c);
-            if (!IsBaseCell(rc, r)) continue;
+        for (int c = firstCol; c < g.ColCount(); ++c) {
+            const int rc = g.RealColIndex(c);
+            if (!g.IsBaseCell(rc, r)) continue;
             rows << w.CellItem(c, r, header, firstCol, headerRow);
         }
         rows << (w.XHTML ? QStringLiteral("</tr>") : QStringLiteral("</TR>"));
@@ -341,12 +361,12 @@ String TZvStringGrid::SaveToHTMLString(const String& Dir)
         writeRow(0, true);
         firstRow = 1;
     }
-    ExportNotification(TGridExportState::esExportStart, firstRow);
-    for (int r = firstRow; r < RowCount(); ++r) {
-        ExportNotification(TGridExportState::esExportNewRow, r);
+    g.ExportNotification(TGridExportState::esExportStart, firstRow);
+    for (int r = firstRow; r < g.RowCount(); ++r) {
+        g.ExportNotification(TGridExportState::esExportNewRow, r);
         writeRow(r, false);
     }
-    ExportNotification(TGridExportState::esExportDone, -1);
+    g.ExportNotification(TGridExportState::esExportDone, -1);
 
     String out;
     if (w.XHTML) {
@@ -422,14 +442,14 @@ void WriteHTMLFile(TZvStringGrid& grid, const String& FileName, bool Show, bool 
 
 } // namespace
 
-void TZvStringGrid::SaveToHTML(const String& FileName, bool Show, bool Unicode)
+void TZvGridHTMLXML::SaveToHTML(const String& FileName, bool Show, bool Unicode)
 {
-    WriteHTMLFile(*this, FileName, Show, Unicode, false);
+    WriteHTMLFile(*FGrid, FileName, Show, Unicode, false);
 }
 
-void TZvStringGrid::AppendToHTML(const String& FileName, bool Show, bool Unicode)
+void TZvGridHTMLXML::AppendToHTML(const String& FileName, bool Show, bool Unicode)
 {
-    WriteHTMLFile(*this, FileName, Show, Unicode, true);
+    WriteHTMLFile(*FGrid, FileName, Show, Unicode, true);
 }
 
 // ---- XML ------------------------------------------------------------------------------------------------------------
@@ -558,41 +578,43 @@ String UnescapeXMLText(const String& text)
 
 } // namespace
 
-void TZvStringGrid::SaveToXML(const String& FileName, const String& ListDescr, const String& RecordDescr,
+void TZvGridHTMLXML::SaveToXML(const String& FileName, const String& ListDescr, const String& RecordDescr,
                               TStringList* FieldDescr, bool ExportEmptyCells)
 {
+    TZvStringGrid& g = *FGrid;
     TXMLCharset charset = TXMLCharset::Latin1;
     if (!CharsetOf(XMLEncoding(), charset))
         throw EZvGridError(QStringLiteral("Cannot write XML in the encoding ") + XMLEncoding());
-    const int lastCol = SaveEndCol() + (SaveHiddenCells() ? NumHiddenColumns() : 0);
-    TZvGridTextFormats& progress = TextFormatsService();
+    const int lastCol = g.SaveEndCol() + (g.SaveHiddenCells() ? g.NumHiddenColumns() : 0);
+    TZvGridTextFormats& progress = g.TextFormatsService();
     progress.StartProgress();
     String text = QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\" ?>").arg(XMLEncoding()) + CRLF;
     text += u'<' + ListDescr + u'>' + CRLF;
-    ExportNotification(TGridExportState::esExportStart, SaveStartRow());
-    for (int r = SaveStartRow(); r <= SaveEndRow(); ++r) {
-        ExportNotification(TGridExportState::esExportNewRow, r);
+    g.ExportNotification(TGridExportState::esExportStart, g.SaveStartRow());
+    for (int r = g.SaveStartRow(); r <= g.SaveEndRow(); ++r) {
+        g.ExportNotification(TGridExportState::esExportNewRow, r);
         text += u'<' + RecordDescr + u'>' + CRLF;
-        for (int c = SaveStartCol(); c <= lastCol; ++c) {
+        for (int c = g.SaveStartCol(); c <= lastCol; ++c) {
             // With the hidden cells the columns counted are the stored ones; without, the shown ones.
-            const int rc = SaveHiddenCells() ? c : RealColIndex(c);
-            const int position = c - SaveStartCol();
+            const int rc = g.SaveHiddenCells() ? c : g.RealColIndex(c);
+            const int position = c - g.SaveStartCol();
             const String tag = FieldDescr && position < FieldDescr->Count() ? FieldDescr->Strings(position)
                                                                             : QStringLiteral("FIELD%1").arg(position);
-            const String value = CellTextToSave(rc, r);
+            const String value = g.CellTextToSave(rc, r);
             // With the empty cells every field is written, covered ones too, so that a reader that
             // counts fields by position finds each column where it was.
-            if (!ExportEmptyCells && (!IsBaseCell(rc, r) || value.isEmpty())) continue;
+            if (!ExportEmptyCells && (!g.IsBaseCell(rc, r) || value.isEmpty())) continue;
             // The empty cell's two quotes stand bare; a text of two quotes goes as references.
-            const String field = value.isEmpty() && QuoteEmptyCells() ? QStringLiteral("\"\"")
+            const String field = value.isEmpty() && g.QuoteEmptyCells() ? QStringLiteral("\"\"")
                                                                         : EscapeXMLField(value, charset);
             text += u'<' + tag + u'>' + field + QStringLiteral("</") + tag + u'>' + CRLF;
         }
         text += QStringLiteral("</") + RecordDescr + u'>' + CRLF;
-        progress.ReportProgress(std::round((r - SaveStartRow() + 1) * 100.0 / std::max(1, SaveEndRow() - SaveStartRow() + 1)));
+        progress.ReportProgress(
+            std::round((r - g.SaveStartRow() + 1) * 100.0 / std::max(1, g.SaveEndRow() - g.SaveStartRow() + 1)));
     }
     text += QStringLiteral("</") + ListDescr + u'>' + CRLF;
-    ExportNotification(TGridExportState::esExportDone, -1);
+    g.ExportNotification(TGridExportState::esExportDone, -1);
     try {
         SaveFileOrRaise(FileName, EncodeXMLText(text, charset));
     } catch (const Exception&) {
@@ -724,8 +746,9 @@ struct TXMLReader {
 
 } // namespace
 
-void TZvStringGrid::LoadFromXML(const String& FileName, bool LevelToRow, bool LoadFieldDescr)
+void TZvGridHTMLXML::LoadFromXML(const String& FileName, bool LevelToRow, bool LoadFieldDescr)
 {
+    TZvStringGrid& g = *FGrid;
     if (!QFileInfo(FileName).isFile()) throw Exception(QStringLiteral("XML file not found"));
     TXMLDocument doc;
     doc.SetKeepReferences(true);
@@ -735,22 +758,22 @@ void TZvStringGrid::LoadFromXML(const String& FileName, bool LevelToRow, bool Lo
     } catch (const Exception&) {
         throw Exception(QStringLiteral("XMLDOM Parsing error %1 on line %2").arg(doc.ParseErrorCode()).arg(doc.ParseErrorLine()));
     }
-    const TZvGridTextFormats::TLoadGuard guard(TextFormatsService());
-    const bool fixedToo = SaveFixedCells() || SaveFixedRows();
-    TXMLReader reader{*this, LevelToRow, LoadFieldDescr, FileName};
+    const TZvGridTextFormats::TLoadGuard guard(g.TextFormatsService());
+    const bool fixedToo = g.SaveFixedCells() || g.SaveFixedRows();
+    TXMLReader reader{g, LevelToRow, LoadFieldDescr, FileName};
     reader.HeaderNames = fixedToo;
-    reader.StartCol = SaveStartCol();
-    reader.StartRow = LoadFieldDescr || !fixedToo ? FixedRows() : 0;
+    reader.StartCol = g.SaveStartCol();
+    reader.StartRow = LoadFieldDescr || !fixedToo ? g.FixedRows() : 0;
     reader.WalkRecords(doc);
 
-    BeginUpdate();
-    const TScopeExit endUpdate([this] { EndUpdate(); });
-    ImportNotification(TGridImportState::isImportStart, -1);
+    g.BeginUpdate();
+    const TScopeExit endUpdate([&] { g.EndUpdate(); });
+    g.ImportNotification(TGridImportState::isImportStart, -1);
     reader.Apply = true;
     reader.WalkRecords(doc);
-    SetColCount(std::max(reader.MaxCol + 1, FixedCols() + 1));
-    SetRowCount(std::max(reader.MaxRow + 1, FixedRows() + 1));
-    ImportNotification(TGridImportState::isImportDone, -1);
-    FireCellsChanged(TRect{0, 0, ColCount() - 1, RowCount() - 1});
-    RecalcAllFooters();
+    g.SetColCount(std::max(reader.MaxCol + 1, g.FixedCols() + 1));
+    g.SetRowCount(std::max(reader.MaxRow + 1, g.FixedRows() + 1));
+    g.ImportNotification(TGridImportState::isImportDone, -1);
+    g.FireCellsChanged(TRect{0, 0, g.ColCount() - 1, g.RowCount() - 1});
+    g.RecalcAllFooters();
 }

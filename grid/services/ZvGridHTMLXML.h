@@ -10,8 +10,19 @@ class TZvGridHTMLXML : public TZvGridService {
 public:
     explicit TZvGridHTMLXML(TZvStringGrid* AGrid);
 
+    THTMLSettings* HTMLSettings() const { return FHTMLSettings.get(); }
+    const String& XMLEncoding() const { return FXMLEncoding; }
+    void SetXMLEncoding(const String& Value) { FXMLEncoding = Value; }
+
+    // What each takes is the grid's member of the same name.
+    String SaveToHTMLString(const String& Dir);
+    void SaveToHTML(const String& FileName, bool Show, bool Unicode);
+    void AppendToHTML(const String& FileName, bool Show, bool Unicode);
+    void SaveToXML(const String& FileName, const String& ListDescr, const String& RecordDescr, TStringList* FieldDescr,
+                   bool ExportEmptyCells);
+    void LoadFromXML(const String& FileName, bool LevelToRow, bool LoadFieldDescr);
+
 private:
-    friend class TZvStringGrid;
     std::unique_ptr<THTMLSettings> FHTMLSettings;
     String FXMLEncoding = QStringLiteral("ISO-8859-1");
 };

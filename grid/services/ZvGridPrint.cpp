@@ -991,23 +991,23 @@ void TZvGridPrint::PrintDrawRect(TPrintTarget& Target, TGridRect Range)
 
 TZvGridPrint& TZvStringGrid::PrintService() const { return MadeOnFirstUse(d->FPrintService, this); }
 
-bool TZvStringGrid::PrinterDriverFix() const { return PrintService().FPrinterDriverFix; }
-void TZvStringGrid::SetPrinterDriverFix(bool Value) { PrintService().FPrinterDriverFix = Value; }
-TPrintSettings* TZvStringGrid::PrintSettings() const { return PrintService().FPrintSettings.get(); }
+bool TZvStringGrid::PrinterDriverFix() const { return PrintService().PrinterDriverFix(); }
+void TZvStringGrid::SetPrinterDriverFix(bool Value) { PrintService().SetPrinterDriverFix(Value); }
+TPrintSettings* TZvStringGrid::PrintSettings() const { return PrintService().Settings(); }
 void TZvStringGrid::SetPrintSettings(TPrintSettings* Value) { PrintSettings()->Assign(Value); }
-int TZvStringGrid::PrintNrOfPages() const { return PrintService().FPrintNrOfPages; }
-bool TZvStringGrid::FastPrint() const { return PrintService().FFastPrint; }
-void TZvStringGrid::SetFastPrint(bool Value) { PrintService().FFastPrint = Value; }
-double TZvStringGrid::Fontscalefactor() const { return PrintService().FFontScale; }
-TRect TZvStringGrid::PrevRect() const { return PrintService().FPrevRect; }
-TRect TZvStringGrid::PrintPageRect() const { return PrintService().FPageRect; }
-int TZvStringGrid::PrintPageWidth() const { return PrintService().FPageWidth; }
-int TZvStringGrid::PrintColStart() const { return PrintService().FColStart; }
-int TZvStringGrid::PrintColEnd() const { return PrintService().FColEnd; }
+int TZvStringGrid::PrintNrOfPages() const { return PrintService().NrOfPages(); }
+bool TZvStringGrid::FastPrint() const { return PrintService().FastPrint(); }
+void TZvStringGrid::SetFastPrint(bool Value) { PrintService().SetFastPrint(Value); }
+double TZvStringGrid::Fontscalefactor() const { return PrintService().FontScale(); }
+TRect TZvStringGrid::PrevRect() const { return PrintService().PrevRect(); }
+TRect TZvStringGrid::PrintPageRect() const { return PrintService().PageRect(); }
+int TZvStringGrid::PrintPageWidth() const { return PrintService().PageWidth(); }
+int TZvStringGrid::PrintColStart() const { return PrintService().ColStart(); }
+int TZvStringGrid::PrintColEnd() const { return PrintService().ColEnd(); }
 
 int TZvStringGrid::MapFontHeight(int PointSize) const
 {
-    return -int(PointSize * 254.0 / 72.0 * PrintService().FFontScale);
+    return -int(PointSize * 254.0 / 72.0 * PrintService().FontScale());
 }
 
 int TZvStringGrid::MapFontSize(int Height) const { return int(Height * 72.0 / 254.0); }
@@ -1015,15 +1015,13 @@ int TZvStringGrid::MapFontSize(int Height) const { return int(Height * 72.0 / 25
 int TZvStringGrid::GetPrintColWidth(int ACol) const
 {
     CheckPrintColumn(ACol);
-    const auto& w = PrintService().MaxWidths;
-    return std::size_t(ACol) < w.size() ? w[std::size_t(ACol)] : 0;
+    return PrintService().PrintColWidth(ACol);
 }
 
 int TZvStringGrid::GetPrintColOffset(int ACol) const
 {
     CheckPrintColumn(ACol);
-    const auto& i = PrintService().Indents;
-    return std::size_t(ACol) < i.size() ? i[std::size_t(ACol)] : 0;
+    return PrintService().PrintColOffset(ACol);
 }
 
 void TZvStringGrid::PrintTo(TPrintTarget* Target, TGridRect Gridrect, bool SelectedOnly)
@@ -1071,9 +1069,9 @@ void TZvStringGrid::PrintSelectedCols() { PrintSelectedRows(); }
 
 // ---- Preview ---------------------------------------------------------------------------------
 
-int TZvStringGrid::PreviewPage() const { return PrintService().FPrintPageFrom; }
-void TZvStringGrid::SetPreviewPage(int Value) { PrintService().FPrintPageFrom = PrintService().FPrintPageTo = Value; }
-bool TZvStringGrid::IsPrintPreview() const { return PrintService().FIsPrintPreview; }
+int TZvStringGrid::PreviewPage() const { return PrintService().PreviewPage(); }
+void TZvStringGrid::SetPreviewPage(int Value) { PrintService().SetPreviewPage(Value); }
+bool TZvStringGrid::IsPrintPreview() const { return PrintService().IsPrintPreview(); }
 
 void TZvStringGrid::PrintPreviewTo(TPrintTarget* Target, TGridRect Gridrect, bool SelectedOnly)
 {

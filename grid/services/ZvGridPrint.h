@@ -49,8 +49,30 @@ public:
     // the text's place (a radio group), Cell when nothing is drawn.
     TRect PrintCellGraphic(int ACol, int ARow, const TRect& Cell);
 
+    TPrintSettings* Settings() const { return FPrintSettings.get(); }
+    bool PrinterDriverFix() const { return FPrinterDriverFix; }
+    void SetPrinterDriverFix(bool Value) { FPrinterDriverFix = Value; }
+    bool FastPrint() const { return FFastPrint; }
+    void SetFastPrint(bool Value) { FFastPrint = Value; }
+    // The page a preview shows: the requested range is that one page.
+    int PreviewPage() const { return FPrintPageFrom; }
+    void SetPreviewPage(int Value) { FPrintPageFrom = FPrintPageTo = Value; }
+    bool IsPrintPreview() const { return FIsPrintPreview; }
+
+    // What the last run left: its page count, its fit factor while cells are
+    // measured or drawn, the page it laid out against, the last page's area,
+    // width and columns, and each column's print width and offset (0 past them).
+    int NrOfPages() const { return FPrintNrOfPages; }
+    double FontScale() const { return FFontScale; }
+    TRect PrevRect() const { return FPrevRect; }
+    TRect PageRect() const { return FPageRect; }
+    int PageWidth() const { return FPageWidth; }
+    int ColStart() const { return FColStart; }
+    int ColEnd() const { return FColEnd; }
+    int PrintColWidth(int ACol) const { return std::size_t(ACol) < MaxWidths.size() ? ColWidth(ACol) : 0; }
+    int PrintColOffset(int ACol) const { return std::size_t(ACol) < Indents.size() ? Indents[std::size_t(ACol)] : 0; }
+
 private:
-    friend class TZvStringGrid;
     bool Drawing() const { return FMode == TPrintMode::pmPreview || FMode == TPrintMode::pmPrint; }
     bool PageInRange(int Page) const { return Page >= FPrintPageFrom && Page <= FPrintPageTo; }
     int ColWidth(int c) const { return MaxWidths[std::size_t(c)]; }

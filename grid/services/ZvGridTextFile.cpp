@@ -118,36 +118,44 @@ struct TLoadedCell {
 
 void TZvStringGrid::SaveToFile(const String& FileName, bool Unicode)
 {
-    TZvGridTextFormats& service = TextFormatsService();
-    const int nh = SaveHiddenCells() ? NumHiddenColumns() : 0;
-    const int firstRow = SaveStartRow();
-    const int lastRow = SaveEndRow();
+    TextFormatsService().SaveToFile(FileName, Unicode);
+}
+void TZvStringGrid::LoadFromFile(const String& FileName) { TextFormatsService().LoadFromFile(FileName); }
+void TZvStringGrid::SaveToStream(QIODevice* Stream) { TextFormatsService().SaveToStream(Stream); }
+void TZvStringGrid::LoadFromStream(QIODevice* Stream) { TextFormatsService().LoadFromStream(Stream); }
+
+void TZvGridTextFormats::SaveToFile(const String& FileName, bool Unicode)
+{
+    TZvStringGrid& g = *FGrid;
+    const int nh = g.SaveHiddenCells() ? g.NumHiddenColumns() : 0;
+    const int firstRow = g.SaveStartRow();
+    const int lastRow = g.SaveEndRow();
     std::vector<String> lines;
-    lines.push_back(IntToStr(SaveColCount() + nh) + u',' + IntToStr(SaveRowCount()));
-    for (int i = SaveStartCol(); i <= SaveEndCol() + nh; ++i)
-        lines.push_back(QStringLiteral("cw %1,%2").arg(i).arg(ColWidths(i)));
-    service.StartProgress();
-    ExportNotification(TGridExportState::esExportStart, firstRow);
+    lines.push_back(IntToStr(g.SaveColCount() + nh) + u',' + IntToStr(g.SaveRowCount()));
+    for (int i = g.SaveStartCol(); i <= g.SaveEndCol() + nh; ++i)
+        lines.push_back(QStringLiteral("cw %1,%2").arg(i).arg(g.ColWidths(i)));
+    StartProgress();
+    g.ExportNotification(TGridExportState::esExportStart, firstRow);
     for (int r = firstRow; r <= lastRow; ++r) {
-        ExportNotification(TGridExportState::esExportNewRow, r);
-        for (int c = SaveStartCol(); c <= SaveEndCol() + nh; ++c) {
-            const String text = CellTextToSave(c, r);
+        g.ExportNotification(TGridExportState::esExportNewRow, r);
+        for (int c = g.SaveStartCol(); c <= g.SaveEndCol() + nh; ++c) {
+            const String text = g.CellTextToSave(c, r);
             if (!text.isEmpty()) lines.push_back(QStringLiteral("%1,%2,").arg(c).arg(r) + EncodeCellLine(text));
         }
-        service.ReportProgress(r * 100.0 / std::max(1, SaveRowCount() - 1));
+        ReportProgress(r * 100.0 / std::max(1, g.SaveRowCount() - 1));
     }
-    ExportNotification(TGridExportState::esExportDone, -1);
+    g.ExportNotification(TGridExportState::esExportDone, -1);
     SaveFileOrRaise(FileName, EncodeTextFile(JoinTextLines(lines), Unicode ? TTextFileEncoding::Utf16LEBom
                                                                               : TTextFileEncoding::Windows1252));
 }
 
-void TZvStringGrid::LoadFromFile(const String& FileName)
+void TZvGridTextFormats::LoadFromFile(const String& FileName)
 {
-    TZvGridTextFormats& service = TextFormatsService();
-    const TZvGridTextFormats::TLoadGuard guard(service);
+    TZvStringGrid& g = *FGrid;
+    const TZvGridTextFormats::TLoadGuard guard(*this);
     const String text = DecodeTextFile(ReadBoundedFile(FileName, MaxGridTextBytes), false);
-    const int a = SaveFixedCells() || SaveFixedCols() ? 0 : FixedCols();
-    const int b = SaveFixedCells() || SaveFixedRows() ? 0 : FixedRows();
+    const int a = g.SaveFixedCells() || g.SaveFixedCols() ? 0 : g.FixedCols();
+    const int b = g.SaveFixedCells() || g.SaveFixedRows() ? 0 : g.FixedRows();
 
     // Only the counts can refuse the file: they are read and checked before the grid changes. The rest is read
     // straight into the grid, a line at a time, without a copy of the file's lines.
@@ -156,8 +164,8 @@ void TZvStringGrid::LoadFromFile(const String& FileName)
         counts = line;
         return false;
     });
-    int cols = ColCount();
-    int rows = RowCount();
+    int cols = g.ColCount();
+    int rows = g.RowCount();
     if (!counts.isEmpty()) {
         const qsizetype comma = counts.indexOf(u',');
         const qint64 c = LeadingNumber(counts);
@@ -170,10 +178,10 @@ void TZvStringGrid::LoadFromFile(const String& FileName)
     if (cols == 0 || rows == 0) throw EZvGridError(QStringLiteral("File contains no data or corrupt file ") + FileName);
     CheckGridReach(FileName, cols, rows);
 
-    ImportNotification(TGridImportState::isImportStart, -1);
-    SetColCount(cols);
-    SetRowCount(rows);
-    service.StartProgress();
+    g.ImportNotification(TGridImportState::isImportStart, -1);
+    g.SetColCount(cols);
+    g.SetRowCount(rows);
+    StartProgress();
     int lastRow = -1;
     bool first = true;
     ForEachTextLine(text, [&](QStringView line) {
@@ -183,7 +191,7 @@ void TZvStringGrid::LoadFromFile(const String& FileName)
             if (comma < 0) return true;
             const qint64 i = LeadingNumber(line.mid(3, comma - 3).trimmed());
             const qint64 w = LeadingNumber(line.mid(comma + 1, 255));
-            if (i < cols && w <= MaxFileColWidth) SetColWidths(int(i), int(w));
+            if (i < cols && w <= MaxFileColWidth) g.SetColWidths(int(i), int(w));
             return true;
         }
         int col = 0, row = 0;
@@ -191,55 +199,57 @@ void TZvStringGrid::LoadFromFile(const String& FileName)
         if (!ParseCellLine(line, col, row, cellText)) return true;
         if (col >= cols || row >= rows) return true;
         if (row != lastRow) {
-            ImportNotification(TGridImportState::isImportNewRow, row);
+            g.ImportNotification(TGridImportState::isImportNewRow, row);
             lastRow = row;
         }
-        StoreLoadedCell(col, row, DecodeLineBreaks(cellText, Multilinecells()));
-        if (service.WantsProgress()) {
-            const int before = service.FLastProgress;
-            service.ReportProgress(row * 100.0 / std::max(1, RowCount() - 1));
+        g.StoreLoadedCell(col, row, DecodeLineBreaks(cellText, g.Multilinecells()));
+        if (WantsProgress()) {
+            const int before = LastProgress();
+            ReportProgress(row * 100.0 / std::max(1, g.RowCount() - 1));
             // A long load keeps the window painting, but takes no input: nothing the user does can start another
             // load of this grid or free it while this one runs.
-            if (service.FLastProgress != before)
+            if (LastProgress() != before)
                 QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         }
         return true;
     });
-    ImportNotification(TGridImportState::isImportDone, -1);
-    FireCellsChanged(TRect{0, 0, ColCount(), RowCount()});
-    RecalcAllFooters();
+    g.ImportNotification(TGridImportState::isImportDone, -1);
+    g.FireCellsChanged(TRect{0, 0, g.ColCount(), g.RowCount()});
+    g.RecalcAllFooters();
 }
 
 // ---- The grid text stream ------------------------------------------------------------------------------------
 
-void TZvStringGrid::SaveToStream(QIODevice* Stream)
+void TZvGridTextFormats::SaveToStream(QIODevice* Stream)
 {
-    const int firstCol = SaveStartCol();
-    const int firstRow = SaveStartRow();
+    TZvStringGrid& g = *FGrid;
+    const int firstCol = g.SaveStartCol();
+    const int firstRow = g.SaveStartRow();
     QByteArray out;
-    WriteUtf16Line(out, IntToStr(SaveColCount()) + u',' + IntToStr(SaveRowCount()));
-    for (int c = 0; c < ColCount(); ++c) WriteUtf16Line(out, QStringLiteral("cw %1,%2").arg(c).arg(ColWidths(c)));
-    ExportNotification(TGridExportState::esExportStart, firstRow);
-    for (int r = firstRow; r <= SaveEndRow(); ++r) {
-        ExportNotification(TGridExportState::esExportNewRow, r);
-        for (int c = firstCol; c <= SaveEndCol(); ++c) {
-            const String text = CellTextToSave(c, r);
+    WriteUtf16Line(out, IntToStr(g.SaveColCount()) + u',' + IntToStr(g.SaveRowCount()));
+    for (int c = 0; c < g.ColCount(); ++c) WriteUtf16Line(out, QStringLiteral("cw %1,%2").arg(c).arg(g.ColWidths(c)));
+    g.ExportNotification(TGridExportState::esExportStart, firstRow);
+    for (int r = firstRow; r <= g.SaveEndRow(); ++r) {
+        g.ExportNotification(TGridExportState::esExportNewRow, r);
+        for (int c = firstCol; c <= g.SaveEndCol(); ++c) {
+            const String text = g.CellTextToSave(c, r);
             if (text.isEmpty()) continue;
             WriteUtf16Line(out, QStringLiteral("%1,%2,").arg(c - firstCol).arg(r - firstRow) + EncodeCellLine(text));
         }
     }
-    ExportNotification(TGridExportState::esExportDone, -1);
+    g.ExportNotification(TGridExportState::esExportDone, -1);
     Stream->write(out);
 }
 
 // Numbers are read strictly: a grid line with a non-number where a number is due raises the conversion error,
 // before anything of the grid has changed. The grid's lines may take at most MaxGridStreamBytes of the stream.
-void TZvStringGrid::LoadFromStream(QIODevice* Stream)
+void TZvGridTextFormats::LoadFromStream(QIODevice* Stream)
 {
-    const TZvGridTextFormats::TLoadGuard guard(TextFormatsService());
+    TZvStringGrid& g = *FGrid;
+    const TZvGridTextFormats::TLoadGuard guard(*this);
     const String source = StreamSourceName(*Stream);
-    const int firstCol = SaveStartCol();
-    const int firstRow = SaveStartRow();
+    const int firstCol = g.SaveStartCol();
+    const int firstRow = g.SaveStartRow();
     const auto count = [](const String& text, int limit) {
         const int n = StrToInt(text);
         if (n < 0 || n > limit) throw EConvertError(QStringLiteral("'%1' is not a valid count").arg(text));
@@ -280,21 +290,21 @@ void TZvStringGrid::LoadFromStream(QIODevice* Stream)
         }
         cells.push_back({qint64(StrToInt(line.left(colEnd))) + firstCol,
                          qint64(StrToInt(line.mid(colEnd + 1, rowEnd - colEnd - 1))) + firstRow,
-                         DecodeLineBreaks(line.mid(rowEnd + 1), Multilinecells())});
+                         DecodeLineBreaks(line.mid(rowEnd + 1), g.Multilinecells())});
     }
     if (cols >= 0) CheckGridReach(source, cols, rows);
 
     if (cols >= 0) {
-        SetColCount(int(cols));
-        SetRowCount(int(rows));
+        g.SetColCount(int(cols));
+        g.SetRowCount(int(rows));
     }
     // Widths and cells outside the grid are skipped, as the file's reader skips them.
     for (const auto& [i, w] : widths)
-        if (i >= 0 && i < ColCount() && w >= 0 && w <= MaxFileColWidth) SetColWidths(int(i), int(w));
-    const qint64 lastCol = std::min<qint64>(qint64(ColCount()) + NumHiddenColumns(), TGridCellStore::MaxCols);
+        if (i >= 0 && i < g.ColCount() && w >= 0 && w <= MaxFileColWidth) g.SetColWidths(int(i), int(w));
+    const qint64 lastCol = std::min<qint64>(qint64(g.ColCount()) + g.NumHiddenColumns(), TGridCellStore::MaxCols);
     for (const TLoadedCell& cell : cells)
-        if (cell.Col >= 0 && cell.Col < lastCol && cell.Row >= 0 && cell.Row < RowCount())
-            StoreLoadedCell(int(cell.Col), int(cell.Row), cell.Text);
-    FireCellsChanged(TRect{0, 0, ColCount(), RowCount()});
-    RecalcAllFooters();
+        if (cell.Col >= 0 && cell.Col < lastCol && cell.Row >= 0 && cell.Row < g.RowCount())
+            g.StoreLoadedCell(int(cell.Col), int(cell.Row), cell.Text);
+    g.FireCellsChanged(TRect{0, 0, g.ColCount(), g.RowCount()});
+    g.RecalcAllFooters();
 }

@@ -20,18 +20,32 @@
 
 TZvGridTextFormats& TZvStringGrid::TextFormatsService() const { return MadeOnFirstUse(d->FTextFormatsService, this); }
 
-bool TZvStringGrid::OemConvert() const { return TextFormatsService().FOemConvert; }
-void TZvStringGrid::SetOemConvert(bool Value) { TextFormatsService().FOemConvert = Value; }
-QChar TZvStringGrid::Delimiter() const { return TextFormatsService().FDelimiter; }
-void TZvStringGrid::SetDelimiter(QChar Value) { TextFormatsService().FDelimiter = Value; }
-bool TZvStringGrid::QuoteEmptyCells() const { return TextFormatsService().FQuoteEmptyCells; }
-void TZvStringGrid::SetQuoteEmptyCells(bool Value) { TextFormatsService().FQuoteEmptyCells = Value; }
-bool TZvStringGrid::AlwaysQuotes() const { return TextFormatsService().FAlwaysQuotes; }
-void TZvStringGrid::SetAlwaysQuotes(bool Value) { TextFormatsService().FAlwaysQuotes = Value; }
-bool TZvStringGrid::JavaCSV() const { return TextFormatsService().FJavaCSV; }
-void TZvStringGrid::SetJavaCSV(bool Value) { TextFormatsService().FJavaCSV = Value; }
-bool TZvStringGrid::LoadFirstRow() const { return TextFormatsService().FLoadFirstRow; }
-void TZvStringGrid::SetLoadFirstRow(bool Value) { TextFormatsService().FLoadFirstRow = Value; }
+bool TZvStringGrid::OemConvert() const { return TextFormatsService().Settings().OemConvert; }
+void TZvStringGrid::SetOemConvert(bool Value) { TextFormatsService().Settings().OemConvert = Value; }
+QChar TZvStringGrid::Delimiter() const { return TextFormatsService().Settings().Delimiter; }
+void TZvStringGrid::SetDelimiter(QChar Value) { TextFormatsService().Settings().Delimiter = Value; }
+bool TZvStringGrid::QuoteEmptyCells() const { return TextFormatsService().Settings().QuoteEmptyCells; }
+void TZvStringGrid::SetQuoteEmptyCells(bool Value) { TextFormatsService().Settings().QuoteEmptyCells = Value; }
+bool TZvStringGrid::AlwaysQuotes() const { return TextFormatsService().Settings().AlwaysQuotes; }
+void TZvStringGrid::SetAlwaysQuotes(bool Value) { TextFormatsService().Settings().AlwaysQuotes = Value; }
+bool TZvStringGrid::JavaCSV() const { return TextFormatsService().Settings().JavaCSV; }
+void TZvStringGrid::SetJavaCSV(bool Value) { TextFormatsService().Settings().JavaCSV = Value; }
+bool TZvStringGrid::LoadFirstRow() const { return TextFormatsService().Settings().LoadFirstRow; }
+void TZvStringGrid::SetLoadFirstRow(bool Value) { TextFormatsService().Settings().LoadFirstRow = Value; }
+bool TZvStringGrid::SaveFixedCells() const { return TextFormatsService().Settings().SaveFixedCells; }
+void TZvStringGrid::SetSaveFixedCells(bool Value) { TextFormatsService().Settings().SaveFixedCells = Value; }
+bool TZvStringGrid::SaveFixedRows() const { return TextFormatsService().Settings().SaveFixedRows; }
+void TZvStringGrid::SetSaveFixedRows(bool Value) { TextFormatsService().Settings().SaveFixedRows = Value; }
+bool TZvStringGrid::SaveFixedCols() const { return TextFormatsService().Settings().SaveFixedCols; }
+void TZvStringGrid::SetSaveFixedCols(bool Value) { TextFormatsService().Settings().SaveFixedCols = Value; }
+bool TZvStringGrid::SaveHiddenCells() const { return TextFormatsService().Settings().SaveHiddenCells; }
+void TZvStringGrid::SetSaveHiddenCells(bool Value) { TextFormatsService().Settings().SaveHiddenCells = Value; }
+bool TZvStringGrid::SaveVirtCells() const { return TextFormatsService().Settings().SaveVirtCells; }
+void TZvStringGrid::SetSaveVirtCells(bool Value) { TextFormatsService().Settings().SaveVirtCells = Value; }
+bool TZvStringGrid::SaveWithHTML() const { return TextFormatsService().Settings().SaveWithHTML; }
+void TZvStringGrid::SetSaveWithHTML(bool Value) { TextFormatsService().Settings().SaveWithHTML = Value; }
+bool TZvStringGrid::SaveWithRTF() const { return TextFormatsService().Settings().SaveWithRTF; }
+void TZvStringGrid::SetSaveWithRTF(bool Value) { TextFormatsService().Settings().SaveWithRTF = Value; }
 
 // ---- Encodings and lines ------------------------------------------------------------------------------------
 

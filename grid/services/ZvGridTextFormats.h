@@ -6,6 +6,7 @@
 // a reader or writer reports, and the guard that keeps a load from being
 // started again while one runs.
 
+#include "grid/services/ZvGridExportSettings.h"
 #include "grid/services/ZvGridService.h"
 #include "platform/SysUtils.h"
 
@@ -14,6 +15,7 @@
 #include <vector>
 
 class QIODevice;
+class TIntList;
 
 // How a text file is written: the 8-bit pages without a byte-order mark, the
 // Unicode forms with one.
@@ -75,11 +77,35 @@ class TZvGridTextFormats : public TZvGridService {
 public:
     using TZvGridService::TZvGridService;
 
+    // The switches every exporter and importer reads.
+    TZvExportSettings& Settings() { return FSettings; }
+    const TZvExportSettings& Settings() const { return FSettings; }
+
+    // Delimited text (ZvGridDelimitedText.cpp); MaxRows 0 or less reads every line.
+    void SaveToCSV(const String& FileName, bool Unicode);
+    void AppendToCSV(const String& FileName, bool Unicode);
+    void LoadFromCSV(const String& FileName, int MaxRows);
+    void InsertFromCSV(const String& FileName, int MaxRows);
+    void LoadFromCSVStream(QIODevice* AStream, int MaxRows);
+    // Fixed-width text (ZvGridFixedWidth.cpp): positions are widths to save, 1-based starts to load.
+    void SaveToFixed(const String& FileName, TIntList* positions);
+    void LoadFromFixed(const String& FileName, TIntList* positions, bool DoTrim, int MaxRows);
+    // The grid text file and stream (ZvGridTextFile.cpp).
+    void SaveToFile(const String& FileName, bool Unicode);
+    void LoadFromFile(const String& FileName);
+    void SaveToStream(QIODevice* Stream);
+    void LoadFromStream(QIODevice* Stream);
+    // The text table (ZvGridTextTable.cpp).
+    void SaveToASCII(const String& FileName, bool Unicode);
+    void AppendToASCII(const String& FileName, bool Unicode);
+
     // OnFileProgress with the percentage, only when it differs from the last
     // reported; StartProgress forgets the last one.
     void StartProgress() { FLastProgress = -1; }
     void ReportProgress(double Percent);
     bool WantsProgress() const;
+    // The percentage last reported, -1 since StartProgress.
+    int LastProgress() const { return FLastProgress; }
 
     // The length of the longest line of a column's export texts over all rows
     // (every line of a multi-line text with Multilinecells, else the first).
@@ -99,13 +125,7 @@ public:
     };
 
 private:
-    friend class TZvStringGrid;
-    QChar FDelimiter;
-    bool FQuoteEmptyCells = true;
-    bool FAlwaysQuotes = false;
-    bool FJavaCSV = false;
-    bool FLoadFirstRow = true;
-    bool FOemConvert = false;
+    TZvExportSettings FSettings;
     int FLastProgress = -1;
     bool FLoading = false;
 };

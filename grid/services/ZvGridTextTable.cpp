@@ -90,12 +90,21 @@ void WriteTextTable(TZvStringGrid& grid, TZvGridTextFormats& service, const Stri
 
 void TZvStringGrid::SaveToASCII(const String& FileName, bool Unicode)
 {
-    WriteTextTable(*this, TextFormatsService(), FileName, Unicode, false);
+    TextFormatsService().SaveToASCII(FileName, Unicode);
 }
-
 void TZvStringGrid::AppendToASCII(const String& FileName, bool Unicode)
 {
-    WriteTextTable(*this, TextFormatsService(), FileName, Unicode, true);
+    TextFormatsService().AppendToASCII(FileName, Unicode);
+}
+
+void TZvGridTextFormats::SaveToASCII(const String& FileName, bool Unicode)
+{
+    WriteTextTable(*FGrid, *this, FileName, Unicode, false);
+}
+
+void TZvGridTextFormats::AppendToASCII(const String& FileName, bool Unicode)
+{
+    WriteTextTable(*FGrid, *this, FileName, Unicode, true);
 }
 
 // ---- CellToReal ----------------------------------------------------------------------------------------------
