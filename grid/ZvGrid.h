@@ -283,7 +283,8 @@ public:
     int VersionNr() { return GetVersionNr(); }
     String VersionString() { return GetVersionString(); }
 
-    // ==== Overrides of the base grid's steps ===========================================
+    // ==== Overrides of the base grid's steps: ZvGridCellQueries.cpp, ZvGridGraphics.cpp, ZvGridDraw.cpp,
+    //      ZvGridFooter.cpp, ZvGridIndexAccess.cpp, ZvGridHidden.cpp ====
     bool IsFixed(int ACol, int ARow) override;
     int RowIndent(int ARow) override;
     bool HasNodes() override;
@@ -307,7 +308,7 @@ public:
     int DisplColIndex(int ACol) const override;
     int TotalColCount() override;
 
-    // ==== Style interfaces ======================================================================
+    // ==== Style interfaces: ZvGridLook.cpp ===========================================================================
     void SetComponentStyle(TZvStyle AStyle) override;
     void SetColorTones(const TColorTones& ATones) override;
 
@@ -421,7 +422,7 @@ private:
 
 public:
 
-    // ==== Dimensions and typed cell access: ZvGridAccess.cpp =======================================================
+    // ==== Dimensions and typed cell access: ZvGridAccess.cpp, ZvGrid.cpp (the version) ===============================
     virtual String CellFloatFormat(int ACol, int ARow);
     virtual TGridRect UsedCells();
     void SetRowCount(int Value);
@@ -476,7 +477,8 @@ public:
     int SaveRowCount() const;
     void CellIntListChanged(TObject* Sender, int ACol, int ARow);
 
-    // ==== Option-object helpers, check boxes, editor handlers, headers: ZvGridHelpers.cpp ==========================
+    // ==== Option-object helpers, check boxes, editor handlers, headers: ZvGridHelpers.cpp,
+    //      ZvGridObjects.cpp (check boxes) ====
     TCheckBoxState BoolToCheckBoxState(bool b) const;
     void AddCheckBox(int ACol, int ARow, TCheckBoxState State);
     void AddTriStateCheckBoxColumn(int ACol, TCheckBoxState State);
@@ -491,7 +493,7 @@ public:
     void ShowRowHeaders();
     void ClearRowHeaders();
 
-    // ==== Drawing engine: ZvGridDraw.cpp ===========================================================================
+    // ==== Drawing engine: ZvGridDraw.cpp, ZvGridGlyphs.cpp, ZvGridTextPaint.cpp ======================================
     void GetFontProperties(int ACol, int RCol, bool Remap, TBrush* ABrush, TFont* AFont, TGridDrawState& AState,
                            int ARow);
     void CellAlignment(int RCol, int ARow, TAlignment& HAlign, TVAlignment& VAlign);
@@ -535,7 +537,7 @@ public:
     TGridCoord HoverButtonCell() const;
     void SetHoverButtonCell(TGridCoord Value);
 
-    // ==== Appearance and style presets: ZvGridLook.cpp =============================================================
+    // ==== Appearance and style presets: ZvGridLook.cpp, editors/ZvBuiltInEditors.cpp (the editors' part) =============
     virtual void SetStyle(TZvGridStyle AStyle);
     void SetTheme(TXPColorScheme Scheme);
     void ApplyOfficeTheme();
@@ -575,7 +577,7 @@ public:
     void SetWindowAlphaImage(TWinControl* Window, const QImage& Mask);
     int DesignPanelHitTest(int X, int Y);
 
-    // ==== Text measuring, formatted and saved text: ZvGridText.cpp =================================================
+    // ==== Text measuring, formatted and saved text: ZvGridText.cpp, ZvGridTextPaint.cpp (IsHeaderTextCut) ============
     virtual String GetFormattedCell(int ACol, int ARow);
     virtual void FireFixedEdit(int ACol, int ARow, TStringList* Values, TGridFixedCellEditor& AEditor);
     virtual void FireSelectionChanged(int ALeft, int ATop, int ARight, int ABottom);
@@ -605,7 +607,7 @@ public:
     // false when balloons are off.
     bool CellBalloonText(int ACol, int ARow, String& Title, String& Text, int& Icon);
 
-    // ==== Text painting: ZvGridTextPaint.cpp =======================================================================
+    // ==== Text painting: ZvGridTextPaint.cpp, ZvGridKeys.cpp (ActivateCellControl) ===================================
     void PaintCellText();
     void PaintCellBackgroundPicture(TCanvas* Canvas, TRect Rect);
     void TileCellBackground(TCanvas* Canvas, TRect Rect);
@@ -614,7 +616,7 @@ public:
 
     // Opens the HTML form control with that ID in the cell (the first editable one for an empty ID).
     void ActivateCellControl(int ACol, int ARow, const String& ID);
-    // ==== Keyboard: ZvGridKeys.cpp =================================================================================
+    // ==== Keyboard: ZvGridKeys.cpp, ZvGridMouse.cpp (OpenCellLink), editors/ZvInplaceEdit.cpp (NormalEdit) ===========
     virtual void F2KeyHook();
     virtual void InplaceEditKeyHook(WORD& Key, TShiftState Shift);
     virtual void InplaceEditMessageHook(TMessage& Message);
@@ -639,7 +641,7 @@ public:
     void CellControlComboSelect(TObject* Sender);
     bool IsHoverFixedCell(int ACol, int ARow);
 
-    // ==== Window messages, timers, scrolling: ZvGridMessages.cpp ===================================================
+    // ==== Window messages, timers, scrolling: ZvGridMessages.cpp, ZvGrid.cpp (SetArrowColor) =========================
     virtual void ConstrainColumnSize(int ACol, int& AWidth);
     virtual void ConstrainAutoColumnSize(int ACol, int& AWidth);
     virtual void SyncColumnHeaders();
@@ -675,13 +677,14 @@ public:
     int FirstTabStopCol(int ARow);
     int LastTabStopCol(int ARow);
 
-    // ==== Mouse release, double click, right button: ZvGridRelease.cpp =============================================
+    // ==== Mouse release, double click, right button: ZvGridRelease.cpp,
+    //      editors/ZvBuiltInEditors.cpp (EditFixedCell) ====
     virtual void FireClickSort(int ACol);
     virtual bool FireCanShowFixedDropDown(int ACol);
     void EditFixedCell(int ACol, int ARow);
     void FixedEditChanged(TObject* Sender);
 
-    // ==== Per-cell objects: ZvGridObjects.cpp ======================================================================
+    // ==== Per-cell objects: ZvGridObjects.cpp, ZvGridNodes.cpp (DropRidingBalloon) ===================================
     virtual bool ToggleCellCheckBox(int ACol, int ARow, bool ByUser);
     virtual bool SelectCellRadioButton(int ACol, int ARow, bool ByUser);
     virtual void FireCheckBoxClick(int ACol, int ARow, bool State);
@@ -924,8 +927,7 @@ private:
 
 public:
 
-    // ==== Selection, fills, cell checks: ZvGridSelection.cpp =======================================================
-    virtual void AddEmptyRow();
+    // ==== Selection, cell moves, repainting, cell checks: ZvGridSelection.cpp ========================================
     TGridRect Selection() const { return TBaseGrid::Selection(); }
     void SetSelection(const TGridRect& Value);
     void SelectRows(int RowIndex, int RCount);
@@ -951,19 +953,6 @@ public:
     void RepaintRow(int ARow);
     void RepaintCol(int ACol);
     void RepaintRect(TGridRect r);
-    bool GetRowModified(int ARow);
-    void SetRowModified(int ARow, bool Value);
-    int ModifiedRowCount();
-    bool GetRowEnabled(int ARow);
-    void SetRowEnabled(int ARow, bool Value);
-    void TextFill(bool DoFixed, const String& Txt);
-    void FormatFill(bool DoFixed, const String& Fmt);
-    void RandomFill(bool DoFixed, int Rnd);
-    void LinearFill(bool DoFixed);
-    void SetDates(int ACol, int ARow, const QDateTime& Value);
-    QDateTime GetDates(int ACol, int ARow);
-    void SetTimes(int ACol, int ARow, const QDateTime& Value);
-    QDateTime GetTimes(int ACol, int ARow);
     bool CheckCells(int FromCol, int FromRow, int ToCol, int ToRow);
     bool CheckCol(bool DoFixed, int ACol);
     bool CheckRow(bool DoFixed, int ARow);
@@ -971,6 +960,20 @@ public:
     bool CheckCell(int ACol, int ARow);
     bool LastRowClearOfSearchFooter();
     void ScrollLastRowClearOfSearchFooter();
+    bool IsSelected(int ACol, int ARow);
+    void ClearSelection();
+    void SelectCells(int FromCol, int FromRow, int ToCol, int ToRow);
+    // Tab between cells, CR LF between rows.
+    String SelectedText();
+    bool GetSelectedCells(int ACol, int ARow);
+    void SetSelectedCells(int ACol, int ARow, bool Value);
+    TGridCoord SelectedCell(int i);
+    int SelectedCellsCount();
+    void ClearSelectedCells();
+    int SelectedRowCount();
+    int SelectedColCount();
+    // -1 past the selection.
+    int SelectedRow(int i);
 
     // ==== Floating footer, hit-testing, scroll-bar appearance: ZvGridFooter.cpp ====================================
     virtual void CalculateFooterValues(int ACol);
@@ -996,59 +999,76 @@ public:
     static String LookDisplayName(TGridLook Value);
     void UpdateXYOffset(int X, int Y);
 
-    // ==== Rows, columns and cells shared with the rest of the grid: ZvGridRows.cpp =================================
-    virtual void RecalcColumnFooter(int ACol);
-    virtual void FireCellsChanged(TRect R);
-    virtual void RecalcAllFooters();
+    // ==== Rows: ZvGridRows.cpp =======================================================================================
+    virtual void AddEmptyRow();
+    bool GetRowModified(int ARow);
+    void SetRowModified(int ARow, bool Value);
+    int ModifiedRowCount();
+    bool GetRowEnabled(int ARow);
+    void SetRowEnabled(int ARow, bool Value);
     virtual void RemoveRowsInternal(int RowIndex, int RCount);
     virtual void RemoveRowsEx(int RowIndex, int RCount);
     virtual void RemoveRows(int RowIndex, int RCount);
     virtual void InsertRows(int RowIndex, int RCount, bool UpdateCellControls = false);
+    void AddRow();
+    int AllRowCount() const { return RowCount() + NumHiddenRows(); }
+    void ClearRows(int RowIndex, int RCount);
+    void InsertRowsCore(int RowIndex, int RCount, bool MoveControls);
+    void RemoveRowsCore(int RowIndex, int RCount, bool MoveControls);
+    void ClearNormalRows(int RowIndex, int RCount);
+    void RemoveCheckedRows(int CheckBoxColumn, bool RemoveChecked);
+    // Keeps the first row of each text of the displayed column, letter case ignored.
+    void RemoveDuplicates(int ACol, bool DoCase);
+    void RemoveSelectedRows();
+    void RemoveUnSelectedRows();
+    void ClearModifiedRows();
+    // Grid rows, all real columns, with their heights and cell controls.
+    void SwapRows(int Index, int Index2);
+    void MoveRowsInOrder(int First, const std::vector<int>& Order);
+    void SwapRowsWithMarks(int ARow1, int ARow2);
+
+    // ==== Columns and their order: ZvGridColumns.cpp =================================================================
     virtual void RemoveCols(int ColIndex, int CCount);
     virtual void InsertCols(int ColIndex, int CCount);
-    virtual void ClearRect(int ACol1, int ARow1, int ACol2, int ARow2);
-    virtual void TrimRect(int ACol1, int ARow1, int ACol2, int ARow2);
-    void AddRow();
     int AllColCount() const;
-    int AllRowCount() const { return RowCount() + NumHiddenRows(); }
+    void SetColumnOrder();
+    int ColumnByHeader(const String& AValue);
+    int ColumnPosition(int ACol);
+    int ColumnAtPosition(int APosition);
+    void ResetColumnOrder();
+    String GetOriginalCells(int ACol, int ARow);
+    void SetOriginalCells(int ACol, int ARow, const String& Value);
+    void AddColumn();
+    void ClearCols(int ColIndex, int CCount);
+    void ClearNormalCols(int ColIndex, int CCount);
+    // Column ColIndex1 takes "text1 Separator text2" (trimmed) in the normal rows; ColIndex2 goes.
+    void MergeCols(int ColIndex1, int ColIndex2, const String& Separator);
+    void RemoveSelectedCols();
+    void RemoveUnSelectedCols();
+    // Real columns, with their widths, sort column and cell controls.
+    void SwapColumns(int Index, int Index2);
+
+    // ==== Hiding rows by selection: ZvGridHidden.cpp =================================================================
+    void HideSelectedRows();
+    void HideUnSelectedRows();
+
+    // ==== Sizing: widths, heights, fitting: ZvGridSizing.cpp =========================================================
     void AutoSizeCol(int Index, int Extra = 0);
     void AutoSizeColumns(bool DoFixedCols, int Extra);
-    void BalloonInit();
-    void BalloonDone();
-    void CellControlsUpdate(bool Rebuild);
-    TCellProperties* CellObjectByRealRow(int ACol, int ARealRow);
-    void ClearRows(int RowIndex, int RCount);
-    double ColumnSum(int ACol, int FromRow = -1, int ToRow = -1);
-    double ColumnAvg(int ACol, int FromRow = -1, int ToRow = -1);
-    double ColumnMin(int ACol, int FromRow = -1, int ToRow = -1);
-    double ColumnMax(int ACol, int FromRow = -1, int ToRow = -1);
-    double ColumnStdDev(int ACol, int FromRow = -1, int ToRow = -1);
-    double ColumnDistinct(int ACol, int FromRow = -1, int ToRow = -1);
-    double CustomGroupCalc(int ACol, int FromRow, int ToRow);
-    void FillCellHint(String& HintStr, THintInfo& HintInfo);
-    TControl* GetCellControls(int ACol, int ARow);
-    String GetCellsEx(int ACol, int ARow);
-    void SetCellsEx(int ACol, int ARow, const String& Value);
-    bool GetReadOnly(int ACol, int ARow);
-    String GetStrippedCell(int ACol, int ARow);
-    String GetWideCells(int ACol, int ARow);
-    void HideInplaceEdit();
     void InitOrigColSizes();
-    void InsertRowsCore(int RowIndex, int RCount, bool MoveControls);
-    bool IsSelected(int ACol, int ARow);
-    void RemoveRowsCore(int RowIndex, int RCount, bool MoveControls);
-    void SetAlignments(int ACol, int ARow, TAlignment Value);
-    void SetColors(int ACol, int ARow, TColor Value);
-    void SetColorsTo(int ACol, int ARow, TColor Value);
-    void SetFontColors(int ACol, int ARow, TColor Value);
-    void SetColumnOrder();
-    void SetRowColor(int ARow, TColor Value);
-    void SetRowColorTo(int ARow, TColor Value);
-    void SetRowFontColor(int ARow, TColor Value);
-    void ShowInplaceEdit();
-    void SimulateCellClick(int ACol, int ARow);
     void OwnerFormResize(TObject* Sender);
-    void MergedColumnsChanged(TObject* Sender, int ACol, int ARow);
+    // The width of a real column: remembered while it is hidden, shown at once otherwise.
+    int GetAllColWidths(int ACol);
+    void SetAllColWidths(int ACol, int Value);
+    void SizeRowToLines(int ARow, int Lines, int Padding);
+    void AutoSizeRow(int ARow, int Padding = 0);
+    void AutoSizeRows(bool DoFixedRows, int Padding);
+    void AutoFitColumns(bool DoFixedCells);
+    // Columns and rows grow to the cells' texts and graphics, with padding.
+    void AutoSizeCells(bool DoFixedCells, int PaddingX, int PaddingY);
+    void SizeToCols();
+    void SizeToRows();
+    void SizeToCells();
 
     // ==== Window procedure, wheel, panning and zoom: ZvGridMessages.cpp ==========================
     // The message an ended edit posts to its grid: WParam the real column, LParam the row.
@@ -1069,18 +1089,32 @@ public:
     // A borderless, half-transparent form owned by the grid showing the cells of
     // ARect as painted, for a drag to carry along; not shown.
     TForm* SelectionToForm(TGridRect ARect);
+    void BalloonInit();
+    void BalloonDone();
+    void CellControlsUpdate(bool Rebuild);
+    void SimulateCellClick(int ACol, int ARow);
 
-    // ==== Index-mapped access, shape changes, calculations and sizing ==========================
-    // (ZvGridIndexAccess.cpp, ZvGridShape.cpp, ZvGridCalc.cpp, ZvGridCellHint.cpp)
+    // ==== Index-mapped cell access, per-cell properties, row colours, cell controls: ZvGridIndexAccess.cpp ===========
     // Real column, real row: hidden rows are read from and written to their kept texts.
+    TCellProperties* CellObjectByRealRow(int ACol, int ARealRow);
+    TControl* GetCellControls(int ACol, int ARow);
+    String GetCellsEx(int ACol, int ARow);
+    void SetCellsEx(int ACol, int ARow, const String& Value);
+    bool GetReadOnly(int ACol, int ARow);
+    String GetStrippedCell(int ACol, int ARow);
+    String GetWideCells(int ACol, int ARow);
+    void SetAlignments(int ACol, int ARow, TAlignment Value);
+    void SetColors(int ACol, int ARow, TColor Value);
+    void SetColorsTo(int ACol, int ARow, TColor Value);
+    void SetFontColors(int ACol, int ARow, TColor Value);
+    void SetRowColor(int ARow, TColor Value);
+    void SetRowColorTo(int ARow, TColor Value);
+    void SetRowFontColor(int ARow, TColor Value);
     void SetReadOnly(int ACol, int ARow, bool Value);
     TColor GetColors(int ACol, int ARow);
     TColor GetColorsTo(int ACol, int ARow);
     TColor GetFontColors(int ACol, int ARow);
     TAlignment GetAlignments(int ACol, int ARow);
-    // The width of a real column: remembered while it is hidden, shown at once otherwise.
-    int GetAllColWidths(int ACol);
-    void SetAllColWidths(int ACol, int Value);
     void SetCellControls(int ACol, int ARow, TControl* Value);
     int NumCellControls() const;
     // Real column, real row, bypassing the display-text hook (AllGridCells).
@@ -1114,83 +1148,73 @@ public:
     void SetWordWraps(int ACol, int ARow, bool Value);
     bool UseHTMLHints() const;
     void SetUseHTMLHints(bool Value);
-    int ColumnByHeader(const String& AValue);
-    int ColumnPosition(int ACol);
-    int ColumnAtPosition(int APosition);
-    void ResetColumnOrder();
-    String GetOriginalCells(int ACol, int ARow);
-    void SetOriginalCells(int ACol, int ARow, const String& Value);
-    void ClearNormalRows(int RowIndex, int RCount);
-    void AddColumn();
-    void ClearCols(int ColIndex, int CCount);
-    void ClearNormalCols(int ColIndex, int CCount);
+
+    // ==== Fills, running numbers, dates and times, finding a cell: ZvGridAccess.cpp ==================================
+    void TextFill(bool DoFixed, const String& Txt);
+    void FormatFill(bool DoFixed, const String& Fmt);
+    void RandomFill(bool DoFixed, int Rnd);
+    void LinearFill(bool DoFixed);
+    void SetDates(int ACol, int ARow, const QDateTime& Value);
+    QDateTime GetDates(int ACol, int ARow);
+    void SetTimes(int ACol, int ARow, const QDateTime& Value);
+    QDateTime GetTimes(int ACol, int ARow);
+    bool IsCell(const String& SubStr, int& ACol, int& ARow);
+    void AutoNumberCol(int ACol);
+    void AutoNumberRow(int ARow);
+
+    // ==== Clearing, trimming and colouring cells: ZvGridShape.cpp ====================================================
+    virtual void ClearRect(int ACol1, int ARow1, int ACol2, int ARow2);
+    virtual void TrimRect(int ACol1, int ARow1, int ACol2, int ARow2);
     void ClearNormalCells();
     void Clear();
     // Clear, and the kept texts of the hidden rows as well.
     void ClearAll();
-    void ClearSelection();
-    // Column ColIndex1 takes "text1 Separator text2" (trimmed) in the normal rows; ColIndex2 goes.
-    void MergeCols(int ColIndex1, int ColIndex2, const String& Separator);
     void TrimColumn(int ACol);
     void TrimRow(int ARow);
     void TrimAll();
     void ColorRect(int ACol1, int ARow1, int ACol2, int ARow2, TColor AColor);
     // The text carries the Unicode coding ("|\" first).
     bool IsWideCell(int ACol, int ARow);
-    double ColumnCustomCalc(int ACol, int FromRow = -1, int ToRow = -1);
-    double RowSum(int ARow, int FromCol, int ToCol);
-    double RowAvg(int ARow, int FromCol, int ToCol);
-    double RowMin(int ARow, int FromCol, int ToCol);
-    double RowMax(int ARow, int FromCol, int ToCol);
-    void RemoveCheckedRows(int CheckBoxColumn, bool RemoveChecked);
-    // Keeps the first row of each text of the displayed column, letter case ignored.
-    void RemoveDuplicates(int ACol, bool DoCase);
-    void RemoveSelectedRows();
-    void RemoveUnSelectedRows();
-    void HideSelectedRows();
-    void HideUnSelectedRows();
-    void RemoveSelectedCols();
-    void RemoveUnSelectedCols();
-    bool IsCell(const String& SubStr, int& ACol, int& ARow);
+
+    // ==== Merging and splitting cells: ZvGridMerging.cpp =============================================================
+    void MergedColumnsChanged(TObject* Sender, int ACol, int ARow);
     void MergeColumnCells(int ColIndex, bool MainMerge);
     void MergeRowCells(int RowIndex, bool MainMerge);
     void SplitColumnCells(int ColIndex);
     void SplitRowCells(int RowIndex);
     void SplitAllCells();
-    void SelectCells(int FromCol, int FromRow, int ToCol, int ToRow);
-    // Tab between cells, CR LF between rows.
-    String SelectedText();
-    bool GetSelectedCells(int ACol, int ARow);
-    void SetSelectedCells(int ACol, int ARow, bool Value);
-    TGridCoord SelectedCell(int i);
-    int SelectedCellsCount();
-    void ClearSelectedCells();
-    int SelectedRowCount();
-    int SelectedColCount();
-    // -1 past the selection.
-    int SelectedRow(int i);
-    void ClearModifiedRows();
+
+    // ==== Calculations, and the footers after a change of cells: ZvGridCalc.cpp ======================================
+    virtual void RecalcColumnFooter(int ACol);
+    virtual void FireCellsChanged(TRect R);
+    virtual void RecalcAllFooters();
+    double ColumnSum(int ACol, int FromRow = -1, int ToRow = -1);
+    double ColumnAvg(int ACol, int FromRow = -1, int ToRow = -1);
+    double ColumnMin(int ACol, int FromRow = -1, int ToRow = -1);
+    double ColumnMax(int ACol, int FromRow = -1, int ToRow = -1);
+    double ColumnStdDev(int ACol, int FromRow = -1, int ToRow = -1);
+    double ColumnDistinct(int ACol, int FromRow = -1, int ToRow = -1);
+    double CustomGroupCalc(int ACol, int FromRow, int ToRow);
+    double ColumnCustomCalc(int ACol, int FromRow = -1, int ToRow = -1);
+    double RowSum(int ARow, int FromCol, int ToCol);
+    double RowAvg(int ARow, int FromCol, int ToCol);
+    double RowMin(int ARow, int FromCol, int ToCol);
+    double RowMax(int ARow, int FromCol, int ToCol);
+
+    // ==== Automatic numbering: ZvGridProperties.cpp ==================================================================
     int AutoNumberStart() const;
     void SetAutoNumberStart(int Value);
     int AutoNumberOffset() const;
     void SetAutoNumberOffset(int Value);
     TSortDirection AutoNumberDirection() const;
     void SetAutoNumberDirection(TSortDirection Value);
-    void AutoNumberCol(int ACol);
-    void AutoNumberRow(int ARow);
-    void SizeRowToLines(int ARow, int Lines, int Padding);
-    void AutoSizeRow(int ARow, int Padding = 0);
-    void AutoSizeRows(bool DoFixedRows, int Padding);
-    void AutoFitColumns(bool DoFixedCells);
-    // Columns and rows grow to the cells' texts and graphics, with padding.
-    void AutoSizeCells(bool DoFixedCells, int PaddingX, int PaddingY);
-    void SizeToCols();
-    void SizeToRows();
-    void SizeToCells();
-    // Real columns, with their widths, sort column and cell controls.
-    void SwapColumns(int Index, int Index2);
-    // Grid rows, all real columns, with their heights and cell controls.
-    void SwapRows(int Index, int Index2);
+
+    // ==== Cell hints: ZvGridCellHint.cpp =============================================================================
+    void FillCellHint(String& HintStr, THintInfo& HintInfo);
+
+    // ==== Showing and hiding the inplace editor: ZvGridEditing.cpp ===================================================
+    void HideInplaceEdit();
+    void ShowInplaceEdit();
 
     // ==== Cell editors: ZvGridEditing.cpp ==========================================================================
     // The editors' one mapping from the displayed column the cursor is on (the
@@ -1370,7 +1394,8 @@ public:
     void RegisterSelListener(std::shared_ptr<ITZvStringGridSelect> AListener);
     void UnRegisterSelListener(const std::shared_ptr<ITZvStringGridSelect>&);
 
-    // ==== The services (grid/services/): each keeps its own state, made on first use ===============================
+    // ==== The services: each accessor in its service's file (services/ZvGridSort.cpp, ...) ========================
+    // Each service keeps its own state, made on first use.
     // A service's header is included only by the grid's source files that use it.
     TZvGridSort& SortService() const;
     TZvGridFilter& FilterService() const;
@@ -1413,8 +1438,6 @@ public:
     // keeps about them beside their cells (disjunct-selection and modified
     // marks, cell controls, cell properties' owner rows). Row First + i takes
     // row Order[i].
-    void MoveRowsInOrder(int First, const std::vector<int>& Order);
-    void SwapRowsWithMarks(int ARow1, int ARow2);
 
     // ==== Filtering: services/ZvGridFilter.cpp =====================================================================
     virtual void SelectFilterValue(int Column, int ItemIndex);
@@ -1660,7 +1683,8 @@ public:
     friend class TGridDropTarget;
     friend class TGridDropSource;
 
-    // ==== Properties ===================================================================================
+    // ==== Properties: ZvGridProperties.cpp; a feature's own ones in its file (ZvGrid.cpp, ZvGridFooter.cpp,
+    //      ZvGridLook.cpp, ZvGridGraphics.cpp, services/, editors/) ====
     // Appearance.
     bool ActiveCellShow() const;
     void SetActiveCellShow(bool Value);
@@ -2056,7 +2080,7 @@ public:
     TScrollControl* VertScrollControl() const;
     TScrollControl* HorzScrollControl() const;
 
-    // ==== Events ======================================================================================
+    // ==== Events: fields of ZvGrid.h only, each fired from its feature's file ======================================
     TAutoAdvanceEvent OnAutoAdvance;
     TCustomCellDrawEvent OnCustomCellBkgDraw;
     TCustomCellDrawEvent OnCustomCellDraw;
@@ -2226,7 +2250,9 @@ protected:
     // The text as the last validation left it; editors reload themselves from it after a refusal.
     String FNewCellText;
 
-    // ==== Platform steps under this system's names ==========================================
+    // ==== Platform steps under this system's names: ZvGrid.cpp, ZvGridSurface.cpp, ZvGridMessages.cpp,
+    //      ZvGridKeys.cpp, ZvGridMouse.cpp, ZvGridRelease.cpp, ZvGridPointer.cpp, ZvGridDraw.cpp, ZvGridSizing.cpp,
+    //      ZvGridCellHint.cpp, ZvGridEditing.cpp, ZvGridValidation.cpp ====
     void Paint() override;
     void Resize() override;
     void CreateWnd() override;
@@ -2309,7 +2335,7 @@ protected:
     bool SkipFixedCellsKey(WORD Key, TShiftState Shift);
     void KeyDownAfterInherited(WORD Key, TShiftState Shift, int ColBefore);
 
-    // ==== Mouse press (ZvGridMouse.cpp) ==========================================================
+    // ==== Mouse press: ZvGridMouse.cpp, ZvGridTextPaint.cpp (CellMarkupParams) =======================================
     // A press (and release) replayed through the grid's own mouse steps, as a user's click would go.
     void ReplayPress(int X, int Y);
     void ReplayClick(int X, int Y);
@@ -2325,8 +2351,8 @@ protected:
     void PressSelectCell(TWMMouse& Message, const TCellPress& Press);
     void PressEditCell(const TCellPress& Press);
 
-    // ==== Pointer and key input of the column grid (ZvGridPointer.cpp, ZvGridKeys.cpp) ===========
-    void RepaintRowIndicators(int OldRow, int NewRow);
+    // ==== Pointer and key input: ZvGridPointer.cpp, ZvGridKeys.cpp, ZvGridMouse.cpp, ZvGridNavigation.cpp,
+    //      ZvGridCellScrollBar.cpp ====
     void KeyUp(WORD& Key, TShiftState Shift) override;
     virtual void KeyUpHook(WORD& Key, TShiftState Shift);
     void CMMouseLeave(TMessage& Message) override;
@@ -2346,8 +2372,6 @@ protected:
     bool EditFixedCellOnPress(TMouseButton Button, TGridCoord Cell, int X, int Y);
     // Mouse up: the disjunct cell selection (the header filter list is the filter service's).
     bool DisjunctCellsOnRelease(TGridCoord Cell, TShiftState Shift);
-    void AddSelectionToSelectedCells(TGridCoord Base);
-    void RepaintSelectedCells();
     // Mouse move, step by step.
     void HoverOnMove(TGridCoord Cell, int X, int Y);
     void DragSelectOnMove(TGridCoord Cell, int Y);
@@ -2376,7 +2400,7 @@ protected:
     bool PressOleDragStart(const TCellPress& Press);
     void PressFixedButtonLook(const TCellPress& Press);
 
-    // ==== Cell painting steps (ZvGridDraw.cpp, ZvGridTextPaint.cpp, ZvGridGraphics.cpp) ==========
+    // ==== Cell painting steps: ZvGridDraw.cpp, ZvGridTextPaint.cpp, ZvGridGraphics.cpp, ZvGridCellScrollBar.cpp ======
     // Each paints one part of PaintCellContents, PaintCellText or PaintCellGraphic; a step that
     // takes room from the cell narrows ARect.
     void PaintFixedCellLook(TCanvas& Canvas, int ACol, int ARow, TRect& ARect, TColor ColorTo, TColor MirrorColor,
@@ -2422,7 +2446,7 @@ protected:
     void DragScrollOver(int X, int Y, TDragState State);
     void ScaleOtherLines(bool Columns, int Sized, int SizeAtPress);
 
-    // ==== Window procedure, wheel and panning (ZvGridMessages.cpp) ====================================
+    // ==== Window procedure, wheel and panning: ZvGridMessages.cpp, ZvGridSurface.cpp (PaintFixedSizingLines) =========
     void DispatchMessageHook(TMessage& Message);
     void GridEditDoneHook(TMessage& Message);
     bool EditorCommandHook(TMessage& Message);
@@ -2457,7 +2481,8 @@ protected:
     // ==== Release, double click, right button (ZvGridRelease.cpp) ==========================================
     void HeaderClickSort(TGridCoord Cell, int X, int Y);
 
-    // ==== Message handlers of the grid ===================================================
+    // ==== Message handlers of the grid: ZvGridKeys.cpp, ZvGridMouse.cpp, ZvGridRelease.cpp, ZvGridMessages.cpp,
+    //      ZvGridText.cpp ====
     void KeyDownMessageHook(TWMKey& Message);
     void KeyUpMessageHook(TWMKey& Message);
     void CharMessageHook(TWMKey& Message);
@@ -2480,18 +2505,30 @@ protected:
     void CursorChangedMessageHook(TMessage& Message);
     void NotifyMessageHook(TMessage& Message);
 
+    // ==== Helpers of hidden rows: ZvGridHidden.cpp ===================================================================
     // The hidden-row store's item of a real row, or nothing when the row is shown.
     TGridItem* HiddenRowItem(int ARealRow) const;
+
+    // ==== Helpers of the calculations: ZvGridCalc.cpp ================================================================
     // -1 for either end means the normal rows without the fixed footers.
     void CalcRowRange(int& FromRow, int& ToRow) const;
     // The readable numbers of a column's base cells, group header and summary rows left out.
     std::vector<double> ColumnValues(int ACol, int FromRow, int ToRow);
+
+    // ==== Helpers of the selection: ZvGridSelection.cpp ==============================================================
+    void RepaintRowIndicators(int OldRow, int NewRow);
+    void AddSelectionToSelectedCells(TGridCoord Base);
+    void RepaintSelectedCells();
     // A displayed row as the selection flags know it: the real row under RowSelectPersistent.
     int SelectionRow(int ARow) const;
     // Raises "Invalid column accessed" outside the shown columns.
     void CheckSelectColumn(int ACol) const;
+
+    // ==== Helpers of the fills: ZvGridAccess.cpp =====================================================================
     // Runs Fill over the whole grid or its normal cells, then recalculates the footers.
     void FillCells(bool DoFixed, const std::function<void(int, int)>& Fill);
+
+    // ==== Helpers of the floating footer and the scroll controls: ZvGridFooter.cpp ===================================
     // One footer cell's value by its calculation kind.
     void WriteFooterValue(int ACol, TColumnCalcType Kind);
     // Gives the floating footer the grid's side of its settings (ZvGridFooter.cpp).
@@ -2501,24 +2538,28 @@ protected:
     void FreeScrollControls();
     // The fixed-cell, selection and search-footer colours of the looks without a grid style.
     void ApplyClassicLook(TGridLook Value);
+
+    // ==== Helpers of the looks: ZvGridLook.cpp =======================================================================
     // Restyles the drop-down editors made so far (outside design time); those made later
     // take the grid's component style as they are made.
     void StyleMadeEditors(TZvStyle AStyle);
 
-    // ==== Construction helpers ============================================================
+    // ==== Construction helpers: ZvGrid.cpp ===========================================================================
     void CreateOptionObjects();
     void CreateRunTimeWindows();
     void HookOptionObjects();
 
-    // ==== The state behind the private pointer ==============================================
+    // ==== The state behind the private pointer: ZvGridPrivate.h ======================================================
     // Every field of the grid lives in TZvStringGridPrivate (grid/ZvGridPrivate.h), which only
     // the grid's own source files include; descendants in grid/ reach it through d as well.
     std::unique_ptr<TZvStringGridPrivate> d;
 
-    // ==== Helpers of index-mapped access, shape changes and calculations ======================
+    // ==== Helpers of per-cell properties and row colours: ZvGridIndexAccess.cpp ======================================
     enum class TRowColorField { Brush, BrushTo, Font };
     bool PropertiesHoldNothingElse(int ACol, int ARow, const TCellProperties* p);
     void ApplyRowColor(int ARow, TColor Value, TRowColorField Field);
+
+    // ==== Store steps the row and column operations are built on: ZvGridShape.cpp ====================================
     void CopyStoreRow(int From, int To, bool WithHeight);
     void EmptyStoreRow(int ARow);
     void CopyStoreCol(int From, int To, int Rows);
@@ -2526,24 +2567,32 @@ protected:
     void CopyStoreCell(int From, int To, int ARow);
     // A properties object moved by a column change learns its new column.
     static void TellNewColumn(TObject* Object, int ACol, int ARow);
+    void EmptyStoreCell(int ACol, int ARow);
+    void ClearStoreCell(int a, int r);
+
+    // ==== Helpers of hidden rows: ZvGridHidden.cpp ===================================================================
     // Opens (Count > 0) or closes (Count < 0) columns at ColIndex in the
     // cells of the rows held hidden, as the store does for the shown rows.
     void ShiftHiddenRowColumns(int ColIndex, int Count);
-    void EmptyStoreCell(int ACol, int ARow);
+
+    // ==== Helpers of the row operations: ZvGridRows.cpp ==============================================================
     void ShiftRowsUp(int RowIndex, int RCount, bool WithHeights);
     void UnregisterRowControls(int RowIndex, int RCount);
     void LowerRealRowIndexes(int RowIndex, int RCount, bool Controls);
+    bool RowSelectedForRemoval(int ARow);
+
+    // ==== Helpers of sizing: ZvGridSizing.cpp ========================================================================
     std::vector<int> AllWidths();
-    void ClearStoreCell(int a, int r);
+    int MeasureColumnContent(int ACol);
+    void AutoSizeColumnCore(int ACol, bool GrowOnly);
+    // The most text lines any cell of the row holds.
+    int RowLines(int ARow);
+
+    // ==== Helpers of the calculations: ZvGridCalc.cpp ================================================================
     void CalcRange(int& FromRow, int& ToRow);
     template <class Visit>
     void ForCountedCells(int ACol, int FromRow, int ToRow, Visit visit);
     double ColumnExtreme(int ACol, int FromRow, int ToRow, bool Largest);
-    int MeasureColumnContent(int ACol);
-    void AutoSizeColumnCore(int ACol, bool GrowOnly);
-    bool RowSelectedForRemoval(int ARow);
-    // The most text lines any cell of the row holds.
-    int RowLines(int ARow);
 
 public:
     // ==== Cell-selector mode (ZvGridMouse.cpp) ========================================================

@@ -1,4 +1,5 @@
-// Dimensions of the string grid and typed access to its cells.
+// Dimensions of the string grid and typed access to its cells: numbers,
+// dates and times, fills and running numbers, and finding a cell by text.
 
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridPrivate.h"
@@ -8,7 +9,10 @@
 #include "grid/services/panels/ZvGridPanels.h"
 
 #include "grid/services/panels/ZvFooterPanel.h"
+#include "platform/DateUtils.h"
 #include "platform/Regional.h"
+
+#include <QRandomGenerator>
 
 #include <algorithm>
 
@@ -28,7 +32,6 @@ int CellTextToInt(const String& text)
     return value;
 }
 
-
 }   // namespace
 
 double CellTextToFloat(const String& text)
@@ -43,7 +46,6 @@ double CellTextToFloat(const String& text)
     if (!TryStrToFloat(t, value, point)) throw EZvGridError(QStringLiteral("Cell does not contain a float value"));
     return value;
 }
-
 
 TGridRect TZvStringGrid::UsedCells()
 {
@@ -103,8 +105,6 @@ void TZvStringGrid::SetCtrlVal(int ACol, int ARow, const String& ID, const Strin
     if (SetControlValue(text, ID, Value)) SetCellEx(ACol, ARow, text);
 }
 
-
-
 int TZvStringGrid::SaveStartCol() const { return SaveFixedCells() || SaveFixedCols() ? 0 : FixedCols(); }
 int TZvStringGrid::SaveEndCol() const
 {
@@ -117,9 +117,6 @@ int TZvStringGrid::SaveEndRow() const
     return SaveFixedCells() || SaveFixedRows() ? RowCount() - 1 : RowCount() - d->FFixedFooters - 1;
 }
 int TZvStringGrid::SaveRowCount() const { return SaveEndRow() - SaveStartRow() + 1; }
-
-
-
 
 void TZvStringGrid::CellIntListChanged(TObject*, int ACol, int ARow) { RepaintCell(ACol, ARow); }
 
@@ -253,3 +250,91 @@ bool TZvStringGrid::FixedRowAlways() const { return d->FFixedRowAlways; }
 void TZvStringGrid::SetFixedRowAlways(bool Value) { d->FFixedRowAlways = Value; }
 bool TZvStringGrid::FixedColAlways() const { return d->FFixedColAlways; }
 void TZvStringGrid::SetFixedColAlways(bool Value) { d->FFixedColAlways = Value; }
+
+// ---- Fills ------------------------------------------------------------------------------------------
+void TZvStringGrid::FillCells(bool DoFixed, const std::function<void(int, int)>& Fill)
+{
+    const int fromRow = DoFixed ? 0 : FixedRows();
+    const int toRow = DoFixed ? RowCount() - 1 : RowCount() - d->FFixedFooters - 1;
+    const int fromCol = DoFixed ? 0 : FixedCols();
+    const int toCol = DoFixed ? ColCount() - 1 : ColCount() - d->FFixedRightCols - 1;
+    for (int r = fromRow; r <= toRow; ++r)
+        for (int c = fromCol; c <= toCol; ++c) Fill(c, r);
+    RecalcAllFooters();
+}
+
+void TZvStringGrid::TextFill(bool DoFixed, const String& Txt)
+{
+    FillCells(DoFixed, [&](int c, int r) { SetCellEx(c, r, Txt); });
+}
+
+void TZvStringGrid::FormatFill(bool DoFixed, const String& Fmt)
+{
+    FillCells(DoFixed, [&](int c, int r) { SetCellEx(c, r, Format(Fmt, {c, r})); });
+}
+
+void TZvStringGrid::RandomFill(bool DoFixed, int Rnd)
+{
+    FillCells(DoFixed, [&](int c, int r) {
+        SetInts(c, r, Rnd > 0 ? int(QRandomGenerator::global()->bounded(Rnd)) : 0);
+    });
+}
+
+void TZvStringGrid::LinearFill(bool DoFixed)
+{
+    FillCells(DoFixed, [&](int c, int r) { SetCellEx(c, r, IntToStr(c) + QLatin1Char(':') + IntToStr(r)); });
+}
+
+// ---- Running numbers --------------------------------------------------------------------------------
+void TZvStringGrid::AutoNumberCol(int ACol)
+{
+    if (RowCount() <= 0) return;
+    const int last = RowCount() - d->FFixedFooters - 1;
+    for (int a = FixedRows() + d->FAutoNumberStart; a <= last; ++a) {
+        const int v = a - FixedRows() + 1 + d->FAutoNumberOffset;
+        const int row = d->FAutoNumberDirection == TSortDirection::sdAscending ? a : FixedRows() + (last - a);
+        SetInts(ACol, row, v);
+    }
+}
+
+void TZvStringGrid::AutoNumberRow(int ARow)
+{
+    if (ColCount() <= 0) return;
+    const int last = ColCount() - d->FFixedRightCols - 1;
+    for (int a = FixedCols() + d->FAutoNumberStart; a <= last; ++a) {
+        const int v = a - FixedCols() + 1 + d->FAutoNumberOffset;
+        const int col = d->FAutoNumberDirection == TSortDirection::sdAscending
+                            ? a
+                            : ColCount() + FixedCols() - d->FFixedRightCols - a - 1;
+        SetInts(col, ARow, v);
+    }
+}
+
+// ---- Dates and times --------------------------------------------------------------------------------
+void TZvStringGrid::SetDates(int ACol, int ARow, const QDateTime& Value)
+{
+    const TDateTime date = DateTimeFromQDateTime(Value);
+    SetCellEx(ACol, ARow, date > 0 || d->FShowNullDates ? DateToStr(date) : String());
+}
+
+QDateTime TZvStringGrid::GetDates(int ACol, int ARow) { return DateTimeToQDateTime(StrToDate(GetCellEx(ACol, ARow))); }
+
+void TZvStringGrid::SetTimes(int ACol, int ARow, const QDateTime& Value)
+{
+    SetCellEx(ACol, ARow, TimeToStr(DateTimeFromQDateTime(Value)));
+}
+
+QDateTime TZvStringGrid::GetTimes(int ACol, int ARow) { return DateTimeToQDateTime(StrToTime(GetCellEx(ACol, ARow))); }
+
+// ---- Finding a cell by its text ---------------------------------------------------------------------
+bool TZvStringGrid::IsCell(const String& SubStr, int& ACol, int& ARow)
+{
+    for (int r = 0; r < RowCount(); ++r)
+        for (int c = 0; c < ColCount(); ++c)
+            if (GetGridCell(c, r) == SubStr) {
+                ACol = c;
+                ARow = r;
+                return true;
+            }
+    return false;
+}

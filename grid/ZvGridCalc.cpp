@@ -1,10 +1,8 @@
-// Column calculations, selection queries and fitting columns to their content.
+// Column and row calculations (sums, averages, extremes, custom), the values
+// of a row range, and recalculating the footers after cells change.
 
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridPrivate.h"
-#include "grid/services/ZvGridFilter.h"
-#include "grid/services/ZvGridLayout.h"
-#include "grid/services/ZvGridSort.h"
 #include "grid/support/ZvGridUtil.h"
 
 #include <QSet>
@@ -181,83 +179,36 @@ double TZvStringGrid::RowMax(int ARow, int FromCol, int ToCol)
     return RowExtreme(*this, ARow, FromCol, ToCol, true);
 }
 
-// ---- Selection queries -------------------------------------------------------------------
-
-bool TZvStringGrid::IsSelected(int ACol, int ARow)
+// ---- Column values of a row range -------------------------------------------------------------------
+void TZvStringGrid::CalcRowRange(int& FromRow, int& ToRow) const
 {
-    if (ARow < FixedRows() || ACol < FixedCols()) return false;
-    if (d->FMouseActions && d->FMouseActions->DisjunctCellSelect())
-        return d->FSelectedCells && d->FSelectedCells->HasValue(ARow * 65536 + (ACol & 0xFFFF));
-    if (d->FMouseActions && d->FMouseActions->DisjunctRowSelect()) {
-        const int r = d->FMouseActions->RowSelectPersistent() ? RealRowIndex(ARow) : ARow;
-        return r >= 0 && r < int(d->FRowSelect.size()) && d->FRowSelect[std::size_t(r)];
-    }
-    if (d->FMouseActions && d->FMouseActions->DisjunctColSelect())
-        return ACol < int(d->FColSelect.size()) && d->FColSelect[std::size_t(ACol)];
-    const TGridRect s = Selection();
-    return ACol >= std::min(s.Left, s.Right) && ACol <= std::max(s.Left, s.Right) &&
-           ARow >= std::min(s.Top, s.Bottom) && ARow <= std::max(s.Top, s.Bottom);
+    if (FromRow == -1) FromRow = FixedRows();
+    if (ToRow == -1) ToRow = RowCount() - 1 - d->FFixedFooters;
 }
 
-// ---- Fitting columns ---------------------------------------------------------------------
-
-int TZvStringGrid::MeasureColumnContent(int ACol)
+std::vector<double> TZvStringGrid::ColumnValues(int ACol, int FromRow, int ToRow)
 {
-    const int c = RealColIndex(ACol);
-    int first = 0, last = RowCount() - 1;
-    switch (ColumnSize() ? ColumnSize()->Rows() : TAutoSizeRows::arAll) {
-    case TAutoSizeRows::arAll:
-        break;
-    case TAutoSizeRows::arNormal:
-        first = FixedRows();
-        last = RowCount() - d->FFixedFooters - 1;
-        break;
-    case TAutoSizeRows::arFixed:
-        last = FixedRows() - 1;
-        break;
-    }
-    const bool dropDown = d->FControlLook && d->FControlLook->DropDownAlwaysVisible();
-    const bool sortShown = SortSettings() && SortSettings()->Show() && RowCount() - FixedRows() > 1;
-    int widest = 0;
-    for (int r = first; r <= last; ++r) {
-        if (IsXMergedCell(ACol, r)) continue;
-        int w = GetCellGraphicSize(c, r).X + GetCellTextSize(c, r, false, false).X;
-        // The combo and filter queries name stored columns.
-        if (dropDown && QueryHasComboBox(c, r)) w += 16;
-        if (FilterDropDownAuto() && r == FilterDropDownRow() && ColumnOffersFilter(c)) w += 12;
-        if (sortShown && SortSettings()->Column() == ACol) {
-            const int lastRow = r + CellSpan(ACol, r).Y;
-            if (r == SortSettings()->Row() || lastRow == SortSettings()->Row()) w += 10;
+    std::vector<double> values;
+    for (int r = FromRow; r <= ToRow; ++r) {
+        if (!IsBaseCell(ACol, r)) continue;
+        if (d->FIsGrouping && (IsNode(r) || IsSummary(r))) continue;
+        try {
+            values.push_back(GetFloats(ACol, r));
+        } catch (const EZvGridError&) {
+            // A cell that holds no number takes no part in the calculation.
         }
-        if (TCellGraphic* g = GetCellGraphic(c, r); g && g->CellHAlign() == TCellHAlign::haFull)
-            w = GetCellGraphicSize(c, r).X - 2 * GridLineWidth() - d->FXYOffset.X - 2;
-        widest = std::max(widest, w);
     }
-    return widest;
+    return values;
 }
 
-void TZvStringGrid::AutoSizeColumnCore(int ACol, bool GrowOnly)
-{
-    if (ACol < 0 || ACol >= ColCount()) return;
-    const int totalX = d->FXYOffsetTopLeftOnly ? d->FXYOffset.X : 2 * d->FXYOffset.X;
-    int width = MeasureColumnContent(ACol) + totalX + 2 * GridLineWidth() + 2;
-    if (GrowOnly && ColWidths(ACol) >= width) return;
-    ConstrainAutoColumnSize(ACol, width);
-    SetColWidths(ACol, ClampToLimits(width, d->FMinColWidth, d->FMaxColWidth));
-}
+// ---- Footers after a change of cells ----------------------------------------------------------------
+void TZvStringGrid::RecalcColumnFooter(int ACol) { CalcFooter(ACol); }
 
-void TZvStringGrid::AutoSizeCol(int Index, int Extra)
-{
-    if (Index < 0 || Index >= ColCount()) return;
-    AutoSizeColumnCore(Index, d->FSizeGrowOnly);
-    if (Extra != 0) SetColWidths(Index, ClampToLimits(ColWidths(Index) + Extra, d->FMinColWidth, d->FMaxColWidth));
-}
+void TZvStringGrid::RecalcAllFooters() { CalcFooter(-1); }
 
-void TZvStringGrid::AutoSizeColumns(bool DoFixedCols, int Extra)
+void TZvStringGrid::FireCellsChanged(TRect R)
 {
-    const int first = DoFixedCols ? 0 : FixedCols();
-    const int last = DoFixedCols ? ColCount() - 1 : ColCount() - d->FFixedRightCols - 1;
-    BeginUpdate();
-    for (int c = first; c <= last; ++c) AutoSizeCol(c, Extra);
-    EndUpdate();
+    if (OnCellsChanged) OnCellsChanged(this, R);
+    for (TGridChangeNotifier* notifier : d->FNotifiers) notifier->GridCellsChanged(R);
+    RecalcAllFooters();
 }

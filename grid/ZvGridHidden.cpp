@@ -1,4 +1,5 @@
-// Hidden columns and rows, and the mappings between real and display indexes.
+// Hidden columns and rows, hiding rows by selection, and the mappings
+// between real and display indexes.
 //
 // A hidden column keeps its cells in the store under its real index; only
 // the platform's column count shrinks. A hidden row leaves the grid: its
@@ -545,3 +546,37 @@ int TZvStringGrid::NumHiddenColumns() const { return d->FColumnLayout.HiddenCoun
 int TZvStringGrid::NumHiddenRows() const { return int(d->FGridItems.size()); }
 int TZvStringGrid::GridItemCount() const { return int(d->FGridItems.size()); }
 TGridItem* TZvStringGrid::GridItems(int index) const { return d->FGridItems.at(std::size_t(index)).get(); }
+
+// ---- Cells addressed by real row --------------------------------------------------------------------
+TGridItem* TZvStringGrid::HiddenRowItem(int ARealRow) const
+{
+    for (const auto& item : d->FGridItems)
+        if (item->Idx() == ARealRow) return item.get();
+    return nullptr;
+}
+
+// ---- Hiding rows by selection -----------------------------------------------------------------------
+void TZvStringGrid::HideSelectedRows()
+{
+    BeginUpdate();
+    for (int r = RowCount() - 1; r >= FixedRows(); --r)
+        if (RowSelectedForRemoval(r)) HideRows(RealRowIndex(r), RealRowIndex(r));
+    EndUpdate();
+}
+
+void TZvStringGrid::HideUnSelectedRows()
+{
+    BeginUpdate();
+    int r = FixedRows();
+    while (r < RowCount() && RowCount() > FixedRows()) {
+        if (RowSelectedForRemoval(r)) {
+            ++r;
+            continue;
+        }
+        const int before = RowCount();
+        HideRows(RealRowIndex(r), RealRowIndex(r));
+        // A row that cannot be hidden would be met again forever: step past it.
+        if (RowCount() == before) ++r;
+    }
+    EndUpdate();
+}

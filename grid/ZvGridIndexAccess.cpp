@@ -1,5 +1,5 @@
 // Cell access through the index maps: real and displayed columns, grid and
-// real rows, per-cell properties, row colours, cell controls and column order.
+// real rows, per-cell properties, row colours and cell controls.
 
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridPrivate.h"
@@ -157,26 +157,6 @@ TCellProperties* TZvStringGrid::CellObjectByRealRow(int ACol, int ARealRow)
         return ACol >= 0 && ACol < kept->Count() ? dynamic_cast<TCellProperties*>(kept->Objects(ACol)) : nullptr;
     }
     return PropsAt(ACol, DisplRowIndex(ARealRow));
-}
-
-// ---- Widths of hidden and shown columns ------------------------------------------------------
-
-int TZvStringGrid::GetAllColWidths(int ACol)
-{
-    const TZvGridAxisLayout& layout = d->FColumnLayout;
-    if (!TZvGridAxisLayout::KeepsWidth(ACol)) return 0;
-    if (IsHiddenColumn(ACol)) return layout.KeptWidth(ACol);
-    const int dc = DisplColIndex(ACol);
-    return dc >= 0 && dc < ColCount() ? ColWidths(dc) : layout.KeptWidth(ACol);
-}
-
-void TZvStringGrid::SetAllColWidths(int ACol, int Value)
-{
-    if (!TZvGridAxisLayout::KeepsWidth(ACol)) return;
-    d->FColumnLayout.KeepWidth(ACol, Value);
-    if (IsHiddenColumn(ACol)) return;
-    const int d = DisplColIndex(ACol);
-    if (d >= 0 && d < ColCount()) SetColWidths(d, Value);
 }
 
 // ---- Per-cell properties -----------------------------------------------------------------------
@@ -420,77 +400,6 @@ void TZvStringGrid::SetCellControls(int ACol, int ARow, TControl* Value)
 int TZvStringGrid::NumCellControls() const
 {
     return d->FCellControls ? d->FCellControls->Count() : 0;
-}
-
-// ---- Column order ---------------------------------------------------------------------------
-
-int TZvStringGrid::ColumnByHeader(const String& AValue)
-{
-    for (int c = 0; c < AllColCount(); ++c)
-        if (GetCellsEx(c, 0) == AValue) return c;
-    return -1;
-}
-
-void TZvStringGrid::SetColumnOrder() { d->FColumnLayout.RecordOrder(ColCount()); }
-
-int TZvStringGrid::ColumnPosition(int ACol)
-{
-    const TIntList& order = d->FColumnLayout.Order();
-    int p = ACol;
-    if (!order.Empty()) {
-        const int limit = std::min(order.Count(), AllColCount());
-        for (int i = 0; i < limit; ++i)
-            if (order.Items(i) == ACol) {
-                p = i;
-                break;
-            }
-    }
-    if (d->FGroupColumn != -1 && ACol >= d->FGroupColumn) --p;
-    return p;
-}
-
-int TZvStringGrid::ColumnAtPosition(int APosition)
-{
-    const TIntList& order = d->FColumnLayout.Order();
-    if (order.Empty()) SetColumnOrder();
-    if (order.Empty() || APosition < 0 || APosition >= order.Count()) return APosition;
-    int c = order.Items(APosition);
-    if (d->FGroupColumn != -1 && c >= d->FGroupColumn) ++c;
-    return c;
-}
-
-void TZvStringGrid::ResetColumnOrder()
-{
-    UnHideColumnsAll();
-    const TIntList& order = d->FColumnLayout.Order();
-    if (order.Empty()) {
-        SetColumnOrder();
-        return;
-    }
-    // Recorded positions form a permutation; the pass limit guards any other list.
-    for (int pass = 0; pass <= ColCount(); ++pass) {
-        bool moved = false;
-        for (int i = 0; i < ColCount() && i < order.Count(); ++i) {
-            const int want = order.Items(i);
-            if (want < i) {
-                MoveColumn(i, want);
-                moved = true;
-            }
-        }
-        if (!moved) break;
-    }
-}
-
-// The position is a displayed one: beside a hidden column the recorded
-// column's cells lie under the stored column shown there.
-String TZvStringGrid::GetOriginalCells(int ACol, int ARow)
-{
-    return GetCellEx(RealColIndex(ColumnPosition(ACol)), ARow);
-}
-
-void TZvStringGrid::SetOriginalCells(int ACol, int ARow, const String& Value)
-{
-    SetCellEx(RealColIndex(ColumnPosition(ACol)), ARow, Value);
 }
 
 // ---- Cell scroll bars --------------------------------------------------------------------

@@ -1,98 +1,20 @@
-// Row and column operations and cell access shared with the rest of the grid.
+// Rows: inserting, adding, removing and clearing rows, removing them by check
+// box, duplicate text or selection, swapping them and moving them in a sort's
+// order with what the grid keeps about them, and the modified and enabled rows.
 
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridPrivate.h"
-#include "grid/services/ZvGridLayout.h"
-#include "grid/support/ZvGridButton.h"
 #include "grid/support/ZvGridUtil.h"
-#include "grid/support/ZvHTMLUtil.h"
+
+#include "platform/ScopeGuard.h"
+#include "platform/SysUtils.h"
+
+#include <QSet>
 
 #include <algorithm>
-#include <cmath>
 #include <functional>
 #include <map>
 #include <set>
-
-// The listed columns show their runs of equal texts as merged cells: a change of the list lays
-// every run anew, the first listed column on equal texts alone, the others within its runs.
-void TZvStringGrid::MergedColumnsChanged(TObject*, int, int)
-{
-    for (int c = 0; c < TotalColCount(); ++c) SplitColumnCells(c);
-    const TIntList& listed = *d->FMergedColumns;
-    for (int i = 0; i < listed.Count(); ++i)
-        if (listed[i] >= 0 && listed[i] < TotalColCount()) MergeColumnCells(listed[i], i == 0);
-}
-
-// ---- Cells addressed by real row ----------------------------------------------------------------------
-TGridItem* TZvStringGrid::HiddenRowItem(int ARealRow) const
-{
-    for (const auto& item : d->FGridItems)
-        if (item->Idx() == ARealRow) return item.get();
-    return nullptr;
-}
-
-// ---- Column calculations ---------------------------------------------------------------------------------
-void TZvStringGrid::CalcRowRange(int& FromRow, int& ToRow) const
-{
-    if (FromRow == -1) FromRow = FixedRows();
-    if (ToRow == -1) ToRow = RowCount() - 1 - d->FFixedFooters;
-}
-
-std::vector<double> TZvStringGrid::ColumnValues(int ACol, int FromRow, int ToRow)
-{
-    std::vector<double> values;
-    for (int r = FromRow; r <= ToRow; ++r) {
-        if (!IsBaseCell(ACol, r)) continue;
-        if (d->FIsGrouping && (IsNode(r) || IsSummary(r))) continue;
-        try {
-            values.push_back(GetFloats(ACol, r));
-        } catch (const EZvGridError&) {
-            // A cell that holds no number takes no part in the calculation.
-        }
-    }
-    return values;
-}
-
-// ---- Rectangles and change notification ---------------------------------------------------------------------
-void TZvStringGrid::RecalcColumnFooter(int ACol) { CalcFooter(ACol); }
-
-void TZvStringGrid::RecalcAllFooters() { CalcFooter(-1); }
-
-void TZvStringGrid::FireCellsChanged(TRect R)
-{
-    if (OnCellsChanged) OnCellsChanged(this, R);
-    for (TGridChangeNotifier* notifier : d->FNotifiers) notifier->GridCellsChanged(R);
-    RecalcAllFooters();
-}
-
-void TZvStringGrid::InitOrigColSizes()
-{
-    TZvGridAxisLayout& layout = d->FColumnLayout;
-    layout.FittedWidths().Clear();
-    for (int c = 0; c < ColCount(); ++c) layout.FittedWidths().Add(ColWidths(c));
-    layout.SetFittedGridWidth(Width());
-}
-
-// ---- Following the owner form's size ----------------------------------------------------------------------
-void TZvStringGrid::OwnerFormResize(TObject* Sender)
-{
-    if (d->FDesignTime || d->FDestroying) return;
-    auto* form = dynamic_cast<TCustomForm*>(Sender);
-    if (d->FSizeWithForm && form) {
-        const int width = Width() + form->Width() - d->FFormWidth;
-        const int height = Height() + form->Height() - d->FFormHeight;
-        // A form shrunk past the grid leaves the grid as it was.
-        if (width > 0 && height > 0) {
-            SetBounds(Left(), Top(), width, height);
-            d->FFormWidth = form->Width();
-            d->FFormHeight = form->Height();
-        }
-    }
-    DoStretchColumn(ColumnSize()->StretchColumn());
-}
-
-// ---- Accessors ----------------------------------------------------------------------------------------------
-int TZvStringGrid::AllColCount() const { return ColCount() + NumHiddenColumns(); }
 
 // ---- Rows a sort moves, with what the grid keeps about them -----------------------------------------------------
 namespace {
@@ -207,4 +129,394 @@ void TZvStringGrid::SwapRowsWithMarks(int ARow1, int ARow2)
 {
     SwapRows(ARow1, ARow2);
     TRowMarks(*d).Move(*this, {{ARow1, ARow2}, {ARow2, ARow1}});
+}
+
+// ---- Inserting, adding, removing and clearing rows --------------------------------------------------
+namespace {
+// Drops `count` entries at `index` of a per-row list, as far as the list reaches.
+void EraseRowEntries(TIntList* list, int index, int count)
+{
+    if (!list) return;
+    for (int i = 0; i < count && index < list->Count(); ++i) list->Delete(index);
+}
+
+void EraseRowEntries(std::vector<bool>& flags, int index, int count)
+{
+    if (index >= int(flags.size())) return;
+    const int last = std::min(int(flags.size()), index + count);
+    flags.erase(flags.begin() + index, flags.begin() + last);
+}
+} // namespace
+
+void TZvStringGrid::InsertRows(int RowIndex, int RCount, bool UpdateCellControls)
+{
+    InsertRowsCore(RowIndex, RCount, UpdateCellControls);
+}
+
+void TZvStringGrid::InsertRowsCore(int RowIndex, int RCount, bool MoveControls)
+{
+    if (RCount <= 0 || RowIndex < 0) return;
+    const bool wasMoving = std::exchange(d->FRowsMoving, true);
+    const TScopeExit moved([&] { d->FRowsMoving = wasMoving; });
+    RowIndex = std::min(RowIndex, RowCount());
+    // Hidden rows at or below the insertion point keep their place among
+    // the rows around them: their real indexes move down with the rows.
+    const int realAt = RowIndex < RowCount() ? RealRowIndex(RowIndex) : RowCount() + NumHiddenRows();
+    const int oldCount = RowCount();
+    const bool footerLast = d->FFloatingFooter && d->FFloatingFooter->Visible() && RowIndex < oldCount;
+    BeginUpdate();
+    SetRowCount(oldCount + RCount);
+    // The floating footer's row stays the last row.
+    // First out of the way of the rows moving down onto its old place.
+    if (footerLast) CopyStoreRow(oldCount - 1, oldCount + RCount - 1, true);
+    const int lastMoved = footerLast ? oldCount - 1 : oldCount;
+    for (int i = lastMoved + RCount - 1; i >= RowIndex + RCount; --i) CopyStoreRow(i - RCount, i, true);
+    for (int i = RowIndex; i < RowIndex + RCount; ++i) {
+        EmptyStoreRow(i);
+        if (RowHeights(i) != DefaultRowHeight()) SetRowHeights(i, DefaultRowHeight());
+    }
+    for (auto& item : d->FGridItems)
+        if (item->Idx() >= realAt) item->SetIdx(item->Idx() + RCount);
+    if (d->FShowModified && d->FShowModified->Enabled() && d->FModifiedRows)
+        for (int i = 0; i < RCount && RowIndex < d->FModifiedRows->Count(); ++i) d->FModifiedRows->Insert(RowIndex, 0);
+    if (d->FUseEnabledRows && d->FEnabledRows)
+        // 0 is an enabled row: inserted rows can be typed in, as new rows are.
+        for (int i = 0; i < RCount && RowIndex < d->FEnabledRows->Count(); ++i) d->FEnabledRows->Insert(RowIndex, 0);
+    if (MoveControls && d->FCellControls && d->FCellControls->Count() > 0) {
+        for (int i = 0; i < d->FCellControls->Count(); ++i) {
+            TControlItem* ci = d->FCellControls->GetControl(i);
+            if (ci->FY >= realAt) ci->FY += RCount;
+        }
+        CellControlsUpdate(false);
+    }
+    EndUpdate();
+    if (!d->FDestroying) FireCellsChanged(TRect{0, RowIndex, ColCount() - 1, RowIndex + RCount});
+}
+
+void TZvStringGrid::AddRow()
+{
+    const bool footer = d->FFloatingFooter && d->FFloatingFooter->Visible();
+    if (footer) {
+        InsertRows(RowCount() - 1, 1, true);
+        if (d->FFloatingFooter->FooterStyle() != TFooterStyle::fsFixedLastRow) return;
+        ClearRows(RowCount() - 2, 1);
+        return;
+    }
+    InsertRows(RowCount(), 1, true);
+    ClearRows(RowCount() - 1, 1);
+}
+
+void TZvStringGrid::UnregisterRowControls(int RowIndex, int RCount)
+{
+    if (!d->FCellControls || d->FCellControls->Count() == 0) return;
+    const int first = RealRowIndex(RowIndex);
+    const int last = RealRowIndex(RowIndex + RCount - 1);
+    for (int i = d->FCellControls->Count() - 1; i >= 0; --i) {
+        TControlItem* ci = d->FCellControls->GetControl(i);
+        if (ci->FY < first || ci->FY > last) continue;
+        if (ci->FObject) ci->FObject->SetVisible(false);
+        if (TCellProperties* props = PropsAt(ci->FX, DisplRowIndex(ci->FY))) props->SetControl(nullptr);
+        d->FCellControls->RemoveControl(i);
+    }
+}
+
+void TZvStringGrid::LowerRealRowIndexes(int RowIndex, int RCount, bool Controls)
+{
+    // The real rows of the removed grid rows: the first and the last, with
+    // any hidden rows lying between them counted out.
+    const int firstReal = RealRowIndex(RowIndex);
+    const int lastReal = RealRowIndex(RowIndex + RCount - 1);
+    // Counted in the sorted hidden indexes: a filter can hide tens of
+    // thousands of rows, and each of them is asked.
+    const std::vector<int> hidden = HiddenIdxSorted();
+    const auto afterFirst = std::upper_bound(hidden.begin(), hidden.end(), firstReal);
+    auto removedBelow = [&](int real) {
+        if (real <= firstReal) return 0;
+        if (real > lastReal) return RCount;
+        const auto hiddenBetween = std::lower_bound(afterFirst, hidden.end(), real) - afterFirst;
+        return real - firstReal - int(hiddenBetween);
+    };
+    for (auto& item : d->FGridItems) item->SetIdx(item->Idx() - removedBelow(item->Idx()));
+    if (Controls && d->FCellControls)
+        for (int i = 0; i < d->FCellControls->Count(); ++i) {
+            TControlItem* ci = d->FCellControls->GetControl(i);
+            ci->FY -= removedBelow(ci->FY);
+        }
+}
+
+void TZvStringGrid::ShiftRowsUp(int RowIndex, int RCount, bool WithHeights)
+{
+    const int count = RowCount();
+    for (int i = RowIndex; i + RCount < count; ++i) CopyStoreRow(i + RCount, i, WithHeights);
+    for (int i = std::max(RowIndex, count - RCount); i < count; ++i) EmptyStoreRow(i);
+}
+
+void TZvStringGrid::RemoveRows(int RowIndex, int RCount)
+{
+    // Past the last row there is nothing to remove, and a count reaching
+    // beyond it stops at the last row.
+    if (RowIndex < 0 || RowIndex >= RowCount() || RCount <= 0) return;
+    const bool wasMoving = std::exchange(d->FRowsMoving, true);
+    const TScopeExit moved([&] { d->FRowsMoving = wasMoving; });
+    RCount = std::min(RCount, RowCount() - RowIndex);
+    UnregisterRowControls(RowIndex, RCount);
+    ClearCellPropertiesRange(0, RowIndex, AllColCount() - 1, RowIndex + RCount - 1);
+
+    BeginUpdate();
+    const int oldTop = TopRow();
+    const int oldRow = Row();
+    LowerRealRowIndexes(RowIndex, RCount, true);
+    if (d->FShowModified && d->FShowModified->Enabled()) EraseRowEntries(d->FModifiedRows.get(), RowIndex, RCount);
+    if (d->FUseEnabledRows) EraseRowEntries(d->FEnabledRows.get(), RowIndex, RCount);
+    if (d->FMouseActions && d->FMouseActions->DisjunctRowSelect()) EraseRowEntries(d->FRowSelect, RowIndex, RCount);
+    ShiftRowsUp(RowIndex, RCount, true);
+    SetRowCount(std::max(1, RowCount() - RCount));
+    d->FMaxRowCount -= RCount;
+    const int lastNormal = RowCount() - d->FFixedFooters - 1;
+    if (oldRow < RowCount() - d->FFixedFooters) {
+        if (!(d->FMouseActions && d->FMouseActions->DisjunctRowSelect())) SetRow(oldRow);
+        if (oldTop < RowCount() && oldTop >= FixedRows()) SetTopRow(oldTop);
+    } else if (lastNormal >= FixedRows()) {
+        SetRow(lastNormal);
+    }
+    EndUpdate();
+
+    FireCellsChanged(TRect{0, RowIndex, ColCount() - 1, RowIndex + RCount});
+    const int visible = VisibleRowCount();
+    if (TopRow() >= RowCount() + FixedRows() - visible - 2 && RowCount() - visible - 1 > 0)
+        SetTopRow(RowCount() + FixedRows() - visible - 2);
+    if (d->FCellControls && d->FCellControls->Count() > 0) CellControlsUpdate(false);
+}
+
+void TZvStringGrid::RemoveRowsEx(int RowIndex, int RCount)
+{
+    if (RowIndex < 0 || RowIndex >= RowCount() || RCount <= 0) return;
+    const bool wasMoving = std::exchange(d->FRowsMoving, true);
+    const TScopeExit moved([&] { d->FRowsMoving = wasMoving; });
+    RCount = std::min(RCount, RowCount() - RowIndex);
+    const int oldRow = Row();
+    const int oldTop = TopRow();
+    LowerRealRowIndexes(RowIndex, RCount, false);
+    BeginUpdate();
+    ShiftRowsUp(RowIndex, RCount, false);
+    if (d->FMouseActions && d->FMouseActions->DisjunctRowSelect()) EraseRowEntries(d->FRowSelect, RowIndex, RCount);
+    SetRowCount(std::max(1, RowCount() - RCount));
+    d->FMaxRowCount -= RCount;
+    if (oldRow < RowCount()) {
+        SetRow(oldRow);
+        if (oldTop < RowCount() && oldTop >= FixedRows()) SetTopRow(oldTop);
+    } else if (RowCount() > FixedRows()) {
+        SetRow(FixedRows());
+        SetTopRow(FixedRows());
+    }
+    EndUpdate();
+    FireCellsChanged(TRect{0, RowIndex, ColCount() - 1, RowIndex + RCount});
+}
+
+void TZvStringGrid::RemoveRowsInternal(int RowIndex, int RCount)
+{
+    if (RowIndex < 0 || RowIndex >= RowCount() || RCount <= 0) return;
+    RCount = std::min(RCount, RowCount() - RowIndex);
+    ClearCellPropertiesRange(0, RowIndex, AllColCount() - 1, RowIndex + RCount - 1);
+    RemoveRowsCore(RowIndex, RCount, true);
+}
+
+void TZvStringGrid::RemoveRowsCore(int RowIndex, int RCount, bool MoveControls)
+{
+    if (RowIndex < 0 || RowIndex >= RowCount() || RCount <= 0) return;
+    const bool wasMoving = std::exchange(d->FRowsMoving, true);
+    const TScopeExit moved([&] { d->FRowsMoving = wasMoving; });
+    RCount = std::min(RCount, RowCount() - RowIndex);
+    if (MoveControls) UnregisterRowControls(RowIndex, RCount);
+    const int savedFooters = d->FFixedFooters;
+    d->FFixedFooters = 0;
+    BeginUpdate();
+    const int oldTop = TopRow();
+    const int oldRow = Row();
+    if (MoveControls) LowerRealRowIndexes(RowIndex, RCount, true);
+    if (d->FMouseActions && d->FMouseActions->DisjunctRowSelect() && !d->FMouseActions->RowSelectPersistent())
+        EraseRowEntries(d->FRowSelect, RowIndex, RCount);
+    ShiftRowsUp(RowIndex, RCount, true);
+    SetRowCount(std::max(1, RowCount() - RCount));
+    if (oldRow < RowCount() - savedFooters) {
+        SetRow(oldRow);
+        if (oldTop < RowCount() && oldTop >= FixedRows()) SetTopRow(oldTop);
+    } else if (RowCount() - savedFooters - 1 >= FixedRows()) {
+        SetRow(RowCount() - savedFooters - 1);
+    }
+    EndUpdate();
+    d->FFixedFooters = savedFooters;
+    FireCellsChanged(TRect{0, RowIndex, ColCount() - 1, RowIndex + RCount});
+    if (TopRow() >= RowCount() - 1 && RowCount() - 1 >= FixedRows()) SetTopRow(RowCount() - 1);
+    if (d->FCellControls && d->FCellControls->Count() > 0) CellControlsUpdate(false);
+}
+
+void TZvStringGrid::ClearRows(int RowIndex, int RCount)
+{
+    if (RowCount() <= 0 || ColCount() <= 0 || RCount <= 0) return;
+    ClearRect(0, RowIndex, AllColCount() - 1, RowIndex + RCount - 1);
+}
+
+void TZvStringGrid::ClearNormalRows(int RowIndex, int RCount)
+{
+    if (RowCount() <= 0 || ColCount() <= 0 || RCount <= 0) return;
+    ClearRect(FixedCols(), RowIndex, AllColCount() - d->FFixedRightCols - 1, RowIndex + RCount - 1);
+}
+
+void TZvStringGrid::AddEmptyRow() { SetRowCount(RowCount() + 1); }
+
+// ---- Removing rows by check box, duplicate text or selection ----------------------------------------
+void TZvStringGrid::RemoveCheckedRows(int CheckBoxColumn, bool RemoveChecked)
+{
+    BeginUpdate();
+    for (int r = RowCount() - 1; r >= FixedRows(); --r)
+        if (IsChecked(CheckBoxColumn, r) == RemoveChecked) RemoveRows(r, 1);
+    EndUpdate();
+}
+
+void TZvStringGrid::RemoveDuplicates(int ACol, bool DoCase)
+{
+    Q_UNUSED(DoCase);   // the look-up ignores case either way; only the kept spelling differs
+    const int c = RealColIndex(ACol);
+    QSet<String> seen;
+    BeginUpdate();
+    int r = FixedRows();
+    while (r < RowCount() - d->FFixedFooters) {
+        const String key = GetCellEx(c, r).toUpper();
+        if (!seen.contains(key)) {
+            seen.insert(key);
+            ++r;
+            continue;
+        }
+        RemoveRowsInternal(r, 1);
+    }
+    EndUpdate();
+}
+
+bool TZvStringGrid::RowSelectedForRemoval(int ARow)
+{
+    if (d->FMouseActions->RowSelectPersistent()) {
+        const int real = RealRowIndex(ARow);
+        return real >= 0 && real < int(d->FRowSelect.size()) && d->FRowSelect[std::size_t(real)];
+    }
+    return ARow >= 0 && ARow < int(d->FRowSelect.size()) && d->FRowSelect[std::size_t(ARow)];
+}
+
+void TZvStringGrid::RemoveSelectedRows()
+{
+    BeginUpdate();
+    if (d->FMouseActions && d->FMouseActions->DisjunctRowSelect()) {
+        std::vector<int> rows;
+        for (int r = RowCount() - d->FFixedFooters - 1; r >= FixedRows(); --r)
+            if (RowSelectedForRemoval(r)) rows.push_back(r);
+        // Bottom up, so the rows still to go keep their indexes.
+        for (int r : rows) RemoveRowsInternal(r, 1);
+        ClearRowSelect();
+    } else {
+        const TGridRect s = Selection();
+        const int top = std::min(s.Top, s.Bottom), bottom = std::max(s.Top, s.Bottom);
+        for (int r = bottom; r >= top; --r) RemoveRowsInternal(r, 1);
+    }
+    EndUpdate();
+}
+
+void TZvStringGrid::RemoveUnSelectedRows()
+{
+    BeginUpdate();
+    for (int r = RowCount() - d->FFixedFooters - 1; r >= FixedRows(); --r)
+        if (!GetRowSelect(r)) RemoveRowsInternal(r, 1);
+    if (d->FMouseActions && d->FMouseActions->RowSelectPersistent())
+        SelectRows(FixedRows(), RowCount() - FixedRows());
+    else
+        ClearRowSelect();
+    EndUpdate();
+}
+
+// ---- Swapping rows ----------------------------------------------------------------------------------
+void TZvStringGrid::SwapRows(int Index, int Index2)
+{
+    if (Index == Index2 || Index < 0 || Index2 < 0 || Index >= RowCount() || Index2 >= RowCount()) return;
+    // The row beyond the last one serves as the spare; its cells are only dropped.
+    const int spare = RowCount();
+    CopyStoreRow(Index, spare, false);
+    CopyStoreRow(Index2, Index, false);
+    CopyStoreRow(spare, Index2, false);
+    EmptyStoreRow(spare);
+    const int h1 = RowHeights(Index), h2 = RowHeights(Index2);
+    if (h1 != h2) {
+        SetRowHeights(Index, h2);
+        SetRowHeights(Index2, h1);
+    }
+    if (d->FCellControls && d->FCellControls->Count() > 0) {
+        const int r1 = RealRowIndex(Index), r2 = RealRowIndex(Index2);
+        for (int i = 0; i < d->FCellControls->Count(); ++i) {
+            TControlItem* ci = d->FCellControls->GetControl(i);
+            if (ci->FY == r1)
+                ci->FY = r2;
+            else if (ci->FY == r2)
+                ci->FY = r1;
+        }
+        CellControlsUpdate(false);
+    }
+    Invalidate();
+}
+
+// ---- Modified and enabled rows ----------------------------------------------------------------------
+namespace {
+void GrowIntList(TIntList& list, int index)
+{
+    // A negative row is the caller's fault, not a reason to grow.
+    if (index < 0) throw EZvGridError(QStringLiteral("Invalid row accessed"));
+    while (list.Count() <= index) list.Add(0);
+}
+}   // namespace
+
+bool TZvStringGrid::GetRowModified(int ARow)
+{
+    if (ARow < 0) throw EZvGridError(QStringLiteral("Invalid row accessed"));
+    return ARow < d->FModifiedRows->Count() && d->FModifiedRows->Items(ARow) == 1;
+}
+
+void TZvStringGrid::SetRowModified(int ARow, bool Value)
+{
+    GrowIntList(*d->FModifiedRows, ARow);
+    d->FModifiedRows->SetItems(ARow, Value ? 1 : 0);
+    RepaintCell(0, ARow);
+}
+
+int TZvStringGrid::ModifiedRowCount()
+{
+    int n = 0;
+    for (int i = 0; i < d->FModifiedRows->Count(); ++i)
+        if (d->FModifiedRows->Items(i) == 1) ++n;
+    return n;
+}
+
+bool TZvStringGrid::GetRowEnabled(int ARow)
+{
+    if (ARow < 0) throw EZvGridError(QStringLiteral("Invalid row accessed"));
+    return ARow >= d->FEnabledRows->Count() || d->FEnabledRows->Items(ARow) == 0;
+}
+
+void TZvStringGrid::SetRowEnabled(int ARow, bool Value)
+{
+    if (ARow < 0) throw EZvGridError(QStringLiteral("Invalid row accessed"));
+    if (ARow == Row()) {
+        for (int r = FixedRows(); r < RowCount(); ++r) {
+            if (r != ARow && GetRowEnabled(r)) {
+                SetRow(r);
+                break;
+            }
+        }
+    }
+    d->FUseEnabledRows = true;
+    GrowIntList(*d->FEnabledRows, ARow);
+    d->FEnabledRows->SetItems(ARow, Value ? 0 : 1);
+    RepaintRow(ARow);
+}
+
+void TZvStringGrid::ClearModifiedRows()
+{
+    d->FModifiedRows->Clear();
+    Invalidate();
 }

@@ -1,4 +1,7 @@
-// Selection, cell moves, repainting, row flags, fills and cell checks.
+// Selection: the selection rectangle, selected rows and columns, disjunct row,
+// column and cell selection and the selection's queries and text. Beside it
+// the steps that act on the current cell or a range: moving to a cell,
+// repainting, the checking pass and keeping the last row clear of the footer.
 
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridPrivate.h"
@@ -7,9 +10,9 @@
 #include "grid/services/panels/ZvGridPanels.h"
 
 #include "grid/services/panels/ZvSearchPanel.h"
-#include "platform/DateUtils.h"
+#include "platform/RichText.h"
 
-#include <QRandomGenerator>
+#include <QTextDocument>
 
 #include <algorithm>
 #include <cstdlib>
@@ -29,15 +32,7 @@ int ShownRowOfFlag(const TZvStringGrid& grid, bool persistent, int row)
     return persistent ? grid.DisplRowIndex(row) : row;
 }
 
-void GrowIntList(TIntList& list, int index)
-{
-    // A negative row is the caller's fault, not a reason to grow.
-    if (index < 0) throw EZvGridError(QStringLiteral("Invalid row accessed"));
-    while (list.Count() <= index) list.Add(0);
-}
 }   // namespace
-
-void TZvStringGrid::AddEmptyRow() { SetRowCount(RowCount() + 1); }
 
 // ---- The selection rectangle ---------------------------------------------------------------------------
 void TZvStringGrid::SetSelection(const TGridRect& Value)
@@ -316,101 +311,6 @@ void TZvStringGrid::RepaintRect(TGridRect r)
                          std::max(a.Bottom, b.Bottom)});
 }
 
-// ---- Modified and enabled rows ---------------------------------------------------------------------------------
-bool TZvStringGrid::GetRowModified(int ARow)
-{
-    if (ARow < 0) throw EZvGridError(QStringLiteral("Invalid row accessed"));
-    return ARow < d->FModifiedRows->Count() && d->FModifiedRows->Items(ARow) == 1;
-}
-
-void TZvStringGrid::SetRowModified(int ARow, bool Value)
-{
-    GrowIntList(*d->FModifiedRows, ARow);
-    d->FModifiedRows->SetItems(ARow, Value ? 1 : 0);
-    RepaintCell(0, ARow);
-}
-
-int TZvStringGrid::ModifiedRowCount()
-{
-    int n = 0;
-    for (int i = 0; i < d->FModifiedRows->Count(); ++i)
-        if (d->FModifiedRows->Items(i) == 1) ++n;
-    return n;
-}
-
-bool TZvStringGrid::GetRowEnabled(int ARow)
-{
-    if (ARow < 0) throw EZvGridError(QStringLiteral("Invalid row accessed"));
-    return ARow >= d->FEnabledRows->Count() || d->FEnabledRows->Items(ARow) == 0;
-}
-
-void TZvStringGrid::SetRowEnabled(int ARow, bool Value)
-{
-    if (ARow < 0) throw EZvGridError(QStringLiteral("Invalid row accessed"));
-    if (ARow == Row()) {
-        for (int r = FixedRows(); r < RowCount(); ++r) {
-            if (r != ARow && GetRowEnabled(r)) {
-                SetRow(r);
-                break;
-            }
-        }
-    }
-    d->FUseEnabledRows = true;
-    GrowIntList(*d->FEnabledRows, ARow);
-    d->FEnabledRows->SetItems(ARow, Value ? 0 : 1);
-    RepaintRow(ARow);
-}
-
-// ---- Fills -------------------------------------------------------------------------------------------------------
-void TZvStringGrid::FillCells(bool DoFixed, const std::function<void(int, int)>& Fill)
-{
-    const int fromRow = DoFixed ? 0 : FixedRows();
-    const int toRow = DoFixed ? RowCount() - 1 : RowCount() - d->FFixedFooters - 1;
-    const int fromCol = DoFixed ? 0 : FixedCols();
-    const int toCol = DoFixed ? ColCount() - 1 : ColCount() - d->FFixedRightCols - 1;
-    for (int r = fromRow; r <= toRow; ++r)
-        for (int c = fromCol; c <= toCol; ++c) Fill(c, r);
-    RecalcAllFooters();
-}
-
-void TZvStringGrid::TextFill(bool DoFixed, const String& Txt)
-{
-    FillCells(DoFixed, [&](int c, int r) { SetCellEx(c, r, Txt); });
-}
-
-void TZvStringGrid::FormatFill(bool DoFixed, const String& Fmt)
-{
-    FillCells(DoFixed, [&](int c, int r) { SetCellEx(c, r, Format(Fmt, {c, r})); });
-}
-
-void TZvStringGrid::RandomFill(bool DoFixed, int Rnd)
-{
-    FillCells(DoFixed, [&](int c, int r) {
-        SetInts(c, r, Rnd > 0 ? int(QRandomGenerator::global()->bounded(Rnd)) : 0);
-    });
-}
-
-void TZvStringGrid::LinearFill(bool DoFixed)
-{
-    FillCells(DoFixed, [&](int c, int r) { SetCellEx(c, r, IntToStr(c) + QLatin1Char(':') + IntToStr(r)); });
-}
-
-// ---- Dates and times ------------------------------------------------------------------------------------------------
-void TZvStringGrid::SetDates(int ACol, int ARow, const QDateTime& Value)
-{
-    const TDateTime date = DateTimeFromQDateTime(Value);
-    SetCellEx(ACol, ARow, date > 0 || d->FShowNullDates ? DateToStr(date) : String());
-}
-
-QDateTime TZvStringGrid::GetDates(int ACol, int ARow) { return DateTimeToQDateTime(StrToDate(GetCellEx(ACol, ARow))); }
-
-void TZvStringGrid::SetTimes(int ACol, int ARow, const QDateTime& Value)
-{
-    SetCellEx(ACol, ARow, TimeToStr(DateTimeFromQDateTime(Value)));
-}
-
-QDateTime TZvStringGrid::GetTimes(int ACol, int ARow) { return DateTimeToQDateTime(StrToTime(GetCellEx(ACol, ARow))); }
-
 // ---- Checking pass ------------------------------------------------------------------------------------------------------
 bool TZvStringGrid::CheckCells(int FromCol, int FromRow, int ToCol, int ToRow)
 {
@@ -480,4 +380,208 @@ void TZvStringGrid::ScrollLastRowClearOfSearchFooter()
         TBaseGrid::SetTopRow(top + 1);
         if (TBaseGrid::TopRow() == top) break;   // the platform scrolls no further
     }
+}
+
+// ---- Whether a cell is selected ---------------------------------------------------------------------
+bool TZvStringGrid::IsSelected(int ACol, int ARow)
+{
+    if (ARow < FixedRows() || ACol < FixedCols()) return false;
+    if (d->FMouseActions && d->FMouseActions->DisjunctCellSelect())
+        return d->FSelectedCells && d->FSelectedCells->HasValue(ARow * 65536 + (ACol & 0xFFFF));
+    if (d->FMouseActions && d->FMouseActions->DisjunctRowSelect()) {
+        const int r = d->FMouseActions->RowSelectPersistent() ? RealRowIndex(ARow) : ARow;
+        return r >= 0 && r < int(d->FRowSelect.size()) && d->FRowSelect[std::size_t(r)];
+    }
+    if (d->FMouseActions && d->FMouseActions->DisjunctColSelect())
+        return ACol < int(d->FColSelect.size()) && d->FColSelect[std::size_t(ACol)];
+    const TGridRect s = Selection();
+    return ACol >= std::min(s.Left, s.Right) && ACol <= std::max(s.Left, s.Right) &&
+           ARow >= std::min(s.Top, s.Bottom) && ARow <= std::max(s.Top, s.Bottom);
+}
+
+// ---- Selected cells and the selection's queries -----------------------------------------------------
+namespace {
+int SelectionKey(int ACol, int ARow)
+{
+    return ARow * 65536 + (ACol & 0xFFFF);
+}
+} // namespace
+
+void TZvStringGrid::SelectCells(int FromCol, int FromRow, int ToCol, int ToRow)
+{
+    SetSelection(TGridRect{FromCol, FromRow, ToCol, ToRow});
+}
+
+String TZvStringGrid::SelectedText()
+{
+    TGridRect s = Selection();
+    const int left = std::min(s.Left, s.Right), right = std::max(s.Left, s.Right);
+    int l = left, rr = right;
+    if (Options().Contains(goRowSelect) && DragDropSettings() && DragDropSettings()->OleEntireRows()) {
+        l = 0;
+        rr = ColCount() - 1;
+    }
+    std::vector<int> rows;
+    const int top = std::min(s.Top, s.Bottom), bottom = std::max(s.Top, s.Bottom);
+    if (d->FMouseActions && d->FMouseActions->DisjunctRowSelect()) {
+        for (int r = FixedRows(); r < RowCount(); ++r) {
+            const int key = d->FMouseActions->RowSelectPersistent() ? RealRowIndex(r) : r;
+            if (key >= 0 && key < int(d->FRowSelect.size()) && d->FRowSelect[std::size_t(key)]) rows.push_back(r);
+        }
+    } else {
+        for (int r = top; r <= bottom; ++r) rows.push_back(r);
+    }
+    String out;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        for (int c = l; c <= rr; ++c) {
+            String text = GetCellEx(RealColIndex(c), rows[i]);
+            // Rich text goes out as what it shows, not as its markup.
+            if (text.contains(QStringLiteral("{\\"))) {
+                QTextDocument doc;
+                LoadRtfIntoDocument(text, doc);
+                text = doc.toPlainText();
+            }
+            if (d->FMultilinecells && ExcelClipboardFormat() && text.contains(QLatin1Char('\n'))) {
+                text.remove(QLatin1Char('\r'));
+                text.replace(QLatin1Char('\n'), QChar(11));
+                text = QLatin1Char('"') + text + QLatin1Char('"');
+            }
+            if (c > l) out += QLatin1Char('\t');
+            out += text;
+        }
+        if (rows[i] != bottom && i + 1 < rows.size()) out += QStringLiteral("\r\n");
+    }
+    return out;
+}
+
+bool TZvStringGrid::GetSelectedCells(int ACol, int ARow)
+{
+    if (d->FMouseActions && d->FMouseActions->DisjunctCellSelect())
+        return d->FSelectedCells->HasValue(SelectionKey(ACol, ARow));
+    const TGridRect s = Selection();
+    return ACol >= std::min(s.Left, s.Right) && ACol <= std::max(s.Left, s.Right) &&
+           ARow >= std::min(s.Top, s.Bottom) && ARow <= std::max(s.Top, s.Bottom);
+}
+
+void TZvStringGrid::SetSelectedCells(int ACol, int ARow, bool Value)
+{
+    const int key = SelectionKey(ACol, ARow);
+    const bool present = d->FSelectedCells->HasValue(key);
+    if (Value == present) return;
+    if (Value)
+        d->FSelectedCells->Add(key);
+    else
+        d->FSelectedCells->DeleteValue(key);
+    RepaintCell(ACol, ARow);
+}
+
+TGridCoord TZvStringGrid::SelectedCell(int i)
+{
+    const int key = d->FSelectedCells->Items(i);
+    return TGridCoord{key & 0xFFFF, key >> 16};
+}
+
+int TZvStringGrid::SelectedCellsCount()
+{
+    if (d->FMouseActions && d->FMouseActions->DisjunctCellSelect()) return d->FSelectedCells->Count();
+    d->FSelectedCells->Clear();
+    const TGridRect s = Selection();
+    if (s.Left == s.Right && s.Top == s.Bottom) {
+        d->FSelectedCells->Add(SelectionKey(Col(), Row()));
+    } else {
+        for (int c = std::min(s.Left, s.Right); c <= std::max(s.Left, s.Right); ++c)
+            for (int r = std::min(s.Top, s.Bottom); r <= std::max(s.Top, s.Bottom); ++r)
+                d->FSelectedCells->Add(SelectionKey(c, r));
+    }
+    return d->FSelectedCells->Count();
+}
+
+void TZvStringGrid::RepaintSelectedCells()
+{
+    for (int i = 0; i < d->FSelectedCells->Count(); ++i) {
+        const TGridCoord c = SelectedCell(i);
+        RepaintCell(c.X, c.Y);
+    }
+}
+
+// The cells of a range selection other than its base cell join the disjunct
+// selection; each cell of it is repainted.
+void TZvStringGrid::AddSelectionToSelectedCells(TGridCoord Base)
+{
+    const TGridRect s = Selection();
+    const int l = std::min(s.Left, s.Right), r = std::max(s.Left, s.Right);
+    const int t = std::min(s.Top, s.Bottom), b = std::max(s.Top, s.Bottom);
+    if (l != r || t != b)
+        for (int row = t; row <= b; ++row)
+            for (int col = l; col <= r; ++col)
+                if ((col != Base.X || row != Base.Y) && !d->FSelectedCells->HasValue(SelectionKey(col, row)))
+                    d->FSelectedCells->Add(SelectionKey(col, row));
+    RepaintSelectedCells();
+}
+
+void TZvStringGrid::ClearSelectedCells()
+{
+    SetSelection(TGridRect{FixedCols(), FixedRows(), FixedCols(), FixedRows()});
+    d->FSelectedCells->Clear();
+    Invalidate();
+}
+
+int TZvStringGrid::SelectedRowCount()
+{
+    if (d->FMouseActions && d->FMouseActions->DisjunctRowSelect()) return d->FSelectedRows->Count();
+    const TGridRect s = Selection();
+    const int top = std::min(s.Top, s.Bottom);
+    const int bottom = std::min(std::max(s.Top, s.Bottom), RowCount() - d->FFixedFooters - 1);
+    const int left = std::min(s.Left, s.Right);
+    if (IsMergedCell(left, top)) {
+        const int e = CellSpan(left, top).Y;
+        if (bottom < top + e) return e + 1;
+    }
+    if (IsMergedCell(left, bottom)) return bottom - top + CellSpan(left, bottom).Y + 1;
+    return bottom - top + 1;
+}
+
+int TZvStringGrid::SelectedColCount()
+{
+    if (d->FMouseActions && d->FMouseActions->DisjunctColSelect()) {
+        int n = 0;
+        for (bool f : d->FColSelect) n += f ? 1 : 0;
+        return n;
+    }
+    const TGridRect s = Selection();
+    const int left = std::min(s.Left, s.Right), right = std::max(s.Left, s.Right);
+    const int top = std::min(s.Top, s.Bottom);
+    if (IsMergedCell(left, top)) {
+        const int e = CellSpan(left, top).X;
+        if (right < left + e) return e + 1;
+    }
+    if (IsMergedCell(right, top)) return right - left + CellSpan(right, top).X + 1;
+    return right - left + 1;
+}
+
+int TZvStringGrid::SelectedRow(int i)
+{
+    if (d->FMouseActions && d->FMouseActions->DisjunctRowSelect())
+        return i >= 0 && i < d->FSelectedRows->Count() ? d->FSelectedRows->Items(i) : -1;
+    const TGridRect s = Selection();
+    const int top = std::min(s.Top, s.Bottom), bottom = std::max(s.Top, s.Bottom);
+    return i >= 0 && top + i <= bottom ? top + i : -1;
+}
+
+void TZvStringGrid::ClearSelection()
+{
+    const TMouseActions& mouse = *d->FMouseActions;
+    if (mouse.DisjunctRowSelect()) {
+        for (int r = FixedRows(); r < RowCount(); ++r)
+            if (RowSelectedForRemoval(r)) ClearRows(r, 1);
+        return;
+    }
+    if (mouse.DisjunctColSelect()) {
+        for (int c = FixedCols(); c < ColCount(); ++c)
+            if (c < int(d->FColSelect.size()) && d->FColSelect[std::size_t(c)]) ClearCols(c, 1);
+        return;
+    }
+    const TGridRect s = Selection();
+    ClearRect(std::min(s.Left, s.Right), std::min(s.Top, s.Bottom), std::max(s.Left, s.Right),
+              std::max(s.Top, s.Bottom));
 }

@@ -1,223 +1,15 @@
-// Selection queries, running numbers, row heights, fitting the columns to
-// the control and the control to its cells, and swapping rows and columns.
+// Sizing: column widths (hidden ones included), row heights, fitting columns
+// to their content and to the control, the control to its cells, and
+// following the owner form's size.
 
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridPrivate.h"
-#include "grid/services/ZvGridDragDrop.h"
-#include "grid/services/ZvGridSort.h"
 #include "grid/support/ZvGridUtil.h"
 #include "grid/support/ZvHTMLUtil.h"
 
-#include "platform/RichText.h"
 #include "platform/ScopeGuard.h"
 
-#include <QApplication>
-#include <QStyle>
-#include <QTextDocument>
-
 #include <cmath>
-
-namespace {
-int SelectionKey(int ACol, int ARow)
-{
-    return ARow * 65536 + (ACol & 0xFFFF);
-}
-} // namespace
-
-// ---- Selection queries -------------------------------------------------------------------
-
-void TZvStringGrid::SelectCells(int FromCol, int FromRow, int ToCol, int ToRow)
-{
-    SetSelection(TGridRect{FromCol, FromRow, ToCol, ToRow});
-}
-
-String TZvStringGrid::SelectedText()
-{
-    TGridRect s = Selection();
-    const int left = std::min(s.Left, s.Right), right = std::max(s.Left, s.Right);
-    int l = left, rr = right;
-    if (Options().Contains(goRowSelect) && DragDropSettings() && DragDropSettings()->OleEntireRows()) {
-        l = 0;
-        rr = ColCount() - 1;
-    }
-    std::vector<int> rows;
-    const int top = std::min(s.Top, s.Bottom), bottom = std::max(s.Top, s.Bottom);
-    if (d->FMouseActions && d->FMouseActions->DisjunctRowSelect()) {
-        for (int r = FixedRows(); r < RowCount(); ++r) {
-            const int key = d->FMouseActions->RowSelectPersistent() ? RealRowIndex(r) : r;
-            if (key >= 0 && key < int(d->FRowSelect.size()) && d->FRowSelect[std::size_t(key)]) rows.push_back(r);
-        }
-    } else {
-        for (int r = top; r <= bottom; ++r) rows.push_back(r);
-    }
-    String out;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        for (int c = l; c <= rr; ++c) {
-            String text = GetCellEx(RealColIndex(c), rows[i]);
-            // Rich text goes out as what it shows, not as its markup.
-            if (text.contains(QStringLiteral("{\\"))) {
-                QTextDocument doc;
-                LoadRtfIntoDocument(text, doc);
-                text = doc.toPlainText();
-            }
-            if (d->FMultilinecells && ExcelClipboardFormat() && text.contains(QLatin1Char('\n'))) {
-                text.remove(QLatin1Char('\r'));
-                text.replace(QLatin1Char('\n'), QChar(11));
-                text = QLatin1Char('"') + text + QLatin1Char('"');
-            }
-            if (c > l) out += QLatin1Char('\t');
-            out += text;
-        }
-        if (rows[i] != bottom && i + 1 < rows.size()) out += QStringLiteral("\r\n");
-    }
-    return out;
-}
-
-bool TZvStringGrid::GetSelectedCells(int ACol, int ARow)
-{
-    if (d->FMouseActions && d->FMouseActions->DisjunctCellSelect())
-        return d->FSelectedCells->HasValue(SelectionKey(ACol, ARow));
-    const TGridRect s = Selection();
-    return ACol >= std::min(s.Left, s.Right) && ACol <= std::max(s.Left, s.Right) &&
-           ARow >= std::min(s.Top, s.Bottom) && ARow <= std::max(s.Top, s.Bottom);
-}
-
-void TZvStringGrid::SetSelectedCells(int ACol, int ARow, bool Value)
-{
-    const int key = SelectionKey(ACol, ARow);
-    const bool present = d->FSelectedCells->HasValue(key);
-    if (Value == present) return;
-    if (Value)
-        d->FSelectedCells->Add(key);
-    else
-        d->FSelectedCells->DeleteValue(key);
-    RepaintCell(ACol, ARow);
-}
-
-TGridCoord TZvStringGrid::SelectedCell(int i)
-{
-    const int key = d->FSelectedCells->Items(i);
-    return TGridCoord{key & 0xFFFF, key >> 16};
-}
-
-int TZvStringGrid::SelectedCellsCount()
-{
-    if (d->FMouseActions && d->FMouseActions->DisjunctCellSelect()) return d->FSelectedCells->Count();
-    d->FSelectedCells->Clear();
-    const TGridRect s = Selection();
-    if (s.Left == s.Right && s.Top == s.Bottom) {
-        d->FSelectedCells->Add(SelectionKey(Col(), Row()));
-    } else {
-        for (int c = std::min(s.Left, s.Right); c <= std::max(s.Left, s.Right); ++c)
-            for (int r = std::min(s.Top, s.Bottom); r <= std::max(s.Top, s.Bottom); ++r)
-                d->FSelectedCells->Add(SelectionKey(c, r));
-    }
-    return d->FSelectedCells->Count();
-}
-
-void TZvStringGrid::RepaintSelectedCells()
-{
-    for (int i = 0; i < d->FSelectedCells->Count(); ++i) {
-        const TGridCoord c = SelectedCell(i);
-        RepaintCell(c.X, c.Y);
-    }
-}
-
-// The cells of a range selection other than its base cell join the disjunct
-// selection; each cell of it is repainted.
-void TZvStringGrid::AddSelectionToSelectedCells(TGridCoord Base)
-{
-    const TGridRect s = Selection();
-    const int l = std::min(s.Left, s.Right), r = std::max(s.Left, s.Right);
-    const int t = std::min(s.Top, s.Bottom), b = std::max(s.Top, s.Bottom);
-    if (l != r || t != b)
-        for (int row = t; row <= b; ++row)
-            for (int col = l; col <= r; ++col)
-                if ((col != Base.X || row != Base.Y) && !d->FSelectedCells->HasValue(SelectionKey(col, row)))
-                    d->FSelectedCells->Add(SelectionKey(col, row));
-    RepaintSelectedCells();
-}
-
-void TZvStringGrid::ClearSelectedCells()
-{
-    SetSelection(TGridRect{FixedCols(), FixedRows(), FixedCols(), FixedRows()});
-    d->FSelectedCells->Clear();
-    Invalidate();
-}
-
-int TZvStringGrid::SelectedRowCount()
-{
-    if (d->FMouseActions && d->FMouseActions->DisjunctRowSelect()) return d->FSelectedRows->Count();
-    const TGridRect s = Selection();
-    const int top = std::min(s.Top, s.Bottom);
-    const int bottom = std::min(std::max(s.Top, s.Bottom), RowCount() - d->FFixedFooters - 1);
-    const int left = std::min(s.Left, s.Right);
-    if (IsMergedCell(left, top)) {
-        const int e = CellSpan(left, top).Y;
-        if (bottom < top + e) return e + 1;
-    }
-    if (IsMergedCell(left, bottom)) return bottom - top + CellSpan(left, bottom).Y + 1;
-    return bottom - top + 1;
-}
-
-int TZvStringGrid::SelectedColCount()
-{
-    if (d->FMouseActions && d->FMouseActions->DisjunctColSelect()) {
-        int n = 0;
-        for (bool f : d->FColSelect) n += f ? 1 : 0;
-        return n;
-    }
-    const TGridRect s = Selection();
-    const int left = std::min(s.Left, s.Right), right = std::max(s.Left, s.Right);
-    const int top = std::min(s.Top, s.Bottom);
-    if (IsMergedCell(left, top)) {
-        const int e = CellSpan(left, top).X;
-        if (right < left + e) return e + 1;
-    }
-    if (IsMergedCell(right, top)) return right - left + CellSpan(right, top).X + 1;
-    return right - left + 1;
-}
-
-int TZvStringGrid::SelectedRow(int i)
-{
-    if (d->FMouseActions && d->FMouseActions->DisjunctRowSelect())
-        return i >= 0 && i < d->FSelectedRows->Count() ? d->FSelectedRows->Items(i) : -1;
-    const TGridRect s = Selection();
-    const int top = std::min(s.Top, s.Bottom), bottom = std::max(s.Top, s.Bottom);
-    return i >= 0 && top + i <= bottom ? top + i : -1;
-}
-
-void TZvStringGrid::ClearModifiedRows()
-{
-    d->FModifiedRows->Clear();
-    Invalidate();
-}
-
-// ---- Running numbers ------------------------------------------------------------------------
-
-void TZvStringGrid::AutoNumberCol(int ACol)
-{
-    if (RowCount() <= 0) return;
-    const int last = RowCount() - d->FFixedFooters - 1;
-    for (int a = FixedRows() + d->FAutoNumberStart; a <= last; ++a) {
-        const int v = a - FixedRows() + 1 + d->FAutoNumberOffset;
-        const int row = d->FAutoNumberDirection == TSortDirection::sdAscending ? a : FixedRows() + (last - a);
-        SetInts(ACol, row, v);
-    }
-}
-
-void TZvStringGrid::AutoNumberRow(int ARow)
-{
-    if (ColCount() <= 0) return;
-    const int last = ColCount() - d->FFixedRightCols - 1;
-    for (int a = FixedCols() + d->FAutoNumberStart; a <= last; ++a) {
-        const int v = a - FixedCols() + 1 + d->FAutoNumberOffset;
-        const int col = d->FAutoNumberDirection == TSortDirection::sdAscending
-                            ? a
-                            : ColCount() + FixedCols() - d->FFixedRightCols - a - 1;
-        SetInts(col, ARow, v);
-    }
-}
 
 // ---- Row heights ------------------------------------------------------------------------------
 
@@ -423,78 +215,116 @@ void TZvStringGrid::SizeToCells()
     SetScrollBars(saved);
 }
 
-// ---- Swapping ------------------------------------------------------------------------------
-
-void TZvStringGrid::SwapColumns(int Index, int Index2)
+// ---- Widths the columns were fitted from, and following the owner form's size -----------------------
+void TZvStringGrid::InitOrigColSizes()
 {
-    if (Index == Index2 || Index < 0 || Index2 < 0 || Index >= AllColCount() || Index2 >= AllColCount()) return;
-    const int spare = AllColCount();
-    const int rows = RowCount();
-    CopyStoreCol(Index, spare, rows);
-    CopyStoreCol(Index2, Index, rows);
-    CopyStoreCol(spare, Index2, rows);
-    EmptyStoreCol(spare, rows);
-    const int w1 = GetAllColWidths(Index), w2 = GetAllColWidths(Index2);
-    SetAllColWidths(Index, w2);
-    SetAllColWidths(Index2, w1);
-    // The sort column is a displayed one: it follows the swapped data by the
-    // shown positions of the two stored columns. Data swapped into a hidden
-    // column leaves no shown column sorted. Sort indexes name stored columns.
-    if (SortSettings()) {
-        const auto shownAt = [this](int real) { return IsHiddenColumn(real) ? -1 : DisplColIndex(real); };
-        const int d1 = shownAt(Index), d2 = shownAt(Index2);
-        const int sc = SortSettings()->Column();
-        if (sc >= 0 && sc == d1)
-            SortSettings()->SetColumn(d2);
-        else if (sc >= 0 && sc == d2)
-            SortSettings()->SetColumn(d1);
-    }
-    if (TSortIndexList* indexes = SortIndexes()) {
-        for (int i = 0; i < indexes->Count(); ++i) {
-            const int c = indexes->SortColumns(i);
-            if (c == Index)
-                indexes->SetSortColumns(i, Index2);
-            else if (c == Index2)
-                indexes->SetSortColumns(i, Index);
-        }
-    }
-    if (d->FCellControls && d->FCellControls->Count() > 0) {
-        for (int i = 0; i < d->FCellControls->Count(); ++i) {
-            TControlItem* ci = d->FCellControls->GetControl(i);
-            if (ci->FX == Index)
-                ci->FX = Index2;
-            else if (ci->FX == Index2)
-                ci->FX = Index;
-        }
-        CellControlsUpdate(false);
-    }
-    Invalidate();
+    TZvGridAxisLayout& layout = d->FColumnLayout;
+    layout.FittedWidths().Clear();
+    for (int c = 0; c < ColCount(); ++c) layout.FittedWidths().Add(ColWidths(c));
+    layout.SetFittedGridWidth(Width());
 }
 
-void TZvStringGrid::SwapRows(int Index, int Index2)
+void TZvStringGrid::OwnerFormResize(TObject* Sender)
 {
-    if (Index == Index2 || Index < 0 || Index2 < 0 || Index >= RowCount() || Index2 >= RowCount()) return;
-    // The row beyond the last one serves as the spare; its cells are only dropped.
-    const int spare = RowCount();
-    CopyStoreRow(Index, spare, false);
-    CopyStoreRow(Index2, Index, false);
-    CopyStoreRow(spare, Index2, false);
-    EmptyStoreRow(spare);
-    const int h1 = RowHeights(Index), h2 = RowHeights(Index2);
-    if (h1 != h2) {
-        SetRowHeights(Index, h2);
-        SetRowHeights(Index2, h1);
-    }
-    if (d->FCellControls && d->FCellControls->Count() > 0) {
-        const int r1 = RealRowIndex(Index), r2 = RealRowIndex(Index2);
-        for (int i = 0; i < d->FCellControls->Count(); ++i) {
-            TControlItem* ci = d->FCellControls->GetControl(i);
-            if (ci->FY == r1)
-                ci->FY = r2;
-            else if (ci->FY == r2)
-                ci->FY = r1;
+    if (d->FDesignTime || d->FDestroying) return;
+    auto* form = dynamic_cast<TCustomForm*>(Sender);
+    if (d->FSizeWithForm && form) {
+        const int width = Width() + form->Width() - d->FFormWidth;
+        const int height = Height() + form->Height() - d->FFormHeight;
+        // A form shrunk past the grid leaves the grid as it was.
+        if (width > 0 && height > 0) {
+            SetBounds(Left(), Top(), width, height);
+            d->FFormWidth = form->Width();
+            d->FFormHeight = form->Height();
         }
-        CellControlsUpdate(false);
     }
-    Invalidate();
+    DoStretchColumn(ColumnSize()->StretchColumn());
+}
+
+// ---- Widths of hidden and shown columns -------------------------------------------------------------
+std::vector<int> TZvStringGrid::AllWidths()
+{
+    std::vector<int> widths(static_cast<std::size_t>(AllColCount()));
+    for (int c = 0; c < AllColCount(); ++c) widths[std::size_t(c)] = GetAllColWidths(c);
+    return widths;
+}
+
+int TZvStringGrid::GetAllColWidths(int ACol)
+{
+    const TZvGridAxisLayout& layout = d->FColumnLayout;
+    if (!TZvGridAxisLayout::KeepsWidth(ACol)) return 0;
+    if (IsHiddenColumn(ACol)) return layout.KeptWidth(ACol);
+    const int dc = DisplColIndex(ACol);
+    return dc >= 0 && dc < ColCount() ? ColWidths(dc) : layout.KeptWidth(ACol);
+}
+
+void TZvStringGrid::SetAllColWidths(int ACol, int Value)
+{
+    if (!TZvGridAxisLayout::KeepsWidth(ACol)) return;
+    d->FColumnLayout.KeepWidth(ACol, Value);
+    if (IsHiddenColumn(ACol)) return;
+    const int d = DisplColIndex(ACol);
+    if (d >= 0 && d < ColCount()) SetColWidths(d, Value);
+}
+
+// ---- Fitting columns to their content ---------------------------------------------------------------
+int TZvStringGrid::MeasureColumnContent(int ACol)
+{
+    const int c = RealColIndex(ACol);
+    int first = 0, last = RowCount() - 1;
+    switch (ColumnSize() ? ColumnSize()->Rows() : TAutoSizeRows::arAll) {
+    case TAutoSizeRows::arAll:
+        break;
+    case TAutoSizeRows::arNormal:
+        first = FixedRows();
+        last = RowCount() - d->FFixedFooters - 1;
+        break;
+    case TAutoSizeRows::arFixed:
+        last = FixedRows() - 1;
+        break;
+    }
+    const bool dropDown = d->FControlLook && d->FControlLook->DropDownAlwaysVisible();
+    const bool sortShown = SortSettings() && SortSettings()->Show() && RowCount() - FixedRows() > 1;
+    int widest = 0;
+    for (int r = first; r <= last; ++r) {
+        if (IsXMergedCell(ACol, r)) continue;
+        int w = GetCellGraphicSize(c, r).X + GetCellTextSize(c, r, false, false).X;
+        // The combo and filter queries name stored columns.
+        if (dropDown && QueryHasComboBox(c, r)) w += 16;
+        if (FilterDropDownAuto() && r == FilterDropDownRow() && ColumnOffersFilter(c)) w += 12;
+        if (sortShown && SortSettings()->Column() == ACol) {
+            const int lastRow = r + CellSpan(ACol, r).Y;
+            if (r == SortSettings()->Row() || lastRow == SortSettings()->Row()) w += 10;
+        }
+        if (TCellGraphic* g = GetCellGraphic(c, r); g && g->CellHAlign() == TCellHAlign::haFull)
+            w = GetCellGraphicSize(c, r).X - 2 * GridLineWidth() - d->FXYOffset.X - 2;
+        widest = std::max(widest, w);
+    }
+    return widest;
+}
+
+void TZvStringGrid::AutoSizeColumnCore(int ACol, bool GrowOnly)
+{
+    if (ACol < 0 || ACol >= ColCount()) return;
+    const int totalX = d->FXYOffsetTopLeftOnly ? d->FXYOffset.X : 2 * d->FXYOffset.X;
+    int width = MeasureColumnContent(ACol) + totalX + 2 * GridLineWidth() + 2;
+    if (GrowOnly && ColWidths(ACol) >= width) return;
+    ConstrainAutoColumnSize(ACol, width);
+    SetColWidths(ACol, ClampToLimits(width, d->FMinColWidth, d->FMaxColWidth));
+}
+
+void TZvStringGrid::AutoSizeCol(int Index, int Extra)
+{
+    if (Index < 0 || Index >= ColCount()) return;
+    AutoSizeColumnCore(Index, d->FSizeGrowOnly);
+    if (Extra != 0) SetColWidths(Index, ClampToLimits(ColWidths(Index) + Extra, d->FMinColWidth, d->FMaxColWidth));
+}
+
+void TZvStringGrid::AutoSizeColumns(bool DoFixedCols, int Extra)
+{
+    const int first = DoFixedCols ? 0 : FixedCols();
+    const int last = DoFixedCols ? ColCount() - 1 : ColCount() - d->FFixedRightCols - 1;
+    BeginUpdate();
+    for (int c = first; c <= last; ++c) AutoSizeCol(c, Extra);
+    EndUpdate();
 }
