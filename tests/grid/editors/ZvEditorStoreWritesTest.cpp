@@ -71,12 +71,10 @@ TEST_F(EditorStoreWrites, EachKindWritesACommittedValueOnceAndEscapeNothing)
          AllBut({Ending::Enter, Ending::Arrow})},
         // Tab moves on only with TabToNextAtEnd; without it the link ends where it is.
         {"link", E::edCustom, "abc", u'q', {}, "q", all, Qt::Key_Down, true, false},
-        // Tab is the check box's own key: it neither ends the edit nor moves.
-        {"check box", E::edCheckBox, "on", QChar(), {{Qt::Key_Space, " "}}, nullptr, AllBut({Ending::Tab}),
-         Qt::Key_Down, false},
-        // Enter and Space click the button (OnEllipsClick's answer is its value); Tab is its own.
-        {"button", E::edButton, "go", QChar(), {}, nullptr, AllBut({Ending::Enter, Ending::Tab}), Qt::Key_Down,
-         false},
+        // Tab ends a check box's or a button's edit where it is.
+        {"check box", E::edCheckBox, "on", QChar(), {{Qt::Key_Space, " "}}, nullptr, all, Qt::Key_Down, false, false},
+        // Enter is the button's own key: it presses the button and the edit stays open.
+        {"button", E::edButton, "go", QChar(), {}, nullptr, AllBut({Ending::Enter}), Qt::Key_Down, false, false},
     };
     for (const KindCase& k : kinds)
         for (Ending e : k.Endings) Run(k, e);
