@@ -1309,7 +1309,6 @@ public:
     TEditorType CurrentEditor() const;
     bool EditActive() const;
     String OriginalCellValue() const;
-    void SetOriginalCellValue(const String& Value);
     // The special editor's control while one is open, else nullptr.
     TWinControl* EditCtrl() const;
     // The editor serving Kind in this grid (one per registry entry, shared by its
@@ -1331,13 +1330,6 @@ public:
     // The advance rule's step for a walk: one cell on in left-to-right order,
     // whatever direction Enter advances in, forced and allowed to reopen the editor.
     void WalkAdvance(int ACol, int ARow, bool Forward, bool ReopenEditor);
-    // Store, Reject and Cancel without a key: same as FinishEdit(How).
-    void CommitEdit();
-    void RejectEdit();
-    void CancelEdit();
-    // Ends an edit of Kind that its editor closed by itself, also when the grid
-    // no longer counted it as open (a combo list closed with a direct close).
-    void CommitEditOf(TEditorType Kind);
     // What the text editor reads and sets through the grid while it edits.
     bool InEditMode() const;
     // The text editor goes on as a plain edit: Enter in a multi-line cell ends no edit mode.
@@ -1352,8 +1344,6 @@ public:
     void WriteEditedCellText(const String& Value);
     bool ClickPending() const;
     void ClearStartEditChar();
-    // A refused validation keeps the grid from advancing on the Enter that asked for it.
-    void SetNoAutoAdvance(bool Value);
     // A character typed into an editor goes through the grid's own key press.
     void EditorKeyPress(QChar& Key);
     // Set by a left press that opened an editor; an editor that places its caret

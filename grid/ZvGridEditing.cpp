@@ -161,13 +161,11 @@ bool TZvStringGrid::AllowEditorShow()
                 d->FEditing = d->FSpecialEditor = d->FEditActive = false;
                 return false;
             }
-            d->FEntered = true;
             RefreshFocusFrame();
             return false;
         }
     }
     if (allow) {
-        d->FEntered = true;
         d->FEditing = true;
         RefreshFocusFrame();
     }
@@ -333,7 +331,6 @@ void TZvStringGrid::ShowInplaceEdit()
     if (IsCheckOrButtonCell(EditorRealCol(), Row())) return;
     if (Row() < TopRow()) SetTopRow(Row());
     if (Col() < LeftCol()) SetLeftCol(Col());
-    d->FEditText = CurrentCell();
     ShowEditor();
 }
 
@@ -469,24 +466,6 @@ bool TZvStringGrid::StoreAndCheckEdit()
     return ValidateCell(CurrentCell());
 }
 
-void TZvStringGrid::CommitEdit() { EndEdit(true); }
-
-void TZvStringGrid::RejectEdit() { EndEdit(false); }
-
-void TZvStringGrid::CancelEdit()
-{
-    // A paste writes the cell at once, so the cell is put back, not just the editor.
-    if (CurrentCell() != d->FCellCache) RestoreCellFromCache();
-    EndEdit(false);
-}
-
-void TZvStringGrid::CommitEditOf(TEditorType Kind)
-{
-    d->FCurrentEditor = Kind;
-    d->FInEditMode = true;
-    HideInplaceEdit();
-}
-
 bool TZvStringGrid::InEditMode() const { return d->FInEditMode; }
 void TZvStringGrid::LeaveEditMode() { d->FInEditMode = false; }
 String TZvStringGrid::NewCellText() const { return FNewCellText; }
@@ -496,7 +475,6 @@ bool TZvStringGrid::EditChangeMuted() const { return d->FNoEditChange; }
 void TZvStringGrid::SetEditChangeMuted(bool Value) { d->FNoEditChange = Value; }
 bool TZvStringGrid::ClickPending() const { return d->FClickPending; }
 void TZvStringGrid::ClearStartEditChar() { d->FStartEditChar = QChar(); }
-void TZvStringGrid::SetNoAutoAdvance(bool Value) { d->FNoAutoAdvance = Value; }
 void TZvStringGrid::EditorKeyPress(QChar& Key) { KeyPress(Key); }
 bool TZvStringGrid::LButFlg() const { return d->FLButFlg; }
 void TZvStringGrid::SetLButFlg(bool Value) { d->FLButFlg = Value; }
@@ -646,7 +624,6 @@ int TZvStringGrid::MaxEditLength() const { return d->FMaxEditLength; }
 TEditorType TZvStringGrid::CurrentEditor() const { return d->FCurrentEditor; }
 bool TZvStringGrid::EditActive() const { return d->FEditActive; }
 String TZvStringGrid::OriginalCellValue() const { return d->FCellCache; }
-void TZvStringGrid::SetOriginalCellValue(const String& Value) { d->FCellCache = Value; }
 TWinControl* TZvStringGrid::EditCtrl() const { return d->FEditCtrl; }
 bool TZvStringGrid::AlwaysValidate() const { return d->FAlwaysValidate; }
 void TZvStringGrid::SetAlwaysValidate(bool Value) { d->FAlwaysValidate = Value; }

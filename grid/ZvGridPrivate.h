@@ -407,7 +407,6 @@ struct TZvStringGridPrivate {
     TGridCoord FLastTabCell{-1, -1};
     bool FForceSelect = false;
     bool FDisableChange = false;
-    bool FNoAutoAdvance = false;
     bool FEditChange = false;
     bool FEditingDisabled = false;
     bool FBlockFocusKill = false;
@@ -429,8 +428,6 @@ struct TZvStringGridPrivate {
     bool FEditing = false;
     bool FSpecialEditor = false;
     bool FEditActive = false;
-    String FEditText;
-    bool FEntered = false;
     int FOldCol = -1;
     int FOldRow = -1;
     String FOldCellTextWide;
@@ -444,7 +441,7 @@ struct TZvStringGridPrivate {
     bool InvokedFocusChange = false;
     std::shared_ptr<ITZvStringGridSelect> FISelect;
     int FRejections = 0;
-    // The edit being ended writes nothing (RejectEdit, CancelEdit).
+    // The edit being ended writes nothing (FinishEdit with Reject or Cancel).
     bool FRejectingEdit = false;
     // A commit has stored and checked the value: the hide that ends the edit writes it no more.
     bool FEditStored = false;

@@ -206,7 +206,6 @@ bool TZvStringGrid::CellSelectHook(int ACol, int ARow)
     bool answer = false;
     if (ACol < 0 || ARow < 0) return answer;
     const int rc = RealColIndex(ACol);
-    d->FEditText = GetGridCell(rc, ARow);
     if (!KeepCellClearOfFooters(ACol, ARow)) return false;
 
     // A covered cell of a merge hands the selection to its base cell.
@@ -459,7 +458,6 @@ void TZvStringGrid::DialogCharMessageHook(TCMDialogChar& Message)
 void TZvStringGrid::Click()
 {
     TBaseGrid::Click();
-    d->FEntered = false;
     RememberOldCell(Col(), Row());
 }
 

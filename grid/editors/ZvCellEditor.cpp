@@ -2,10 +2,6 @@
 
 #include "grid/ZvColumnGrid.h"
 #include "grid/ZvGrid.h"
-#include "grid/ZvGridOptions.h"
-#include "platform/ScopeGuard.h"
-
-#include <algorithm>
 
 TZvStringGrid* TZvCellEditor::OwningGrid(TComponent* AOwner)
 {
@@ -29,28 +25,6 @@ void TZvCellEditor::FocusWithStartChar(TWinControl* Control, QChar StartChar)
 {
     if (Control->CanFocus()) Control->SetFocus();
     if (!StartChar.isNull()) PostMessage(Control, WM_CHAR, WPARAM(StartChar.unicode()), 0);
-}
-
-void TZvCellEditor::LeaveToGrid(TZvStringGrid* Grid)
-{
-    Grid->HideInplaceEdit();
-    if (Grid->CanFocus()) Grid->SetFocus();
-}
-
-void TZvCellEditor::TabToNextCell(TZvStringGrid* Grid)
-{
-    LeaveToGrid(Grid);
-    Grid->TabToNextCell(GetKeyState(VK_SHIFT) < 0);
-}
-
-bool TZvCellEditor::TabOnOrPass(TZvStringGrid* Grid)
-{
-    if (Grid->Options().Contains(goTabs)) {
-        TabToNextCell(Grid);
-        return true;
-    }
-    PostMessage(Grid, WM_KEYDOWN, VK_TAB, 0);
-    return false;
 }
 
 bool TZvCellEditor::HandlesKey(WORD Key, TShiftState Shift) const
@@ -99,11 +73,4 @@ bool TZvCellEditor::EndKeyDown(TZvStringGrid* Grid, WORD& Key, TShiftState Shift
     }
     Key = 0;
     return true;
-}
-
-int TZvCellEditor::WalkTargetColumn(TZvStringGrid* Grid, bool Forward) { return Grid->WalkTargetColumn(Forward); }
-
-void TZvCellEditor::WalkAdvance(TZvStringGrid* Grid, int Col, int Row, bool Forward, bool ReopenEditor)
-{
-    Grid->WalkAdvance(Col, Row, Forward, ReopenEditor);
 }

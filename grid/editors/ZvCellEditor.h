@@ -15,7 +15,10 @@
 //           edit began.
 // With a Key the grid then acts on the key that ended the edit: Enter
 // advances as the grid's settings say, Tab tabs on (or, without goTabs, goes
-// to the grid as its own key), an arrow or a page key moves the cursor.
+// to the grid as its own key), an arrow moves the cursor.
+// The focus moving to another control of the form ends the edit with Store
+// and leaves the focus there; a kind that holds no value (WritesCell false)
+// writes nothing, however its edit ends. An edit writes its cell once.
 // The grid stores what the editor reports (EditorText, or PickedValue for a
 // picker) through one path, checks it, reloads on refusal, moves on and fires
 // the events in their order. An editor never writes a cell, never moves the
@@ -29,6 +32,7 @@
 //   Tab             (only while the grid wants Tab) commit; a refusal keeps
 //                   the editor, the caret at the end.
 //   pop-up open     the edit ends; Page Up/Down and Up/Down move nothing more.
+//   Page Up/Down    the edit ends (Store) and the cursor stays.
 //   End, closed     the caret goes to the end; the edit stays open.
 //   then            the grid acts on the key; with AdvanceOnEnter and
 //                   AdvanceAutoEdit it opens the next cell's editor.
@@ -137,19 +141,6 @@ public:
     static void PlaceOverCell(TWinControl* Control, const TRect& Cell);
     // Focuses the control and hands it the character that opened the edit.
     static void FocusWithStartChar(TWinControl* Control, QChar StartChar);
-    // TRANSITIONAL (removed once every kind reports through FinishEdit):
-    static void LeaveToGrid(TZvStringGrid* Grid);
-    static void TabToNextCell(TZvStringGrid* Grid);
-    static bool TabOnOrPass(TZvStringGrid* Grid);
-    // The displayed column a cursor walk out of an editor makes current
-    // directly: the neighbouring normal column (right of the cell's merge
-    // span going forwards) when it holds a check box, radio or button; -1
-    // when the walk takes the advance rule instead.
-    static int WalkTargetColumn(TZvStringGrid* Grid, bool Forward);
-    // The advance rule's step for a cursor walk: one cell on in left-to-right
-    // order, whatever direction Enter advances in, forced and allowed to open
-    // the next editor.
-    static void WalkAdvance(TZvStringGrid* Grid, int Col, int Row, bool Forward, bool ReopenEditor);
     // Disables and hides the control: the end of an edit for most editors.
     static void DisableAndHide(TWinControl* Control);
 };

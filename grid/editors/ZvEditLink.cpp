@@ -112,6 +112,9 @@ void TEditLink::HideEditor()
 
 void TEditLink::EditExit(TObject*)
 {
+    // The key rule taking the focus to the grid ends the edit itself, with its
+    // key: ending it here first would store the value once more and lose the key.
+    if (FForcedExit) return;
     HideEditor();
     ClosePopup();
 }

@@ -12,14 +12,14 @@ TGridCheckBox::TGridCheckBox(TComponent* AOwner) : TCheckBox(AOwner), FGrid(TZvC
 // making sure it exists is all a fresh opening needs.
 void TGridCheckBox::ReCreate() { HandleNeeded(); }
 
-void TGridCheckBox::EndEdit(TZvEditEnd How, WORD Key, TShiftState Shift)
+void TGridCheckBox::EndEdit(TZvEditEnd How, WORD Key, TShiftState Shift, bool TakeFocus)
 {
     if (FEnding) return;
     FEnding = true;
     const TScopeExit done([this] { FEnding = false; });
     FGrid->FinishEdit(How, Key, Shift);
     // The grid acting on a key has the focus back already; a hide alone would leave it to the window system.
-    if (!Key && FGrid->CanFocus()) FGrid->SetFocus();
+    if (TakeFocus && !Key && FGrid->CanFocus()) FGrid->SetFocus();
 }
 
 void TGridCheckBox::KeyDown(WORD& Key, TShiftState Shift)
@@ -76,7 +76,7 @@ void TGridCheckBox::WMGetDlgCode(TWMGetDlgCode& Message) { Message.Result = Want
 
 void TGridCheckBox::DoExit()
 {
-    if (Visible()) EndEdit(TZvEditEnd::Store);
+    if (Visible()) EndEdit(TZvEditEnd::Store, 0, {}, false);
     TCheckBox::DoExit();
 }
 

@@ -36,8 +36,9 @@ protected:
     void WMKillFocus(TWMKillFocus& Message) override;
 
 private:
-    // Asks the grid to end the edit (How, and the key it acts on); the grid ends up with the focus.
-    void EndEdit(TZvEditEnd How, WORD Key = 0, TShiftState Shift = {});
+    // Asks the grid to end the edit (How, and the key it acts on); the grid ends
+    // up with the focus unless the focus is on its way to another control.
+    void EndEdit(TZvEditEnd How, WORD Key = 0, TShiftState Shift = {}, bool TakeFocus = true);
 
     TZvStringGrid* FGrid = nullptr;
     bool FEnding = false;

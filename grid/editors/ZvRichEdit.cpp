@@ -67,6 +67,12 @@ void TZvRichEdit::WMKillFocus(TWMKillFocus& Message)
     if (!FConverter) FGrid->SpecialEditorFocusLost(this);
 }
 
+void TZvRichEdit::DoExit()
+{
+    if (!FConverter && Visible() && !FGrid->InvokedFocusChange()) FGrid->FinishEdit(TZvEditEnd::Store);
+    TRichEdit::DoExit();
+}
+
 // ---- Resize requests ---------------------------------------------------------------------------
 void TZvRichEdit::RequestSize(const TRect& Rect)
 {

@@ -63,6 +63,9 @@ protected:
     void KeyDown(WORD& Key, TShiftState Shift) override;
     void WMGetDlgCode(TWMGetDlgCode& Message) override;
     void WMKillFocus(TWMKillFocus& Message) override;
+    // The focus moving to another control of the form ends the edit: left open,
+    // the text would reach the cell only at the next click on the grid.
+    void DoExit() override;
     void RequestSize(const TRect& Rect) override;
 
 private:

@@ -5,6 +5,7 @@
 
 #include "dropdowns/base/ZvDropDownForm.h"
 #include "dropdowns/editors/ZvGridDropDowns.h"
+#include "tests/dropdowns/editors/DropDownTestLists.h"
 #include "grid/ZvColumnGrid.h"
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridOptions.h"
@@ -86,28 +87,7 @@ struct DropDownEditors : ::testing::Test {
         Simulate::Key(target, key, m);
         Flush();
     }
-    // The detail list gets Alpha, Beta, Gamma; the multi-column list Oslo,
-    // Rome, Lima; the grid drop-down Apple, Pear, Plum.
-    void FillLists()
-    {
-        auto* fruit = dynamic_cast<TGridZvGridDropDown*>(grid->CellEditor(TEditorType::edZvGridDropDown));
-        ASSERT_NE(fruit, nullptr);
-        fruit->Columns()->Add()->Header = QStringLiteral("Fruit");
-        for (const char* name : {"Apple", "Pear", "Plum"}) fruit->Items()->Add()->Text()->Add(QString::fromLatin1(name));
-        fruit->EndUpdate();
-        auto* detail = dynamic_cast<TGridDetailPickerDropDown*>(grid->CellEditor(TEditorType::edDetailDropDown));
-        ASSERT_NE(detail, nullptr);
-        for (const char* caption : {"Alpha", "Beta", "Gamma"})
-            detail->Items()->Add()->SetCaption(QString::fromLatin1(caption));
-        auto* list = dynamic_cast<TGridGridDropDown*>(grid->CellEditor(TEditorType::edGridDropDown));
-        ASSERT_NE(list, nullptr);
-        list->Columns()->Add()->Header = QStringLiteral("City");
-        for (const char* city : {"Oslo", "Rome", "Lima"}) {
-            TStringList texts;
-            texts.Add(QString::fromLatin1(city));
-            list->Items()->Add()->SetText(texts);
-        }
-    }
+    void FillLists() { FillDropDownLists(grid); }
     TPoint Middle(int c, int r)
     {
         const TRect R = grid->CellRect(c, r);
@@ -872,12 +852,7 @@ TEST_F(DropDownEditors, EachEditorsPopUpOpensUnderItsCell)
     FillLists();
     // Four pictures for the image picker, the cell showing the third.
     TImageList images(nullptr);
-    for (TColor tone : {clRed, clGreen, clBlue, clYellow}) {
-        TBitmap bitmap(16, 16);
-        bitmap.Canvas()->Brush()->SetColor(tone);
-        bitmap.Canvas()->FillRect(Rect(0, 0, 16, 16));
-        images.Add(&bitmap, nullptr);
-    }
+    FillPictures(images);
     grid->SetGridImages(&images);
     for (const auto& c : kShots) {
         SCOPED_TRACE(c.Name);

@@ -61,9 +61,9 @@ protected:
     {
         const WORD key = Key;
         if (key == VK_RETURN || key == VK_F4 || key == VK_ESCAPE) Key = 0;
-        if (key == VK_RETURN) FGrid->CommitEdit();
-        else if (key == VK_F4) FGrid->RejectEdit();
-        else if (key == VK_ESCAPE) FGrid->CancelEdit();
+        if (key == VK_RETURN) FGrid->FinishEdit(TZvEditEnd::Store);
+        else if (key == VK_F4) FGrid->FinishEdit(TZvEditEnd::Reject);
+        else if (key == VK_ESCAPE) FGrid->FinishEdit(TZvEditEnd::Cancel);
         else TEdit::KeyDown(Key, Shift);
         // As every editor does, the grid gets the focus back when the edit ends.
         if (Key == 0 && FGrid->CanFocus()) FGrid->SetFocus();
@@ -382,9 +382,9 @@ TEST_F(CellEditors, TheGridsOwnEditorsBeginOnTheCellTextAndEndThroughTheThreeCal
             // What the user left in the editor, and a cell changed under the edit.
             ctrl->SetText(QStringLiteral("new"));
             grid->SetCells(1, 1, QStringLiteral("changed"));
-            if (end == End::Commit) grid->CommitEdit();
-            else if (end == End::Reject) grid->RejectEdit();
-            else grid->CancelEdit();
+            if (end == End::Commit) grid->FinishEdit(TZvEditEnd::Store);
+            else if (end == End::Reject) grid->FinishEdit(TZvEditEnd::Reject);
+            else grid->FinishEdit(TZvEditEnd::Cancel);
             grid->SetFocus();
             EXPECT_FALSE(ctrl->Visible());
             EXPECT_FALSE(ctrl->Enabled());
