@@ -1657,8 +1657,13 @@ public:
     void CopyDropTargetFlags();
     // The header drag button as the picture of the column's header, its bottom left at the screen point.
     void ShowHeaderDragPicture(int ACol, TPoint ScreenPt);
-    friend class TGridDropTarget;
-    friend class TGridDropSource;
+    // The ticks of the grid's window timer so far: a drag held at a side
+    // scrolls sideways on every second one, and counts the tick it scrolled on.
+    int TimerTicks() const;
+    void CountTimerTick();
+    // Opens Count unmarked row-selection flags at ARow for the rows a drop
+    // makes there, so the marked rows below keep their marks.
+    void InsertRowSelectFlags(int ARow, int Count);
 
     // ==== Properties ===================================================================================
     // Appearance.
