@@ -2011,6 +2011,8 @@ public:
     TSizeWhileTyping* SizeWhileTyping() const;
     void SetSizeWhileTyping(TSizeWhileTyping* Value);
     TSortSettings* SortSettings() const;
+    // The column layout's sort indicator, which the sort settings show.
+    TZvSortIndicator& SortIndicator();
     void SetSortSettings(TSortSettings* Value);
     TSyncGrid* SyncGrid() const;
     void SetSyncGrid(TSyncGrid* Value);
