@@ -564,6 +564,17 @@ struct TwoGrids : GridDragDrop {
         grid->SetOptions(grid->Options() - goEditing);
         grid->Navigation()->SetAllowClipboardAlways(true);
     }
+    // The drags the grid starts are dropped on a window at a point; the drop's answer is the drag's effect.
+    DragPlayer dropper;
+    void DragsDropOn(QWidget* Window, QPoint Pt)
+    {
+        dropper.Widget = Window;
+        seams.PlayDrag = [this, Pt](const TDragRequest& r, std::uint32_t& effect) {
+            const Qt::DropAction a = dropper.Play(r.Data, Pt);
+            effect = DWORD(a);
+            return a == Qt::IgnoreAction ? DRAGDROP_S_CANCEL : DRAGDROP_S_DROP;
+        };
+    }
     void PressAndDrag(TZvStringGrid* g, QPoint from)
     {
         g->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(from.x(), from.y()));
@@ -603,12 +614,7 @@ TEST_F(TwoGrids, OverlappingMoveInOneGridClearsOnlyOutsideTheDrop)
     grid->SetCells(1, 1, QStringLiteral("a"));
     grid->SetCells(1, 2, QStringLiteral("b"));
     grid->SetSelection(TGridRect{1, 1, 1, 2});
-    DragPlayer self{grid->Handle()};
-    seams.PlayDrag = [&](const TDragRequest& r, std::uint32_t& effect) {
-        const Qt::DropAction a = self.Play(r.Data, At(1, 2));
-        effect = DWORD(a);
-        return a == Qt::IgnoreAction ? DRAGDROP_S_CANCEL : DRAGDROP_S_DROP;
-    };
+    DragsDropOn(grid->Handle(), At(1, 2));
     PressAndDrag(grid, At(1, 1));
     EXPECT_EQ(Cell(1, 1), "") << "source cell outside the dropped block";
     EXPECT_EQ(Cell(1, 2), "a");
@@ -632,13 +638,8 @@ TEST_F(TwoGrids, AMoveTakesWholeRowsAlongOnlyWhenRowsAreSelectedElseEmptiesTheCe
         grid->DragDropSettings()->SetOleRemoveRows(true);
         grid->SetOptions(k.rowSelect ? grid->Options() + goRowSelect : grid->Options() - goRowSelect);
         grid->SetSelection(TGridRect{1, 1, 4, 1});
-        DragPlayer target{other->Handle()};
-        seams.PlayDrag = [&](const TDragRequest& r, std::uint32_t& effect) {
-            const TRect rc = other->CellRect(1, 2);
-            const Qt::DropAction a = target.Play(r.Data, QPoint(rc.Left + 5, rc.Top + 5));
-            effect = DWORD(a);
-            return a == Qt::IgnoreAction ? DRAGDROP_S_CANCEL : DRAGDROP_S_DROP;
-        };
+        const TRect rc = other->CellRect(1, 2);
+        DragsDropOn(other->Handle(), QPoint(rc.Left + 5, rc.Top + 5));
         PressAndDrag(grid, At(2, 1));
         grid->Perform(WM_LBUTTONUP, 0, MakeLParam(At(2, 1).x(), At(2, 1).y()));
         EXPECT_EQ(other->Cells(1, 2), "moved");
@@ -665,12 +666,7 @@ TEST_F(TwoGrids, RowsMovedUpwardsLeaveFromWhereTheyWentNotFromTheRowsPushedDown)
         grid->ClearRowSelect();
         grid->SetSelection(TGridRect{1, 3, 4, 3});
         if (marked) grid->SetRowSelect(3, true);
-        DragPlayer self{grid->Handle()};
-        seams.PlayDrag = [&](const TDragRequest& r, std::uint32_t& effect) {
-            const Qt::DropAction a = self.Play(r.Data, At(2, 1));
-            effect = DWORD(a);
-            return a == Qt::IgnoreAction ? DRAGDROP_S_CANCEL : DRAGDROP_S_DROP;
-        };
+        DragsDropOn(grid->Handle(), At(2, 1));
         PressAndDrag(grid, At(2, 3));
         grid->Perform(WM_LBUTTONUP, 0, MakeLParam(At(2, 3).x(), At(2, 3).y()));
         QStringList rows;
