@@ -2011,9 +2011,9 @@ public:
     TSizeWhileTyping* SizeWhileTyping() const;
     void SetSizeWhileTyping(TSizeWhileTyping* Value);
     TSortSettings* SortSettings() const;
+    void SetSortSettings(TSortSettings* Value);
     // The column layout's sort indicator, which the sort settings show.
     TZvSortIndicator& SortIndicator();
-    void SetSortSettings(TSortSettings* Value);
     TSyncGrid* SyncGrid() const;
     void SetSyncGrid(TSyncGrid* Value);
 
