@@ -1670,8 +1670,13 @@ public:
     void CopyDropTargetFlags();
     // The header drag button as the picture of the column's header, its bottom left at the screen point.
     void ShowHeaderDragPicture(int ACol, TPoint ScreenPt);
-    friend class TGridDropTarget;
-    friend class TGridDropSource;
+    // The ticks of the grid's window timer so far: a drag held at a side
+    // scrolls sideways on every second one, and counts the tick it scrolled on.
+    int TimerTicks() const;
+    void CountTimerTick();
+    // Opens Count unmarked row-selection flags at ARow for the rows a drop
+    // makes there, so the marked rows below keep their marks.
+    void InsertRowSelectFlags(int ARow, int Count);
 
     // ==== Properties: ZvGridProperties.cpp; a feature's own ones in its file (ZvGrid.cpp, ZvGridFooter.cpp,
     //      ZvGridLook.cpp, ZvGridGraphics.cpp, services/, editors/) ====
@@ -2021,6 +2026,8 @@ public:
     void SetSizeWhileTyping(TSizeWhileTyping* Value);
     TSortSettings* SortSettings() const;
     void SetSortSettings(TSortSettings* Value);
+    // The column layout's sort indicator, which the sort settings show.
+    TZvSortIndicator& SortIndicator();
     TSyncGrid* SyncGrid() const;
     void SetSyncGrid(TSyncGrid* Value);
 

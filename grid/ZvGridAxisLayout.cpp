@@ -16,6 +16,14 @@ TZvGridAxisLayout::TZvGridAxisLayout()
 
 TZvGridAxisLayout::~TZvGridAxisLayout() = default;
 
+int TZvGridAxisLayout::AfterMove(int Index, int From, int To)
+{
+    if (Index == From) return To;
+    if (From < To && Index > From && Index <= To) return Index - 1;
+    if (From > To && Index >= To && Index < From) return Index + 1;
+    return Index;
+}
+
 bool TZvGridAxisLayout::IsHidden(int Real) const
 {
     return Real >= 0 && Real < Hideable && FHidden[std::size_t(Real)];

@@ -2,10 +2,10 @@
 // The column axis's layout, answered in one place as a header view answers
 // for its sections: which real (stored) column shows at which display
 // position, the width a hidden column gets back, the column order as first
-// recorded, the real columns of the move under way and the widths the grid
-// last fitted to its own width. The cell store never learns of any of it:
-// hiding shrinks only the platform's column count, and the grid asks this
-// object to turn one index into the other.
+// recorded, the real columns of the move under way, the sort indicator and
+// the widths the grid last fitted to its own width. The cell store never
+// learns of any of it: hiding shrinks only the platform's column count, and
+// the grid asks this object to turn one index into the other.
 //
 // Real columns at or above Hideable are never hidden and map to themselves.
 // The two mappings are inverse over the shown columns; with SelfCheck on
@@ -18,6 +18,13 @@
 #include <vector>
 
 class TIntList;
+enum class TSortDirection;
+
+// The column (a display index, -1 none) and direction the header shows as sorted.
+struct TZvSortIndicator {
+    int Column = -1;
+    TSortDirection Direction{};   // ascending
+};
 
 class TZvGridAxisLayout {
 public:
@@ -62,6 +69,16 @@ public:
     int MovedFrom() const { return FMovedFrom; }
     int MovedTo() const { return FMovedTo; }
     void ForgetMove() { FMovedFrom = FMovedTo = -1; }
+    // Where an index ends up when one column moves: the moved one takes the
+    // target, the ones between shift by one towards the source.
+    static int AfterMove(int Index, int From, int To);
+
+    // ---- The sort indicator ----
+    // The sort settings of the grid read and write it here; a display move
+    // takes it along.
+    TZvSortIndicator& SortIndicator() { return FSortIndicator; }
+    const TZvSortIndicator& SortIndicator() const { return FSortIndicator; }
+    void FollowDisplayMove(int From, int To) { FSortIndicator.Column = AfterMove(FSortIndicator.Column, From, To); }
 
     // ---- The widths last fitted ----
     // The shown widths and the grid's width when the layout was last taken as
@@ -85,6 +102,7 @@ private:
     std::unique_ptr<TIntList> FOrder;
     int FMovedFrom = -1;
     int FMovedTo = -1;
+    TZvSortIndicator FSortIndicator;
     std::unique_ptr<TIntList> FFittedWidths;
     int FFittedGridWidth = -1;
 };

@@ -5,7 +5,6 @@
 
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridPrivate.h"
-#include "grid/services/ZvGridFilter.h"
 #include "grid/support/ZvGridUtil.h"
 
 #include "platform/Cursors.h"

@@ -2,9 +2,6 @@
 
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridPrivate.h"
-#include "grid/services/ZvGridFilter.h"
-#include "grid/services/ZvGridPrint.h"
-#include "grid/services/ZvGridSort.h"
 
 #include "grid/support/ZvDrawRoutines.h"
 #include "grid/support/ZvGridUtil.h"

@@ -3,8 +3,6 @@
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridPrivate.h"
 #include "grid/support/ZvHTMLUtil.h"
-#include "grid/services/ZvGridSearch.h"
-#include "grid/services/ZvGridSort.h"
 #include "grid/services/panels/ZvFooterPanel.h"
 #include "grid/services/panels/ZvGridPanels.h"
 #include "grid/services/panels/ZvScrollControl.h"

@@ -2,8 +2,6 @@
 
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridPrivate.h"
-#include "grid/services/ZvGridSearch.h"
-#include "grid/services/ZvGridSort.h"
 
 #include "grid/editors/ZvCellEditor.h"
 #include "grid/support/ZvDrawRoutines.h"

@@ -10,7 +10,6 @@
 #include "grid/ZvGridPrivate.h"
 #include "grid/ZvStringGridCheck.h"
 #include "grid/services/ZvGridDragDrop.h"
-#include "grid/services/ZvGridLayout.h"
 #include "grid/services/ZvGridSearch.h"
 #include "grid/services/panels/ZvGridPanels.h"
 

@@ -3,8 +3,6 @@
 
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridPrivate.h"
-#include "grid/services/ZvGridFilter.h"
-#include "grid/services/ZvGridSearch.h"
 
 #include "grid/support/ZvGridUtil.h"
 #include "grid/support/ZvHTMLRender.h"

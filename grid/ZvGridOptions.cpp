@@ -444,8 +444,8 @@ String TSortSettings::SaveToString() const
 {
     if (FIndexShow)
         return QStringLiteral("i;") + (FSortIndexes ? FSortIndexes->SaveToString() : String());
-    const QChar letter = FDirection == TSortDirection::sdDescending ? u'd' : u'u';
-    return String(letter) + String::number(FColumn);
+    const QChar letter = FIndicator->Direction == TSortDirection::sdDescending ? u'd' : u'u';
+    return String(letter) + String::number(FIndicator->Column);
 }
 
 void TSortSettings::LoadFromString(const String& text)
@@ -465,24 +465,24 @@ void TSortSettings::LoadFromString(const String& text)
 
     FIndexShow = false;
     // Only the presence of a "u" decides the direction, wherever it stands.
-    FDirection = text.contains(u'u') ? TSortDirection::sdAscending : TSortDirection::sdDescending;
+    FIndicator->Direction = text.contains(u'u') ? TSortDirection::sdAscending : TSortDirection::sdDescending;
     int column = 0;
     if (!TryStrToInt(text.mid(1), column)) return;
-    FColumn = column;
+    FIndicator->Column = column;
     Notify(OnSort);
 }
 
 void TSortSettings::Remove()
 {
-    FColumn = -1;
+    FIndicator->Column = -1;
     if (FSortIndexes) FSortIndexes->Clear();
     Notify(OnRepaintSortRow);
 }
 
 void TSortSettings::ToggleDirection()
 {
-    FDirection = FDirection == TSortDirection::sdAscending ? TSortDirection::sdDescending
-                                                           : TSortDirection::sdAscending;
+    TSortDirection& direction = FIndicator->Direction;
+    direction = direction == TSortDirection::sdAscending ? TSortDirection::sdDescending : TSortDirection::sdAscending;
 }
 
 void TSortSettings::Assign(TPersistent* source)
@@ -491,7 +491,7 @@ void TSortSettings::Assign(TPersistent* source)
     if (!s) return;
     FAutoSortForGrouping = s->FAutoSortForGrouping;
     FAutoColumnMerge = s->FAutoColumnMerge;
-    FColumn = s->FColumn;
+    FIndicator->Column = s->FIndicator->Column;
     FShow = s->FShow;
     FIndexShow = s->FIndexShow;
     FIndexColor = s->FIndexColor;
@@ -501,7 +501,7 @@ void TSortSettings::Assign(TPersistent* source)
     FIgnoreBlanks = s->FIgnoreBlanks;
     FBlankPos = s->FBlankPos;
     FAutoFormat = s->FAutoFormat;
-    FDirection = s->FDirection;
+    FIndicator->Direction = s->FIndicator->Direction;
     FUpGlyph->Assign(s->FUpGlyph.get());
     FDownGlyph->Assign(s->FDownGlyph.get());
     FIndexUpGlyph->Assign(s->FIndexUpGlyph.get());

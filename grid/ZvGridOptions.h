@@ -11,6 +11,7 @@
 // (ZvCheckBox.h), the focus frame's window, alpha mask and blur
 // (ZvGridFocusWindow.h) and the base of cell checkers (ZvStringGridCheck.h).
 
+#include "grid/ZvGridAxisLayout.h"
 #include "grid/support/ZvDropDownAppearance.h"
 #include "grid/support/ZvGridTypes.h"
 
@@ -370,8 +371,15 @@ public:
 
     ZV_PLAIN_PROPERTY(bool, AutoSortForGrouping, true)
     ZV_PLAIN_PROPERTY(bool, AutoColumnMerge, false)
-    ZV_PLAIN_PROPERTY(int, Column, -1)
 public:
+    // The sorted column (a display index, -1 none) and direction: a grid's
+    // settings show its column layout's sort indicator, which follows column
+    // moves; settings made without a grid keep their own.
+    int Column() const { return FIndicator->Column; }
+    void SetColumn(int value) { FIndicator->Column = value; }
+    TSortDirection Direction() const { return FIndicator->Direction; }
+    void SetDirection(TSortDirection value) { FIndicator->Direction = value; }
+    void ShowIndicator(TZvSortIndicator& Indicator) { FIndicator = &Indicator; }
     // The name grouping and the header use for the same sort column: one value, two names.
     int SortColumn() const { return Column(); }
     void SetSortColumn(int Value) { SetColumn(Value); }
@@ -383,7 +391,6 @@ public:
     ZV_PLAIN_PROPERTY(bool, IgnoreBlanks, false)
     ZV_PLAIN_PROPERTY(TSortBlankPosition, BlankPos, TSortBlankPosition::blFirst)
     ZV_PLAIN_PROPERTY(bool, AutoFormat, true)
-    ZV_PLAIN_PROPERTY(TSortDirection, Direction, TSortDirection::sdAscending)
     ZV_PLAIN_PROPERTY(bool, IgnoreCase, false)
     ZV_PLAIN_PROPERTY(TSortDirection, InitSortDirection, TSortDirection::sdAscending)
     ZV_PLAIN_PROPERTY(bool, FixedCols, false)
@@ -446,6 +453,8 @@ private:
 
     TComponent* FGrid;
     TSortIndexList* FSortIndexes = nullptr;
+    TZvSortIndicator FOwnIndicator;
+    TZvSortIndicator* FIndicator = &FOwnIndicator;
     bool FShow = false;
     std::unique_ptr<TBitmap> FUpGlyph, FDownGlyph, FIndexUpGlyph, FIndexDownGlyph;
     int FRow = 0;

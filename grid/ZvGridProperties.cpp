@@ -2,15 +2,6 @@
 
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridPrivate.h"
-#include "grid/services/ZvGridClipboard.h"
-#include "grid/services/ZvGridDragDrop.h"
-#include "grid/services/ZvGridFilter.h"
-#include "grid/services/ZvGridHTMLXML.h"
-#include "grid/services/ZvGridLayout.h"
-#include "grid/services/ZvGridPrint.h"
-#include "grid/services/ZvGridSearch.h"
-#include "grid/services/ZvGridSort.h"
-#include "grid/services/ZvGridTextFormats.h"
 #include "grid/services/panels/ZvGridPanels.h"
 #include "platform/MaskEdit.h"
 

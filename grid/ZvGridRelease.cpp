@@ -61,20 +61,12 @@ void TZvStringGrid::ColumnMovedHook(int FromIndex, int ToIndex)
     if (d->FEnhRowColMove) d->FColumnMovedFlag = true;
     // The base grid has moved the width and the current cell with the column.
     TBaseGrid::ColumnMoved(FromIndex, ToIndex);
-    // A column index follows the moved column: the moved one takes the
-    // target, the ones between shift by one towards the source.
-    // The sort column is a displayed one and follows in displayed indexes; the
-    // sort indexes name stored columns and follow by real index.
-    auto follow = [](int c, int f, int t) {
-        if (c == f) return t;
-        if (f < t && c > f && c <= t) return c - 1;
-        if (f > t && c >= t && c < f) return c + 1;
-        return c;
-    };
-    SortSettings()->SetColumn(follow(SortSettings()->Column(), FromIndex, ToIndex));
+    // The sort indicator names a displayed column and follows in displayed
+    // indexes; the sort indexes name stored columns and follow by real index.
+    layout.FollowDisplayMove(FromIndex, ToIndex);
     if (TSortIndexList* indexes = SortIndexes(); SortSettings()->IndexShow() && indexes)
         for (int i = 0; i < indexes->Count(); ++i)
-            indexes->SetSortColumns(i, follow(indexes->SortColumns(i), from, to));
+            indexes->SetSortColumns(i, TZvGridAxisLayout::AfterMove(indexes->SortColumns(i), from, to));
     if (d->FFloatingFooter->Visible() && FooterPanel()) FooterPanel()->Invalidate();
     if (TZvStringGrid* other = d->FSyncGrid->Grid(); other && d->FSyncGrid->MoveColumn() && !d->FSyncing) {
         d->FSyncing = true;

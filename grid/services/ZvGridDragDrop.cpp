@@ -128,10 +128,9 @@ void TGridDropTarget::DragMouseMove(TPoint Pt, bool& Allow, TDropFormats DropFor
         const bool atRight = cell.X == g.LeftCol() + g.VisibleColCount() && cell.X < g.ColCount();
         if (atLeft || atRight) {
             // Sideways only every second tick of the grid's timer, so a column stays readable.
-            int& ticks = g.d->FTickCount;
-            if (ticks % 2 == 0) {
+            if (g.TimerTicks() % 2 == 0) {
                 g.SetLeftCol(g.LeftCol() + (atLeft ? -1 : 1));
-                ++ticks;
+                g.CountTimerTick();
             }
         }
     }
@@ -210,14 +209,7 @@ void TGridDropTarget::DropText(TPoint Pt, const String& S)
     if (g.OnOleDrop) g.OnOleDrop(&g, cell.Y, cell.X, S, allow);
     if (!allow) return;
 
-    if (dd.FDragging && dd.FDropSelection.Top >= cell.Y && s->OleRemoveRows()) {
-        dd.FDropSelection.Top += rows;
-        dd.FDropSelection.Bottom += rows;
-        if (g.MouseActions()->DisjunctRowSelect()) {
-            std::vector<bool>& sel = g.d->FRowSelect;
-            if (cell.Y <= int(sel.size())) sel.insert(sel.begin() + cell.Y, std::size_t(rows), false);
-        }
-    }
+    dd.RowsDroppedAt(cell.Y, rows);
     if (cell.Y == 0 && g.RowCount() == 1 && g.FixedRowAlways()) cell.Y = 1;
     if (s->OleInsertRows()) {
         const int top = g.TopRow();
@@ -247,7 +239,7 @@ void TGridDropTarget::DropText(TPoint Pt, const String& S)
     block.Right = std::min(rowSelect ? block.Left + cols - g.FixedCols() : block.Left + cols - 1, g.ColCount() - 1);
     block.Right = std::max(block.Right, block.Left);
     g.SetSelection(block);
-    if (dd.FDragging) dd.FDroppedOnSelf = block;
+    dd.DroppedOnSelf(block);
     HideMarkers();
     if (g.OnOleDropped) g.OnOleDropped(&g, block);
 }
@@ -273,7 +265,7 @@ void TGridDropTarget::DropStream(TPoint Pt, QBuffer* Stream)
         RefuseDrop(e.Message());   // cells that cannot be read change nothing
         return;
     }
-    if (dd.FDragging) dd.FDroppedOnSelf = g.Selection();
+    dd.DroppedOnSelf(g.Selection());
     if (g.OnOleDropped) g.OnOleDropped(&g, g.Selection());
 }
 
@@ -325,26 +317,13 @@ void TGridDropTarget::DropFiles(TPoint Pt, const std::vector<String>& Files)
 void TGridDropTarget::DropCol(TPoint Pt, int Col)
 {
     TZvStringGrid& g = *FGrid;
-    TZvGridDragDrop& dd = g.DragDropService();
     bool append = false;
     const TGridCoord cell = TargetCell(Pt, true, append);
     const bool hit = cell.X >= 0 && cell.Y >= 0;
     const int target = hit ? cell.X : g.ColCount();
     HideMarkers();
     if (THeaderDragButton* button = g.HeaderDragButton()) button->SetVisible(false);
-    if (dd.FOleDragIndex >= 0) {
-        if (auto* list = dynamic_cast<TStringList*>(dd.FOleDragList);
-            list && dd.FOleDragIndex < list->Count())
-            list->Delete(dd.FOleDragIndex);
-        g.UnHideColumn(dd.FOleDragCol);
-        if (hit) {
-            const TGridOptions before = g.Options();
-            g.SetOptions(before + goColMoving);
-            g.MoveColumn(g.DisplColIndex(dd.FOleDragCol), target);
-            g.SetOptions(before);
-        }
-        dd.FOleDragIndex = -1;
-    } else if (g.DragDropSettings()->OleColumnReorder()) {
+    if (!g.DragDropService().DropListedColumn(hit, target) && g.DragDropSettings()->OleColumnReorder()) {
         const int to = std::min(target, g.ColCount() - 1);
         if (Col != to && Col >= 0 && Col < g.ColCount()) g.MoveColumn(Col, to);
     }
@@ -358,29 +337,74 @@ void TGridDropSource::CurrentEffect(DWORD Effect)
     if (Effect == DROPEFFECT_COPY || Effect == DROPEFFECT_MOVE) FLastEffect = Effect;
 }
 
-void TGridDropSource::QueryDrag()
-{
-    const TPoint p = GetCursorPos();
-    TZvGridDragDrop& dd = FGrid->DragDropService();
-    if (FGrid->DragDropSettings()->ShowCells()) {
-        if (dd.FCellImage) {
-            dd.FCellImage->SetLeft(p.X + 4);
-            dd.FCellImage->SetTop(p.Y + 4);
-        }
-    } else if (THeaderDragButton* button = FGrid->HeaderDragButton()) {
-        button->SetLeft(p.X);
-        button->SetTop(p.Y - button->Height());
-    }
-}
+void TGridDropSource::QueryDrag() { FGrid->DragDropService().FollowDragPicture(GetCursorPos()); }
 
 void TGridDropSource::DragStopped()
 {
     TASGDropSource::DragStopped();
-    TZvGridDragDrop& dd = FGrid->DragDropService();
-    if (FGrid->DragDropSettings()->ShowCells()) {
-        delete dd.FCellImage;
-        dd.FCellImage = nullptr;
+    FGrid->DragDropService().DragPictureStopped();
+}
+
+// ---- The drag this grid started, as its drop target and source see it ------------------------------------------
+
+void TZvGridDragDrop::RowsDroppedAt(int ARow, int Rows)
+{
+    if (!FDragging || FDropSelection.Top < ARow || !FDragDropSettings->OleRemoveRows()) return;
+    FDropSelection.Top += Rows;
+    FDropSelection.Bottom += Rows;
+    if (FGrid->MouseActions()->DisjunctRowSelect()) FGrid->InsertRowSelectFlags(ARow, Rows);
+}
+
+void TZvGridDragDrop::DroppedOnSelf(const TGridRect& Block)
+{
+    if (FDragging) FDroppedOnSelf = Block;
+}
+
+bool TZvGridDragDrop::DropListedColumn(bool Hit, int Target)
+{
+    if (FOleDragIndex < 0) return false;
+    TZvStringGrid& g = *FGrid;
+    if (auto* list = dynamic_cast<TStringList*>(FOleDragList); list && FOleDragIndex < list->Count())
+        list->Delete(FOleDragIndex);
+    g.UnHideColumn(FOleDragCol);
+    if (Hit) {
+        const TGridOptions before = g.Options();
+        g.SetOptions(before + goColMoving);
+        g.MoveColumn(g.DisplColIndex(FOleDragCol), Target);
+        g.SetOptions(before);
     }
+    FOleDragIndex = -1;
+    return true;
+}
+
+void TZvGridDragDrop::FollowDragPicture(TPoint ScreenPt)
+{
+    if (FDragDropSettings->ShowCells()) {
+        if (FCellImage) {
+            FCellImage->SetLeft(ScreenPt.X + 4);
+            FCellImage->SetTop(ScreenPt.Y + 4);
+        }
+    } else if (THeaderDragButton* button = FGrid->HeaderDragButton()) {
+        button->SetLeft(ScreenPt.X);
+        button->SetTop(ScreenPt.Y - button->Height());
+    }
+}
+
+void TZvGridDragDrop::DragPictureStopped()
+{
+    if (!FDragDropSettings->ShowCells()) return;
+    delete FCellImage;
+    FCellImage = nullptr;
+}
+
+// The grid timer's ticks; a drag held at a side scrolls sideways on every second one.
+int TZvStringGrid::TimerTicks() const { return d->FTickCount; }
+void TZvStringGrid::CountTimerTick() { ++d->FTickCount; }
+
+void TZvStringGrid::InsertRowSelectFlags(int ARow, int Count)
+{
+    std::vector<bool>& sel = d->FRowSelect;
+    if (ARow >= 0 && ARow <= int(sel.size())) sel.insert(sel.begin() + ARow, std::size_t(Count), false);
 }
 
 void TZvStringGrid::ShowHeaderDragPicture(int ACol, TPoint ScreenPt)

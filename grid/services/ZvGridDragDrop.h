@@ -67,10 +67,21 @@ public:
     void CopyDropTargetFlags();
     bool OleDragStart(int ACol, int ARow);
 
+    // ---- What the drop target and source ask of the drag this grid started ----
+    // Rows a drop makes at or above the dragged block push it down, so a move
+    // then empties the cells that were dragged, not the ones dropped.
+    void RowsDroppedAt(int ARow, int Rows);
+    // The block a drop filled while this grid drags: a move keeps it.
+    void DroppedOnSelf(const TGridRect& Block);
+    // A column dragged out of a column list comes back into the grid, moved to
+    // Target when the drop hit a cell; false when no such column is dragged.
+    bool DropListedColumn(bool Hit, int Target);
+    // The drag picture (the dragged cells or the header button) follows the
+    // pointer; the cells' picture goes when the drag stops.
+    void FollowDragPicture(TPoint ScreenPt);
+    void DragPictureStopped();
+
 private:
-    // The drop target and source are this service's own halves of a drag.
-    friend class TGridDropTarget;
-    friend class TGridDropSource;
     // After a move: the dragged rows go with OleRemoveRows, else the dragged
     // cells are emptied, all but those the drop itself filled in this grid.
     void RemoveDraggedCells();

@@ -3,8 +3,9 @@
 // and never copied. A service keeps its state private and owns the bodies of
 // its operations; the grid's members of that service are one-line forwarders.
 // A service reaches the grid through the grid's public members (and the few
-// internal ones the grid names for it), never through friendship; some
-// services not yet moved over still name TZvStringGrid their friend.
+// internal ones the grid names for it): no service header opens its private
+// part to the grid or to another class, and the grid opens its own to none of
+// them.
 
 class TZvStringGrid;
 

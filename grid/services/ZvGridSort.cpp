@@ -39,6 +39,7 @@ TZvGridSort::TZvGridSort(TZvStringGrid* AGrid)
       FIgnoreColumns(std::make_unique<TIntList>())
 {
     FSortSettings->SetSortIndexes(FSortIndexes.get());
+    FSortSettings->ShowIndicator(AGrid->SortIndicator());
     FSortSettings->OnGetFixedRows = [AGrid] { return AGrid->FixedRows(); };
     FSortSettings->OnInvalidate = [AGrid](TObject*) { AGrid->Invalidate(); };
     // The sorted header's colours and arrow live in the last fixed row.
@@ -1314,6 +1315,7 @@ bool TZvGridSort::SortLine(int Col, int ARow1, int ARow2)
 TZvGridSort& TZvStringGrid::SortService() const { return MadeOnFirstUse(d->FSortService, this); }
 
 TSortSettings* TZvStringGrid::SortSettings() const { return &SortService().Settings(); }
+TZvSortIndicator& TZvStringGrid::SortIndicator() { return d->FColumnLayout.SortIndicator(); }
 void TZvStringGrid::SetSortSettings(TSortSettings* Value) { SortSettings()->Assign(Value); }
 TSortIndexList* TZvStringGrid::SortIndexes() const { return &SortService().Indexes(); }
 TIntList* TZvStringGrid::IgnoreColumns() const { return &SortService().IgnoreColumns(); }

@@ -267,6 +267,34 @@ TEST_F(GridDragDrop, ColumnDropReordersAlsoPastTheLastColumn)
     player.Leave();
 }
 
+// A column dragged out of a column list (where it waits hidden) comes back
+// into the grid where it is dropped and leaves the list; the drag is then
+// over, so a second drop of the same column takes nothing more from the list.
+TEST_F(GridDragDrop, AColumnFromAListComesBackWhereItIsDroppedAndLeavesTheList)
+{
+    for (int c = 0; c < 5; ++c) grid->SetCells(c, 1, QString(QChar(u'A' + c)));
+    grid->HideColumn(3);
+    TStringList list;
+    list.Add(QStringLiteral("D"));
+    list.Add(QStringLiteral("other"));
+    grid->OleColumnDragStart(3, 0, &list);
+    QMimeData col;
+    col.setData(QString::fromLatin1(MIME_GRID_COLUMN), ColumnBytes(3));
+    const auto shown = [this] {
+        QStringList cells;
+        for (int c = 0; c < grid->ColCount(); ++c) cells << Cell(c, 1);
+        return cells.join(u' ');
+    };
+    EXPECT_EQ(player.Play(&col, At(1, 0)), Qt::MoveAction);
+    EXPECT_EQ(shown(), "A D B C E");
+    EXPECT_EQ(list.Count(), 1);
+    EXPECT_EQ(list.Strings(0), "other");
+
+    player.Play(&col, At(2, 0));
+    EXPECT_EQ(list.Count(), 1) << "the list gave its column once";
+    EXPECT_EQ(shown(), "A D B C E") << "without column reordering a grid column stays";
+}
+
 TEST_F(GridDragDrop, RichTextAndLinkDropsFillTheCell)
 {
     grid->DragDropSettings()->SetOleDropRTF(true);
@@ -536,6 +564,17 @@ struct TwoGrids : GridDragDrop {
         grid->SetOptions(grid->Options() - goEditing);
         grid->Navigation()->SetAllowClipboardAlways(true);
     }
+    // The drags the grid starts are dropped on a window at a point; the drop's answer is the drag's effect.
+    DragPlayer dropper;
+    void DragsDropOn(QWidget* Window, QPoint Pt)
+    {
+        dropper.Widget = Window;
+        seams.PlayDrag = [this, Pt](const TDragRequest& r, std::uint32_t& effect) {
+            const Qt::DropAction a = dropper.Play(r.Data, Pt);
+            effect = DWORD(a);
+            return a == Qt::IgnoreAction ? DRAGDROP_S_CANCEL : DRAGDROP_S_DROP;
+        };
+    }
     void PressAndDrag(TZvStringGrid* g, QPoint from)
     {
         g->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(from.x(), from.y()));
@@ -575,12 +614,7 @@ TEST_F(TwoGrids, OverlappingMoveInOneGridClearsOnlyOutsideTheDrop)
     grid->SetCells(1, 1, QStringLiteral("a"));
     grid->SetCells(1, 2, QStringLiteral("b"));
     grid->SetSelection(TGridRect{1, 1, 1, 2});
-    DragPlayer self{grid->Handle()};
-    seams.PlayDrag = [&](const TDragRequest& r, std::uint32_t& effect) {
-        const Qt::DropAction a = self.Play(r.Data, At(1, 2));
-        effect = DWORD(a);
-        return a == Qt::IgnoreAction ? DRAGDROP_S_CANCEL : DRAGDROP_S_DROP;
-    };
+    DragsDropOn(grid->Handle(), At(1, 2));
     PressAndDrag(grid, At(1, 1));
     EXPECT_EQ(Cell(1, 1), "") << "source cell outside the dropped block";
     EXPECT_EQ(Cell(1, 2), "a");
@@ -604,19 +638,46 @@ TEST_F(TwoGrids, AMoveTakesWholeRowsAlongOnlyWhenRowsAreSelectedElseEmptiesTheCe
         grid->DragDropSettings()->SetOleRemoveRows(true);
         grid->SetOptions(k.rowSelect ? grid->Options() + goRowSelect : grid->Options() - goRowSelect);
         grid->SetSelection(TGridRect{1, 1, 4, 1});
-        DragPlayer target{other->Handle()};
-        seams.PlayDrag = [&](const TDragRequest& r, std::uint32_t& effect) {
-            const TRect rc = other->CellRect(1, 2);
-            const Qt::DropAction a = target.Play(r.Data, QPoint(rc.Left + 5, rc.Top + 5));
-            effect = DWORD(a);
-            return a == Qt::IgnoreAction ? DRAGDROP_S_CANCEL : DRAGDROP_S_DROP;
-        };
+        const TRect rc = other->CellRect(1, 2);
+        DragsDropOn(other->Handle(), QPoint(rc.Left + 5, rc.Top + 5));
         PressAndDrag(grid, At(2, 1));
         grid->Perform(WM_LBUTTONUP, 0, MakeLParam(At(2, 1).x(), At(2, 1).y()));
         EXPECT_EQ(other->Cells(1, 2), "moved");
         EXPECT_EQ(grid->RowCount(), k.rowsAfter);
         EXPECT_EQ(Cell(2, 1), k.rowOneAfter);
         EXPECT_EQ(Cell(0, 1), k.rowSelect ? "next" : "moved") << "the fixed column goes only with its row";
+    }
+}
+
+// Rows a move drops above the dragged rows push them down: the move then
+// takes away the dragged rows from where they went, not the rows pushed into
+// their place, whether the rows are selected as a block or marked one by one.
+TEST_F(TwoGrids, RowsMovedUpwardsLeaveFromWhereTheyWentNotFromTheRowsPushedDown)
+{
+    for (const bool marked : {false, true}) {
+        SCOPED_TRACE(marked ? "marked rows" : "selected rows");
+        grid->SetRowCount(6);
+        for (int r = 1; r < 6; ++r)
+            for (int c = 1; c < 5; ++c) grid->SetCells(c, r, QStringLiteral("r%1").arg(r));
+        grid->SetOptions(grid->Options() + goRowSelect);
+        grid->DragDropSettings()->SetOleInsertRows(true);
+        grid->DragDropSettings()->SetOleRemoveRows(true);
+        grid->MouseActions()->SetDisjunctRowSelect(marked);
+        grid->ClearRowSelect();
+        grid->SetSelection(TGridRect{1, 3, 4, 3});
+        if (marked) grid->SetRowSelect(3, true);
+        DragsDropOn(grid->Handle(), At(2, 1));
+        PressAndDrag(grid, At(2, 3));
+        grid->Perform(WM_LBUTTONUP, 0, MakeLParam(At(2, 3).x(), At(2, 3).y()));
+        QStringList rows;
+        for (int r = 1; r < grid->RowCount(); ++r) rows << Cell(1, r);
+        EXPECT_EQ(rows.join(u' '), "r3 r1 r2 r4 r5");
+        if (marked) {
+            QStringList marks;
+            for (int r = 1; r < grid->RowCount(); ++r)
+                if (grid->GetRowSelect(r)) marks << Cell(1, r);
+            EXPECT_EQ(marks.join(u' '), "r3") << "only the moved row is marked, in its new place";
+        }
     }
 }
 
