@@ -1,5 +1,6 @@
 #include "examples/gallery/GalleryEditors.h"
 
+#include "grid/ZvColumnGrid.h"
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridOptions.h"
 #include "grid/editors/ZvDateTimePicker.h"
@@ -7,16 +8,32 @@
 
 #include <iterator>
 
+namespace {
+
+// A column of a gallery grid: its header, its editor kind, the text its cells start with and its width.
+struct TKindColumn {
+    const char* Header;
+    TEditorType Kind;
+    const char* Text;
+    int Width;
+};
+
+// The unit editor's units, given once it exists.
+void GiveUnits(TZvStringGrid* Grid)
+{
+    if (TGridUnitEditBtn* unit = Grid->UnitEditBtnEditor(); unit && unit->Units()->Count() == 0) {
+        unit->Units()->Add(QStringLiteral("mV"));
+        unit->Units()->Add(QStringLiteral("V"));
+    }
+}
+
+} // namespace
+
 TGalleryEditorsForm::TGalleryEditorsForm(TComponent* AOwner) : TForm(AOwner)
 {
     SetCaption(QStringLiteral("Cell editors"));
-    SetBounds(60, 60, 1000, 300);
-    struct {
-        const char* Header;
-        TEditorType Kind;
-        const char* Text;
-        int Width;
-    } const columns[] = {
+    SetBounds(60, 60, 1000, 500);
+    const TKindColumn columns[] = {
         {"", TEditorType::edNormal, "", 24},
         {"Spin", TEditorType::edSpinEdit, "42", 70},
         {"Float", TEditorType::edFloatSpinEdit, "3.25", 70},
@@ -67,12 +84,7 @@ TGalleryEditorsForm::TGalleryEditorsForm(TComponent* AOwner) : TForm(AOwner)
     Grid->OnGetEditMask = [](TObject*, int c, int, String& mask) {
         if (c == count - 1) mask = QStringLiteral(">LL-00;1;_");
     };
-    Grid->OnGetEditorProp = [this](TObject*, int, int, TObject*) {
-        if (TGridUnitEditBtn* unit = Grid->UnitEditBtnEditor(); unit && unit->Units()->Count() == 0) {
-            unit->Units()->Add(QStringLiteral("mV"));
-            unit->Units()->Add(QStringLiteral("V"));
-        }
-    };
+    Grid->OnGetEditorProp = [this](TObject*, int, int, TObject*) { GiveUnits(Grid); };
 
     Picker = new TZvDateTimePicker(this);
     Picker->SetParent(this);
@@ -81,4 +93,50 @@ TGalleryEditorsForm::TGalleryEditorsForm(TComponent* AOwner) : TForm(AOwner)
     Picker->SetLabelCaption(QStringLiteral("Due:"));
     Picker->SetAutoTab(true);
     Picker->SetDateTime(Date() + EncodeTime(12, 30, 0, 0));
+
+    // The rest of the kinds, set by the column items as a table form sets them.
+    const TKindColumn kinds[] = {
+        {"", TEditorType::edNormal, "", 24},
+        {"Text", TEditorType::edNormal, "Quenta", 70},
+        {"Combo", TEditorType::edComboEdit, "Oslo", 80},
+        {"List", TEditorType::edComboList, "Rome", 80},
+        {"Check", TEditorType::edCheckBox, "Done", 70},
+        {"Data check", TEditorType::edDataCheckBox, "N", 80},
+        {"Number", TEditorType::edNumeric, "-42", 70},
+        {"Positive", TEditorType::edPositiveNumeric, "7", 70},
+        {"Real", TEditorType::edFloat, "-3.5", 70},
+        {"Pos. real", TEditorType::edPositiveFloat, "1.25", 70},
+        {"Capital", TEditorType::edCapital, "WORD", 70},
+        {"Mixed", TEditorType::edMixedCase, "Two Words", 90},
+        {"Lower", TEditorType::edLowerCase, "lower", 70},
+        {"Upper", TEditorType::edUpperCase, "UPPER", 70},
+        {"Password", TEditorType::edPassword, "secret", 80},
+        {"Bases", TEditorType::edValidChars, "ACGT", 70},
+        {"No editor", TEditorType::edNone, "fixed", 80},
+        {"Whole unit", TEditorType::edNumericUnitEditBtn, "12mV", 90},
+        {"Real unit", TEditorType::edFloatUnitEditBtn, "2.5V", 90},
+    };
+    TextGrid = new TZvColumnGrid(this);
+    TextGrid->SetParent(this);
+    TextGrid->SetBounds(8, 256, 984, 180);
+    TextGrid->SetColCount(int(std::size(kinds)));
+    TextGrid->SetRowCount(5);
+    TextGrid->SetDefaultRowHeight(24);
+    TextGrid->SetOptions(TextGrid->Options() + goEditing + goTabs);
+    TextGrid->SetValidChars(QStringLiteral("ACGT"));
+    TextGrid->SetPasswordChar(u'*');
+    TStringList cities;
+    for (const char* city : {"Oslo", "Rome", "Lima"}) cities.Add(QString::fromLatin1(city));
+    for (int c = 0; c < int(std::size(kinds)); ++c) {
+        TGridColumnItem* item = TextGrid->Columns()->Items(c);
+        item->SetHeader(QString::fromLatin1(kinds[c].Header));
+        item->SetEditor(kinds[c].Kind);
+        item->SetComboItems(&cities);
+        item->SetCheckTrue(QStringLiteral("Y"));
+        item->SetCheckFalse(QStringLiteral("N"));
+        item->SetPassword(kinds[c].Kind == TEditorType::edPassword);
+        TextGrid->SetColWidths(c, kinds[c].Width);
+        for (int r = 1; r < 5; ++r) TextGrid->SetCells(c, r, QString::fromLatin1(kinds[c].Text));
+    }
+    TextGrid->OnGetEditorProp = [this](TObject*, int, int, TObject*) { GiveUnits(TextGrid); };
 }
