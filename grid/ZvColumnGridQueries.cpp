@@ -195,7 +195,8 @@ String TZvColumnGrid::CellFloatFormat(int ACol, int ARow)
 
 void TZvColumnGrid::FireIsPasswordCell(int ACol, int ARow, bool& IsPassword)
 {
-    if (TGridColumnItem* item = ItemOf(ACol)) IsPassword = item->Password();
+    // The header names the column: only the column's cells are masked.
+    if (TGridColumnItem* item = ItemOf(ACol); item && IsNormalCell(ACol, ARow)) IsPassword = item->Password();
     TZvStringGrid::FireIsPasswordCell(ACol, ARow, IsPassword);
 }
 

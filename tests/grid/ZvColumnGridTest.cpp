@@ -202,6 +202,19 @@ TEST_F(ColumnGridTest, ColumnsAnswerTheCellQueriesOfTheirRealColumn)
     EXPECT_FALSE(can);
 }
 
+// A password column hides its cells' texts, never its header's: the header
+// names the column. The grid's event still has the last word on any cell.
+TEST_F(ColumnGridTest, APasswordColumnMasksItsCellsButNotItsHeader)
+{
+    SixColumns();
+    Col(2)->SetPassword(true);
+    EXPECT_FALSE(grid->PasswordCellFlag(2, 0)) << "header";
+    EXPECT_TRUE(grid->PasswordCellFlag(2, 1));
+    EXPECT_FALSE(grid->PasswordCellFlag(1, 1));
+    grid->OnIsPasswordCell = [](TObject*, int ARow, int, bool& v) { v = v || ARow == 0; };
+    EXPECT_TRUE(grid->PasswordCellFlag(2, 0)) << "the event asks for a masked header";
+}
+
 TEST_F(ColumnGridTest, DaliShapedGridWithRealColumnsTwoAndThreeHidden)
 {
     SixColumns();
