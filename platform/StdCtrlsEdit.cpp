@@ -5,6 +5,7 @@
 
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QProxyStyle>
 #include <QSignalBlocker>
 
 #include <algorithm>
@@ -14,6 +15,37 @@ using namespace StdCtrlsPrivate;
 // ---- Edit --------------------------------------------------------------------------
 
 namespace {
+
+// Qt masks with its style's own character; the edit masks with the one it was given.
+class TPasswordCharStyle : public QProxyStyle {
+public:
+    explicit TPasswordCharStyle(QChar Char) : FChar(Char) {}
+    int styleHint(StyleHint Hint, const QStyleOption* Option, const QWidget* Widget,
+                  QStyleHintReturn* Return) const override
+    {
+        if (Hint == SH_LineEdit_PasswordCharacter) return FChar.unicode();
+        return QProxyStyle::styleHint(Hint, Option, Widget, Return);
+    }
+
+private:
+    QChar FChar;
+};
+
+void ShowPasswordChar(QLineEdit* Edit, QChar Char)
+{
+    // The style in use goes first: a fresh one for a fresh character.
+    if (auto* old = dynamic_cast<TPasswordCharStyle*>(Edit->style())) {
+        Edit->setStyle(nullptr);
+        delete old;
+    }
+    if (!Char.isNull()) {
+        auto* style = new TPasswordCharStyle(Char);
+        style->setParent(Edit);
+        Edit->setStyle(style);
+    }
+    Edit->setEchoMode(Char.isNull() ? QLineEdit::Normal : QLineEdit::Password);
+}
+
 
 // Lets the edit judge what the user types before the line edit takes it.
 class EditValidator : public StorableTextValidator {
@@ -72,7 +104,7 @@ void TEdit::CreateWnd()
     const QSignalBlocker block(FEdit);
     FEdit->setText(TWinControl::GetText());
     FEdit->setReadOnly(FReadOnly);
-    FEdit->setEchoMode(FPasswordChar.isNull() ? QLineEdit::Normal : QLineEdit::Password);
+    ShowPasswordChar(FEdit, FPasswordChar);
     FEdit->setCursorPosition(FSelStart);
     if (FSelLength > 0) FEdit->setSelection(FSelStart, FSelLength);
     SetAlignment(FAlignment);
@@ -224,7 +256,7 @@ void TEdit::SetCharCase(TEditCharCase value)
 void TEdit::SetPasswordChar(QChar value)
 {
     FPasswordChar = value;
-    if (FEdit) FEdit->setEchoMode(value.isNull() ? QLineEdit::Normal : QLineEdit::Password);
+    if (FEdit) ShowPasswordChar(FEdit, value);
 }
 
 void TEdit::SetNumbersOnly(bool value) { FNumbersOnly = value; }

@@ -213,6 +213,29 @@ TEST_F(EditTest, InputRulesLimitTypingButNotCode)
     EXPECT_EQ(edit.Text(), QStringLiteral("MIXED"));
 }
 
+// The edit masks its text with the character it was given, as a grid paints
+// its password cells, whether the character comes before or after the window.
+TEST_F(EditTest, APasswordEditShowsItsOwnPasswordCharacter)
+{
+    form->HandleNeeded();
+    TEdit* before = Add<TEdit>(10, 10);
+    before->SetPasswordChar(u'#');
+    before->SetText(QStringLiteral("ab"));
+    before->HandleNeeded();
+    TEdit* after = Add<TEdit>(10, 40);
+    after->SetText(QStringLiteral("abc"));
+    after->HandleNeeded();
+    after->SetPasswordChar(u'*');
+    auto* first = qobject_cast<QLineEdit*>(before->Handle());
+    auto* second = qobject_cast<QLineEdit*>(after->Handle());
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(first->displayText(), QStringLiteral("##"));
+    EXPECT_EQ(second->displayText(), QStringLiteral("***"));
+    after->SetPasswordChar(QChar());
+    EXPECT_EQ(second->displayText(), QStringLiteral("abc"));
+}
+
 TEST_F(EditTest, TypingFiresOnChangeAndStopsAtMaxLength)
 {
     form->HandleNeeded();
