@@ -502,7 +502,7 @@ void TZvStringGrid::MemoDropDownToCell(TObject*)
 {
     TZvCellEditor* memo = MadeCellEditor(TEditorType::edMemoDropDown);
     if (!memo || !d->FInEditMode || d->FCurrentEditor != TEditorType::edMemoDropDown) return;
-    EditTextSetHook(Col(), Row(), memo->EditorText());
+    WriteCurrentCellText(memo->EditorText());
 }
 
 void TZvStringGrid::WriteEditedCellText(const String& Value)
@@ -534,7 +534,7 @@ void TZvStringGrid::DoneInplaceEdit(WORD Key, TShiftState Shift)
 }
 
 // ---- The text kinds' own steps ------------------------------------------------------------------
-void TZvStringGrid::StoreOpenEditValue(const String& Value) { EditTextSetHook(Col(), Row(), Value); }
+void TZvStringGrid::StoreOpenEditValue(const String& Value) { WriteCurrentCellText(Value); }
 
 bool TZvStringGrid::FinishFixedCellEdit(int ACol, int ARow, const String& Text)
 {

@@ -27,14 +27,21 @@ public:
         return QProxyStyle::styleHint(Hint, Option, Widget, Return);
     }
 
+    QChar Char() const { return FChar; }
+
 private:
     QChar FChar;
 };
 
 void ShowPasswordChar(QLineEdit* Edit, QChar Char)
 {
-    // The style in use goes first: a fresh one for a fresh character.
-    if (auto* old = dynamic_cast<TPasswordCharStyle*>(Edit->style())) {
+    // An editor reopened on a password cell keeps its style: making one builds a whole base style.
+    auto* old = dynamic_cast<TPasswordCharStyle*>(Edit->style());
+    if (old && old->Char() == Char) {
+        Edit->setEchoMode(QLineEdit::Password);
+        return;
+    }
+    if (old) {
         Edit->setStyle(nullptr);
         delete old;
     }

@@ -23,6 +23,9 @@
 // picker) through one path, checks it, reloads on refusal, moves on and fires
 // the events in their order. An editor never writes a cell, never moves the
 // cursor and never runs the check itself; no grid file knows a concrete editor.
+// The one write an open edit asks for is StoreOpenEditValue: a paste, a
+// button's answer or a link's value shows in the cell at once, and Cancel
+// puts the cell back.
 //
 // The keys that end an edit follow one rule (EndKeyDown), which a kind shapes
 // through the virtuals under "The key rule":
