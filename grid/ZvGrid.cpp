@@ -53,11 +53,11 @@ TCursor LinkCursor = crDefault;
 }   // namespace
 
 // ---- Construction -----------------------------------------------------------------------------
-TZvStringGridPrivate::TZvStringGridPrivate() = default;
-TZvStringGridPrivate::~TZvStringGridPrivate() = default;
+TZvStringGrid::TPrivate::TPrivate(TZvStringGrid* Owner) : q(Owner) {}
+TZvStringGrid::TPrivate::~TPrivate() = default;
 
 TZvStringGrid::TZvStringGrid(TComponent* AOwner)
-    : TBaseGrid(AOwner), d(std::make_unique<TZvStringGridPrivate>())
+    : TBaseGrid(AOwner), d(std::make_unique<TPrivate>(this))
 {
     // The grid consults the facts the start-ups record (the date editors, the theme binding).
     EnsureGridUnitsStarted();

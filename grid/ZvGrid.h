@@ -68,7 +68,6 @@ class TDropList;
 class TDropCheckList;
 class THeaderDragButton;
 class TScrollControl;
-struct TZvStringGridPrivate;
 class TZvGridSort;
 class TZvGridFilter;
 class TZvGridSearch;
@@ -256,6 +255,10 @@ public:
 // ---- The string grid ----------------------------------------------------------------------
 class TZvStringGrid : public TBaseGrid, public IZvStyle, public IZvTones {
 public:
+    // The private part (d, below). Its name is open so that helpers in the grid's own files can take it;
+    // its definition is only theirs.
+    struct TPrivate;
+
     // ==== Construction, assignment, version: ZvGrid.cpp ============================================================
     explicit TZvStringGrid(TComponent* AOwner);
     ~TZvStringGrid() override;
@@ -2546,10 +2549,11 @@ protected:
     void CreateRunTimeWindows();
     void HookOptionObjects();
 
-    // ==== The state behind the private pointer: ZvGridPrivate.h ======================================================
-    // Every field of the grid lives in TZvStringGridPrivate (grid/ZvGridPrivate.h), which only
-    // the grid's own source files include; descendants in grid/ reach it through d as well.
-    std::unique_ptr<TZvStringGridPrivate> d;
+    // ==== The private part: ZvGridPrivate.h ===========================================================================
+    // Every field of the grid, and every step that is no part of its interface, lives in TPrivate
+    // (grid/ZvGridPrivate.h), which only the grid's own source files include; descendants in grid/
+    // reach it through d as well. Being a member, it reaches what the grid's own members reach.
+    std::unique_ptr<TPrivate> d;
 
     // ==== Helpers of per-cell properties and row colours: ZvGridIndexAccess.cpp ======================================
     enum class TRowColorField { Brush, BrushTo, Font };

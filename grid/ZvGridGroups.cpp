@@ -278,7 +278,7 @@ void TZvStringGrid::SubGroup(int Colindex)
     if (Colindex < FixedCols()) return;
     BeginUpdate();
     if (d->FGroupColumn > 0 && !d->FGroupBeforeSubGroup)
-        d->FGroupBeforeSubGroup = TZvStringGridPrivate::TGroupRecord{d->FGroupColumn, d->FGroupWidth,
+        d->FGroupBeforeSubGroup = TZvStringGrid::TPrivate::TGroupRecord{d->FGroupColumn, d->FGroupWidth,
                                                                      d->FGroupCaption, d->FGroupFooter};
     d->FGroupColumn = Colindex;
     d->FGroupWidth = ColWidths(Colindex);

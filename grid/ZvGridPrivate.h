@@ -87,11 +87,14 @@ struct TCellPaint {
     int TextWidth = 0;
 };
 
-struct TZvStringGridPrivate {
-    TZvStringGridPrivate();
-    ~TZvStringGridPrivate();
-    TZvStringGridPrivate(const TZvStringGridPrivate&) = delete;
-    TZvStringGridPrivate& operator=(const TZvStringGridPrivate&) = delete;
+struct TZvStringGrid::TPrivate {
+    explicit TPrivate(TZvStringGrid* Owner);
+    ~TPrivate();
+    TPrivate(const TPrivate&) = delete;
+    TPrivate& operator=(const TPrivate&) = delete;
+
+    // The grid this is the private part of.
+    TZvStringGrid* const q;
 
     // ---- The services, each made on first use (grid/services/) ----
     std::unique_ptr<TZvGridSort> FSortService;
@@ -506,4 +509,24 @@ struct TZvStringGridPrivate {
     // The moved column's or row's snapshot and where in its cell the press was.
     TForm* FMoveForm = nullptr;
     TPoint FMoveOfs{0, 0};
+
+    // ---- Steps of the window messages, wheel, panning and cell hints (ZvGridMessages.cpp, ZvGridSurface.cpp,
+    //      ZvGridText.cpp, ZvGridCellHint.cpp)
+
+    // ---- Steps of keys, presses, releases and the tab walk (ZvGridKeys.cpp, ZvGridMouse.cpp,
+    //      ZvGridRelease.cpp, ZvGridNavigation.cpp)
+
+    // ---- Steps of the pointer's moves, cell scroll bars, scroll follow-up and the selection
+    //      (ZvGridPointer.cpp, ZvGridCellScrollBar.cpp, ZvGridFollowUp.cpp, ZvGridSelection.cpp)
+
+    // ---- Steps of painting cells (ZvGridDraw.cpp, ZvGridTextPaint.cpp, ZvGridGraphics.cpp, ZvGridGlyphs.cpp,
+    //      ZvGridObjects.cpp)
+
+    // ---- Steps of the store, nodes, groups, calculations, footers, sizing and construction (ZvGridShape.cpp,
+    //      ZvGridNodes.cpp, ZvGridGroups.cpp, ZvGridCalc.cpp, ZvGridFooter.cpp, ZvGridSizing.cpp, ZvGrid.cpp,
+    //      ZvGridIndexAccess.cpp, ZvGridAccess.cpp, ZvGridLook.cpp, ZvGridMerging.cpp, ZvGridProperties.cpp)
+
+    // ---- Steps of editing and validation (ZvGridEditing.cpp, ZvGridValidation.cpp)
+
+    // ---- Steps of hidden rows and row operations (ZvGridHidden.cpp, ZvGridRows.cpp)
 };

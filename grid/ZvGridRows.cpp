@@ -42,7 +42,7 @@ struct TRowMarks {
     TIntList* Picked = nullptr;              // the selected rows in the order they were picked
     TIntList* Modified = nullptr;            // null: modified rows are not shown
 
-    explicit TRowMarks(TZvStringGridPrivate& p)
+    explicit TRowMarks(TZvStringGrid::TPrivate& p)
         : Selected(p.FMouseActions->DisjunctRowSelect() && p.FNavigation->MoveRowOnSort() ? &p.FRowSelect : nullptr),
           Persistent(p.FMouseActions->RowSelectPersistent()), Picked(p.FSelectedRows.get()),
           Modified(p.FShowModified->Enabled() ? p.FModifiedRows.get() : nullptr)
