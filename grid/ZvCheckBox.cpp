@@ -53,6 +53,8 @@ void TZvCheckBox::SetButtonVertAlign(TButtonVAlign value)
     Invalidate();
 }
 
+// Written even when it seems the same: the caption starts as the class name
+// while the window text is empty, and both must end up holding the value.
 void TZvCheckBox::SetCaption(const String& value)
 {
     FCaption = value;
@@ -68,7 +70,9 @@ void TZvCheckBox::SetEllipsis(bool value)
 
 void TZvCheckBox::SetChecked(bool value)
 {
-    SetState(value ? TCheckBoxState::cbChecked : TCheckBoxState::cbUnchecked);
+    const TCheckBoxState state = value ? TCheckBoxState::cbChecked : TCheckBoxState::cbUnchecked;
+    if (state == FState) return;
+    SetState(state);
     Invalidate();
 }
 

@@ -19,7 +19,9 @@ public:
     explicit TGridFocusWindow(TComponent* AOwner);
     ~TGridFocusWindow() override;
 
-    // The premultiplied picture shown; an empty picture shows the plain colour.
+    // The premultiplied picture shown; an empty picture shows the plain colour. It repaints
+    // always: the glow is drawn anew for every cell, and comparing two pictures costs what
+    // painting one does.
     void SetAlphaImage(const QImage& image);
     const QImage& AlphaImage() const { return FAlphaImage; }
     // Whether the window is see-through where its picture is.

@@ -217,8 +217,7 @@ void TZvGridButton::SetDown(bool v)
 {
     if (FGroupIndex == 0 && FStyle != TZvGridButtonStyle::tasCheck) v = false;
     if (FStyle == TZvGridButtonStyle::tasCheck) {
-        FDown = v;
-        Invalidate();
+        Store(FDown, v);
         return;
     }
     if (v == FDown || (FDown && !FAllowAllUp)) return;

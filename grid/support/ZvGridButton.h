@@ -131,6 +131,9 @@ protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
+    // Every plain setter repaints only on a change. The glyph setters, SetShaded and SetLook
+    // repaint always: a glyph is copied from a picture whose pixels may have changed under the
+    // same pointer, and a shade or a look rebuilds the glyph or several colours at once.
     template <typename T>
     void Store(T& field, const T& v)
     {
