@@ -5,8 +5,6 @@
 #include "grid/ZvGridPrivate.h"
 #include "grid/support/ZvGridUtil.h"
 #include "grid/support/ZvHTMLUtil.h"
-#include "grid/services/ZvGridPrint.h"
-#include "grid/services/panels/ZvGridPanels.h"
 
 #include "grid/services/panels/ZvFooterPanel.h"
 #include "platform/DateUtils.h"

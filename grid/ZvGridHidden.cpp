@@ -11,9 +11,6 @@
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridPrivate.h"
 #include "grid/services/ZvGridFilter.h"
-#include "grid/services/ZvGridSearch.h"
-#include "grid/services/ZvGridSort.h"
-#include "grid/services/panels/ZvGridPanels.h"
 #include "grid/services/panels/ZvSearchPanel.h"
 
 #include <algorithm>

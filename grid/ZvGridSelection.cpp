@@ -6,8 +6,6 @@
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridPrivate.h"
 #include "grid/ZvStringGridCheck.h"
-#include "grid/services/ZvGridSearch.h"
-#include "grid/services/panels/ZvGridPanels.h"
 
 #include "grid/services/panels/ZvSearchPanel.h"
 #include "platform/RichText.h"

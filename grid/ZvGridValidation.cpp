@@ -8,9 +8,7 @@
 #include "grid/ZvGridPrivate.h"
 #include "grid/editors/ZvCellEditor.h"
 #include "grid/ZvStringGridCheck.h"
-#include "grid/services/ZvGridSearch.h"
 #include "grid/services/panels/ZvFooterPanel.h"
-#include "grid/services/panels/ZvGridPanels.h"
 #include "grid/services/panels/ZvSearchPanel.h"
 #include "platform/ScopeGuard.h"
 
