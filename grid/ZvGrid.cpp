@@ -231,7 +231,7 @@ void TZvStringGrid::CreateRunTimeWindows()
 
     // The cell editors come with the grid, hidden, in the order they registered.
     for (const TZvCellEditorEntry& entry : TZvCellEditorRegistry::Instance().Entries())
-        if (!entry.MadeOnFirstUse) CellEditorOf(entry, true);
+        if (!entry.MadeOnFirstUse) d->CellEditorOf(entry, true);
     d->FStyle = TZvStyle::tsWindowsXP;
     d->FInEditMode = false;
     d->FCurrentEditor = TEditorType::edNormal;

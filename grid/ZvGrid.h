@@ -1232,8 +1232,6 @@ public:
     // cell's colour, font and alignment as the cell is painted.
     void CellEditorLook(int ACol, int ARow, TBrush& Brush, TFont& AFont, TAlignment& HA);
     virtual void StoreEditorText(int ACol, int ARow, const String& Value);
-    // The one path an editor's value (its text, or what a picker picked) takes into the cell.
-    void StoreEditorValue(TZvCellEditor* Editor, int ACol, int ARow);
     bool StoreAndCheckEdit();
     virtual String CurrentCell();
     virtual void SetCurrentCell(const String& Value);
@@ -1296,8 +1294,6 @@ public:
     void SetFocusMessageHook(TWMSetFocus& Message);
     void KillFocusMessageHook(TWMKillFocus& Message);
     void DialogCharMessageHook(TCMDialogChar& Message);
-    bool CurrentCellInView() const;
-    void RepaintMergedCurrentCell();
     // The editor lifecycle: opening, storing and hiding the editor of the current cell.
     void DoneInplaceEdit(WORD Key, TShiftState Shift);
     void ShowCellEdit();
@@ -1326,13 +1322,6 @@ public:
     // The caret walked off the edited text (CursorWalkEditor): commits, then
     // moves one cell on in left-to-right order. False when the check refused.
     bool WalkOutOfEdit(bool Forward);
-    // The displayed column a walk makes current directly: the neighbouring
-    // normal column (right of the cell's merge span going forwards) when it
-    // holds a check box, radio or button; -1 when the walk takes the advance rule.
-    int WalkTargetColumn(bool Forward);
-    // The advance rule's step for a walk: one cell on in left-to-right order,
-    // whatever direction Enter advances in, forced and allowed to reopen the editor.
-    void WalkAdvance(int ACol, int ARow, bool Forward, bool ReopenEditor);
     // What the text editor reads and sets through the grid while it edits.
     bool InEditMode() const;
     // The text editor goes on as a plain edit: Enter in a multi-line cell ends no edit mode.
@@ -1343,8 +1332,6 @@ public:
     // Change notifications of the text editor are not reported while it is loaded.
     bool EditChangeMuted() const;
     void SetEditChangeMuted(bool Value);
-    // Writes the text editor's text into the current cell without the grid reopening it.
-    void WriteEditedCellText(const String& Value);
     bool ClickPending() const;
     void ClearStartEditChar();
     // A character typed into an editor goes through the grid's own key press.
@@ -2280,32 +2267,13 @@ protected:
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void CellDrawHook(int ACol, int ARow, TRect ARect, TGridDrawState AState) override;
     bool CellSelectHook(int ACol, int ARow) override;
-    // What follows a move of the current cell besides the cell (ZvGridValidation.cpp).
-    void NotifyCellSelected(TGridCoord Old, int ARow, int ACol);
-    // Scrolls the cell out from under the footer and the search bar; false for a footer row.
-    bool KeepCellClearOfFooters(int ACol, int ARow);
-    // Shows the focus frame on the current cell when the focus helper is on (ZvGridEditing.cpp).
-    void RefreshFocusFrame();
     void KeyDownHook(WORD& Key, TShiftState Shift) override;
     void ComponentRemovedHook(TComponent* AComponent, TOperation Operation) override;
 
     virtual TInplaceEdit* EditorCreateHook();
-    // The editor lifecycle's side of the platform's edit-text steps and its special editors.
+    // The editor lifecycle's side of the platform's edit-text steps.
     String EditTextGetHook(int ACol, int ARow) override;
     void EditTextSetHook(int ACol, int ARow, const String& Value) override;
-    void ResolveEditorKind();
-    bool ShowEditorControl(int ACol, int ARow);
-    void EndEdit(bool WriteValue);
-    // The editor of an entry in this grid; Make makes it when the grid has none yet.
-    TZvCellEditor* CellEditorOf(const TZvCellEditorEntry& Entry, bool Make);
-    // The editor serving Kind if this grid has made it already.
-    TZvCellEditor* MadeCellEditor(TEditorType Kind);
-    // Cells that the editor reopens on after a rejected validation.
-    void ReopenAfterRejection(int ACol, int ARow, const String& Value, bool ValueReplaced);
-    void HoldCursorAfterRejection();
-    void ShowRejectionBalloon();
-    bool RunValidation(const String& NewValue, const String& OldValue, bool& Valid,
-                       const std::function<void(int ACol, int ARow, bool& Valid)>& Check);
     void DoEnter() override;
     void Click() override;
     virtual void WindowProcHook(TMessage& Message);

@@ -66,22 +66,22 @@ void TZvStringGrid::StoreEditorText(int ACol, int ARow, const String& Value)
 }
 
 // The one path an editor's value takes into the store.
-void TZvStringGrid::StoreEditorValue(TZvCellEditor* Editor, int ACol, int ARow)
+void TZvStringGrid::TPrivate::StoreEditorValue(TZvCellEditor* Editor, int ACol, int ARow)
 {
     TZvPickedValue picked = Editor->PickedValue();
     switch (picked.Kind) {
-    case TZvPickKind::Text: StoreEditorText(ACol, ARow, Editor->EditorText()); break;
+    case TZvPickKind::Text: q->StoreEditorText(ACol, ARow, Editor->EditorText()); break;
     case TZvPickKind::Color:
-        if (OnColorSelected) OnColorSelected(this, ACol, ARow, picked.Color, picked.Text);
-        StoreEditorText(ACol, ARow, picked.Text);
-        if (GetCellType(ACol, ARow) == TCellType::ctShape) SetShapeColor(ACol, ARow, picked.Color);
-        else SetColors(ACol, ARow, picked.Color);
+        if (q->OnColorSelected) q->OnColorSelected(q, ACol, ARow, picked.Color, picked.Text);
+        q->StoreEditorText(ACol, ARow, picked.Text);
+        if (q->GetCellType(ACol, ARow) == TCellType::ctShape) q->SetShapeColor(ACol, ARow, picked.Color);
+        else q->SetColors(ACol, ARow, picked.Color);
         break;
     case TZvPickKind::Image: {
-        if (OnImageSelected) OnImageSelected(this, ACol, ARow, picked.ImageIndex);
-        const TCellType type = GetCellType(ACol, ARow);
-        if (type == TCellType::ctImageList) SetImageIdx(ACol, ARow, picked.ImageIndex);
-        else if (type == TCellType::ctDataImage) StoreEditorText(ACol, ARow, IntToStr(picked.ImageIndex));
+        if (q->OnImageSelected) q->OnImageSelected(q, ACol, ARow, picked.ImageIndex);
+        const TCellType type = q->GetCellType(ACol, ARow);
+        if (type == TCellType::ctImageList) q->SetImageIdx(ACol, ARow, picked.ImageIndex);
+        else if (type == TCellType::ctDataImage) q->StoreEditorText(ACol, ARow, IntToStr(picked.ImageIndex));
         break;
     }
     }
@@ -124,11 +124,11 @@ void TZvStringGrid::FireGetEditorProp(int ACol, int ARow, TObject* AEditLink)
 }
 
 // ---- Which editor, and may it open ---------------------------------------------------------------
-void TZvStringGrid::ResolveEditorKind()
+void TZvStringGrid::TPrivate::ResolveEditorKind()
 {
-    const TPoint base = BaseCell(EditorRealCol(), Row());
-    d->FCurrentEditor = d->FDefaultEditor;
-    QueryEditorType(base.X, base.Y, d->FCurrentEditor);
+    const TPoint base = q->BaseCell(q->EditorRealCol(), q->Row());
+    FCurrentEditor = FDefaultEditor;
+    q->QueryEditorType(base.X, base.Y, FCurrentEditor);
 }
 
 bool TZvStringGrid::AllowEditorShow()
@@ -150,32 +150,32 @@ bool TZvStringGrid::AllowEditorShow()
         // Validation compares with, and writes back to, the cell the editor opens on,
         // however the grid reached it.
         if (!d->FEditing) RememberOldCell(Col(), Row());
-        ResolveEditorKind();
+        d->ResolveEditorKind();
         if (d->FCurrentEditor == TEditorType::edNone) return false;
         if (IsTextEditorKind(d->FCurrentEditor)) {
             d->FInEditMode = true;
             d->FShowEditProcess = true;
         } else {
             // A kind whose control this grid does not have opens nothing and leaves no edit behind.
-            if (!ShowEditorControl(DisplColIndex(base.X), base.Y)) {
+            if (!d->ShowEditorControl(DisplColIndex(base.X), base.Y)) {
                 d->FEditing = d->FSpecialEditor = d->FEditActive = false;
                 return false;
             }
-            RefreshFocusFrame();
+            d->RefreshFocusFrame();
             return false;
         }
     }
     if (allow) {
         d->FEditing = true;
-        RefreshFocusFrame();
+        d->RefreshFocusFrame();
     }
     return allow;
 }
 
 // The glowing frame marks the cell under edit while the focus helper is on.
-void TZvStringGrid::RefreshFocusFrame()
+void TZvStringGrid::TPrivate::RefreshFocusFrame()
 {
-    if (d->FFocusHelper && d->FFocusHelper->Enabled()) ShowFocusFrame(CellRect(Col(), Row()));
+    if (FFocusHelper && FFocusHelper->Enabled()) q->ShowFocusFrame(q->CellRect(q->Col(), q->Row()));
 }
 
 bool TZvStringGrid::EditorWantsTab()
@@ -184,69 +184,69 @@ bool TZvStringGrid::EditorWantsTab()
 }
 
 // ---- Special editors -----------------------------------------------------------------------------
-TZvCellEditor* TZvStringGrid::CellEditorOf(const TZvCellEditorEntry& Entry, bool Make)
+TZvCellEditor* TZvStringGrid::TPrivate::CellEditorOf(const TZvCellEditorEntry& Entry, bool Make)
 {
-    for (const auto& [name, editor] : d->FCellEditors)
+    for (const auto& [name, editor] : FCellEditors)
         if (name == Entry.Name) return editor;
-    if (!Make || d->FDestroying) return nullptr;
-    TZvCellEditor* editor = Entry.Factory(this);
-    d->FCellEditors.emplace_back(Entry.Name, editor);
-    if (!d->FDesignTime) GiveEditorColorTones(editor);
+    if (!Make || FDestroying) return nullptr;
+    TZvCellEditor* editor = Entry.Factory(q);
+    FCellEditors.emplace_back(Entry.Name, editor);
+    if (!FDesignTime) q->GiveEditorColorTones(editor);
     return editor;
 }
 
 TZvCellEditor* TZvStringGrid::CellEditor(TEditorType Kind)
 {
     const TZvCellEditorEntry* entry = TZvCellEditorRegistry::Instance().Find(Kind);
-    return entry ? CellEditorOf(*entry, true) : nullptr;
+    return entry ? d->CellEditorOf(*entry, true) : nullptr;
 }
 
-TZvCellEditor* TZvStringGrid::MadeCellEditor(TEditorType Kind)
+TZvCellEditor* TZvStringGrid::TPrivate::MadeCellEditor(TEditorType Kind)
 {
     const TZvCellEditorEntry* entry = TZvCellEditorRegistry::Instance().Find(Kind);
     return entry ? CellEditorOf(*entry, false) : nullptr;
 }
 
-bool TZvStringGrid::ShowEditorControl(int ACol, int ARow)
+bool TZvStringGrid::TPrivate::ShowEditorControl(int ACol, int ARow)
 {
-    TZvCellEditor* editor = PickerUnavailable(d->FCurrentEditor) ? nullptr : CellEditor(d->FCurrentEditor);
+    TZvCellEditor* editor = PickerUnavailable(FCurrentEditor) ? nullptr : q->CellEditor(FCurrentEditor);
     // The text editor opens through the platform grid's own steps, never here.
-    if (!editor || editor->AsInplaceEdit() || !editor->CanBegin(this)) {
-        d->FStartEditChar = QChar();
+    if (!editor || editor->AsInplaceEdit() || !editor->CanBegin(q)) {
+        FStartEditChar = QChar();
         return false;
     }
 
-    d->FEditing = d->FSpecialEditor = d->FEditActive = true;
-    d->FInEditMode = true;
+    FEditing = FSpecialEditor = FEditActive = true;
+    FInEditMode = true;
     TZvCellEditStart start;
     start.Col = ACol;
     start.Row = ARow;
-    start.RealCol = EditorRealCol(ACol);
-    start.Cell = CellRect(ACol, ARow);
-    if (UseRightToLeftReading()) ++start.Cell.Left;
-    d->FEditCtrl = nullptr;
+    start.RealCol = q->EditorRealCol(ACol);
+    start.Cell = q->CellRect(ACol, ARow);
+    if (q->UseRightToLeftReading()) ++start.Cell.Left;
+    FEditCtrl = nullptr;
     // A link keeps the verdict of the validation that sent it back to its cell.
-    if (d->FCurrentEditor != TEditorType::edCustom) d->FLastValidation = true;
+    if (FCurrentEditor != TEditorType::edCustom) FLastValidation = true;
     {
         // The editor opens in the cell's own colour, as the cell is painted.
         TBrush brush;
         TFont font;
         TAlignment ha;
-        CellEditorLook(ACol, ARow, brush, font, ha);
+        q->CellEditorLook(ACol, ARow, brush, font, ha);
         start.Color = brush.Color();
     }
-    start.Text = EditTextGetHook(ACol, ARow);
-    start.StartChar = d->FStartEditChar;
-    editor->BeginCellEdit(this, start);
+    start.Text = q->EditTextGetHook(ACol, ARow);
+    start.StartChar = FStartEditChar;
+    editor->BeginCellEdit(q, start);
     if (!editor->EditorControl()) {
         // An editor that made no control (a link that creates none) has nothing to
         // edit with: no edit stays open whose end would store its empty value.
-        d->FInEditMode = false;
-        d->FStartEditChar = QChar();
+        FInEditMode = false;
+        FStartEditChar = QChar();
         return false;
     }
-    if (editor->IsEditCtrl()) d->FEditCtrl = editor->EditorControl();
-    d->FStartEditChar = QChar();
+    if (editor->IsEditCtrl()) FEditCtrl = editor->EditorControl();
+    FStartEditChar = QChar();
     return true;
 }
 
@@ -271,7 +271,7 @@ void TZvStringGrid::StoreAndHideEditor(int ACol, int ARow)
     d->FBlockFocusKill = true;
     const int rc = EditorRealCol(ACol);
     d->FStartEditChar = QChar();
-    TZvCellEditor* editor = MadeCellEditor(d->FCurrentEditor);
+    TZvCellEditor* editor = d->MadeCellEditor(d->FCurrentEditor);
     // With buttons always shown, what a link cell is may have changed under
     // the edit (the application re-decides per cell): the kind is asked
     // again. The link that opened still stores what it holds.
@@ -286,7 +286,7 @@ void TZvStringGrid::StoreAndHideEditor(int ACol, int ARow)
         TWinControl* control = editor->EditorControl();
         if (!writes || (d->FInEditMode && (!control || control->Visible()))) {
             if (writes && !d->FRejectingEdit && !d->FEditStored && !PickerUnavailable(kind) && editor->HasValue())
-                StoreEditorValue(editor, rc, ARow);
+                d->StoreEditorValue(editor, rc, ARow);
             if (control) ExpectFocusFromEditor(control);
             editor->EndCellEdit();
         }
@@ -360,14 +360,14 @@ void TZvStringGrid::HideCellEdit()
 void TZvStringGrid::ShowCellEdit() { SendMessage(this, WM_KEYDOWN, VK_F2, 0); }
 
 // ---- The editors' ending calls ---------------------------------------------------------------------
-void TZvStringGrid::EndEdit(bool WriteValue)
+void TZvStringGrid::TPrivate::EndEdit(bool WriteValue)
 {
-    const bool rejecting = d->FRejectingEdit;
-    d->FRejectingEdit = !WriteValue;
-    const TScopeExit restore([this, rejecting] { d->FRejectingEdit = rejecting; });
-    HideInplaceEdit();
+    const bool rejecting = FRejectingEdit;
+    FRejectingEdit = !WriteValue;
+    const TScopeExit restore([this, rejecting] { FRejectingEdit = rejecting; });
+    q->HideInplaceEdit();
     // The platform grid's own hide, for a text edit the grid had not counted as open.
-    if (TInplaceEdit* text = InplaceEditor(); text && text->Visible()) HideEditor();
+    if (TInplaceEdit* text = q->InplaceEditor(); text && text->Visible()) q->HideEditor();
 }
 
 bool TZvStringGrid::FinishEdit(TZvEditEnd How, WORD Key, TShiftState Shift)
@@ -375,7 +375,7 @@ bool TZvStringGrid::FinishEdit(TZvEditEnd How, WORD Key, TShiftState Shift)
     if (How == TZvEditEnd::Reject || How == TZvEditEnd::Cancel) {
         // A paste writes the cell at once, so a cancel puts the cell back, not just the editor.
         if (How == TZvEditEnd::Cancel && CurrentCell() != d->FCellCache) RestoreCellFromCache();
-        EndEdit(false);
+        d->EndEdit(false);
         if (Key && CanFocus()) SetFocus();
         return true;
     }
@@ -384,12 +384,12 @@ bool TZvStringGrid::FinishEdit(TZvEditEnd How, WORD Key, TShiftState Shift)
     d->FEditStored = How == TZvEditEnd::Commit;
     const TScopeExit restore([this, stored] { d->FEditStored = stored; });
     if (!Key) {
-        EndEdit(true);
+        d->EndEdit(true);
         return true;
     }
     if (Key == VK_TAB && How == TZvEditEnd::Commit) {
         if (Options().Contains(goTabs)) {
-            EndEdit(true);
+            d->EndEdit(true);
             if (CanFocus()) SetFocus();
             TabToNextCell(Shift.Contains(ssShift));
             return true;
@@ -409,7 +409,7 @@ bool TZvStringGrid::WalkOutOfEdit(bool Forward)
     TNavigation* nav = d->FNavigation.get();
     const int col = Col();
     const int row = Row();
-    const int target = WalkTargetColumn(Forward);
+    const int target = d->WalkTargetColumn(Forward);
     // The advance's own reopening hides the editor it opens when the walk
     // left a special editor: such a walk opens the next editor itself.
     const bool fromText = IsTextEditorKind(d->FCurrentEditor);
@@ -419,44 +419,44 @@ bool TZvStringGrid::WalkOutOfEdit(bool Forward)
         return true;
     }
     if (CanFocus()) SetFocus();
-    WalkAdvance(col, row, Forward, nav->CursorWalkAlwaysEdit() && fromText);
+    d->WalkAdvance(col, row, Forward, nav->CursorWalkAlwaysEdit() && fromText);
     if (nav->CursorWalkAlwaysEdit() && (!fromText || AllowEditorShow())) ShowInplaceEdit();
     return true;
 }
 
-int TZvStringGrid::WalkTargetColumn(bool Forward)
+int TZvStringGrid::TPrivate::WalkTargetColumn(bool Forward)
 {
-    const int col = Col();
-    const int row = Row();
+    const int col = q->Col();
+    const int row = q->Row();
     int target = col - 1;
     if (Forward) {
-        if (col >= ColCount() - FixedRightCols() - 1) return -1;
-        target = col + 1 + std::max(0, CellSpan(EditorRealCol(col), row).X);
+        if (col >= q->ColCount() - q->FixedRightCols() - 1) return -1;
+        target = col + 1 + std::max(0, q->CellSpan(q->EditorRealCol(col), row).X);
     }
-    if (target < FixedCols() || target >= ColCount()) return -1;
-    return IsCheckOrButtonCell(EditorRealCol(target), row) ? target : -1;
+    if (target < q->FixedCols() || target >= q->ColCount()) return -1;
+    return q->IsCheckOrButtonCell(q->EditorRealCol(target), row) ? target : -1;
 }
 
-void TZvStringGrid::WalkAdvance(int ACol, int ARow, bool Forward, bool ReopenEditor)
+void TZvStringGrid::TPrivate::WalkAdvance(int ACol, int ARow, bool Forward, bool ReopenEditor)
 {
-    TNavigation* nav = d->FNavigation.get();
+    TNavigation* nav = FNavigation.get();
     const TAdvanceDirection direction = nav->AdvanceDirection();
     const bool down = direction == TAdvanceDirection::adTopBottom || direction == TAdvanceDirection::adTopBottomInCol;
     if (down) nav->SetAdvanceDirection(TAdvanceDirection::adLeftRight);
     const TScopeExit restore([nav, direction] { nav->SetAdvanceDirection(direction); });
-    AdvanceToNextCell(ACol, ARow, true, true, Forward, false, ReopenEditor);
+    q->AdvanceToNextCell(ACol, ARow, true, true, Forward, false, ReopenEditor);
 }
 
 // The open editor's value goes into the cell once and is checked there.
 bool TZvStringGrid::StoreAndCheckEdit()
 {
-    TZvCellEditor* editor = d->FSpecialEditor ? MadeCellEditor(d->FCurrentEditor) : nullptr;
+    TZvCellEditor* editor = d->FSpecialEditor ? d->MadeCellEditor(d->FCurrentEditor) : nullptr;
     if (editor && !editor->AsInplaceEdit()) {
         if (editor->WritesCell() && editor->HasValue() && !PickerUnavailable(d->FCurrentEditor))
-            StoreEditorValue(editor, EditorRealCol(), Row());
+            d->StoreEditorValue(editor, EditorRealCol(), Row());
     } else if (TInplaceEdit* text = InplaceEditor()) {
         const String typed = text->Text();
-        WriteEditedCellText(typed);
+        d->WriteEditedCellText(typed);
         if (!ValidateCell(CurrentCell())) return false;
         // The text editor is written back as it hides: it shows what the check
         // left in the cell, so that hiding it writes nothing more.
@@ -500,18 +500,18 @@ void TZvStringGrid::DropDownFooterButtonClicked(TObject*, int ButtonIndex)
 // to the memo's typing: a memo edit stores once as it ends, and Escape stores nothing.
 void TZvStringGrid::MemoDropDownToCell(TObject*)
 {
-    TZvCellEditor* memo = MadeCellEditor(TEditorType::edMemoDropDown);
+    TZvCellEditor* memo = d->MadeCellEditor(TEditorType::edMemoDropDown);
     if (!memo || !d->FInEditMode || d->FCurrentEditor != TEditorType::edMemoDropDown) return;
     WriteCurrentCellText(memo->EditorText());
 }
 
-void TZvStringGrid::WriteEditedCellText(const String& Value)
+void TZvStringGrid::TPrivate::WriteEditedCellText(const String& Value)
 {
     // While the text is written the grid does not open the editor on the cell again.
-    const bool validating = d->FValidating;
-    d->FValidating = true;
-    const TScopeExit restore([this, validating] { d->FValidating = validating; });
-    WriteCurrentCellText(Value);
+    const bool validating = FValidating;
+    FValidating = true;
+    const TScopeExit restore([this, validating] { FValidating = validating; });
+    q->WriteCurrentCellText(Value);
 }
 
 void TZvStringGrid::DoneInplaceEdit(WORD Key, TShiftState Shift)

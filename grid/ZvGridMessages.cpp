@@ -407,7 +407,7 @@ bool TZvStringGrid::EditorCommandHook(TMessage& Message)
             TInplaceEdit* editor = InplaceEditor();
             if (editor && editor->HandleAllocated()) SendMessage(editor, WM_SETREDRAW, 0, 0);
             if (!d->FEditStart && d->FInEditMode && sender) {
-                TZvCellEditor* open = MadeCellEditor(d->FCurrentEditor);
+                TZvCellEditor* open = d->MadeCellEditor(d->FCurrentEditor);
                 const bool mirrors =
                     open ? open->WritesThrough(sender) : IsSpinKind(d->FCurrentEditor) && sender != editor;
                 if (mirrors) EditTextSetHook(Col(), Row(), sender->Text());

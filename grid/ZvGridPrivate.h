@@ -527,6 +527,39 @@ struct TZvStringGrid::TPrivate {
     //      ZvGridIndexAccess.cpp, ZvGridAccess.cpp, ZvGridLook.cpp, ZvGridMerging.cpp, ZvGridProperties.cpp)
 
     // ---- Steps of editing and validation (ZvGridEditing.cpp, ZvGridValidation.cpp)
+    // The one path an editor's value (its text, or what a picker picked) takes into the cell.
+    void StoreEditorValue(TZvCellEditor* Editor, int ACol, int ARow);
+    bool CurrentCellInView() const;
+    void RepaintMergedCurrentCell();
+    // The displayed column a walk makes current directly: the neighbouring
+    // normal column (right of the cell's merge span going forwards) when it
+    // holds a check box, radio or button; -1 when the walk takes the advance rule.
+    int WalkTargetColumn(bool Forward);
+    // The advance rule's step for a walk: one cell on in left-to-right order,
+    // whatever direction Enter advances in, forced and allowed to reopen the editor.
+    void WalkAdvance(int ACol, int ARow, bool Forward, bool ReopenEditor);
+    // Writes the text editor's text into the current cell without the grid reopening it.
+    void WriteEditedCellText(const String& Value);
+    // What follows a move of the current cell besides the cell.
+    void NotifyCellSelected(TGridCoord Old, int ARow, int ACol);
+    // Scrolls the cell out from under the footer and the search bar; false for a footer row.
+    bool KeepCellClearOfFooters(int ACol, int ARow);
+    // Shows the focus frame on the current cell when the focus helper is on.
+    void RefreshFocusFrame();
+    // The editor lifecycle's side of its special editors.
+    void ResolveEditorKind();
+    bool ShowEditorControl(int ACol, int ARow);
+    void EndEdit(bool WriteValue);
+    // The editor of an entry in this grid; Make makes it when the grid has none yet.
+    TZvCellEditor* CellEditorOf(const TZvCellEditorEntry& Entry, bool Make);
+    // The editor serving Kind if this grid has made it already.
+    TZvCellEditor* MadeCellEditor(TEditorType Kind);
+    // Cells that the editor reopens on after a rejected validation.
+    void ReopenAfterRejection(int ACol, int ARow, const String& Value, bool ValueReplaced);
+    void HoldCursorAfterRejection();
+    void ShowRejectionBalloon();
+    bool RunValidation(const String& NewValue, const String& OldValue, bool& Valid,
+                       const std::function<void(int ACol, int ARow, bool& Valid)>& Check);
 
     // ---- Steps of hidden rows and row operations (ZvGridHidden.cpp, ZvGridRows.cpp)
 };

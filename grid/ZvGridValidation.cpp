@@ -44,51 +44,51 @@ void TZvStringGrid::RememberOldCell(int ACol, int ARow)
     d->FOldCellTextWide = GetWideCells(rc, ARow);
 }
 
-void TZvStringGrid::ReopenAfterRejection(int ACol, int ARow, const String& Value, bool ValueReplaced)
+void TZvStringGrid::TPrivate::ReopenAfterRejection(int ACol, int ARow, const String& Value, bool ValueReplaced)
 {
-    HideEditor();
-    SetCellEx(RealColIndex(ACol), ARow, Value);
-    MoveColRow(ACol, ARow, true, true);
-    d->FValidating = false;
-    d->FEditing = true;
-    ShowInplaceEdit();
+    q->HideEditor();
+    q->SetCellEx(q->RealColIndex(ACol), ARow, Value);
+    q->MoveColRow(ACol, ARow, true, true);
+    FValidating = false;
+    FEditing = true;
+    q->ShowInplaceEdit();
     // The next show must load the text editor afresh when the grid did not land on the cell.
-    if (!ValueReplaced && Col() != ACol) InvalidateEditor();
+    if (!ValueReplaced && q->Col() != ACol) q->InvalidateEditor();
 }
 
 // An editor that ends its edit on losing the focus (the combo, the check box) is validated before
 // the press that took the focus reaches the grid; the press must find the cursor held.
-void TZvStringGrid::HoldCursorAfterRejection()
+void TZvStringGrid::TPrivate::HoldCursorAfterRejection()
 {
-    QWidget* window = HandleAllocated() ? Handle() : nullptr;
+    QWidget* window = q->HandleAllocated() ? q->Handle() : nullptr;
     if (!window) return;
-    d->FHoldCursor = true;
-    QMetaObject::invokeMethod(window, [this] { d->FHoldCursor = false; }, Qt::QueuedConnection);
+    FHoldCursor = true;
+    QMetaObject::invokeMethod(window, [this] { FHoldCursor = false; }, Qt::QueuedConnection);
 }
 
 // The frame both validations share: only while an edit is in progress and no validation runs, the
 // text checked only when it changed (or always validating), and the cell under edit remembered
 // afresh however the check ends. False when no edit was in progress, which counts as accepted.
-bool TZvStringGrid::RunValidation(const String& NewValue, const String& OldValue, bool& Valid,
-                                  const std::function<void(int ACol, int ARow, bool& Valid)>& Check)
+bool TZvStringGrid::TPrivate::RunValidation(const String& NewValue, const String& OldValue, bool& Valid,
+                                            const std::function<void(int ACol, int ARow, bool& Valid)>& Check)
 {
     Valid = true;
-    if (!d->FEditing || d->FValidating) return false;
-    d->FEditing = false;
-    d->FValidating = true;
-    FNewCellText = NewValue;
+    if (!FEditing || FValidating) return false;
+    FEditing = false;
+    FValidating = true;
+    q->FNewCellText = NewValue;
     const TScopeExit finish([this] {
-        RememberOldCell(Col(), Row());
-        d->FValidating = false;
+        q->RememberOldCell(q->Col(), q->Row());
+        FValidating = false;
     });
-    if (NewValue != OldValue || d->FAlwaysValidate) Check(RealColIndex(d->FOldCol), d->FOldRow, Valid);
+    if (NewValue != OldValue || FAlwaysValidate) Check(q->RealColIndex(FOldCol), FOldRow, Valid);
     return true;
 }
 
 bool TZvStringGrid::ValidateCell(const String& NewValue)
 {
     bool accepted = true;
-    const bool ran = RunValidation(NewValue, d->FOldCellText, accepted, [&](int col, int row, bool& valid) {
+    const bool ran = d->RunValidation(NewValue, d->FOldCellText, accepted, [&](int col, int row, bool& valid) {
         const bool changed = NewValue != d->FOldCellText;
         String value = NewValue;
         {
@@ -120,9 +120,9 @@ bool TZvStringGrid::ValidateCell(const String& NewValue)
             const bool replaced = value != NewValue;
             // A copy: hiding the editor on the way may move the remembered old text.
             const String restore = replaced ? value : d->FOldCellText;
-            ReopenAfterRejection(d->FOldCol, row, restore, replaced);
-            HoldCursorAfterRejection();
-            ShowRejectionBalloon();
+            d->ReopenAfterRejection(d->FOldCol, row, restore, replaced);
+            d->HoldCursorAfterRejection();
+            d->ShowRejectionBalloon();
         }
         d->FOldCellText = GetGridCell(col, row);
     });
@@ -133,7 +133,7 @@ bool TZvStringGrid::ValidateCell(const String& NewValue)
 bool TZvStringGrid::ValidateCellWide(const String& NewValue)
 {
     bool accepted = true;
-    RunValidation(NewValue, d->FOldCellTextWide, accepted, [&](int col, int row, bool& valid) {
+    d->RunValidation(NewValue, d->FOldCellTextWide, accepted, [&](int col, int row, bool& valid) {
         String value = NewValue;
         RecalcColumnFooter(col);
         if (OnCellValidateWide) OnCellValidateWide(this, col, row, value, valid);
@@ -155,8 +155,8 @@ bool TZvStringGrid::ValidateCellWide(const String& NewValue)
             const bool replaced = value != NewValue;
             // A copy, as above.
             const String restore = replaced ? value : d->FOldCellTextWide;
-            ReopenAfterRejection(d->FOldCol, row, restore, replaced);
-            HoldCursorAfterRejection();
+            d->ReopenAfterRejection(d->FOldCol, row, restore, replaced);
+            d->HoldCursorAfterRejection();
         }
         d->FOldCellTextWide = GetWideCells(col, row);
     });
@@ -164,17 +164,17 @@ bool TZvStringGrid::ValidateCellWide(const String& NewValue)
 }
 
 // The balloon of a rejected entry stands on the field that holds the text.
-void TZvStringGrid::ShowRejectionBalloon()
+void TZvStringGrid::TPrivate::ShowRejectionBalloon()
 {
-    if (d->FInvalidEntryTitle.isEmpty() && d->FInvalidEntryText.isEmpty()) return;
+    if (FInvalidEntryTitle.isEmpty() && FInvalidEntryText.isEmpty()) return;
     TWinControl* field = nullptr;
-    if (!d->FSpecialEditor && d->FInEditMode) field = InplaceEditor();
-    else field = d->FEditCtrl;
+    if (!FSpecialEditor && FInEditMode) field = q->InplaceEditor();
+    else field = FEditCtrl;
     if (!field || !field->HandleAllocated()) return;
     // Its own window, so that the cell balloons' tool is left as it is; owned by the grid.
-    if (!d->FRejectionBalloon) d->FRejectionBalloon = new TGridBalloonWindow(this);
-    d->FRejectionBalloon->Popup(field->ClientToScreen(TPoint{0, field->Height()}), d->FInvalidEntryTitle,
-                             d->FInvalidEntryText, int(d->FInvalidEntryIcon));
+    if (!FRejectionBalloon) FRejectionBalloon = new TGridBalloonWindow(q);
+    FRejectionBalloon->Popup(field->ClientToScreen(TPoint{0, field->Height()}), FInvalidEntryTitle,
+                             FInvalidEntryText, int(FInvalidEntryIcon));
 }
 
 // ---- Change notifiers -------------------------------------------------------------------------------
@@ -204,7 +204,7 @@ bool TZvStringGrid::CellSelectHook(int ACol, int ARow)
     bool answer = false;
     if (ACol < 0 || ARow < 0) return answer;
     const int rc = RealColIndex(ACol);
-    if (!KeepCellClearOfFooters(ACol, ARow)) return false;
+    if (!d->KeepCellClearOfFooters(ACol, ARow)) return false;
 
     // A covered cell of a merge hands the selection to its base cell.
     if (!Options().Contains(goRangeSelect)) {
@@ -291,7 +291,7 @@ bool TZvStringGrid::CellSelectHook(int ACol, int ARow)
         else newText = saved;
     }
 
-    NotifyCellSelected(old, ARow, ACol);
+    d->NotifyCellSelected(old, ARow, ACol);
     d->FCellCache = newText;
     return answer;
 }
@@ -299,61 +299,61 @@ bool TZvStringGrid::CellSelectHook(int ACol, int ARow)
 // What shows the current cell beside the cell itself (row indicators, the
 // active cell's headers, the active row, the selection frame, custom borders)
 // follows the move, whichever way it came: keys, mouse or code.
-void TZvStringGrid::NotifyCellSelected(TGridCoord Old, int ARow, int ACol)
+void TZvStringGrid::TPrivate::NotifyCellSelected(TGridCoord Old, int ARow, int ACol)
 {
-    const TGridRect sel = Selection();
-    RepaintRowIndicators(Old.Y, ARow);
-    if (d->FISelect) d->FISelect->GridSelect(Old.X, ARow);
-    if (d->FActiveCellShow) {
-        RepaintCell(Old.X, Old.Y);
-        RepaintCell(ACol, ARow);
-        RepaintActiveCellHeaders(Old.X, Old.Y, ACol, ARow);
-        if (sel.Left != Old.X && sel.Top != Old.Y) RepaintActiveCellHeaders(sel.Left, sel.Top, sel.Left, sel.Top);
+    const TGridRect sel = q->Selection();
+    q->RepaintRowIndicators(Old.Y, ARow);
+    if (FISelect) FISelect->GridSelect(Old.X, ARow);
+    if (FActiveCellShow) {
+        q->RepaintCell(Old.X, Old.Y);
+        q->RepaintCell(ACol, ARow);
+        q->RepaintActiveCellHeaders(Old.X, Old.Y, ACol, ARow);
+        if (sel.Left != Old.X && sel.Top != Old.Y) q->RepaintActiveCellHeaders(sel.Left, sel.Top, sel.Left, sel.Top);
     }
-    if (ActiveRowShow()) {
-        RepaintRow(ARow);
-        RepaintRow(sel.Top);
+    if (q->ActiveRowShow()) {
+        q->RepaintRow(ARow);
+        q->RepaintRow(sel.Top);
     }
-    if (d->FSelectionRectangle) InvalidateRect(sel);
-    if (!d->FLoading && ARow != d->FPrevReportedRow) {
-        if (OnRowUpdate) OnRowUpdate(this, d->FPrevReportedRow, ARow);
-        d->FPrevReportedRow = ARow;
+    if (FSelectionRectangle) q->InvalidateRect(sel);
+    if (!FLoading && ARow != FPrevReportedRow) {
+        if (q->OnRowUpdate) q->OnRowUpdate(q, FPrevReportedRow, ARow);
+        FPrevReportedRow = ARow;
     }
-    if (HasCustomCellBorders())
-        for (int r = std::min(sel.Top, sel.Bottom); r <= std::max(sel.Top, sel.Bottom); ++r) RepaintRow(r);
+    if (q->HasCustomCellBorders())
+        for (int r = std::min(sel.Top, sel.Bottom); r <= std::max(sel.Top, sel.Bottom); ++r) q->RepaintRow(r);
 }
 
 // The floating footer and the search bar lie over the grid's last lines: the
 // cell about to become current is scrolled out from under them. The footer
 // row of a fixed last-row footer is never current.
-bool TZvStringGrid::KeepCellClearOfFooters(int, int ARow)
+bool TZvStringGrid::TPrivate::KeepCellClearOfFooters(int, int ARow)
 {
-    const bool searchShown = SearchFooter()->Visible() && SearchPanel();
-    const int search = searchShown ? SearchPanel()->Height() + 2 : 0;
+    const bool searchShown = q->SearchFooter()->Visible() && q->SearchPanel();
+    const int search = searchShown ? q->SearchPanel()->Height() + 2 : 0;
     const auto scrollOneRow = [this] {
-        const int top = TopRow();
-        if (top < RowCount() - 1) SetTopRow(top + 1);
-        return TopRow() != top;
+        const int top = q->TopRow();
+        if (top < q->RowCount() - 1) q->SetTopRow(top + 1);
+        return q->TopRow() != top;
     };
     // Measured in a column on screen: the cell's own may lie scrolled aside.
-    const auto cellBottom = [this, ARow] { return CellRect(FixedCols() > 0 ? 0 : LeftCol(), ARow).Bottom; };
-    TFloatingFooter& footer = *d->FFloatingFooter;
-    if (footer.Visible() && FooterPanel()) {
+    const auto cellBottom = [this, ARow] { return q->CellRect(q->FixedCols() > 0 ? 0 : q->LeftCol(), ARow).Bottom; };
+    TFloatingFooter& footer = *FFloatingFooter;
+    if (footer.Visible() && q->FooterPanel()) {
         const bool lastRowStyle = footer.FooterStyle() == TFooterStyle::fsFixedLastRow;
-        if (lastRowStyle && ARow == RowCount() - 1) return false;
-        if (!lastRowStyle) FooterPanel()->Invalidate();
-        const int shown = VisibleRowCount();
-        if (ARow >= FixedRows() && ARow >= TopRow() + shown)
-            SetTopRow(std::max(FixedRows(), ARow + 1 - shown));
+        if (lastRowStyle && ARow == q->RowCount() - 1) return false;
+        if (!lastRowStyle) q->FooterPanel()->Invalidate();
+        const int shown = q->VisibleRowCount();
+        if (ARow >= q->FixedRows() && ARow >= q->TopRow() + shown)
+            q->SetTopRow(std::max(q->FixedRows(), ARow + 1 - shown));
         // A row at a time, as long as the footer (and the search bar below it) covers the cell.
-        if (ARow >= FixedRows() && ARow != RowCount() - 1)
-            while (cellBottom() > ClientHeight() - FooterPanel()->Height() - search + 2 && TopRow() < ARow)
+        if (ARow >= q->FixedRows() && ARow != q->RowCount() - 1)
+            while (cellBottom() > q->ClientHeight() - q->FooterPanel()->Height() - search + 2 && q->TopRow() < ARow)
                 if (!scrollOneRow()) break;
     }
-    if (searchShown && ARow >= FixedRows()) {
-        const int shown = VisibleRowCount();
-        if (ARow >= TopRow() + shown) SetTopRow(std::max(FixedRows(), ARow + 1 - shown));
-        while (cellBottom() > ClientHeight() - SearchPanel()->Height() + 2 && TopRow() < ARow)
+    if (searchShown && ARow >= q->FixedRows()) {
+        const int shown = q->VisibleRowCount();
+        if (ARow >= q->TopRow() + shown) q->SetTopRow(std::max(q->FixedRows(), ARow + 1 - shown));
+        while (cellBottom() > q->ClientHeight() - q->SearchPanel()->Height() + 2 && q->TopRow() < ARow)
             if (!scrollOneRow()) break;
     }
     return true;
@@ -382,19 +382,21 @@ void TZvStringGrid::ExitHook()
 
 void TZvStringGrid::DoExit() { ExitHook(); }
 
-bool TZvStringGrid::CurrentCellInView() const
+bool TZvStringGrid::TPrivate::CurrentCellInView() const
 {
-    const bool colShown = Col() < FixedCols() || (Col() >= LeftCol() && Col() < LeftCol() + VisibleColCount());
-    const bool rowShown = Row() < FixedRows() || (Row() >= TopRow() && Row() < TopRow() + VisibleRowCount());
+    const bool colShown =
+        q->Col() < q->FixedCols() || (q->Col() >= q->LeftCol() && q->Col() < q->LeftCol() + q->VisibleColCount());
+    const bool rowShown =
+        q->Row() < q->FixedRows() || (q->Row() >= q->TopRow() && q->Row() < q->TopRow() + q->VisibleRowCount());
     return colShown && rowShown;
 }
 
-void TZvStringGrid::RepaintMergedCurrentCell()
+void TZvStringGrid::TPrivate::RepaintMergedCurrentCell()
 {
-    const int rc = RealColIndex(Col());
-    if (!IsMergedCell(rc, Row())) return;
-    const TPoint span = CellSpan(rc, Row());
-    RepaintRect(TGridRect{Col(), Row(), Col() + span.X, Row() + span.Y});
+    const int rc = q->RealColIndex(q->Col());
+    if (!q->IsMergedCell(rc, q->Row())) return;
+    const TPoint span = q->CellSpan(rc, q->Row());
+    q->RepaintRect(TGridRect{q->Col(), q->Row(), q->Col() + span.X, q->Row() + span.Y});
 }
 
 void TZvStringGrid::SetFocusMessageHook(TWMSetFocus& Message)
@@ -409,7 +411,7 @@ void TZvStringGrid::SetFocusMessageHook(TWMSetFocus& Message)
     const int rc = RealColIndex(Col());
     if (HasCheckBox(rc, Row())) return;
     // A click back into the grid ends a rich-text edit still open.
-    if (TZvCellEditor* rich = MadeCellEditor(TEditorType::edRichEdit); rich && rich->EditorControl()->Visible())
+    if (TZvCellEditor* rich = d->MadeCellEditor(TEditorType::edRichEdit); rich && rich->EditorControl()->Visible())
         HideInplaceEdit();
 
     bool editable = true;
@@ -419,19 +421,19 @@ void TZvStringGrid::SetFocusMessageHook(TWMSetFocus& Message)
         const bool fromEditor =
             editor->HandleAllocated() && Message.FocusedWnd == WPARAM(static_cast<QWidget*>(editor->Handle()));
         if (!fromEditor && !moving && d->FNavigation->AlwaysEdit() && d->FCurrentEditor == TEditorType::edNormal &&
-            CurrentCellInView()) {
+            d->CurrentCellInView()) {
             QueryCellEditable(rc, Row(), editable);
             if (editable) {
                 ShowInplaceEdit();
                 return;
             }
         }
-    } else if (d->FNavigation->AlwaysEdit() && CurrentCellInView() && !d->FMouseActions->DirectEdit() &&
+    } else if (d->FNavigation->AlwaysEdit() && d->CurrentCellInView() && !d->FMouseActions->DirectEdit() &&
                !d->FControlLook->DropDownAlwaysVisible()) {
         QueryCellEditable(rc, Row(), editable);
         if (editable && QueryHasComboBox(rc, Row())) ShowInplaceEdit();
     }
-    RepaintMergedCurrentCell();
+    d->RepaintMergedCurrentCell();
 }
 
 void TZvStringGrid::KillFocusMessageHook(TWMKillFocus& Message)
@@ -442,7 +444,7 @@ void TZvStringGrid::KillFocusMessageHook(TWMKillFocus& Message)
         return;
     }
     TBaseGrid::WndProc(Message.Message);
-    RepaintMergedCurrentCell();
+    d->RepaintMergedCurrentCell();
 }
 
 // Alt plus a search button's accelerator presses that button while the search bar shows.
