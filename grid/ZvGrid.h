@@ -38,9 +38,7 @@ class TRichEdit;
 class TForm;
 class TGridFocusWindow;
 class TZvStringGridCheck;
-struct TCellPress;
 struct THTMLDrawParams;
-struct THTMLDrawResult;
 // The editors the grid shows (grid/editors/).
 class TZvInplaceEdit;
 class TZvCellEditor;
@@ -669,8 +667,6 @@ public:
     // ==== Tab and advance navigation: ZvGridNavigation.cpp =========================================================
     virtual void MoveToFirstRow();
     virtual bool FireCellChanging(int OldRow, int OldCol, int NewRow, int NewCol);
-    // OnCellChanging alone, for the advance's own ask before it moves the cursor.
-    bool FireAdvanceCellChanging(int OldRow, int OldCol, int NewRow, int NewCol);
     bool TabToNextCell(bool Backward);
     void AdvanceToNextCell(int ACol, int ARow, bool Force, bool AutoEdit, bool Forward, bool Internal,
                            bool ReopenEditor);
@@ -2281,7 +2277,6 @@ protected:
     virtual void KeyPressHook(QChar& Key);
     virtual void MouseDownHook(TMouseButton Button, TShiftState Shift, int X, int Y);
     virtual void MouseMoveHook(TShiftState Shift, int X, int Y);
-    void PointerCursorHook(int X, int Y);
     // Cell hints (ZvGridCellHint.cpp): the displayed base cell whose hint a
     // client point asks for ((-1, -1) off the cells); ending a cell's hint
     // once the pointer is over another cell.
@@ -2296,45 +2291,14 @@ protected:
     virtual void ColWidthsChangedHook();
     virtual void RowHeightsChangedHook();
 
-    // ==== Keyboard (ZvGridKeys.cpp) ============================================================
-    void FireKeyDownCopy(WORD Key, TShiftState Shift);
-    bool CellHasFormControl(int ACol, int ARow);
-    bool HomeEndKeyDown(WORD Key, TShiftState Shift, int RowBefore);
-    bool SkipFixedCellsKey(WORD Key, TShiftState Shift);
-    void KeyDownAfterInherited(WORD Key, TShiftState Shift, int ColBefore);
-
-    // ==== Mouse press: ZvGridMouse.cpp, ZvGridTextPaint.cpp (CellMarkupParams) =======================================
-    // A press (and release) replayed through the grid's own mouse steps, as a user's click would go.
-    void ReplayPress(int X, int Y);
-    void ReplayClick(int X, int Y);
-    // With a ControlID the control of that ID is found instead of what lies under (X, Y).
-    bool HitTestMarkup(int ACol, int ARow, int X, int Y, THTMLDrawResult& Result, const String& ControlID = {});
+    // ==== The markup parameters a cell is laid out with: ZvGridTextPaint.cpp =========================================
     THTMLDrawParams CellMarkupParams() const;
-    void PressCellControl(int ACol, int ARow, const THTMLDrawResult& Hit);
-    // The steps of a left press, each true when it took the press (TCellPress: ZvGridMouse.cpp).
-    bool PressCellWidget(const TCellPress& Press);
-    bool PressCellLink(const TCellPress& Press);
-    void PressFixedCell(const TCellPress& Press);
-    bool PressCellCheck(const TCellPress& Press);
-    void PressSelectCell(TWMMouse& Message, const TCellPress& Press);
-    void PressEditCell(const TCellPress& Press);
 
-    // ==== Pointer and key input: ZvGridPointer.cpp, ZvGridKeys.cpp, ZvGridMouse.cpp, ZvGridNavigation.cpp,
-    //      ZvGridCellScrollBar.cpp ====
+    // ==== Pointer and key input: ZvGridPointer.cpp, ZvGridKeys.cpp, ZvGridCellScrollBar.cpp ====
     void KeyUp(WORD& Key, TShiftState Shift) override;
     virtual void KeyUpHook(WORD& Key, TShiftState Shift);
     void CMMouseLeave(TMessage& Message) override;
     virtual void MouseLeaveHook();
-    // Key down: moving the selected rows, wrapping at the edges, stepping over disabled rows.
-    void MoveSelectedRowsByKey(bool Down);
-    void TabWrapToRow(int NewCol, int NewRow);
-    void WrapCursorAtEdge(WORD Key, TGridCoord Before);
-    void SkipDisabledRowByKey(WORD Key, int RowBefore);
-    // F4, Alt+Down and Alt+Up on a pick-list cell with no editor open: the
-    // editor opens with its list dropped; true when the key was so used.
-    bool OpenPickListByKey(WORD Key, TShiftState Shift);
-    // Key up: the disjunct cell selection follows Shift and Space.
-    void DisjunctCellsOnKeyUp(WORD Key, TShiftState Shift, const TGridRect& Before);
     // Mouse down: the fixed cells' drop-down button, their editing on a click.
     bool PressFixedDropDown(TGridCoord Cell, int X);
     bool EditFixedCellOnPress(TMouseButton Button, TGridCoord Cell, int X, int Y);
@@ -2357,16 +2321,6 @@ protected:
     void SizingHintOnMove(int X, int Y);
     TMouseSelectMode MouseSelectModeAt(TGridCoord Cell, int X, int Y);
     void DrawFixedSizingLine(bool Column, int Pos);
-    // Press rules: resize grip, fixed sizing, node glyphs, disjunct rows and columns, a drag's start.
-    bool PressResizeGrip(TWMMouse& Message, const TGridCoord& Cell, bool Inherit);
-    bool PressFixedSizing(int X, int Y);
-    bool PressNodeGlyph(const TCellPress& Press);
-    bool PressNodeColumn(const TCellPress& Press);
-    bool PressRadioGroup(const TCellPress& Press);
-    void ClearDisjunctCellsForLines();
-    bool PressDisjunctRowsCols(TWMMouse& Message, const TCellPress& Press);
-    bool PressOleDragStart(const TCellPress& Press);
-    void PressFixedButtonLook(const TCellPress& Press);
 
     // ==== Cell painting steps: ZvGridDraw.cpp, ZvGridTextPaint.cpp, ZvGridGraphics.cpp, ZvGridCellScrollBar.cpp ======
     // Each paints one part of PaintCellContents, PaintCellText or PaintCellGraphic; a step that
@@ -2441,24 +2395,7 @@ protected:
     void BalloonPointerMoved(int X, int Y);
     void BalloonTimerTick();
 
-    // ==== Tab and advance (ZvGridNavigation.cpp) =====================================================
-    void JumpToCell(int ACol, int ARow);
-    void TabMove(bool Backward, bool& HandedOn, bool& Again);
-    void AdvanceTarget(int& ACol, int& ARow, bool Forward, bool& Stop);
-
-    // ==== Release, double click, right button (ZvGridRelease.cpp) ==========================================
-    void HeaderClickSort(TGridCoord Cell, int X, int Y);
-
-    // ==== Message handlers of the grid: ZvGridKeys.cpp, ZvGridMouse.cpp, ZvGridRelease.cpp, ZvGridMessages.cpp,
-    //      ZvGridText.cpp ====
-    void KeyDownMessageHook(TWMKey& Message);
-    void KeyUpMessageHook(TWMKey& Message);
-    void CharMessageHook(TWMKey& Message);
-    void LButtonDownMessageHook(TWMMouse& Message);
-    void LButtonUpMessageHook(TWMMouse& Message);
-    void LButtonDblClkMessageHook(TWMMouse& Message);
-    void RButtonDownMessageHook(TWMMouse& Message);
-    void RButtonUpMessageHook(TWMMouse& Message);
+    // ==== Message handlers of the grid: ZvGridMessages.cpp, ZvGridText.cpp ====
     void DlgCodeMessageHook(TMessage& Message);
     void TimerMessageHook(TWMTimer& Message);
     void PaintMessageHook(TWMPaint& Message);

@@ -39,7 +39,7 @@ void TZvStringGrid::FillCellHint(String& HintStr, THintInfo& HintInfo)
         const String text = GetCellEx(rcol, row);
         const int kind = CellTextKind(text, true);
         THTMLDrawResult hit;
-        if (kind == ctHTML && d->FAnchorHint && HitTestMarkup(col, row, pointer.X, pointer.Y, hit) &&
+        if (kind == ctHTML && d->FAnchorHint && d->HitTestMarkup(col, row, pointer.X, pointer.Y, hit) &&
             hit.AnchorVal != QStringLiteral("ctrl")) {
             String anchor = hit.AnchorTitle.isEmpty() ? hit.AnchorVal : hit.AnchorTitle;
             if (OnAnchorHint) OnAnchorHint(this, row, rcol, anchor);

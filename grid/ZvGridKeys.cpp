@@ -83,15 +83,15 @@ void TZvStringGrid::AppendRowOnArrowDown()
     if (OnAutoAddRow) OnAutoAddRow(this, RowCount() - d->FFixedFooters - 1);
 }
 
-void TZvStringGrid::FireKeyDownCopy(WORD Key, TShiftState Shift)
+void TZvStringGrid::TPrivate::FireKeyDownCopy(WORD Key, TShiftState Shift)
 {
-    if (OnKeyDown) OnKeyDown(this, Key, Shift);
+    if (q->OnKeyDown) q->OnKeyDown(q, Key, Shift);
 }
 
-bool TZvStringGrid::CellHasFormControl(int ACol, int ARow)
+bool TZvStringGrid::TPrivate::CellHasFormControl(int ACol, int ARow)
 {
-    if (!d->FEnableHTML) return false;
-    const String text = GetCellEx(RealColIndex(ACol), ARow);
+    if (!FEnableHTML) return false;
+    const String text = q->GetCellEx(q->RealColIndex(ACol), ARow);
     return CellTextKind(text, true) == ctHTML && text.toUpper().contains(QStringLiteral("<CONTROL"));
 }
 
@@ -102,7 +102,7 @@ void TZvStringGrid::KeyPress(QChar& Key)
 
 void TZvStringGrid::KeyDownHook(WORD& Key, TShiftState Shift)
 {
-    if (OpenPickListByKey(Key, Shift)) {
+    if (d->OpenPickListByKey(Key, Shift)) {
         Key = 0;
         return;
     }
@@ -110,9 +110,9 @@ void TZvStringGrid::KeyDownHook(WORD& Key, TShiftState Shift)
     const WORD key = Key;
     TBaseGrid::KeyDownHook(Key, Shift);
     if (Shift.Contains(ssCtrl) && (key == VK_DOWN || key == VK_UP) && d->FNavigation->CursorMoveRows())
-        MoveSelectedRowsByKey(key == VK_DOWN);
-    if (d->FNavigation->CursorAdvance() != TCursorAdvance::caDefault) WrapCursorAtEdge(key, before);
-    SkipDisabledRowByKey(key, before.Y);
+        d->MoveSelectedRowsByKey(key == VK_DOWN);
+    if (d->FNavigation->CursorAdvance() != TCursorAdvance::caDefault) d->WrapCursorAtEdge(key, before);
+    d->SkipDisabledRowByKey(key, before.Y);
     if (TZvStringGrid* other = d->FSyncGrid->Grid(); other && other != this && !d->FSyncing) {
         d->FSyncing = true;
         const TScopeExit done([this] { d->FSyncing = false; });
@@ -124,94 +124,94 @@ void TZvStringGrid::KeyDownHook(WORD& Key, TShiftState Shift)
 // The keys that open a pick list also open the cell's editor: a user
 // reaching a combo cell by the cursor drops its list without first opening
 // the editor, and Alt+Down must not move the cursor off the cell instead.
-bool TZvStringGrid::OpenPickListByKey(WORD Key, TShiftState Shift)
+bool TZvStringGrid::TPrivate::OpenPickListByKey(WORD Key, TShiftState Shift)
 {
     const bool plain = !Shift.Contains(ssCtrl) && !Shift.Contains(ssShift);
     const bool toggle = plain && (Key == VK_F4 ? !Shift.Contains(ssAlt)
                                                : (Key == VK_DOWN || Key == VK_UP) && Shift.Contains(ssAlt));
-    if (!toggle || d->FInEditMode || !Options().Contains(goEditing)) return false;
-    const TPoint base = BaseCell(RealColIndex(Col()), Row());
-    if (!IsEditable(base.X, base.Y)) return false;
-    TEditorType kind = d->FDefaultEditor;
-    QueryEditorType(base.X, base.Y, kind);
+    if (!toggle || FInEditMode || !q->Options().Contains(goEditing)) return false;
+    const TPoint base = q->BaseCell(q->RealColIndex(q->Col()), q->Row());
+    if (!q->IsEditable(base.X, base.Y)) return false;
+    TEditorType kind = FDefaultEditor;
+    q->QueryEditorType(base.X, base.Y, kind);
     if (kind != TEditorType::edComboEdit && kind != TEditorType::edComboList) return false;
-    ShowInplaceEdit();
-    auto* box = dynamic_cast<TComboBox*>(EditCtrl());
+    q->ShowInplaceEdit();
+    auto* box = dynamic_cast<TComboBox*>(q->EditCtrl());
     if (box && box->Visible() && !box->DroppedDown()) box->SetDroppedDown(true);
     return true;
 }
 
 // Ctrl+Up and Ctrl+Down carry the selected rows one row along; the cursor and
 // the selection go with them.
-void TZvStringGrid::MoveSelectedRowsByKey(bool Down)
+void TZvStringGrid::TPrivate::MoveSelectedRowsByKey(bool Down)
 {
-    const TGridRect sel = d->FSelectionBeforeKey;
+    const TGridRect sel = FSelectionBeforeKey;
     const int top = sel.Top, bottom = sel.Bottom, count = bottom - top + 1;
-    if (Down ? bottom >= RowCount() - 1 : top <= FixedRows()) {
+    if (Down ? bottom >= q->RowCount() - 1 : top <= q->FixedRows()) {
         // The platform has stepped the cursor already; a block at the edge stays, and so does it.
-        SetSelection(sel);
+        q->SetSelection(sel);
         return;
     }
     const int to = Down ? top + 1 : top - 1;
     if (count == 1) {
-        MoveRow(top, to);
-        SetSelection(GridRect({sel.Left, to}, {sel.Right, to}));
-        SetRow(to);
+        q->MoveRow(top, to);
+        q->SetSelection(GridRect({sel.Left, to}, {sel.Right, to}));
+        q->SetRow(to);
     } else {
-        MoveRows(top, to, count);
-        SetSelection(GridRect({FixedCols(), to}, {ColCount() - 1, to + count - 1}));
+        q->MoveRows(top, to, count);
+        q->SetSelection(GridRect({q->FixedCols(), to}, {q->ColCount() - 1, to + count - 1}));
     }
 }
 
 // With CursorAdvance the cursor leaving an edge comes in at the opposite one
 // (caLoop); caSnake also steps to the neighbouring row or column.
-void TZvStringGrid::WrapCursorAtEdge(WORD Key, TGridCoord Before)
+void TZvStringGrid::TPrivate::WrapCursorAtEdge(WORD Key, TGridCoord Before)
 {
-    const bool snake = d->FNavigation->CursorAdvance() == TCursorAdvance::caSnake;
-    const int lastCol = ColCount() - d->FFixedRightCols - 1;
-    const int lastRow = RowCount() - d->FFixedFooters - 1;
+    const bool snake = FNavigation->CursorAdvance() == TCursorAdvance::caSnake;
+    const int lastCol = q->ColCount() - FFixedRightCols - 1;
+    const int lastRow = q->RowCount() - FFixedFooters - 1;
     TGridCoord to{-1, -1};
     switch (Key) {
     case VK_LEFT:
-        if (Before.X != FixedCols()) return;
+        if (Before.X != q->FixedCols()) return;
         to = {lastCol, Before.Y};
-        if (snake && Before.Y > FixedRows()) --to.Y;
+        if (snake && Before.Y > q->FixedRows()) --to.Y;
         break;
     case VK_UP:
-        if (Before.Y != FixedRows()) return;
+        if (Before.Y != q->FixedRows()) return;
         to = {Before.X, lastRow};
-        if (snake && Before.X > FixedCols()) --to.X;
+        if (snake && Before.X > q->FixedCols()) --to.X;
         break;
     case VK_RIGHT:
-        if (Before.X != ColCount() - 1) return;
-        to = {FixedCols(), Before.Y};
+        if (Before.X != q->ColCount() - 1) return;
+        to = {q->FixedCols(), Before.Y};
         if (snake && Before.Y < lastRow) ++to.Y;
         break;
     case VK_DOWN:
-        if (Before.Y != RowCount() - 1) return;
-        to = {Before.X, FixedRows()};
+        if (Before.Y != q->RowCount() - 1) return;
+        to = {Before.X, q->FixedRows()};
         if (snake && Before.X < lastCol) ++to.X;
         break;
     default: return;
     }
-    if (to.X < FixedCols() || to.Y < FixedRows() || to.X >= ColCount() || to.Y >= RowCount()) return;
-    TBaseGrid::FocusCell(to.X, to.Y, true);
+    if (to.X < q->FixedCols() || to.Y < q->FixedRows() || to.X >= q->ColCount() || to.Y >= q->RowCount()) return;
+    q->TBaseGrid::FocusCell(to.X, to.Y, true);
 }
 
 // Up and Down step over disabled rows when the grid keeps a row-enabled table.
-void TZvStringGrid::SkipDisabledRowByKey(WORD Key, int RowBefore)
+void TZvStringGrid::TPrivate::SkipDisabledRowByKey(WORD Key, int RowBefore)
 {
-    if (!d->FUseEnabledRows || !d->FNavigation->SkipDisabledRows() || Row() != RowBefore) return;
+    if (!FUseEnabledRows || !FNavigation->SkipDisabledRows() || q->Row() != RowBefore) return;
     if (Key == VK_UP) {
-        for (int r = RowBefore - 1; r >= FixedRows(); --r)
-            if (GetRowEnabled(r)) {
-                SetRow(r);
+        for (int r = RowBefore - 1; r >= q->FixedRows(); --r)
+            if (q->GetRowEnabled(r)) {
+                q->SetRow(r);
                 return;
             }
     } else if (Key == VK_DOWN) {
-        for (int r = RowBefore + 1; r < RowCount(); ++r)
-            if (GetRowEnabled(r)) {
-                SetRow(r);
+        for (int r = RowBefore + 1; r < q->RowCount(); ++r)
+            if (q->GetRowEnabled(r)) {
+                q->SetRow(r);
                 return;
             }
     }
@@ -252,48 +252,48 @@ void TZvStringGrid::KeyUpHook(WORD& Key, TShiftState Shift)
         }
     }
     if (d->FMouseActions->DisjunctCellSelect() && !Options().Contains(goEditing))
-        DisjunctCellsOnKeyUp(key, Shift, before);
+        d->DisjunctCellsOnKeyUp(key, Shift, before);
 }
 
 // Shift grows the disjunct cell selection by the range the key selected; Space
 // takes the current cell in (with Ctrl: in or out).
-void TZvStringGrid::DisjunctCellsOnKeyUp(WORD Key, TShiftState Shift, const TGridRect& Before)
+void TZvStringGrid::TPrivate::DisjunctCellsOnKeyUp(WORD Key, TShiftState Shift, const TGridRect& Before)
 {
-    const TGridRect sel = Ordered(Selection());
+    const TGridRect sel = Ordered(q->Selection());
     if (Shift.Contains(ssShift)) {
         for (int r = Before.Top; r <= Before.Bottom; ++r)
-            for (int c = Before.Left; c <= Before.Right; ++c) SetSelectedCells(c, r, false);
+            for (int c = Before.Left; c <= Before.Right; ++c) q->SetSelectedCells(c, r, false);
         for (int r = sel.Top; r <= sel.Bottom; ++r)
             for (int c = sel.Left; c <= sel.Right; ++c)
-                if (c != Col() || r != Row()) SetSelectedCells(c, r, true);
+                if (c != q->Col() || r != q->Row()) q->SetSelectedCells(c, r, true);
     }
     if (Key != VK_SPACE) return;
-    const TPoint rb = BaseCell(RealColIndex(Col()), Row());
-    const TGridCoord base{DisplColIndex(rb.X), rb.Y};
-    if (!IsFixed(base.X, base.Y)) {
+    const TPoint rb = q->BaseCell(q->RealColIndex(q->Col()), q->Row());
+    const TGridCoord base{q->DisplColIndex(rb.X), rb.Y};
+    if (!q->IsFixed(base.X, base.Y)) {
         bool can = true;
-        if (OnSelectCell) OnSelectCell(this, base.X, base.Y, can);
+        if (q->OnSelectCell) q->OnSelectCell(q, base.X, base.Y, can);
         if (!can) return;
         if (Shift.Contains(ssCtrl)) {
-            SetSelectedCells(base.X, base.Y, !GetSelectedCells(base.X, base.Y));
+            q->SetSelectedCells(base.X, base.Y, !q->GetSelectedCells(base.X, base.Y));
         } else {
-            RepaintSelectedCells();
-            d->FSelectedCells->Clear();
-            SetSelectedCells(base.X, base.Y, true);
+            q->RepaintSelectedCells();
+            FSelectedCells->Clear();
+            q->SetSelectedCells(base.X, base.Y, true);
         }
     }
-    AddSelectionToSelectedCells(base);
-    RepaintCell(Col(), Row());
+    q->AddSelectionToSelectedCells(base);
+    q->RepaintCell(q->Col(), q->Row());
 }
 
 // ---- Key down ------------------------------------------------------------------------------------
-void TZvStringGrid::KeyDownMessageHook(TWMKey& Message)
+void TZvStringGrid::TPrivate::KeyDownMessageHook(TWMKey& Message)
 {
     WORD key = WORD(Message.CharCode);
-    d->FEnterOpenedEditor = false;
-    d->FSelectionBeforeKey = Selection();
-    const int colBefore = Col();
-    const int rowBefore = Row();
+    FEnterOpenedEditor = false;
+    FSelectionBeforeKey = q->Selection();
+    const int colBefore = q->Col();
+    const int rowBefore = q->Row();
     const bool ctrl = IsKeyDown(VK_CONTROL);
     const bool shiftDown = IsKeyDown(VK_SHIFT);
     const bool alt = IsKeyDown(VK_LMENU) || IsKeyDown(VK_MENU);
@@ -301,26 +301,26 @@ void TZvStringGrid::KeyDownMessageHook(TWMKey& Message)
     if (shiftDown) shift.Include(ssShift);
     if (alt) shift.Include(ssAlt);
     if (ctrl) shift.Include(ssCtrl);
-    const bool rowSelect = Options().Contains(goRowSelect);
+    const bool rowSelect = q->Options().Contains(goRowSelect);
     const bool keepLeft = (key == VK_PRIOR || key == VK_NEXT || key == VK_UP || key == VK_DOWN) && rowSelect &&
-                          LeftCol() != FixedCols() && d->FNavigation->KeepHorizScroll();
-    const int leftBefore = LeftCol();
+                          q->LeftCol() != q->FixedCols() && FNavigation->KeepHorizScroll();
+    const int leftBefore = q->LeftCol();
 
-    if (d->FNavigation->MoveScrollOnly()) {
-        const int vis = VisibleRowCount();
+    if (FNavigation->MoveScrollOnly()) {
+        const int vis = q->VisibleRowCount();
         bool handled = true;
         switch (key) {
-        case VK_PRIOR: SetTopRow(vis + FixedRows() < TopRow() ? TopRow() - vis : FixedRows()); break;
+        case VK_PRIOR: q->SetTopRow(vis + q->FixedRows() < q->TopRow() ? q->TopRow() - vis : q->FixedRows()); break;
         case VK_NEXT:
-            if (TopRow() + vis < RowCount()) SetTopRow(TopRow() + vis);
+            if (q->TopRow() + vis < q->RowCount()) q->SetTopRow(q->TopRow() + vis);
             break;
-        case VK_END: SetTopRow(RowCount() - vis); break;
-        case VK_HOME: SetTopRow(FixedRows()); break;
+        case VK_END: q->SetTopRow(q->RowCount() - vis); break;
+        case VK_HOME: q->SetTopRow(q->FixedRows()); break;
         case VK_UP:
-            if (FixedRows() < TopRow()) SetTopRow(TopRow() - 1);
+            if (q->FixedRows() < q->TopRow()) q->SetTopRow(q->TopRow() - 1);
             break;
         case VK_DOWN:
-            if (TopRow() + vis < RowCount()) SetTopRow(TopRow() + 1);
+            if (q->TopRow() + vis < q->RowCount()) q->SetTopRow(q->TopRow() + 1);
             break;
         default: handled = false; break;
         }
@@ -331,31 +331,31 @@ void TZvStringGrid::KeyDownMessageHook(TWMKey& Message)
     }
 
     const bool enterOrF2 = key == VK_RETURN || key == VK_F2;
-    if (d->FMouseActions->EditOnDblClickOnly() && enterOrF2 && !Options().Contains(goEditing)) {
-        const bool was = d->FMouseActions->RangeSelectAndEdit();
-        d->FMouseActions->SetRangeSelectAndEdit(true);
-        const bool editable = IsEditable(RealColIndex(Col()), Row());
-        d->FMouseActions->SetRangeSelectAndEdit(was);
-        if (editable) SetOptions(Options() + goEditing);
+    if (FMouseActions->EditOnDblClickOnly() && enterOrF2 && !q->Options().Contains(goEditing)) {
+        const bool was = FMouseActions->RangeSelectAndEdit();
+        FMouseActions->SetRangeSelectAndEdit(true);
+        const bool editable = q->IsEditable(q->RealColIndex(q->Col()), q->Row());
+        FMouseActions->SetRangeSelectAndEdit(was);
+        if (editable) q->SetOptions(q->Options() + goEditing);
     }
 
-    if (d->FMouseActions->RangeSelectAndEdit() && !Options().Contains(goEditing) && enterOrF2) {
-        if (!IsEditable(RealColIndex(Col()), Row())) {
+    if (FMouseActions->RangeSelectAndEdit() && !q->Options().Contains(goEditing) && enterOrF2) {
+        if (!q->IsEditable(q->RealColIndex(q->Col()), q->Row())) {
             FireKeyDownCopy(key, shift);
             Message.CharCode = 0;
             Message.Result = 1;
             return;
         }
-        SetOptions(Options() + goEditing);
-        ShowInplaceEdit();
-        d->FEnterOpenedEditor = key == VK_RETURN && EditorMode();
+        q->SetOptions(q->Options() + goEditing);
+        q->ShowInplaceEdit();
+        FEnterOpenedEditor = key == VK_RETURN && q->EditorMode();
     }
 
-    if (ctrl && key == 'F' && SearchFooter()->Visible() && SearchPanel() && SearchPanel()->CanFocus())
-        SearchPanel()->SetFocus();
+    if (ctrl && key == 'F' && q->SearchFooter()->Visible() && q->SearchPanel() && q->SearchPanel()->CanFocus())
+        q->SearchPanel()->SetFocus();
 
     if (enterOrF2) {
-        if (Options().Contains(goEditing) && !IsEditable(RealColIndex(Col()), Row())) {
+        if (q->Options().Contains(goEditing) && !q->IsEditable(q->RealColIndex(q->Col()), q->Row())) {
             FireKeyDownCopy(key, shift);
             Message.CharCode = 0;
             Message.Result = 1;
@@ -364,21 +364,21 @@ void TZvStringGrid::KeyDownMessageHook(TWMKey& Message)
         // The key belongs to the form control in the cell: it opens there
         // when the cell may be edited (as a click changes it only then), and
         // the grid neither edits nor moves.
-        if (CellHasFormControl(Col(), Row())) {
-            if (IsEditable(RealColIndex(Col()), Row())) {
-                RememberOldCell(Col(), Row());
-                ActivateCellControl(Col(), Row(), String());
+        if (CellHasFormControl(q->Col(), q->Row())) {
+            if (q->IsEditable(q->RealColIndex(q->Col()), q->Row())) {
+                q->RememberOldCell(q->Col(), q->Row());
+                q->ActivateCellControl(q->Col(), q->Row(), String());
             }
-            if (key == VK_F2) F2KeyHook();
+            if (key == VK_F2) q->F2KeyHook();
             Message.Result = 1;
             return;
         }
     }
 
-    if (key == VK_RETURN && !IsEditable(RealColIndex(Col()), Row())) {
-        TCustomForm* form = GetParentForm(this);
+    if (key == VK_RETURN && !q->IsEditable(q->RealColIndex(q->Col()), q->Row())) {
+        TCustomForm* form = GetParentForm(q);
         if (form && form->KeyPreview()) {
-            TBaseGrid::WndProc(Message.Message);
+            q->TBaseGrid::WndProc(Message.Message);
         } else {
             FireKeyDownCopy(key, shift);
             Message.CharCode = 0;
@@ -389,55 +389,57 @@ void TZvStringGrid::KeyDownMessageHook(TWMKey& Message)
 
     // Cell objects live in real columns: hidden columns left of the current
     // one must not shift the check-box test onto a neighbour.
-    if ((key == VK_RETURN || key == VK_SPACE) && IsCheckOrButtonCell(RealColIndex(Col()), Row())) {
-        const int rc = RealColIndex(Col());
-        bool allowed = Options().Contains(goEditing) || d->FMouseActions->RangeSelectAndEdit();
-        QueryCellEditable(rc, Row(), allowed);
-        if (key == VK_SPACE && (allowed || d->FControlLook->CheckAlwaysActive()) && HasCheckBox(rc, Row())) {
-            ToggleCellCheckBox(rc, Row(), true);
-            if (d->FShowModified->Enabled()) {
-                SetRowModified(Row(), true);
-                RepaintCell(0, Row());
+    if ((key == VK_RETURN || key == VK_SPACE) && q->IsCheckOrButtonCell(q->RealColIndex(q->Col()), q->Row())) {
+        const int rc = q->RealColIndex(q->Col());
+        bool allowed = q->Options().Contains(goEditing) || FMouseActions->RangeSelectAndEdit();
+        q->QueryCellEditable(rc, q->Row(), allowed);
+        if (key == VK_SPACE && (allowed || FControlLook->CheckAlwaysActive()) && q->HasCheckBox(rc, q->Row())) {
+            q->ToggleCellCheckBox(rc, q->Row(), true);
+            if (FShowModified->Enabled()) {
+                q->SetRowModified(q->Row(), true);
+                q->RepaintCell(0, q->Row());
             }
             bool state = false;
-            GetCheckBoxState(rc, RealRowIndex(Row()), state);
-            FireCheckBoxClick(Col(), Row(), state);
-        } else if (key == VK_SPACE && (allowed || d->FControlLook->RadioAlwaysActive()) && IsRadio(rc, Row())) {
-            AdvanceCellRadio(rc, Row(), true);
+            q->GetCheckBoxState(rc, q->RealRowIndex(q->Row()), state);
+            q->FireCheckBoxClick(q->Col(), q->Row(), state);
+        } else if (key == VK_SPACE && (allowed || FControlLook->RadioAlwaysActive()) && q->IsRadio(rc, q->Row())) {
+            q->AdvanceCellRadio(rc, q->Row(), true);
             int idx = -1;
-            GetRadioIdx(rc, Row(), idx);
-            if (OnRadioClick) OnRadioClick(this, Col(), Row(), idx);
-        } else if (key == VK_SPACE && (allowed || d->FControlLook->RadioAlwaysActive()) && HasRadioButton(rc, Row())) {
-            SetRadioButtonColumnIndex(rc, Row());
-            if (OnRadioButtonClick) OnRadioButtonClick(this, Col(), Row());
-        } else if (allowed && HasButton(rc, Row())) {
-            FireButtonClick(Col(), Row());
+            q->GetRadioIdx(rc, q->Row(), idx);
+            if (q->OnRadioClick) q->OnRadioClick(q, q->Col(), q->Row(), idx);
+        } else if (key == VK_SPACE && (allowed || FControlLook->RadioAlwaysActive()) &&
+                   q->HasRadioButton(rc, q->Row())) {
+            q->SetRadioButtonColumnIndex(rc, q->Row());
+            if (q->OnRadioButtonClick) q->OnRadioButtonClick(q, q->Col(), q->Row());
+        } else if (allowed && q->HasButton(rc, q->Row())) {
+            q->FireButtonClick(q->Col(), q->Row());
         }
-        RepaintCell(Col(), Row());
+        q->RepaintCell(q->Col(), q->Row());
     }
 
     if (!ctrl && (key == VK_HOME || key == VK_END) && HomeEndKeyDown(key, shift, rowBefore)) return;
-    if (ctrl && key == VK_HOME && d->FNavigation->HomeEndKey() == THomeEndAction::heFirstLastColumn) {
+    if (ctrl && key == VK_HOME && FNavigation->HomeEndKey() == THomeEndAction::heFirstLastColumn) {
         // Then as Home: Shift still selects towards the first column, and
         // OnKeyDown hears the keys that were held.
-        SetRow(FixedRows());
+        q->SetRow(q->FixedRows());
         if (HomeEndKeyDown(key, shift, rowBefore)) return;
     }
 
     // A node is found on its displayed row but expanded by its stored one:
     // rows hidden above the cursor make the two differ.
-    if ((key == VK_RIGHT || key == VK_LEFT) && IsNode(Row()) && IsMergedCell(RealColIndex(Col()), Row())) {
-        if (key == VK_RIGHT) ExpandNode(RealRowIndex(Row()));
-        else ContractNode(RealRowIndex(Row()));
+    if ((key == VK_RIGHT || key == VK_LEFT) && q->IsNode(q->Row()) &&
+        q->IsMergedCell(q->RealColIndex(q->Col()), q->Row())) {
+        if (key == VK_RIGHT) q->ExpandNode(q->RealRowIndex(q->Row()));
+        else q->ContractNode(q->RealRowIndex(q->Row()));
     }
 
-    if (rowSelect && (key == VK_LEFT || key == VK_RIGHT) && !IsNode(Row()) &&
-        VisibleColCount() < ColCount()) {
+    if (rowSelect && (key == VK_LEFT || key == VK_RIGHT) && !q->IsNode(q->Row()) &&
+        q->VisibleColCount() < q->ColCount()) {
         auto scroll = [this](WORD k) {
-            if (k == VK_LEFT && LeftCol() > FixedCols()) SetLeftCol(LeftCol() - 1);
-            if (k == VK_RIGHT && VisibleColCount() + LeftCol() < ColCount()) SetLeftCol(LeftCol() + 1);
+            if (k == VK_LEFT && q->LeftCol() > q->FixedCols()) q->SetLeftCol(q->LeftCol() - 1);
+            if (k == VK_RIGHT && q->VisibleColCount() + q->LeftCol() < q->ColCount()) q->SetLeftCol(q->LeftCol() + 1);
         };
-        if (d->FNavigation->LeftRightRowSelect()) {
+        if (FNavigation->LeftRightRowSelect()) {
             if (ctrl) scroll(key);
         } else {
             scroll(key);
@@ -447,27 +449,27 @@ void TZvStringGrid::KeyDownMessageHook(TWMKey& Message)
         }
     }
 
-    if (key == VK_TAB && Options().Contains(goTabs)) {
-        TabToNextCell(shiftDown);
-        const TGridRect sel = Selection();
-        if (sel != d->FSelectionBeforeKey) FireSelectionChanged(sel.Left, sel.Top, sel.Right, sel.Bottom);
+    if (key == VK_TAB && q->Options().Contains(goTabs)) {
+        q->TabToNextCell(shiftDown);
+        const TGridRect sel = q->Selection();
+        if (sel != FSelectionBeforeKey) q->FireSelectionChanged(sel.Left, sel.Top, sel.Right, sel.Bottom);
         return;
     }
 
-    if (d->FNavigation->SkipFixedCells() && SkipFixedCellsKey(key, shift)) Message.CharCode = 0;
+    if (FNavigation->SkipFixedCells() && SkipFixedCellsKey(key, shift)) Message.CharCode = 0;
 
-    if (key == VK_DOWN && IsOnLastDataRow() && d->FNavigation->AppendOnArrowDown()) {
-        AppendRowOnArrowDown();
-        if (d->FSelectionRectangle && Selection() != d->FSelectionBeforeKey) InvalidateRect(Selection());
+    if (key == VK_DOWN && q->IsOnLastDataRow() && FNavigation->AppendOnArrowDown()) {
+        q->AppendRowOnArrowDown();
+        if (FSelectionRectangle && q->Selection() != FSelectionBeforeKey) q->InvalidateRect(q->Selection());
     }
 
-    const bool searchFooter = SearchFooter()->Visible() && TopRow() >= RowCount() - VisibleRowCount();
-    const bool onLastRow = Row() == RowCount() - 1;
+    const bool searchFooter = q->SearchFooter()->Visible() && q->TopRow() >= q->RowCount() - q->VisibleRowCount();
+    const bool onLastRow = q->Row() == q->RowCount() - 1;
     if (searchFooter && onLastRow && Message.CharCode != 0) {
-        const bool lastCell = key == VK_RIGHT && Col() == ColCount() - 1;
-        const bool firstCell = key == VK_LEFT && Col() == FirstDataColumn();
+        const bool lastCell = key == VK_RIGHT && q->Col() == q->ColCount() - 1;
+        const bool firstCell = key == VK_LEFT && q->Col() == q->FirstDataColumn();
         if (key == VK_DOWN || lastCell || firstCell) {
-            if (key == VK_DOWN) ScrollLastRowClearOfSearchFooter();
+            if (key == VK_DOWN) q->ScrollLastRowClearOfSearchFooter();
             Message.Result = 1;
             FireKeyDownCopy(key, shift);
             return;
@@ -477,81 +479,82 @@ void TZvStringGrid::KeyDownMessageHook(TWMKey& Message)
     const bool batch = searchFooter && (otherKey || (onLastRow && (key == VK_NEXT || key == VK_END ||
                                                                    key == VK_LEFT || key == VK_RIGHT ||
                                                                    key == VK_DOWN)));
-    const int topBefore = TopRow();
-    if (batch || keepLeft) BeginUpdate();
-    TBaseGrid::WndProc(Message.Message);
-    if (keepLeft) SetLeftCol(leftBefore);
-    if (batch && otherKey) SetTopRow(topBefore);
-    if (batch || keepLeft) EndUpdate();
-    if (SearchFooter()->Visible() && Row() == RowCount() - 1 &&
+    const int topBefore = q->TopRow();
+    if (batch || keepLeft) q->BeginUpdate();
+    q->TBaseGrid::WndProc(Message.Message);
+    if (keepLeft) q->SetLeftCol(leftBefore);
+    if (batch && otherKey) q->SetTopRow(topBefore);
+    if (batch || keepLeft) q->EndUpdate();
+    if (q->SearchFooter()->Visible() && q->Row() == q->RowCount() - 1 &&
         (key == VK_NEXT || key == VK_END || key == VK_LEFT || key == VK_RIGHT || key == VK_DOWN))
-        ScrollLastRowClearOfSearchFooter();
+        q->ScrollLastRowClearOfSearchFooter();
 
     KeyDownAfterInherited(WORD(Message.CharCode), shift, colBefore);
 }
 
 // Home and End by the Navigation.HomeEndKey rule; true when the key is done.
-bool TZvStringGrid::HomeEndKeyDown(WORD Key, TShiftState Shift, int RowBefore)
+bool TZvStringGrid::TPrivate::HomeEndKeyDown(WORD Key, TShiftState Shift, int RowBefore)
 {
-    const THomeEndAction mode = d->FNavigation->HomeEndKey();
+    const THomeEndAction mode = FNavigation->HomeEndKey();
     const bool home = Key == VK_HOME;
     const bool shiftDown = Shift.Contains(ssShift);
-    const bool onlyFixed = d->FFixedRowAlways && RowCount() == 1;
+    const bool onlyFixed = FFixedRowAlways && q->RowCount() == 1;
     if (mode == THomeEndAction::heFirstLastCell) {
         if (home) {
-            SetCol(FixedCols());
-            SetRow(FixedRows());
+            q->SetCol(q->FixedCols());
+            q->SetRow(q->FixedRows());
         } else {
-            SetCol(ColCount() - 1);
-            SetRow(RowCount() - 1);
+            q->SetCol(q->ColCount() - 1);
+            q->SetRow(q->RowCount() - 1);
         }
-        MoveToBaseCell();
+        q->MoveToBaseCell();
         FireKeyDownCopy(Key, Shift);
         return true;
     }
     if (mode == THomeEndAction::heFirstLastRow) {
         if (onlyFixed) return false;
-        const bool footer = d->FFloatingFooter->Visible() && RowCount() > 2;
-        const int last = footer ? RowCount() - 2 : RowCount() - d->FFixedFooters - 1;
-        const int target = home ? FixedRows() : last;
-        const int leftBefore = LeftCol();
-        SetRow(target);
-        MoveToBaseCell();
-        if (!home && (d->FFixedFooters > 0 || d->FFloatingFooter->Visible())) SetTopRow(RowCount() - VisibleRowCount());
+        const bool footer = FFloatingFooter->Visible() && q->RowCount() > 2;
+        const int last = footer ? q->RowCount() - 2 : q->RowCount() - FFixedFooters - 1;
+        const int target = home ? q->FixedRows() : last;
+        const int leftBefore = q->LeftCol();
+        q->SetRow(target);
+        q->MoveToBaseCell();
+        if (!home && (FFixedFooters > 0 || FFloatingFooter->Visible()))
+            q->SetTopRow(q->RowCount() - q->VisibleRowCount());
         if (shiftDown) {
-            SetSelection(GridRect({0, RowBefore}, {ColCount() - 1, target}));
-            if (d->FMouseActions->DisjunctRowSelect()) SelectionToRowSelect(false);
-        } else if (d->FMouseActions->DisjunctRowSelect()) {
-            ClearRowSelect();
-            SelectionToRowSelect(false);
+            q->SetSelection(GridRect({0, RowBefore}, {q->ColCount() - 1, target}));
+            if (FMouseActions->DisjunctRowSelect()) q->SelectionToRowSelect(false);
+        } else if (FMouseActions->DisjunctRowSelect()) {
+            q->ClearRowSelect();
+            q->SelectionToRowSelect(false);
         }
         FireKeyDownCopy(Key, Shift);
-        if (Options().Contains(goRowSelect) && d->FNavigation->KeepHorizScroll()) {
-            StartUpdate();
-            SetLeftCol(leftBefore);
-            ResetUpdate();
+        if (q->Options().Contains(goRowSelect) && FNavigation->KeepHorizScroll()) {
+            q->StartUpdate();
+            q->SetLeftCol(leftBefore);
+            q->ResetUpdate();
         }
         return true;
     }
-    if (Options().Contains(goRowSelect)) return false;
+    if (q->Options().Contains(goRowSelect)) return false;
     if (onlyFixed) {
         TMessage m{WM_KEYDOWN, Key, 0, 0};
-        TBaseGrid::WndProc(m);
+        q->TBaseGrid::WndProc(m);
         return true;
     }
     if (shiftDown) {
-        const int to = home ? FixedCols() : ColCount() - d->FFixedRightCols - 1;
-        SetSelection(GridRect({Col(), Row()}, {to, Row()}));
-        RepaintRow(Row());
+        const int to = home ? q->FixedCols() : q->ColCount() - FFixedRightCols - 1;
+        q->SetSelection(GridRect({q->Col(), q->Row()}, {to, q->Row()}));
+        q->RepaintRow(q->Row());
     } else if (home) {
-        const int c = FirstTabStopCol(Row());
-        if (c >= 0) SetCol(c);
-        MoveToBaseCell();
-        SetLeftCol(FirstDataColumn());
+        const int c = q->FirstTabStopCol(q->Row());
+        if (c >= 0) q->SetCol(c);
+        q->MoveToBaseCell();
+        q->SetLeftCol(q->FirstDataColumn());
     } else {
-        SetCol(ColCount() - 1);
-        MoveToBaseCell();
-        SetLeftCol(std::max(FixedCols(), ColCount() - VisibleColCount()));
+        q->SetCol(q->ColCount() - 1);
+        q->MoveToBaseCell();
+        q->SetLeftCol(std::max(q->FixedCols(), q->ColCount() - q->VisibleColCount()));
     }
     FireKeyDownCopy(Key, Shift);
     return true;
@@ -559,51 +562,51 @@ bool TZvStringGrid::HomeEndKeyDown(WORD Key, TShiftState Shift, int RowBefore)
 
 // Arrow keys jump over cells that the fixed-cell rules make fixed; true
 // when the grid moved itself and the base grid must not move again.
-bool TZvStringGrid::SkipFixedCellsKey(WORD Key, TShiftState Shift)
+bool TZvStringGrid::TPrivate::SkipFixedCellsKey(WORD Key, TShiftState Shift)
 {
     // The columns stand left to right in either reading order here, and the
     // base grid moves Left to the lower column in both: so does this.
     const WORD k = Key;
-    const int rightEnd = ColCount() - d->FFixedRightCols;
-    const int bottomEnd = RowCount() - d->FFixedFooters;
+    const int rightEnd = q->ColCount() - FFixedRightCols;
+    const int bottomEnd = q->RowCount() - FFixedFooters;
     switch (k) {
     case VK_LEFT:
-        if (Col() > FixedCols() && IsFixed(Col() - 1, Row())) {
-            int c = Col() - 1;
-            while (c >= FixedCols() && IsFixed(c, Row())) --c;
-            if (c >= FixedCols()) SetCol(c);
+        if (q->Col() > q->FixedCols() && q->IsFixed(q->Col() - 1, q->Row())) {
+            int c = q->Col() - 1;
+            while (c >= q->FixedCols() && q->IsFixed(c, q->Row())) --c;
+            if (c >= q->FixedCols()) q->SetCol(c);
             FireKeyDownCopy(Key, Shift);
             return true;
         }
         break;
     case VK_RIGHT:
-        if (Col() < rightEnd && Col() + 1 < ColCount() && IsFixed(Col() + 1, Row())) {
-            int c = Col() + 1;
-            while (c < rightEnd && IsFixed(c, Row())) ++c;
-            if (c < rightEnd) SetCol(c);
+        if (q->Col() < rightEnd && q->Col() + 1 < q->ColCount() && q->IsFixed(q->Col() + 1, q->Row())) {
+            int c = q->Col() + 1;
+            while (c < rightEnd && q->IsFixed(c, q->Row())) ++c;
+            if (c < rightEnd) q->SetCol(c);
             FireKeyDownCopy(Key, Shift);
             return true;
         }
         break;
     case VK_UP:
-        if (Row() > FixedRows() && IsFixed(Col(), Row() - 1)) {
-            if (Options().Contains(goRowSelect)) SetRow(Row() - 1);
+        if (q->Row() > q->FixedRows() && q->IsFixed(q->Col(), q->Row() - 1)) {
+            if (q->Options().Contains(goRowSelect)) q->SetRow(q->Row() - 1);
             else {
-                int r = Row() - 1;
-                while (r >= FixedRows() && IsFixed(Col(), r)) --r;
-                if (r >= FixedRows()) SetRow(r);
+                int r = q->Row() - 1;
+                while (r >= q->FixedRows() && q->IsFixed(q->Col(), r)) --r;
+                if (r >= q->FixedRows()) q->SetRow(r);
             }
             FireKeyDownCopy(Key, Shift);
             return true;
         }
         break;
     case VK_DOWN:
-        if (Row() + 1 < bottomEnd && IsFixed(Col(), Row() + 1)) {
-            if (Options().Contains(goRowSelect)) SetRow(Row() + 1);
+        if (q->Row() + 1 < bottomEnd && q->IsFixed(q->Col(), q->Row() + 1)) {
+            if (q->Options().Contains(goRowSelect)) q->SetRow(q->Row() + 1);
             else {
-                int r = Row() + 1;
-                while (r < bottomEnd && IsFixed(Col(), r)) ++r;
-                if (r < bottomEnd) SetRow(r);
+                int r = q->Row() + 1;
+                while (r < bottomEnd && q->IsFixed(q->Col(), r)) ++r;
+                if (r < bottomEnd) q->SetRow(r);
             }
             FireKeyDownCopy(Key, Shift);
             return true;
@@ -615,123 +618,124 @@ bool TZvStringGrid::SkipFixedCellsKey(WORD Key, TShiftState Shift)
 }
 
 // What the key does once the base grid has seen it (and OnKeyDown may have changed it).
-void TZvStringGrid::KeyDownAfterInherited(WORD Key, TShiftState Shift, int ColBefore)
+void TZvStringGrid::TPrivate::KeyDownAfterInherited(WORD Key, TShiftState Shift, int ColBefore)
 {
     const bool ctrl = Shift.Contains(ssCtrl);
     const bool shiftDown = Shift.Contains(ssShift);
     const bool alt = Shift.Contains(ssAlt);
-    if (d->FNavigation->AllowClipboardShortCuts()) {
+    if (FNavigation->AllowClipboardShortCuts()) {
         auto clip = [this](const TClipboardEvent& ev, void (TZvStringGrid::*op)()) {
             bool allow = true;
-            if (ev) ev(this, allow);
-            if (allow) (this->*op)();
+            if (ev) ev(q, allow);
+            if (allow) (q->*op)();
         };
-        if (ctrl && Key == 'X') clip(OnClipboardCut, &TZvStringGrid::CutSelectionToClipboard);
-        else if (ctrl && Key == 'V') clip(OnClipboardPaste, &TZvStringGrid::PasteSelectionFromClipboard);
-        else if (ctrl && (Key == 'C' || Key == VK_INSERT)) clip(OnClipboardCopy, &TZvStringGrid::CopySelectionToClipboard);
+        if (ctrl && Key == 'X') clip(q->OnClipboardCut, &TZvStringGrid::CutSelectionToClipboard);
+        else if (ctrl && Key == 'V') clip(q->OnClipboardPaste, &TZvStringGrid::PasteSelectionFromClipboard);
+        else if (ctrl && (Key == 'C' || Key == VK_INSERT))
+            clip(q->OnClipboardCopy, &TZvStringGrid::CopySelectionToClipboard);
         else if (shiftDown && !ctrl && Key == VK_INSERT)
-            clip(OnClipboardPaste, &TZvStringGrid::PasteSelectionFromClipboard);
+            clip(q->OnClipboardPaste, &TZvStringGrid::PasteSelectionFromClipboard);
         else if (shiftDown && !ctrl && Key == VK_DELETE)
-            clip(OnClipboardCut, &TZvStringGrid::CutSelectionToClipboard);
+            clip(q->OnClipboardCut, &TZvStringGrid::CutSelectionToClipboard);
     }
 
-    if (Key == VK_INSERT && !ctrl && !shiftDown && !alt && d->FNavigation->AllowInsertRow()) {
+    if (Key == VK_INSERT && !ctrl && !shiftDown && !alt && FNavigation->AllowInsertRow()) {
         bool allow = true;
-        FireCanInsertRow(Row(), allow);
+        q->FireCanInsertRow(q->Row(), allow);
         if (!allow) return;
-        const bool filter = FilterActive();
-        if (filter) SetFilterActive(false);
-        int insertAt = RealRowIndex(Row());
+        const bool filter = q->FilterActive();
+        if (filter) q->SetFilterActive(false);
+        int insertAt = q->RealRowIndex(q->Row());
         int newRow = insertAt;
-        if (d->FNavigation->InsertPosition() == TInsertPosition::pInsertAfter) {
-            if (d->FFixedRowAlways && RowCount() == FixedRows()) {
-                insertAt = Row();
+        if (FNavigation->InsertPosition() == TInsertPosition::pInsertAfter) {
+            if (FFixedRowAlways && q->RowCount() == q->FixedRows()) {
+                insertAt = q->Row();
                 newRow = 1;
             } else {
-                insertAt = RealRowIndex(Row()) + 1;
-                newRow = insertAt + 1 < RowCount() + 1 ? insertAt : newRow;
+                insertAt = q->RealRowIndex(q->Row()) + 1;
+                newRow = insertAt + 1 < q->RowCount() + 1 ? insertAt : newRow;
             }
         }
-        AutoInsertRow(insertAt);
-        if (OnAutoInsertRow) OnAutoInsertRow(this, insertAt);
-        SetModified(true);
-        MarkRowsModified(insertAt, insertAt);
-        if (filter) SetFilterActive(true);
+        q->AutoInsertRow(insertAt);
+        if (q->OnAutoInsertRow) q->OnAutoInsertRow(q, insertAt);
+        q->SetModified(true);
+        q->MarkRowsModified(insertAt, insertAt);
+        if (filter) q->SetFilterActive(true);
         // The new current row is a stored one; the cursor counts displayed rows.
-        newRow = DisplRowIndex(newRow);
-        if (newRow < RowCount()) SetRow(newRow);
-        CalcFooter(-1);
+        newRow = q->DisplRowIndex(newRow);
+        if (newRow < q->RowCount()) q->SetRow(newRow);
+        q->CalcFooter(-1);
     }
 
-    if (ctrl && Key == 'A' && (Options().Contains(goRowSelect) || Options().Contains(goRangeSelect))) {
-        TGridRect all{FirstDataColumn(), FixedRows(), ColCount() - d->FFixedRightCols - 1,
-                      RowCount() - d->FFixedFooters - 1};
-        if (d->FMouseActions->DisjunctRowSelect())
-            for (int r = all.Top; r <= all.Bottom; ++r) SetRowSelect(r, true);
-        AdjustSelectAllRect(all);
-        SetSelection(all);
+    if (ctrl && Key == 'A' && (q->Options().Contains(goRowSelect) || q->Options().Contains(goRangeSelect))) {
+        TGridRect all{q->FirstDataColumn(), q->FixedRows(), q->ColCount() - FFixedRightCols - 1,
+                      q->RowCount() - FFixedFooters - 1};
+        if (FMouseActions->DisjunctRowSelect())
+            for (int r = all.Top; r <= all.Bottom; ++r) q->SetRowSelect(r, true);
+        q->AdjustSelectAllRect(all);
+        q->SetSelection(all);
         JumpToCell(all.Right, all.Bottom);
-        const TRect rc = CellRect(all.Right, all.Bottom);
+        const TRect rc = q->CellRect(all.Right, all.Bottom);
         ReplayClick(rc.Left + 2, rc.Top + 2);
         JumpToCell(all.Right, all.Bottom);
-        SetSelection(all);
+        q->SetSelection(all);
     }
 
     if (IsNavigationKey(Key)) {
-        if (d->FMouseActions->DisjunctRowSelect()) {
-            if (!shiftDown && !ctrl) ClearRowSelect();
-            if (shiftDown) SelectionToRowSelect(false);
-            else SetRowSelect(d->FMouseActions->RowSelectPersistent() ? RealRowIndex(Row()) : Row(), true);
+        if (FMouseActions->DisjunctRowSelect()) {
+            if (!shiftDown && !ctrl) q->ClearRowSelect();
+            if (shiftDown) q->SelectionToRowSelect(false);
+            else q->SetRowSelect(FMouseActions->RowSelectPersistent() ? q->RealRowIndex(q->Row()) : q->Row(), true);
         }
-        if (d->FMouseActions->DisjunctColSelect()) {
-            if (!shiftDown && !ctrl) ClearColSelect();
-            if (shiftDown) SelectionToColSelect(false);
-            else SetColSelect(Col(), true);
+        if (FMouseActions->DisjunctColSelect()) {
+            if (!shiftDown && !ctrl) q->ClearColSelect();
+            if (shiftDown) q->SelectionToColSelect(false);
+            else q->SetColSelect(q->Col(), true);
         }
     }
 
     // Rows and columns are picked by their own options, as the navigation keys pick them.
     if (Key == VK_SPACE) {
-        if (d->FMouseActions->DisjunctRowSelect()) SetRowSelect(Row(), !GetRowSelect(Row()));
-        if (d->FMouseActions->DisjunctColSelect()) SetColSelect(Col(), !GetColSelect(Col()));
+        if (FMouseActions->DisjunctRowSelect()) q->SetRowSelect(q->Row(), !q->GetRowSelect(q->Row()));
+        if (FMouseActions->DisjunctColSelect()) q->SetColSelect(q->Col(), !q->GetColSelect(q->Col()));
     }
 
-    if (Key == VK_DELETE && d->FNavigation->AllowDeleteRow() && !alt && RowCount() > FixedRows() + d->FFixedFooters) {
-        const bool filter = FilterActive();
-        if (filter) SetFilterActive(false);
+    if (Key == VK_DELETE && FNavigation->AllowDeleteRow() && !alt && q->RowCount() > q->FixedRows() + FFixedFooters) {
+        const bool filter = q->FilterActive();
+        if (filter) q->SetFilterActive(false);
         bool allow = true;
-        const int realRow = RealRowIndex(Row());
-        if (OnCanDeleteRow) OnCanDeleteRow(this, realRow, allow);
+        const int realRow = q->RealRowIndex(q->Row());
+        if (q->OnCanDeleteRow) q->OnCanDeleteRow(q, realRow, allow);
         if (!allow) {
-            if (filter) SetFilterActive(true);
+            if (filter) q->SetFilterActive(true);
             return;
         }
-        AutoDeleteRow(realRow);
-        if (filter) SetFilterActive(true);
-        if (d->FFloatingFooter->Visible() && Row() >= RowCount() - 1) SetRow(RowCount() - 2);
-        RememberOldCell(Col(), Row());
-        SetModified(true);
-        MarkRowsModified(Row(), Row());
-        CalcFooter(-1);
+        q->AutoDeleteRow(realRow);
+        if (filter) q->SetFilterActive(true);
+        if (FFloatingFooter->Visible() && q->Row() >= q->RowCount() - 1) q->SetRow(q->RowCount() - 2);
+        q->RememberOldCell(q->Col(), q->Row());
+        q->SetModified(true);
+        q->MarkRowsModified(q->Row(), q->Row());
+        q->CalcFooter(-1);
     }
 
-    if (Key == VK_TAB && Options().Contains(goTabs) && d->FFixedRightCols > 0 &&
-        RealColIndex(ColBefore) == AllColCount() - d->FFixedRightCols - 1) {
-        if (Row() == RowCount() - d->FFixedFooters - 1) SetRow(FixedRows());
-        else SetRow(Row() + 1);
-        SetCol(FirstDataColumn());
+    if (Key == VK_TAB && q->Options().Contains(goTabs) && FFixedRightCols > 0 &&
+        q->RealColIndex(ColBefore) == q->AllColCount() - FFixedRightCols - 1) {
+        if (q->Row() == q->RowCount() - FFixedFooters - 1) q->SetRow(q->FixedRows());
+        else q->SetRow(q->Row() + 1);
+        q->SetCol(q->FirstDataColumn());
     }
 
     // A cell with a form control took these keys before the base grid saw them.
     if (Key == VK_RETURN || Key == VK_F2) {
-        RememberOldCell(Col(), Row());
-        if (Key == VK_F2) F2KeyHook();
+        q->RememberOldCell(q->Col(), q->Row());
+        if (Key == VK_F2) q->F2KeyHook();
     }
 
-    const TGridRect sel = Selection();
-    if (sel != d->FSelectionBeforeKey) {
-        FireSelectionChanged(sel.Left, sel.Top, sel.Right, sel.Bottom);
-        d->FSelectionBeforeKey = sel;
+    const TGridRect sel = q->Selection();
+    if (sel != FSelectionBeforeKey) {
+        q->FireSelectionChanged(sel.Left, sel.Top, sel.Right, sel.Bottom);
+        FSelectionBeforeKey = sel;
     }
 }
 
@@ -757,64 +761,64 @@ void TZvStringGrid::ActivateCellControl(int ACol, int ARow, const String& ID)
     ShowCellControl(ACol, ARow, at);
 }
 
-void TZvStringGrid::KeyUpMessageHook(TWMKey& Message)
+void TZvStringGrid::TPrivate::KeyUpMessageHook(TWMKey& Message)
 {
-    TBaseGrid::WndProc(Message.Message);
+    q->TBaseGrid::WndProc(Message.Message);
 }
 
 // ---- Characters ----------------------------------------------------------------------------------
-void TZvStringGrid::CharMessageHook(TWMKey& Message)
+void TZvStringGrid::TPrivate::CharMessageHook(TWMKey& Message)
 {
     // Cell objects live in real columns; the current column is a displayed one.
-    const int rc = RealColIndex(Col());
+    const int rc = q->RealColIndex(q->Col());
     QChar ch(char16_t(Message.CharCode));
     const bool ctrl = IsKeyDown(VK_CONTROL);
-    if (CellHasFormControl(Col(), Row())) {
+    if (CellHasFormControl(q->Col(), q->Row())) {
         Message.Result = 1;
         return;
     }
-    if (d->FMouseActions->EditOnDblClickOnly()) {
+    if (FMouseActions->EditOnDblClickOnly()) {
         bool allow = true;
-        QueryCellEditable(rc, Row(), allow);
-        if (allow) SetOptions(Options() + goEditing);
+        q->QueryCellEditable(rc, q->Row(), allow);
+        if (allow) q->SetOptions(q->Options() + goEditing);
     }
-    if (d->FNavigation->AllowClipboardShortCuts() && ctrl &&
+    if (FNavigation->AllowClipboardShortCuts() && ctrl &&
         (ch.unicode() == 3 || ch.unicode() == 22 || ch.unicode() == 24)) {
         Message.CharCode = 0;
         return;
     }
-    const bool checkCell = IsCheckOrButtonCell(rc, Row());
-    if (d->FMouseActions->RangeSelectAndEdit() && IsEditable(rc, Row()) && !checkCell &&
+    const bool checkCell = q->IsCheckOrButtonCell(rc, q->Row());
+    if (FMouseActions->RangeSelectAndEdit() && q->IsEditable(rc, q->Row()) && !checkCell &&
         ch.unicode() != 9 && ch.unicode() != 27 && !ctrl) {
         QChar copy = ch;
-        if (OnKeyPress) OnKeyPress(this, copy);
-        d->FStartEditChar = ch;
-        SetOptions(Options() + goEditing);
-        if (Row() < TopRow() || Row() >= TopRow() + VisibleRowCount() || Col() < LeftCol() ||
-            Col() >= LeftCol() + VisibleColCount())
-            ScrollInView(Col(), Row());
-        const TRect rc = CellRect(Col(), Row());
+        if (q->OnKeyPress) q->OnKeyPress(q, copy);
+        FStartEditChar = ch;
+        q->SetOptions(q->Options() + goEditing);
+        if (q->Row() < q->TopRow() || q->Row() >= q->TopRow() + q->VisibleRowCount() || q->Col() < q->LeftCol() ||
+            q->Col() >= q->LeftCol() + q->VisibleColCount())
+            q->ScrollInView(q->Col(), q->Row());
+        const TRect rc = q->CellRect(q->Col(), q->Row());
         ReplayPress(rc.Left + 2, rc.Top + 2);
-        ShowEditorChar(ch);
+        q->ShowEditorChar(ch);
         return;
     }
     // The numeric keypad's point types the locale's decimal separator.
-    if (ch == u'.' && (Message.KeyData & (LPARAM(1) << 22)) != 0 && d->FExcelStyleDecimalSeparator) {
+    if (ch == u'.' && (Message.KeyData & (LPARAM(1) << 22)) != 0 && FExcelStyleDecimalSeparator) {
         ch = FormatSettings().DecimalSeparator;
         Message.CharCode = ch.unicode();
     }
-    if (checkCell && ch.unicode() == 13 && d->FNavigation->AdvanceOnEnter()) {
-        TBaseGrid::WndProc(Message.Message);
+    if (checkCell && ch.unicode() == 13 && FNavigation->AdvanceOnEnter()) {
+        q->TBaseGrid::WndProc(Message.Message);
         return;
     }
     const char16_t u = ch.unicode();
-    if (Options().Contains(goEditing) && (u == 8 || (u >= 32 && u <= 255)) && u != 9) {
-        if (OnKeyPress) OnKeyPress(this, ch);
-        d->FStartEditChar = ch;
-        if (!checkCell && ch.unicode() != 0) ShowEditorChar(ch);
+    if (q->Options().Contains(goEditing) && (u == 8 || (u >= 32 && u <= 255)) && u != 9) {
+        if (q->OnKeyPress) q->OnKeyPress(q, ch);
+        FStartEditChar = ch;
+        if (!checkCell && ch.unicode() != 0) q->ShowEditorChar(ch);
         return;
     }
-    TBaseGrid::WndProc(Message.Message);
+    q->TBaseGrid::WndProc(Message.Message);
 }
 
 // ---- Key press -----------------------------------------------------------------------------------

@@ -434,14 +434,14 @@ void TZvStringGrid::StyleChangedHook()
 void TZvStringGrid::DispatchMessageHook(TMessage& Message)
 {
     switch (Message.Msg) {
-    case WM_KEYDOWN: { TWMKey m(Message); KeyDownMessageHook(m); return; }
-    case WM_KEYUP: { TWMKey m(Message); KeyUpMessageHook(m); return; }
-    case WM_CHAR: { TWMKey m(Message); CharMessageHook(m); return; }
-    case WM_LBUTTONDOWN: { TWMMouse m(Message); LButtonDownMessageHook(m); return; }
-    case WM_LBUTTONUP: { TWMMouse m(Message); LButtonUpMessageHook(m); return; }
-    case WM_LBUTTONDBLCLK: { TWMMouse m(Message); LButtonDblClkMessageHook(m); return; }
-    case WM_RBUTTONDOWN: { TWMMouse m(Message); RButtonDownMessageHook(m); return; }
-    case WM_RBUTTONUP: { TWMMouse m(Message); RButtonUpMessageHook(m); return; }
+    case WM_KEYDOWN: { TWMKey m(Message); d->KeyDownMessageHook(m); return; }
+    case WM_KEYUP: { TWMKey m(Message); d->KeyUpMessageHook(m); return; }
+    case WM_CHAR: { TWMKey m(Message); d->CharMessageHook(m); return; }
+    case WM_LBUTTONDOWN: { TWMMouse m(Message); d->LButtonDownMessageHook(m); return; }
+    case WM_LBUTTONUP: { TWMMouse m(Message); d->LButtonUpMessageHook(m); return; }
+    case WM_LBUTTONDBLCLK: { TWMMouse m(Message); d->LButtonDblClkMessageHook(m); return; }
+    case WM_RBUTTONDOWN: { TWMMouse m(Message); d->RButtonDownMessageHook(m); return; }
+    case WM_RBUTTONUP: { TWMMouse m(Message); d->RButtonUpMessageHook(m); return; }
     case WM_GETDLGCODE: DlgCodeMessageHook(Message); return;
     case WM_SETFOCUS: { TWMSetFocus m(Message); SetFocusMessageHook(m); return; }
     case WM_KILLFOCUS: { TWMKillFocus m(Message); KillFocusMessageHook(m); return; }

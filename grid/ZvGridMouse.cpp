@@ -47,7 +47,7 @@ bool TZvStringGrid::OpenCellLink(const String& Anchor)
     int c = 0, r = 0;
     if (ParseCellLink(Anchor, c, r)) {
         if (c >= 0 && c < ColCount() && r >= 0 && r < RowCount()) {
-            JumpToCell(c, r);
+            d->JumpToCell(c, r);
             ScrollInView(c, r);
         }
         return true;
@@ -67,15 +67,15 @@ void TZvStringGrid::CellClickHook(int, int) {} // a descendant takes the cell pi
 bool TZvStringGrid::CellSelectorMode() const { return d->FCellSelectorMode; }
 void TZvStringGrid::SetCellSelectorMode(bool Value) { d->FCellSelectorMode = Value; }
 
-void TZvStringGrid::ReplayPress(int X, int Y)
+void TZvStringGrid::TPrivate::ReplayPress(int X, int Y)
 {
-    MouseDown(TMouseButton::mbLeft, {}, X, Y);
+    q->MouseDown(TMouseButton::mbLeft, {}, X, Y);
 }
 
-void TZvStringGrid::ReplayClick(int X, int Y)
+void TZvStringGrid::TPrivate::ReplayClick(int X, int Y)
 {
-    MouseDown(TMouseButton::mbLeft, {}, X, Y);
-    MouseUp(TMouseButton::mbLeft, {}, X, Y);
+    q->MouseDown(TMouseButton::mbLeft, {}, X, Y);
+    q->MouseUp(TMouseButton::mbLeft, {}, X, Y);
 }
 
 void TZvStringGrid::RadioGroupClick(int ACol, int ARow, int X, int Y)
@@ -85,7 +85,7 @@ void TZvStringGrid::RadioGroupClick(int ACol, int ARow, int X, int Y)
     TStringList* options = GetRadioStrings(base.X, base.Y);
     TCellGraphic* g = GetCellGraphic(base.X, base.Y);
     if (!options || !g) return;
-    if (!IsFixed(ACol, ARow)) JumpToCell(DisplColIndex(base.X), base.Y);
+    if (!IsFixed(ACol, ARow)) d->JumpToCell(DisplColIndex(base.X), base.Y);
     // The options are laid out as they are painted: in the cell's own font.
     {
         TBrush brush;
@@ -164,7 +164,7 @@ void TZvStringGrid::ShowCellControl(int ACol, int ARow, const TRect& ControlRect
 TRect TZvStringGrid::CellControlRect(int ACol, int ARow, const String& ID)
 {
     THTMLDrawResult found;
-    HitTestMarkup(ACol, ARow, -1, -1, found, ID);
+    d->HitTestMarkup(ACol, ARow, -1, -1, found, ID);
     return found.ControlID == ID ? found.ControlRect : TRect{};
 }
 
@@ -230,23 +230,23 @@ bool TZvStringGrid::SizingStateHook(int X, int Y)
 
 // The base grid has shown the split cursors over a sizing border; elsewhere a selection
 // mode shows its own cursor, and over a cell the application may choose one.
-void TZvStringGrid::PointerCursorHook(int X, int Y)
+void TZvStringGrid::TPrivate::PointerCursorHook(int X, int Y)
 {
-    if (GridState() != gsNormal || SizingStateHook(X, Y)) return;
-    if (d->FCellSelectorMode) {
-        ShowCursorNow(this, crCross);
+    if (q->GridState() != gsNormal || q->SizingStateHook(X, Y)) return;
+    if (FCellSelectorMode) {
+        ShowCursorNow(q, crCross);
         return;
     }
-    switch (d->FMouseSelectMode) {
-    case TMouseSelectMode::msColumn: ShowCursorNow(this, crUpArrow); return;
-    case TMouseSelectMode::msRow: ShowCursorNow(this, crHandPoint); return;
+    switch (FMouseSelectMode) {
+    case TMouseSelectMode::msColumn: ShowCursorNow(q, crUpArrow); return;
+    case TMouseSelectMode::msRow: ShowCursorNow(q, crHandPoint); return;
     case TMouseSelectMode::msAll:
-    case TMouseSelectMode::msResize: ShowCursorNow(this, crCross); return;
+    case TMouseSelectMode::msResize: ShowCursorNow(q, crCross); return;
     default: break;
     }
-    RestoreOwnCursor();
-    const TGridCoord cell = MouseCoord(X, Y);
-    if (cell.X >= 0 && cell.Y >= 0) FireGetCellCursor(RealColIndex(cell.X), cell.Y, X, Y);
+    q->RestoreOwnCursor();
+    const TGridCoord cell = q->MouseCoord(X, Y);
+    if (cell.X >= 0 && cell.Y >= 0) q->FireGetCellCursor(q->RealColIndex(cell.X), cell.Y, X, Y);
 }
 
 // ---- Left button down ---------------------------------------------------------------------------------
@@ -268,106 +268,107 @@ struct TCellPress {
     bool SecondClick = false; // on the cell that alone was selected
 };
 
-void TZvStringGrid::LButtonDownMessageHook(TWMMouse& Message)
+void TZvStringGrid::TPrivate::LButtonDownMessageHook(TWMMouse& Message)
 {
     TCellPress p;
     p.X = Message.XPos();
     p.Y = Message.YPos();
-    d->FClickPending = true;
-    d->FMouseDownMove = true;
-    d->FMouseKeepDown = true;
-    d->FSpinUp = false;
-    d->FSpinDown = false;
-    TGridCoord cell = MouseCoord(p.X, p.Y);
-    p.SelBefore = Selection();
-    const bool editing = Options().Contains(goEditing);
-    p.RangeEdit = d->FMouseActions->RangeSelectAndEdit();
+    FClickPending = true;
+    FMouseDownMove = true;
+    FMouseKeepDown = true;
+    FSpinUp = false;
+    FSpinDown = false;
+    TGridCoord cell = q->MouseCoord(p.X, p.Y);
+    p.SelBefore = q->Selection();
+    const bool editing = q->Options().Contains(goEditing);
+    p.RangeEdit = FMouseActions->RangeSelectAndEdit();
 
-    if (d->FSelectionResizer && d->FSelectionRectangle && OnResizeHandle(p.X, p.Y) &&
+    if (FSelectionResizer && FSelectionRectangle && q->OnResizeHandle(p.X, p.Y) &&
         PressResizeGrip(Message, cell, true))
         return;
 
-    if (editing && p.RangeEdit && !PointInGridRect(cell.X, cell.Y, p.SelBefore)) SetOptions(Options() - goEditing);
+    if (editing && p.RangeEdit && !PointInGridRect(cell.X, cell.Y, p.SelBefore))
+        q->SetOptions(q->Options() - goEditing);
 
-    if (OnCanClickCell && cell.X >= 0 && cell.Y >= 0) {
+    if (q->OnCanClickCell && cell.X >= 0 && cell.Y >= 0) {
         bool allow = true;
-        OnCanClickCell(this, cell.Y, cell.X, allow);
+        q->OnCanClickCell(q, cell.Y, cell.X, allow);
         if (!allow) return;
     }
 
-    if (d->FCellSelectorMode) {
-        CellClickHook(cell.X, cell.Y);
+    if (FCellSelectorMode) {
+        q->CellClickHook(cell.X, cell.Y);
         return;
     }
-    if (d->FMouseSelectMode == TMouseSelectMode::msResize && PressResizeGrip(Message, cell, false)) return;
+    if (FMouseSelectMode == TMouseSelectMode::msResize && PressResizeGrip(Message, cell, false)) return;
 
     if (GetKeyState(VK_MENU) < 0) p.Shift.Include(ssAlt);
     else if (GetKeyState(VK_SHIFT) < 0) p.Shift.Include(ssShift);
     else if (GetKeyState(VK_CONTROL) < 0) p.Shift.Include(ssCtrl);
 
-    if (d->FMouseActions->DisjunctCellSelect() && !p.Shift.Contains(ssCtrl) && cell.X >= FixedCols() &&
-        cell.Y >= FixedRows() && !IsFixed(cell.X, cell.Y)) {
-        d->FSelectedCells->Clear();
-        Invalidate();
+    if (FMouseActions->DisjunctCellSelect() && !p.Shift.Contains(ssCtrl) && cell.X >= q->FixedCols() &&
+        cell.Y >= q->FixedRows() && !q->IsFixed(cell.X, cell.Y)) {
+        FSelectedCells->Clear();
+        q->Invalidate();
     }
 
-    SetIncrSearchText(String());
-    d->FSelectionClick = false;
-    d->FPushedCellButton = {-1, -1};
-    d->FOldKeepLeftCol = LeftCol();
-    d->FMoveColInd = -1;
-    d->FMoveRefused = false;
-    d->FMoveRowInd = -1;
-    d->FDragScrolledUp = false;
+    q->SetIncrSearchText(String());
+    FSelectionClick = false;
+    FPushedCellButton = {-1, -1};
+    FOldKeepLeftCol = q->LeftCol();
+    FMoveColInd = -1;
+    FMoveRefused = false;
+    FMoveRowInd = -1;
+    FDragScrolledUp = false;
     {
         // The cell left of and above the point: in column 0 only above, in row 0 only left.
         const int px = cell.X == 0 ? p.X : p.X - 5;
         const int py = cell.Y == 0 ? p.Y : p.Y - 4;
-        d->FSizingCell = MouseCoord(px, py);
-        if (d->FSizingCell.X >= 0 && d->FSizingCell.Y >= 0) {
-            d->FSizingColWidth = ColWidths(d->FSizingCell.X);
-            d->FSizingRowHeight = RowHeights(d->FSizingCell.Y);
+        FSizingCell = q->MouseCoord(px, py);
+        if (FSizingCell.X >= 0 && FSizingCell.Y >= 0) {
+            FSizingColWidth = q->ColWidths(FSizingCell.X);
+            FSizingRowHeight = q->RowHeights(FSizingCell.Y);
             // Taken here as well as below: a press past the last column or row
             // ends before that point, yet may still size the border it grabbed,
             // and the sizing hint must not measure from an earlier press.
-            const TRect sized = CellRect(d->FSizingCell.X, d->FSizingCell.Y);
-            d->FPressCornerDist = {p.X - sized.Right, p.Y - sized.Bottom};
+            const TRect sized = q->CellRect(FSizingCell.X, FSizingCell.Y);
+            FPressCornerDist = {p.X - sized.Right, p.Y - sized.Bottom};
         }
     }
-    d->FPressPos = {p.X, p.Y};
+    FPressPos = {p.X, p.Y};
     // The list-view look draws a hot header pressed.
-    if (d->FLook == TGridLook::glListView && d->FHotFixedCell.X >= 0 &&
-        (d->FHotFixedCell.X < FixedCols() || d->FHotFixedCell.Y < FixedRows()))
-        RepaintCell(d->FHotFixedCell.X, d->FHotFixedCell.Y);
+    if (FLook == TGridLook::glListView && FHotFixedCell.X >= 0 &&
+        (FHotFixedCell.X < q->FixedCols() || FHotFixedCell.Y < q->FixedRows()))
+        q->RepaintCell(FHotFixedCell.X, FHotFixedCell.Y);
 
     if (cell.X < 0 || cell.Y < 0) {
-        HideInplaceEdit();
-        if (!d->FFixedRowAlways) TBaseGrid::WndProc(Message.Message);
+        q->HideInplaceEdit();
+        if (!FFixedRowAlways) q->TBaseGrid::WndProc(Message.Message);
         return;
     }
 
     {
-        const TPoint b = BaseCell(RealColIndex(cell.X), cell.Y);
-        cell = {DisplColIndex(b.X), b.Y};
+        const TPoint b = q->BaseCell(q->RealColIndex(cell.X), cell.Y);
+        cell = {q->DisplColIndex(b.X), b.Y};
     }
     p.Cell = cell;
-    p.RCol = RealColIndex(cell.X);
+    p.RCol = q->RealColIndex(cell.X);
     const int rc = p.RCol;
     if (PressFixedSizing(p.X, p.Y)) return;
-    p.FixedCell = cell.X < FixedCols() || cell.Y < FixedRows();
-    p.FixedByRule = !p.FixedCell && IsFixed(cell.X, cell.Y);
-    if (p.FixedCell || p.FixedByRule) HideInplaceEdit();
-    p.CellRect = CellRect(cell.X, cell.Y);
+    p.FixedCell = cell.X < q->FixedCols() || cell.Y < q->FixedRows();
+    p.FixedByRule = !p.FixedCell && q->IsFixed(cell.X, cell.Y);
+    if (p.FixedCell || p.FixedByRule) q->HideInplaceEdit();
+    p.CellRect = q->CellRect(cell.X, cell.Y);
     PressFixedButtonLook(p);
 
-    if (!d->FDesignTime && d->FControlLook->SpinButtonsAlwaysVisible() && QueryHasSpinEdit(rc, cell.Y) &&
+    if (!FDesignTime && FControlLook->SpinButtonsAlwaysVisible() && q->QueryHasSpinEdit(rc, cell.Y) &&
         p.X >= p.CellRect.Right - 18) {
-        if (p.Y > (p.CellRect.Top + p.CellRect.Bottom) / 2) d->FSpinDown = true;
-        else d->FSpinUp = true;
+        if (p.Y > (p.CellRect.Top + p.CellRect.Bottom) / 2) FSpinDown = true;
+        else FSpinUp = true;
     }
 
-    p.EditAllowed = Options().Contains(goEditing) || p.RangeEdit;
-    QueryCellEditable(rc, cell.Y, p.EditAllowed);
+    p.EditAllowed = q->Options().Contains(goEditing) || p.RangeEdit;
+    q->QueryCellEditable(rc, cell.Y, p.EditAllowed);
 
     // Node glyph, radio group, node column, drag start, then the cell's own widgets.
     if (PressNodeGlyph(p)) return;
@@ -376,154 +377,155 @@ void TZvStringGrid::LButtonDownMessageHook(TWMMouse& Message)
     if (PressOleDragStart(p)) return;
     if (PressCellWidget(p)) return;
 
-    if (IsMergedCell(rc, cell.Y) && !p.FixedCell && !OnMouseDown) {
+    if (q->IsMergedCell(rc, cell.Y) && !p.FixedCell && !q->OnMouseDown) {
         // The base grid sees the press on the base cell, so the base cell must be
         // on screen: one scrolled out comes back into view first. The columns
         // stand left to right in every reading order, so the base cell's
         // top-left corner is its left one in a right-to-left grid too.
-        if (cell.X >= FixedCols() && cell.X < LeftCol()) SetLeftCol(cell.X);
-        if (cell.Y >= FixedRows() && cell.Y < TopRow()) SetTopRow(cell.Y);
-        p.CellRect = CellRect(cell.X, cell.Y);
+        if (cell.X >= q->FixedCols() && cell.X < q->LeftCol()) q->SetLeftCol(cell.X);
+        if (cell.Y >= q->FixedRows() && cell.Y < q->TopRow()) q->SetTopRow(cell.Y);
+        p.CellRect = q->CellRect(cell.X, cell.Y);
         p.X = p.CellRect.Left + 2;
         Message.SetPos({p.X, p.CellRect.Top + 2});
     }
 
-    if (cell.X >= ColCount() || cell.Y >= RowCount()) {
-        TBaseGrid::WndProc(Message.Message);
+    if (cell.X >= q->ColCount() || cell.Y >= q->RowCount()) {
+        q->TBaseGrid::WndProc(Message.Message);
         return;
     }
-    if (d->FSizingCell.X >= 0 && d->FSizingCell.Y >= 0) {
-        const TRect sized = CellRect(d->FSizingCell.X, d->FSizingCell.Y);
-        d->FPressCornerDist = {p.X - sized.Right, p.Y - sized.Bottom};
+    if (FSizingCell.X >= 0 && FSizingCell.Y >= 0) {
+        const TRect sized = q->CellRect(FSizingCell.X, FSizingCell.Y);
+        FPressCornerDist = {p.X - sized.Right, p.Y - sized.Bottom};
     }
 
     if (PressDisjunctRowsCols(Message, p)) return;
     if (PressCellLink(p)) return;
 
-    d->FMoveIndex = -1;
+    FMoveIndex = -1;
     if (p.FixedCell) PressFixedCell(p);
 
     if (PressCellCheck(p)) return;
 
-    p.ComboCell = d->FControlLook->DropDownAlwaysVisible() && !p.FixedCell && QueryHasComboBox(rc, cell.Y);
-    p.DirectEdit = d->FMouseActions->DirectEdit() || p.ComboCell;
-    if ((p.EditAllowed || (d->FMouseActions->EditOnDblClickOnly() && p.ComboCell)) && p.DirectEdit) {
-        HideInplaceEdit();
-        if (CanFocus()) SetFocus();
+    p.ComboCell = FControlLook->DropDownAlwaysVisible() && !p.FixedCell && q->QueryHasComboBox(rc, cell.Y);
+    p.DirectEdit = FMouseActions->DirectEdit() || p.ComboCell;
+    if ((p.EditAllowed || (FMouseActions->EditOnDblClickOnly() && p.ComboCell)) && p.DirectEdit) {
+        q->HideInplaceEdit();
+        if (q->CanFocus()) q->SetFocus();
     }
 
     const TGridRect& before = p.SelBefore;
     p.SecondClick = before.Left == cell.X && before.Right == cell.X && before.Top == cell.Y && before.Bottom == cell.Y;
     bool editingOff = false;
     if (!p.SecondClick && p.RangeEdit && !p.FixedCell && !p.EditAllowed) {
-        SetOptions(Options() - goEditing);
+        q->SetOptions(q->Options() - goEditing);
         editingOff = true;
     }
 
     if (p.FixedByRule) {
-        const bool footerRow = d->FFloatingFooter->Visible() && cell.Y == RowCount() - 1 &&
-                               d->FFloatingFooter->FooterStyle() == TFooterStyle::fsFixedLastRow;
-        if (!footerRow && OnClickCell) OnClickCell(this, cell.Y, cell.X);
+        const bool footerRow = FFloatingFooter->Visible() && cell.Y == q->RowCount() - 1 &&
+                               FFloatingFooter->FooterStyle() == TFooterStyle::fsFixedLastRow;
+        if (!footerRow && q->OnClickCell) q->OnClickCell(q, cell.Y, cell.X);
         return;
     }
 
     // Raised before the press may open an editor, which reads it as it takes the focus;
     // a press that opened none leaves it down.
-    const bool wasEditing = d->FInEditMode;
-    d->FLButFlg = true;
+    const bool wasEditing = FInEditMode;
+    FLButFlg = true;
     PressSelectCell(Message, p);
     PressEditCell(p);
-    if (wasEditing || !d->FInEditMode) d->FLButFlg = false;
+    if (wasEditing || !FInEditMode) FLButFlg = false;
 
-    if (editingOff) FGridState = gsSelecting;
+    if (editingOff) q->FGridState = gsSelecting;
 }
 
 // A press on the selection's resize grip copies the selection, so that the
 // release can fill the resized one; the cursor stays where it was.
-bool TZvStringGrid::PressResizeGrip(TWMMouse& Message, const TGridCoord& Cell, bool Inherit)
+bool TZvStringGrid::TPrivate::PressResizeGrip(TWMMouse& Message, const TGridCoord& Cell, bool Inherit)
 {
     (void)Cell;
-    const TGridRect sel = Selection();
-    const TGridCoord current{Col(), Row()};
-    if (Inherit) FGridState = gsSelecting;
-    d->FResizeSelection = sel;
-    CopySelectionToClipboard();
-    d->FMouseResize = true;
+    const TGridRect sel = q->Selection();
+    const TGridCoord current{q->Col(), q->Row()};
+    if (Inherit) q->FGridState = gsSelecting;
+    FResizeSelection = sel;
+    q->CopySelectionToClipboard();
+    FMouseResize = true;
     if (!Inherit) return true;
-    if (!Options().Contains(goEditing) && !d->FMouseActions->RangeSelectAndEdit()) TBaseGrid::WndProc(Message.Message);
-    SetSelection(sel);
-    d->FForceSelect = true;
-    const TScopeExit forced([this] { d->FForceSelect = false; });
-    TBaseGrid::FocusCell(current.X, current.Y, false);
-    SetSelection(sel);
-    MouseMove(KeyboardStateToShiftState(), Message.XPos(), Message.YPos());
+    if (!q->Options().Contains(goEditing) && !FMouseActions->RangeSelectAndEdit())
+        q->TBaseGrid::WndProc(Message.Message);
+    q->SetSelection(sel);
+    FForceSelect = true;
+    const TScopeExit forced([this] { FForceSelect = false; });
+    q->TBaseGrid::FocusCell(current.X, current.Y, false);
+    q->SetSelection(sel);
+    q->MouseMove(KeyboardStateToShiftState(), Message.XPos(), Message.YPos());
     Message.Result = 1;
     return true;
 }
 
 // A press on a fixed column's right border (or a fixed row's bottom one)
 // that the pointer was flagged over starts sizing it.
-bool TZvStringGrid::PressFixedSizing(int X, int Y)
+bool TZvStringGrid::TPrivate::PressFixedSizing(int X, int Y)
 {
-    if (d->FDesignTime) return false;
+    if (FDesignTime) return false;
     // The move that flagged the border left the index of its column or row.
-    if (d->FFixedSizingHover && d->FFixedSizingIndex >= 0) {
-        d->FFixedSizing = true;
-        DrawFixedSizingLine(true, X);
+    if (FFixedSizingHover && FFixedSizingIndex >= 0) {
+        FFixedSizing = true;
+        q->DrawFixedSizingLine(true, X);
         return true;
     }
-    if (d->FFixedRowSizingHover && d->FFixedRowSizingIndex >= 0) {
-        d->FFixedRowSizing = true;
-        DrawFixedSizingLine(false, Y);
+    if (FFixedRowSizingHover && FFixedRowSizingIndex >= 0) {
+        FFixedRowSizing = true;
+        q->DrawFixedSizingLine(false, Y);
         return true;
     }
     return false;
 }
 
 // With FixedAsButtons a pressed fixed cell is drawn sunken until the release.
-void TZvStringGrid::PressFixedButtonLook(const TCellPress& p)
+void TZvStringGrid::TPrivate::PressFixedButtonLook(const TCellPress& p)
 {
-    if (!d->FFixedAsButtons || !Options().Contains(goFixedVertLine) || !Options().Contains(goFixedHorzLine)) return;
+    if (!FFixedAsButtons || !q->Options().Contains(goFixedVertLine) || !q->Options().Contains(goFixedHorzLine)) return;
     if (!p.FixedCell && !p.FixedByRule) return;
     const TGridCoord cell = p.Cell;
-    if (cell.X == 0 && IsNode(RealRowIndex(cell.Y)) && IsInNodeButton(cell.Y, p.X)) return;
-    d->FPushedFixed = true;
-    d->FPushedCellButton = cell;
-    RepaintCell(cell.X, cell.Y);
+    if (cell.X == 0 && q->IsNode(q->RealRowIndex(cell.Y)) && q->IsInNodeButton(cell.Y, p.X)) return;
+    FPushedFixed = true;
+    FPushedCellButton = cell;
+    q->RepaintCell(cell.X, cell.Y);
 }
 
 // Column 0 of a grid with nodes: the glyph expands or contracts the node (in
 // a header: all nodes).
-bool TZvStringGrid::PressNodeGlyph(const TCellPress& p)
+bool TZvStringGrid::TPrivate::PressNodeGlyph(const TCellPress& p)
 {
     const TGridCoord cell = p.Cell;
-    if (cell.X != 0 || !HasNodes()) return false;
-    const int rr = RealRowIndex(cell.Y);
-    if (cell.Y < FixedRows()) {
-        if (!IsNode(rr) || !IsInNodeButton(cell.Y, p.X) || !d->FMouseActions->NodeAllExpandContract()) return false;
-        if (GetNodeState(rr)) ExpandAll();
-        else ContractAll();
-        SetNodeState(rr, !GetNodeState(rr));
+    if (cell.X != 0 || !q->HasNodes()) return false;
+    const int rr = q->RealRowIndex(cell.Y);
+    if (cell.Y < q->FixedRows()) {
+        if (!q->IsNode(rr) || !q->IsInNodeButton(cell.Y, p.X) || !FMouseActions->NodeAllExpandContract()) return false;
+        if (q->GetNodeState(rr)) q->ExpandAll();
+        else q->ContractAll();
+        q->SetNodeState(rr, !q->GetNodeState(rr));
         return true;
     }
-    if (IsNode(rr) && IsInNodeButton(cell.Y, p.X)) {
-        if (OnMouseDown) OnMouseDown(this, TMouseButton::mbLeft, p.Shift, p.X, p.Y);
-        if (OnClickCell) OnClickCell(this, cell.Y, cell.X);
+    if (q->IsNode(rr) && q->IsInNodeButton(cell.Y, p.X)) {
+        if (q->OnMouseDown) q->OnMouseDown(q, TMouseButton::mbLeft, p.Shift, p.X, p.Y);
+        if (q->OnClickCell) q->OnClickCell(q, cell.Y, cell.X);
         bool allow = true;
-        if (GetNodeState(rr)) {
-            if (OnBeforeExpandNode) OnBeforeExpandNode(this, cell.Y, rr, allow);
+        if (q->GetNodeState(rr)) {
+            if (q->OnBeforeExpandNode) q->OnBeforeExpandNode(q, cell.Y, rr, allow);
             if (allow) {
-                ExpandNode(rr);
-                if (OnExpandNode) OnExpandNode(this, cell.Y, rr);
+                q->ExpandNode(rr);
+                if (q->OnExpandNode) q->OnExpandNode(q, cell.Y, rr);
             }
         } else {
-            if (OnBeforeContractNode) OnBeforeContractNode(this, cell.Y, rr, allow);
+            if (q->OnBeforeContractNode) q->OnBeforeContractNode(q, cell.Y, rr, allow);
             if (allow) {
-                ContractNode(rr);
-                if (OnContractNode) OnContractNode(this, cell.Y, rr);
+                q->ContractNode(rr);
+                if (q->OnContractNode) q->OnContractNode(q, cell.Y, rr);
             }
         }
-        if (d->FMouseActions->MoveRowOnNodeClick()) SetRow(DisplayedRowOfReal(rr));
+        if (FMouseActions->MoveRowOnNodeClick()) q->SetRow(q->DisplayedRowOfReal(rr));
         return true;
     }
     return false;
@@ -531,13 +533,13 @@ bool TZvStringGrid::PressNodeGlyph(const TCellPress& p)
 
 // Elsewhere in the node column of a data row the press only reports itself,
 // unless the column selects rows or sizes them.
-bool TZvStringGrid::PressNodeColumn(const TCellPress& p)
+bool TZvStringGrid::TPrivate::PressNodeColumn(const TCellPress& p)
 {
     const TGridCoord cell = p.Cell;
-    if (cell.X != 0 || !HasNodes() || cell.Y < FixedRows()) return false;
-    if (!d->FMouseActions->RowSelect() && !Options().Contains(goRowSizing)) {
-        if (OnMouseDown) OnMouseDown(this, TMouseButton::mbLeft, p.Shift, p.X, p.Y);
-        if (OnClickCell) OnClickCell(this, cell.Y, cell.X);
+    if (cell.X != 0 || !q->HasNodes() || cell.Y < q->FixedRows()) return false;
+    if (!FMouseActions->RowSelect() && !q->Options().Contains(goRowSizing)) {
+        if (q->OnMouseDown) q->OnMouseDown(q, TMouseButton::mbLeft, p.Shift, p.X, p.Y);
+        if (q->OnClickCell) q->OnClickCell(q, cell.Y, cell.X);
         return true;
     }
     return false;
@@ -545,98 +547,100 @@ bool TZvStringGrid::PressNodeColumn(const TCellPress& p)
 
 // A press on a selected cell may start dragging it away; whether it does is
 // decided when the pointer moves, and a release without a drag selects it.
-bool TZvStringGrid::PressOleDragStart(const TCellPress& p)
+bool TZvStringGrid::TPrivate::PressOleDragStart(const TCellPress& p)
 {
     const TGridCoord cell = p.Cell;
-    if (!DragDropSettings() || !DragDropSettings()->OleDropSource() || Options().Contains(goEditing)) return false;
+    if (!q->DragDropSettings() || !q->DragDropSettings()->OleDropSource() || q->Options().Contains(goEditing))
+        return false;
     const bool selected = PointInGridRect(cell.X, cell.Y, p.SelBefore) && !p.FixedCell;
-    const bool header = cell.Y < FixedRows() && !d->FEnhRowColMove;
+    const bool header = cell.Y < q->FixedRows() && !FEnhRowColMove;
     if (!selected && !header) return false;
-    if (HasButton(p.RCol, cell.Y) || HasCheckBox(p.RCol, cell.Y)) return false;
-    if ((d->FMouseActions->ColSelect() || d->FMouseActions->AllSelect()) && cell.Y < FixedRows()) return false;
-    if (Options().Contains(goColSizing) && !(p.X > p.CellRect.Left + 3 && p.X < p.CellRect.Right - 3)) return false;
-    if (CanFocus()) SetFocus();
-    if (OnMouseDown) OnMouseDown(this, TMouseButton::mbLeft, p.Shift, p.X, p.Y);
-    d->FSelectionClick = true;
-    if (OnClickCell) OnClickCell(this, cell.Y, cell.X);
+    if (q->HasButton(p.RCol, cell.Y) || q->HasCheckBox(p.RCol, cell.Y)) return false;
+    if ((FMouseActions->ColSelect() || FMouseActions->AllSelect()) && cell.Y < q->FixedRows()) return false;
+    if (q->Options().Contains(goColSizing) && !(p.X > p.CellRect.Left + 3 && p.X < p.CellRect.Right - 3)) return false;
+    if (q->CanFocus()) q->SetFocus();
+    if (q->OnMouseDown) q->OnMouseDown(q, TMouseButton::mbLeft, p.Shift, p.X, p.Y);
+    FSelectionClick = true;
+    if (q->OnClickCell) q->OnClickCell(q, cell.Y, cell.X);
     return true;
 }
 
 // Disjunct row and column selection: Shift extends, Ctrl (or the no-Ctrl
 // mode) on a selected row or column marks it for deselecting at the release,
 // a plain press starts a new selection.
-bool TZvStringGrid::PressDisjunctRowsCols(TWMMouse& Message, const TCellPress& p)
+bool TZvStringGrid::TPrivate::PressDisjunctRowsCols(TWMMouse& Message, const TCellPress& p)
 {
     const TGridCoord cell = p.Cell;
-    TMouseActions* ma = d->FMouseActions.get();
+    TMouseActions* ma = FMouseActions.get();
     const bool ctrlLike = p.Shift.Contains(ssCtrl) || GetKeyState(VK_CONTROL) < 0;
-    if (ma->DisjunctRowSelect() && cell.Y >= FixedRows() && !(cell.X == 0 && ma->HotmailRowSelect())) {
+    if (ma->DisjunctRowSelect() && cell.Y >= q->FixedRows() && !(cell.X == 0 && ma->HotmailRowSelect())) {
         if (p.Shift.Contains(ssShift)) {
-            TBaseGrid::WndProc(Message.Message);
-            SetSelection(GridRect({cell.X, cell.Y}, {p.SelBefore.Left, p.SelBefore.Top}));
+            q->TBaseGrid::WndProc(Message.Message);
+            q->SetSelection(GridRect({cell.X, cell.Y}, {p.SelBefore.Left, p.SelBefore.Top}));
             return true;
         }
-        const int key = ma->RowSelectPersistent() ? RealRowIndex(cell.Y) : cell.Y;
-        if ((ctrlLike || ma->DisjunctRowSelectNoCtrl()) && GetRowSelect(key)) {
-            d->FDeselect = true;
+        const int key = ma->RowSelectPersistent() ? q->RealRowIndex(cell.Y) : cell.Y;
+        if ((ctrlLike || ma->DisjunctRowSelectNoCtrl()) && q->GetRowSelect(key)) {
+            FDeselect = true;
         } else if (!ctrlLike && !ma->DisjunctRowSelectNoCtrl()) {
-            d->FMouseDown = true;
-            if (!p.Shift.Contains(ssAlt)) ClearRowSelect();
+            FMouseDown = true;
+            if (!p.Shift.Contains(ssAlt)) q->ClearRowSelect();
         }
     }
-    if (ma->DisjunctColSelect() && cell.X >= FixedCols()) {
-        if (ctrlLike && GetColSelect(cell.X)) {
-            d->FDeselect = true;
+    if (ma->DisjunctColSelect() && cell.X >= q->FixedCols()) {
+        if (ctrlLike && q->GetColSelect(cell.X)) {
+            FDeselect = true;
         } else if (!ctrlLike) {
-            d->FMouseDown = true;
-            ClearColSelect();
+            FMouseDown = true;
+            q->ClearColSelect();
         }
     }
     return false;
 }
 
 // A radio group that may change picks the option under the press.
-bool TZvStringGrid::PressRadioGroup(const TCellPress& p)
+bool TZvStringGrid::TPrivate::PressRadioGroup(const TCellPress& p)
 {
     const TGridCoord cell = p.Cell;
-    if (!IsRadio(p.RCol, cell.Y) || !(p.EditAllowed || d->FControlLook->RadioAlwaysActive())) return false;
-    HideInplaceEdit();
-    RadioGroupClick(cell.X, cell.Y, p.X - p.CellRect.Left, p.Y - p.CellRect.Top);
-    if (CanFocus()) SetFocus();
+    if (!q->IsRadio(p.RCol, cell.Y) || !(p.EditAllowed || FControlLook->RadioAlwaysActive())) return false;
+    q->HideInplaceEdit();
+    q->RadioGroupClick(cell.X, cell.Y, p.X - p.CellRect.Left, p.Y - p.CellRect.Top);
+    if (q->CanFocus()) q->SetFocus();
     return true;
 }
 
 // A rating, a cell button or an expand button takes the press.
-bool TZvStringGrid::PressCellWidget(const TCellPress& p)
+bool TZvStringGrid::TPrivate::PressCellWidget(const TCellPress& p)
 {
     const TGridCoord cell = p.Cell;
     const int rc = p.RCol;
 
-    if (HasRating(rc, cell.Y) && p.EditAllowed) {
-        HideInplaceEdit();
+    if (q->HasRating(rc, cell.Y) && p.EditAllowed) {
+        q->HideInplaceEdit();
         // 9 pixels per half star.
         double value = ((p.X - p.CellRect.Left) / 9) / 2.0;
-        if (FireRatingChange(cell.X, cell.Y, value)) {
-            SetFloats(rc, cell.Y, value);
-            RepaintCell(cell.X, cell.Y);
+        if (q->FireRatingChange(cell.X, cell.Y, value)) {
+            q->SetFloats(rc, cell.Y, value);
+            q->RepaintCell(cell.X, cell.Y);
         }
         return true;
     }
 
-    if (HasButton(rc, cell.Y) || HasExpand(rc, cell.Y)) {
-        HideInplaceEdit();
+    if (q->HasButton(rc, cell.Y) || q->HasExpand(rc, cell.Y)) {
+        q->HideInplaceEdit();
         if (!p.FixedCell && !p.FixedByRule) {
-            d->FForceSelect = true;
+            FForceSelect = true;
             JumpToCell(cell.X, cell.Y);
-            d->FForceSelect = false;
+            FForceSelect = false;
         }
         // The button's rectangle and look are asked by displayed column, the expand glyph's by real one.
-        const TRect btn = HasButton(rc, cell.Y) ? CellButtonRect(cell.X, cell.Y) : ExpandButtonRect(rc, cell.Y);
+        const TRect btn =
+            q->HasButton(rc, cell.Y) ? q->CellButtonRect(cell.X, cell.Y) : q->ExpandButtonRect(rc, cell.Y);
         if (p.X >= btn.Left && p.X < btn.Right && p.Y >= btn.Top && p.Y < btn.Bottom) {
-            if (HasButton(rc, cell.Y)) PushButton(cell.X, cell.Y, true);
-            d->FPushedCellButton = cell;
-            SetMouseCapture(true);
-            if (OnClickCell) OnClickCell(this, cell.Y, cell.X);
+            if (q->HasButton(rc, cell.Y)) q->PushButton(cell.X, cell.Y, true);
+            FPushedCellButton = cell;
+            q->SetMouseCapture(true);
+            if (q->OnClickCell) q->OnClickCell(q, cell.Y, cell.X);
             return true;
         }
     }
@@ -644,35 +648,35 @@ bool TZvStringGrid::PressCellWidget(const TCellPress& p)
 }
 
 // Links in the cell: a plain URL text, or an anchor or a form control of its markup.
-bool TZvStringGrid::PressCellLink(const TCellPress& p)
+bool TZvStringGrid::TPrivate::PressCellLink(const TCellPress& p)
 {
     const TGridCoord cell = p.Cell;
     const int rc = p.RCol;
-    const String text = GetCellEx(rc, cell.Y);
-    const bool html = d->FEnableHTML && CellTextKind(text, true) == ctHTML;
-    if (!d->FURLShow && !html) return false;
+    const String text = q->GetCellEx(rc, cell.Y);
+    const bool html = FEnableHTML && CellTextKind(text, true) == ctHTML;
+    if (!FURLShow && !html) return false;
     String anchor;
     THTMLDrawResult hit;
-    if (!html && d->FURLShow && IsURLText(text)) anchor = text;
+    if (!html && FURLShow && IsURLText(text)) anchor = text;
     else if (html && HitTestMarkup(cell.X, cell.Y, p.X, p.Y, hit)) anchor = hit.AnchorVal;
     if (!anchor.isEmpty()) {
         bool autoHandle = true;
         const bool control = anchor == QStringLiteral("ctrl");
-        bool canEdit = control && (Options().Contains(goEditing) || p.RangeEdit) && !GetReadOnly(rc, cell.Y);
-        if (control) FireCanEditCell(rc, cell.Y, canEdit);
+        bool canEdit = control && (q->Options().Contains(goEditing) || p.RangeEdit) && !q->GetReadOnly(rc, cell.Y);
+        if (control) q->FireCanEditCell(rc, cell.Y, canEdit);
         if (canEdit) {
             PressCellControl(cell.X, cell.Y, hit);
             autoHandle = false;
-        } else if (OnAnchorClick) {
-            OnAnchorClick(this, cell.Y, cell.X, anchor, autoHandle);
+        } else if (q->OnAnchorClick) {
+            q->OnAnchorClick(q, cell.Y, cell.X, anchor, autoHandle);
         }
-        if (autoHandle && !control) OpenCellLink(anchor);
+        if (autoHandle && !control) q->OpenCellLink(anchor);
         return true;
     }
     if (html && text.toUpper().contains(QStringLiteral("<CONTROL"))) {
-        if (OnClickCell) OnClickCell(this, cell.Y, cell.X);
-        HideInplaceEdit();
-        SetSelection({cell.X, cell.Y, cell.X, cell.Y});
+        if (q->OnClickCell) q->OnClickCell(q, cell.Y, cell.X);
+        q->HideInplaceEdit();
+        q->SetSelection({cell.X, cell.Y, cell.X, cell.Y});
         return true;
     }
     return false;
@@ -680,168 +684,168 @@ bool TZvStringGrid::PressCellLink(const TCellPress& p)
 
 // From the fixed cells: the corner selects all, a row header rows, a column header columns; a header
 // cell also becomes the one a move would take.
-void TZvStringGrid::PressFixedCell(const TCellPress& p)
+void TZvStringGrid::TPrivate::PressFixedCell(const TCellPress& p)
 {
     const TGridCoord cell = p.Cell;
     const TGridRect& selBefore = p.SelBefore;
     // The mode the pointer showed decides: on a sizing border it is msNormal,
     // so a press there sizes the column or row and selects nothing.
-    const TMouseSelectMode mode = d->FMouseSelectMode;
-    const TGridRect old = Selection();
-    if (cell.X < FixedCols() && cell.Y < FixedRows() && d->FMouseActions->AllSelect() &&
-        Options().Contains(goRangeSelect) && mode == TMouseSelectMode::msAll) {
-        if (CanFocus()) SetFocus();
-        ExportNotification(TGridExportState::esExportStart, -1);
-        ExportNotification(TGridExportState::esExportNewRow, RowCount() - 1);
-        ExportNotification(TGridExportState::esExportDone, -1);
-        TGridRect all{FixedCols(), FixedRows(), ColCount() - 1, RowCount() - 1};
-        SelectRangeHook(all);
-        SetSelection(all);
-        ExitHook();
-        if (d->FActiveCellShow) Invalidate();
-    } else if (cell.X < FixedCols() && cell.Y >= FixedRows() && d->FMouseActions->RowSelect() &&
+    const TMouseSelectMode mode = FMouseSelectMode;
+    const TGridRect old = q->Selection();
+    if (cell.X < q->FixedCols() && cell.Y < q->FixedRows() && FMouseActions->AllSelect() &&
+        q->Options().Contains(goRangeSelect) && mode == TMouseSelectMode::msAll) {
+        if (q->CanFocus()) q->SetFocus();
+        q->ExportNotification(TGridExportState::esExportStart, -1);
+        q->ExportNotification(TGridExportState::esExportNewRow, q->RowCount() - 1);
+        q->ExportNotification(TGridExportState::esExportDone, -1);
+        TGridRect all{q->FixedCols(), q->FixedRows(), q->ColCount() - 1, q->RowCount() - 1};
+        q->SelectRangeHook(all);
+        q->SetSelection(all);
+        q->ExitHook();
+        if (FActiveCellShow) q->Invalidate();
+    } else if (cell.X < q->FixedCols() && cell.Y >= q->FixedRows() && FMouseActions->RowSelect() &&
                mode == TMouseSelectMode::msRow) {
-        if (EditorMode() && CanFocus()) SetFocus();
+        if (q->EditorMode() && q->CanFocus()) q->SetFocus();
         ClearDisjunctCellsForLines();
         const int top = p.Shift.Contains(ssShift) ? selBefore.Top : cell.Y;
-        SetSelection(GridRect({FixedCols(), top}, {ColCount() - 1, cell.Y}));
-        ExitHook();
-        d->FMouseSelectStart = cell.Y;
-        if (d->FActiveCellShow) RepaintActiveCellHeaders(old.Left, old.Top, cell.X, cell.Y);
-        if (d->FRowIndicator && !d->FRowIndicator->Empty()) RepaintCell(0, cell.Y);
-    } else if (cell.Y < FixedRows() && cell.X >= FixedCols() && d->FMouseActions->ColSelect() &&
-               Options().Contains(goRangeSelect) && mode == TMouseSelectMode::msColumn) {
-        if (EditorMode() && CanFocus()) SetFocus();
+        q->SetSelection(GridRect({q->FixedCols(), top}, {q->ColCount() - 1, cell.Y}));
+        q->ExitHook();
+        FMouseSelectStart = cell.Y;
+        if (FActiveCellShow) q->RepaintActiveCellHeaders(old.Left, old.Top, cell.X, cell.Y);
+        if (FRowIndicator && !FRowIndicator->Empty()) q->RepaintCell(0, cell.Y);
+    } else if (cell.Y < q->FixedRows() && cell.X >= q->FixedCols() && FMouseActions->ColSelect() &&
+               q->Options().Contains(goRangeSelect) && mode == TMouseSelectMode::msColumn) {
+        if (q->EditorMode() && q->CanFocus()) q->SetFocus();
         ClearDisjunctCellsForLines();
         int from = cell.X;
         if (p.Shift.Contains(ssShift)) from = cell.X < selBefore.Left ? selBefore.Right : selBefore.Left;
-        SetSelection(GridRect({from, FixedRows()}, {cell.X, RowCount() - 1}));
-        ExitHook();
-        d->FMouseSelectStart = cell.X;
-        if (d->FActiveCellShow) RepaintActiveCellHeaders(old.Left, old.Top, cell.X, cell.Y);
+        q->SetSelection(GridRect({from, q->FixedRows()}, {cell.X, q->RowCount() - 1}));
+        q->ExitHook();
+        FMouseSelectStart = cell.X;
+        if (FActiveCellShow) q->RepaintActiveCellHeaders(old.Left, old.Top, cell.X, cell.Y);
     }
-    if (cell.Y < FixedRows() && cell.X >= FixedCols()) d->FMoveIndex = cell.X;
-    else if (cell.X < FixedCols() && cell.Y >= FixedRows()) d->FMoveIndex = cell.Y;
+    if (cell.Y < q->FixedRows() && cell.X >= q->FixedCols()) FMoveIndex = cell.X;
+    else if (cell.X < q->FixedCols() && cell.Y >= q->FixedRows()) FMoveIndex = cell.Y;
 }
 
 // Whole rows or columns picked from their headers replace a disjunct cell selection.
-void TZvStringGrid::ClearDisjunctCellsForLines()
+void TZvStringGrid::TPrivate::ClearDisjunctCellsForLines()
 {
-    if (!d->FMouseActions->DisjunctCellSelect() || d->FSelectedCells->Count() == 0) return;
-    d->FSelectedCells->Clear();
-    Invalidate();
+    if (!FMouseActions->DisjunctCellSelect() || FSelectedCells->Count() == 0) return;
+    FSelectedCells->Clear();
+    q->Invalidate();
 }
 
 // A check box or radio button under the press toggles (in a header, the whole column's follow).
-bool TZvStringGrid::PressCellCheck(const TCellPress& p)
+bool TZvStringGrid::TPrivate::PressCellCheck(const TCellPress& p)
 {
     const TGridCoord cell = p.Cell;
     const int rc = p.RCol;
     // Column 0 under HotmailRowSelect holds the row check boxes, which pick rows even without editing.
-    const bool hotmail = cell.X == 0 && d->FMouseActions->HotmailRowSelect();
-    if (!((p.EditAllowed || d->FControlLook->CheckAlwaysActive() || hotmail) &&
-          (HasCheckBox(rc, cell.Y) || HasRadioButton(rc, cell.Y)) && IsInCheckBox(rc, cell.Y, p.X, p.Y)))
+    const bool hotmail = cell.X == 0 && FMouseActions->HotmailRowSelect();
+    if (!((p.EditAllowed || FControlLook->CheckAlwaysActive() || hotmail) &&
+          (q->HasCheckBox(rc, cell.Y) || q->HasRadioButton(rc, cell.Y)) && q->IsInCheckBox(rc, cell.Y, p.X, p.Y)))
         return false;
-    HideInplaceEdit();
-    if (CanFocus()) SetFocus();
-    const bool radio = HasRadioButton(rc, cell.Y);
+    q->HideInplaceEdit();
+    if (q->CanFocus()) q->SetFocus();
+    const bool radio = q->HasRadioButton(rc, cell.Y);
     // The row check boxes show the row selection: the press changes that, not a cell value.
     bool before = false;
-    GetCheckBoxState(rc, RealRowIndex(cell.Y), before);
+    q->GetCheckBoxState(rc, q->RealRowIndex(cell.Y), before);
     if (radio) {
-        SelectCellRadioButton(rc, cell.Y, true);
-        if (OnRadioButtonClick) OnRadioButtonClick(this, cell.X, cell.Y);
+        q->SelectCellRadioButton(rc, cell.Y, true);
+        if (q->OnRadioButtonClick) q->OnRadioButtonClick(q, cell.X, cell.Y);
     } else if (!hotmail) {
-        ToggleCellCheckBox(rc, cell.Y, true);
+        q->ToggleCellCheckBox(rc, cell.Y, true);
     }
-    if (d->FShowModified->Enabled()) {
-        SetRowModified(cell.Y, true);
-        RepaintCell(0, cell.Y);
+    if (FShowModified->Enabled()) {
+        q->SetRowModified(cell.Y, true);
+        q->RepaintCell(0, cell.Y);
     }
-    if (hotmail && cell.Y >= FixedRows()) {
-        SetSelection({FixedCols(), cell.Y, ColCount() - 1, cell.Y});
-        const int rr = RealRowIndex(cell.Y);
-        SetRowSelect(rr, !GetRowSelect(rr));
-        if (rr != cell.Y) RepaintCell(0, cell.Y);
-        if (Row() == cell.Y && !GetRowSelect(rr)) HideSelection();
+    if (hotmail && cell.Y >= q->FixedRows()) {
+        q->SetSelection({q->FixedCols(), cell.Y, q->ColCount() - 1, cell.Y});
+        const int rr = q->RealRowIndex(cell.Y);
+        q->SetRowSelect(rr, !q->GetRowSelect(rr));
+        if (rr != cell.Y) q->RepaintCell(0, cell.Y);
+        if (q->Row() == cell.Y && !q->GetRowSelect(rr)) q->HideSelection();
     }
     bool state = !before;
-    if (!hotmail) GetCheckBoxState(rc, RealRowIndex(cell.Y), state);
-    if (!d->FNavigation->AlwaysEdit() && !p.FixedCell) TBaseGrid::FocusCell(cell.X, cell.Y, true);
-    if (!radio) FireCheckBoxClick(cell.X, cell.Y, state);
-    if (d->FHideFocusRect) RepaintCell(cell.X, cell.Y);
-    if (cell.Y < FixedRows() && d->FMouseActions->CheckAllCheck()) {
-        for (int r = FixedRows(); r < RowCount(); ++r) {
-            if (d->FMouseActions->HotmailRowSelect()) SetRowSelect(SelectionRow(r), state);
-            else if (HasCheckBox(rc, r)) SetCheckBoxState(rc, r, state);
+    if (!hotmail) q->GetCheckBoxState(rc, q->RealRowIndex(cell.Y), state);
+    if (!FNavigation->AlwaysEdit() && !p.FixedCell) q->TBaseGrid::FocusCell(cell.X, cell.Y, true);
+    if (!radio) q->FireCheckBoxClick(cell.X, cell.Y, state);
+    if (FHideFocusRect) q->RepaintCell(cell.X, cell.Y);
+    if (cell.Y < q->FixedRows() && FMouseActions->CheckAllCheck()) {
+        for (int r = q->FixedRows(); r < q->RowCount(); ++r) {
+            if (FMouseActions->HotmailRowSelect()) q->SetRowSelect(q->SelectionRow(r), state);
+            else if (q->HasCheckBox(rc, r)) q->SetCheckBoxState(rc, r, state);
         }
-        Invalidate();
+        q->Invalidate();
     }
-    if (OnMouseDown) OnMouseDown(this, TMouseButton::mbLeft, KeyboardStateToShiftState(), p.X, p.Y);
-    Click();
+    if (q->OnMouseDown) q->OnMouseDown(q, TMouseButton::mbLeft, KeyboardStateToShiftState(), p.X, p.Y);
+    q->Click();
     return true;
 }
 
 // The platform grid's own press selects the cell; the view keeps its place where the options ask.
-void TZvStringGrid::PressSelectCell(TWMMouse& Message, const TCellPress& p)
+void TZvStringGrid::TPrivate::PressSelectCell(TWMMouse& Message, const TCellPress& p)
 {
     const TGridCoord cell = p.Cell;
-    const bool keepLeft = Options().Contains(goRowSelect) && d->FNavigation->KeepHorizScroll();
-    const int leftBefore = LeftCol();
-    const int topBefore = TopRow();
+    const bool keepLeft = q->Options().Contains(goRowSelect) && FNavigation->KeepHorizScroll();
+    const int leftBefore = q->LeftCol();
+    const int topBefore = q->TopRow();
     // A press on the partly shown row or column at the far edge, or on the
     // first shown column of a grid scrolled right, scrolls the cell in.
-    const bool edgePress = (cell.Y == TopRow() + VisibleRowCount() && cell.Y < RowCount()) ||
-                           (cell.X == LeftCol() + VisibleColCount() && cell.X < ColCount()) ||
-                           (cell.X == LeftCol() && LeftCol() > FixedCols());
-    if (keepLeft) BeginUpdate();
-    const bool alwaysEdit = d->FNavigation->AlwaysEdit();
-    d->FNavigation->SetAlwaysEdit(false);
-    TBaseGrid::WndProc(Message.Message);
-    d->FNavigation->SetAlwaysEdit(alwaysEdit);
+    const bool edgePress = (cell.Y == q->TopRow() + q->VisibleRowCount() && cell.Y < q->RowCount()) ||
+                           (cell.X == q->LeftCol() + q->VisibleColCount() && cell.X < q->ColCount()) ||
+                           (cell.X == q->LeftCol() && q->LeftCol() > q->FixedCols());
+    if (keepLeft) q->BeginUpdate();
+    const bool alwaysEdit = FNavigation->AlwaysEdit();
+    FNavigation->SetAlwaysEdit(false);
+    q->TBaseGrid::WndProc(Message.Message);
+    FNavigation->SetAlwaysEdit(alwaysEdit);
     if (keepLeft) {
-        SetLeftCol(leftBefore);
-        EndUpdate();
+        q->SetLeftCol(leftBefore);
+        q->EndUpdate();
     }
     // The scroll-in would otherwise carry on as a range drag from the new place.
-    if (edgePress && GridState() == gsSelecting && d->FMouseActions->NoAutoRangeScroll()) FGridState = gsNormal;
-    if (TopRow() != topBefore && d->FMouseActions->NoScrollOnPartialRow()) {
-        SetTopRow(topBefore);
+    if (edgePress && q->GridState() == gsSelecting && FMouseActions->NoAutoRangeScroll()) q->FGridState = gsNormal;
+    if (q->TopRow() != topBefore && FMouseActions->NoScrollOnPartialRow()) {
+        q->SetTopRow(topBefore);
         // No drag may grow from a press whose row has been scrolled back out.
-        Perform(WM_LBUTTONUP, 0, Message.Message.LParam);
+        q->Perform(WM_LBUTTONUP, 0, Message.Message.LParam);
     }
 
-    if (!(cell.Y < FixedRows() && Options().Contains(goColSizing) && NearVerticalBorder(p.CellRect, p.X)) &&
-        OnClickCell)
-        OnClickCell(this, cell.Y, cell.X);
+    if (!(cell.Y < q->FixedRows() && q->Options().Contains(goColSizing) && NearVerticalBorder(p.CellRect, p.X)) &&
+        q->OnClickCell)
+        q->OnClickCell(q, cell.Y, cell.X);
 }
 
 // After the selection: the editor opens on a merged cell clicked again, or at once where editing is direct.
-void TZvStringGrid::PressEditCell(const TCellPress& p)
+void TZvStringGrid::TPrivate::PressEditCell(const TCellPress& p)
 {
     const TGridCoord cell = p.Cell;
     const int rc = p.RCol;
-    if (OnCellValidate) RememberOldCell(cell.X, cell.Y);
+    if (q->OnCellValidate) q->RememberOldCell(cell.X, cell.Y);
 
-    if (IsMergedCell(rc, cell.Y) && !p.FixedCell && p.EditAllowed && (p.SecondClick || d->FMouseActions->DirectEdit()))
-        ShowInplaceEdit();
+    if (q->IsMergedCell(rc, cell.Y) && !p.FixedCell && p.EditAllowed && (p.SecondClick || FMouseActions->DirectEdit()))
+        q->ShowInplaceEdit();
 
-    const bool dblClickCombo = d->FMouseActions->EditOnDblClickOnly() && p.ComboCell;
+    const bool dblClickCombo = FMouseActions->EditOnDblClickOnly() && p.ComboCell;
     if (p.DirectEdit && !p.FixedCell && (p.EditAllowed || dblClickCombo) && p.X > p.CellRect.Left + 3 &&
-        p.X < p.CellRect.Right - 3 && !IsCheckOrButtonCell(rc, cell.Y)) {
+        p.X < p.CellRect.Right - 3 && !q->IsCheckOrButtonCell(rc, cell.Y)) {
         if (dblClickCombo) {
-            SetOptions(Options() + goEditing);
-            if (CanFocus()) SetFocus();
+            q->SetOptions(q->Options() + goEditing);
+            if (q->CanFocus()) q->SetFocus();
         }
         bool allow = true;
-        if (cell.Y != Row() && OnRowChanging) OnRowChanging(this, Row(), cell.Y, allow);
-        if (cell.X != Col() && OnColChanging) OnColChanging(this, Col(), cell.X, allow);
-        if ((cell.X != Col() || cell.Y != Row()) && OnCellChanging)
-            OnCellChanging(this, Row(), Col(), cell.Y, cell.X, allow);
+        if (cell.Y != q->Row() && q->OnRowChanging) q->OnRowChanging(q, q->Row(), cell.Y, allow);
+        if (cell.X != q->Col() && q->OnColChanging) q->OnColChanging(q, q->Col(), cell.X, allow);
+        if ((cell.X != q->Col() || cell.Y != q->Row()) && q->OnCellChanging)
+            q->OnCellChanging(q, q->Row(), q->Col(), cell.Y, cell.X, allow);
         if (allow) {
             JumpToCell(cell.X, cell.Y);
-            RememberOldCell(cell.X, cell.Y);
-            ShowInplaceEdit();
+            q->RememberOldCell(cell.X, cell.Y);
+            q->ShowInplaceEdit();
         }
     }
 }
@@ -850,19 +854,20 @@ void TZvStringGrid::PressEditCell(const TCellPress& p)
 // "ctrl" with the form control's ID, type, value and rectangle. The markup is
 // laid out in the rectangle the painter gives it, with the cell's font, so a
 // press lands on what the user sees there.
-bool TZvStringGrid::HitTestMarkup(int ACol, int ARow, int X, int Y, THTMLDrawResult& Result, const String& ControlID)
+bool TZvStringGrid::TPrivate::HitTestMarkup(int ACol, int ARow, int X, int Y, THTMLDrawResult& Result,
+                                            const String& ControlID)
 {
-    const int RCol = RealColIndex(ACol);
-    const String text = GetCellEx(RCol, ARow);
-    const TRect r = MarkupTextRect(ACol, ARow);
+    const int RCol = q->RealColIndex(ACol);
+    const String text = q->GetCellEx(RCol, ARow);
+    const TRect r = q->MarkupTextRect(ACol, ARow);
     if (r.Width() <= 0 || r.Height() <= 0) return false;
 
-    TCanvas& canvas = *Canvas();
+    TCanvas& canvas = *q->Canvas();
     TBrush brush;
     TGridDrawState state;
-    GetFontProperties(ACol, RCol, false, &brush, canvas.Font(), state, ARow);
-    if (d->FZoomFactor != 0) canvas.Font()->SetSize(canvas.Font()->Size() + d->FZoomFactor);
-    THTMLDrawParams params = CellMarkupParams();
+    q->GetFontProperties(ACol, RCol, false, &brush, canvas.Font(), state, ARow);
+    if (FZoomFactor != 0) canvas.Font()->SetSize(canvas.Font()->Size() + FZoomFactor);
+    THTMLDrawParams params = q->CellMarkupParams();
     params.XPos = X;
     params.YPos = Y;
     params.CheckHotSpot = true;
@@ -873,30 +878,30 @@ bool TZvStringGrid::HitTestMarkup(int ACol, int ARow, int X, int Y, THTMLDrawRes
 
 // A press on an editable form control of the cell's markup: buttons go down,
 // check boxes and radio buttons change their value, text controls open.
-void TZvStringGrid::PressCellControl(int ACol, int ARow, const THTMLDrawResult& Hit)
+void TZvStringGrid::TPrivate::PressCellControl(int ACol, int ARow, const THTMLDrawResult& Hit)
 {
-    const int rc = RealColIndex(ACol);
-    if (d->FHTMLControlEditing) CellControlExit(this);
-    String text = GetCellEx(rc, ARow);
+    const int rc = q->RealColIndex(ACol);
+    if (FHTMLControlEditing) q->CellControlExit(q);
+    String text = q->GetCellEx(rc, ARow);
     const String type = Hit.ControlType.toUpper();
     String value = Hit.ControlValue;
-    d->FHTMLControlID = Hit.ControlID;
+    FHTMLControlID = Hit.ControlID;
     if (type == QStringLiteral("BUTTON")) {
-        d->FHTMLButtonDown = true;
-        d->FHTMLButtonCell = {ACol, ARow};
-        RepaintCell(ACol, ARow);
+        FHTMLButtonDown = true;
+        FHTMLButtonCell = {ACol, ARow};
+        q->RepaintCell(ACol, ARow);
     } else if (type == QStringLiteral("CHECK")) {
         FindControlTag(text, Hit.ControlID, value);
         value = value.toUpper() == QStringLiteral("TRUE") ? QStringLiteral("FALSE") : QStringLiteral("TRUE");
-        if (SetControlValue(text, Hit.ControlID, value)) SetCellEx(rc, ARow, text);
+        if (SetControlValue(text, Hit.ControlID, value)) q->SetCellEx(rc, ARow, text);
     } else if (type == QStringLiteral("RADIO")) {
         text = ClearRadioControls(text);
         value = QStringLiteral("TRUE");
-        if (SetControlValue(text, Hit.ControlID, value)) SetCellEx(rc, ARow, text);
+        if (SetControlValue(text, Hit.ControlID, value)) q->SetCellEx(rc, ARow, text);
     }
-    if (OnControlClick) OnControlClick(this, ARow, ACol, Hit.ControlID, type, value);
+    if (q->OnControlClick) q->OnControlClick(q, ARow, ACol, Hit.ControlID, type, value);
     if (type == QStringLiteral("EDIT") || type == QStringLiteral("PASSWORD") || type == QStringLiteral("MASK") ||
         type == QStringLiteral("COMBO"))
-        ShowCellControl(ACol, ARow, Hit.ControlRect);
+        q->ShowCellControl(ACol, ARow, Hit.ControlRect);
 }
 

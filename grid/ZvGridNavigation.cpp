@@ -23,10 +23,10 @@ bool TZvStringGrid::FireCellChanging(int OldRow, int OldCol, int NewRow, int New
     return allow;
 }
 
-bool TZvStringGrid::FireAdvanceCellChanging(int OldRow, int OldCol, int NewRow, int NewCol)
+bool TZvStringGrid::TPrivate::FireAdvanceCellChanging(int OldRow, int OldCol, int NewRow, int NewCol)
 {
     bool allow = true;
-    if (OnCellChanging) OnCellChanging(this, OldRow, OldCol, NewRow, NewCol, allow);
+    if (q->OnCellChanging) q->OnCellChanging(q, OldRow, OldCol, NewRow, NewCol, allow);
     return allow;
 }
 
@@ -70,21 +70,21 @@ int TZvStringGrid::LastTabStopCol(int ARow)
     return -1;
 }
 
-void TZvStringGrid::JumpToCell(int ACol, int ARow)
+void TZvStringGrid::TPrivate::JumpToCell(int ACol, int ARow)
 {
-    TBaseGrid::FocusCell(ACol, ARow, true);
+    q->TBaseGrid::FocusCell(ACol, ARow, true);
 }
 
 // ---- Tab ----------------------------------------------------------------------------------------
 // Tab wrapping onto the next row goes around the selection rules (the force
 // flag is up), so it asks the row, the cell and the column itself, once, with
 // one answer; a refusal leaves the cursor where it was.
-void TZvStringGrid::TabWrapToRow(int NewCol, int NewRow)
+void TZvStringGrid::TPrivate::TabWrapToRow(int NewCol, int NewRow)
 {
     bool allow = true;
-    if (NewRow != Row() && OnRowChanging) OnRowChanging(this, Row(), NewRow, allow);
-    if (OnCellChanging) OnCellChanging(this, Row(), Col(), NewRow, NewCol, allow);
-    if (NewCol != Col() && OnColChanging) OnColChanging(this, Col(), NewCol, allow);
+    if (NewRow != q->Row() && q->OnRowChanging) q->OnRowChanging(q, q->Row(), NewRow, allow);
+    if (q->OnCellChanging) q->OnCellChanging(q, q->Row(), q->Col(), NewRow, NewCol, allow);
+    if (NewCol != q->Col() && q->OnColChanging) q->OnColChanging(q, q->Col(), NewCol, allow);
     if (allow) JumpToCell(NewCol, NewRow);
 }
 
@@ -107,12 +107,12 @@ bool TZvStringGrid::TabToNextCell(bool Backward)
     const int limit = std::max(1, ColCount() * RowCount());
     for (int step = 0;; ++step) {
         bool again = false;
-        TabMove(Backward, handedOn, again);
+        d->TabMove(Backward, handedOn, again);
         if (!again && (Options().Contains(goEditing) || d->FEditingDisabled) && !IsEditable(RealColIndex(Col()), Row()))
             again = true;
         if (!again) break;
         if (step >= limit || TGridCoord{Col(), Row()} == start) {
-            if (TGridCoord{Col(), Row()} != start) JumpToCell(start.X, start.Y);
+            if (TGridCoord{Col(), Row()} != start) d->JumpToCell(start.X, start.Y);
             break;
         }
     }
@@ -127,119 +127,119 @@ bool TZvStringGrid::TabToNextCell(bool Backward)
 // One step of Tab from the current cell. HandedOn is set (once) when the
 // walk left the grid's end and the focus went to the next control; Again
 // when the step ended inside a merged area and must go on.
-void TZvStringGrid::TabMove(bool Backward, bool& HandedOn, bool& Again)
+void TZvStringGrid::TPrivate::TabMove(bool Backward, bool& HandedOn, bool& Again)
 {
-    const int lastDataRow = RowCount() - d->FFixedFooters - 1;
-    const int rightEnd = ColCount() - VisibleFixedRightCols();
-    const int fdc = FirstDataColumn();
+    const int lastDataRow = q->RowCount() - FFixedFooters - 1;
+    const int rightEnd = q->ColCount() - q->VisibleFixedRightCols();
+    const int fdc = q->FirstDataColumn();
     bool handOn = false;
 
     if (Backward) {
-        if (d->FNavigation->TabAdvanceDirection() != TAdvanceDirection::adLeftRight) {
-            if (Row() > FixedRows()) SetRow(Row() - 1);
+        if (FNavigation->TabAdvanceDirection() != TAdvanceDirection::adLeftRight) {
+            if (q->Row() > q->FixedRows()) q->SetRow(q->Row() - 1);
             else {
-                SetRow(lastDataRow);
-                SetCol(Col() > fdc ? Col() - 1 : rightEnd - 1);
+                q->SetRow(lastDataRow);
+                q->SetCol(q->Col() > fdc ? q->Col() - 1 : rightEnd - 1);
             }
-        } else if (Col() > fdc) {
+        } else if (q->Col() > fdc) {
             int found = -1;
-            for (int c = Col() - 1; c >= fdc; --c)
-                if (IsTabStopCell(c, Row()) && IsBaseCell(RealColIndex(c), Row())) {
+            for (int c = q->Col() - 1; c >= fdc; --c)
+                if (q->IsTabStopCell(c, q->Row()) && q->IsBaseCell(q->RealColIndex(c), q->Row())) {
                     found = c;
                     break;
                 }
-            if (found >= 0) SetCol(found);
+            if (found >= 0) q->SetCol(found);
             else {
-                const int r = Row() > FixedRows() ? Row() - 1 : lastDataRow;
-                const int c = LastTabStopCol(r);
+                const int r = q->Row() > q->FixedRows() ? q->Row() - 1 : lastDataRow;
+                const int c = q->LastTabStopCol(r);
                 if (c != -1) {
                     JumpToCell(c, r);
-                    if (r == lastDataRow) ScrollInView(c, r);
+                    if (r == lastDataRow) q->ScrollInView(c, r);
                 }
-                const TPoint b = BaseCell(RealColIndex(Col()), Row());
-                if (b.X != RealColIndex(Col()) || b.Y != Row()) JumpToCell(DisplColIndex(b.X), b.Y);
+                const TPoint b = q->BaseCell(q->RealColIndex(q->Col()), q->Row());
+                if (b.X != q->RealColIndex(q->Col()) || b.Y != q->Row()) JumpToCell(q->DisplColIndex(b.X), b.Y);
             }
         } else {
             int c = rightEnd - 1;
-            while (c > FixedCols() && !IsTabStopCell(c, Row())) --c;
-            SetCol(c);
-            SetRow(Row() > FixedRows() ? Row() - 1 : lastDataRow);
+            while (c > q->FixedCols() && !q->IsTabStopCell(c, q->Row())) --c;
+            q->SetCol(c);
+            q->SetRow(q->Row() > q->FixedRows() ? q->Row() - 1 : lastDataRow);
         }
         return;
     }
 
-    const TPoint span = CellSpan(RealColIndex(Col()), Row());
-    if (d->FNavigation->TabAdvanceDirection() != TAdvanceDirection::adLeftRight) {
-        if (Row() + span.Y + 1 <= lastDataRow) SetRow(Row() + span.Y + 1);
+    const TPoint span = q->CellSpan(q->RealColIndex(q->Col()), q->Row());
+    if (FNavigation->TabAdvanceDirection() != TAdvanceDirection::adLeftRight) {
+        if (q->Row() + span.Y + 1 <= lastDataRow) q->SetRow(q->Row() + span.Y + 1);
         else {
-            MoveToFirstRow();
-            if (Col() < rightEnd - 1) SetCol(Col() + 1);
+            q->MoveToFirstRow();
+            if (q->Col() < rightEnd - 1) q->SetCol(q->Col() + 1);
             else {
-                SetCol(fdc);
+                q->SetCol(fdc);
                 handOn = true;
             }
         }
-    } else if (Col() + span.X + 1 < rightEnd) {
-        int target = Col() + span.X + 1;
-        while (target < rightEnd && !IsTabStopCell(target, Row())) ++target;
+    } else if (q->Col() + span.X + 1 < rightEnd) {
+        int target = q->Col() + span.X + 1;
+        while (target < rightEnd && !q->IsTabStopCell(target, q->Row())) ++target;
         if (target >= rightEnd) {
-            d->FForceSelect = true;
-            if (Row() < lastDataRow) {
-                const int t = FirstTabStopCol(Row() + 1);
-                const int newCol = t == -1 ? FixedCols() : t;
-                TabWrapToRow(newCol, Row() + 1);
+            FForceSelect = true;
+            if (q->Row() < lastDataRow) {
+                const int t = q->FirstTabStopCol(q->Row() + 1);
+                const int newCol = t == -1 ? q->FixedCols() : t;
+                TabWrapToRow(newCol, q->Row() + 1);
             } else {
-                const int t = FirstTabStopCol(FixedRows());
-                if (t != -1) JumpToCell(t, FixedRows());
+                const int t = q->FirstTabStopCol(q->FixedRows());
+                if (t != -1) JumpToCell(t, q->FixedRows());
                 handOn = true;
             }
-            d->FForceSelect = false;
+            FForceSelect = false;
         } else {
-            SetCol(target);
+            q->SetCol(target);
         }
-        if (!IsBaseCell(RealColIndex(Col()), Row())) Again = true;
-    } else if (Row() < lastDataRow) {
-        const int next = Row() + 1;
+        if (!q->IsBaseCell(q->RealColIndex(q->Col()), q->Row())) Again = true;
+    } else if (q->Row() < lastDataRow) {
+        const int next = q->Row() + 1;
         int c = fdc;
-        while (c < ColCount() && !(IsBaseCell(RealColIndex(c), next) && IsTabStopCell(c, next))) ++c;
-        if (c >= ColCount()) {
+        while (c < q->ColCount() && !(q->IsBaseCell(q->RealColIndex(c), next) && q->IsTabStopCell(c, next))) ++c;
+        if (c >= q->ColCount()) {
             int r = next + 1;
-            while (r <= lastDataRow && FirstTabStopCol(r) == -1) ++r;
-            if (r <= lastDataRow) JumpToCell(FirstTabStopCol(r), r);
+            while (r <= lastDataRow && q->FirstTabStopCol(r) == -1) ++r;
+            if (r <= lastDataRow) JumpToCell(q->FirstTabStopCol(r), r);
             else {
-                JumpToCell(ColCount() - 1, RowCount() - 1);
+                JumpToCell(q->ColCount() - 1, q->RowCount() - 1);
                 Again = true;
             }
         } else {
-            d->FForceSelect = true;
+            FForceSelect = true;
             TabWrapToRow(c, next);
-            d->FForceSelect = false;
+            FForceSelect = false;
         }
     } else {
-        if (d->FNavigation->TabToNextAtEnd() || !d->FNavigation->AdvanceInsert()) MoveToFirstRow();
+        if (FNavigation->TabToNextAtEnd() || !FNavigation->AdvanceInsert()) q->MoveToFirstRow();
         else {
             bool canAdd = true;
-            FireCanAddRow(canAdd);
+            q->FireCanAddRow(canAdd);
             if (canAdd) {
-                if (d->FFloatingFooter->Visible()) {
-                    InsertRows(RowCount() - 1, 1);
-                    SetRow(RowCount() - 2);
+                if (FFloatingFooter->Visible()) {
+                    q->InsertRows(q->RowCount() - 1, 1);
+                    q->SetRow(q->RowCount() - 2);
                 } else {
-                    SetRowCount(RowCount() + 1);
-                    SetRow(RowCount() - 1);
+                    q->SetRowCount(q->RowCount() + 1);
+                    q->SetRow(q->RowCount() - 1);
                 }
-                if (OnAutoAddRow) OnAutoAddRow(this, RowCount() - d->FFixedFooters - 1);
+                if (q->OnAutoAddRow) q->OnAutoAddRow(q, q->RowCount() - FFixedFooters - 1);
             } else {
-                MoveToFirstRow();
+                q->MoveToFirstRow();
             }
         }
-        const int t = FirstTabStopCol(Row());
-        if (t != -1) SetCol(t);
+        const int t = q->FirstTabStopCol(q->Row());
+        if (t != -1) q->SetCol(t);
         handOn = true;
     }
 
-    if (handOn && Parent() && d->FNavigation->TabToNextAtEnd() && !HandedOn) {
-        PostMessage(Parent(), WM_KEYDOWN, VK_TAB, 0);
+    if (handOn && q->Parent() && FNavigation->TabToNextAtEnd() && !HandedOn) {
+        PostMessage(q->Parent(), WM_KEYDOWN, VK_TAB, 0);
         HandedOn = true;
     }
 }
@@ -262,7 +262,7 @@ void TZvStringGrid::AdvanceToNextCell(int ACol, int ARow, bool Force, bool AutoE
     for (int step = 0;; ++step) {
         const int fromC = c, fromR = r;
         bool stop = false;
-        AdvanceTarget(c, r, Forward, stop);
+        d->AdvanceTarget(c, r, Forward, stop);
         if (stop) return;
         bool canEdit = true;
         QueryCellEditable(RealColIndex(c), r, canEdit);
@@ -270,7 +270,7 @@ void TZvStringGrid::AdvanceToNextCell(int ACol, int ARow, bool Force, bool AutoE
             int newRow = r, newCol = c;
             bool allow = true;
             if (OnAutoAdvance) OnAutoAdvance(this, d->FAdvanceOrigin.Y, d->FAdvanceOrigin.X, newRow, newCol, allow);
-            if (allow) allow = FireAdvanceCellChanging(d->FAdvanceOrigin.Y, d->FAdvanceOrigin.X, newRow, newCol);
+            if (allow) allow = d->FireAdvanceCellChanging(d->FAdvanceOrigin.Y, d->FAdvanceOrigin.X, newRow, newCol);
             d->FDisableChange = true;
             const TScopeExit quiet([this] { d->FDisableChange = false; });
             if (allow) {
@@ -303,12 +303,12 @@ void TZvStringGrid::AdvanceToNextCell(int ACol, int ARow, bool Force, bool AutoE
             SetRow(target.Y);
             if (!IsCheckOrButtonCell(RealColIndex(startCell.X), startCell.Y)) {
                 const TRect rc = CellRect(target.X, target.Y);
-                ReplayClick(rc.Left + 2, rc.Top + 2);
+                d->ReplayClick(rc.Left + 2, rc.Top + 2);
                 if (d->FNavigation->AdvanceDirection() != TAdvanceDirection::adLeftRight) HideInplaceEdit();
             }
             d->FDisableChange = false;
         }
-        FireAdvanceCellChanging(startCell.Y, startCell.X, Row(), Col());
+        d->FireAdvanceCellChanging(startCell.Y, startCell.X, Row(), Col());
         TEditorType ed = d->FDefaultEditor;
         QueryEditorType(RealColIndex(startCell.X), startCell.Y, ed);
         if (!IsTextEditorKind(ed)) HideInplaceEdit();
@@ -322,24 +322,24 @@ void TZvStringGrid::AdvanceToNextCell(int ACol, int ARow, bool Force, bool AutoE
 
 // The next cell from (ACol, ARow) in the advance direction; Stop when the
 // advance ends without a move (a new row that no column may edit).
-void TZvStringGrid::AdvanceTarget(int& ACol, int& ARow, bool Forward, bool& Stop)
+void TZvStringGrid::TPrivate::AdvanceTarget(int& ACol, int& ARow, bool Forward, bool& Stop)
 {
-    const TAdvanceDirection dir = d->FNavigation->AdvanceDirection();
-    const int fdc = FirstDataColumn();
-    const int lastDataRow = RowCount() - d->FFixedFooters - 1;
-    const TPoint span = CellSpan(RealColIndex(ACol), ARow);
+    const TAdvanceDirection dir = FNavigation->AdvanceDirection();
+    const int fdc = q->FirstDataColumn();
+    const int lastDataRow = q->RowCount() - FFixedFooters - 1;
+    const TPoint span = q->CellSpan(q->RealColIndex(ACol), ARow);
 
     if (!Forward) {
         if (dir == TAdvanceDirection::adLeftRight) {
             if (ACol > fdc) --ACol;
             else {
-                ARow = ARow == FixedRows() ? lastDataRow : ARow - 1;
-                ACol = ColCount() - d->FFixedRightCols - 1;
+                ARow = ARow == q->FixedRows() ? lastDataRow : ARow - 1;
+                ACol = q->ColCount() - FFixedRightCols - 1;
             }
         } else if (dir == TAdvanceDirection::adTopBottom) {
-            if (ARow > FixedRows()) --ARow;
+            if (ARow > q->FixedRows()) --ARow;
             else {
-                ACol = ACol == fdc ? ColCount() - d->FFixedRightCols - 1 : ACol - 1;
+                ACol = ACol == fdc ? q->ColCount() - FFixedRightCols - 1 : ACol - 1;
                 ARow = lastDataRow;
             }
         }
@@ -347,50 +347,50 @@ void TZvStringGrid::AdvanceTarget(int& ACol, int& ARow, bool Forward, bool& Stop
     }
 
     if (dir == TAdvanceDirection::adLeftRight || dir == TAdvanceDirection::adLeftRightInRow) {
-        if (ACol + span.X < ColCount() - VisibleFixedRightCols() - 1) ACol += span.X + 1;
+        if (ACol + span.X < q->ColCount() - q->VisibleFixedRightCols() - 1) ACol += span.X + 1;
         else if (dir == TAdvanceDirection::adLeftRightInRow) {
-            if (d->FNavigation->AdvanceOnEnterLoop()) ACol = fdc;
+            if (FNavigation->AdvanceOnEnterLoop()) ACol = fdc;
         } else if (ARow < lastDataRow) {
             ++ARow;
             ACol = fdc;
-        } else if (d->FNavigation->AdvanceInsert()) {
+        } else if (FNavigation->AdvanceInsert()) {
             bool canAdd = true;
-            FireCanAddRow(canAdd);
+            q->FireCanAddRow(canAdd);
             ACol = fdc;
             if (canAdd) {
-                AddRow();
+                q->AddRow();
                 ++ARow;
-                if (OnAutoAddRow) OnAutoAddRow(this, RowCount() - d->FFixedFooters - 1);
+                if (q->OnAutoAddRow) q->OnAutoAddRow(q, q->RowCount() - FFixedFooters - 1);
                 bool any = false;
-                for (int c = fdc; c < ColCount() && !any; ++c) any = IsEditable(RealColIndex(c), ARow);
+                for (int c = fdc; c < q->ColCount() && !any; ++c) any = q->IsEditable(q->RealColIndex(c), ARow);
                 if (!any) {
-                    JumpToCell(ACol, std::min(ARow, RowCount() - 1));
+                    JumpToCell(ACol, std::min(ARow, q->RowCount() - 1));
                     Stop = true;
                 }
             }
-        } else if (d->FNavigation->AdvanceOnEnterLoop()) {
-            ARow = FixedRows();
+        } else if (FNavigation->AdvanceOnEnterLoop()) {
+            ARow = q->FixedRows();
             ACol = fdc;
         }
         return;
     }
 
-    if (ARow + 1 != RowCount() - d->FFixedFooters) ++ARow;
-    else if (dir == TAdvanceDirection::adTopBottomInCol) ARow = FixedRows();
+    if (ARow + 1 != q->RowCount() - FFixedFooters) ++ARow;
+    else if (dir == TAdvanceDirection::adTopBottomInCol) ARow = q->FixedRows();
     else {
-        if (ACol + 1 != ColCount() - d->FFixedRightCols) {
-            ARow = FixedRows();
+        if (ACol + 1 != q->ColCount() - FFixedRightCols) {
+            ARow = q->FixedRows();
             ++ACol;
-            if (ACol >= ColCount()) ACol = fdc;
-        } else if (d->FNavigation->AdvanceInsert()) {
-            SetColCount(ColCount() + 1);
+            if (ACol >= q->ColCount()) ACol = fdc;
+        } else if (FNavigation->AdvanceInsert()) {
+            q->SetColCount(q->ColCount() + 1);
             ACol += span.X + 1;
-            ARow = FixedRows();
-            if (OnAutoInsertCol) OnAutoInsertCol(this, ColCount() - d->FFixedRightCols - 1);
+            ARow = q->FixedRows();
+            if (q->OnAutoInsertCol) q->OnAutoInsertCol(q, q->ColCount() - FFixedRightCols - 1);
         } else {
-            ARow = FixedRows();
+            ARow = q->FixedRows();
             ACol = fdc;
         }
-        Invalidate();
+        q->Invalidate();
     }
 }

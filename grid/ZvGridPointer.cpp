@@ -238,7 +238,7 @@ void TZvStringGrid::MouseMoveHook(TShiftState Shift, int X, int Y)
     SizingHintOnMove(X, Y);
     // The platform grid's own move sets the pointer back: a link's hand comes after it.
     if (linkCursor) ShowCursorNow(this, crHandPoint);
-    else PointerCursorHook(X, Y);
+    else d->PointerCursorHook(X, Y);
     if (d->FEnhRowColMove && (GridState() == gsColMoving || GridState() == gsRowMoving)) Update();
     const TGridRect now = Selection();
     if (now != before) FireSelectionChanged(now.Left, now.Top, now.Right, now.Bottom);
@@ -598,7 +598,7 @@ bool TZvStringGrid::LinkHoverOnMove(TGridCoord Cell, int X, int Y)
         return false;
     }
     THTMLDrawResult hit;
-    const bool overAnchor = HitTestMarkup(Cell.X, Cell.Y, X, Y, hit);
+    const bool overAnchor = d->HitTestMarkup(Cell.X, Cell.Y, X, Y, hit);
     if (d->FURLUnderlineOnHover) {
         const int link = overAnchor ? hit.MouseLink : -1;
         if (link != d->FHoverLink || Cell != d->FHoverCell) {

@@ -31,6 +31,8 @@ T* HiddenChild(TZvStringGrid* grid)
 class TTimer;
 class TScrollBar;
 class TCustomMaskEdit;
+struct TCellPress;
+struct THTMLDrawResult;
 
 // A service's state is made the first time anything asks for it.
 template <class TService>
@@ -515,6 +517,71 @@ struct TZvStringGrid::TPrivate {
 
     // ---- Steps of keys, presses, releases and the tab walk (ZvGridKeys.cpp, ZvGridMouse.cpp,
     //      ZvGridRelease.cpp, ZvGridNavigation.cpp)
+    // OnCellChanging alone, for the advance's own ask before it moves the cursor.
+    bool FireAdvanceCellChanging(int OldRow, int OldCol, int NewRow, int NewCol);
+    void PointerCursorHook(int X, int Y);
+
+    // Keyboard.
+    void FireKeyDownCopy(WORD Key, TShiftState Shift);
+    bool CellHasFormControl(int ACol, int ARow);
+    bool HomeEndKeyDown(WORD Key, TShiftState Shift, int RowBefore);
+    bool SkipFixedCellsKey(WORD Key, TShiftState Shift);
+    void KeyDownAfterInherited(WORD Key, TShiftState Shift, int ColBefore);
+
+    // Mouse press.
+    // A press (and release) replayed through the grid's own mouse steps, as a user's click would go.
+    void ReplayPress(int X, int Y);
+    void ReplayClick(int X, int Y);
+    // With a ControlID the control of that ID is found instead of what lies under (X, Y).
+    bool HitTestMarkup(int ACol, int ARow, int X, int Y, THTMLDrawResult& Result, const String& ControlID = {});
+    void PressCellControl(int ACol, int ARow, const THTMLDrawResult& Hit);
+    // The steps of a left press, each true when it took the press (TCellPress: ZvGridMouse.cpp).
+    bool PressCellWidget(const TCellPress& Press);
+    bool PressCellLink(const TCellPress& Press);
+    void PressFixedCell(const TCellPress& Press);
+    bool PressCellCheck(const TCellPress& Press);
+    void PressSelectCell(TWMMouse& Message, const TCellPress& Press);
+    void PressEditCell(const TCellPress& Press);
+
+    // Pointer and key input.
+    // Key down: moving the selected rows, wrapping at the edges, stepping over disabled rows.
+    void MoveSelectedRowsByKey(bool Down);
+    void TabWrapToRow(int NewCol, int NewRow);
+    void WrapCursorAtEdge(WORD Key, TGridCoord Before);
+    void SkipDisabledRowByKey(WORD Key, int RowBefore);
+    // F4, Alt+Down and Alt+Up on a pick-list cell with no editor open: the
+    // editor opens with its list dropped; true when the key was so used.
+    bool OpenPickListByKey(WORD Key, TShiftState Shift);
+    // Key up: the disjunct cell selection follows Shift and Space.
+    void DisjunctCellsOnKeyUp(WORD Key, TShiftState Shift, const TGridRect& Before);
+    // Press rules: resize grip, fixed sizing, node glyphs, disjunct rows and columns, a drag's start.
+    bool PressResizeGrip(TWMMouse& Message, const TGridCoord& Cell, bool Inherit);
+    bool PressFixedSizing(int X, int Y);
+    bool PressNodeGlyph(const TCellPress& Press);
+    bool PressNodeColumn(const TCellPress& Press);
+    bool PressRadioGroup(const TCellPress& Press);
+    void ClearDisjunctCellsForLines();
+    bool PressDisjunctRowsCols(TWMMouse& Message, const TCellPress& Press);
+    bool PressOleDragStart(const TCellPress& Press);
+    void PressFixedButtonLook(const TCellPress& Press);
+
+    // Tab and advance.
+    void JumpToCell(int ACol, int ARow);
+    void TabMove(bool Backward, bool& HandedOn, bool& Again);
+    void AdvanceTarget(int& ACol, int& ARow, bool Forward, bool& Stop);
+
+    // Release, double click, right button.
+    void HeaderClickSort(TGridCoord Cell, int X, int Y);
+
+    // The messages' handlers.
+    void KeyDownMessageHook(TWMKey& Message);
+    void KeyUpMessageHook(TWMKey& Message);
+    void CharMessageHook(TWMKey& Message);
+    void LButtonDownMessageHook(TWMMouse& Message);
+    void LButtonUpMessageHook(TWMMouse& Message);
+    void LButtonDblClkMessageHook(TWMMouse& Message);
+    void RButtonDownMessageHook(TWMMouse& Message);
+    void RButtonUpMessageHook(TWMMouse& Message);
 
     // ---- Steps of the pointer's moves, cell scroll bars, scroll follow-up and the selection
     //      (ZvGridPointer.cpp, ZvGridCellScrollBar.cpp, ZvGridFollowUp.cpp, ZvGridSelection.cpp)

@@ -94,304 +94,306 @@ void TZvStringGrid::RowMovedHook(int FromIndex, int ToIndex)
 }
 
 // ---- Left button up -------------------------------------------------------------------------------------
-void TZvStringGrid::LButtonUpMessageHook(TWMMouse& Message)
+void TZvStringGrid::TPrivate::LButtonUpMessageHook(TWMMouse& Message)
 {
     const int X = Message.XPos();
     const int Y = Message.YPos();
-    d->FColumnMovedFlag = false;
-    d->FMouseDown = false;
-    d->FMouseKeepDown = false;
-    d->FMouseDownMove = false;
-    d->FMouseSelectMode = TMouseSelectMode::msNormal;
-    d->FMouseSelectStart = -1;
-    if (d->FHTMLButtonDown) {
-        d->FHTMLButtonDown = false;
-        RepaintCell(d->FHTMLButtonCell.X, d->FHTMLButtonCell.Y);
+    FColumnMovedFlag = false;
+    FMouseDown = false;
+    FMouseKeepDown = false;
+    FMouseDownMove = false;
+    FMouseSelectMode = TMouseSelectMode::msNormal;
+    FMouseSelectStart = -1;
+    if (FHTMLButtonDown) {
+        FHTMLButtonDown = false;
+        q->RepaintCell(FHTMLButtonCell.X, FHTMLButtonCell.Y);
     }
-    if (d->FLook == TGridLook::glListView) {
-        RepaintRow(0);
-        if (FixedCols() > 0) RepaintCol(0);
+    if (FLook == TGridLook::glListView) {
+        q->RepaintRow(0);
+        if (q->FixedCols() > 0) q->RepaintCol(0);
     }
-    for (TArrowWindow* a : d->FArrows)
-        if (a && !d->FDesignTime) a->SetVisible(false);
+    for (TArrowWindow* a : FArrows)
+        if (a && !FDesignTime) a->SetVisible(false);
 
-    if (d->FFixedSizing) {
-        d->FFixedSizing = false;
-        const int c = d->FFixedSizingIndex;
-        d->FFixedSizingIndex = -1;
-        DrawFixedSizingLine(true, -1);
+    if (FFixedSizing) {
+        FFixedSizing = false;
+        const int c = FFixedSizingIndex;
+        FFixedSizingIndex = -1;
+        q->DrawFixedSizingLine(true, -1);
         int before = 0;
-        for (int i = 0; i < c; ++i) before += ColWidths(i);
+        for (int i = 0; i < c; ++i) before += q->ColWidths(i);
         int width = X - before;
         if (c >= 0 && width > 0) {
-            SetColWidths(c, width);
-            if (OnEndColumnSize) OnEndColumnSize(this, c);
+            q->SetColWidths(c, width);
+            if (q->OnEndColumnSize) q->OnEndColumnSize(q, c);
             const int asked = width;
-            if (OnUpdateColumnSize) OnUpdateColumnSize(this, c, width);
-            if (width != asked) SetColWidths(c, width);
+            if (q->OnUpdateColumnSize) q->OnUpdateColumnSize(q, c, width);
+            if (width != asked) q->SetColWidths(c, width);
         }
     }
-    if (d->FFixedRowSizing) {
-        d->FFixedRowSizing = false;
-        const int r = d->FFixedRowSizingIndex;
-        d->FFixedRowSizingIndex = -1;
-        DrawFixedSizingLine(false, -1);
+    if (FFixedRowSizing) {
+        FFixedRowSizing = false;
+        const int r = FFixedRowSizingIndex;
+        FFixedRowSizingIndex = -1;
+        q->DrawFixedSizingLine(false, -1);
         int before = 0;
-        for (int i = 0; i < r; ++i) before += RowHeights(i);
+        for (int i = 0; i < r; ++i) before += q->RowHeights(i);
         if (r >= 0 && Y - before > 0) {
-            SetRowHeights(r, Y - before);
-            if (OnEndRowSize) OnEndRowSize(this, r);
+            q->SetRowHeights(r, Y - before);
+            if (q->OnEndRowSize) q->OnEndRowSize(q, r);
         }
     }
 
-    const TGridState stateAtRelease = GridState();
+    const TGridState stateAtRelease = q->GridState();
     // A row dragged onto the floating footer's row stays where it was.
-    if (stateAtRelease == gsRowMoving && MoveTargetRow(Y) == RowCount() - 1 && d->FFloatingFooter->HidesLastRow())
-        d->FMoveRefused = true;
+    if (stateAtRelease == gsRowMoving && q->MoveTargetRow(Y) == q->RowCount() - 1 && FFloatingFooter->HidesLastRow())
+        FMoveRefused = true;
     const bool moveEnded = stateAtRelease == gsColMoving || stateAtRelease == gsRowMoving;
     // A press on a header that never left its place is a click: it may sort.
-    const bool dragged = d->FMoveRefused ||
-                         (stateAtRelease == gsColMoving && MoveTargetCol(X) != FMoveIndex) ||
-                         (stateAtRelease == gsRowMoving && MoveTargetRow(Y) != FMoveIndex);
+    const bool dragged = FMoveRefused ||
+                         (stateAtRelease == gsColMoving && q->MoveTargetCol(X) != q->FMoveIndex) ||
+                         (stateAtRelease == gsRowMoving && q->MoveTargetRow(Y) != q->FMoveIndex);
     const bool sizeEnded = stateAtRelease == gsColSizing || stateAtRelease == gsRowSizing;
 
-    if (d->FPushedFixed) {
-        d->FPushedFixed = false;
-        Invalidate();
+    if (FPushedFixed) {
+        FPushedFixed = false;
+        q->Invalidate();
     }
-    if ((d->FDesignTime || d->FHintShowSizing) && d->FScrollHintShowing) HideScrollHint();
+    if ((FDesignTime || FHintShowSizing) && FScrollHintShowing) q->HideScrollHint();
 
-    const TGridCoord cell = MouseCoord(X, Y);
+    const TGridCoord cell = q->MouseCoord(X, Y);
     const bool onCell = cell.X >= 0 && cell.Y >= 0;
-    if (d->FPushedCellButton.X >= 0) {
-        const TGridCoord pushed = d->FPushedCellButton;
-        const int prc = RealColIndex(pushed.X);
+    if (FPushedCellButton.X >= 0) {
+        const TGridCoord pushed = FPushedCellButton;
+        const int prc = q->RealColIndex(pushed.X);
         const bool fixedArea =
-            pushed.Y < FixedRows() || (d->FFixedAsButtons && pushed.X < FixedCols());
-        bool enabled = onCell && !d->FControlLook->NoDisabledButtonLook() && CellAllowsEdit(prc, pushed.Y);
-        if (!enabled && !(onCell && !d->FControlLook->NoDisabledButtonLook())) enabled = Options().Contains(goEditing);
+            pushed.Y < q->FixedRows() || (FFixedAsButtons && pushed.X < q->FixedCols());
+        bool enabled = onCell && !FControlLook->NoDisabledButtonLook() && q->CellAllowsEdit(prc, pushed.Y);
+        if (!enabled && !(onCell && !FControlLook->NoDisabledButtonLook())) enabled = q->Options().Contains(goEditing);
         // A button in the fixed cells is released whatever the editing; it clicks from a
         // fixed column only where fixed cells act as buttons.
-        const bool fixedButton = pushed.Y < FixedRows() || pushed.X < FixedCols();
-        if (enabled || d->FControlLook->NoDisabledButtonLook() || fixedButton) {
-            if (!IsNode(RealRowIndex(pushed.Y)) && HasButton(prc, pushed.Y)) PushButton(pushed.X, pushed.Y, false);
+        const bool fixedButton = pushed.Y < q->FixedRows() || pushed.X < q->FixedCols();
+        if (enabled || FControlLook->NoDisabledButtonLook() || fixedButton) {
+            if (!q->IsNode(q->RealRowIndex(pushed.Y)) && q->HasButton(prc, pushed.Y))
+                q->PushButton(pushed.X, pushed.Y, false);
             if (onCell) {
-                const TPoint b = BaseCell(RealColIndex(cell.X), cell.Y);
+                const TPoint b = q->BaseCell(q->RealColIndex(cell.X), cell.Y);
                 const bool sameBase = b.X == prc && b.Y == pushed.Y;
-                const TRect btn = CellButtonRect(pushed.X, pushed.Y);
+                const TRect btn = q->CellButtonRect(pushed.X, pushed.Y);
                 const bool inButton = sameBase && X >= btn.Left && X < btn.Right && Y >= btn.Top && Y < btn.Bottom;
-                if (inButton || fixedArea) FireButtonClick(pushed.X, pushed.Y);
-                if (HasExpand(prc, pushed.Y)) {
-                    const TRect exp = ExpandButtonRect(prc, pushed.Y);
+                if (inButton || fixedArea) q->FireButtonClick(pushed.X, pushed.Y);
+                if (q->HasExpand(prc, pushed.Y)) {
+                    const TRect exp = q->ExpandButtonRect(prc, pushed.Y);
                     if ((sameBase && X >= exp.Left && X < exp.Right && Y >= exp.Top && Y < exp.Bottom) || fixedArea)
-                        FireExpandClick(pushed.X, pushed.Y, ToggleExpand(prc, pushed.Y));
+                        q->FireExpandClick(pushed.X, pushed.Y, q->ToggleExpand(prc, pushed.Y));
                 }
             }
         }
-        d->FPushedCellButton = {-1, -1};
-        SetMouseCapture(false);
+        FPushedCellButton = {-1, -1};
+        q->SetMouseCapture(false);
         // Released off the button: the rest of the release still runs.
     }
     // A release on a cell's button belongs to the button, which was not
     // pressed: nothing else happens, but a range drag that came here ends.
     if (onCell) {
-        const int rc = RealColIndex(cell.X);
-        const TPoint b = BaseCell(rc, cell.Y);
-        const TGridCoord base{DisplColIndex(b.X), b.Y};
+        const int rc = q->RealColIndex(cell.X);
+        const TPoint b = q->BaseCell(rc, cell.Y);
+        const TGridCoord base{q->DisplColIndex(b.X), b.Y};
         auto inside = [X, Y](const TRect& r) { return X >= r.Left && X < r.Right && Y >= r.Top && Y < r.Bottom; };
-        if ((HasButton(b.X, b.Y) && inside(CellButtonRect(base.X, base.Y))) ||
-            (HasExpand(b.X, b.Y) && inside(ExpandButtonRect(b.X, b.Y)))) {
-            d->FClickPending = false;
+        if ((q->HasButton(b.X, b.Y) && inside(q->CellButtonRect(base.X, base.Y))) ||
+            (q->HasExpand(b.X, b.Y) && inside(q->ExpandButtonRect(b.X, b.Y)))) {
+            FClickPending = false;
             if (stateAtRelease == gsSelecting) {
-                TBaseGrid::WndProc(Message.Message);
-                FGridState = gsNormal;
+                q->TBaseGrid::WndProc(Message.Message);
+                q->FGridState = gsNormal;
             }
             return;
         }
     }
 
-    if (d->FClickPending && OnClick && onCell && (cell.Y < FixedRows() || cell.X < FixedCols())) {
+    if (FClickPending && q->OnClick && onCell && (cell.Y < q->FixedRows() || cell.X < q->FixedCols())) {
         int index = 0, pos = 0;
-        const bool sizingCursor = cell.Y < FixedRows() && Options().Contains(goColSizing) &&
-                                  IsColSizingPoint(X, Y, index, pos);
-        if (!sizingCursor) OnClick(this);
+        const bool sizingCursor = cell.Y < q->FixedRows() && q->Options().Contains(goColSizing) &&
+                                  q->IsColSizingPoint(X, Y, index, pos);
+        if (!sizingCursor) q->OnClick(q);
     }
-    d->FClickPending = false;
+    FClickPending = false;
 
     if (stateAtRelease == gsSelecting) {
-        FGridState = gsNormal;
-        Click();
+        q->FGridState = gsNormal;
+        q->Click();
     }
 
-    if (d->FSelectionClick) {
-        d->FSelectionClick = false;
-        if (onCell && cell.X >= FixedCols() && cell.Y >= FixedRows()) {
+    if (FSelectionClick) {
+        FSelectionClick = false;
+        if (onCell && cell.X >= q->FixedCols() && cell.Y >= q->FixedRows()) {
             // A press that could have dragged the selected rows away and did not:
             // the click now picks rows as a click without drag-and-drop would.
-            TMouseActions* ma = d->FMouseActions.get();
-            if (ma->DisjunctRowSelect() && DragDropSettings() && DragDropSettings()->OleDropSource()) {
+            TMouseActions* ma = FMouseActions.get();
+            if (ma->DisjunctRowSelect() && q->DragDropSettings() && q->DragDropSettings()->OleDropSource()) {
                 const bool ctrl = GetKeyState(VK_CONTROL) < 0;
-                const int key = ma->RowSelectPersistent() ? RealRowIndex(cell.Y) : cell.Y;
-                if (!ctrl) ClearRowSelect();
+                const int key = ma->RowSelectPersistent() ? q->RealRowIndex(cell.Y) : cell.Y;
+                if (!ctrl) q->ClearRowSelect();
                 if (ctrl || ma->DisjunctRowSelectNoCtrl()) {
-                    SetRowSelect(key, !GetRowSelect(key));
-                    if (OnMouseUp) OnMouseUp(this, TMouseButton::mbLeft, TShiftState{ssCtrl}, cell.X, cell.Y);
+                    q->SetRowSelect(key, !q->GetRowSelect(key));
+                    if (q->OnMouseUp) q->OnMouseUp(q, TMouseButton::mbLeft, TShiftState{ssCtrl}, cell.X, cell.Y);
                     return;
                 }
             }
-            const bool indicator = d->FRowIndicator && !d->FRowIndicator->Empty();
-            if (indicator) RepaintCell(0, Row());
-            if (Options().Contains(goRowSelect)) SetSelection({FixedCols(), cell.Y, ColCount() - 1, cell.Y});
-            else SetSelection({cell.X, cell.Y, cell.X, cell.Y});
-            if (indicator) RepaintCell(0, cell.Y);
+            const bool indicator = FRowIndicator && !FRowIndicator->Empty();
+            if (indicator) q->RepaintCell(0, q->Row());
+            if (q->Options().Contains(goRowSelect))
+                q->SetSelection({q->FixedCols(), cell.Y, q->ColCount() - 1, cell.Y});
+            else q->SetSelection({cell.X, cell.Y, cell.X, cell.Y});
+            if (indicator) q->RepaintCell(0, cell.Y);
         }
     }
 
     bool rowDeselected = false;
-    if (d->FMouseActions->DisjunctRowSelect() && onCell && !(cell.X == 0 && IsNode(RealRowIndex(cell.Y)))) {
+    if (FMouseActions->DisjunctRowSelect() && onCell && !(cell.X == 0 && q->IsNode(q->RealRowIndex(cell.Y)))) {
         // Column 0 under HotmailRowSelect is the check column: its press has toggled the row itself.
-        const bool hotmailColumn = cell.X == 0 && d->FMouseActions->HotmailRowSelect();
-        if (!hotmailColumn) SelectionToRowSelect(false);
-        if (d->FDeselect && cell.Y >= FixedRows()) {
+        const bool hotmailColumn = cell.X == 0 && FMouseActions->HotmailRowSelect();
+        if (!hotmailColumn) q->SelectionToRowSelect(false);
+        if (FDeselect && cell.Y >= q->FixedRows()) {
             // A merged cell's rows were selected together and go together.
-            const TPoint b = BaseCell(RealColIndex(cell.X), cell.Y);
-            for (int r = b.Y; r <= b.Y + std::max(CellSpan(b.X, b.Y).Y, 0) && r < RowCount(); ++r)
-                SetRowSelect(d->FMouseActions->RowSelectPersistent() ? RealRowIndex(r) : r, false);
+            const TPoint b = q->BaseCell(q->RealColIndex(cell.X), cell.Y);
+            for (int r = b.Y; r <= b.Y + std::max(q->CellSpan(b.X, b.Y).Y, 0) && r < q->RowCount(); ++r)
+                q->SetRowSelect(FMouseActions->RowSelectPersistent() ? q->RealRowIndex(r) : r, false);
             rowDeselected = true;
         }
-        if (d->FMouseActions->HotmailRowSelect()) RepaintCell(0, 0);
+        if (FMouseActions->HotmailRowSelect()) q->RepaintCell(0, 0);
     }
-    if (d->FMouseActions->DisjunctColSelect()) {
-        SelectionToColSelect(false);
-        if (d->FDeselect && onCell && cell.X >= FixedCols()) {
-            const TPoint b = BaseCell(RealColIndex(cell.X), cell.Y);
-            const int first = DisplColIndex(b.X);
-            const int last = std::max(first, DisplColIndex(b.X + std::max(CellSpan(b.X, b.Y).X, 0) + 1) - 1);
-            for (int c = first; c <= last && c < ColCount(); ++c) SetColSelect(c, false);
+    if (FMouseActions->DisjunctColSelect()) {
+        q->SelectionToColSelect(false);
+        if (FDeselect && onCell && cell.X >= q->FixedCols()) {
+            const TPoint b = q->BaseCell(q->RealColIndex(cell.X), cell.Y);
+            const int first = q->DisplColIndex(b.X);
+            const int last = std::max(first, q->DisplColIndex(b.X + std::max(q->CellSpan(b.X, b.Y).X, 0) + 1) - 1);
+            for (int c = first; c <= last && c < q->ColCount(); ++c) q->SetColSelect(c, false);
         }
     }
-    d->FDeselect = false;
+    FDeselect = false;
 
-    if (d->FGrouping->AutoSelectGroup() && onCell && cell.X > 0 && cell.Y >= FixedRows()) {
-        const int rr = RealRowIndex(cell.Y);
-        const int span = IsNode(rr) && !GetNodeState(rr) ? GetNodeSpan(cell.Y) : 0;
-        const int last = std::min(cell.Y + span - 1, RowCount() - 1);
+    if (FGrouping->AutoSelectGroup() && onCell && cell.X > 0 && cell.Y >= q->FixedRows()) {
+        const int rr = q->RealRowIndex(cell.Y);
+        const int span = q->IsNode(rr) && !q->GetNodeState(rr) ? q->GetNodeSpan(cell.Y) : 0;
+        const int last = std::min(cell.Y + span - 1, q->RowCount() - 1);
         if (span > 1) {
-            if (d->FMouseActions->DisjunctRowSelect())
-                for (int r = cell.Y + 1; r <= last; ++r) SetRowSelect(SelectionRow(r), true);
+            if (FMouseActions->DisjunctRowSelect())
+                for (int r = cell.Y + 1; r <= last; ++r) q->SetRowSelect(q->SelectionRow(r), true);
             else
-                SetSelection(GridRect({FixedCols(), cell.Y + 1}, {ColCount() - 1, last}));
+                q->SetSelection(GridRect({q->FixedCols(), cell.Y + 1}, {q->ColCount() - 1, last}));
         }
     }
 
     if (moveEnded) {
-        if (HeaderDragButton()) HeaderDragButton()->SetVisible(false);
-        delete d->FMoveForm;
-        d->FMoveForm = nullptr;
-        FireEndBlockFocus();
+        if (q->HeaderDragButton()) q->HeaderDragButton()->SetVisible(false);
+        delete FMoveForm;
+        FMoveForm = nullptr;
+        q->FireEndBlockFocus();
         // Dropped where the handler said no: the platform grid must not move it.
-        if (d->FMoveRefused) {
-            FGridState = gsNormal;
-            Invalidate();
+        if (FMoveRefused) {
+            q->FGridState = gsNormal;
+            q->Invalidate();
         }
-        d->FMoveRefused = false;
+        FMoveRefused = false;
     }
 
-    TBaseGrid::WndProc(Message.Message);
-    if (moveEnded && dragged) d->FColumnMovedFlag = true;
+    q->TBaseGrid::WndProc(Message.Message);
+    if (moveEnded && dragged) FColumnMovedFlag = true;
     // The row taken out must not come back when the focus leaves.
-    if (rowDeselected) d->FSelectionChanged = false;
-    if (GridState() == gsSelecting) FGridState = gsNormal;
+    if (rowDeselected) FSelectionChanged = false;
+    if (q->GridState() == gsSelecting) q->FGridState = gsNormal;
 
-    if (d->FMouseResize) {
-        if (OnSelectionResize) OnSelectionResize(this, d->FResizeSelection, Selection());
-        if (d->FEditingDisabled) PasteSelectionFromClipboard();
-        d->FMouseResize = false;
-        if (OnSelectionResized) OnSelectionResized(this, d->FResizeSelection, Selection());
+    if (FMouseResize) {
+        if (q->OnSelectionResize) q->OnSelectionResize(q, FResizeSelection, q->Selection());
+        if (FEditingDisabled) q->PasteSelectionFromClipboard();
+        FMouseResize = false;
+        if (q->OnSelectionResized) q->OnSelectionResized(q, FResizeSelection, q->Selection());
     }
 
     // The press's column or row to move is over with the release: the
     // header under the pointer shows its hover look again.
-    d->FMoveIndex = -1;
-    if (d->FColumnMovedFlag || sizeEnded || !onCell) {
-        d->FDblClickSized = false;
+    FMoveIndex = -1;
+    if (FColumnMovedFlag || sizeEnded || !onCell) {
+        FDblClickSized = false;
         return;
     }
 
-    const int rc = RealColIndex(cell.X);
-    if (cell.X >= FixedCols() || SortSettings()->FixedCols()) {
+    const int rc = q->RealColIndex(cell.X);
+    if (cell.X >= q->FixedCols() || q->SortSettings()->FixedCols()) {
         bool state = false;
-        if (HasCheckBox(rc, cell.Y) && OnCheckBoxMouseUp && GetCheckBoxState(rc, cell.Y, state))
-            OnCheckBoxMouseUp(this, cell.X, cell.Y, state);
+        if (q->HasCheckBox(rc, cell.Y) && q->OnCheckBoxMouseUp && q->GetCheckBoxState(rc, cell.Y, state))
+            q->OnCheckBoxMouseUp(q, cell.X, cell.Y, state);
         int idx = -1;
-        if (IsRadio(rc, cell.Y) && OnRadioMouseUp && GetRadioIdx(rc, cell.Y, idx))
-            OnRadioMouseUp(this, cell.X, cell.Y, idx);
+        if (q->IsRadio(rc, cell.Y) && q->OnRadioMouseUp && q->GetRadioIdx(rc, cell.Y, idx))
+            q->OnRadioMouseUp(q, cell.X, cell.Y, idx);
     }
 
-    if (d->FDblClickSized) {
-        d->FDblClickSized = false;
+    if (FDblClickSized) {
+        FDblClickSized = false;
         return;
     }
     HeaderClickSort(cell, X, Y);
 }
 
 // A release on a header cell sorts on its column, by the sort settings.
-void TZvStringGrid::HeaderClickSort(TGridCoord Cell, int X, int Y)
+void TZvStringGrid::TPrivate::HeaderClickSort(TGridCoord Cell, int X, int Y)
 {
-    const TRect r = CellRect(Cell.X, Cell.Y);
-    if (Cell.Y == 0 && Options().Contains(goColSizing) && NearBorder(r, X)) return;
-    if (X >= r.Right - 16 && ((d->FControlLook->FixedDropDownButton() && FireCanShowFixedDropDown(Cell.X)) ||
-                              ColumnOffersFilter(RealColIndex(Cell.X))))
+    const TRect r = q->CellRect(Cell.X, Cell.Y);
+    if (Cell.Y == 0 && q->Options().Contains(goColSizing) && NearBorder(r, X)) return;
+    if (X >= r.Right - 16 && ((FControlLook->FixedDropDownButton() && q->FireCanShowFixedDropDown(Cell.X)) ||
+                              q->ColumnOffersFilter(q->RealColIndex(Cell.X))))
         return;
-    const TSortSettings* s = SortSettings();
-    const TGridCoord press = MouseCoord(d->FPressPos.X, d->FPressPos.Y);
-    if (Cell.Y != s->Row() || press.Y != s->Row() || FixedRows() == 0 || !s->Show() || RowCount() <= 2) return;
-    const int rc = RealColIndex(Cell.X);
-    if (HasCheckBox(rc, Cell.Y) && IsInCheckBox(rc, Cell.Y, X, Y)) return;
-    bool doSort = !IsIgnoredColumn(rc);
-    if (doSort && OnCanSort) OnCanSort(this, Cell.X, doSort);
+    const TSortSettings* s = q->SortSettings();
+    const TGridCoord press = q->MouseCoord(FPressPos.X, FPressPos.Y);
+    if (Cell.Y != s->Row() || press.Y != s->Row() || q->FixedRows() == 0 || !s->Show() || q->RowCount() <= 2) return;
+    const int rc = q->RealColIndex(Cell.X);
+    if (q->HasCheckBox(rc, Cell.Y) && q->IsInCheckBox(rc, Cell.Y, X, Y)) return;
+    bool doSort = !q->IsIgnoredColumn(rc);
+    if (doSort && q->OnCanSort) q->OnCanSort(q, Cell.X, doSort);
     if (!doSort) {
-        RepaintCell(Cell.X, Cell.Y);
+        q->RepaintCell(Cell.X, Cell.Y);
         return;
     }
 
-    HideInplaceEdit();
-    if (SortRowXRef()->Count() != RowCount()) InitSortXRef();
-    const bool keepLeft = Options().Contains(goRowSelect) && d->FNavigation->KeepHorizScroll();
-    const int leftBefore = LeftCol();
-    if (keepLeft) BeginUpdate();
-    TSortSettings* ss = SortSettings();
+    q->HideInplaceEdit();
+    if (q->SortRowXRef()->Count() != q->RowCount()) q->InitSortXRef();
+    const bool keepLeft = q->Options().Contains(goRowSelect) && FNavigation->KeepHorizScroll();
+    const int leftBefore = q->LeftCol();
+    if (keepLeft) q->BeginUpdate();
+    TSortSettings* ss = q->SortSettings();
     const auto started = std::chrono::steady_clock::now();
     // Merged runs would not survive rows moving under them: split, sort, and merge the new runs,
     // the first listed column on equal texts alone, the others within its runs.
     const bool remerge = ss->AutoColumnMerge();
     if (remerge)
-        for (int i = 0; i < d->FMergedColumns->Count(); ++i) SplitColumnCells(d->FMergedColumns->Items(i));
+        for (int i = 0; i < FMergedColumns->Count(); ++i) q->SplitColumnCells(FMergedColumns->Items(i));
     {
         const TScopeExit merge([&] {
             if (remerge)
-                for (int i = 0; i < d->FMergedColumns->Count(); ++i)
-                    MergeColumnCells(d->FMergedColumns->Items(i), i == 0);
+                for (int i = 0; i < FMergedColumns->Count(); ++i)
+                    q->MergeColumnCells(FMergedColumns->Items(i), i == 0);
         });
         const TSortDirection init = ss->InitSortDirection();
         const TSortDirection opposite =
             init == TSortDirection::sdAscending ? TSortDirection::sdDescending : TSortDirection::sdAscending;
-        if (ss->IndexShow() && SortIndexes()) {
+        if (ss->IndexShow() && q->SortIndexes()) {
             const bool indexKey = GetKeyState(ss->IndexSortKey() == TIndexSortKey::ikCtrl ? VK_CONTROL : VK_SHIFT) < 0;
             // The indexes name stored columns, which the indexed sort reads.
-            const int at = SortIndexes()->FindIndex(rc);
+            const int at = q->SortIndexes()->FindIndex(rc);
             if (indexKey) {
-                if (at >= 0) SortIndexes()->ToggleIndex(rc);
-                else SortIndexes()->AddIndex(rc, opposite == TSortDirection::sdAscending);
-            } else if (at == 0 && SortIndexes()->Count() == 1) {
-                SortIndexes()->ToggleIndex(rc);
+                if (at >= 0) q->SortIndexes()->ToggleIndex(rc);
+                else q->SortIndexes()->AddIndex(rc, opposite == TSortDirection::sdAscending);
+            } else if (at == 0 && q->SortIndexes()->Count() == 1) {
+                q->SortIndexes()->ToggleIndex(rc);
             } else {
-                SortIndexes()->Clear();
-                SortIndexes()->AddIndex(rc, init == TSortDirection::sdAscending);
+                q->SortIndexes()->Clear();
+                q->SortIndexes()->AddIndex(rc, init == TSortDirection::sdAscending);
             }
-            if (HasNodes()) QSortGroupIndexed();
-            else QSortIndexed();
-            ss->SetColumn(SortIndexes()->Count() > 0 ? DisplColIndex(SortIndexes()->SortColumns(0)) : -1);
+            if (q->HasNodes()) q->QSortGroupIndexed();
+            else q->QSortIndexed();
+            ss->SetColumn(q->SortIndexes()->Count() > 0 ? q->DisplColIndex(q->SortIndexes()->SortColumns(0)) : -1);
         } else {
             bool undone = false;
             if (Cell.X == ss->Column()) {
@@ -399,7 +401,7 @@ void TZvStringGrid::HeaderClickSort(TGridCoord Cell, int X, int Y)
                 ss->SetDirection(old == TSortDirection::sdAscending ? TSortDirection::sdDescending
                                                                      : TSortDirection::sdAscending);
                 if (old != init && ss->UndoSort()) {
-                    QUnSort();
+                    q->QUnSort();
                     ss->SetColumn(-1);
                     undone = true;
                 }
@@ -408,168 +410,168 @@ void TZvStringGrid::HeaderClickSort(TGridCoord Cell, int X, int Y)
                 ss->SetColumn(Cell.X);
             }
             if (!undone) {
-                if (HasNodes()) QSortGroup();
-                else QSort();
+                if (q->HasNodes()) q->QSortGroup();
+                else q->QSort();
             }
         }
     }
-    SortService().SetSortTime(
+    q->SortService().SetSortTime(
         int(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count()));
     if (keepLeft) {
-        SetLeftCol(leftBefore);
-        EndUpdate();
+        q->SetLeftCol(leftBefore);
+        q->EndUpdate();
     }
-    if (d->FCellControls && d->FCellControls->Count() > 0) CellControlsUpdate(false);
-    FireClickSort(ss->Column());
+    if (FCellControls && FCellControls->Count() > 0) q->CellControlsUpdate(false);
+    q->FireClickSort(ss->Column());
 }
 
 // ---- Double click ---------------------------------------------------------------------------------------
-void TZvStringGrid::LButtonDblClkMessageHook(TWMMouse& Message)
+void TZvStringGrid::TPrivate::LButtonDblClkMessageHook(TWMMouse& Message)
 {
     const int X = Message.XPos();
     const int Y = Message.YPos();
-    TGridCoord cell = MouseCoord(X, Y);
+    TGridCoord cell = q->MouseCoord(X, Y);
     bool forceSelect = false;
-    if (d->FMouseActions->RangeSelectAndEdit() && cell.X >= 0 && cell.Y >= 0 &&
-        !IsCheckOrButtonCell(RealColIndex(cell.X), cell.Y))
+    if (FMouseActions->RangeSelectAndEdit() && cell.X >= 0 && cell.Y >= 0 &&
+        !q->IsCheckOrButtonCell(q->RealColIndex(cell.X), cell.Y))
         forceSelect = true;
     if (cell.X < 0 && cell.Y >= 0 && X > 0) {
-        if (d->FFixedRowAlways) {
-            TBaseGrid::WndProc(Message.Message);
+        if (FFixedRowAlways) {
+            q->TBaseGrid::WndProc(Message.Message);
             return;
         }
-        cell = {ColCount() - 1, 0};
+        cell = {q->ColCount() - 1, 0};
     }
-    d->FForceSelect = forceSelect;
+    FForceSelect = forceSelect;
 
-    if (cell.Y >= 0 && cell.Y < FixedRows() && cell.X >= 0 && Options().Contains(goColSizing) &&
-        d->FMouseActions->AutoSizeColOnDblClick()) {
-        const TRect r = CellRect(cell.X, cell.Y);
+    if (cell.Y >= 0 && cell.Y < q->FixedRows() && cell.X >= 0 && q->Options().Contains(goColSizing) &&
+        FMouseActions->AutoSizeColOnDblClick()) {
+        const TRect r = q->CellRect(cell.X, cell.Y);
         int sizeCol = -1;
-        if (std::abs(X - r.Left) < 4 && cell.X - 1 >= FixedCols()) sizeCol = cell.X - 1;
-        else if (std::abs(r.Right - X) < 4 && cell.X >= FixedCols()) sizeCol = cell.X;
+        if (std::abs(X - r.Left) < 4 && cell.X - 1 >= q->FixedCols()) sizeCol = cell.X - 1;
+        else if (std::abs(r.Right - X) < 4 && cell.X >= q->FixedCols()) sizeCol = cell.X;
         if (sizeCol >= 0) {
             bool allow = true;
-            if (OnColumnSize) OnColumnSize(this, sizeCol, allow);
+            if (q->OnColumnSize) q->OnColumnSize(q, sizeCol, allow);
             if (allow) {
                 // The press began a drag sizing; the fitted width ends it here, once.
-                d->FUserSizedCol = -1;
-                AutoSizeCol(sizeCol);
-                if (OnEndColumnSize) OnEndColumnSize(this, sizeCol);
+                FUserSizedCol = -1;
+                q->AutoSizeCol(sizeCol);
+                if (q->OnEndColumnSize) q->OnEndColumnSize(q, sizeCol);
             }
-            d->FDblClickSized = true;
-            d->FForceSelect = false;
-            TBaseGrid::WndProc(Message.Message);
+            FDblClickSized = true;
+            FForceSelect = false;
+            q->TBaseGrid::WndProc(Message.Message);
             return;
         }
     }
 
     if (cell.X < 0 || cell.Y < 0) {
-        d->FForceSelect = false;
-        TBaseGrid::WndProc(Message.Message);
+        FForceSelect = false;
+        q->TBaseGrid::WndProc(Message.Message);
         return;
     }
-    const int rc = RealColIndex(cell.X);
+    const int rc = q->RealColIndex(cell.X);
     auto inRect = [X, Y](const TRect& r) { return X >= r.Left && X < r.Right && Y >= r.Top && Y < r.Bottom; };
-    if ((HasButton(rc, cell.Y) && inRect(CellButtonRect(cell.X, cell.Y))) ||
-        (HasExpand(rc, cell.Y) && inRect(ExpandButtonRect(rc, cell.Y)))) {
-        d->FForceSelect = false;
+    if ((q->HasButton(rc, cell.Y) && inRect(q->CellButtonRect(cell.X, cell.Y))) ||
+        (q->HasExpand(rc, cell.Y) && inRect(q->ExpandButtonRect(rc, cell.Y)))) {
+        FForceSelect = false;
         return;
     }
-    if (IsCheckOrButtonCell(rc, cell.Y)) {
-        d->FForceSelect = false;
-        TBaseGrid::WndProc(Message.Message);
+    if (q->IsCheckOrButtonCell(rc, cell.Y)) {
+        FForceSelect = false;
+        q->TBaseGrid::WndProc(Message.Message);
         return;
     }
 
-    TBaseGrid::WndProc(Message.Message);
-    if (OnDblClickCell) OnDblClickCell(this, cell.Y, cell.X);
+    q->TBaseGrid::WndProc(Message.Message);
+    if (q->OnDblClickCell) q->OnDblClickCell(q, cell.Y, cell.X);
 
-    if (d->FMouseActions->EditOnDblClickOnly()) {
-        const bool was = d->FMouseActions->RangeSelectAndEdit();
-        d->FMouseActions->SetRangeSelectAndEdit(true);
-        const bool editable = IsEditable(rc, cell.Y);
-        d->FMouseActions->SetRangeSelectAndEdit(was);
+    if (FMouseActions->EditOnDblClickOnly()) {
+        const bool was = FMouseActions->RangeSelectAndEdit();
+        FMouseActions->SetRangeSelectAndEdit(true);
+        const bool editable = q->IsEditable(rc, cell.Y);
+        FMouseActions->SetRangeSelectAndEdit(was);
         if (editable) {
-            SetOptions(Options() + goEditing);
-            RememberOldCell(cell.X, cell.Y);
-            ShowInplaceEdit();
+            q->SetOptions(q->Options() + goEditing);
+            q->RememberOldCell(cell.X, cell.Y);
+            q->ShowInplaceEdit();
         }
-    } else if (d->FMouseActions->RangeSelectAndEdit() && IsEditable(rc, cell.Y)) {
-        SetOptions(Options() + goEditing);
-        const TPoint b = BaseCell(rc, cell.Y);
-        const TRect r = CellRect(DisplColIndex(b.X), b.Y);
+    } else if (FMouseActions->RangeSelectAndEdit() && q->IsEditable(rc, cell.Y)) {
+        q->SetOptions(q->Options() + goEditing);
+        const TPoint b = q->BaseCell(rc, cell.Y);
+        const TRect r = q->CellRect(q->DisplColIndex(b.X), b.Y);
         ReplayPress(r.Left + 4, r.Top + 4);
     }
-    d->FForceSelect = false;
-    if ((cell.Y < FixedRows() && cell.X >= FixedCols() &&
-         d->FMouseActions->FixedRowsEdit() == TGridFixedCellEdit::fceDblClick) ||
-        (cell.X < FixedCols() && cell.Y >= FixedRows() &&
-         d->FMouseActions->FixedColsEdit() == TGridFixedCellEdit::fceDblClick))
-        EditFixedCell(cell.X, cell.Y);
+    FForceSelect = false;
+    if ((cell.Y < q->FixedRows() && cell.X >= q->FixedCols() &&
+         FMouseActions->FixedRowsEdit() == TGridFixedCellEdit::fceDblClick) ||
+        (cell.X < q->FixedCols() && cell.Y >= q->FixedRows() &&
+         FMouseActions->FixedColsEdit() == TGridFixedCellEdit::fceDblClick))
+        q->EditFixedCell(cell.X, cell.Y);
 }
 
 // ---- Right button ---------------------------------------------------------------------------------------
-void TZvStringGrid::RButtonDownMessageHook(TWMMouse& Message)
+void TZvStringGrid::TPrivate::RButtonDownMessageHook(TWMMouse& Message)
 {
     const int X = Message.XPos();
     const int Y = Message.YPos();
-    TBaseGrid::WndProc(Message.Message);
-    const TGridCoord cell = MouseCoord(X, Y);
+    q->TBaseGrid::WndProc(Message.Message);
+    const TGridCoord cell = q->MouseCoord(X, Y);
     const bool onCell = cell.X >= 0 && cell.Y >= 0;
-    if (d->FMouseActions->SelectOnRightClick() && onCell && !IsFixed(cell.X, cell.Y) && cell.X >= FixedCols() &&
-        cell.Y >= FixedRows() && !(d->FMouseActions->DisjunctCellSelect() && IsSelected(cell.X, cell.Y))) {
-        const int rc = RealColIndex(cell.X);
+    if (FMouseActions->SelectOnRightClick() && onCell && !q->IsFixed(cell.X, cell.Y) && cell.X >= q->FixedCols() &&
+        cell.Y >= q->FixedRows() && !(FMouseActions->DisjunctCellSelect() && q->IsSelected(cell.X, cell.Y))) {
+        const int rc = q->RealColIndex(cell.X);
         // A right click on one of several selected rows keeps them for the pop-up menu to act on.
-        const bool keepRows = d->FMouseActions->DisjunctRowSelect() && PopupMenu() && GetRowSelectCount() > 1 &&
-                              GetRowSelect(SelectionRow(cell.Y));
-        const std::vector<bool> rowsBefore = d->FRowSelect;
-        if (!IsCheckOrButtonCell(rc, cell.Y)) {
-            if (OnRightClickCell) FocusCell(cell.X, cell.Y);
+        const bool keepRows = FMouseActions->DisjunctRowSelect() && q->PopupMenu() && q->GetRowSelectCount() > 1 &&
+                              q->GetRowSelect(q->SelectionRow(cell.Y));
+        const std::vector<bool> rowsBefore = FRowSelect;
+        if (!q->IsCheckOrButtonCell(rc, cell.Y)) {
+            if (q->OnRightClickCell) q->FocusCell(cell.X, cell.Y);
             else ReplayClick(X, Y);
         }
         if (keepRows)
             for (std::size_t r = 0; r < rowsBefore.size(); ++r)
-                if (r < d->FRowSelect.size() && d->FRowSelect[r] != rowsBefore[r]) SetRowSelect(int(r), rowsBefore[r]);
-        if (IsSelected(cell.X, cell.Y) && OnSelectCell) {
+                if (r < FRowSelect.size() && FRowSelect[r] != rowsBefore[r]) q->SetRowSelect(int(r), rowsBefore[r]);
+        if (q->IsSelected(cell.X, cell.Y) && q->OnSelectCell) {
             bool can = true;
-            OnSelectCell(this, cell.X, cell.Y, can);
+            q->OnSelectCell(q, cell.X, cell.Y, can);
         } else {
-            const TPoint b = BaseCell(rc, cell.Y);
-            const bool keepLeft = d->FNavigation->KeepHorizScroll();
-            const int leftBefore = LeftCol();
-            if (keepLeft) BeginUpdate();
-            JumpToCell(DisplColIndex(b.X), b.Y);
+            const TPoint b = q->BaseCell(rc, cell.Y);
+            const bool keepLeft = FNavigation->KeepHorizScroll();
+            const int leftBefore = q->LeftCol();
+            if (keepLeft) q->BeginUpdate();
+            JumpToCell(q->DisplColIndex(b.X), b.Y);
             if (keepLeft) {
-                SetLeftCol(leftBefore);
-                EndUpdate();
+                q->SetLeftCol(leftBefore);
+                q->EndUpdate();
             }
         }
-        if (d->FMouseActions->DisjunctRowSelect()) {
-            const int key = SelectionRow(cell.Y);
-            if (GetKeyState(VK_CONTROL) < 0 || d->FMouseActions->DisjunctRowSelectNoCtrl()) {
-                SetRowSelect(key, !GetRowSelect(key));
+        if (FMouseActions->DisjunctRowSelect()) {
+            const int key = q->SelectionRow(cell.Y);
+            if (GetKeyState(VK_CONTROL) < 0 || FMouseActions->DisjunctRowSelectNoCtrl()) {
+                q->SetRowSelect(key, !q->GetRowSelect(key));
             } else if (!keepRows) {
-                ClearRowSelect();
-                SetRowSelect(key, true);
+                q->ClearRowSelect();
+                q->SetRowSelect(key, true);
             }
         }
     }
-    if (OnRightClickCell) OnRightClickCell(this, onCell ? cell.Y : -1, onCell ? cell.X : -1);
-    if (onCell && d->FURLShow && d->FURLEdit && IsURLText(GetCellEx(RealColIndex(cell.X), cell.Y))) {
+    if (q->OnRightClickCell) q->OnRightClickCell(q, onCell ? cell.Y : -1, onCell ? cell.X : -1);
+    if (onCell && FURLShow && FURLEdit && IsURLText(q->GetCellEx(q->RealColIndex(cell.X), cell.Y))) {
         JumpToCell(cell.X, cell.Y);
-        ShowInplaceEdit();
+        q->ShowInplaceEdit();
     }
 }
 
-void TZvStringGrid::RButtonUpMessageHook(TWMMouse& Message)
+void TZvStringGrid::TPrivate::RButtonUpMessageHook(TWMMouse& Message)
 {
     // No context menu while a column or row is being dragged.
-    if (d->FEnhRowColMove && (GridState() == gsColMoving || GridState() == gsRowMoving)) {
+    if (FEnhRowColMove && (q->GridState() == gsColMoving || q->GridState() == gsRowMoving)) {
         Message.Result = 0;
         return;
     }
-    TBaseGrid::WndProc(Message.Message);
+    q->TBaseGrid::WndProc(Message.Message);
 }
 
 // Typing in a fixed cell's editor reports the fixed cell and the editor's text.
