@@ -77,7 +77,7 @@ TZvStringGrid::TZvStringGrid(TComponent* AOwner)
     SearchPanel()->OnExitClick = [this](TObject* s) { SearchExitClick(s); };
     SearchPanel()->OnHighlightClick = [this](TObject* s) { SearchHighlightClick(s); };
 
-    CreateOptionObjects();
+    d->CreateOptionObjects();
 
     // The size goes through the platform so the scroll ranges and the footer follow it.
     SetRowCount(10);
@@ -112,143 +112,143 @@ TZvStringGrid::TZvStringGrid(TComponent* AOwner)
     d->FPrevLeftCol = LeftCol();
     d->FPrevTopRow = TBaseGrid::TopRow();
 
-    CreateRunTimeWindows();
-    HookOptionObjects();
+    d->CreateRunTimeWindows();
+    d->HookOptionObjects();
     LinkCursor = crHandPoint;
 }
 
-void TZvStringGrid::CreateOptionObjects()
+void TZvStringGrid::TPrivate::CreateOptionObjects()
 {
-    d->FCellFont = std::make_unique<TFont>();
-    d->FFocusHelper = std::make_unique<TFocusHelper>(this);
-    d->FFloatingFooter = std::make_unique<TFloatingFooter>(this);
-    d->FDragScrollOptions = std::make_unique<TDragScrollOptions>();
-    d->FControlLook = std::make_unique<TControlLook>(this);
-    d->FNavigation = std::make_unique<TNavigation>();
-    d->FCellNode = std::make_unique<TCellNode>(this);
-    d->FBands = std::make_unique<TBands>();
-    d->FSizeWhileTyping = std::make_unique<TSizeWhileTyping>();
-    d->FMouseActions = std::make_unique<TMouseActions>(this);
-    d->FGrouping = std::make_unique<TGrouping>();
-    d->FColumnHeaders = std::make_unique<TStringList>();
-    d->FPictureCache = std::make_unique<THTMLPictureCache>();
+    FCellFont = std::make_unique<TFont>();
+    FFocusHelper = std::make_unique<TFocusHelper>(q);
+    FFloatingFooter = std::make_unique<TFloatingFooter>(q);
+    FDragScrollOptions = std::make_unique<TDragScrollOptions>();
+    FControlLook = std::make_unique<TControlLook>(q);
+    FNavigation = std::make_unique<TNavigation>();
+    FCellNode = std::make_unique<TCellNode>(q);
+    FBands = std::make_unique<TBands>();
+    FSizeWhileTyping = std::make_unique<TSizeWhileTyping>();
+    FMouseActions = std::make_unique<TMouseActions>(q);
+    FGrouping = std::make_unique<TGrouping>();
+    FColumnHeaders = std::make_unique<TStringList>();
+    FPictureCache = std::make_unique<THTMLPictureCache>();
 
-    d->FFixedFont = std::make_unique<TFont>();
-    d->FFixedFont->SetName(QStringLiteral("Tahoma"));
-    d->FFixedFont->SetStyle(TFontStyle::fsBold);
-    d->FActiveCellFont = std::make_unique<TFont>();
-    if (d->FDesignTime) d->FActiveCellFont->SetName(QStringLiteral("Tahoma"));
-    d->FActiveCellFont->SetStyle(TFontStyle::fsBold);
+    FFixedFont = std::make_unique<TFont>();
+    FFixedFont->SetName(QStringLiteral("Tahoma"));
+    FFixedFont->SetStyle(TFontStyle::fsBold);
+    FActiveCellFont = std::make_unique<TFont>();
+    if (FDesignTime) FActiveCellFont->SetName(QStringLiteral("Tahoma"));
+    FActiveCellFont->SetStyle(TFontStyle::fsBold);
 
-    d->FRowHeaders = std::make_unique<TStringList>();
-    d->FLookupItems = std::make_unique<TStringList>();
-    d->FMergedColumns = std::make_unique<TIntList>();
-    d->FSelectedCells = std::make_unique<TIntList>();
-    d->FSelectedRows = std::make_unique<TIntList>();
-    d->FModifiedRows = std::make_unique<TIntList>();
-    d->FEnabledRows = std::make_unique<TIntList>();
-    d->FRowIndicator = std::make_unique<TBitmap>();
-    d->FBackGround = std::make_unique<TBackGround>(this);
-    Panels().SetScrollHintWindow(new THTMLHintWindow(this));
-    ScrollHintWindow()->SetVisible(false);
+    FRowHeaders = std::make_unique<TStringList>();
+    FLookupItems = std::make_unique<TStringList>();
+    FMergedColumns = std::make_unique<TIntList>();
+    FSelectedCells = std::make_unique<TIntList>();
+    FSelectedRows = std::make_unique<TIntList>();
+    FModifiedRows = std::make_unique<TIntList>();
+    FEnabledRows = std::make_unique<TIntList>();
+    FRowIndicator = std::make_unique<TBitmap>();
+    FBackGround = std::make_unique<TBackGround>(q);
+    q->Panels().SetScrollHintWindow(new THTMLHintWindow(q));
+    q->ScrollHintWindow()->SetVisible(false);
 
-    d->FCellControls = std::make_unique<TControlList>();
-    d->FProgressAppearance = std::make_unique<TGridProgressAppearance>();
-    d->FSyncGrid = std::make_unique<TSyncGrid>(this);
+    FCellControls = std::make_unique<TControlList>();
+    FProgressAppearance = std::make_unique<TGridProgressAppearance>();
+    FSyncGrid = std::make_unique<TSyncGrid>(q);
 
-    d->FBalloon = std::make_unique<TBalloonSettings>();
-    d->FShowModified = std::make_unique<TShowModified>();
+    FBalloon = std::make_unique<TBalloonSettings>();
+    FShowModified = std::make_unique<TShowModified>();
 
-    d->FSharedCellGraphic = std::make_unique<TCellGraphic>();
+    FSharedCellGraphic = std::make_unique<TCellGraphic>();
 }
 
 // The change handlers go through the virtual operations, so a descendant's overrides receive them.
-void TZvStringGrid::HookOptionObjects()
+void TZvStringGrid::TPrivate::HookOptionObjects()
 {
-    d->FNavigation->OnChange = [this](TObject* s) { NavigationChanged(s); };
-    d->FBands->OnChange = [this](TObject* s) { BandsChanged(s); };
-    d->FMouseActions->OnChange = [this](TObject* s) { MouseActionsChanged(s); };
-    d->FMouseActions->OnIsDesigning = [this](TObject*, bool& designing) { QueryDesignMode(designing); };
-    d->FMouseActions->OnInvalidate = [this](TObject* s) { InvalidateGrid(s); };
-    d->FMouseActions->OnDisableEdit = [this](TObject* s) { DisableEditing(s); };
-    d->FColumnHeaders->OnChange = [this](TObject*) {
-        SyncColumnHeaders();
-        ShowColumnHeaders();
+    FNavigation->OnChange = [this](TObject* s) { q->NavigationChanged(s); };
+    FBands->OnChange = [this](TObject* s) { q->BandsChanged(s); };
+    FMouseActions->OnChange = [this](TObject* s) { q->MouseActionsChanged(s); };
+    FMouseActions->OnIsDesigning = [this](TObject*, bool& designing) { q->QueryDesignMode(designing); };
+    FMouseActions->OnInvalidate = [this](TObject* s) { q->InvalidateGrid(s); };
+    FMouseActions->OnDisableEdit = [this](TObject* s) { q->DisableEditing(s); };
+    FColumnHeaders->OnChange = [this](TObject*) {
+        q->SyncColumnHeaders();
+        q->ShowColumnHeaders();
     };
-    d->FRowHeaders->OnChange = [this](TObject*) { ShowRowHeaders(); };
-    d->FMergedColumns->SetOnChange([this](TObject* s, int c, int r) { MergedColumnsChanged(s, c, r); });
-    d->FFixedFont->OnChange = [this](TObject*) { Invalidate(); };
-    d->FActiveCellFont->OnChange = [this](TObject*) { Invalidate(); };
-    d->FProgressAppearance->OnChange = [this](TObject*) { Invalidate(); };
-    d->FControlLook->OnInvalidate = [this](TObject*) { Invalidate(); };
-    d->FControlLook->OnGradientChange = [this](TLookGradient which, TColor value) { SetVUDGradient(which, value); };
-    d->FBackGround->OnInvalidate = [this](TObject*) { Invalidate(); };
-    d->FFloatingFooter->SetFooterPanel(FooterPanel());
-    d->FFloatingFooter->OnInvalidateGrid = [this](TObject*) { Invalidate(); };
+    FRowHeaders->OnChange = [this](TObject*) { q->ShowRowHeaders(); };
+    FMergedColumns->SetOnChange([this](TObject* s, int c, int r) { MergedColumnsChanged(s, c, r); });
+    FFixedFont->OnChange = [this](TObject*) { q->Invalidate(); };
+    FActiveCellFont->OnChange = [this](TObject*) { q->Invalidate(); };
+    FProgressAppearance->OnChange = [this](TObject*) { q->Invalidate(); };
+    FControlLook->OnInvalidate = [this](TObject*) { q->Invalidate(); };
+    FControlLook->OnGradientChange = [this](TLookGradient which, TColor value) { q->SetVUDGradient(which, value); };
+    FBackGround->OnInvalidate = [this](TObject*) { q->Invalidate(); };
+    FFloatingFooter->SetFooterPanel(q->FooterPanel());
+    FFloatingFooter->OnInvalidateGrid = [this](TObject*) { q->Invalidate(); };
     ConnectFloatingFooter();
-    d->FBalloon->OnEnableChange = [this](TObject* s) { BalloonEnableChanged(s); };
-    d->FShowModified->OnChange = [this](TObject* s) { ShowModifiedChanged(s); };
+    FBalloon->OnEnableChange = [this](TObject* s) { q->BalloonEnableChanged(s); };
+    FShowModified->OnChange = [this](TObject* s) { q->ShowModifiedChanged(s); };
 }
 
-void TZvStringGrid::CreateRunTimeWindows()
+void TZvStringGrid::TPrivate::CreateRunTimeWindows()
 {
-    TZvGridPanels& panels = Panels();
-    panels.SetFilterDropList(new TDropList(this));
-    FilterDropList()->SetParent(this);
-    FilterDropList()->SetBounds(0, 0, 0, 0);
-    FilterDropList()->SetVisible(false);
-    FilterDropList()->OnSelect = [this](TObject*, int Index) {
-        SelectFilterValue(FilterService().FilterCol(), Index);
+    TZvGridPanels& panels = q->Panels();
+    panels.SetFilterDropList(new TDropList(q));
+    q->FilterDropList()->SetParent(q);
+    q->FilterDropList()->SetBounds(0, 0, 0, 0);
+    q->FilterDropList()->SetVisible(false);
+    q->FilterDropList()->OnSelect = [this](TObject*, int Index) {
+        q->SelectFilterValue(q->FilterService().FilterCol(), Index);
     };
     // Either list closed while a press on the grid is under way is remembered
     // for that press's release, so a click on its own button closes it.
     const TNotifyEvent closed = [this](TObject*) {
-        TZvGridFilter& f = FilterService();
-        f.SetClosedByPressCol(GetKeyState(VK_LBUTTON) < 0 && Focused() ? f.FilterCol() : -1);
+        TZvGridFilter& f = q->FilterService();
+        f.SetClosedByPressCol(GetKeyState(VK_LBUTTON) < 0 && q->Focused() ? f.FilterCol() : -1);
         f.SetFilterCol(-1);
     };
-    FilterDropList()->OnCancel = closed;
-    panels.SetFilterDropCheckList(new TDropCheckList(this));
-    FilterDropCheckList()->SetParent(this);
-    FilterDropCheckList()->SetBounds(0, 0, 0, 0);
-    FilterDropCheckList()->SetVisible(false);
-    FilterDropCheckList()->OnSelect = [this](TObject*, int) {
-        ApplyCheckedFilterEntries(FilterService().FilterCol());
+    q->FilterDropList()->OnCancel = closed;
+    panels.SetFilterDropCheckList(new TDropCheckList(q));
+    q->FilterDropCheckList()->SetParent(q);
+    q->FilterDropCheckList()->SetBounds(0, 0, 0, 0);
+    q->FilterDropCheckList()->SetVisible(false);
+    q->FilterDropCheckList()->OnSelect = [this](TObject*, int) {
+        q->ApplyCheckedFilterEntries(q->FilterService().FilterCol());
     };
-    FilterDropCheckList()->OnCancel = closed;
+    q->FilterDropCheckList()->OnCancel = closed;
 
-    if (d->FDesignTime) return;
+    if (FDesignTime) return;
 
-    d->FFocusFrameWindow = new TGridFocusWindow(this);
-    d->FFocusFrameWindow->SetVisible(false);
+    FFocusFrameWindow = new TGridFocusWindow(q);
+    FFocusFrameWindow->SetVisible(false);
     const TArrowDirection directions[] = {TArrowDirection::arrUp, TArrowDirection::arrDown,
                                           TArrowDirection::arrLeft, TArrowDirection::arrRight};
     for (TArrowDirection dir : directions) {
-        auto* arrow = new TArrowWindow(this);
-        arrow->Init(this, dir);
-        d->FArrows[std::size_t(dir)] = arrow;
+        auto* arrow = new TArrowWindow(q);
+        arrow->Init(q, dir);
+        FArrows[std::size_t(dir)] = arrow;
     }
 
     // The cell editors come with the grid, hidden, in the order they registered.
     for (const TZvCellEditorEntry& entry : TZvCellEditorRegistry::Instance().Entries())
-        if (!entry.MadeOnFirstUse) d->CellEditorOf(entry, true);
-    d->FStyle = TZvStyle::tsWindowsXP;
-    d->FInEditMode = false;
-    d->FCurrentEditor = TEditorType::edNormal;
+        if (!entry.MadeOnFirstUse) CellEditorOf(entry, true);
+    FStyle = TZvStyle::tsWindowsXP;
+    FInEditMode = false;
+    FCurrentEditor = TEditorType::edNormal;
 
-    MakeSmallEditors();
+    q->MakeSmallEditors();
 
-    Panels().SetHeaderDragButton(new THeaderDragButton(this));
-    HeaderDragButton()->SetVisible(false);
+    q->Panels().SetHeaderDragButton(new THeaderDragButton(q));
+    q->HeaderDragButton()->SetVisible(false);
 
     // Leaving a form control hands its value to the cell's markup.
-    d->FFormControlEdit->OnExit = [this](TObject* s) { CellControlExit(s); };
-    d->FFormControlCombo->OnExit = [this](TObject* s) { CellControlExit(s); };
-    d->FFormControlCombo->OnSelect = [this](TObject* s) { CellControlComboSelect(s); };
-    d->FScrollBar = HiddenChild<TScrollBar>(this);
-    d->FScrollBar->SetKind(TScrollBarKind::sbVertical);
-    d->FPaintScrollBar = new TScrollBar(this);
-    d->FPaintScrollBar->SetKind(TScrollBarKind::sbVertical);
+    FFormControlEdit->OnExit = [this](TObject* s) { q->CellControlExit(s); };
+    FFormControlCombo->OnExit = [this](TObject* s) { q->CellControlExit(s); };
+    FFormControlCombo->OnSelect = [this](TObject* s) { q->CellControlComboSelect(s); };
+    FScrollBar = HiddenChild<TScrollBar>(q);
+    FScrollBar->SetKind(TScrollBarKind::sbVertical);
+    FPaintScrollBar = new TScrollBar(q);
+    FPaintScrollBar->SetKind(TScrollBarKind::sbVertical);
 }
 
 void TZvStringGrid::Notification(TComponent* AComponent, TOperation Operation)

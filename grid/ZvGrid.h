@@ -683,7 +683,7 @@ public:
     void EditFixedCell(int ACol, int ARow);
     void FixedEditChanged(TObject* Sender);
 
-    // ==== Per-cell objects: ZvGridObjects.cpp, ZvGridNodes.cpp (DropRidingBalloon) ===================================
+    // ==== Per-cell objects: ZvGridObjects.cpp =======================================================================
     virtual bool ToggleCellCheckBox(int ACol, int ARow, bool ByUser);
     virtual bool SelectCellRadioButton(int ACol, int ARow, bool ByUser);
     virtual void FireCheckBoxClick(int ACol, int ARow, bool State);
@@ -827,8 +827,6 @@ private:
     void SetCheckText(int ACol, int ARow, bool ByRealRow, const String& Text);
     bool TextIsChecked(int ACol, int ARow, const String& Text);
     int FirstCheckRow() const;
-    // Frees a balloon riding on a check box or radio button.
-    void DropRidingBalloon(TCellGraphic* Graphic);
 
 public:
 
@@ -881,19 +879,6 @@ public:
     void RemoveExpand(int ACol, int ARow);
     TRect ExpandButtonRect(int ACol, int ARow);
 
-private:
-    // The node graphic of a displayed row, none for other rows.
-    TCellGraphic* NodeGraphic(int ARow);
-    // The nesting level kept in column 0's properties, 0 without properties.
-    int RowLevel(int ARow);
-    void ShiftRowLevels(int FromRow, int Count, int Delta);
-    // The real row of a displayed one; past the last displayed row, the row after all rows.
-    int RealRowOfDisplayed(int ARow) const;
-    int NextNodeRow(int ARow);
-    TCellGraphic* ExpandGraphic(int ACol, int ARow);
-
-public:
-
     // ==== Grouping: ZvGridGroups.cpp ===============================================================================
     virtual void SubGroup(int Colindex);
     virtual void SubUnGroup(int Colindex);
@@ -911,20 +896,6 @@ public:
     void GroupCustomCalc(int Colindex);
     void GroupDistinct(int Colindex);
     void GroupStdDev(int Colindex);
-
-private:
-    // Lays the rows from FixedRows on out anew: entry i names the row that
-    // goes to FixedRows + i, or is negative for a new empty row. Rows not
-    // named are freed with their cell objects.
-    void RelayRows(const std::vector<int>& Layout);
-    void ColorGroupRow(int ARow, TColor Color, TColor ColorTo, TColor TextColor);
-    void ColorGroupCell(int ACol, int ARow, TColor Color, TColor ColorTo, TColor TextColor);
-    void EndGrouping();
-    double GroupAverage(int Colindex, int FromRow, int ToRow);
-    // The calculation, and the floating footer's calculation of the column when the footer shows.
-    void GroupFooterCalc(int Colindex, int method, TColumnCalcType Calc);
-
-public:
 
     // ==== Selection, cell moves, repainting, cell checks: ZvGridSelection.cpp ========================================
     TGridRect Selection() const { return TBaseGrid::Selection(); }
@@ -1176,7 +1147,6 @@ public:
     bool IsWideCell(int ACol, int ARow);
 
     // ==== Merging and splitting cells: ZvGridMerging.cpp =============================================================
-    void MergedColumnsChanged(TObject* Sender, int ACol, int ARow);
     void MergeColumnCells(int ColIndex, bool MainMerge);
     void MergeRowCells(int RowIndex, bool MainMerge);
     void SplitColumnCells(int ColIndex);
@@ -1939,21 +1909,15 @@ public:
     TObject* EditLink() const;
     void SetEditLink(TObject* Value);
     bool Loading() const;
-    bool IsLoaded() const;
     bool Designing() const;
     int UpdateCount() const;
     bool IsWinXP() const;
-    bool IsWin7() const;
-    bool IsWinVista() const;
     bool IsComCtl6() const;
     TZvStyle Style() const;
     int FilterLevel() const;
     int MaxRowCount() const;
     // A load that replaces the rows starts the high-water mark again from the rows it left.
     void RestartMaxRowCount();
-    int MaxColCount() const;
-    int FixedRowsMin() const;
-    int FixedColsMin() const;
 
     // Option objects.
     TBalloonSettings* Balloon() const;
@@ -2414,12 +2378,6 @@ protected:
     // The hidden-row store's item of a real row, or nothing when the row is shown.
     TGridItem* HiddenRowItem(int ARealRow) const;
 
-    // ==== Helpers of the calculations: ZvGridCalc.cpp ================================================================
-    // -1 for either end means the normal rows without the fixed footers.
-    void CalcRowRange(int& FromRow, int& ToRow) const;
-    // The readable numbers of a column's base cells, group header and summary rows left out.
-    std::vector<double> ColumnValues(int ACol, int FromRow, int ToRow);
-
     // ==== Helpers of the selection: ZvGridSelection.cpp ==============================================================
     void RepaintRowIndicators(int OldRow, int NewRow);
     void AddSelectionToSelectedCells(TGridCoord Base);
@@ -2429,52 +2387,11 @@ protected:
     // Raises "Invalid column accessed" outside the shown columns.
     void CheckSelectColumn(int ACol) const;
 
-    // ==== Helpers of the fills: ZvGridAccess.cpp =====================================================================
-    // Runs Fill over the whole grid or its normal cells, then recalculates the footers.
-    void FillCells(bool DoFixed, const std::function<void(int, int)>& Fill);
-
-    // ==== Helpers of the floating footer and the scroll controls: ZvGridFooter.cpp ===================================
-    // One footer cell's value by its calculation kind.
-    void WriteFooterValue(int ACol, TColumnCalcType Kind);
-    // Gives the floating footer the grid's side of its settings (ZvGridFooter.cpp).
-    void ConnectFloatingFooter();
-    static double FooterCalculation(TColumnCalcType Kind, const std::vector<String>& Texts);
-    TScrollControl* NewScrollControl(int Direction);
-    void FreeScrollControls();
-    // The fixed-cell, selection and search-footer colours of the looks without a grid style.
-    void ApplyClassicLook(TGridLook Value);
-
-    // ==== Helpers of the looks: ZvGridLook.cpp =======================================================================
-    // Restyles the drop-down editors made so far (outside design time); those made later
-    // take the grid's component style as they are made.
-    void StyleMadeEditors(TZvStyle AStyle);
-
-    // ==== Construction helpers: ZvGrid.cpp ===========================================================================
-    void CreateOptionObjects();
-    void CreateRunTimeWindows();
-    void HookOptionObjects();
-
     // ==== The private part: ZvGridPrivate.h ===========================================================================
     // Every field of the grid, and every step that is no part of its interface, lives in TPrivate
     // (grid/ZvGridPrivate.h), which only the grid's own source files include; descendants in grid/
     // reach it through d as well. Being a member, it reaches what the grid's own members reach.
     std::unique_ptr<TPrivate> d;
-
-    // ==== Helpers of per-cell properties and row colours: ZvGridIndexAccess.cpp ======================================
-    enum class TRowColorField { Brush, BrushTo, Font };
-    bool PropertiesHoldNothingElse(int ACol, int ARow, const TCellProperties* p);
-    void ApplyRowColor(int ARow, TColor Value, TRowColorField Field);
-
-    // ==== Store steps the row and column operations are built on: ZvGridShape.cpp ====================================
-    void CopyStoreRow(int From, int To, bool WithHeight);
-    void EmptyStoreRow(int ARow);
-    void CopyStoreCol(int From, int To, int Rows);
-    void EmptyStoreCol(int ACol, int Rows);
-    void CopyStoreCell(int From, int To, int ARow);
-    // A properties object moved by a column change learns its new column.
-    static void TellNewColumn(TObject* Object, int ACol, int ARow);
-    void EmptyStoreCell(int ACol, int ARow);
-    void ClearStoreCell(int a, int r);
 
     // ==== Helpers of hidden rows: ZvGridHidden.cpp ===================================================================
     // Opens (Count > 0) or closes (Count < 0) columns at ColIndex in the
@@ -2486,19 +2403,6 @@ protected:
     void UnregisterRowControls(int RowIndex, int RCount);
     void LowerRealRowIndexes(int RowIndex, int RCount, bool Controls);
     bool RowSelectedForRemoval(int ARow);
-
-    // ==== Helpers of sizing: ZvGridSizing.cpp ========================================================================
-    std::vector<int> AllWidths();
-    int MeasureColumnContent(int ACol);
-    void AutoSizeColumnCore(int ACol, bool GrowOnly);
-    // The most text lines any cell of the row holds.
-    int RowLines(int ARow);
-
-    // ==== Helpers of the calculations: ZvGridCalc.cpp ================================================================
-    void CalcRange(int& FromRow, int& ToRow);
-    template <class Visit>
-    void ForCountedCells(int ACol, int FromRow, int ToRow, Visit visit);
-    double ColumnExtreme(int ACol, int FromRow, int ToRow, bool Largest);
 
 public:
     // ==== Cell-selector mode (ZvGridMouse.cpp) ========================================================

@@ -250,37 +250,37 @@ bool TZvStringGrid::FixedColAlways() const { return d->FFixedColAlways; }
 void TZvStringGrid::SetFixedColAlways(bool Value) { d->FFixedColAlways = Value; }
 
 // ---- Fills ------------------------------------------------------------------------------------------
-void TZvStringGrid::FillCells(bool DoFixed, const std::function<void(int, int)>& Fill)
+void TZvStringGrid::TPrivate::FillCells(bool DoFixed, const std::function<void(int, int)>& Fill)
 {
-    const int fromRow = DoFixed ? 0 : FixedRows();
-    const int toRow = DoFixed ? RowCount() - 1 : RowCount() - d->FFixedFooters - 1;
-    const int fromCol = DoFixed ? 0 : FixedCols();
-    const int toCol = DoFixed ? ColCount() - 1 : ColCount() - d->FFixedRightCols - 1;
+    const int fromRow = DoFixed ? 0 : q->FixedRows();
+    const int toRow = DoFixed ? q->RowCount() - 1 : q->RowCount() - FFixedFooters - 1;
+    const int fromCol = DoFixed ? 0 : q->FixedCols();
+    const int toCol = DoFixed ? q->ColCount() - 1 : q->ColCount() - FFixedRightCols - 1;
     for (int r = fromRow; r <= toRow; ++r)
         for (int c = fromCol; c <= toCol; ++c) Fill(c, r);
-    RecalcAllFooters();
+    q->RecalcAllFooters();
 }
 
 void TZvStringGrid::TextFill(bool DoFixed, const String& Txt)
 {
-    FillCells(DoFixed, [&](int c, int r) { SetCellEx(c, r, Txt); });
+    d->FillCells(DoFixed, [&](int c, int r) { SetCellEx(c, r, Txt); });
 }
 
 void TZvStringGrid::FormatFill(bool DoFixed, const String& Fmt)
 {
-    FillCells(DoFixed, [&](int c, int r) { SetCellEx(c, r, Format(Fmt, {c, r})); });
+    d->FillCells(DoFixed, [&](int c, int r) { SetCellEx(c, r, Format(Fmt, {c, r})); });
 }
 
 void TZvStringGrid::RandomFill(bool DoFixed, int Rnd)
 {
-    FillCells(DoFixed, [&](int c, int r) {
+    d->FillCells(DoFixed, [&](int c, int r) {
         SetInts(c, r, Rnd > 0 ? int(QRandomGenerator::global()->bounded(Rnd)) : 0);
     });
 }
 
 void TZvStringGrid::LinearFill(bool DoFixed)
 {
-    FillCells(DoFixed, [&](int c, int r) { SetCellEx(c, r, IntToStr(c) + QLatin1Char(':') + IntToStr(r)); });
+    d->FillCells(DoFixed, [&](int c, int r) { SetCellEx(c, r, IntToStr(c) + QLatin1Char(':') + IntToStr(r)); });
 }
 
 // ---- Running numbers --------------------------------------------------------------------------------

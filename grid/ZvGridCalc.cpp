@@ -12,82 +12,82 @@
 
 // ---- Calculations --------------------------------------------------------------------------
 
-void TZvStringGrid::CalcRange(int& FromRow, int& ToRow)
+void TZvStringGrid::TPrivate::CalcRange(int& FromRow, int& ToRow)
 {
     if (FromRow == -1 || ToRow == -1) {
-        FromRow = FixedRows();
-        ToRow = RowCount() - d->FFixedFooters - 1;
+        FromRow = q->FixedRows();
+        ToRow = q->RowCount() - FFixedFooters - 1;
     }
 }
 
 template <class Visit>
-void TZvStringGrid::ForCountedCells(int ACol, int FromRow, int ToRow, Visit visit)
+void TZvStringGrid::TPrivate::ForCountedCells(int ACol, int FromRow, int ToRow, Visit visit)
 {
     // A range reaching past the grid rows reads the real rows, hidden ones included.
-    const bool footer = d->FFloatingFooter && d->FFloatingFooter->Visible();
-    const bool all = footer ? ToRow > RowCount() - 1 : ToRow > RowCount();
-    const bool grouped = d->FGroupColumn != -1;
+    const bool footer = FFloatingFooter && FFloatingFooter->Visible();
+    const bool all = footer ? ToRow > q->RowCount() - 1 : ToRow > q->RowCount();
+    const bool grouped = FGroupColumn != -1;
     for (int r = FromRow; r <= ToRow; ++r) {
-        const int g = all ? DisplRowIndex(r) : r;
-        const bool hidden = all && IsHiddenRow(r);
-        if (!hidden && !IsBaseCell(ACol, g)) continue;
-        if (grouped && !hidden && (IsNode(g) || IsSummary(g))) continue;
+        const int g = all ? q->DisplRowIndex(r) : r;
+        const bool hidden = all && q->IsHiddenRow(r);
+        if (!hidden && !q->IsBaseCell(ACol, g)) continue;
+        if (grouped && !hidden && (q->IsNode(g) || q->IsSummary(g))) continue;
         double v = 0;
         try {
-            v = all ? GetAllFloats(ACol, r) : GetFloats(ACol, r);
+            v = all ? q->GetAllFloats(ACol, r) : q->GetFloats(ACol, r);
         } catch (const EZvGridError&) {
             // A cell that is not a number counts for nothing.
-            ExportNotification(TGridExportState::esExportNewRow, r);
+            q->ExportNotification(TGridExportState::esExportNewRow, r);
             continue;
         }
-        ExportNotification(TGridExportState::esExportNewRow, r);
+        q->ExportNotification(TGridExportState::esExportNewRow, r);
         visit(v);
     }
 }
 
 double TZvStringGrid::ColumnSum(int ACol, int FromRow, int ToRow)
 {
-    CalcRange(FromRow, ToRow);
+    d->CalcRange(FromRow, ToRow);
     ExportNotification(TGridExportState::esExportStart, FromRow);
     double sum = 0;
-    ForCountedCells(ACol, FromRow, ToRow, [&](double v) { sum += v; });
+    d->ForCountedCells(ACol, FromRow, ToRow, [&](double v) { sum += v; });
     ExportNotification(TGridExportState::esExportDone, ToRow);
     return sum;
 }
 
 double TZvStringGrid::ColumnAvg(int ACol, int FromRow, int ToRow)
 {
-    CalcRange(FromRow, ToRow);
+    d->CalcRange(FromRow, ToRow);
     if (ToRow < FromRow) return 0;
     return ColumnSum(ACol, FromRow, ToRow) / double(ToRow - FromRow + 1);
 }
 
-double TZvStringGrid::ColumnExtreme(int ACol, int FromRow, int ToRow, bool Largest)
+double TZvStringGrid::TPrivate::ColumnExtreme(int ACol, int FromRow, int ToRow, bool Largest)
 {
     CalcRange(FromRow, ToRow);
-    ExportNotification(TGridExportState::esExportStart, FromRow);
+    q->ExportNotification(TGridExportState::esExportStart, FromRow);
     // The start value is read unprotected: a first cell that is not a number raises.
-    double result = GetFloats(ACol, FromRow);
+    double result = q->GetFloats(ACol, FromRow);
     ForCountedCells(ACol, FromRow, ToRow, [&](double v) {
         if (Largest ? v > result : v < result) result = v;
     });
-    ExportNotification(TGridExportState::esExportDone, ToRow);
+    q->ExportNotification(TGridExportState::esExportDone, ToRow);
     return result;
 }
 
 double TZvStringGrid::ColumnMin(int ACol, int FromRow, int ToRow)
 {
-    return ColumnExtreme(ACol, FromRow, ToRow, false);
+    return d->ColumnExtreme(ACol, FromRow, ToRow, false);
 }
 
 double TZvStringGrid::ColumnMax(int ACol, int FromRow, int ToRow)
 {
-    return ColumnExtreme(ACol, FromRow, ToRow, true);
+    return d->ColumnExtreme(ACol, FromRow, ToRow, true);
 }
 
 double TZvStringGrid::ColumnStdDev(int ACol, int FromRow, int ToRow)
 {
-    CalcRange(FromRow, ToRow);
+    d->CalcRange(FromRow, ToRow);
     if (ToRow < FromRow) return 0;
     const double avg = ColumnAvg(ACol, FromRow, ToRow);
     const int n = ToRow - FromRow + 1;
@@ -102,7 +102,7 @@ double TZvStringGrid::ColumnStdDev(int ACol, int FromRow, int ToRow)
 
 double TZvStringGrid::ColumnDistinct(int ACol, int FromRow, int ToRow)
 {
-    CalcRange(FromRow, ToRow);
+    d->CalcRange(FromRow, ToRow);
     ExportNotification(TGridExportState::esExportStart, FromRow);
     QSet<String> seen;
     for (int r = FromRow; r <= ToRow; ++r) {
@@ -115,7 +115,7 @@ double TZvStringGrid::ColumnDistinct(int ACol, int FromRow, int ToRow)
 
 double TZvStringGrid::ColumnCustomCalc(int ACol, int FromRow, int ToRow)
 {
-    CalcRange(FromRow, ToRow);
+    d->CalcRange(FromRow, ToRow);
     double res = 0;
     if (OnColumnCalc) OnColumnCalc(this, ACol, FromRow, ToRow, res);
     return res;
@@ -180,20 +180,20 @@ double TZvStringGrid::RowMax(int ARow, int FromCol, int ToCol)
 }
 
 // ---- Column values of a row range -------------------------------------------------------------------
-void TZvStringGrid::CalcRowRange(int& FromRow, int& ToRow) const
+void TZvStringGrid::TPrivate::CalcRowRange(int& FromRow, int& ToRow) const
 {
-    if (FromRow == -1) FromRow = FixedRows();
-    if (ToRow == -1) ToRow = RowCount() - 1 - d->FFixedFooters;
+    if (FromRow == -1) FromRow = q->FixedRows();
+    if (ToRow == -1) ToRow = q->RowCount() - 1 - FFixedFooters;
 }
 
-std::vector<double> TZvStringGrid::ColumnValues(int ACol, int FromRow, int ToRow)
+std::vector<double> TZvStringGrid::TPrivate::ColumnValues(int ACol, int FromRow, int ToRow)
 {
     std::vector<double> values;
     for (int r = FromRow; r <= ToRow; ++r) {
-        if (!IsBaseCell(ACol, r)) continue;
-        if (d->FIsGrouping && (IsNode(r) || IsSummary(r))) continue;
+        if (!q->IsBaseCell(ACol, r)) continue;
+        if (FIsGrouping && (q->IsNode(r) || q->IsSummary(r))) continue;
         try {
-            values.push_back(GetFloats(ACol, r));
+            values.push_back(q->GetFloats(ACol, r));
         } catch (const EZvGridError&) {
             // A cell that holds no number takes no part in the calculation.
         }

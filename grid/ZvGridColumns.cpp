@@ -20,7 +20,7 @@ void TZvStringGrid::InsertCols(int ColIndex, int CCount)
     if (CCount <= 0 || ColIndex < 0) return;
     const int oldAll = AllColCount();
     ColIndex = std::min(ColIndex, oldAll);
-    std::vector<int> widths = AllWidths();
+    std::vector<int> widths = d->AllWidths();
     std::vector<bool> visible(static_cast<std::size_t>(oldAll));
     for (int c = 0; c < oldAll; ++c) visible[std::size_t(c)] = !IsHiddenColumn(c);
     widths.insert(widths.begin() + ColIndex, std::size_t(CCount), DefaultColWidth());
@@ -31,7 +31,7 @@ void TZvStringGrid::InsertCols(int ColIndex, int CCount)
     // The store opens the columns in each row's cells at once: the texts
     // move along without their shared data being touched, which on a large
     // table is most of the cost. Only the properties learn their new column.
-    for (int i = 0; i < CCount; ++i) InsertCellColumn(ColIndex, i + 1 < CCount ? nullptr : TellNewColumn);
+    for (int i = 0; i < CCount; ++i) InsertCellColumn(ColIndex, i + 1 < CCount ? nullptr : TPrivate::TellNewColumn);
     ShiftHiddenRowColumns(ColIndex, CCount);
     d->FColumnLayout.SetShown(visible);
     for (int c = 0; c < int(widths.size()); ++c) SetAllColWidths(c, widths[std::size_t(c)]);
@@ -72,7 +72,7 @@ void TZvStringGrid::RemoveCols(int ColIndex, int CCount)
     int hiddenRemoved = 0;
     for (int c = ColIndex; c < ColIndex + CCount; ++c)
         if (IsHiddenColumn(c)) ++hiddenRemoved;
-    std::vector<int> widths = AllWidths();
+    std::vector<int> widths = d->AllWidths();
     std::vector<bool> visible(static_cast<std::size_t>(oldAll));
     for (int c = 0; c < oldAll; ++c) visible[std::size_t(c)] = !IsHiddenColumn(c);
     widths.erase(widths.begin() + ColIndex, widths.begin() + ColIndex + CCount);
@@ -85,7 +85,7 @@ void TZvStringGrid::RemoveCols(int ColIndex, int CCount)
         const bool blocked = d->FCellChangeBlocked;
         d->FCellChangeBlocked = true;
         for (int r = 0; r < rows; ++r)
-            for (int c = ColIndex; c < ColIndex + CCount; ++c) ClearStoreCell(c, r);
+            for (int c = ColIndex; c < ColIndex + CCount; ++c) d->ClearStoreCell(c, r);
         d->FCellChangeBlocked = blocked;
     }
     d->FClearTextOnly = savedTextOnly;
@@ -94,7 +94,7 @@ void TZvStringGrid::RemoveCols(int ColIndex, int CCount)
     // The store closes the columns up in each row's cells at once, keeping
     // the rows' room: putting a column back (as ungrouping does) then moves
     // cells within their blocks. Only the properties learn their new column.
-    DeleteCellColumns(ColIndex, CCount, oldAll, TellNewColumn);
+    DeleteCellColumns(ColIndex, CCount, oldAll, TPrivate::TellNewColumn);
     ShiftHiddenRowColumns(ColIndex, -CCount);
     visible.resize(std::size_t(TZvGridAxisLayout::Hideable), true);
     d->FColumnLayout.SetShown(visible);
@@ -143,10 +143,10 @@ void TZvStringGrid::SwapColumns(int Index, int Index2)
     if (Index == Index2 || Index < 0 || Index2 < 0 || Index >= AllColCount() || Index2 >= AllColCount()) return;
     const int spare = AllColCount();
     const int rows = RowCount();
-    CopyStoreCol(Index, spare, rows);
-    CopyStoreCol(Index2, Index, rows);
-    CopyStoreCol(spare, Index2, rows);
-    EmptyStoreCol(spare, rows);
+    d->CopyStoreCol(Index, spare, rows);
+    d->CopyStoreCol(Index2, Index, rows);
+    d->CopyStoreCol(spare, Index2, rows);
+    d->EmptyStoreCol(spare, rows);
     const int w1 = GetAllColWidths(Index), w2 = GetAllColWidths(Index2);
     SetAllColWidths(Index, w2);
     SetAllColWidths(Index2, w1);

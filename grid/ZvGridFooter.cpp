@@ -26,25 +26,25 @@ void TZvStringGrid::CalculateFooterValues(int ACol)
         if (!HasCellObject(c, footer)) continue;
         const TCellProperties* props = PropsAt(c, footer);
         if (!props) continue;
-        WriteFooterValue(c, props->CalcType());
+        d->WriteFooterValue(c, props->CalcType());
     }
 }
 
-void TZvStringGrid::ConnectFloatingFooter()
+void TZvStringGrid::TPrivate::ConnectFloatingFooter()
 {
-    TFloatingFooter& footer = *d->FFloatingFooter;
-    footer.OnSetFixedFooters = [this](int count) { SetFixedFooters(count); };
+    TFloatingFooter& footer = *FFloatingFooter;
+    footer.OnSetFixedFooters = [this](int count) { q->SetFixedFooters(count); };
     footer.OnLastRowHidden = [this](bool hidden) {
-        SetHideLastRow(hidden);
-        Invalidate();
+        q->SetHideLastRow(hidden);
+        q->Invalidate();
     };
     footer.OnGetColumnCalc = [this](int column) {
-        const TCellProperties* props = PropsAt(column, RowCount() - 1);
+        const TCellProperties* props = q->PropsAt(column, q->RowCount() - 1);
         return props ? props->CalcType() : TColumnCalcType::acNONE;
     };
     footer.OnSetColumnCalc = [this](int column, TColumnCalcType type) {
-        GetCellProperties(column, RowCount() - 1)->SetCalcType(type);
-        RecalcColumnFooter(column);
+        q->GetCellProperties(column, q->RowCount() - 1)->SetCalcType(type);
+        q->RecalcColumnFooter(column);
     };
 }
 
@@ -56,34 +56,34 @@ bool IsGroupRowGraphic(const TCellProperties* props)
 }
 }  // namespace
 
-void TZvStringGrid::WriteFooterValue(int ACol, TColumnCalcType Kind)
+void TZvStringGrid::TPrivate::WriteFooterValue(int ACol, TColumnCalcType Kind)
 {
     if (Kind == TColumnCalcType::acNONE || Kind == TColumnCalcType::acSPREAD) return;
-    const int footer = RowCount() - 1;
+    const int footer = q->RowCount() - 1;
     if (Kind == TColumnCalcType::acCUSTOM) {
         // The handler learns where the footer stands with the hidden rows counted in.
-        const int index = footer + (d->FFloatingFooter->CalculateHiddenRows() ? NumHiddenRows() : 0);
+        const int index = footer + (FFloatingFooter->CalculateHiddenRows() ? q->NumHiddenRows() : 0);
         String text;
-        if (OnFooterCalc) OnFooterCalc(this, ACol, index, text);
-        else if (d->FFloatingFooter->OnCalcFooter) d->FFloatingFooter->OnCalcFooter(this, ACol, index, text);
-        SetCellEx(ACol, footer, text);
+        if (q->OnFooterCalc) q->OnFooterCalc(q, ACol, index, text);
+        else if (FFloatingFooter->OnCalcFooter) FFloatingFooter->OnCalcFooter(q, ACol, index, text);
+        q->SetCellEx(ACol, footer, text);
         return;
     }
 
     // The rows of the calculation: the shown data rows above the footer and,
     // with CalculateHiddenRows, the hidden ones. On a grouped grid the group
     // header and summary rows hold no values and are no rows to count.
-    const bool grouped = d->FGroupColumn != -1;
-    const bool withHidden = d->FFloatingFooter->CalculateHiddenRows();
+    const bool grouped = FGroupColumn != -1;
+    const bool withHidden = FFloatingFooter->CalculateHiddenRows();
     std::vector<String> texts;
     int count = 0;
-    for (int r = FixedRows(); r < footer; ++r) {
-        if (grouped && IsGroupRowGraphic(PropsAt(0, r))) continue;
+    for (int r = q->FixedRows(); r < footer; ++r) {
+        if (grouped && IsGroupRowGraphic(q->PropsAt(0, r))) continue;
         ++count;
-        if (Kind != TColumnCalcType::acCOUNT && IsBaseCell(ACol, r)) texts.push_back(GetCellEx(ACol, r));
+        if (Kind != TColumnCalcType::acCOUNT && q->IsBaseCell(ACol, r)) texts.push_back(q->GetCellEx(ACol, r));
     }
     if (withHidden)
-        for (const auto& item : d->FGridItems) {
+        for (const auto& item : FGridItems) {
             TStringList* kept = item->Items();
             if (grouped && IsGroupRowGraphic(kept->Count() > 0 ? dynamic_cast<TCellProperties*>(kept->Objects(0))
                                                                 : nullptr))
@@ -91,17 +91,17 @@ void TZvStringGrid::WriteFooterValue(int ACol, TColumnCalcType Kind)
             ++count;
             if (Kind == TColumnCalcType::acCOUNT) continue;
             String value = ACol < kept->Count() ? kept->Strings(ACol) : String();
-            FireGetDisplText(ACol, item->Idx(), value);
+            q->FireGetDisplText(ACol, item->Idx(), value);
             texts.push_back(value);
         }
     if (Kind == TColumnCalcType::acCOUNT) {
-        SetInts(ACol, footer, count);
+        q->SetInts(ACol, footer, count);
         return;
     }
-    SetFloats(ACol, footer, FooterCalculation(Kind, texts));
+    q->SetFloats(ACol, footer, FooterCalculation(Kind, texts));
 }
 
-double TZvStringGrid::FooterCalculation(TColumnCalcType Kind, const std::vector<String>& Texts)
+double TZvStringGrid::TPrivate::FooterCalculation(TColumnCalcType Kind, const std::vector<String>& Texts)
 {
     if (Kind == TColumnCalcType::acDISTINCT) {
         std::set<String> seen;
@@ -220,15 +220,15 @@ void TZvStringGrid::UpdateFlatScrollBars()
 
 void TZvStringGrid::CreateScrollControls()
 {
-    if (!VertScrollControl()) Panels().SetVertScrollControl(NewScrollControl(0));
-    if (!HorzScrollControl()) Panels().SetHorzScrollControl(NewScrollControl(1));
+    if (!VertScrollControl()) Panels().SetVertScrollControl(d->NewScrollControl(0));
+    if (!HorzScrollControl()) Panels().SetHorzScrollControl(d->NewScrollControl(1));
 }
 
-TScrollControl* TZvStringGrid::NewScrollControl(int Direction)
+TScrollControl* TZvStringGrid::TPrivate::NewScrollControl(int Direction)
 {
-    auto* control = new TScrollControl(this);
+    auto* control = new TScrollControl(q);
     control->SetDirection(Direction);
-    control->SetParent(this);
+    control->SetParent(q);
     control->SetDoubleBuffered(true);
     if (Direction == 0) {
         control->SetWidth(6);
@@ -368,7 +368,7 @@ void TZvStringGrid::SetLook(TGridLook Value)
         SetSelectionStyle(TGridSelectionStyle::ssOffice2007);
         break;
     case TGridLook::glCustom: break;
-    default: ApplyClassicLook(Value); break;
+    default: d->ApplyClassicLook(Value); break;
     }
     // Through the setter: thin scroll controls of a metro type go with it.
     SetScrollType(TScrollType::ssNormal);
@@ -378,47 +378,47 @@ void TZvStringGrid::SetLook(TGridLook Value)
     if (!d->FLoading) UpdateFooter();
 }
 
-void TZvStringGrid::ApplyClassicLook(TGridLook Value)
+void TZvStringGrid::TPrivate::ApplyClassicLook(TGridLook Value)
 {
     StyleMadeEditors(TZvStyle::tsWindowsXP);
-    SetSelectionStyle(TGridSelectionStyle::ssDefault);
-    if (d->FLoading) return;
+    q->SetSelectionStyle(TGridSelectionStyle::ssDefault);
+    if (FLoading) return;
     const bool plain = Value == TGridLook::glStandard || Value == TGridLook::glSoft || Value == TGridLook::glClassic;
     if (plain) {
-        SetVUDGradient(TLookGradient::lgFrom, clBtnFace);
-        SetVUDGradient(TLookGradient::lgTo, clNone);
-        SetFixedColor(clBtnFace);
+        q->SetVUDGradient(TLookGradient::lgFrom, clBtnFace);
+        q->SetVUDGradient(TLookGradient::lgTo, clNone);
+        q->SetFixedColor(clBtnFace);
     } else {
-        SetVUDGradient(TLookGradient::lgFrom, 0xFFFFFF);
-        SetVUDGradient(TLookGradient::lgTo, Value == TGridLook::glVUD ? TColor(0xC0C0C0) : clBtnFace);
+        q->SetVUDGradient(TLookGradient::lgFrom, 0xFFFFFF);
+        q->SetVUDGradient(TLookGradient::lgTo, Value == TGridLook::glVUD ? TColor(0xC0C0C0) : clBtnFace);
     }
-    SetVUDGradient(TLookGradient::lgMirrorFrom, clNone);
-    SetVUDGradient(TLookGradient::lgMirrorTo, clNone);
-    SetGridFixedLineColor(0x808080);
-    SetGridLineColor(0xC0C0C0);
+    q->SetVUDGradient(TLookGradient::lgMirrorFrom, clNone);
+    q->SetVUDGradient(TLookGradient::lgMirrorTo, clNone);
+    q->SetGridFixedLineColor(0x808080);
+    q->SetGridLineColor(0xC0C0C0);
     if (plain || Value == TGridLook::glListView) {
-        d->FActiveCellColor = 0x808080;
-        d->FActiveCellColorTo = clNone;
-        d->FSelectionColor = clHighlight;
-        d->FSelectionTextColor = clHighlightText;
-        SearchFooter()->SetColor(clBtnFace);
-        SearchFooter()->SetColorTo(clBtnFace);
+        FActiveCellColor = 0x808080;
+        FActiveCellColorTo = clNone;
+        FSelectionColor = clHighlight;
+        FSelectionTextColor = clHighlightText;
+        q->SearchFooter()->SetColor(clBtnFace);
+        q->SearchFooter()->SetColorTo(clBtnFace);
         return;
     }
-    d->FActiveCellColor = 0xEACAB6;
-    d->FActiveCellColorTo = clNone;
-    d->FSelectionColor = 0xEACAB6;
-    d->FSelectionColorTo = clNone;
-    d->FSelectionTextColor = 0;
-    SearchFooter()->SetColor(VUDGradient(TLookGradient::lgFrom));
-    SearchFooter()->SetColorTo(VUDGradient(TLookGradient::lgTo));
+    FActiveCellColor = 0xEACAB6;
+    FActiveCellColorTo = clNone;
+    FSelectionColor = 0xEACAB6;
+    FSelectionColorTo = clNone;
+    FSelectionTextColor = 0;
+    q->SearchFooter()->SetColor(q->VUDGradient(TLookGradient::lgFrom));
+    q->SearchFooter()->SetColorTo(q->VUDGradient(TLookGradient::lgTo));
     const std::pair<TLookGradient, TColor> hoverAndDown[] = {
         {TLookGradient::lgHoverFrom, 0xCFD0D1},      {TLookGradient::lgHoverTo, 0xBEC6C8},
         {TLookGradient::lgHoverMirrorFrom, 0xBEC6C8}, {TLookGradient::lgHoverMirrorTo, 0xABBCBF},
         {TLookGradient::lgDownFrom, 0x868788},       {TLookGradient::lgDownTo, 0x737C7E},
         {TLookGradient::lgDownMirrorFrom, 0x737C7E},  {TLookGradient::lgDownMirrorTo, 0x627376},
     };
-    for (const auto& [which, color] : hoverAndDown) SetVUDGradient(which, color);
+    for (const auto& [which, color] : hoverAndDown) q->SetVUDGradient(which, color);
 }
 
 void TZvStringGrid::SetAutoThemeAdapt(bool Value)
@@ -445,7 +445,7 @@ void TZvStringGrid::SetScrollType(TScrollType Value)
                 CreateScrollControls();
                 SetScrollBars(ssNone);
             } else if (VertScrollControl() || HorzScrollControl()) {
-                FreeScrollControls();
+                d->FreeScrollControls();
                 SetScrollBars(ssBoth);
             }
         }
@@ -453,12 +453,12 @@ void TZvStringGrid::SetScrollType(TScrollType Value)
     ApplyFlatScrollStyle();
 }
 
-void TZvStringGrid::FreeScrollControls()
+void TZvStringGrid::TPrivate::FreeScrollControls()
 {
-    delete VertScrollControl();
-    Panels().SetVertScrollControl(nullptr);
-    delete HorzScrollControl();
-    Panels().SetHorzScrollControl(nullptr);
+    delete q->VertScrollControl();
+    q->Panels().SetVertScrollControl(nullptr);
+    delete q->HorzScrollControl();
+    q->Panels().SetHorzScrollControl(nullptr);
 }
 
 void TZvStringGrid::SetScrollColor(TColor Value)

@@ -28,26 +28,26 @@ struct TGroupHeader {
 
 }  // namespace
 
-void TZvStringGrid::RelayRows(const std::vector<int>& Layout)
+void TZvStringGrid::TPrivate::RelayRows(const std::vector<int>& Layout)
 {
-    const int first = FixedRows();
-    const int oldCount = RowCount();
-    const int cols = AllColCount();
+    const int first = q->FixedRows();
+    const int oldCount = q->RowCount();
+    const int cols = q->AllColCount();
     const int fresh = int(std::count_if(Layout.begin(), Layout.end(), [first](int src) { return src < first; }));
     // The layout places every row, the floating footer's included.
-    const bool wasMoving = std::exchange(d->FRowsMoving, true);
-    const TScopeExit moved([&] { d->FRowsMoving = wasMoving; });
+    const bool wasMoving = std::exchange(FRowsMoving, true);
+    const TScopeExit moved([&] { FRowsMoving = wasMoving; });
 
     // New empty rows come in at the end; then one permutation moves every
     // row, with its texts, objects and height, to its place. Rows the layout
     // does not name end up below the new last row and go with their objects.
-    if (fresh > 0) SetRowCount(oldCount + fresh);
+    if (fresh > 0) q->SetRowCount(oldCount + fresh);
     const int total = oldCount + fresh;
     // The store may still hold what rows past the old count once had.
     for (int r = oldCount; r < total; ++r)
         for (int c = 0; c < cols; ++c) {
-            if (!GetGridCell(c, r).isEmpty()) SetGridCell(c, r, String());
-            if (GetGridObject(c, r)) SetGridObject(c, r, nullptr);
+            if (!q->GetGridCell(c, r).isEmpty()) q->SetGridCell(c, r, String());
+            if (q->GetGridObject(c, r)) q->SetGridObject(c, r, nullptr);
         }
     std::vector<bool> used(std::size_t(total), false);
     std::vector<int> order;
@@ -60,34 +60,34 @@ void TZvStringGrid::RelayRows(const std::vector<int>& Layout)
     }
     for (int r = first; r < total; ++r)
         if (!used[std::size_t(r)]) order.push_back(r);
-    ReorderRows(first, order);
+    q->ReorderRows(first, order);
 
     const int newCount = first + int(Layout.size());
     for (int r = first; r < newCount; ++r) {
         if (order[std::size_t(r - first)] == r) continue;
         for (int c = 0; c < cols; ++c)
-            if (auto* props = dynamic_cast<TCellProperties*>(GetGridObject(c, r))) props->SetOwnerRow(r);
+            if (auto* props = dynamic_cast<TCellProperties*>(q->GetGridObject(c, r))) props->SetOwnerRow(r);
     }
     for (int r = newCount; r < total; ++r)
         for (int c = 0; c < cols; ++c) {
-            FreeCellProperties(dynamic_cast<TCellProperties*>(GetGridObject(c, r)));
-            SetGridObject(c, r, nullptr);
+            FreeCellProperties(dynamic_cast<TCellProperties*>(q->GetGridObject(c, r)));
+            q->SetGridObject(c, r, nullptr);
         }
-    SetRowCount(newCount);
+    q->SetRowCount(newCount);
 }
 
-void TZvStringGrid::ColorGroupRow(int ARow, TColor Color, TColor ColorTo, TColor TextColor)
+void TZvStringGrid::TPrivate::ColorGroupRow(int ARow, TColor Color, TColor ColorTo, TColor TextColor)
 {
-    if (Color != clNone) SetRowColor(ARow, Color);
-    if (ColorTo != clNone) SetRowColorTo(ARow, ColorTo);
-    if (TextColor != clNone) SetRowFontColor(ARow, TextColor);
+    if (Color != clNone) q->SetRowColor(ARow, Color);
+    if (ColorTo != clNone) q->SetRowColorTo(ARow, ColorTo);
+    if (TextColor != clNone) q->SetRowFontColor(ARow, TextColor);
 }
 
-void TZvStringGrid::ColorGroupCell(int ACol, int ARow, TColor Color, TColor ColorTo, TColor TextColor)
+void TZvStringGrid::TPrivate::ColorGroupCell(int ACol, int ARow, TColor Color, TColor ColorTo, TColor TextColor)
 {
-    if (Color != clNone) SetColors(ACol, ARow, Color);
-    if (ColorTo != clNone) SetColorsTo(ACol, ARow, ColorTo);
-    if (TextColor != clNone) SetFontColors(ACol, ARow, TextColor);
+    if (Color != clNone) q->SetColors(ACol, ARow, Color);
+    if (ColorTo != clNone) q->SetColorsTo(ACol, ARow, ColorTo);
+    if (TextColor != clNone) q->SetFontColors(ACol, ARow, TextColor);
 }
 
 void TZvStringGrid::Group(int Colindex)
@@ -99,7 +99,7 @@ void TZvStringGrid::Group(int Colindex)
 
     BeginUpdate();
     d->FIsGrouping = true;
-    const TScopeExit ended([this] { EndGrouping(); });
+    const TScopeExit ended([this] { d->EndGrouping(); });
     d->FGroupColumn = Colindex;
     d->FGroupWidth = ColWidths(Colindex);
     if (FixedRows() > 0) d->FGroupCaption = GetGridCell(Colindex, 0);
@@ -136,7 +136,7 @@ void TZvStringGrid::Group(int Colindex)
         layout.push_back(-1);
     }
     for (int r = last + 1; r < RowCount(); ++r) layout.push_back(r);
-    RelayRows(layout);
+    d->RelayRows(layout);
 
     const int valueCol = Colindex == 1 ? 2 : 1;
     for (const TGroupHeader& h : headers) {
@@ -144,14 +144,14 @@ void TZvStringGrid::Group(int Colindex)
         SetGridCell(valueCol, row, h.value);
         AddNode(row, h.rows + 1);
         if (!d->FGrouping->MergeHeader())
-            ColorGroupRow(row, d->FGrouping->HeaderColor(), d->FGrouping->HeaderColorTo(),
+            d->ColorGroupRow(row, d->FGrouping->HeaderColor(), d->FGrouping->HeaderColorTo(),
                           d->FGrouping->HeaderTextColor());
     }
     const bool mergedSummary = d->FGrouping->MergeSummary() && summary;
     for (int s : summaries) {
         MarkSummaryRow(first + s);
         if (!mergedSummary)
-            ColorGroupRow(first + s, d->FGrouping->SummaryColor(), d->FGrouping->SummaryColorTo(),
+            d->ColorGroupRow(first + s, d->FGrouping->SummaryColor(), d->FGrouping->SummaryColorTo(),
                           d->FGrouping->SummaryTextColor());
     }
 
@@ -161,29 +161,29 @@ void TZvStringGrid::Group(int Colindex)
         for (int b = first; b < RowCount(); ++b) {
             if (d->FGrouping->MergeHeader() && IsNode(b)) {
                 MergeCells(1, b, ColCount() - 1, 1);
-                ColorGroupCell(1, b, d->FGrouping->HeaderColor(), d->FGrouping->HeaderColorTo(),
+                d->ColorGroupCell(1, b, d->FGrouping->HeaderColor(), d->FGrouping->HeaderColorTo(),
                                d->FGrouping->HeaderTextColor());
             } else if (mergedSummary && IsSummary(b)) {
                 // Only the summary rows: the fixed footer rows below stay as they are.
                 MergeCells(1, b, ColCount() - 1, 1);
-                ColorGroupCell(1, b, d->FGrouping->SummaryColor(), d->FGrouping->SummaryColorTo(),
+                d->ColorGroupCell(1, b, d->FGrouping->SummaryColor(), d->FGrouping->SummaryColorTo(),
                                d->FGrouping->SummaryTextColor());
             }
         }
     }
-    if (d->FCellNode->ExpandOne()) ExpandNode(RealRowOfDisplayed(first));
+    if (d->FCellNode->ExpandOne()) ExpandNode(d->RealRowOfDisplayed(first));
     if (Col() >= ColCount() || Row() >= RowCount()) SetCol(FixedCols());
     SetRow(first);
 }
 
-void TZvStringGrid::EndGrouping()
+void TZvStringGrid::TPrivate::EndGrouping()
 {
-    d->FIsGrouping = false;
-    EndUpdate();
-    if (SearchFooter()->Visible() && SearchPanel()) {
+    FIsGrouping = false;
+    q->EndUpdate();
+    if (q->SearchFooter()->Visible() && q->SearchPanel()) {
         // A width change makes the panel lay its controls out again.
-        SearchPanel()->SetWidth(SearchPanel()->Width() + 1);
-        SearchPanel()->SetWidth(SearchPanel()->Width() - 1);
+        q->SearchPanel()->SetWidth(q->SearchPanel()->Width() + 1);
+        q->SearchPanel()->SetWidth(q->SearchPanel()->Width() - 1);
     }
 }
 
@@ -237,7 +237,7 @@ void TZvStringGrid::UnGroup()
         const TCellType kind = g ? g->CellType() : TCellType::ctNone;
         if (kind == TCellType::ctNode) {
             value = GetGridCell(valueCol, r);
-            if (g->CellBoolean()) DoExpandNode(RealRowOfDisplayed(r));
+            if (g->CellBoolean()) DoExpandNode(d->RealRowOfDisplayed(r));
             spanEnds.push(r + g->CellIndex());
             d->FNumNodes = std::max(d->FNumNodes - 1, 0);
         }
@@ -291,16 +291,16 @@ void TZvStringGrid::SubGroup(int Colindex)
     auto decorateHeader = [&](int row) {
         if (d->FGrouping->MergeHeader()) {
             MergeCells(valueCol, row, ColCount() - valueCol, 1);
-            ColorGroupCell(valueCol, row, d->FGrouping->HeaderColor(), d->FGrouping->HeaderColorTo(),
+            d->ColorGroupCell(valueCol, row, d->FGrouping->HeaderColor(), d->FGrouping->HeaderColorTo(),
                            d->FGrouping->HeaderTextColor());
         } else {
             const TGrouping& g = *d->FGrouping;
-            ColorGroupRow(row, g.HeaderColor(), g.HeaderColorTo(), g.HeaderTextColor());
+            d->ColorGroupRow(row, g.HeaderColor(), g.HeaderColorTo(), g.HeaderTextColor());
         }
     };
     auto closeSubGroup = [&](int s, int r) {
-        AddNode(RealRowOfDisplayed(s), r - s);
-        if (TCellGraphic* g = NodeGraphic(s)) g->SetCellVar(Colindex);
+        AddNode(d->RealRowOfDisplayed(s), r - s);
+        if (TCellGraphic* g = d->NodeGraphic(s)) g->SetCellVar(Colindex);
     };
     auto boundaryRow = [&](int r) { return IsNode(r) || IsSummary(r); };
 
@@ -312,7 +312,7 @@ void TZvStringGrid::SubGroup(int Colindex)
         if (!previous || text != *previous || boundaryRow(r)) {
             if (s >= 0 && !boundaryRow(s)) closeSubGroup(s, r);
             if (!boundaryRow(r)) {
-                InsertChildRow(RealRowOfDisplayed(r), 0);
+                InsertChildRow(d->RealRowOfDisplayed(r), 0);
                 SetGridCell(valueCol, r, text);
                 decorateHeader(r);
             }
@@ -337,13 +337,13 @@ void TZvStringGrid::SubGroup(int Colindex)
         }
         if (summary) {
             InsertRows(r, 1, true);
-            MarkSummaryRow(RealRowOfDisplayed(r));
+            MarkSummaryRow(d->RealRowOfDisplayed(r));
             if (mergedSummary) {
                 MergeCells(valueCol, r, ColCount() - valueCol, 1);
-                ColorGroupCell(valueCol, r, d->FGrouping->SummaryColor(), d->FGrouping->SummaryColorTo(),
+                d->ColorGroupCell(valueCol, r, d->FGrouping->SummaryColor(), d->FGrouping->SummaryColorTo(),
                                d->FGrouping->SummaryTextColor());
             } else {
-                ColorGroupRow(r, d->FGrouping->SummaryColor(), d->FGrouping->SummaryColorTo(),
+                d->ColorGroupRow(r, d->FGrouping->SummaryColor(), d->FGrouping->SummaryColorTo(),
                               d->FGrouping->SummaryTextColor());
             }
         }
@@ -366,11 +366,11 @@ void TZvStringGrid::SubUnGroup(int Colindex)
     String value;
     int r = FixedRows();
     while (r <= RowCount() - d->FFixedFooters - 1) {
-        TCellGraphic* g = NodeGraphic(r);
+        TCellGraphic* g = d->NodeGraphic(r);
         if (g && g->CellVar().toInt() == Colindex) {
             value = GetGridCell(Colindex + 1, r);
-            RemoveNode(RealRowOfDisplayed(r));
-            RemoveChildRow(RealRowOfDisplayed(r));
+            RemoveNode(d->RealRowOfDisplayed(r));
+            RemoveChildRow(d->RealRowOfDisplayed(r));
         } else if (g) {
             ++r;
         } else {
@@ -395,14 +395,14 @@ void TZvStringGrid::MarkSummaryRow(int ARow)
     NewCellGraphic(0, d)->SetCellType(TCellType::ctSummary);
 }
 
-double TZvStringGrid::GroupAverage(int Colindex, int FromRow, int ToRow)
+double TZvStringGrid::TPrivate::GroupAverage(int Colindex, int FromRow, int ToRow)
 {
     // Header and summary rows hold no values: they count neither in the sum nor in the divisor.
     double sum = 0;
     int counted = 0;
     for (int r = FromRow; r <= ToRow; ++r) {
-        if (IsNode(r) || IsSummary(r)) continue;
-        sum += GetFloats(Colindex, r);
+        if (q->IsNode(r) || q->IsSummary(r)) continue;
+        sum += q->GetFloats(Colindex, r);
         ++counted;
     }
     return counted ? sum / counted : 0.0;
@@ -412,7 +412,7 @@ void TZvStringGrid::GroupCalc(int Colindex, int method)
 {
     int r = FixedRows();
     while (r < RowCount()) {
-        const TCellGraphic* g = NodeGraphic(r);
+        const TCellGraphic* g = d->NodeGraphic(r);
         if (!g || g->CellBoolean()) {
             ++r;
             continue;
@@ -424,7 +424,7 @@ void TZvStringGrid::GroupCalc(int Colindex, int method)
         if (target < RowCount()) {
             switch (method) {
             case 1: SetFloats(Colindex, target, ColumnSum(Colindex, from, to)); break;
-            case 2: SetFloats(Colindex, target, GroupAverage(Colindex, from, to)); break;
+            case 2: SetFloats(Colindex, target, d->GroupAverage(Colindex, from, to)); break;
             case 3: SetFloats(Colindex, target, ColumnMin(Colindex, from, to)); break;
             case 4: SetFloats(Colindex, target, ColumnMax(Colindex, from, to)); break;
             case 5: SetInts(Colindex, target, span - 1); break;
@@ -438,17 +438,17 @@ void TZvStringGrid::GroupCalc(int Colindex, int method)
     }
 }
 
-void TZvStringGrid::GroupFooterCalc(int Colindex, int method, TColumnCalcType Calc)
+void TZvStringGrid::TPrivate::GroupFooterCalc(int Colindex, int method, TColumnCalcType Calc)
 {
-    GroupCalc(Colindex, method);
-    if (d->FFloatingFooter->Visible()) d->FFloatingFooter->SetColumnCalc(Colindex, Calc);
+    q->GroupCalc(Colindex, method);
+    if (FFloatingFooter->Visible()) FFloatingFooter->SetColumnCalc(Colindex, Calc);
 }
 
-void TZvStringGrid::GroupSum(int Colindex) { GroupFooterCalc(Colindex, 1, TColumnCalcType::acSUM); }
-void TZvStringGrid::GroupAvg(int Colindex) { GroupFooterCalc(Colindex, 2, TColumnCalcType::acAVG); }
-void TZvStringGrid::GroupMin(int Colindex) { GroupFooterCalc(Colindex, 3, TColumnCalcType::acMIN); }
-void TZvStringGrid::GroupMax(int Colindex) { GroupFooterCalc(Colindex, 4, TColumnCalcType::acMAX); }
-void TZvStringGrid::GroupCount(int Colindex) { GroupFooterCalc(Colindex, 5, TColumnCalcType::acCOUNT); }
+void TZvStringGrid::GroupSum(int Colindex) { d->GroupFooterCalc(Colindex, 1, TColumnCalcType::acSUM); }
+void TZvStringGrid::GroupAvg(int Colindex) { d->GroupFooterCalc(Colindex, 2, TColumnCalcType::acAVG); }
+void TZvStringGrid::GroupMin(int Colindex) { d->GroupFooterCalc(Colindex, 3, TColumnCalcType::acMIN); }
+void TZvStringGrid::GroupMax(int Colindex) { d->GroupFooterCalc(Colindex, 4, TColumnCalcType::acMAX); }
+void TZvStringGrid::GroupCount(int Colindex) { d->GroupFooterCalc(Colindex, 5, TColumnCalcType::acCOUNT); }
 void TZvStringGrid::GroupCustomCalc(int Colindex) { GroupCalc(Colindex, 6); }
 void TZvStringGrid::GroupDistinct(int Colindex) { GroupCalc(Colindex, 7); }
 void TZvStringGrid::GroupStdDev(int Colindex) { GroupCalc(Colindex, 8); }

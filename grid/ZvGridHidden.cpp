@@ -112,7 +112,7 @@ void TZvStringGrid::ShiftHiddenRowColumns(int ColIndex, int Count)
             }
         }
         for (int c = ColIndex; c < cells->Count(); ++c)
-            if (TObject* obj = cells->Objects(c)) TellNewColumn(obj, c, item->Idx());
+            if (TObject* obj = cells->Objects(c)) TPrivate::TellNewColumn(obj, c, item->Idx());
     }
 }
 

@@ -305,17 +305,17 @@ void TZvStringGrid::SetReadOnly(int ACol, int ARow, bool Value)
 
 // ---- Row colours ----------------------------------------------------------------------------
 
-bool TZvStringGrid::PropertiesHoldNothingElse(int ACol, int ARow, const TCellProperties* p)
+bool TZvStringGrid::TPrivate::PropertiesHoldNothingElse(int ACol, int ARow, const TCellProperties* p)
 {
     // What a fresh properties object of this cell would hold: anything
     // beyond it (a graphic, a control, a merge, a flag, a font or colour of
     // its own, a footer calculation) keeps the properties alive.
     // The initial values read the cell's own properties: they are asked with
     // the properties set aside, as for a cell that never had any.
-    TObject* own = Objects(ACol, ARow);
-    SetObjects(ACol, ARow, nullptr);
-    const TFreshCellLook fresh(*this, ACol, ARow);
-    SetObjects(ACol, ARow, own);
+    TObject* own = q->Objects(ACol, ARow);
+    q->SetObjects(ACol, ARow, nullptr);
+    const TFreshCellLook fresh(*q, ACol, ARow);
+    q->SetObjects(ACol, ARow, own);
     const TFont& font = fresh.Font;
     const auto plain = [](TColor v, TColor initial) { return v == clNone || v == initial; };
     return !p->GraphicObject() && !p->Control() && p->CellObject() == 0 && p->IsBaseCell() && p->CellSpanX() == -1 &&
@@ -325,12 +325,12 @@ bool TZvStringGrid::PropertiesHoldNothingElse(int ACol, int ARow, const TCellPro
            p->FontStyle() == font.Style() && p->Alignment() == fresh.HA && p->WordWrap() == fresh.WW;
 }
 
-void TZvStringGrid::ApplyRowColor(int ARow, TColor Value, TRowColorField Field)
+void TZvStringGrid::TPrivate::ApplyRowColor(int ARow, TColor Value, TRowColorField Field)
 {
-    if (ARow < 0 || ARow >= RowCount()) return;
-    for (int c = FixedCols(); c < AllColCount(); ++c) {
+    if (ARow < 0 || ARow >= q->RowCount()) return;
+    for (int c = q->FixedCols(); c < q->AllColCount(); ++c) {
         if (Value != clNone) {
-            TCellProperties* p = GetCellProperties(c, ARow);
+            TCellProperties* p = q->GetCellProperties(c, ARow);
             switch (Field) {
             case TRowColorField::Brush: p->SetBrushColor(Value); break;
             case TRowColorField::BrushTo: p->SetBrushColorTo(Value); break;
@@ -338,7 +338,7 @@ void TZvStringGrid::ApplyRowColor(int ARow, TColor Value, TRowColorField Field)
             }
             continue;
         }
-        TCellProperties* p = PropsAt(c, ARow);
+        TCellProperties* p = q->PropsAt(c, ARow);
         if (!p) continue;
         // Only the colour goes; the properties go with it once nothing else is held.
         switch (Field) {
@@ -346,24 +346,24 @@ void TZvStringGrid::ApplyRowColor(int ARow, TColor Value, TRowColorField Field)
         case TRowColorField::BrushTo: p->SetBrushColorTo(clNone); break;
         case TRowColorField::Font: p->SetFontColor(clNone); break;
         }
-        if (PropertiesHoldNothingElse(c, ARow, p)) FreeCellObject(c, ARow);
+        if (PropertiesHoldNothingElse(c, ARow, p)) q->FreeCellObject(c, ARow);
     }
-    RepaintRow(ARow);
+    q->RepaintRow(ARow);
 }
 
 void TZvStringGrid::SetRowColor(int ARow, TColor Value)
 {
-    ApplyRowColor(ARow, Value, TRowColorField::Brush);
+    d->ApplyRowColor(ARow, Value, TPrivate::TRowColorField::Brush);
 }
 
 void TZvStringGrid::SetRowColorTo(int ARow, TColor Value)
 {
-    ApplyRowColor(ARow, Value, TRowColorField::BrushTo);
+    d->ApplyRowColor(ARow, Value, TPrivate::TRowColorField::BrushTo);
 }
 
 void TZvStringGrid::SetRowFontColor(int ARow, TColor Value)
 {
-    ApplyRowColor(ARow, Value, TRowColorField::Font);
+    d->ApplyRowColor(ARow, Value, TPrivate::TRowColorField::Font);
 }
 
 // ---- Cell controls -----------------------------------------------------------------------------

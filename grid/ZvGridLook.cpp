@@ -311,15 +311,15 @@ void TZvStringGrid::SetComponentStyle(TZvStyle AStyle)
 {
     d->FComponentStyle = AStyle;
     SetStyle(TZvGridStyle(int(AStyle)));
-    StyleMadeEditors(AStyle);
+    d->StyleMadeEditors(AStyle);
     if (AStyle != TZvStyle::tsCustom && d->FScrollType == TScrollType::ssMetro) SetScrollType(TScrollType::ssNormal);
 }
 
-void TZvStringGrid::StyleMadeEditors(TZvStyle AStyle)
+void TZvStringGrid::TPrivate::StyleMadeEditors(TZvStyle AStyle)
 {
-    if (d->FDesignTime) return;
+    if (FDesignTime) return;
     // Only the drop-down controls take a style; the grid knows them by the style interface alone.
-    for (const auto& [name, editor] : d->FCellEditors)
+    for (const auto& [name, editor] : FCellEditors)
         if (auto* styled = dynamic_cast<IZvStyle*>(editor->EditorControl())) styled->SetComponentStyle(AStyle);
 }
 

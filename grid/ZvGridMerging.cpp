@@ -70,10 +70,10 @@ void TZvStringGrid::SplitAllCells()
 
 // The listed columns show their runs of equal texts as merged cells: a change of the list lays
 // every run anew, the first listed column on equal texts alone, the others within its runs.
-void TZvStringGrid::MergedColumnsChanged(TObject*, int, int)
+void TZvStringGrid::TPrivate::MergedColumnsChanged(TObject*, int, int)
 {
-    for (int c = 0; c < TotalColCount(); ++c) SplitColumnCells(c);
-    const TIntList& listed = *d->FMergedColumns;
+    for (int c = 0; c < q->TotalColCount(); ++c) q->SplitColumnCells(c);
+    const TIntList& listed = *FMergedColumns;
     for (int i = 0; i < listed.Count(); ++i)
-        if (listed[i] >= 0 && listed[i] < TotalColCount()) MergeColumnCells(listed[i], i == 0);
+        if (listed[i] >= 0 && listed[i] < q->TotalColCount()) q->MergeColumnCells(listed[i], i == 0);
 }

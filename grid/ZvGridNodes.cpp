@@ -23,43 +23,43 @@ bool RidesBalloon(const TCellGraphic* g)
 }  // namespace
 
 // ---- Node queries (displayed rows) ----------------------------------------------------------------
-TCellGraphic* TZvStringGrid::NodeGraphic(int ARow)
+TCellGraphic* TZvStringGrid::TPrivate::NodeGraphic(int ARow)
 {
-    if (ARow < 0 || ARow >= RowCount()) return nullptr;
-    auto* g = dynamic_cast<TCellGraphic*>(GetGraphicObjectEx(0, ARow));
+    if (ARow < 0 || ARow >= q->RowCount()) return nullptr;
+    auto* g = dynamic_cast<TCellGraphic*>(q->GetGraphicObjectEx(0, ARow));
     return g && g->CellType() == TCellType::ctNode ? g : nullptr;
 }
 
-int TZvStringGrid::RowLevel(int ARow)
+int TZvStringGrid::TPrivate::RowLevel(int ARow)
 {
-    if (ARow < 0 || ARow >= RowCount()) return 0;
-    auto* props = dynamic_cast<TCellProperties*>(GetGridObject(0, ARow));
+    if (ARow < 0 || ARow >= q->RowCount()) return 0;
+    auto* props = dynamic_cast<TCellProperties*>(q->GetGridObject(0, ARow));
     return props ? props->NodeLevel() : 0;
 }
 
-void TZvStringGrid::ShiftRowLevels(int FromRow, int Count, int Delta)
+void TZvStringGrid::TPrivate::ShiftRowLevels(int FromRow, int Count, int Delta)
 {
-    const int last = std::min(FromRow + Count, RowCount()) - 1;
+    const int last = std::min(FromRow + Count, q->RowCount()) - 1;
     for (int r = std::max(FromRow, 0); r <= last; ++r) {
-        TCellProperties* props = GetCellProperties(0, r);
+        TCellProperties* props = q->GetCellProperties(0, r);
         props->SetNodeLevel(props->NodeLevel() + Delta);
     }
 }
 
-int TZvStringGrid::RealRowOfDisplayed(int ARow) const
+int TZvStringGrid::TPrivate::RealRowOfDisplayed(int ARow) const
 {
-    if (NumHiddenRows() == 0) return ARow;
-    return ARow < RowCount() ? RealRowIndex(ARow) : AllRowCount();
+    if (q->NumHiddenRows() == 0) return ARow;
+    return ARow < q->RowCount() ? q->RealRowIndex(ARow) : q->AllRowCount();
 }
 
-int TZvStringGrid::NextNodeRow(int ARow)
+int TZvStringGrid::TPrivate::NextNodeRow(int ARow)
 {
     int r = ARow + 1;
-    while (r < RowCount() && !NodeGraphic(r)) ++r;
+    while (r < q->RowCount() && !NodeGraphic(r)) ++r;
     return r;
 }
 
-bool TZvStringGrid::IsNode(int ARow) { return NodeGraphic(ARow) != nullptr; }
+bool TZvStringGrid::IsNode(int ARow) { return d->NodeGraphic(ARow) != nullptr; }
 
 bool TZvStringGrid::IsSummary(int ARow)
 {
@@ -70,44 +70,44 @@ bool TZvStringGrid::IsSummary(int ARow)
 
 bool TZvStringGrid::GetNodeState(int ARow)
 {
-    const TCellGraphic* g = NodeGraphic(ARow);
+    const TCellGraphic* g = d->NodeGraphic(ARow);
     return g && g->CellBoolean();
 }
 
-int TZvStringGrid::GetNodeLevel(int ARow) { return NodeGraphic(ARow) ? RowLevel(ARow) : -1; }
+int TZvStringGrid::GetNodeLevel(int ARow) { return d->NodeGraphic(ARow) ? d->RowLevel(ARow) : -1; }
 
 int TZvStringGrid::GetNodeSpan(int ARow)
 {
-    const TCellGraphic* g = NodeGraphic(ARow);
+    const TCellGraphic* g = d->NodeGraphic(ARow);
     return g ? g->CellIndex() : -1;
 }
 
 void TZvStringGrid::SetNodeSpan(int ARow, int Span)
 {
-    if (TCellGraphic* g = NodeGraphic(ARow)) g->SetCellIndex(Span);
+    if (TCellGraphic* g = d->NodeGraphic(ARow)) g->SetCellIndex(Span);
 }
 
 void TZvStringGrid::UpdateNodeSpan(int ARow, int Delta)
 {
-    if (TCellGraphic* g = NodeGraphic(ARow)) g->SetCellIndex(g->CellIndex() + Delta);
+    if (TCellGraphic* g = d->NodeGraphic(ARow)) g->SetCellIndex(g->CellIndex() + Delta);
 }
 
 int TZvStringGrid::GetSubNodeCount(int ARow)
 {
-    const TCellGraphic* g = NodeGraphic(ARow);
+    const TCellGraphic* g = d->NodeGraphic(ARow);
     return g ? g->CellErrFrom() : 0;
 }
 
 void TZvStringGrid::UpdateSubNodeCount(int ARow, int Delta)
 {
-    if (TCellGraphic* g = NodeGraphic(ARow)) g->SetCellErrFrom(g->CellErrFrom() + Delta);
+    if (TCellGraphic* g = d->NodeGraphic(ARow)) g->SetCellErrFrom(g->CellErrFrom() + Delta);
 }
 
 int TZvStringGrid::GetNodeSpanType(int ARow)
 {
     if (IsNode(ARow)) return 0;
     const int next = ARow + 1;
-    if (ARow < RowCount() - d->FFixedFooters - 1 && GetGridObject(0, next) && RowLevel(next) >= RowLevel(ARow))
+    if (ARow < RowCount() - d->FFixedFooters - 1 && GetGridObject(0, next) && d->RowLevel(next) >= d->RowLevel(ARow))
         return 2;
     return 1;
 }
@@ -116,11 +116,11 @@ int TZvStringGrid::GetParentRow(int ARow)
 {
     if (d->FNumNodes <= 0) return -1;
     const bool isNode = IsNode(ARow);
-    const int reference = isNode ? RowLevel(ARow) : 0;
+    const int reference = isNode ? d->RowLevel(ARow) : 0;
     int hidden = 0;
     for (int r = std::min(ARow, RowCount() - 1); r >= FixedRows(); --r) {
-        const TCellGraphic* g = NodeGraphic(r);
-        if (!g || (isNode && RowLevel(r) >= reference)) continue;
+        const TCellGraphic* g = d->NodeGraphic(r);
+        if (!g || (isNode && d->RowLevel(r) >= reference)) continue;
         if (g->CellBoolean()) hidden += g->CellIndex() - 1;
         if (ARow < r + g->CellIndex() - hidden) return r;
     }
@@ -141,7 +141,7 @@ void TZvStringGrid::AddNode(int ARow, int Span)
     g->SetCellAngle(dr);
     g->SetCellHAlign(TCellHAlign::haBeforeText);
     g->SetCellVAlign(TCellVAlign::vaCenter);
-    ShiftRowLevels(dr, Span, 1);
+    d->ShiftRowLevels(dr, Span, 1);
     if (d->FNumNodes == 0) RepaintCol(0);
     ++d->FNumNodes;
     if (Col() == 0) SetCol(1);
@@ -151,9 +151,9 @@ void TZvStringGrid::RemoveNode(int ARow)
 {
     DoExpandNode(ARow);
     const int dr = DisplayedRowOfReal(ARow);
-    const TCellGraphic* g = NodeGraphic(dr);
+    const TCellGraphic* g = d->NodeGraphic(dr);
     if (!g) return;
-    ShiftRowLevels(dr, g->CellIndex(), -1);
+    d->ShiftRowLevels(dr, g->CellIndex(), -1);
     RemoveCellGraphicOfType(0, dr, TCellType::ctNode);
     d->FNumNodes = std::max(d->FNumNodes - 1, 0);
 }
@@ -162,8 +162,8 @@ void TZvStringGrid::RemoveAllNodes()
 {
     for (int r = 0; r < RowCount(); ++r) {
         if (!IsNode(r)) continue;
-        DoExpandNode(RealRowOfDisplayed(r));
-        ShiftRowLevels(r, GetNodeSpan(r), -1);
+        DoExpandNode(d->RealRowOfDisplayed(r));
+        d->ShiftRowLevels(r, GetNodeSpan(r), -1);
         RemoveCellGraphicOfType(0, r, TCellType::ctNode);
         d->FNumNodes = std::max(d->FNumNodes - 1, 0);
     }
@@ -183,16 +183,17 @@ void TZvStringGrid::SetNodeState(int ARow, bool Value)
 {
     if (!IsNode(ARow) || GetNodeState(ARow) == Value) return;
     if (Value)
-        ContractNode(RealRowOfDisplayed(ARow));
+        ContractNode(d->RealRowOfDisplayed(ARow));
     else
-        ExpandNode(RealRowOfDisplayed(ARow));
+        ExpandNode(d->RealRowOfDisplayed(ARow));
 }
 
 void TZvStringGrid::ExpandNode(int ARow)
 {
     if (d->FCellNode->ExpandOne()) {
         for (int r = FixedRows(); r < RowCount(); ++r)
-            if (IsNode(r) && !GetNodeState(r) && RealRowOfDisplayed(r) != ARow) ContractNode(RealRowOfDisplayed(r));
+            if (IsNode(r) && !GetNodeState(r) && d->RealRowOfDisplayed(r) != ARow)
+                ContractNode(d->RealRowOfDisplayed(r));
     }
     DoExpandNode(ARow);
 }
@@ -200,10 +201,10 @@ void TZvStringGrid::ExpandNode(int ARow)
 void TZvStringGrid::DoExpandNode(int ARow)
 {
     const int dr = DisplayedRowOfReal(ARow);
-    TCellGraphic* g = NodeGraphic(dr);
+    TCellGraphic* g = d->NodeGraphic(dr);
     if (!g || !g->CellBoolean()) return;
     g->SetCellBoolean(false);
-    const int e = g->CellIndex() == 0 ? NextNodeRow(dr) : dr + 1;
+    const int e = g->CellIndex() == 0 ? d->NextNodeRow(dr) : dr + 1;
 
     const int topRow = TopRow();
     const int curRow = Row();
@@ -214,8 +215,8 @@ void TZvStringGrid::DoExpandNode(int ARow)
 
     const bool noControls = d->FCellControls->Count() == 0;
     if (noControls) BeginUpdate();
-    const int from = RealRowOfDisplayed(dr) + 1;
-    const int to = RealRowOfDisplayed(e) - 1;
+    const int from = d->RealRowOfDisplayed(dr) + 1;
+    const int to = d->RealRowOfDisplayed(e) - 1;
     if (to >= from) UnHideRows(from, to);
     if (noControls) EndUpdate();
 
@@ -233,25 +234,25 @@ void TZvStringGrid::ContractNode(int ARow)
     HideInplaceEdit();
     d->FForceSelect = true;
     const int dr = DisplayedRowOfReal(ARow);
-    TCellGraphic* g = NodeGraphic(dr);
+    TCellGraphic* g = d->NodeGraphic(dr);
     if (!g || g->CellBoolean()) {
         d->FForceSelect = false;
         return;
     }
     g->SetCellBoolean(true);
     const int b = dr + 1;
-    int e = g->CellIndex() <= 0 ? NextNodeRow(dr) : dr + g->CellIndex();
+    int e = g->CellIndex() <= 0 ? d->NextNodeRow(dr) : dr + g->CellIndex();
     e = std::min(e, RowCount());
 
     int r = b;
     while (r < e) {
-        TCellGraphic* nested = NodeGraphic(r);
+        TCellGraphic* nested = d->NodeGraphic(r);
         if (nested && nested->CellBoolean()) {
             // Its own rows are hidden already; they come back with the parent's.
             nested->SetCellBoolean(false);
             if (TControl* control = GetCellControls(1, r + 1)) control->Hide();
             const int nestedSpan = nested->CellIndex();
-            HideRows(RealRowOfDisplayed(b), RealRowOfDisplayed(r));
+            HideRows(d->RealRowOfDisplayed(b), d->RealRowOfDisplayed(r));
             e -= (r - b) + nestedSpan;
             e = std::min(e, RowCount());
             r = b;
@@ -259,7 +260,7 @@ void TZvStringGrid::ContractNode(int ARow)
             ++r;
         }
     }
-    if (r - 1 >= b) HideRows(RealRowOfDisplayed(b), RealRowOfDisplayed(r - 1));
+    if (r - 1 >= b) HideRows(d->RealRowOfDisplayed(b), d->RealRowOfDisplayed(r - 1));
     d->FForceSelect = false;
     CalcFooter(-1);
 }
@@ -270,8 +271,8 @@ void TZvStringGrid::ExpandAll()
     const int all = AllRowCount();
     for (int r = FixedRows(); r < all; ++r) {
         if (!IsNode(r)) continue;
-        ExpandNode(RealRowOfDisplayed(r));
-        if (TCellGraphic* g = NodeGraphic(r)) g->SetCellBoolean(false);
+        ExpandNode(d->RealRowOfDisplayed(r));
+        if (TCellGraphic* g = d->NodeGraphic(r)) g->SetCellBoolean(false);
     }
     EndUpdate();
     CalcFooter(-1);
@@ -284,14 +285,14 @@ void TZvStringGrid::ContractAll()
     TIntList rows;
     int r = FixedRows();
     while (r < RowCount()) {
-        TCellGraphic* g = NodeGraphic(r);
+        TCellGraphic* g = d->NodeGraphic(r);
         if (!g) {
             ++r;
             continue;
         }
         g->SetCellBoolean(true);
         const int span = std::max(g->CellIndex(), 1);
-        for (int i = r + 1; i < std::min(r + span, RowCount()); ++i) rows.Add(RealRowOfDisplayed(i));
+        for (int i = r + 1; i < std::min(r + span, RowCount()); ++i) rows.Add(d->RealRowOfDisplayed(i));
         r += span;
     }
     if (rows.Count() > 0) HideRowList(&rows);
@@ -304,26 +305,26 @@ void TZvStringGrid::InsertChildRow(int ARow, int InsertAt)
 {
     const int dr = DisplayedRowOfReal(ARow);
     const int p = GetParentRow(dr);
-    const int pr = p >= 0 ? RealRowOfDisplayed(p) : -1;
+    const int pr = p >= 0 ? d->RealRowOfDisplayed(p) : -1;
     int level = 1;
     if (p >= 0) {
         UpdateNodeSpan(p, 1);
         UpdateSubNodeCount(p, 1);
         ExpandNode(pr);
-        level = RowLevel(p);
+        level = d->RowLevel(p);
         int cur = p;
         while (level > 1 && cur >= FixedRows()) {
             const int up = GetParentRow(cur);
             if (up < 0 || up == cur) break;
-            if (RowLevel(up) < level) {
+            if (d->RowLevel(up) < level) {
                 UpdateNodeSpan(up, 1);
                 UpdateSubNodeCount(p, 1);
-                ExpandNode(RealRowOfDisplayed(up));
-                level = RowLevel(up);
+                ExpandNode(d->RealRowOfDisplayed(up));
+                level = d->RowLevel(up);
             }
             cur = up;
         }
-        level = RowLevel(p);
+        level = d->RowLevel(p);
     }
 
     const bool belowNode = IsNode(dr) && InsertAt == 0;
@@ -351,16 +352,16 @@ void TZvStringGrid::RemoveChildRow(int ARow)
     const int dr = DisplayedRowOfReal(ARow);
     int p = GetParentRow(dr);
     if (p >= 0) {
-        const int l0 = RowLevel(p);
+        const int l0 = d->RowLevel(p);
         if (GetNodeSpan(p) > 1) {
             UpdateNodeSpan(p, -1);
             UpdateSubNodeCount(p, -1);
         }
         for (;;) {
-            ExpandNode(RealRowOfDisplayed(p));
-            if (RowLevel(p) <= 1) break;
+            ExpandNode(d->RealRowOfDisplayed(p));
+            if (d->RowLevel(p) <= 1) break;
             const int up = GetParentRow(p);
-            if (up < 0 || up == p || RowLevel(up) >= l0) break;
+            if (up < 0 || up == p || d->RowLevel(up) >= l0) break;
             if (GetNodeSpan(up) > 1) {
                 UpdateNodeSpan(up, -1);
                 UpdateSubNodeCount(up, -1);
@@ -483,7 +484,7 @@ void TZvStringGrid::AdvanceCellRadio(int ACol, int ARow, bool ByUser)
 }
 
 // ---- Balloons ------------------------------------------------------------------------------------
-void TZvStringGrid::DropRidingBalloon(TCellGraphic* Graphic)
+void TZvStringGrid::TPrivate::DropRidingBalloon(TCellGraphic* Graphic)
 {
     if (!RidesBalloon(Graphic)) return;
     delete Graphic->CellBitmap();
@@ -500,7 +501,7 @@ void TZvStringGrid::AddBalloon(int ACol, int ARow, const String& Title, const St
     lines->Add(Title);
     lines->Add(Text);
     if (carrier) {
-        DropRidingBalloon(g);
+        d->DropRidingBalloon(g);
         g->SetCellAngle(1);
     } else {
         g = NewCellGraphic(ACol, ARow);
@@ -526,7 +527,7 @@ void TZvStringGrid::RemoveBalloon(int ACol, int ARow)
 {
     TCellGraphic* g = GetCellGraphic(ACol, ARow);
     if (RidesBalloon(g))
-        DropRidingBalloon(g);
+        d->DropRidingBalloon(g);
     else
         RemoveCellGraphicOfType(ACol, ARow, TCellType::ctBalloon);
 }
@@ -545,15 +546,15 @@ void TZvStringGrid::AddExpand(int ACol, int ARow, int ExpandedHeight)
 
 // The expand kinds read their state from CellVar, which nodes use for a column index:
 // only a real expand button is toggled or read.
-TCellGraphic* TZvStringGrid::ExpandGraphic(int ACol, int ARow)
+TCellGraphic* TZvStringGrid::TPrivate::ExpandGraphic(int ACol, int ARow)
 {
-    TCellGraphic* g = BaseGraphic(ACol, ARow);
+    TCellGraphic* g = q->BaseGraphic(ACol, ARow);
     return g && g->CellType() == TCellType::ctExpand ? g : nullptr;
 }
 
 bool TZvStringGrid::ToggleExpand(int ACol, int ARow)
 {
-    TCellGraphic* g = ExpandGraphic(ACol, ARow);
+    TCellGraphic* g = d->ExpandGraphic(ACol, ARow);
     if (!g) return false;
     g->SetCellVar(!g->CellVar().toBool());
     return g->CellVar().toBool();
@@ -561,13 +562,13 @@ bool TZvStringGrid::ToggleExpand(int ACol, int ARow)
 
 bool TZvStringGrid::GetExpandState(int ACol, int ARow)
 {
-    const TCellGraphic* g = ExpandGraphic(ACol, ARow);
+    const TCellGraphic* g = d->ExpandGraphic(ACol, ARow);
     return g && g->CellVar().toBool();
 }
 
 int TZvStringGrid::GetExpandHeight(int ACol, int ARow, bool Expanded)
 {
-    const TCellGraphic* g = ExpandGraphic(ACol, ARow);
+    const TCellGraphic* g = d->ExpandGraphic(ACol, ARow);
     if (!g) return DefaultRowHeight();
     return Expanded ? g->CellAngle() : g->CellIndex();
 }

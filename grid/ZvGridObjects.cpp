@@ -777,7 +777,7 @@ void TZvStringGrid::RemoveCheckBox(int ACol, int ARow)
 {
     TCellGraphic* g = GetCellGraphic(ACol, ARow);
     if (!IsKindOf(g, {TCellType::ctCheckBox, TCellType::ctDataCheckBox, TCellType::ctTriStateCheckBox})) return;
-    DropRidingBalloon(g);
+    d->DropRidingBalloon(g);
     RemoveCellGraphic(ACol, ARow);
 }
 

@@ -593,6 +593,103 @@ struct TZvStringGrid::TPrivate {
     //      ZvGridNodes.cpp, ZvGridGroups.cpp, ZvGridCalc.cpp, ZvGridFooter.cpp, ZvGridSizing.cpp, ZvGrid.cpp,
     //      ZvGridIndexAccess.cpp, ZvGridAccess.cpp, ZvGridLook.cpp, ZvGridMerging.cpp, ZvGridProperties.cpp)
 
+    // ZvGridNodes.cpp
+    // Frees a balloon riding on a check box or radio button.
+    void DropRidingBalloon(TCellGraphic* Graphic);
+    // The node graphic of a displayed row, none for other rows.
+    TCellGraphic* NodeGraphic(int ARow);
+    // The nesting level kept in column 0's properties, 0 without properties.
+    int RowLevel(int ARow);
+    void ShiftRowLevels(int FromRow, int Count, int Delta);
+    // The real row of a displayed one; past the last displayed row, the row after all rows.
+    int RealRowOfDisplayed(int ARow) const;
+    int NextNodeRow(int ARow);
+    TCellGraphic* ExpandGraphic(int ACol, int ARow);
+
+    // ZvGridGroups.cpp
+    // Lays the rows from FixedRows on out anew: entry i names the row that
+    // goes to FixedRows + i, or is negative for a new empty row. Rows not
+    // named are freed with their cell objects.
+    void RelayRows(const std::vector<int>& Layout);
+    void ColorGroupRow(int ARow, TColor Color, TColor ColorTo, TColor TextColor);
+    void ColorGroupCell(int ACol, int ARow, TColor Color, TColor ColorTo, TColor TextColor);
+    void EndGrouping();
+    double GroupAverage(int Colindex, int FromRow, int ToRow);
+    // The calculation, and the floating footer's calculation of the column when the footer shows.
+    void GroupFooterCalc(int Colindex, int method, TColumnCalcType Calc);
+
+    // ZvGridMerging.cpp
+    void MergedColumnsChanged(TObject* Sender, int ACol, int ARow);
+
+    // ZvGridProperties.cpp
+    bool IsLoaded() const;
+    bool IsWin7() const;
+    bool IsWinVista() const;
+    int MaxColCount() const;
+    int FixedRowsMin() const;
+    int FixedColsMin() const;
+
+    // ZvGridCalc.cpp
+    // -1 for either end means the normal rows without the fixed footers.
+    void CalcRowRange(int& FromRow, int& ToRow) const;
+    // The readable numbers of a column's base cells, group header and summary rows left out.
+    std::vector<double> ColumnValues(int ACol, int FromRow, int ToRow);
+
+    // ZvGridAccess.cpp
+    // Runs Fill over the whole grid or its normal cells, then recalculates the footers.
+    void FillCells(bool DoFixed, const std::function<void(int, int)>& Fill);
+
+    // ZvGridFooter.cpp
+    // One footer cell's value by its calculation kind.
+    void WriteFooterValue(int ACol, TColumnCalcType Kind);
+    // Gives the floating footer the grid's side of its settings.
+    void ConnectFloatingFooter();
+    static double FooterCalculation(TColumnCalcType Kind, const std::vector<String>& Texts);
+    TScrollControl* NewScrollControl(int Direction);
+    void FreeScrollControls();
+    // The fixed-cell, selection and search-footer colours of the looks without a grid style.
+    void ApplyClassicLook(TGridLook Value);
+
+    // ZvGridLook.cpp
+    // Restyles the drop-down editors made so far (outside design time); those made later
+    // take the grid's component style as they are made.
+    void StyleMadeEditors(TZvStyle AStyle);
+
+    // ZvGrid.cpp
+    void CreateOptionObjects();
+    void CreateRunTimeWindows();
+    void HookOptionObjects();
+
+    // ZvGridIndexAccess.cpp
+    enum class TRowColorField { Brush, BrushTo, Font };
+    bool PropertiesHoldNothingElse(int ACol, int ARow, const TCellProperties* p);
+    void ApplyRowColor(int ARow, TColor Value, TRowColorField Field);
+
+    // ZvGridShape.cpp
+    void CopyStoreRow(int From, int To, bool WithHeight);
+    void EmptyStoreRow(int ARow);
+    void CopyStoreCol(int From, int To, int Rows);
+    void EmptyStoreCol(int ACol, int Rows);
+    void CopyStoreCell(int From, int To, int ARow);
+    // A properties object moved by a column change learns its new column.
+    static void TellNewColumn(TObject* Object, int ACol, int ARow);
+    void EmptyStoreCell(int ACol, int ARow);
+    void ClearStoreCell(int a, int r);
+
+    // ZvGridSizing.cpp
+    std::vector<int> AllWidths();
+    int MeasureColumnContent(int ACol);
+    void AutoSizeColumnCore(int ACol, bool GrowOnly);
+    // The most text lines any cell of the row holds.
+    int RowLines(int ARow);
+
+    // ZvGridCalc.cpp
+    void CalcRange(int& FromRow, int& ToRow);
+    template <class Visit>
+    void ForCountedCells(int ACol, int FromRow, int ToRow, Visit visit);
+    double ColumnExtreme(int ACol, int FromRow, int ToRow, bool Largest);
+
+
     // ---- Steps of editing and validation (ZvGridEditing.cpp, ZvGridValidation.cpp)
     // The one path an editor's value (its text, or what a picker picked) takes into the cell.
     void StoreEditorValue(TZvCellEditor* Editor, int ACol, int ARow);

@@ -168,11 +168,11 @@ void TZvStringGrid::InsertRowsCore(int RowIndex, int RCount, bool MoveControls)
     SetRowCount(oldCount + RCount);
     // The floating footer's row stays the last row.
     // First out of the way of the rows moving down onto its old place.
-    if (footerLast) CopyStoreRow(oldCount - 1, oldCount + RCount - 1, true);
+    if (footerLast) d->CopyStoreRow(oldCount - 1, oldCount + RCount - 1, true);
     const int lastMoved = footerLast ? oldCount - 1 : oldCount;
-    for (int i = lastMoved + RCount - 1; i >= RowIndex + RCount; --i) CopyStoreRow(i - RCount, i, true);
+    for (int i = lastMoved + RCount - 1; i >= RowIndex + RCount; --i) d->CopyStoreRow(i - RCount, i, true);
     for (int i = RowIndex; i < RowIndex + RCount; ++i) {
-        EmptyStoreRow(i);
+        d->EmptyStoreRow(i);
         if (RowHeights(i) != DefaultRowHeight()) SetRowHeights(i, DefaultRowHeight());
     }
     for (auto& item : d->FGridItems)
@@ -247,8 +247,8 @@ void TZvStringGrid::LowerRealRowIndexes(int RowIndex, int RCount, bool Controls)
 void TZvStringGrid::ShiftRowsUp(int RowIndex, int RCount, bool WithHeights)
 {
     const int count = RowCount();
-    for (int i = RowIndex; i + RCount < count; ++i) CopyStoreRow(i + RCount, i, WithHeights);
-    for (int i = std::max(RowIndex, count - RCount); i < count; ++i) EmptyStoreRow(i);
+    for (int i = RowIndex; i + RCount < count; ++i) d->CopyStoreRow(i + RCount, i, WithHeights);
+    for (int i = std::max(RowIndex, count - RCount); i < count; ++i) d->EmptyStoreRow(i);
 }
 
 void TZvStringGrid::RemoveRows(int RowIndex, int RCount)
@@ -438,10 +438,10 @@ void TZvStringGrid::SwapRows(int Index, int Index2)
     if (Index == Index2 || Index < 0 || Index2 < 0 || Index >= RowCount() || Index2 >= RowCount()) return;
     // The row beyond the last one serves as the spare; its cells are only dropped.
     const int spare = RowCount();
-    CopyStoreRow(Index, spare, false);
-    CopyStoreRow(Index2, Index, false);
-    CopyStoreRow(spare, Index2, false);
-    EmptyStoreRow(spare);
+    d->CopyStoreRow(Index, spare, false);
+    d->CopyStoreRow(Index2, Index, false);
+    d->CopyStoreRow(spare, Index2, false);
+    d->EmptyStoreRow(spare);
     const int h1 = RowHeights(Index), h2 = RowHeights(Index2);
     if (h1 != h2) {
         SetRowHeights(Index, h2);

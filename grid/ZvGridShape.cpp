@@ -17,70 +17,70 @@
 
 // ---- Moving whole rows and columns inside the store ------------------------------------------
 
-void TZvStringGrid::CopyStoreRow(int From, int To, bool WithHeight)
+void TZvStringGrid::TPrivate::CopyStoreRow(int From, int To, bool WithHeight)
 {
-    const int cols = AllColCount();
+    const int cols = q->AllColCount();
     for (int c = 0; c < cols; ++c) {
-        SetGridCell(c, To, GetGridCell(c, From));
-        TObject* obj = GetGridObject(c, From);
-        SetGridObject(c, To, obj);
+        q->SetGridCell(c, To, q->GetGridCell(c, From));
+        TObject* obj = q->GetGridObject(c, From);
+        q->SetGridObject(c, To, obj);
         if (auto* props = dynamic_cast<TCellProperties*>(obj)) props->SetOwnerRow(To);
     }
-    if (WithHeight && RowHeights(To) != RowHeights(From)) SetRowHeights(To, RowHeights(From));
+    if (WithHeight && q->RowHeights(To) != q->RowHeights(From)) q->SetRowHeights(To, q->RowHeights(From));
 }
 
-void TZvStringGrid::EmptyStoreRow(int ARow)
+void TZvStringGrid::TPrivate::EmptyStoreRow(int ARow)
 {
-    const int cols = AllColCount();
+    const int cols = q->AllColCount();
     for (int c = 0; c < cols; ++c) {
-        SetGridCell(c, ARow, String());
-        SetGridObject(c, ARow, nullptr);
+        q->SetGridCell(c, ARow, String());
+        q->SetGridObject(c, ARow, nullptr);
     }
 }
 
-void TZvStringGrid::TellNewColumn(TObject* Object, int ACol, int)
+void TZvStringGrid::TPrivate::TellNewColumn(TObject* Object, int ACol, int)
 {
     if (auto* props = dynamic_cast<TCellProperties*>(Object)) props->SetOwnerCol(ACol);
 }
 
-void TZvStringGrid::CopyStoreCell(int From, int To, int ARow)
+void TZvStringGrid::TPrivate::CopyStoreCell(int From, int To, int ARow)
 {
-    SetGridCell(To, ARow, GetGridCell(From, ARow));
-    TObject* obj = GetGridObject(From, ARow);
-    SetGridObject(To, ARow, obj);
+    q->SetGridCell(To, ARow, q->GetGridCell(From, ARow));
+    TObject* obj = q->GetGridObject(From, ARow);
+    q->SetGridObject(To, ARow, obj);
     if (auto* props = dynamic_cast<TCellProperties*>(obj)) props->SetOwnerCol(To);
 }
 
-void TZvStringGrid::EmptyStoreCell(int ACol, int ARow)
+void TZvStringGrid::TPrivate::EmptyStoreCell(int ACol, int ARow)
 {
-    SetGridCell(ACol, ARow, String());
-    SetGridObject(ACol, ARow, nullptr);
+    q->SetGridCell(ACol, ARow, String());
+    q->SetGridObject(ACol, ARow, nullptr);
 }
 
-void TZvStringGrid::CopyStoreCol(int From, int To, int Rows)
+void TZvStringGrid::TPrivate::CopyStoreCol(int From, int To, int Rows)
 {
     for (int r = 0; r < Rows; ++r) CopyStoreCell(From, To, r);
 }
 
-void TZvStringGrid::EmptyStoreCol(int ACol, int Rows)
+void TZvStringGrid::TPrivate::EmptyStoreCol(int ACol, int Rows)
 {
     for (int r = 0; r < Rows; ++r) EmptyStoreCell(ACol, r);
 }
 
 // ---- Clearing --------------------------------------------------------------------------------
 
-void TZvStringGrid::ClearStoreCell(int a, int r)
+void TZvStringGrid::TPrivate::ClearStoreCell(int a, int r)
 {
-    if (!d->FClearTextOnly && GetGridObject(a, r)) {
-        if (d->FNilObjects) {
-            SetGridObject(a, r, nullptr);
-            SetGridCell(a, r, String());
+    if (!FClearTextOnly && q->GetGridObject(a, r)) {
+        if (FNilObjects) {
+            q->SetGridObject(a, r, nullptr);
+            q->SetGridCell(a, r, String());
             return;
         }
-        FreeCellProperties(PropsAt(a, r));
-        SetGridObject(a, r, nullptr);
+        FreeCellProperties(q->PropsAt(a, r));
+        q->SetGridObject(a, r, nullptr);
     }
-    if (!d->FDestroying && !GetGridCell(a, r).isEmpty()) SetGridCell(a, r, String());
+    if (!FDestroying && !q->GetGridCell(a, r).isEmpty()) q->SetGridCell(a, r, String());
 }
 
 void TZvStringGrid::ClearRect(int ACol1, int ARow1, int ACol2, int ARow2)
@@ -92,7 +92,7 @@ void TZvStringGrid::ClearRect(int ACol1, int ARow1, int ACol2, int ARow2)
             if (i < 0) continue;
             const int a = mapped(i);
             const bool hadText = !GetGridCell(a, r).isEmpty();
-            ClearStoreCell(a, r);
+            d->ClearStoreCell(a, r);
             if (hadText && !d->FDestroying) RepaintCell(i, r);
         }
     }

@@ -13,11 +13,11 @@
 
 // ---- Row heights ------------------------------------------------------------------------------
 
-int TZvStringGrid::RowLines(int ARow)
+int TZvStringGrid::TPrivate::RowLines(int ARow)
 {
     int lines = 1;
-    for (int c = 0; c < ColCount(); ++c)
-        lines = std::max(lines, LineCountOf(GetCellEx(RealColIndex(c), ARow), d->FMultilinecells));
+    for (int c = 0; c < q->ColCount(); ++c)
+        lines = std::max(lines, LineCountOf(q->GetCellEx(q->RealColIndex(c), ARow), FMultilinecells));
     return lines;
 }
 
@@ -139,7 +139,7 @@ void TZvStringGrid::AutoSizeRows(bool DoFixedRows, int Padding)
         if (WordWrap())
             AutoSizeRow(r, Padding);
         else
-            SizeRowToLines(r, RowLines(r), Padding);
+            SizeRowToLines(r, d->RowLines(r), Padding);
         ExportNotification(TGridExportState::esExportNewRow, r);
     }
     ExportNotification(TGridExportState::esExportDone, RowCount() - 1);
@@ -242,10 +242,10 @@ void TZvStringGrid::OwnerFormResize(TObject* Sender)
 }
 
 // ---- Widths of hidden and shown columns -------------------------------------------------------------
-std::vector<int> TZvStringGrid::AllWidths()
+std::vector<int> TZvStringGrid::TPrivate::AllWidths()
 {
-    std::vector<int> widths(static_cast<std::size_t>(AllColCount()));
-    for (int c = 0; c < AllColCount(); ++c) widths[std::size_t(c)] = GetAllColWidths(c);
+    std::vector<int> widths(static_cast<std::size_t>(q->AllColCount()));
+    for (int c = 0; c < q->AllColCount(); ++c) widths[std::size_t(c)] = q->GetAllColWidths(c);
     return widths;
 }
 
@@ -268,55 +268,55 @@ void TZvStringGrid::SetAllColWidths(int ACol, int Value)
 }
 
 // ---- Fitting columns to their content ---------------------------------------------------------------
-int TZvStringGrid::MeasureColumnContent(int ACol)
+int TZvStringGrid::TPrivate::MeasureColumnContent(int ACol)
 {
-    const int c = RealColIndex(ACol);
-    int first = 0, last = RowCount() - 1;
-    switch (ColumnSize() ? ColumnSize()->Rows() : TAutoSizeRows::arAll) {
+    const int c = q->RealColIndex(ACol);
+    int first = 0, last = q->RowCount() - 1;
+    switch (q->ColumnSize() ? q->ColumnSize()->Rows() : TAutoSizeRows::arAll) {
     case TAutoSizeRows::arAll:
         break;
     case TAutoSizeRows::arNormal:
-        first = FixedRows();
-        last = RowCount() - d->FFixedFooters - 1;
+        first = q->FixedRows();
+        last = q->RowCount() - FFixedFooters - 1;
         break;
     case TAutoSizeRows::arFixed:
-        last = FixedRows() - 1;
+        last = q->FixedRows() - 1;
         break;
     }
-    const bool dropDown = d->FControlLook && d->FControlLook->DropDownAlwaysVisible();
-    const bool sortShown = SortSettings() && SortSettings()->Show() && RowCount() - FixedRows() > 1;
+    const bool dropDown = FControlLook && FControlLook->DropDownAlwaysVisible();
+    const bool sortShown = q->SortSettings() && q->SortSettings()->Show() && q->RowCount() - q->FixedRows() > 1;
     int widest = 0;
     for (int r = first; r <= last; ++r) {
-        if (IsXMergedCell(ACol, r)) continue;
-        int w = GetCellGraphicSize(c, r).X + GetCellTextSize(c, r, false, false).X;
+        if (q->IsXMergedCell(ACol, r)) continue;
+        int w = q->GetCellGraphicSize(c, r).X + q->GetCellTextSize(c, r, false, false).X;
         // The combo and filter queries name stored columns.
-        if (dropDown && QueryHasComboBox(c, r)) w += 16;
-        if (FilterDropDownAuto() && r == FilterDropDownRow() && ColumnOffersFilter(c)) w += 12;
-        if (sortShown && SortSettings()->Column() == ACol) {
-            const int lastRow = r + CellSpan(ACol, r).Y;
-            if (r == SortSettings()->Row() || lastRow == SortSettings()->Row()) w += 10;
+        if (dropDown && q->QueryHasComboBox(c, r)) w += 16;
+        if (q->FilterDropDownAuto() && r == q->FilterDropDownRow() && q->ColumnOffersFilter(c)) w += 12;
+        if (sortShown && q->SortSettings()->Column() == ACol) {
+            const int lastRow = r + q->CellSpan(ACol, r).Y;
+            if (r == q->SortSettings()->Row() || lastRow == q->SortSettings()->Row()) w += 10;
         }
-        if (TCellGraphic* g = GetCellGraphic(c, r); g && g->CellHAlign() == TCellHAlign::haFull)
-            w = GetCellGraphicSize(c, r).X - 2 * GridLineWidth() - d->FXYOffset.X - 2;
+        if (TCellGraphic* g = q->GetCellGraphic(c, r); g && g->CellHAlign() == TCellHAlign::haFull)
+            w = q->GetCellGraphicSize(c, r).X - 2 * q->GridLineWidth() - FXYOffset.X - 2;
         widest = std::max(widest, w);
     }
     return widest;
 }
 
-void TZvStringGrid::AutoSizeColumnCore(int ACol, bool GrowOnly)
+void TZvStringGrid::TPrivate::AutoSizeColumnCore(int ACol, bool GrowOnly)
 {
-    if (ACol < 0 || ACol >= ColCount()) return;
-    const int totalX = d->FXYOffsetTopLeftOnly ? d->FXYOffset.X : 2 * d->FXYOffset.X;
-    int width = MeasureColumnContent(ACol) + totalX + 2 * GridLineWidth() + 2;
-    if (GrowOnly && ColWidths(ACol) >= width) return;
-    ConstrainAutoColumnSize(ACol, width);
-    SetColWidths(ACol, ClampToLimits(width, d->FMinColWidth, d->FMaxColWidth));
+    if (ACol < 0 || ACol >= q->ColCount()) return;
+    const int totalX = FXYOffsetTopLeftOnly ? FXYOffset.X : 2 * FXYOffset.X;
+    int width = MeasureColumnContent(ACol) + totalX + 2 * q->GridLineWidth() + 2;
+    if (GrowOnly && q->ColWidths(ACol) >= width) return;
+    q->ConstrainAutoColumnSize(ACol, width);
+    q->SetColWidths(ACol, ClampToLimits(width, FMinColWidth, FMaxColWidth));
 }
 
 void TZvStringGrid::AutoSizeCol(int Index, int Extra)
 {
     if (Index < 0 || Index >= ColCount()) return;
-    AutoSizeColumnCore(Index, d->FSizeGrowOnly);
+    d->AutoSizeColumnCore(Index, d->FSizeGrowOnly);
     if (Extra != 0) SetColWidths(Index, ClampToLimits(ColWidths(Index) + Extra, d->FMinColWidth, d->FMaxColWidth));
 }
 
