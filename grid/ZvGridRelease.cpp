@@ -159,7 +159,7 @@ void TZvStringGrid::LButtonUpMessageHook(TWMMouse& Message)
         d->FPushedFixed = false;
         Invalidate();
     }
-    if ((d->FDesignTime || d->FHintShowSizing) && d->FScrollHintShowing) HideScrollHint();
+    if ((d->FDesignTime || d->FHintShowSizing) && d->FScrollHintShowing) d->HideScrollHint();
 
     const TGridCoord cell = MouseCoord(X, Y);
     const bool onCell = cell.X >= 0 && cell.Y >= 0;
