@@ -652,7 +652,6 @@ public:
     void StartUpdate();
     void ResetUpdate();
     bool LockUpdate() const;
-    void SetLockUpdate(bool Value);
     void DoStretchColumn(int Index);
     void StretchRightColumn();
     void UpdateProportionalHScroll();
@@ -662,8 +661,6 @@ public:
     void SetArrowColor(TColor Value);
     TCanvas* FooterCanvas() const;
 
-    int AdvanceOriginCol() const;
-    int AdvanceOriginRow() const;
     // ==== Tab and advance navigation: ZvGridNavigation.cpp =========================================================
     virtual void MoveToFirstRow();
     virtual bool FireCellChanging(int OldRow, int OldCol, int NewRow, int NewCol);
@@ -2241,11 +2238,6 @@ protected:
     virtual void KeyPressHook(QChar& Key);
     virtual void MouseDownHook(TMouseButton Button, TShiftState Shift, int X, int Y);
     virtual void MouseMoveHook(TShiftState Shift, int X, int Y);
-    // Cell hints (ZvGridCellHint.cpp): the displayed base cell whose hint a
-    // client point asks for ((-1, -1) off the cells); ending a cell's hint
-    // once the pointer is over another cell.
-    TGridCoord HintCellAt(int X, int Y);
-    void EndHintOfOtherCell(int X, int Y);
     virtual void MouseUpHook(TMouseButton Button, TShiftState Shift, int X, int Y);
     virtual void ColumnMovedHook(int FromIndex, int ToIndex);
     virtual void RowMovedHook(int FromIndex, int ToIndex);
@@ -2321,34 +2313,9 @@ protected:
     void PaintCellXPProgress(TCanvas& Canvas, TCellGraphic* Graphic, int RCol, int ARow, const TRect& ARect);
     void PaintCellRating(TCanvas& Canvas, TCellGraphic* Graphic, int RCol, int ARow, int Left, int Top);
 
-    // ==== Window messages (ZvGridMessages.cpp) =====================================================
-    void WheelMessageHook(TMessage& Message);
-    // Adds a wheel delta to what is left over and takes the whole notches out (signed).
-    int TakeWheelNotches(int Delta);
-    int ThumbToCell(bool Horizontal, int Pos);
-    void ShowScrollHint(const String& Text);
-    void HideScrollHint();
-    void DragScrollTick();
-    void DragScrollOver(int X, int Y, TDragState State);
-    void ScaleOtherLines(bool Columns, int Sized, int SizeAtPress);
-
-    // ==== Window procedure, wheel and panning: ZvGridMessages.cpp, ZvGridSurface.cpp (PaintFixedSizingLines) =========
-    void DispatchMessageHook(TMessage& Message);
-    void GridEditDoneHook(TMessage& Message);
-    bool EditorCommandHook(TMessage& Message);
-    void WheelStepsHook(TMessage& Message);
-    void WheelNotch(bool TowardsUser, TMessage& Message);
-    void StartPanning(int X, int Y);
-    void StopPanning();
-    void PanStep();
-    void SetPanCursor(int Id);
-    void PaintPanOrigin();
-    void PaintFixedSizingLines();
-    void InvalidatePanOrigin();
-    void StyleChangedHook();
+    // ==== Window procedure, wheel and panning: ZvGridMessages.cpp ====================================================
     bool WheelDownHook(TShiftState Shift, TPoint MousePos) override;
     bool WheelUpHook(TShiftState Shift, TPoint MousePos) override;
-    bool WheelOverride(bool Down, TShiftState Shift, TPoint MousePos);
 
     // ==== Scroll follow-up, cell controls and balloons (ZvGridFollowUp.cpp) ==========================
     void TopLeftChangeHook() override;
@@ -2359,20 +2326,6 @@ protected:
     void BalloonPointerMoved(int X, int Y);
     void BalloonTimerTick();
 
-    // ==== Message handlers of the grid: ZvGridMessages.cpp, ZvGridText.cpp ====
-    void DlgCodeMessageHook(TMessage& Message);
-    void TimerMessageHook(TWMTimer& Message);
-    void PaintMessageHook(TWMPaint& Message);
-    void EraseBkgndMessageHook(TWMEraseBkgnd& Message);
-    void SizeMessageHook(TWMSize& Message);
-    void HScrollMessageHook(TWMScroll& Message);
-    void VScrollMessageHook(TWMScroll& Message);
-    void HintShowMessageHook(TMessage& Message);
-    void EnabledChangedMessageHook(TMessage& Message);
-    void ColorChangedMessageHook(TMessage& Message);
-    void FontChangedMessageHook(TMessage& Message);
-    void CursorChangedMessageHook(TMessage& Message);
-    void NotifyMessageHook(TMessage& Message);
 
     // ==== Helpers of hidden rows: ZvGridHidden.cpp ===================================================================
     // The hidden-row store's item of a real row, or nothing when the row is shown.

@@ -24,7 +24,7 @@ void TZvStringGrid::FillCellHint(String& HintStr, THintInfo& HintInfo)
     const TPoint pointer = HintInfo.CursorPos;
     if (d->FControlLook && d->FControlLook->HintMaxWidth() > 0) HintInfo.HintMaxWidth = d->FControlLook->HintMaxWidth();
     SetHTMLHintFontName(Font()->Name());
-    const TGridCoord base = HintCellAt(pointer.X, pointer.Y);
+    const TGridCoord base = d->HintCellAt(pointer.X, pointer.Y);
     if (base.X >= 0) {
         // By displayed column for the event and by real column for the texts.
         const int col = base.X, row = base.Y, rcol = RealColIndex(col);
@@ -87,19 +87,19 @@ void TZvStringGrid::FillCellHint(String& HintStr, THintInfo& HintInfo)
     HintInfo.HintColor = d->FHintColor;
 }
 
-TGridCoord TZvStringGrid::HintCellAt(int X, int Y)
+TGridCoord TZvStringGrid::TPrivate::HintCellAt(int X, int Y)
 {
-    const TGridCoord cell = MouseCoord(X, Y);
+    const TGridCoord cell = q->MouseCoord(X, Y);
     if (cell.X < 0 || cell.Y < 0) return TGridCoord{-1, -1};
-    const TPoint base = BaseCell(RealColIndex(cell.X), cell.Y);
-    return TGridCoord{DisplColIndex(base.X), base.Y};
+    const TPoint base = q->BaseCell(q->RealColIndex(cell.X), cell.Y);
+    return TGridCoord{q->DisplColIndex(base.X), base.Y};
 }
 
 // A hint belongs to one cell: the pointer reaching another cell ends it, so
 // that the application asks again when the pointer rests there.
-void TZvStringGrid::EndHintOfOtherCell(int X, int Y)
+void TZvStringGrid::TPrivate::EndHintOfOtherCell(int X, int Y)
 {
-    if (d->FLastHintPos.X < 0 || HintCellAt(X, Y) == d->FLastHintPos) return;
-    if (Application->HintControl() == this) Application->CancelHint();
-    d->FLastHintPos = TGridCoord{-1, -1};
+    if (FLastHintPos.X < 0 || HintCellAt(X, Y) == FLastHintPos) return;
+    if (Application->HintControl() == q) Application->CancelHint();
+    FLastHintPos = TGridCoord{-1, -1};
 }

@@ -136,10 +136,10 @@ void TZvStringGrid::ResetUpdate()
     d->FUpdateCount = 0;
 }
 
-void TZvStringGrid::SetLockUpdate(bool Value)
+void TZvStringGrid::TPrivate::SetLockUpdate(bool Value)
 {
-    if (Value) BeginUpdate();
-    else EndUpdate();
+    if (Value) q->BeginUpdate();
+    else q->EndUpdate();
 }
 
 // ---- Column stretching ------------------------------------------------------------------------------
@@ -291,7 +291,7 @@ void TZvStringGrid::WindowProcHook(TMessage& Message)
             ThemeNotifierInstance(this)->UnRegisterWindow(Handle());
         // A window that goes takes its drop target registration with it (the timer goes as the message goes on).
         if (d->FDragDropService) d->FDragDropService->RevokeTarget();
-        if (d->FWheelPan) StopPanning();
+        if (d->FWheelPan) d->StopPanning();
     }
     if (d->FDestroying) {
         TBaseGrid::WndProc(Message);
@@ -299,7 +299,7 @@ void TZvStringGrid::WindowProcHook(TMessage& Message)
     }
     d->FSelectionBeforeMessage = Selection();
 
-    if (Message.Msg == GridEditDoneMessage) GridEditDoneHook(Message);
+    if (Message.Msg == GridEditDoneMessage) d->GridEditDoneHook(Message);
 
     switch (Message.Msg) {
     case WM_CANCELMODE:
@@ -332,28 +332,28 @@ void TZvStringGrid::WindowProcHook(TMessage& Message)
     case ThemeNotifierMessage:
         if (d->FAutoThemeAdapt) ApplyOfficeTheme();
         break;
-    case CM_STYLECHANGED: StyleChangedHook(); break;
+    case CM_STYLECHANGED: d->StyleChangedHook(); break;
     case WM_COMMAND:
-        if (EditorCommandHook(Message)) return;
+        if (d->EditorCommandHook(Message)) return;
         break;
     case WM_TIMER:
         if (Message.WParam == PanTimerId) {
-            if (d->FWheelPan && d->FIntelliPan != TIntelliPan::ipNone) PanStep();
+            if (d->FWheelPan && d->FIntelliPan != TIntelliPan::ipNone) d->PanStep();
             return;
         }
         break;
     case WM_MBUTTONDOWN:
         if (!d->FWheelPan) {
             if (d->FWheelMessage != 0 && d->FIntelliPan != TIntelliPan::ipNone && RowCount() > FixedRows())
-                StartPanning(GetXParam(Message.LParam), GetYParam(Message.LParam));
+                d->StartPanning(GetXParam(Message.LParam), GetYParam(Message.LParam));
         } else {
-            StopPanning();
+            d->StopPanning();
         }
         break;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_KEYDOWN:
-        if (d->FWheelPan) StopPanning();
+        if (d->FWheelPan) d->StopPanning();
         break;
     case WM_MOUSEMOVE:
         if (d->FBalloonWindow) BalloonPointerMoved(GetXParam(Message.LParam), GetYParam(Message.LParam));
@@ -365,23 +365,23 @@ void TZvStringGrid::WindowProcHook(TMessage& Message)
     }
 
     if (d->FWheelMessage != 0 && Message.Msg == d->FWheelMessage && !d->FWheelPan) {
-        WheelStepsHook(Message);
+        d->WheelStepsHook(Message);
         return;
     }
 
     const int rowBefore = Row();
-    DispatchMessageHook(Message);
+    d->DispatchMessageHook(Message);
     // A grid that follows this one's rows is told of the new row.
     if (!d->FDestroying && Row() != rowBefore && d->FSyncGrid->SelectionRow() && d->FSyncGrid->Grid()) SetRow(Row());
 }
 
-void TZvStringGrid::GridEditDoneHook(TMessage& Message)
+void TZvStringGrid::TPrivate::GridEditDoneHook(TMessage& Message)
 {
-    if (OnEditCellDone) OnEditCellDone(this, int(Message.WParam), int(Message.LParam));
-    if (d->FMouseActions->EditOnDblClickOnly()) {
-        HideInplaceEdit();
-        d->FInEditMode = false;
-        SetOptions(Options() - TGridOptions{goEditing});
+    if (q->OnEditCellDone) q->OnEditCellDone(q, int(Message.WParam), int(Message.LParam));
+    if (FMouseActions->EditOnDblClickOnly()) {
+        q->HideInplaceEdit();
+        FInEditMode = false;
+        q->SetOptions(q->Options() - TGridOptions{goEditing});
     }
 }
 
@@ -391,26 +391,26 @@ void TZvStringGrid::NotifyEditorCommand(TWinControl* Sender, WORD Code)
 }
 
 // True when the notification was fully handled here.
-bool TZvStringGrid::EditorCommandHook(TMessage& Message)
+bool TZvStringGrid::TPrivate::EditorCommandHook(TMessage& Message)
 {
     const WORD code = HiWord(Message.WParam);
     // LParam is the sending control's window, as the window system reports it; an unknown window is no sender.
     TWinControl* control = FindControl(reinterpret_cast<const QWidget*>(Message.LParam));
     TControl* sender = control;
     auto reflect = [&] {
-        if (control && control != this) control->Perform(CN_COMMAND, Message.WParam, Message.LParam);
+        if (control && control != q) control->Perform(CN_COMMAND, Message.WParam, Message.LParam);
     };
 
     if (code == EN_CHANGE) {
         reflect();
-        if (d->FShowEditProcess) {
-            TInplaceEdit* editor = InplaceEditor();
+        if (FShowEditProcess) {
+            TInplaceEdit* editor = q->InplaceEditor();
             if (editor && editor->HandleAllocated()) SendMessage(editor, WM_SETREDRAW, 0, 0);
-            if (!d->FEditStart && d->FInEditMode && sender) {
-                TZvCellEditor* open = d->MadeCellEditor(d->FCurrentEditor);
+            if (!FEditStart && FInEditMode && sender) {
+                TZvCellEditor* open = MadeCellEditor(FCurrentEditor);
                 const bool mirrors =
-                    open ? open->WritesThrough(sender) : IsSpinKind(d->FCurrentEditor) && sender != editor;
-                if (mirrors) EditTextSetHook(Col(), Row(), sender->Text());
+                    open ? open->WritesThrough(sender) : IsSpinKind(FCurrentEditor) && sender != editor;
+                if (mirrors) q->EditTextSetHook(q->Col(), q->Row(), sender->Text());
             }
             if (editor && editor->HandleAllocated()) SendMessage(editor, WM_SETREDRAW, 1, 0);
             return true;
@@ -419,35 +419,35 @@ bool TZvStringGrid::EditorCommandHook(TMessage& Message)
     reflect();
 
     // Copied first: an editor's answer may make another editor on first use.
-    const auto editors = d->FCellEditors;
-    for (const auto& [name, cellEditor] : editors) cellEditor->GridCommand(this, sender, code);
+    const auto editors = FCellEditors;
+    for (const auto& [name, cellEditor] : editors) cellEditor->GridCommand(q, sender, code);
     return false;
 }
 
-void TZvStringGrid::StyleChangedHook()
+void TZvStringGrid::TPrivate::StyleChangedHook()
 {
-    ApplyStyleServiceColors();
+    q->ApplyStyleServiceColors();
 }
 
 // Every message the grid handles itself goes to its handler, which hands
 // it on to the base grid where its rules say so.
-void TZvStringGrid::DispatchMessageHook(TMessage& Message)
+void TZvStringGrid::TPrivate::DispatchMessageHook(TMessage& Message)
 {
     switch (Message.Msg) {
-    case WM_KEYDOWN: { TWMKey m(Message); d->KeyDownMessageHook(m); return; }
-    case WM_KEYUP: { TWMKey m(Message); d->KeyUpMessageHook(m); return; }
-    case WM_CHAR: { TWMKey m(Message); d->CharMessageHook(m); return; }
-    case WM_LBUTTONDOWN: { TWMMouse m(Message); d->LButtonDownMessageHook(m); return; }
-    case WM_LBUTTONUP: { TWMMouse m(Message); d->LButtonUpMessageHook(m); return; }
-    case WM_LBUTTONDBLCLK: { TWMMouse m(Message); d->LButtonDblClkMessageHook(m); return; }
-    case WM_RBUTTONDOWN: { TWMMouse m(Message); d->RButtonDownMessageHook(m); return; }
-    case WM_RBUTTONUP: { TWMMouse m(Message); d->RButtonUpMessageHook(m); return; }
+    case WM_KEYDOWN: { TWMKey m(Message); KeyDownMessageHook(m); return; }
+    case WM_KEYUP: { TWMKey m(Message); KeyUpMessageHook(m); return; }
+    case WM_CHAR: { TWMKey m(Message); CharMessageHook(m); return; }
+    case WM_LBUTTONDOWN: { TWMMouse m(Message); LButtonDownMessageHook(m); return; }
+    case WM_LBUTTONUP: { TWMMouse m(Message); LButtonUpMessageHook(m); return; }
+    case WM_LBUTTONDBLCLK: { TWMMouse m(Message); LButtonDblClkMessageHook(m); return; }
+    case WM_RBUTTONDOWN: { TWMMouse m(Message); RButtonDownMessageHook(m); return; }
+    case WM_RBUTTONUP: { TWMMouse m(Message); RButtonUpMessageHook(m); return; }
     case WM_GETDLGCODE: DlgCodeMessageHook(Message); return;
-    case WM_SETFOCUS: { TWMSetFocus m(Message); SetFocusMessageHook(m); return; }
-    case WM_KILLFOCUS: { TWMKillFocus m(Message); KillFocusMessageHook(m); return; }
+    case WM_SETFOCUS: { TWMSetFocus m(Message); q->SetFocusMessageHook(m); return; }
+    case WM_KILLFOCUS: { TWMKillFocus m(Message); q->KillFocusMessageHook(m); return; }
     case CM_DIALOGCHAR: {
         TCMDialogChar m(Message);
-        DialogCharMessageHook(m);
+        q->DialogCharMessageHook(m);
         if (m.Result) return;
         break;
     }
@@ -464,34 +464,34 @@ void TZvStringGrid::DispatchMessageHook(TMessage& Message)
     case CM_FONTCHANGED: FontChangedMessageHook(Message); return;
     case CM_CURSORCHANGED: CursorChangedMessageHook(Message); return;
     case WM_DESTROY:
-        if (d->FGridTimerID) KillTimer(this, GridTimerId);
-        d->FGridTimerID = 0;
+        if (FGridTimerID) KillTimer(q, GridTimerId);
+        FGridTimerID = 0;
         break;
     case WM_CAPTURECHANGED:
-        if (GridState() == gsColMoving || GridState() == gsRowMoving) {
-            if (HeaderDragButton()) HeaderDragButton()->SetVisible(false);
-            delete d->FMoveForm;
-            d->FMoveForm = nullptr;
-            KillTimer(this, MoveTimerId);
+        if (q->GridState() == gsColMoving || q->GridState() == gsRowMoving) {
+            if (q->HeaderDragButton()) q->HeaderDragButton()->SetVisible(false);
+            delete FMoveForm;
+            FMoveForm = nullptr;
+            KillTimer(q, MoveTimerId);
         }
         break;
     default: break;
     }
-    TBaseGrid::WndProc(Message);
+    q->TBaseGrid::WndProc(Message);
 }
 
 // A touchpad sends many small wheel steps: they add up to a notch before
 // the grid moves, instead of each small step counting as a whole notch.
-int TZvStringGrid::TakeWheelNotches(int Delta)
+int TZvStringGrid::TPrivate::TakeWheelNotches(int Delta)
 {
-    if ((d->FWheelRemainder > 0) != (Delta > 0)) d->FWheelRemainder = 0;
-    d->FWheelRemainder += Delta;
-    const int notches = d->FWheelRemainder / WHEEL_DELTA;
-    d->FWheelRemainder -= notches * WHEEL_DELTA;
+    if ((FWheelRemainder > 0) != (Delta > 0)) FWheelRemainder = 0;
+    FWheelRemainder += Delta;
+    const int notches = FWheelRemainder / WHEEL_DELTA;
+    FWheelRemainder -= notches * WHEEL_DELTA;
     return notches;
 }
 
-void TZvStringGrid::WheelMessageHook(TMessage& Message)
+void TZvStringGrid::TPrivate::WheelMessageHook(TMessage& Message)
 {
     TWMMouseWheel m(Message);
     const int delta = m.WheelDelta();
@@ -502,118 +502,120 @@ void TZvStringGrid::WheelMessageHook(TMessage& Message)
         return;
     }
     Message.WParam = MakeWParam(m.Keys(), notches * WHEEL_DELTA);
-    TBaseGrid::WndProc(Message);
+    q->TBaseGrid::WndProc(Message);
 }
 
-void TZvStringGrid::DlgCodeMessageHook(TMessage& Message)
+void TZvStringGrid::TPrivate::DlgCodeMessageHook(TMessage& Message)
 {
-    TBaseGrid::WndProc(Message);
-    if (d->FNavigation->AutoGotoWhenSorted() || !Options().Contains(goEditing)) Message.Result |= DLGC_WANTCHARS;
+    q->TBaseGrid::WndProc(Message);
+    if (FNavigation->AutoGotoWhenSorted() || !q->Options().Contains(goEditing)) Message.Result |= DLGC_WANTCHARS;
 }
 
 // ---- The window timer ----------------------------------------------------------------------------------
-void TZvStringGrid::TimerMessageHook(TWMTimer& Message)
+void TZvStringGrid::TPrivate::TimerMessageHook(TWMTimer& Message)
 {
     if (Message.TimerID != GridTimerId) {
-        TBaseGrid::WndProc(Message.Message);
+        q->TBaseGrid::WndProc(Message.Message);
         return;
     }
-    ++d->FTickCount;
-    if (d->FNavigation->AutoGotoIncremental()) SearchService().TypingTick();
-    if (d->FHovering && !d->FDesignTime && HandleAllocated()) {
-        const TPoint p = ScreenToClient(GetCursorPos());
-        const TRect client = ClientRect();
+    ++FTickCount;
+    if (FNavigation->AutoGotoIncremental()) q->SearchService().TypingTick();
+    if (FHovering && !FDesignTime && q->HandleAllocated()) {
+        const TPoint p = q->ScreenToClient(GetCursorPos());
+        const TRect client = q->ClientRect();
         if (p.X >= client.Left && p.X < client.Right && p.Y >= client.Top && p.Y < client.Bottom) {
-            const TGridCoord cell = MouseCoord(p.X, p.Y);
-            if (cell.X >= FixedCols() && cell.Y >= FixedRows() && cell.X < ColCount() && cell.Y < RowCount()) {
-                if (CanFocus() && !Focused()) SetFocus();
-                SetRow(cell.Y);
-                SetCol(cell.X);
+            const TGridCoord cell = q->MouseCoord(p.X, p.Y);
+            if (cell.X >= q->FixedCols() && cell.Y >= q->FixedRows() && cell.X < q->ColCount() &&
+                cell.Y < q->RowCount()) {
+                if (q->CanFocus() && !q->Focused()) q->SetFocus();
+                q->SetRow(cell.Y);
+                q->SetCol(cell.X);
             }
         }
     }
-    if (d->FEnableBlink) {
-        d->FBlinkOn = !d->FBlinkOn;
+    if (FEnableBlink) {
+        FBlinkOn = !FBlinkOn;
         auto blinks = [this](int rc, int r) {
-            return GetCellEx(rc, r).contains(QStringLiteral("<BLI"), Qt::CaseInsensitive);
+            return q->GetCellEx(rc, r).contains(QStringLiteral("<BLI"), Qt::CaseInsensitive);
         };
-        const int lastRow = std::min(RowCount() - 1, TopRow() + VisibleRowCount() - 1);
-        const int lastCol = std::min(AllColCount() - 1, RealColIndex(LeftCol()) + VisibleColCount() + NumHiddenColumns());
-        for (int r = TopRow(); r <= lastRow; ++r)
-            for (int rc = RealColIndex(LeftCol()); rc <= lastCol; ++rc)
-                if (blinks(rc, r)) RepaintCell(DisplColIndex(rc), r);
-        for (int r = 0; r < FixedRows(); ++r)
-            for (int rc = RealColIndex(LeftCol()); rc <= lastCol; ++rc)
-                if (blinks(rc, r)) RepaintCell(DisplColIndex(rc), r);
-        for (int r = TopRow(); r <= lastRow; ++r)
-            for (int c = 0; c < FixedCols(); ++c)
-                if (blinks(RealColIndex(c), r)) RepaintCell(c, r);
+        const int lastRow = std::min(q->RowCount() - 1, q->TopRow() + q->VisibleRowCount() - 1);
+        const int lastCol = std::min(q->AllColCount() - 1,
+                                     q->RealColIndex(q->LeftCol()) + q->VisibleColCount() + q->NumHiddenColumns());
+        for (int r = q->TopRow(); r <= lastRow; ++r)
+            for (int rc = q->RealColIndex(q->LeftCol()); rc <= lastCol; ++rc)
+                if (blinks(rc, r)) q->RepaintCell(q->DisplColIndex(rc), r);
+        for (int r = 0; r < q->FixedRows(); ++r)
+            for (int rc = q->RealColIndex(q->LeftCol()); rc <= lastCol; ++rc)
+                if (blinks(rc, r)) q->RepaintCell(q->DisplColIndex(rc), r);
+        for (int r = q->TopRow(); r <= lastRow; ++r)
+            for (int c = 0; c < q->FixedCols(); ++c)
+                if (blinks(q->RealColIndex(c), r)) q->RepaintCell(c, r);
     }
 }
 
 // ---- Painting ---------------------------------------------------------------------------------------------
-void TZvStringGrid::PaintMessageHook(TWMPaint& Message)
+void TZvStringGrid::TPrivate::PaintMessageHook(TWMPaint& Message)
 {
-    if (d->FUpdateCount > 0) {
+    if (FUpdateCount > 0) {
         Message.Result = 0;
         return;
     }
-    if (d->FPaintCount == 0 && !TabStop()) {
-        ++d->FPaintCount;
-        UpdateProportionalVScroll();
+    if (FPaintCount == 0 && !q->TabStop()) {
+        ++FPaintCount;
+        q->UpdateProportionalVScroll();
     }
-    TBaseGrid::WndProc(Message.Message);
+    q->TBaseGrid::WndProc(Message.Message);
 }
 
-void TZvStringGrid::EraseBkgndMessageHook(TWMEraseBkgnd& Message)
+void TZvStringGrid::TPrivate::EraseBkgndMessageHook(TWMEraseBkgnd& Message)
 {
     // The grid paints every pixel itself.
     Message.Result = 0;
 }
 
 // ---- Size ------------------------------------------------------------------------------------------------
-void TZvStringGrid::SizeMessageHook(TWMSize& Message)
+void TZvStringGrid::TPrivate::SizeMessageHook(TWMSize& Message)
 {
-    if (SearchFooter()->Visible() && SearchPanel()) {
-        SearchPanel()->SetHeight(33);
-        SearchPanel()->SetHeight(32);
-        SearchPanel()->SetAlign(TAlign::alBottom);
+    if (q->SearchFooter()->Visible() && q->SearchPanel()) {
+        q->SearchPanel()->SetHeight(33);
+        q->SearchPanel()->SetHeight(32);
+        q->SearchPanel()->SetAlign(TAlign::alBottom);
     }
-    const TZvGridAxisLayout& layout = d->FColumnLayout;
-    if (ColumnSize()->SynchWithGrid() && layout.FittedGridWidth() > 0) {
-        HideInplaceEdit();
-        const double factor = double(Message.Width() + (d->FBorderStyle == TBorderStyle::bsSingle ? 2 : 0)) /
+    const TZvGridAxisLayout& layout = FColumnLayout;
+    if (q->ColumnSize()->SynchWithGrid() && layout.FittedGridWidth() > 0) {
+        q->HideInplaceEdit();
+        const double factor = double(Message.Width() + (FBorderStyle == TBorderStyle::bsSingle ? 2 : 0)) /
                               double(layout.FittedGridWidth());
-        const int first = ColumnSize()->SynchNormalCellsOnly() ? FixedCols() : 0;
-        for (int c = first; c < ColCount() && c < layout.FittedWidths().Count(); ++c)
-            SetColWidths(c, int(layout.FittedWidths().Items(c) * factor));
+        const int first = q->ColumnSize()->SynchNormalCellsOnly() ? q->FixedCols() : 0;
+        for (int c = first; c < q->ColCount() && c < layout.FittedWidths().Count(); ++c)
+            q->SetColWidths(c, int(layout.FittedWidths().Items(c) * factor));
     }
     bool stretched = false;
-    if (ColumnSize()->Stretch() &&
-        (d->FScrollBarAlways == TScrollBarAlways::saNone || d->FScrollBarAlways == TScrollBarAlways::saVert)) {
-        const int index = ColumnSize()->StretchColumn() == -1 ? ColCount() - 1 : ColumnSize()->StretchColumn();
+    if (q->ColumnSize()->Stretch() &&
+        (FScrollBarAlways == TScrollBarAlways::saNone || FScrollBarAlways == TScrollBarAlways::saVert)) {
+        const int index = q->ColumnSize()->StretchColumn() == -1 ? q->ColCount() - 1 : q->ColumnSize()->StretchColumn();
         int sum = 0;
-        for (int c = 0; c < ColCount(); ++c)
-            if (c != index) sum += ColWidths(c);
-        if (sum < Width()) {
-            TBaseGrid::WndProc(Message.Message);
-            DoStretchColumn(ColumnSize()->StretchColumn());
-            stretched = d->FScrollBarAlways == TScrollBarAlways::saNone;
+        for (int c = 0; c < q->ColCount(); ++c)
+            if (c != index) sum += q->ColWidths(c);
+        if (sum < q->Width()) {
+            q->TBaseGrid::WndProc(Message.Message);
+            q->DoStretchColumn(q->ColumnSize()->StretchColumn());
+            stretched = FScrollBarAlways == TScrollBarAlways::saNone;
         }
     }
     if (stretched) {
-        if (OnGridResize) OnGridResize(this);
+        if (q->OnGridResize) q->OnGridResize(q);
         return;
     }
-    TBaseGrid::WndProc(Message.Message);
-    if (d->FScrollProportional) {
-        UpdateProportionalHScroll();
-        UpdateProportionalVScroll();
+    q->TBaseGrid::WndProc(Message.Message);
+    if (FScrollProportional) {
+        q->UpdateProportionalHScroll();
+        q->UpdateProportionalVScroll();
     }
-    if (!d->FDisableSize && d->FScrollType != TScrollType::ssNormal) {
-        d->FDisableSize = true;
-        UpdateFlatScrollBars();
-        d->FDisableSize = false;
+    if (!FDisableSize && FScrollType != TScrollType::ssNormal) {
+        FDisableSize = true;
+        q->UpdateFlatScrollBars();
+        FDisableSize = false;
     }
 }
 
@@ -630,15 +632,15 @@ void TZvStringGrid::SizeChangedHook(int OldColCount, int OldRowCount)
 
 // Every other scrolling column (row) takes the sized one's change of size,
 // as a factor of its size at the press.
-void TZvStringGrid::ScaleOtherLines(bool Columns, int Sized, int SizeAtPress)
+void TZvStringGrid::TPrivate::ScaleOtherLines(bool Columns, int Sized, int SizeAtPress)
 {
     if (SizeAtPress <= 0) return;
-    const double factor = double(Columns ? ColWidths(Sized) : RowHeights(Sized)) / double(SizeAtPress);
-    const int count = Columns ? ColCount() : RowCount();
-    for (int i = Columns ? FixedCols() : FixedRows(); i < count; ++i) {
+    const double factor = double(Columns ? q->ColWidths(Sized) : q->RowHeights(Sized)) / double(SizeAtPress);
+    const int count = Columns ? q->ColCount() : q->RowCount();
+    for (int i = Columns ? q->FixedCols() : q->FixedRows(); i < count; ++i) {
         if (i == Sized) continue;
-        if (Columns) SetColWidths(i, int(std::lround(ColWidths(i) * factor)));
-        else SetRowHeights(i, int(std::lround(RowHeights(i) * factor)));
+        if (Columns) q->SetColWidths(i, int(std::lround(q->ColWidths(i) * factor)));
+        else q->SetRowHeights(i, int(std::lround(q->RowHeights(i) * factor)));
     }
 }
 
@@ -649,7 +651,7 @@ void TZvStringGrid::ColWidthsChangedHook()
     if (d->FUserSizedCol >= 0) {
         const int col = d->FUserSizedCol;
         d->FUserSizedCol = -1;
-        if (d->FMouseActions->AllColumnSize()) ScaleOtherLines(true, col, d->FSizingColWidth);
+        if (d->FMouseActions->AllColumnSize()) d->ScaleOtherLines(true, col, d->FSizingColWidth);
         if (OnEndColumnSize) OnEndColumnSize(this, col);
         int width = ColWidths(col);
         ConstrainColumnSize(col, width);
@@ -672,7 +674,7 @@ void TZvStringGrid::RowHeightsChangedHook()
     if (d->FUserSizedRow >= 0) {
         const int row = d->FUserSizedRow;
         d->FUserSizedRow = -1;
-        if (d->FMouseActions->AllRowSize()) ScaleOtherLines(false, row, d->FSizingRowHeight);
+        if (d->FMouseActions->AllRowSize()) d->ScaleOtherLines(false, row, d->FSizingRowHeight);
         if (OnEndRowSize) OnEndRowSize(this, row);
         d->FSizingCell = {-1, -1};
     }
@@ -682,129 +684,130 @@ void TZvStringGrid::RowHeightsChangedHook()
 
 // ---- Scrolling --------------------------------------------------------------------------------------------
 // The column (row) a thumb position of 0..127 stands for.
-int TZvStringGrid::ThumbToCell(bool Horizontal, int Pos)
+int TZvStringGrid::TPrivate::ThumbToCell(bool Horizontal, int Pos)
 {
     if (Horizontal) {
-        const int range = ColCount() - VisibleColCount() - FixedCols();
-        return FixedCols() + int(std::lround(double(Pos) * range / 127.0));
+        const int range = q->ColCount() - q->VisibleColCount() - q->FixedCols();
+        return q->FixedCols() + int(std::lround(double(Pos) * range / 127.0));
     }
-    const int range = RowCount() - VisibleRowCount() - FixedRows();
-    return FixedRows() + int(std::lround(double(Pos) * range / 127.0));
+    const int range = q->RowCount() - q->VisibleRowCount() - q->FixedRows();
+    return q->FixedRows() + int(std::lround(double(Pos) * range / 127.0));
 }
 
-void TZvStringGrid::ShowScrollHint(const String& Text)
+void TZvStringGrid::TPrivate::ShowScrollHint(const String& Text)
 {
-    if (!ScrollHintWindow()) return;
-    ScrollHintWindow()->SetCaption(Text);
-    const int w = std::min(ScrollHintMaxWidth, Canvas() ? Canvas()->TextWidth(Text) + 8 : ScrollHintMaxWidth);
+    if (!q->ScrollHintWindow()) return;
+    q->ScrollHintWindow()->SetCaption(Text);
+    const int w = std::min(ScrollHintMaxWidth, q->Canvas() ? q->Canvas()->TextWidth(Text) + 8 : ScrollHintMaxWidth);
     const TPoint cursor = GetCursorPos();
-    ScrollHintWindow()->SetBounds(cursor.X + 10, cursor.Y, w, 18);
-    ScrollHintWindow()->SetColor(d->FHintColor);
-    ScrollHintWindow()->SetVisible(true);
-    d->FScrollHintShowing = true;
+    q->ScrollHintWindow()->SetBounds(cursor.X + 10, cursor.Y, w, 18);
+    q->ScrollHintWindow()->SetColor(FHintColor);
+    q->ScrollHintWindow()->SetVisible(true);
+    FScrollHintShowing = true;
 }
 
-void TZvStringGrid::HideScrollHint()
+void TZvStringGrid::TPrivate::HideScrollHint()
 {
-    if (ScrollHintWindow() && d->FScrollHintShowing) ScrollHintWindow()->SetVisible(false);
-    d->FScrollHintShowing = false;
+    if (q->ScrollHintWindow() && FScrollHintShowing) q->ScrollHintWindow()->SetVisible(false);
+    FScrollHintShowing = false;
 }
 
-void TZvStringGrid::HScrollMessageHook(TWMScroll& Message)
+void TZvStringGrid::TPrivate::HScrollMessageHook(TWMScroll& Message)
 {
     const int code = Message.ScrollCode();
     int pos = Message.Pos();
-    if (d->FScrollHints == TScrollHintType::shHorizontal || d->FScrollHints == TScrollHintType::shBoth) {
+    if (FScrollHints == TScrollHintType::shHorizontal || FScrollHints == TScrollHintType::shBoth) {
         if (code == SB_ENDSCROLL) HideScrollHint();
         else if (code == SB_THUMBTRACK) {
             String text = QStringLiteral("Col : ") + IntToStr(ThumbToCell(true, pos));
-            if (OnScrollHint) OnScrollHint(this, ThumbToCell(true, pos), text);
+            if (q->OnScrollHint) q->OnScrollHint(q, ThumbToCell(true, pos), text);
             ShowScrollHint(text);
         }
     }
-    if (d->FIsFlat && code == SB_THUMBPOSITION && ColCount() > 0) {
-        const int v = int(std::lround(VisibleColCount() * 128.0 / ColCount()));
+    if (FIsFlat && code == SB_THUMBPOSITION && q->ColCount() > 0) {
+        const int v = int(std::lround(q->VisibleColCount() * 128.0 / q->ColCount()));
         if (v != 128) {
             pos = int(std::lround(pos * 127.0 / (128 - v)));
             Message.Message.WParam = MakeWParam(code, pos);
         }
     }
-    if (code == SB_THUMBTRACK && d->FScrollSynch)
-        SetLeftCol(std::clamp(ThumbToCell(true, pos), FixedCols(), ColCount() - 1));
-    if (FixedCols() == 0 && ThumbToCell(true, pos) >= Col()) HideInplaceEdit();
-    TBaseGrid::WndProc(Message.Message);
-    if (code == SB_ENDSCROLL && ColCount() == 1) Invalidate();
-    if (EditorMode() && IsCheckOrButtonCell(RealColIndex(Col()), Row())) HideInplaceEdit();
-    UpdateFooter();
+    if (code == SB_THUMBTRACK && FScrollSynch)
+        q->SetLeftCol(std::clamp(ThumbToCell(true, pos), q->FixedCols(), q->ColCount() - 1));
+    if (q->FixedCols() == 0 && ThumbToCell(true, pos) >= q->Col()) q->HideInplaceEdit();
+    q->TBaseGrid::WndProc(Message.Message);
+    if (code == SB_ENDSCROLL && q->ColCount() == 1) q->Invalidate();
+    if (q->EditorMode() && q->IsCheckOrButtonCell(q->RealColIndex(q->Col()), q->Row())) q->HideInplaceEdit();
+    q->UpdateFooter();
 }
 
-void TZvStringGrid::VScrollMessageHook(TWMScroll& Message)
+void TZvStringGrid::TPrivate::VScrollMessageHook(TWMScroll& Message)
 {
-    if (d->FDesignTime) {
-        TBaseGrid::WndProc(Message.Message);
+    if (FDesignTime) {
+        q->TBaseGrid::WndProc(Message.Message);
         return;
     }
-    if (CellScrollBarMessage(Message)) return;
+    if (q->CellScrollBarMessage(Message)) return;
     const int code = Message.ScrollCode();
     const int pos = Message.Pos();
-    if (d->FScrollHints == TScrollHintType::shVertical || d->FScrollHints == TScrollHintType::shBoth) {
+    if (FScrollHints == TScrollHintType::shVertical || FScrollHints == TScrollHintType::shBoth) {
         if (code == SB_ENDSCROLL) HideScrollHint();
         else if (code == SB_THUMBTRACK) {
             const int row = ThumbToCell(false, pos);
             String text = QStringLiteral("Row : ") + IntToStr(row);
-            if (OnScrollHint) OnScrollHint(this, row, text);
+            if (q->OnScrollHint) q->OnScrollHint(q, row, text);
             ShowScrollHint(text);
         }
     }
-    if (code == SB_THUMBTRACK && d->FScrollSynch)
-        SetTopRow(std::clamp(ThumbToCell(false, pos), FixedRows(), RowCount() - 1));
-    if (SearchFooter()->Visible() && (code == SB_LINEDOWN || code == SB_ENDSCROLL) &&
-        TopRow() >= RowCount() - VisibleRowCount() && LastRowClearOfSearchFooter()) {
+    if (code == SB_THUMBTRACK && FScrollSynch)
+        q->SetTopRow(std::clamp(ThumbToCell(false, pos), q->FixedRows(), q->RowCount() - 1));
+    if (q->SearchFooter()->Visible() && (code == SB_LINEDOWN || code == SB_ENDSCROLL) &&
+        q->TopRow() >= q->RowCount() - q->VisibleRowCount() && q->LastRowClearOfSearchFooter()) {
         Message.Result = 1;
         return;
     }
-    TBaseGrid::WndProc(Message.Message);
-    if (SearchFooter()->Visible() && (code == SB_LINEDOWN || code == SB_ENDSCROLL)) ScrollLastRowClearOfSearchFooter();
-    if (EditorMode() && IsCheckOrButtonCell(RealColIndex(Col()), Row())) HideInplaceEdit();
+    q->TBaseGrid::WndProc(Message.Message);
+    if (q->SearchFooter()->Visible() && (code == SB_LINEDOWN || code == SB_ENDSCROLL))
+        q->ScrollLastRowClearOfSearchFooter();
+    if (q->EditorMode() && q->IsCheckOrButtonCell(q->RealColIndex(q->Col()), q->Row())) q->HideInplaceEdit();
 }
 
 // ---- Notifications --------------------------------------------------------------------------------------------
-void TZvStringGrid::HintShowMessageHook(TMessage& Message)
+void TZvStringGrid::TPrivate::HintShowMessageHook(TMessage& Message)
 {
-    TBaseGrid::WndProc(Message);
+    q->TBaseGrid::WndProc(Message);
     auto& info = *reinterpret_cast<THintInfo*>(Message.LParam);
-    FillCellHint(info.HintStr, info);
+    q->FillCellHint(info.HintStr, info);
     Message.Result = 0;
 }
 
-void TZvStringGrid::EnabledChangedMessageHook(TMessage& Message)
+void TZvStringGrid::TPrivate::EnabledChangedMessageHook(TMessage& Message)
 {
-    TBaseGrid::WndProc(Message);
-    Invalidate();
+    q->TBaseGrid::WndProc(Message);
+    q->Invalidate();
 }
 
-void TZvStringGrid::ColorChangedMessageHook(TMessage& Message)
+void TZvStringGrid::TPrivate::ColorChangedMessageHook(TMessage& Message)
 {
-    TBaseGrid::WndProc(Message);
-    if (d->FFloatingFooter->Visible() && FooterPanel()) FooterPanel()->Invalidate();
+    q->TBaseGrid::WndProc(Message);
+    if (FFloatingFooter->Visible() && q->FooterPanel()) q->FooterPanel()->Invalidate();
 }
 
-void TZvStringGrid::FontChangedMessageHook(TMessage& Message)
+void TZvStringGrid::TPrivate::FontChangedMessageHook(TMessage& Message)
 {
-    TBaseGrid::WndProc(Message);
+    q->TBaseGrid::WndProc(Message);
 }
 
-void TZvStringGrid::CursorChangedMessageHook(TMessage& Message)
+void TZvStringGrid::TPrivate::CursorChangedMessageHook(TMessage& Message)
 {
-    TBaseGrid::WndProc(Message);
-    if (!d->FCursorChangedByGrid) d->FMouseSelectMode = TMouseSelectMode::msNormal;
-    d->FCursorChangedByGrid = false;
+    q->TBaseGrid::WndProc(Message);
+    if (!FCursorChangedByGrid) FMouseSelectMode = TMouseSelectMode::msNormal;
+    FCursorChangedByGrid = false;
 }
 
 // ---- The wheel --------------------------------------------------------------------------------------
-void TZvStringGrid::WheelStepsHook(TMessage& Message)
+void TZvStringGrid::TPrivate::WheelStepsHook(TMessage& Message)
 {
-    if (Parent() && Parent()->Perform(CM_MOUSEWHEEL, Message.WParam, Message.LParam) != 0) {
+    if (q->Parent() && q->Parent()->Perform(CM_MOUSEWHEEL, Message.WParam, Message.LParam) != 0) {
         DispatchMessageHook(Message);
         return;
     }
@@ -818,81 +821,84 @@ void TZvStringGrid::WheelStepsHook(TMessage& Message)
         return;
     }
 
-    if ((KeysToShiftState(m.Keys()).Contains(ssCtrl) || GetKeyState(VK_CONTROL) < 0) && d->FIntelliZoom) {
-        for (int i = 0; i < std::abs(notches); ++i) Zoom(towardsUser ? d->FWheelScrollLines : -d->FWheelScrollLines);
-        AutoSizeCells(true, 4, 4);
+    if ((KeysToShiftState(m.Keys()).Contains(ssCtrl) || GetKeyState(VK_CONTROL) < 0) && FIntelliZoom) {
+        for (int i = 0; i < std::abs(notches); ++i) q->Zoom(towardsUser ? FWheelScrollLines : -FWheelScrollLines);
+        q->AutoSizeCells(true, 4, 4);
         return;
     }
-    if (!d->FEnableWheel || (d->FFixedRowAlways && RowCount() <= 1)) return;
+    if (!FEnableWheel || (FFixedRowAlways && q->RowCount() <= 1)) return;
     for (int i = 0; i < std::abs(notches); ++i) WheelNotch(towardsUser, Message);
 }
 
-void TZvStringGrid::WheelNotch(bool TowardsUser, TMessage& Message)
+void TZvStringGrid::TPrivate::WheelNotch(bool TowardsUser, TMessage& Message)
 {
-    int step = d->FMouseActions->WheelIncrement();
-    if (step < 1) step = d->FWheelScrollLines;
-    if (step < 1) step = std::max(1, VisibleRowCount());
-    int target = Row();
-    const bool scroll = d->FMouseActions->WheelAction() == TWheelAction::waScroll;
+    int step = FMouseActions->WheelIncrement();
+    if (step < 1) step = FWheelScrollLines;
+    if (step < 1) step = std::max(1, q->VisibleRowCount());
+    int target = q->Row();
+    const bool scroll = FMouseActions->WheelAction() == TWheelAction::waScroll;
     if (scroll) {
         if (TowardsUser) {
-            if (TopRow() < RowCount() - VisibleRowCount())
-                SetTopRow(std::min(TopRow() + step, std::max(FixedRows(), RowCount() - VisibleRowCount())));
+            if (q->TopRow() < q->RowCount() - q->VisibleRowCount())
+                q->SetTopRow(
+                    std::min(q->TopRow() + step, std::max(q->FixedRows(), q->RowCount() - q->VisibleRowCount())));
         } else {
-            const int s = std::min(step, TopRow() - FixedRows());
-            if (TopRow() > FixedRows()) SetTopRow(TopRow() - s);
+            const int s = std::min(step, q->TopRow() - q->FixedRows());
+            if (q->TopRow() > q->FixedRows()) q->SetTopRow(q->TopRow() - s);
         }
     } else {
-        target = TowardsUser ? Row() + step : Row() - step;
+        target = TowardsUser ? q->Row() + step : q->Row() - step;
     }
 
-    const int lastRow = RowCount() - d->FFixedFooters - 1;
-    target = std::max(FixedRows(), std::min(target, lastRow));
-    if (Col() > ColCount() - 1 && Row() > RowCount() - 1) FocusCell(ColCount() - 1, RowCount() - 1);
-    if (Col() > ColCount() - 1) SetCol(ColCount() - 1);
-    if (Col() < FixedCols() && FixedCols() < ColCount()) SetCol(FixedCols());
+    const int lastRow = q->RowCount() - FFixedFooters - 1;
+    target = std::max(q->FixedRows(), std::min(target, lastRow));
+    if (q->Col() > q->ColCount() - 1 && q->Row() > q->RowCount() - 1)
+        q->FocusCell(q->ColCount() - 1, q->RowCount() - 1);
+    if (q->Col() > q->ColCount() - 1) q->SetCol(q->ColCount() - 1);
+    if (q->Col() < q->FixedCols() && q->FixedCols() < q->ColCount()) q->SetCol(q->FixedCols());
 
     int rowDelta = 0;
-    if (target >= FixedRows() && target < RowCount()) {
-        const int left = LeftCol();
-        StartUpdate();
-        if (d->FMouseActions->DisjunctRowSelect() && !scroll) ClearRowSelect();
-        rowDelta = target - Row();
-        if (!scroll) SetRow(target);
-        if (Row() != target) {
+    if (target >= q->FixedRows() && target < q->RowCount()) {
+        const int left = q->LeftCol();
+        q->StartUpdate();
+        if (FMouseActions->DisjunctRowSelect() && !scroll) q->ClearRowSelect();
+        rowDelta = target - q->Row();
+        if (!scroll) q->SetRow(target);
+        if (q->Row() != target) {
             // The move was refused: go half way, and keep the row in view from above.
-            const int half = int(std::nearbyint((target - Row()) / 2.0));
-            if (half != 0) SetRow(Row() + half);
-            if (TopRow() > FixedRows()) SetTopRow(TopRow() - 1);
+            const int half = int(std::nearbyint((target - q->Row()) / 2.0));
+            if (half != 0) q->SetRow(q->Row() + half);
+            if (q->TopRow() > q->FixedRows()) q->SetTopRow(q->TopRow() - 1);
         }
-        if (Options().Contains(goRowSelect) && d->FNavigation->KeepHorizScroll()) SetLeftCol(left);
-        ResetUpdate();
-        Invalidate();
+        if (q->Options().Contains(goRowSelect) && FNavigation->KeepHorizScroll()) q->SetLeftCol(left);
+        q->ResetUpdate();
+        q->Invalidate();
     }
 
     bool handled = true;
-    MouseWheelHook(rowDelta, handled);
-    if ((d->FMouseActions->WheelIncrement() != 0 || d->FMouseActions->DisjunctRowSelect()) && handled) {
+    q->MouseWheelHook(rowDelta, handled);
+    if ((FMouseActions->WheelIncrement() != 0 || FMouseActions->DisjunctRowSelect()) && handled) {
         Message.Result = 1;
         TShiftState shift;
         TPoint pos{0, 0};
-        if (d->FMouseActions->DisjunctRowSelect()) {
+        if (FMouseActions->DisjunctRowSelect()) {
             shift = KeyboardStateToShiftState();
             pos = {GetXParam(Message.LParam), GetYParam(Message.LParam)};
         }
         bool eventHandled = false;
         if (TowardsUser) {
-            if (OnMouseWheelDown) OnMouseWheelDown(this, shift, pos, eventHandled);
-        } else if (OnMouseWheelUp) {
-            OnMouseWheelUp(this, shift, pos, eventHandled);
+            if (q->OnMouseWheelDown) q->OnMouseWheelDown(q, shift, pos, eventHandled);
+        } else if (q->OnMouseWheelUp) {
+            q->OnMouseWheelUp(q, shift, pos, eventHandled);
         }
     }
-    const TGridRect now = Selection();
-    if (!(now == d->FSelectionBeforeMessage)) {
-        FireSelectionChanged(now.Left, now.Top, now.Right, now.Bottom);
-        d->FSelectionBeforeMessage = now;
+    const TGridRect now = q->Selection();
+    if (!(now == FSelectionBeforeMessage)) {
+        q->FireSelectionChanged(now.Left, now.Top, now.Right, now.Bottom);
+        FSelectionBeforeMessage = now;
     }
-    if (SearchFooter()->Visible() && TopRow() == RowCount() - VisibleRowCount()) ScrollLastRowClearOfSearchFooter();
+    if (q->SearchFooter()->Visible() && q->TopRow() == q->RowCount() - q->VisibleRowCount())
+        q->ScrollLastRowClearOfSearchFooter();
 }
 
 void TZvStringGrid::Zoom(int Step)
@@ -914,138 +920,143 @@ void TZvStringGrid::Zoom(int Step)
 // ---- The wheel overrides -----------------------------------------------------------------------------
 bool TZvStringGrid::WheelDownHook(TShiftState Shift, TPoint MousePos)
 {
-    return WheelOverride(true, Shift, MousePos);
+    return d->WheelOverride(true, Shift, MousePos);
 }
 
 bool TZvStringGrid::WheelUpHook(TShiftState Shift, TPoint MousePos)
 {
-    return WheelOverride(false, Shift, MousePos);
+    return d->WheelOverride(false, Shift, MousePos);
 }
 
-bool TZvStringGrid::WheelOverride(bool Down, TShiftState Shift, TPoint MousePos)
+bool TZvStringGrid::TPrivate::WheelOverride(bool Down, TShiftState Shift, TPoint MousePos)
 {
-    if (d->FMouseActions->WheelAction() == TWheelAction::waScroll || !d->FEnableWheel) {
+    if (FMouseActions->WheelAction() == TWheelAction::waScroll || !FEnableWheel) {
         bool handled = false;
-        if (Down && OnMouseWheelDown) OnMouseWheelDown(this, Shift, MousePos, handled);
-        if (!Down && OnMouseWheelUp) OnMouseWheelUp(this, Shift, MousePos, handled);
+        if (Down && q->OnMouseWheelDown) q->OnMouseWheelDown(q, Shift, MousePos, handled);
+        if (!Down && q->OnMouseWheelUp) q->OnMouseWheelUp(q, Shift, MousePos, handled);
         return handled;
     }
-    const bool directEdit = d->FMouseActions->DirectEdit();
-    d->FMouseActions->SetDirectEdit(false);
+    const bool directEdit = FMouseActions->DirectEdit();
+    FMouseActions->SetDirectEdit(false);
     bool result = true;
-    if (Options().Contains(goRowSelect) && d->FNavigation->KeepHorizScroll()) {
-        const int left = LeftCol();
-        StartUpdate();
-        result = Down ? TBaseGrid::WheelDownHook(Shift, MousePos) : TBaseGrid::WheelUpHook(Shift, MousePos);
-        SetLeftCol(left);
-        ResetUpdate();
-        Invalidate();
+    if (q->Options().Contains(goRowSelect) && FNavigation->KeepHorizScroll()) {
+        const int left = q->LeftCol();
+        q->StartUpdate();
+        result = Down ? q->TBaseGrid::WheelDownHook(Shift, MousePos) : q->TBaseGrid::WheelUpHook(Shift, MousePos);
+        q->SetLeftCol(left);
+        q->ResetUpdate();
+        q->Invalidate();
     } else {
-        const bool editorOpen = d->FInEditMode;
-        if (Down) result = TBaseGrid::WheelDownHook(Shift, MousePos);
-        else if (Row() >= FixedRows() && Row() < RowCount() && Col() >= FixedCols() && Col() < ColCount())
-            result = TBaseGrid::WheelUpHook(Shift, MousePos);
-        if (editorOpen && CanFocus()) SetFocus();
+        const bool editorOpen = FInEditMode;
+        if (Down) result = q->TBaseGrid::WheelDownHook(Shift, MousePos);
+        else if (q->Row() >= q->FixedRows() && q->Row() < q->RowCount() && q->Col() >= q->FixedCols() &&
+                 q->Col() < q->ColCount())
+            result = q->TBaseGrid::WheelUpHook(Shift, MousePos);
+        if (editorOpen && q->CanFocus()) q->SetFocus();
     }
-    d->FMouseActions->SetDirectEdit(directEdit);
+    FMouseActions->SetDirectEdit(directEdit);
     return result;
 }
 
 // ---- Panning -----------------------------------------------------------------------------------------
-void TZvStringGrid::StartPanning(int X, int Y)
+void TZvStringGrid::TPrivate::StartPanning(int X, int Y)
 {
-    d->FPrevCursor = Cursor();
-    d->FWheelPan = true;
+    FPrevCursor = q->Cursor();
+    FWheelPan = true;
     SetPanCursor(8000);
-    SetTimer(this, PanTimerId, PanTimerInterval);
-    d->FPanOrigin = {X, Y};
-    SetCapture(this);
-    SetShowHint(false);
+    SetTimer(q, PanTimerId, PanTimerInterval);
+    FPanOrigin = {X, Y};
+    SetCapture(q);
+    q->SetShowHint(false);
     PaintPanOrigin();
 }
 
-void TZvStringGrid::StopPanning()
+void TZvStringGrid::TPrivate::StopPanning()
 {
     ReleaseCapture();
-    KillTimer(this, PanTimerId);
-    TBaseGrid::SetCursor(d->FPrevCursor);
-    SetShowHint(true);
-    d->FWheelPan = false;
+    KillTimer(q, PanTimerId);
+    q->TBaseGrid::SetCursor(FPrevCursor);
+    q->SetShowHint(true);
+    FWheelPan = false;
     InvalidatePanOrigin();
 }
 
-void TZvStringGrid::SetPanCursor(int Id)
+void TZvStringGrid::TPrivate::SetPanCursor(int Id)
 {
-    d->FPanCursorId = Id;
-    TBaseGrid::SetCursor(PanShape(Id));
+    FPanCursorId = Id;
+    q->TBaseGrid::SetCursor(PanShape(Id));
 }
 
-void TZvStringGrid::PanStep()
+void TZvStringGrid::TPrivate::PanStep()
 {
-    const TPoint p = ScreenToClient(GetCursorPos());
-    int dy = p.Y < d->FPanOrigin.Y - PanDeadZone ? -1 : (p.Y > d->FPanOrigin.Y + PanDeadZone ? 1 : 0);
-    int dx = p.X < d->FPanOrigin.X - PanDeadZone ? -1 : (p.X > d->FPanOrigin.X + PanDeadZone ? 1 : 0);
-    if (d->FIntelliPan == TIntelliPan::ipHorizontal) dy = 0;
-    if (d->FIntelliPan == TIntelliPan::ipVertical) dx = 0;
+    const TPoint p = q->ScreenToClient(GetCursorPos());
+    int dy = p.Y < FPanOrigin.Y - PanDeadZone ? -1 : (p.Y > FPanOrigin.Y + PanDeadZone ? 1 : 0);
+    int dx = p.X < FPanOrigin.X - PanDeadZone ? -1 : (p.X > FPanOrigin.X + PanDeadZone ? 1 : 0);
+    if (FIntelliPan == TIntelliPan::ipHorizontal) dy = 0;
+    if (FIntelliPan == TIntelliPan::ipVertical) dx = 0;
 
-    const TGridRect before = Selection();
-    if (Row() > RowCount() - d->FFixedFooters - 1) SetRow(std::max(FixedRows(), RowCount() - d->FFixedFooters - 1));
-    if (Row() < FixedRows() && FixedRows() < RowCount()) SetRow(FixedRows());
-    if (Col() > ColCount() - d->FFixedRightCols - 1) SetCol(std::max(FixedCols(), ColCount() - d->FFixedRightCols - 1));
-    if (Col() < FixedCols() && FixedCols() < ColCount()) SetCol(FixedCols());
+    const TGridRect before = q->Selection();
+    if (q->Row() > q->RowCount() - FFixedFooters - 1)
+        q->SetRow(std::max(q->FixedRows(), q->RowCount() - FFixedFooters - 1));
+    if (q->Row() < q->FixedRows() && q->FixedRows() < q->RowCount()) q->SetRow(q->FixedRows());
+    if (q->Col() > q->ColCount() - FFixedRightCols - 1)
+        q->SetCol(std::max(q->FixedCols(), q->ColCount() - FFixedRightCols - 1));
+    if (q->Col() < q->FixedCols() && q->FixedCols() < q->ColCount()) q->SetCol(q->FixedCols());
 
-    if (d->FMouseActions->WheelAction() == TWheelAction::waScroll) {
-        if ((dx < 0 && LeftCol() > FixedCols()) || (dx > 0 && LeftCol() < ColCount() - VisibleColCount())) {
+    if (FMouseActions->WheelAction() == TWheelAction::waScroll) {
+        if ((dx < 0 && q->LeftCol() > q->FixedCols()) ||
+            (dx > 0 && q->LeftCol() < q->ColCount() - q->VisibleColCount())) {
             InvalidatePanOrigin();
-            SetLeftCol(LeftCol() + dx);
+            q->SetLeftCol(q->LeftCol() + dx);
         }
-        if ((dy < 0 && TopRow() > FixedRows()) || (dy > 0 && TopRow() < RowCount() - VisibleRowCount())) {
+        if ((dy < 0 && q->TopRow() > q->FixedRows()) ||
+            (dy > 0 && q->TopRow() < q->RowCount() - q->VisibleRowCount())) {
             InvalidatePanOrigin();
-            SetTopRow(TopRow() + dy);
+            q->SetTopRow(q->TopRow() + dy);
         }
     } else {
-        int c = Col(), r = Row();
-        if ((dx < 0 && c > FixedCols()) || (dx > 0 && c < ColCount() - d->FFixedRightCols - 1)) c += dx;
-        if ((dy < 0 && r > FixedRows()) || (dy > 0 && r < RowCount() - d->FFixedFooters - 1)) r += dy;
-        if (c != Col() || r != Row()) {
-            const bool outside = r < TopRow() || r >= TopRow() + VisibleRowCount() || c < LeftCol() ||
-                                 c >= LeftCol() + VisibleColCount();
+        int c = q->Col(), r = q->Row();
+        if ((dx < 0 && c > q->FixedCols()) || (dx > 0 && c < q->ColCount() - FFixedRightCols - 1)) c += dx;
+        if ((dy < 0 && r > q->FixedRows()) || (dy > 0 && r < q->RowCount() - FFixedFooters - 1)) r += dy;
+        if (c != q->Col() || r != q->Row()) {
+            const bool outside = r < q->TopRow() || r >= q->TopRow() + q->VisibleRowCount() || c < q->LeftCol() ||
+                                 c >= q->LeftCol() + q->VisibleColCount();
             if (outside) InvalidatePanOrigin();
-            if (c != Col()) SetCol(c);
-            if (r != Row()) SetRow(r);
+            if (c != q->Col()) q->SetCol(c);
+            if (r != q->Row()) q->SetRow(r);
         }
     }
     SetPanCursor(PanCursorFor(dx, dy));
     PaintPanOrigin();
-    const TGridRect now = Selection();
-    if (!(now == before)) FireSelectionChanged(now.Left, now.Top, now.Right, now.Bottom);
+    const TGridRect now = q->Selection();
+    if (!(now == before)) q->FireSelectionChanged(now.Left, now.Top, now.Right, now.Bottom);
 }
 
 // The glyph is drawn with the grid's paint; asking for it repaints its square.
-void TZvStringGrid::InvalidatePanOrigin()
+void TZvStringGrid::TPrivate::InvalidatePanOrigin()
 {
-    if (!HandleAllocated()) return;
-    const TPoint o = d->FPanOrigin;
-    InvalidateRect(Rect(o.X, o.Y, o.X + PanGlyphSize, o.Y + PanGlyphSize));
+    if (!q->HandleAllocated()) return;
+    const TPoint o = FPanOrigin;
+    q->InvalidateRect(Rect(o.X, o.Y, o.X + PanGlyphSize, o.Y + PanGlyphSize));
 }
 
-void TZvStringGrid::PaintPanOrigin()
+void TZvStringGrid::TPrivate::PaintPanOrigin()
 {
-    if (!d->FWheelPan) return;
-    if (!Canvas()->HandleAllocated()) {
+    if (!FWheelPan) return;
+    if (!q->Canvas()->HandleAllocated()) {
         InvalidatePanOrigin();
         return;
     }
     // Arrows on white around a dot, pointing the ways the pan mode may move.
-    TCanvas* canvas = Canvas();
-    const int x = d->FPanOrigin.X, y = d->FPanOrigin.Y, m = PanGlyphSize / 2;
+    TCanvas* canvas = q->Canvas();
+    const int x = FPanOrigin.X, y = FPanOrigin.Y, m = PanGlyphSize / 2;
     canvas->Brush()->SetColor(clWhite);
     canvas->Pen()->SetColor(clBlack);
     canvas->Ellipse(x + 4, y + 4, x + PanGlyphSize - 4, y + PanGlyphSize - 4);
     canvas->Brush()->SetColor(clBlack);
     canvas->Ellipse(x + m - 2, y + m - 2, x + m + 2, y + m + 2);
-    const bool vertical = d->FIntelliPan != TIntelliPan::ipHorizontal;
-    const bool horizontal = d->FIntelliPan != TIntelliPan::ipVertical;
+    const bool vertical = FIntelliPan != TIntelliPan::ipHorizontal;
+    const bool horizontal = FIntelliPan != TIntelliPan::ipVertical;
     if (vertical) {
         canvas->Polygon({TPoint{x + m, y + 6}, TPoint{x + m - 4, y + 11}, TPoint{x + m + 4, y + 11}});
         canvas->Polygon({TPoint{x + m, y + PanGlyphSize - 6}, TPoint{x + m - 4, y + PanGlyphSize - 11},
@@ -1066,67 +1077,67 @@ void TZvStringGrid::DragOver(TObject* Source, int X, int Y, TDragState State, bo
 
 void TZvStringGrid::DragOverHook(TObject* Source, int X, int Y, TDragState State, bool& Accept)
 {
-    DragScrollOver(X, Y, State);
+    d->DragScrollOver(X, Y, State);
     TBaseGrid::DragOver(Source, X, Y, State, Accept);
 }
 
 // The margins the pointer is in decide the directions; leaving the grid,
 // or no margin, stops the timer.
-void TZvStringGrid::DragScrollOver(int X, int Y, TDragState State)
+void TZvStringGrid::TPrivate::DragScrollOver(int X, int Y, TDragState State)
 {
-    TDragScrollOptions* o = d->FDragScrollOptions.get();
+    TDragScrollOptions* o = FDragScrollOptions.get();
     if (!o->Active()) {
-        d->FDragScrollTimer.reset();
-        d->FDragScrollDirections = {};
+        FDragScrollTimer.reset();
+        FDragScrollDirections = {};
         return;
     }
-    const bool hadDirection = !d->FDragScrollDirections.Empty();
+    const bool hadDirection = !FDragScrollDirections.Empty();
     TDragScrollDirections dirs;
     if (State != TDragState::dsDragLeave) {
         if (Y < o->Margins()->TopMargin()) dirs.Include(TDragScrollDirection::dsdUp);
-        else if (Y > Height() - o->Margins()->BottomMargin()) dirs.Include(TDragScrollDirection::dsdDown);
+        else if (Y > q->Height() - o->Margins()->BottomMargin()) dirs.Include(TDragScrollDirection::dsdDown);
         if (X < o->Margins()->LeftMargin()) dirs.Include(TDragScrollDirection::dsdLeft);
-        else if (X > Width() - o->Margins()->RightMargin()) dirs.Include(TDragScrollDirection::dsdRight);
+        else if (X > q->Width() - o->Margins()->RightMargin()) dirs.Include(TDragScrollDirection::dsdRight);
     }
-    d->FDragScrollDirections = dirs;
+    FDragScrollDirections = dirs;
     if (dirs.Empty()) {
-        d->FDragScrollTimer.reset();
+        FDragScrollTimer.reset();
         return;
     }
-    if (!d->FDragScrollTimer) {
-        d->FDragScrollTimer = std::make_unique<TTimer>(nullptr);
-        d->FDragScrollTimer->SetInterval(unsigned(o->Delays()->InitialDelay()));
-        d->FDragScrollTimer->OnTimer = [this](TObject*) { DragScrollTick(); };
-        d->FDragScrollTimer->SetEnabled(true);
+    if (!FDragScrollTimer) {
+        FDragScrollTimer = std::make_unique<TTimer>(nullptr);
+        FDragScrollTimer->SetInterval(unsigned(o->Delays()->InitialDelay()));
+        FDragScrollTimer->OnTimer = [this](TObject*) { DragScrollTick(); };
+        FDragScrollTimer->SetEnabled(true);
     } else if (!hadDirection) {
-        d->FDragScrollTimer->SetInterval(unsigned(o->Delays()->InitialDelay()));
+        FDragScrollTimer->SetInterval(unsigned(o->Delays()->InitialDelay()));
     }
 }
 
-void TZvStringGrid::DragScrollTick()
+void TZvStringGrid::TPrivate::DragScrollTick()
 {
-    if (!d->FDragScrollOptions->Active()) {
+    if (!FDragScrollOptions->Active()) {
         // Stopped here and freed by the next drag-over: this tick still runs inside it.
-        d->FDragScrollTimer->SetEnabled(false);
+        FDragScrollTimer->SetEnabled(false);
         return;
     }
-    d->FDragScrollTimer->SetInterval(unsigned(d->FDragScrollOptions->Delays()->RepeatDelay()));
-    TDragScrollDirections dirs = d->FDragScrollDirections;
+    FDragScrollTimer->SetInterval(unsigned(FDragScrollOptions->Delays()->RepeatDelay()));
+    TDragScrollDirections dirs = FDragScrollDirections;
     bool canScroll = true;
-    if (OnDragScroll) OnDragScroll(this, TopRow(), LeftCol(), dirs, canScroll);
+    if (q->OnDragScroll) q->OnDragScroll(q, q->TopRow(), q->LeftCol(), dirs, canScroll);
     if (!canScroll) return;
-    if (dirs.Contains(TDragScrollDirection::dsdUp) && TopRow() > FixedRows()) SetTopRow(TopRow() - 1);
-    if (dirs.Contains(TDragScrollDirection::dsdDown) && TopRow() + VisibleRowCount() < RowCount())
-        SetTopRow(TopRow() + 1);
-    if (dirs.Contains(TDragScrollDirection::dsdLeft) && LeftCol() > FixedCols()) SetLeftCol(LeftCol() - 1);
-    if (dirs.Contains(TDragScrollDirection::dsdRight) && VisibleColCount() + LeftCol() < ColCount())
-        SetLeftCol(LeftCol() + 1);
+    if (dirs.Contains(TDragScrollDirection::dsdUp) && q->TopRow() > q->FixedRows()) q->SetTopRow(q->TopRow() - 1);
+    if (dirs.Contains(TDragScrollDirection::dsdDown) && q->TopRow() + q->VisibleRowCount() < q->RowCount())
+        q->SetTopRow(q->TopRow() + 1);
+    if (dirs.Contains(TDragScrollDirection::dsdLeft) && q->LeftCol() > q->FixedCols()) q->SetLeftCol(q->LeftCol() - 1);
+    if (dirs.Contains(TDragScrollDirection::dsdRight) && q->VisibleColCount() + q->LeftCol() < q->ColCount())
+        q->SetLeftCol(q->LeftCol() + 1);
 }
 
 // ---- Accessors ----------------------------------------------------------------------------------------------
 bool TZvStringGrid::LockUpdate() const { return d->FUpdateCount > 0; }
 TColor TZvStringGrid::ArrowColor() const { return d->FArrowColor; }
-int TZvStringGrid::AdvanceOriginCol() const { return d->FAdvanceOrigin.X; }
-int TZvStringGrid::AdvanceOriginRow() const { return d->FAdvanceOrigin.Y; }
+int TZvStringGrid::TPrivate::AdvanceOriginCol() const { return FAdvanceOrigin.X; }
+int TZvStringGrid::TPrivate::AdvanceOriginRow() const { return FAdvanceOrigin.Y; }
 bool TZvStringGrid::Panning() const { return d->FWheelPan; }
 int TZvStringGrid::PanCursorId() const { return d->FWheelPan ? d->FPanCursorId : 0; }

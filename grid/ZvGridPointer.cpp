@@ -223,7 +223,7 @@ void TZvStringGrid::MouseMoveHook(TShiftState Shift, int X, int Y)
     // A drag that selects whole rows or columns keeps its mode to its end.
     if (d->FMouseSelectStart < 0) d->FMouseSelectMode = MouseSelectModeAt(cell, X, Y);
     const bool linkCursor = onCell && LinkHoverOnMove(cell, X, Y);
-    EndHintOfOtherCell(X, Y);
+    d->EndHintOfOtherCell(X, Y);
     if (GridState() == gsSelecting && d->FSelectionRectangle && Selection() != d->FMoveSelection) {
         InvalidateRect(Selection());
         d->FMoveSelection = Selection();

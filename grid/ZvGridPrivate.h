@@ -514,6 +514,53 @@ struct TZvStringGrid::TPrivate {
 
     // ---- Steps of the window messages, wheel, panning and cell hints (ZvGridMessages.cpp, ZvGridSurface.cpp,
     //      ZvGridText.cpp, ZvGridCellHint.cpp)
+    void SetLockUpdate(bool Value);
+    int AdvanceOriginCol() const;
+    int AdvanceOriginRow() const;
+
+    // Cell hints: the displayed base cell whose hint a client point asks for ((-1, -1) off the
+    // cells); ending a cell's hint once the pointer is over another cell.
+    TGridCoord HintCellAt(int X, int Y);
+    void EndHintOfOtherCell(int X, int Y);
+
+    void WheelMessageHook(TMessage& Message);
+    // Adds a wheel delta to what is left over and takes the whole notches out (signed).
+    int TakeWheelNotches(int Delta);
+    int ThumbToCell(bool Horizontal, int Pos);
+    void ShowScrollHint(const String& Text);
+    void HideScrollHint();
+    void DragScrollTick();
+    void DragScrollOver(int X, int Y, TDragState State);
+    void ScaleOtherLines(bool Columns, int Sized, int SizeAtPress);
+
+    void DispatchMessageHook(TMessage& Message);
+    void GridEditDoneHook(TMessage& Message);
+    bool EditorCommandHook(TMessage& Message);
+    void WheelStepsHook(TMessage& Message);
+    void WheelNotch(bool TowardsUser, TMessage& Message);
+    void StartPanning(int X, int Y);
+    void StopPanning();
+    void PanStep();
+    void SetPanCursor(int Id);
+    void PaintPanOrigin();
+    void PaintFixedSizingLines();
+    void InvalidatePanOrigin();
+    void StyleChangedHook();
+    bool WheelOverride(bool Down, TShiftState Shift, TPoint MousePos);
+
+    void DlgCodeMessageHook(TMessage& Message);
+    void TimerMessageHook(TWMTimer& Message);
+    void PaintMessageHook(TWMPaint& Message);
+    void EraseBkgndMessageHook(TWMEraseBkgnd& Message);
+    void SizeMessageHook(TWMSize& Message);
+    void HScrollMessageHook(TWMScroll& Message);
+    void VScrollMessageHook(TWMScroll& Message);
+    void HintShowMessageHook(TMessage& Message);
+    void EnabledChangedMessageHook(TMessage& Message);
+    void ColorChangedMessageHook(TMessage& Message);
+    void FontChangedMessageHook(TMessage& Message);
+    void CursorChangedMessageHook(TMessage& Message);
+    void NotifyMessageHook(TMessage& Message);
 
     // ---- Steps of keys, presses, releases and the tab walk (ZvGridKeys.cpp, ZvGridMouse.cpp,
     //      ZvGridRelease.cpp, ZvGridNavigation.cpp)

@@ -159,7 +159,7 @@ void TZvStringGrid::TPrivate::LButtonUpMessageHook(TWMMouse& Message)
         FPushedFixed = false;
         q->Invalidate();
     }
-    if ((FDesignTime || FHintShowSizing) && FScrollHintShowing) q->HideScrollHint();
+    if ((FDesignTime || FHintShowSizing) && FScrollHintShowing) HideScrollHint();
 
     const TGridCoord cell = q->MouseCoord(X, Y);
     const bool onCell = cell.X >= 0 && cell.Y >= 0;

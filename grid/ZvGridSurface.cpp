@@ -37,24 +37,24 @@ void TZvStringGrid::Paint()
     if ((bg.Bitmap() && !bg.Bitmap()->Empty()) || bg.ColorTo() != clNone) PaintBackgroundOutsideCells();
     if (d->FUpdateCount == 0) PaintWindowBorder();
     PaintDesignPanel();
-    if (d->FWheelPan) PaintPanOrigin();
-    PaintFixedSizingLines();
+    if (d->FWheelPan) d->PaintPanOrigin();
+    d->PaintFixedSizingLines();
     if (OnPainted) OnPainted(this);
 }
 
 // The line that follows the pointer while a fixed column or row is sized: dotted and inverting
 // what lies under it, so it shows on every colour; the release erases it by a repaint.
-void TZvStringGrid::PaintFixedSizingLines()
+void TZvStringGrid::TPrivate::PaintFixedSizingLines()
 {
-    const int x = d->FSizeFixedX;
-    const int y = d->FSizeFixedY;
-    QPainter* painter = (x >= 0 || y >= 0) ? Canvas()->Painter() : nullptr;
+    const int x = FSizeFixedX;
+    const int y = FSizeFixedY;
+    QPainter* painter = (x >= 0 || y >= 0) ? q->Canvas()->Painter() : nullptr;
     if (!painter) return;
     painter->save();
     painter->setCompositionMode(QPainter::RasterOp_NotDestination);
     painter->setPen(QPen(Qt::black, 1, Qt::DotLine));
-    if (x >= 0) painter->drawLine(x, 0, x, Height());
-    if (y >= 0) painter->drawLine(0, y, Width(), y);
+    if (x >= 0) painter->drawLine(x, 0, x, q->Height());
+    if (y >= 0) painter->drawLine(0, y, q->Width(), y);
     painter->restore();
 }
 

@@ -253,7 +253,7 @@ bool TZvStringGrid::CellBalloonText(int ACol, int ARow, String& Title, String& T
 // The platform sends the grid no tool-tip or date-time notifications: the
 // balloon window asks CellBalloonText and the date editors fire their event
 // themselves.
-void TZvStringGrid::NotifyMessageHook(TMessage&) {}   // no platform notifications reach the grid
+void TZvStringGrid::TPrivate::NotifyMessageHook(TMessage&) {}   // no platform notifications reach the grid
 
 
 void TZvStringGrid::RotatedTextRect(TRect& Rect, int Angle, const String& Text, TAlignment HAlign,
