@@ -523,7 +523,7 @@ bool TZvStringGrid::PressNodeGlyph(const TCellPress& p)
                 if (OnContractNode) OnContractNode(this, cell.Y, rr);
             }
         }
-        if (d->FMouseActions->MoveRowOnNodeClick()) SetRow(DisplayedRowOfReal(rr));
+        if (d->FMouseActions->MoveRowOnNodeClick()) SetRow(d->DisplayedRowOfReal(rr));
         return true;
     }
     return false;
@@ -854,7 +854,7 @@ bool TZvStringGrid::HitTestMarkup(int ACol, int ARow, int X, int Y, THTMLDrawRes
 {
     const int RCol = RealColIndex(ACol);
     const String text = GetCellEx(RCol, ARow);
-    const TRect r = MarkupTextRect(ACol, ARow);
+    const TRect r = d->MarkupTextRect(ACol, ARow);
     if (r.Width() <= 0 || r.Height() <= 0) return false;
 
     TCanvas& canvas = *Canvas();
@@ -862,7 +862,7 @@ bool TZvStringGrid::HitTestMarkup(int ACol, int ARow, int X, int Y, THTMLDrawRes
     TGridDrawState state;
     GetFontProperties(ACol, RCol, false, &brush, canvas.Font(), state, ARow);
     if (d->FZoomFactor != 0) canvas.Font()->SetSize(canvas.Font()->Size() + d->FZoomFactor);
-    THTMLDrawParams params = CellMarkupParams();
+    THTMLDrawParams params = d->CellMarkupParams();
     params.XPos = X;
     params.YPos = Y;
     params.CheckHotSpot = true;

@@ -130,9 +130,9 @@ int TZvStringGrid::GetParentRow(int ARow)
 // ---- Node changes --------------------------------------------------------------------------------
 void TZvStringGrid::AddNode(int ARow, int Span)
 {
-    const int dr = DisplayedRowOfReal(ARow);
+    const int dr = d->DisplayedRowOfReal(ARow);
     if (dr < 0 || dr >= RowCount()) return;
-    TCellGraphic* g = NewCellGraphic(0, dr);
+    TCellGraphic* g = d->NewCellGraphic(0, dr);
     g->SetCellType(TCellType::ctNode);
     g->SetCellIndex(Span);
     g->SetCellBoolean(false);
@@ -150,7 +150,7 @@ void TZvStringGrid::AddNode(int ARow, int Span)
 void TZvStringGrid::RemoveNode(int ARow)
 {
     DoExpandNode(ARow);
-    const int dr = DisplayedRowOfReal(ARow);
+    const int dr = d->DisplayedRowOfReal(ARow);
     const TCellGraphic* g = NodeGraphic(dr);
     if (!g) return;
     ShiftRowLevels(dr, g->CellIndex(), -1);
@@ -199,7 +199,7 @@ void TZvStringGrid::ExpandNode(int ARow)
 
 void TZvStringGrid::DoExpandNode(int ARow)
 {
-    const int dr = DisplayedRowOfReal(ARow);
+    const int dr = d->DisplayedRowOfReal(ARow);
     TCellGraphic* g = NodeGraphic(dr);
     if (!g || !g->CellBoolean()) return;
     g->SetCellBoolean(false);
@@ -232,7 +232,7 @@ void TZvStringGrid::ContractNode(int ARow)
 {
     HideInplaceEdit();
     d->FForceSelect = true;
-    const int dr = DisplayedRowOfReal(ARow);
+    const int dr = d->DisplayedRowOfReal(ARow);
     TCellGraphic* g = NodeGraphic(dr);
     if (!g || g->CellBoolean()) {
         d->FForceSelect = false;
@@ -302,7 +302,7 @@ void TZvStringGrid::ContractAll()
 
 void TZvStringGrid::InsertChildRow(int ARow, int InsertAt)
 {
-    const int dr = DisplayedRowOfReal(ARow);
+    const int dr = d->DisplayedRowOfReal(ARow);
     const int p = GetParentRow(dr);
     const int pr = p >= 0 ? RealRowOfDisplayed(p) : -1;
     int level = 1;
@@ -348,7 +348,7 @@ void TZvStringGrid::InsertChildRow(int ARow, int InsertAt)
 
 void TZvStringGrid::RemoveChildRow(int ARow)
 {
-    const int dr = DisplayedRowOfReal(ARow);
+    const int dr = d->DisplayedRowOfReal(ARow);
     int p = GetParentRow(dr);
     if (p >= 0) {
         const int l0 = RowLevel(p);
@@ -368,14 +368,14 @@ void TZvStringGrid::RemoveChildRow(int ARow)
             p = up;
         }
     }
-    RemoveRowsInternal(DisplayedRowOfReal(ARow), 1);
+    RemoveRowsInternal(d->DisplayedRowOfReal(ARow), 1);
     d->FMaxRowCount = std::max(d->FMaxRowCount - 1, 0);
 }
 
 void TZvStringGrid::InsertNormalRow(int ARow)
 {
     // The hidden rows below the new one move down with it inside InsertRows.
-    InsertRows(DisplayedRowOfReal(ARow), 1, true);
+    InsertRows(d->DisplayedRowOfReal(ARow), 1, true);
 }
 
 void TZvStringGrid::RemoveNormalRow(int ARow)
@@ -417,7 +417,7 @@ bool TZvStringGrid::IsInNodeButton(int ARow, int X)
 // ---- Radio groups ---------------------------------------------------------------------------------
 void TZvStringGrid::AddRadio(int ACol, int ARow, int DirRadio, int IdxRadio, TStringList* sl)
 {
-    TCellGraphic* g = NewCellGraphic(ACol, ARow);
+    TCellGraphic* g = d->NewCellGraphic(ACol, ARow);
     g->SetCellType(TCellType::ctRadio);
     g->SetCellBitmap(sl);
     g->SetCellIndex(IdxRadio);
@@ -444,17 +444,17 @@ bool TZvStringGrid::GetRadioIdx(int ACol, int ARow, int& IdxRadio)
 bool TZvStringGrid::SetRadioIdx(int ACol, int ARow, int IdxRadio)
 {
     // Only a radio group keeps its choice in CellIndex; other kinds keep sizes or colours there.
-    TCellGraphic* g = GraphicOfKind(ACol, ARow, TCellType::ctRadio);
+    TCellGraphic* g = d->GraphicOfKind(ACol, ARow, TCellType::ctRadio);
     if (!g) return false;
     g->SetCellIndex(IdxRadio);
     if (IdxRadio == -1) SetCellEx(ACol, ARow, String());
-    RepaintObjectCell(ACol, ARow);
+    d->RepaintObjectCell(ACol, ARow);
     return true;
 }
 
 TStringList* TZvStringGrid::GetRadioStrings(int ACol, int ARow)
 {
-    const TCellGraphic* g = BaseGraphic(ACol, ARow);
+    const TCellGraphic* g = d->BaseGraphic(ACol, ARow);
     return g && g->CellType() == TCellType::ctRadio ? dynamic_cast<TStringList*>(g->CellBitmap()) : nullptr;
 }
 
@@ -464,7 +464,7 @@ void TZvStringGrid::RemoveRadio(int ACol, int ARow) { RemoveCellGraphicOfType(AC
 
 void TZvStringGrid::AdvanceCellRadio(int ACol, int ARow, bool ByUser)
 {
-    TCellGraphic* g = GraphicOfKind(ACol, ARow, TCellType::ctRadio);
+    TCellGraphic* g = d->GraphicOfKind(ACol, ARow, TCellType::ctRadio);
     if (!g) return;
     if (ByUser && !d->FControlLook->RadioAlwaysActive()) {
         bool allow = true;
@@ -503,7 +503,7 @@ void TZvStringGrid::AddBalloon(int ACol, int ARow, const String& Title, const St
         DropRidingBalloon(g);
         g->SetCellAngle(1);
     } else {
-        g = NewCellGraphic(ACol, ARow);
+        g = d->NewCellGraphic(ACol, ARow);
         g->SetCellType(TCellType::ctBalloon);
         g->SetCellAngle(0);
     }
@@ -531,12 +531,12 @@ void TZvStringGrid::RemoveBalloon(int ACol, int ARow)
         RemoveCellGraphicOfType(ACol, ARow, TCellType::ctBalloon);
 }
 
-bool TZvStringGrid::HasBalloon(int ACol, int ARow) { return GraphicOfKind(ACol, ARow, TCellType::ctBalloon); }
+bool TZvStringGrid::HasBalloon(int ACol, int ARow) { return d->GraphicOfKind(ACol, ARow, TCellType::ctBalloon); }
 
 // ---- Expand buttons ------------------------------------------------------------------------------
 void TZvStringGrid::AddExpand(int ACol, int ARow, int ExpandedHeight)
 {
-    TCellGraphic* g = NewCellGraphic(ACol, ARow);
+    TCellGraphic* g = d->NewCellGraphic(ACol, ARow);
     g->SetCellType(TCellType::ctExpand);
     g->SetCellAngle(ExpandedHeight);
     g->SetCellIndex(RowHeights(ARow));
@@ -547,7 +547,7 @@ void TZvStringGrid::AddExpand(int ACol, int ARow, int ExpandedHeight)
 // only a real expand button is toggled or read.
 TCellGraphic* TZvStringGrid::ExpandGraphic(int ACol, int ARow)
 {
-    TCellGraphic* g = BaseGraphic(ACol, ARow);
+    TCellGraphic* g = d->BaseGraphic(ACol, ARow);
     return g && g->CellType() == TCellType::ctExpand ? g : nullptr;
 }
 
