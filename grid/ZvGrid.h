@@ -494,16 +494,12 @@ public:
     void ShowRowHeaders();
     void ClearRowHeaders();
 
-    // ==== Drawing engine: ZvGridDraw.cpp, ZvGridGlyphs.cpp, ZvGridTextPaint.cpp ======================================
+    // ==== Drawing engine: ZvGridDraw.cpp, ZvGridTextPaint.cpp ========================================================
     void GetFontProperties(int ACol, int RCol, bool Remap, TBrush* ABrush, TFont* AFont, TGridDrawState& AState,
                            int ARow);
     void CellAlignment(int RCol, int ARow, TAlignment& HAlign, TVAlignment& VAlign);
     static TColor MixColors(TColor Color1, TColor Color2, int Percent);
     void DrawRichTextCell(int RCol, int ARow, TRect Rect, TCanvas* Canvas);
-    // Themed drawing needs both the platform's visual styles and an active theme.
-    bool ThemedControls() const;
-    // The canvas of the cell being painted (a bitmap, a printer page), else the grid's own.
-    TCanvas* CellCanvas() const;
     // Markup text: painted, or with MeasureOnly only measured, in one place.
     TSize DrawMarkupText(TCanvas& Canvas, const String& Text, TRect Rect, bool MeasureOnly, bool Selected);
     // The text a rich-text cell shows, without its formatting.
@@ -527,16 +523,8 @@ public:
                            TCellHAlign& HAlign, TCellVAlign& VAlign, bool& DrawText);
     void RepaintActiveCellHeaders(int Col1, int Row1, int Col2, int Row2);
     void PaintCellGraphic(TCanvas* Canvas, int RCol, int ARow, TRect ARect, int TextWidth);
-    // An interfaced cell object drawing itself into R, before or after the text as it asks.
-    void PaintInterfacedCell(TCanvas& Canvas, TCellGraphic* Graphic, int RCol, int ARow, const TRect& R);
-    // The expand or contract glyph of a node row, with its connector.
-    void PaintNodeGlyph(TCanvas& Canvas, TCellGraphic* Graphic, int ARow, const TRect& ARect);
-    // A cell button (plain, with glyph, expand), placed at (Left, Top) with size W x H.
-    void PaintCellButton(TCanvas& Canvas, TCellGraphic* Graphic, int RCol, int ARow, const TRect& ARect, int Left,
-                         int Top, int W, int H);
     // The cell whose button the mouse is over (hot look); set by the mouse handling.
     TGridCoord HoverButtonCell() const;
-    void SetHoverButtonCell(TGridCoord Value);
 
     // ==== Appearance and style presets: ZvGridLook.cpp, editors/ZvBuiltInEditors.cpp (the editors' part) =============
     virtual void SetStyle(TZvGridStyle AStyle);
@@ -808,22 +796,6 @@ public:
     int GetRadioButtonColumnIndex(int ACol);
 
 private:
-    // A fresh graphic attached to the cell, replacing what it had.
-    TCellGraphic* NewCellGraphic(int ACol, int ARow);
-    TCellGraphic* GraphicOfKind(int ACol, int ARow, TCellType Kind);
-    // The graphic of the merge base cell.
-    TCellGraphic* BaseGraphic(int ACol, int ARow);
-    void RepaintObjectCell(int ACol, int ARow);
-    int DisplayedRowOfReal(int ARow) const;
-    // Raises "Invalid cell" for a cell that cannot carry a check box or radio button.
-    void CheckObjectCell(int ACol, int ARow);
-    // The check-box graphic of a cell addressed by real row; ByRealRow tells
-    // whether it came from the real-row lookup (then the text is read by real row too).
-    TCellGraphic* CheckGraphicByRealRow(int ACol, int ARow, bool& ByRealRow);
-    String CheckText(int ACol, int ARow, bool ByRealRow);
-    void SetCheckText(int ACol, int ARow, bool ByRealRow, const String& Text);
-    bool TextIsChecked(int ACol, int ARow, const String& Text);
-    int FirstCheckRow() const;
 
 public:
 
@@ -2247,8 +2219,6 @@ protected:
     virtual void ColWidthsChangedHook();
     virtual void RowHeightsChangedHook();
 
-    // ==== The markup parameters a cell is laid out with: ZvGridTextPaint.cpp =========================================
-    THTMLDrawParams CellMarkupParams() const;
 
     // ==== Pointer and key input: ZvGridPointer.cpp, ZvGridKeys.cpp, ZvGridCellScrollBar.cpp ====
     void KeyUp(WORD& Key, TShiftState Shift) override;
@@ -2278,40 +2248,8 @@ protected:
     TMouseSelectMode MouseSelectModeAt(TGridCoord Cell, int X, int Y);
     void DrawFixedSizingLine(bool Column, int Pos);
 
-    // ==== Cell painting steps: ZvGridDraw.cpp, ZvGridTextPaint.cpp, ZvGridGraphics.cpp, ZvGridCellScrollBar.cpp ======
-    // Each paints one part of PaintCellContents, PaintCellText or PaintCellGraphic; a step that
-    // takes room from the cell narrows ARect.
-    void PaintFixedCellLook(TCanvas& Canvas, int ACol, int ARow, TRect& ARect, TColor ColorTo, TColor MirrorColor,
-                            TColor MirrorColorTo);
-    int PaintRowIndicator(TCanvas& Canvas, int RCol, int ARow, TRect& ARect);
-    bool RichTextTakesSelectionColour();
-    void PaintListViewHeader(TCanvas& Canvas, int ACol, int ARow, const TRect& ARect);
-    void PaintAlwaysVisibleButtons(TCanvas& Canvas, int ACol, int ARow, TRect& ARect);
-    void PaintFixedCellEdges(TCanvas& Canvas, int RCol, const TRect& ARect, bool FixedLook);
-    void PaintTreeLines(TCanvas& Canvas, int RCol, int ARow, const TRect& ARect);
-    void PaintCellFocusRect(TCanvas& Canvas, int RCol, int ARow, const TRect& ARect);
-    // The text colours of a selected cell; answers the colour a link takes.
-    TColor SelectedTextColors(TCanvas& Canvas, bool Selected, bool FixedCell);
-    TRect TextRectInClient(const TRect& CellRect) const;
-    // The rectangle a cell's markup is laid out in, as PaintCellText gives it,
-    // so that the hit test finds what the painter drew.
-    TRect MarkupTextRect(int ACol, int ARow);
-    bool ShowsSortGlyph(int ACol, int RCol, int ARow);
+    // ==== Cell painting steps: ZvGridCellScrollBar.cpp ===============================================================
     int CellScrollBarRoom() const;
-    void PaintCellTextBackground(TCanvas& Canvas, const TRect& Rect);
-    void PaintSelectionRectangle(TCanvas& Canvas);
-    String ElideHeaderText(TCanvas& Canvas, const String& Text, int Room);
-    void PaintPlainCellText(TCanvas& Canvas, String Text, const TRect& Rect, TColor AnchorColor, bool SortGlyph,
-                            int SortOffset, int ErrFrom, int ErrLen);
-    // Where a graphic goes: the rectangle it is placed in, its left and top, its width and height.
-    void PlaceCellGraphic(int RCol, int ARow, TCellType Kind, int TextRoom, const TRect& ARect, TRect& R, int& Left,
-                          int& Top, int& W, int& H);
-    void PaintCellCheckGraphic(TCellGraphic* Graphic, int RCol, int ARow, const TRect& R, int Top, int W, int H,
-                               int TextRoom);
-    void PaintRotatedCellText(TCanvas& Canvas, TCellGraphic* Graphic, int RCol, int ARow, const TRect& ARect);
-    void PaintCellProgress(TCanvas& Canvas, TCellGraphic* Graphic, int RCol, int ARow, const TRect& ARect);
-    void PaintCellXPProgress(TCanvas& Canvas, TCellGraphic* Graphic, int RCol, int ARow, const TRect& ARect);
-    void PaintCellRating(TCanvas& Canvas, TCellGraphic* Graphic, int RCol, int ARow, int Left, int Top);
 
     // ==== Window procedure, wheel and panning: ZvGridMessages.cpp ====================================================
     bool WheelDownHook(TShiftState Shift, TPoint MousePos) override;

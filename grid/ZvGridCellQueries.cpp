@@ -331,7 +331,7 @@ bool TZvStringGrid::IsFixed(int ACol, int ARow)
 
 void TZvStringGrid::PaintCellBorders(int RCol, int ARow, TRect Rect)
 {
-    TCanvas* canvas = CellCanvas();
+    TCanvas* canvas = d->CellCanvas();
     TPen saved;
     saved.Assign(canvas->Pen());
     TCellBorders borders;

@@ -322,10 +322,10 @@ void TZvStringGrid::PaintCellContents(TCanvas* ACanvas, int ACol, int ARow, TRec
 
     // Background: the fixed-cell look, the row indicator, list-view headers, modified rows.
     if (fixedLook && !styled && IsGradientLook(d->FLook))
-        PaintFixedCellLook(canvas, ACol, ARow, ARect, colorTo, mirror, mirrorTo);
-    const int indicatorWidth = PaintRowIndicator(canvas, RCol, ARow, ARect);
+        d->PaintFixedCellLook(canvas, ACol, ARow, ARect, colorTo, mirror, mirrorTo);
+    const int indicatorWidth = d->PaintRowIndicator(canvas, RCol, ARow, ARect);
     if (d->FLook == TGridLook::glListView && fixedLook && !d->FFlat && !styled)
-        PaintListViewHeader(canvas, ACol, ARow, ARect);
+        d->PaintListViewHeader(canvas, ACol, ARow, ARect);
     if (d->FShowModified->Enabled() && ACol == 0 && GetRowModified(RealRowIndex(ARow)))
         FillRectColor(canvas, Rect(ARect.Right - 4, ARect.Top, ARect.Right, ARect.Bottom), d->FShowModified->Color());
     canvas.Brush()->SetColor(cell.CellBrush);
@@ -333,7 +333,7 @@ void TZvStringGrid::PaintCellContents(TCanvas* ACanvas, int ACol, int ARow, TRec
     if (OnCustomCellBkgDraw) OnCustomCellBkgDraw(this, ACanvas, RCol, ARow, AState, ARect, false);
 
     const int rightBeforeButtons = ARect.Right;
-    PaintAlwaysVisibleButtons(canvas, ACol, ARow, ARect);
+    d->PaintAlwaysVisibleButtons(canvas, ACol, ARow, ARect);
 
     // Text, with an interfaced graphic that paints behind it first.
     cell.Rect = ARect;
@@ -342,8 +342,8 @@ void TZvStringGrid::PaintCellContents(TCanvas* ACanvas, int ACol, int ARow, TRec
                                  : nullptr;
     const bool behindText = interfaced && interfaced->DrawsBehindText();
     if (behindText)
-        PaintInterfacedCell(canvas, cell.Graphic, RCol, ARow,
-                            Rect(ARect.Left - 1, ARect.Top - 1, ARect.Right + 1, ARect.Bottom + 1));
+        d->PaintInterfacedCell(canvas, cell.Graphic, RCol, ARow,
+                               Rect(ARect.Left - 1, ARect.Top - 1, ARect.Right + 1, ARect.Bottom + 1));
     const bool hasGraphic = cell.Graphic != nullptr && cell.GraphicWidth + cell.GraphicHeight > 0;
     const bool customDraw = d->FNoDefaultDraw && (OnDrawCell || OnCustomCellDraw);
     if (!customDraw && !(hasGraphic && d->FNoImageAndText)) PaintCellText();
@@ -356,8 +356,8 @@ void TZvStringGrid::PaintCellContents(TCanvas* ACanvas, int ACol, int ARow, TRec
     PaintCellBorders(RCol, ARow, ARect);
     // Past the borders the indicator's room is given back to the edges and the graphic.
     if (indicatorWidth > 0 && ACol == 0 && ARow == Row()) ARect.Left -= indicatorWidth;
-    PaintFixedCellEdges(canvas, RCol, ARect, fixedLook);
-    PaintTreeLines(canvas, RCol, ARow, ARect);
+    d->PaintFixedCellEdges(canvas, RCol, ARect, fixedLook);
+    d->PaintTreeLines(canvas, RCol, ARow, ARect);
 
     // The graphic.
     if (cell.Graphic && !behindText) {
@@ -372,7 +372,7 @@ void TZvStringGrid::PaintCellContents(TCanvas* ACanvas, int ACol, int ARow, TRec
     }
     if (OnCustomCellDraw) OnCustomCellDraw(this, ACanvas, RCol, ARow, AState, ARect, false);
 
-    PaintCellFocusRect(canvas, RCol, ARow, ARect);
+    d->PaintCellFocusRect(canvas, RCol, ARow, ARect);
     // Column numbers belong to the form designer, which this program does not have.
 
     d->FCellPaint = saved;
@@ -380,19 +380,19 @@ void TZvStringGrid::PaintCellContents(TCanvas* ACanvas, int ACol, int ARow, TRec
 
 // The gradient of a fixed cell: hovered or pressed (with its drop-down button), the active cell's
 // header, the sorted column's header, or the look's own.
-void TZvStringGrid::PaintFixedCellLook(TCanvas& canvas, int ACol, int ARow, TRect& ARect, TColor colorTo,
-                                       TColor mirror, TColor mirrorTo)
+void TZvStringGrid::TPrivate::PaintFixedCellLook(TCanvas& canvas, int ACol, int ARow, TRect& ARect, TColor colorTo,
+                                                 TColor mirror, TColor mirrorTo)
 {
-    const int RCol = d->FCellPaint.RCol;
-    const int fixedCols = FixedCols(), fixedRows = FixedRows();
+    const int RCol = FCellPaint.RCol;
+    const int fixedCols = q->FixedCols(), fixedRows = q->FixedRows();
     auto grad = [&](TLookGradient from, TLookGradient to, TLookGradient mFrom, TLookGradient mTo, TColor border,
                     const TRect& r) {
-        DrawGradientBox(canvas, r, d->FVUDGradient[std::size_t(from)], d->FVUDGradient[std::size_t(to)],
-                        d->FVUDGradient[std::size_t(mFrom)], d->FVUDGradient[std::size_t(mTo)], true, border, false,
+        DrawGradientBox(canvas, r, FVUDGradient[std::size_t(from)], FVUDGradient[std::size_t(to)],
+                        FVUDGradient[std::size_t(mFrom)], FVUDGradient[std::size_t(mTo)], true, border, false,
                         true);
     };
-    const TColor hoverBorder = d->FVUDGradient[std::size_t(TLookGradient::lgHoverBorder)];
-    const TColor downBorder = d->FVUDGradient[std::size_t(TLookGradient::lgDownBorder)];
+    const TColor hoverBorder = FVUDGradient[std::size_t(TLookGradient::lgHoverBorder)];
+    const TColor downBorder = FVUDGradient[std::size_t(TLookGradient::lgDownBorder)];
     auto down = [&](const TRect& r) {
         grad(TLookGradient::lgDownFrom, TLookGradient::lgDownTo, TLookGradient::lgDownMirrorFrom,
              TLookGradient::lgDownMirrorTo, downBorder, r);
@@ -401,24 +401,24 @@ void TZvStringGrid::PaintFixedCellLook(TCanvas& canvas, int ACol, int ARow, TRec
         grad(TLookGradient::lgHoverFrom, TLookGradient::lgHoverTo, TLookGradient::lgHoverMirrorFrom,
              TLookGradient::lgHoverMirrorTo, hoverBorder, r);
     };
-    const bool hoverAllowed = d->FHoverFixedCells == THoverFixedCells::hfAll ||
-                              (d->FHoverFixedCells == THoverFixedCells::hfFixedRows && ARow < fixedRows) ||
-                              (d->FHoverFixedCells == THoverFixedCells::hfFixedColumns && ACol < fixedCols);
+    const bool hoverAllowed = FHoverFixedCells == THoverFixedCells::hfAll ||
+                              (FHoverFixedCells == THoverFixedCells::hfFixedRows && ARow < fixedRows) ||
+                              (FHoverFixedCells == THoverFixedCells::hfFixedColumns && ACol < fixedCols);
     // The move index names a column only when the press was on a column header.
-    const bool moving = d->FMoveIndex >= 0 && d->FMoveIndex == ACol && d->FMouseDownMove && ARow < fixedRows &&
-                        MouseCoord(d->FPressPos.X, d->FPressPos.Y).Y < fixedRows;
-    const bool hovered = d->FHoverFixedCell.X == ACol && d->FHoverFixedCell.Y == ARow && d->FMoveIndex < 0;
-    if (hoverAllowed && (hovered || moving) && !d->FDesignTime) {
+    const bool moving = FMoveIndex >= 0 && FMoveIndex == ACol && FMouseDownMove && ARow < fixedRows &&
+                        q->MouseCoord(FPressPos.X, FPressPos.Y).Y < fixedRows;
+    const bool hovered = FHoverFixedCell.X == ACol && FHoverFixedCell.Y == ARow && FMoveIndex < 0;
+    if (hoverAllowed && (hovered || moving) && !FDesignTime) {
         TRect r = ARect;
         r.Bottom += 1;
-        const bool pressed = d->FMouseDown || moving;
-        const bool dropDown = d->FControlLook->FixedDropDownButton() && FireCanShowFixedDropDown(RCol);
+        const bool pressed = FMouseDown || moving;
+        const bool dropDown = FControlLook->FixedDropDownButton() && q->FireCanShowFixedDropDown(RCol);
         if (!pressed) {
             hover(r);
         } else if (dropDown) {
             const TRect button = Rect(r.Right - 16, r.Top, r.Right, r.Bottom);
             const TRect rest = Rect(r.Left, r.Top, r.Right - 16, r.Bottom);
-            if (d->FPushedFixed) {
+            if (FPushedFixed) {
                 down(button);
                 hover(rest);
             } else {
@@ -434,53 +434,53 @@ void TZvStringGrid::PaintFixedCellLook(TCanvas& canvas, int ACol, int ARow, TRec
             DrawMarkerTriangle(canvas, r.Right - 8, r.Top + 8, clBlack);
             ARect.Right -= 16;
         }
-    } else if (d->FActiveCellShow && ((ACol == fixedCols - 1 && fixedCols > 0 && ARow == Row()) ||
-                                      (ARow == fixedRows - 1 && fixedRows > 0 && ACol == Col()))) {
-        DrawGradientBox(canvas, ARect, d->FActiveCellColor, d->FActiveCellColorTo, clNone, clNone, true, clNone,
+    } else if (FActiveCellShow && ((ACol == fixedCols - 1 && fixedCols > 0 && ARow == q->Row()) ||
+                                   (ARow == fixedRows - 1 && fixedRows > 0 && ACol == q->Col()))) {
+        DrawGradientBox(canvas, ARect, FActiveCellColor, FActiveCellColorTo, clNone, clNone, true, clNone,
                         false, true);
-    } else if (SortSettings()->Column() != -1 && SortSettings()->HeaderColor() != clNone &&
-               SortSettings()->Column() == ACol && ARow == fixedRows - 1 &&
-               (ACol >= fixedCols || SortSettings()->FixedCols())) {
-        DrawGradientBox(canvas, ARect, SortSettings()->HeaderColor(), SortSettings()->HeaderColorTo(),
-                        SortSettings()->HeaderMirrorColor(), SortSettings()->HeaderMirrorColorTo(), true, clNone,
+    } else if (q->SortSettings()->Column() != -1 && q->SortSettings()->HeaderColor() != clNone &&
+               q->SortSettings()->Column() == ACol && ARow == fixedRows - 1 &&
+               (ACol >= fixedCols || q->SortSettings()->FixedCols())) {
+        DrawGradientBox(canvas, ARect, q->SortSettings()->HeaderColor(), q->SortSettings()->HeaderColorTo(),
+                        q->SortSettings()->HeaderMirrorColor(), q->SortSettings()->HeaderMirrorColorTo(), true, clNone,
                         false, true);
-    } else if (!d->FFlat) {
+    } else if (!FFlat) {
         DrawGradientBox(canvas, ARect, canvas.Brush()->Color(), colorTo, mirror, mirrorTo, true, clNone, false, true);
-        if (d->FLook == TGridLook::glVista) {
+        if (FLook == TGridLook::glVista) {
             canvas.Pen()->SetColor(clWhite);
             Line(canvas, ARect.Left, ARect.Top, ARect.Left, ARect.Bottom);
             Line(canvas, ARect.Right - 1, ARect.Top, ARect.Right - 1, ARect.Bottom);
         }
     }
-    canvas.Brush()->SetColor(d->FCellPaint.CellBrush);
+    canvas.Brush()->SetColor(FCellPaint.CellBrush);
 }
 
 // The current row's indicator in the first fixed column; the text starts after it. Answers the
 // indicator's width, 0 when none is drawn.
-int TZvStringGrid::PaintRowIndicator(TCanvas& canvas, int RCol, int ARow, TRect& ARect)
+int TZvStringGrid::TPrivate::PaintRowIndicator(TCanvas& canvas, int RCol, int ARow, TRect& ARect)
 {
-    const int indicatorWidth = d->FRowIndicator && !d->FRowIndicator->Empty() ? d->FRowIndicator->Width() : 0;
-    const bool showIndicator = RCol == 0 && ARow == Row() && FixedCols() > 0 && indicatorWidth > 0 &&
-                               !(d->FFixedRowAlways && RowCount() == FixedRows());
+    const int indicatorWidth = FRowIndicator && !FRowIndicator->Empty() ? FRowIndicator->Width() : 0;
+    const bool showIndicator = RCol == 0 && ARow == q->Row() && q->FixedCols() > 0 && indicatorWidth > 0 &&
+                               !(FFixedRowAlways && q->RowCount() == q->FixedRows());
     if (!showIndicator) return 0;
-    const int h = d->FRowIndicator->Height();
+    const int h = FRowIndicator->Height();
     int y = ARect.Top;
-    if (d->FVAlignment == TVAlignment::vtaCenter) y = ARect.Top + (ARect.Height() - h) / 2;
-    if (d->FVAlignment == TVAlignment::vtaBottom) y = ARect.Bottom - h;
-    DrawBitmapTransparent(canvas, *d->FRowIndicator, clNone, Bounds(ARect.Left + 2, y, indicatorWidth, h));
+    if (FVAlignment == TVAlignment::vtaCenter) y = ARect.Top + (ARect.Height() - h) / 2;
+    if (FVAlignment == TVAlignment::vtaBottom) y = ARect.Bottom - h;
+    DrawBitmapTransparent(canvas, *FRowIndicator, clNone, Bounds(ARect.Left + 2, y, indicatorWidth, h));
     ARect.Left += indicatorWidth + 2;
     return indicatorWidth;
 }
 
-void TZvStringGrid::PaintListViewHeader(TCanvas& canvas, int ACol, int ARow, const TRect& ARect)
+void TZvStringGrid::TPrivate::PaintListViewHeader(TCanvas& canvas, int ACol, int ARow, const TRect& ARect)
 {
     if (ThemedControls()) {
         TRect r = ARect;
         r.Bottom += 1;
-        const bool inside = d->FHoverFixedCell.X == ACol && d->FHoverFixedCell.Y == ARow;
+        const bool inside = FHoverFixedCell.X == ACol && FHoverFixedCell.Y == ARow;
         const int part = inside ? HP_HEADERITEM : 3;
-        const int state = !inside ? HIS_NORMAL : d->FMouseDown ? HIS_PRESSED : HIS_HOT;
-        HTHEME theme = OpenThemeData(this, "header");
+        const int state = !inside ? HIS_NORMAL : FMouseDown ? HIS_PRESSED : HIS_HOT;
+        HTHEME theme = OpenThemeData(q, "header");
         DrawThemeBackground(theme, canvas, part, state, r);
         CloseThemeData(theme);
         canvas.Pen()->SetColor(clWhite);
@@ -489,43 +489,43 @@ void TZvStringGrid::PaintListViewHeader(TCanvas& canvas, int ACol, int ARow, con
         canvas.Brush()->SetColor(clBtnFace);
         canvas.Pen()->SetColor(clWhite);
         canvas.Rectangle(ARect);
-        canvas.Brush()->SetColor(d->FCellPaint.CellBrush);
+        canvas.Brush()->SetColor(FCellPaint.CellBrush);
     }
 }
 
 // Editor buttons that show without the editor; the text keeps clear of them.
-void TZvStringGrid::PaintAlwaysVisibleButtons(TCanvas& canvas, int ACol, int ARow, TRect& ARect)
+void TZvStringGrid::TPrivate::PaintAlwaysVisibleButtons(TCanvas& canvas, int ACol, int ARow, TRect& ARect)
 {
-    const TControlLook& controlLook = *d->FControlLook;
-    if (IsFixed(ACol, ARow) || !(controlLook.DropDownAlwaysVisible() || controlLook.SpinButtonsAlwaysVisible()))
+    const TControlLook& controlLook = *FControlLook;
+    if (q->IsFixed(ACol, ARow) || !(controlLook.DropDownAlwaysVisible() || controlLook.SpinButtonsAlwaysVisible()))
         return;
-    const int RCol = d->FCellPaint.RCol;
+    const int RCol = FCellPaint.RCol;
     TButtonLook look = controlLook.FlatButton() ? TButtonLook::blFlat
                        : ThemedControls()       ? TButtonLook::blTheme
                                                 : TButtonLook::blClassic;
-    if (d->FFlat && d->FHasColorTones && d->FColorTones.Background.BrushColor != clNone)
+    if (FFlat && FHasColorTones && FColorTones.Background.BrushColor != clNone)
         look = TButtonLook::blColored;
     bool editable = true;
-    QueryCellEditable(RCol, ARow, editable);
+    q->QueryCellEditable(RCol, ARow, editable);
     const TButtonState state = editable ? TButtonState::bsNormal : TButtonState::bsDisabled;
-    if (controlLook.DropDownAlwaysVisible() && QueryHasComboBox(RCol, ARow)) {
-        DrawComboButton(canvas, this, Rect(ARect.Left - 2, ARect.Top - 1, ARect.Right + 1, ARect.Bottom), look, state,
-                        d->FColorTones);
+    if (controlLook.DropDownAlwaysVisible() && q->QueryHasComboBox(RCol, ARow)) {
+        DrawComboButton(canvas, q, Rect(ARect.Left - 2, ARect.Top - 1, ARect.Right + 1, ARect.Bottom), look, state,
+                        FColorTones);
         ARect.Right -= 16;
-    } else if (controlLook.SpinButtonsAlwaysVisible() && QueryHasSpinEdit(RCol, ARow)) {
-        DrawSpinButtons(canvas, this, ARect, look, state, d->FColorTones);
+    } else if (controlLook.SpinButtonsAlwaysVisible() && q->QueryHasSpinEdit(RCol, ARow)) {
+        DrawSpinButtons(canvas, q, ARect, look, state, FColorTones);
         ARect.Right -= 16;
     }
-    canvas.Brush()->SetColor(d->FCellPaint.CellBrush);
+    canvas.Brush()->SetColor(FCellPaint.CellBrush);
 }
 
 // The raised or lined edges of a fixed cell by look, and the outside lines of the right fixed columns.
-void TZvStringGrid::PaintFixedCellEdges(TCanvas& canvas, int RCol, const TRect& ARect, bool FixedLook)
+void TZvStringGrid::TPrivate::PaintFixedCellEdges(TCanvas& canvas, int RCol, const TRect& ARect, bool FixedLook)
 {
-    if (FixedLook && !d->FFlat) {
+    if (FixedLook && !FFlat) {
         TRect r = ARect;
-        const TGridOptions options = Options();
-        switch (d->FLook) {
+        const TGridOptions options = q->Options();
+        switch (FLook) {
         case TGridLook::glClassic: {
             r.Top += 1;
             r.Bottom -= 1;
@@ -542,24 +542,24 @@ void TZvStringGrid::PaintFixedCellEdges(TCanvas& canvas, int RCol, const TRect& 
         case TGridLook::glXP:
             r.Bottom += 1;
             if (options.Contains(goFixedHorzLine)) {
-                canvas.Pen()->SetColor(HalfColor(FixedColor()));
+                canvas.Pen()->SetColor(HalfColor(q->FixedColor()));
                 Line(canvas, r.Left, r.Bottom - 1, r.Right - 1, r.Bottom - 1);
             }
             canvas.Pen()->SetColor(clWhite);
             canvas.Polyline({{r.Right - 2, r.Top + 1}, {r.Left + 1, r.Top + 1}, {r.Left + 1, r.Bottom - 1}});
             break;
         case TGridLook::glSoft:
-            if (d->FCtl3D) {
+            if (FCtl3D) {
                 r.Right += 1;
                 r.Bottom += 1;
                 if (options.Contains(goFixedHorzLine)) {
-                    canvas.Pen()->SetColor(HalfColor(FixedColor()));
+                    canvas.Pen()->SetColor(HalfColor(q->FixedColor()));
                     Line(canvas, r.Left, r.Bottom - 1, r.Right - 1, r.Bottom - 1);
                     canvas.Pen()->SetColor(clWhite);
                     canvas.Polyline({{r.Right, r.Top + 1}, {r.Left + 1, r.Top + 1}, {r.Left + 1, r.Bottom - 1}});
                 }
                 if (options.Contains(goFixedVertLine)) {
-                    canvas.Pen()->SetColor(HalfColor(FixedColor()));
+                    canvas.Pen()->SetColor(HalfColor(q->FixedColor()));
                     Line(canvas, r.Right - 2, r.Top, r.Right - 2, r.Bottom - 1);
                     canvas.Pen()->SetColor(clWhite);
                     Line(canvas, r.Right - 1, r.Top, r.Right - 1, r.Bottom - 1);
@@ -572,27 +572,27 @@ void TZvStringGrid::PaintFixedCellEdges(TCanvas& canvas, int RCol, const TRect& 
         }
     }
 
-    if (d->FFixedRightCols > 0 && d->FFixedRightCols >= AllColCount() - RCol &&
-        d->FLook != TGridLook::glClassic && !d->FCtl3D) {
-        OutsideLines(canvas, ARect, Options(), d->FFlat ? TColor(0x808080) : clBlack);
+    if (FFixedRightCols > 0 && FFixedRightCols >= q->AllColCount() - RCol &&
+        FLook != TGridLook::glClassic && !FCtl3D) {
+        OutsideLines(canvas, ARect, q->Options(), FFlat ? TColor(0x808080) : clBlack);
     }
 }
 
-void TZvStringGrid::PaintTreeLines(TCanvas& canvas, int RCol, int ARow, const TRect& ARect)
+void TZvStringGrid::TPrivate::PaintTreeLines(TCanvas& canvas, int RCol, int ARow, const TRect& ARect)
 {
-    if (d->FNumNodes <= 0 || RCol != 0 || ARow < FixedRows() || !d->FCellNode->ShowTree()) return;
-    const int indent = d->FCellNode->NodeIndent();
-    const int level = GetNodeLevel(ARow);
-    const int x = RowIndent(ARow) - indent + indent / 2 + 2;
+    if (FNumNodes <= 0 || RCol != 0 || ARow < q->FixedRows() || !FCellNode->ShowTree()) return;
+    const int indent = FCellNode->NodeIndent();
+    const int level = q->GetNodeLevel(ARow);
+    const int x = q->RowIndent(ARow) - indent + indent / 2 + 2;
     const int y = ARect.Top + ARect.Height() / 2;
-    canvas.Pen()->SetColor(d->FCellNode->TreeColor());
+    canvas.Pen()->SetColor(FCellNode->TreeColor());
     canvas.Pen()->SetWidth(1);
-    if (level > 0) Line(canvas, x, y, d->FCellNode->ShowTreeFull() ? ARect.Right : RowIndent(ARow) + 4, y);
-    const int span = GetNodeSpanType(ARow);
+    if (level > 0) Line(canvas, x, y, FCellNode->ShowTreeFull() ? ARect.Right : q->RowIndent(ARow) + 4, y);
+    const int span = q->GetNodeSpanType(ARow);
     if (span == 1) Line(canvas, x, ARect.Top, x, y);
     if (span == 2) Line(canvas, x, ARect.Top, x, ARect.Bottom + 4);
-    const bool last = ARow >= RowCount() - 1;
-    const int nextLevel = last ? 0 : GetNodeLevel(ARow + 1);
+    const bool last = ARow >= q->RowCount() - 1;
+    const int nextLevel = last ? 0 : q->GetNodeLevel(ARow + 1);
     for (int i = 1; i <= level; ++i) {
         const int lx = x - indent * i;
         Line(canvas, lx, ARect.Top, lx, (!last && nextLevel != 0) ? ARect.Bottom + 4 : y);
@@ -601,14 +601,14 @@ void TZvStringGrid::PaintTreeLines(TCanvas& canvas, int RCol, int ARow, const TR
 }
 
 // The focus rectangle around the current cell (around a merged cell's whole area from its base cell).
-void TZvStringGrid::PaintCellFocusRect(TCanvas& canvas, int RCol, int ARow, const TRect& ARect)
+void TZvStringGrid::TPrivate::PaintCellFocusRect(TCanvas& canvas, int RCol, int ARow, const TRect& ARect)
 {
-    if (d->FHideFocusRect || !Focused() || Options().Contains(goRowSelect) || Row() < FixedRows() ||
-        Col() < FixedCols())
+    if (FHideFocusRect || !q->Focused() || q->Options().Contains(goRowSelect) || q->Row() < q->FixedRows() ||
+        q->Col() < q->FixedCols())
         return;
-    const TPoint base = BaseCell(RCol, ARow);
-    if (base.X != RealColIndex(Col()) || base.Y != Row()) return;
-    const int g = GridLineWidth() - 1;
+    const TPoint base = q->BaseCell(RCol, ARow);
+    if (base.X != q->RealColIndex(q->Col()) || base.Y != q->Row()) return;
+    const int g = q->GridLineWidth() - 1;
     canvas.DrawFocusRect(Rect(ARect.Left - g, ARect.Top - g, ARect.Right + g - 1, ARect.Bottom + g - 1));
 }
 
@@ -626,7 +626,7 @@ void TZvStringGrid::DrawRichTextCell(int RCol, int ARow, TRect Rect, TCanvas* Ca
     doc.setDocumentMargin(0);
     doc.setDefaultFont(Canvas->Font()->ToQFont());
     LoadRtfIntoDocument(text, doc);
-    if (RichTextTakesSelectionColour()) {
+    if (d->RichTextTakesSelectionColour()) {
         QTextCursor all(&doc);
         all.select(QTextCursor::Document);
         QTextCharFormat colour;
@@ -663,13 +663,13 @@ void TZvStringGrid::DrawRichTextCell(int RCol, int ARow, TRect Rect, TCanvas* Ca
 
 // A selected rich-text cell shows in the selection's text colour, so it stays readable on the
 // selection's brush, unless the grid keeps each run's own colour.
-bool TZvStringGrid::RichTextTakesSelectionColour()
+bool TZvStringGrid::TPrivate::RichTextTakesSelectionColour()
 {
-    const TCellPaint& cell = d->FCellPaint;
-    if (!cell.Canvas || d->FSelectionRTFKeep || d->FSelectionTextColor == clNone) return false;
-    const TMouseActions& mouse = *d->FMouseActions;
-    return cell.AState.Contains(gdSelected) || (mouse.DisjunctRowSelect() && GetRowSelect(cell.SelRow)) ||
-           (mouse.DisjunctColSelect() && GetColSelect(cell.DCol));
+    const TCellPaint& cell = FCellPaint;
+    if (!cell.Canvas || FSelectionRTFKeep || FSelectionTextColor == clNone) return false;
+    const TMouseActions& mouse = *FMouseActions;
+    return cell.AState.Contains(gdSelected) || (mouse.DisjunctRowSelect() && q->GetRowSelect(cell.SelRow)) ||
+           (mouse.DisjunctColSelect() && q->GetColSelect(cell.DCol));
 }
 
 String TZvStringGrid::RichTextPlain(const String& Rtf) { return RtfPlainText(Rtf); }

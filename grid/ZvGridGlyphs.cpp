@@ -38,16 +38,16 @@ void Line(TCanvas& canvas, TColor color, int x1, int y1, int x2, int y2)
 } // namespace
 
 // Themed only through the grid's theme binding: without the theme library the cells draw classic.
-bool TZvStringGrid::ThemedControls() const { return d->FIsWinXP && ZvXPVS::ThemeActive(); }
+bool TZvStringGrid::TPrivate::ThemedControls() const { return FIsWinXP && ZvXPVS::ThemeActive(); }
 
-TCanvas* TZvStringGrid::CellCanvas() const { return d->FCellPaint.Canvas ? d->FCellPaint.Canvas : Canvas(); }
+TCanvas* TZvStringGrid::TPrivate::CellCanvas() const { return FCellPaint.Canvas ? FCellPaint.Canvas : q->Canvas(); }
 
 void TZvStringGrid::DrawCheckBox(TRect Rect, bool Checked, TCheckBoxState State, bool ThreeState,
                                  TGridControlStyle Style, bool Grayed, bool Enabled)
 {
-    TCanvas& canvas = *CellCanvas();
+    TCanvas& canvas = *d->CellCanvas();
     if (d->FControlLook->NoDisabledCheckRadioLook() || d->FControlLook->CheckAlwaysActive()) Enabled = true;
-    if (Style == TGridControlStyle::csTheme && !(d->FIsComCtl6 && ThemedControls()))
+    if (Style == TGridControlStyle::csTheme && !(d->FIsComCtl6 && d->ThemedControls()))
         Style = TGridControlStyle::csClassic;
     if (ThreeState) {
         Checked = State == TCheckBoxState::cbChecked;
@@ -122,7 +122,7 @@ void TZvStringGrid::DrawRadioGroup(TCanvas* Canvas, TRect Rect, bool Upward, dou
     if (d->FControlLook->NoDisabledCheckRadioLook() || d->FControlLook->RadioAlwaysActive()) Disabled = false;
     canvas.Brush()->SetStyle(TBrushStyle::bsClear);
     if (Count <= 0) return;
-    if (Style == TGridControlStyle::csTheme && !ThemedControls()) return;
+    if (Style == TGridControlStyle::csTheme && !d->ThemedControls()) return;
     const bool classic = Style == TGridControlStyle::csClassic || Style == TGridControlStyle::csFlat;
     const int radio = d->FControlLook->RadioSize();
     const int textHeight = canvas.TextHeight("gh");

@@ -487,7 +487,7 @@ void TZvStringGrid::PaintCellGraphic(TCanvas* ACanvas, int RCol, int ARow, TRect
 
     TRect R;
     int left = 0, top = 0, w = 0, h = 0;
-    PlaceCellGraphic(RCol, ARow, kind, t, ARect, R, left, top, w, h);
+    d->PlaceCellGraphic(RCol, ARow, kind, t, ARect, R, left, top, w, h);
 
     bool editable = true;
     auto queryEditable = [&] {
@@ -533,7 +533,7 @@ void TZvStringGrid::PaintCellGraphic(TCanvas* ACanvas, int RCol, int ARow, TRect
     case TCellType::ctDataCheckBox:
     case TCellType::ctVirtCheckBox:
     case TCellType::ctRowCheckBox:
-    case TCellType::ctTriStateCheckBox: PaintCellCheckGraphic(g, RCol, ARow, R, top, w, h, t); break;
+    case TCellType::ctTriStateCheckBox: d->PaintCellCheckGraphic(g, RCol, ARow, R, top, w, h, t); break;
     case TCellType::ctRadioButton: {
         queryEditable();
         const TRect r = Bounds(left + d->FXYOffset.X, top, d->FControlLook->RadioSize(), d->FControlLook->RadioSize());
@@ -548,10 +548,10 @@ void TZvStringGrid::PaintCellGraphic(TCanvas* ACanvas, int RCol, int ARow, TRect
                        !editable, g->CellBoolean(), g->CellIndex(), opts ? opts->Count() : 0);
         break;
     }
-    case TCellType::ctRotated: PaintRotatedCellText(canvas, g, RCol, ARow, ARect); break;
-    case TCellType::ctNode: PaintNodeGlyph(canvas, g, ARow, ARect); break;
-    case TCellType::ctProgress: PaintCellProgress(canvas, g, RCol, ARow, ARect); break;
-    case TCellType::ctXPProgress: PaintCellXPProgress(canvas, g, RCol, ARow, ARect); break;
+    case TCellType::ctRotated: d->PaintRotatedCellText(canvas, g, RCol, ARow, ARect); break;
+    case TCellType::ctNode: d->PaintNodeGlyph(canvas, g, ARow, ARect); break;
+    case TCellType::ctProgress: d->PaintCellProgress(canvas, g, RCol, ARow, ARect); break;
+    case TCellType::ctXPProgress: d->PaintCellXPProgress(canvas, g, RCol, ARow, ARect); break;
     case TCellType::ctRangeIndicator: {
         const TControlLook& cl = *d->FControlLook;
         const TRect r = Rect(ARect.Left + cl.ProgressMarginX(), ARect.Top + cl.ProgressMarginY(),
@@ -575,7 +575,7 @@ void TZvStringGrid::PaintCellGraphic(TCanvas* ACanvas, int RCol, int ARow, TRect
         break;
     case TCellType::ctButton:
     case TCellType::ctBitButton:
-    case TCellType::ctExpand: PaintCellButton(canvas, g, RCol, ARow, ARect, left, top, w, h); break;
+    case TCellType::ctExpand: d->PaintCellButton(canvas, g, RCol, ARow, ARect, left, top, w, h); break;
     case TCellType::ctPicture:
         if (auto* pic = dynamic_cast<TPicture*>(g->CellBitmap()); pic && pic->Graphic()) {
             const TRect r = Bounds(left, top, w, h);
@@ -593,9 +593,9 @@ void TZvStringGrid::PaintCellGraphic(TCanvas* ACanvas, int RCol, int ARow, TRect
         DrawCellShape(canvas, left, top, w - 1, h - 1, TCellShape(g->CellAngle()), TColor(g->CellIndex()),
                       g->CellBitmapColor());
         break;
-    case TCellType::ctRating: PaintCellRating(canvas, g, RCol, ARow, left, top); break;
+    case TCellType::ctRating: d->PaintCellRating(canvas, g, RCol, ARow, left, top); break;
     case TCellType::ctInterface:
-        PaintInterfacedCell(canvas, g, RCol, ARow, Rect(ARect.Left - 1, ARect.Top - 1, ARect.Right, ARect.Bottom));
+        d->PaintInterfacedCell(canvas, g, RCol, ARow, Rect(ARect.Left - 1, ARect.Top - 1, ARect.Right, ARect.Bottom));
         break;
     default:
         // The remaining kinds (values, summaries, scroll bars, balloons) show nothing in the cell.
@@ -605,22 +605,22 @@ void TZvStringGrid::PaintCellGraphic(TCanvas* ACanvas, int RCol, int ARow, TRect
 
 // The graphic's rectangle (inside the cell's margins, except for the kinds that fill the cell), and
 // its place there by its alignments, next to the text where it goes before or after it.
-void TZvStringGrid::PlaceCellGraphic(int RCol, int ARow, TCellType kind, int t, const TRect& ARect, TRect& R,
-                                     int& left, int& top, int& w, int& h)
+void TZvStringGrid::TPrivate::PlaceCellGraphic(int RCol, int ARow, TCellType kind, int t, const TRect& ARect, TRect& R,
+                                               int& left, int& top, int& w, int& h)
 {
-    const TAlignment textAlign = d->FCellPaint.Canvas ? d->FCellPaint.HAlign : d->FDefaultAlignment;
-    const TVAlignment textVAlign = d->FCellPaint.Canvas ? d->FCellPaint.VAlign : d->FVAlignment;
+    const TAlignment textAlign = FCellPaint.Canvas ? FCellPaint.HAlign : FDefaultAlignment;
+    const TVAlignment textVAlign = FCellPaint.Canvas ? FCellPaint.VAlign : FVAlignment;
     TCellHAlign ha;
     TCellVAlign va;
     bool drawText = true;
     TCellGraphic* lg = nullptr;
-    CellGraphicLayout(RCol, ARow, lg, w, h, ha, va, drawText);
+    q->CellGraphicLayout(RCol, ARow, lg, w, h, ha, va, drawText);
 
     R = ARect;
     if (kind != TCellType::ctNode && kind != TCellType::ctProgress && kind != TCellType::ctRangeIndicator &&
         kind != TCellType::ctXPProgress)
-        R = Rect(R.Left + d->FXYOffset.X - 1, R.Top + d->FXYOffset.Y - 1, R.Right - d->FXYOffset.X + 1,
-                 R.Bottom - d->FXYOffset.Y + 1);
+        R = Rect(R.Left + FXYOffset.X - 1, R.Top + FXYOffset.Y - 1, R.Right - FXYOffset.X + 1,
+                 R.Bottom - FXYOffset.Y + 1);
 
     left = R.Left + 1;
     switch (ha) {
@@ -641,7 +641,7 @@ void TZvStringGrid::PlaceCellGraphic(int RCol, int ARow, TCellType kind, int t, 
         break;
     }
     if (IsCheckKind(kind) || kind == TCellType::ctRadioButton) {
-        if (textVAlign != d->FVAlignment)
+        if (textVAlign != FVAlignment)
             va = textVAlign == TVAlignment::vtaTop ? TCellVAlign::vaTop
                  : textVAlign == TVAlignment::vtaCenter ? TCellVAlign::vaCenter
                                                         : TCellVAlign::vaBottom;
@@ -658,11 +658,11 @@ void TZvStringGrid::PlaceCellGraphic(int RCol, int ARow, TCellType kind, int t, 
 }
 
 // A check box placed by the text's alignment: beside the text, or centred when it has none.
-void TZvStringGrid::PaintCellCheckGraphic(TCellGraphic* g, int RCol, int ARow, const TRect& R, int top, int w,
-                                          int h, int t)
+void TZvStringGrid::TPrivate::PaintCellCheckGraphic(TCellGraphic* g, int RCol, int ARow, const TRect& R, int top, int w,
+                                                    int h, int t)
 {
     const TCellType kind = g->CellType();
-    const TAlignment textAlign = d->FCellPaint.Canvas ? d->FCellPaint.HAlign : d->FDefaultAlignment;
+    const TAlignment textAlign = FCellPaint.Canvas ? FCellPaint.HAlign : FDefaultAlignment;
     const bool textless = IsTextlessCheck(kind);
     const bool hasText = t > 0;
     int x = R.Left + 1;
@@ -673,28 +673,29 @@ void TZvStringGrid::PaintCellCheckGraphic(TCellGraphic* g, int RCol, int ARow, c
     if (x < R.Left) x = R.Left;
     const TRect box = Bounds(x, top, w, h);
     bool editable = true;
-    QueryCellEditable(RCol, ARow, editable);
-    const TGridControlStyle style = d->FControlLook->ControlStyle();
+    q->QueryCellEditable(RCol, ARow, editable);
+    const TGridControlStyle style = FControlLook->ControlStyle();
     if (kind == TCellType::ctTriStateCheckBox) {
-        DrawCheckBox(box, false, g->CellCheckBoxState(), true, style, false, editable);
+        q->DrawCheckBox(box, false, g->CellCheckBoxState(), true, style, false, editable);
     } else if (kind == TCellType::ctDataCheckBox || kind == TCellType::ctVirtCheckBox) {
         String checkTrue;
-        QueryCheckTrue(RCol, ARow, checkTrue);
-        DrawCheckBox(box, GetCellEx(RCol, ARow) == checkTrue, TCheckBoxState::cbUnchecked, false, style, false,
-                     editable);
+        q->QueryCheckTrue(RCol, ARow, checkTrue);
+        q->DrawCheckBox(box, q->GetCellEx(RCol, ARow) == checkTrue, TCheckBoxState::cbUnchecked, false, style, false,
+                        editable);
     } else {
-        DrawCheckBox(box, g->CellBoolean(), TCheckBoxState::cbUnchecked, false, style, g->CellAngle() > 0, editable);
+        q->DrawCheckBox(box, g->CellBoolean(), TCheckBoxState::cbUnchecked, false, style, g->CellAngle() > 0, editable);
     }
 }
 
 // Text turned by the graphic's angle, clipped to the cell, with the sort glyph of a sorted header.
-void TZvStringGrid::PaintRotatedCellText(TCanvas& canvas, TCellGraphic* g, int RCol, int ARow, const TRect& ARect)
+void TZvStringGrid::TPrivate::PaintRotatedCellText(TCanvas& canvas, TCellGraphic* g, int RCol, int ARow,
+                                                   const TRect& ARect)
 {
-    const TAlignment textAlign = d->FCellPaint.Canvas ? d->FCellPaint.HAlign : d->FDefaultAlignment;
-    const String text = GetFormattedCell(RCol, ARow);
+    const TAlignment textAlign = FCellPaint.Canvas ? FCellPaint.HAlign : FDefaultAlignment;
+    const String text = q->GetFormattedCell(RCol, ARow);
     TRect r = ARect;
-    const TVAlignment va = d->FCellPaint.Canvas ? d->FCellPaint.VAlign : d->FVAlignment;
-    RotatedTextRect(r, g->CellAngle(), text, textAlign, va);
+    const TVAlignment va = FCellPaint.Canvas ? FCellPaint.VAlign : FVAlignment;
+    q->RotatedTextRect(r, g->CellAngle(), text, textAlign, va);
     TFont saved;
     saved.Assign(canvas.Font());
     canvas.Font()->SetOrientation(g->CellAngle() * 10);
@@ -706,25 +707,27 @@ void TZvStringGrid::PaintRotatedCellText(TCanvas& canvas, TCellGraphic* g, int R
     }
     canvas.SetFont(&saved);
     canvas.Brush()->SetStyle(TBrushStyle::bsSolid);
-    if (IsSortIndicatorCell(DisplColIndex(RCol), ARow) &&
-        (DisplColIndex(RCol) == SortSettings()->Column() || (SortIndexes() && SortIndexes()->FindIndex(RCol) >= 0)) &&
-        FixedRows() > 0 && (RCol >= FixedCols() || SortSettings()->FixedCols()))
-        DrawSortGlyph(&canvas, RCol, ARect.Top + 8, ARect.Right - 10);
+    if (q->IsSortIndicatorCell(q->DisplColIndex(RCol), ARow) &&
+        (q->DisplColIndex(RCol) == q->SortSettings()->Column() ||
+         (q->SortIndexes() && q->SortIndexes()->FindIndex(RCol) >= 0)) &&
+        q->FixedRows() > 0 && (RCol >= q->FixedCols() || q->SortSettings()->FixedCols()))
+        q->DrawSortGlyph(&canvas, RCol, ARect.Top + 8, ARect.Right - 10);
 }
 
 // A progress bar: the theme's where the look asks for it, else the grid's own with its texts.
-void TZvStringGrid::PaintCellProgress(TCanvas& canvas, TCellGraphic* g, int RCol, int ARow, const TRect& ARect)
+void TZvStringGrid::TPrivate::PaintCellProgress(TCanvas& canvas, TCellGraphic* g, int RCol, int ARow,
+                                                const TRect& ARect)
 {
     const TRect r = Rect(ARect.Left + 2, ARect.Top + 2, ARect.Right - 2, ARect.Bottom - 2);
-    const TControlLook& cl = *d->FControlLook;
-    const double value = PaintedFloat(*this, RCol, ARow);
+    const TControlLook& cl = *FControlLook;
+    const double value = PaintedFloat(*q, RCol, ARow);
     const bool xpStyle = (cl.ControlStyle() == TGridControlStyle::csWinXP ||
                           cl.ControlStyle() == TGridControlStyle::csTheme) &&
                          ThemedControls() && cl.ProgressXP();
     if (xpStyle) {
         const TRect bar = Rect(ARect.Left + cl.ProgressMarginX(), ARect.Top + cl.ProgressMarginY(),
                                ARect.Right - cl.ProgressMarginX(), ARect.Bottom - cl.ProgressMarginY());
-        HTHEME theme = OpenThemeData(this, "Progress");
+        HTHEME theme = OpenThemeData(q, "Progress");
         DrawThemeBackground(theme, canvas, PP_BAR, 1, bar);
         const TRect inner = Rect(bar.Left + 2, bar.Top + 2, bar.Right - 2, bar.Bottom - 2);
         const int pct = int(std::clamp(value, 0.0, 100.0));
@@ -743,10 +746,11 @@ void TZvStringGrid::PaintCellProgress(TCanvas& canvas, TCellGraphic* g, int RCol
 }
 
 // The styled progress bar of the progress appearance, over the graphic's value range.
-void TZvStringGrid::PaintCellXPProgress(TCanvas& canvas, TCellGraphic* g, int RCol, int ARow, const TRect& ARect)
+void TZvStringGrid::TPrivate::PaintCellXPProgress(TCanvas& canvas, TCellGraphic* g, int RCol, int ARow,
+                                                  const TRect& ARect)
 {
-    const TControlLook& cl = *d->FControlLook;
-    const TGridProgressAppearance& pa = *d->FProgressAppearance;
+    const TControlLook& cl = *FControlLook;
+    const TGridProgressAppearance& pa = *FProgressAppearance;
     TRect r = Rect(ARect.Left + cl.ProgressMarginX(), ARect.Top + cl.ProgressMarginY(),
                    ARect.Right - cl.ProgressMarginX() - 1, ARect.Bottom - cl.ProgressMarginY() - 1);
     TProgressStyleRecord s;
@@ -764,7 +768,7 @@ void TZvStringGrid::PaintCellXPProgress(TCanvas& canvas, TCellGraphic* g, int RC
     s.ShowBorder = pa.ShowBorder();
     s.Stacked = pa.Stacked();
     s.ShowPercentage = pa.ShowPercentage();
-    s.Font = Font();
+    s.Font = q->Font();
     s.CompleteFontColor = pa.CompleteFontColor();
     s.CompletionSmooth = pa.CompletionSmooth();
     s.ShowGradient = pa.ShowGradient();
@@ -775,23 +779,24 @@ void TZvStringGrid::PaintCellXPProgress(TCanvas& canvas, TCellGraphic* g, int RC
     // A value beyond the range fills the bar, never more.
     const int pct = extent == 0 ? 0
                                 : int(std::lround(std::clamp(
-                                      std::fabs(PaintedFloat(*this, RCol, ARow) - g->CellErrFrom()) / extent * 100, 0.0, 100.0)));
+                                      std::fabs(PaintedFloat(*q, RCol, ARow) - g->CellErrFrom()) / extent * 100, 0.0,
+                                      100.0)));
     DrawStyledProgressBar(canvas, r, pct, s);
 }
 
 // An interfaced object paints itself; the canvas settings it leaves are the next cell's to overwrite.
-void TZvStringGrid::PaintInterfacedCell(TCanvas& canvas, TCellGraphic* g, int RCol, int ARow, const TRect& R)
+void TZvStringGrid::TPrivate::PaintInterfacedCell(TCanvas& canvas, TCellGraphic* g, int RCol, int ARow, const TRect& R)
 {
     auto* drawing = dynamic_cast<ICellDrawing*>(g->CellBitmap());
     if (!drawing) return;
-    const bool selected = d->FCellPaint.Canvas && d->FCellPaint.AState.Contains(gdSelected);
+    const bool selected = FCellPaint.Canvas && FCellPaint.AState.Contains(gdSelected);
     drawing->Draw(canvas, R, RCol, ARow, selected);
 }
 
 // Stars up to the graphic's count, filled to the value by halves.
-void TZvStringGrid::PaintCellRating(TCanvas& canvas, TCellGraphic* g, int RCol, int ARow, int left, int top)
+void TZvStringGrid::TPrivate::PaintCellRating(TCanvas& canvas, TCellGraphic* g, int RCol, int ARow, int left, int top)
 {
-    const double v = std::round(PaintedFloat(*this, RCol, ARow) * 2) / 2;
+    const double v = std::round(PaintedFloat(*q, RCol, ARow) * 2) / 2;
     int x = left;
     for (int i = 1; i <= g->CellAngle(); ++i, x += 18) {
         DrawCellShape(canvas, x, top, 16, 16, TCellShape::csStar,
@@ -801,40 +806,40 @@ void TZvStringGrid::PaintCellRating(TCanvas& canvas, TCellGraphic* g, int RCol, 
     }
 }
 
-void TZvStringGrid::PaintNodeGlyph(TCanvas& canvas, TCellGraphic* g, int ARow, const TRect& ARect)
+void TZvStringGrid::TPrivate::PaintNodeGlyph(TCanvas& canvas, TCellGraphic* g, int ARow, const TRect& ARect)
 {
-    const TCellNode& node = *d->FCellNode;
+    const TCellNode& node = *FCellNode;
     const int indent = node.NodeIndent();
-    const int glyphLeft = RowIndent(ARow) - indent / 2 - 4 + ARect.Left;
+    const int glyphLeft = q->RowIndent(ARow) - indent / 2 - 4 + ARect.Left;
     const bool contracted = g->CellBoolean();
     TColor back = canvas.Brush()->Color();
-    if (back == clNone) back = FixedCols() == 0 ? Color() : FixedColor();
-    if (d->FCellPaint.Canvas && d->FCellPaint.AState.Contains(gdSelected)) back = d->FSelectionColor;
+    if (back == clNone) back = q->FixedCols() == 0 ? q->Color() : q->FixedColor();
+    if (FCellPaint.Canvas && FCellPaint.AState.Contains(gdSelected)) back = FSelectionColor;
     if (node.NodeType() == TNodeType::cn3D) {
         // The node's own part of the cell, the room the engine leaves before the text, is a raised panel
         // under the connector and the box.
-        const int part = d->FCellPaint.Canvas ? d->FCellPaint.GraphicWidth : GetNodeLevel(ARow) * 12 + 4;
+        const int part = FCellPaint.Canvas ? FCellPaint.GraphicWidth : q->GetNodeLevel(ARow) * 12 + 4;
         TRect panel = Rect(ARect.Left, ARect.Top, std::min(ARect.Right, ARect.Left + part), ARect.Bottom);
         canvas.Brush()->SetColor(node.Color());
         canvas.FillRect(panel);
         Frame3D(canvas, panel, clWhite, TColor(0x808080), 1);
     }
-    if (node.ShowTree() && ARow >= FixedRows()) {
-        int x = ARect.Left + RowIndent(ARow) - indent + indent / 2 + 2;
-        if (FixedCols() > 0 && !d->FFlat &&
-            (d->FLook == TGridLook::glSoft || d->FLook == TGridLook::glVUD || d->FLook == TGridLook::glXP ||
-             d->FLook == TGridLook::glListView))
+    if (node.ShowTree() && ARow >= q->FixedRows()) {
+        int x = ARect.Left + q->RowIndent(ARow) - indent + indent / 2 + 2;
+        if (q->FixedCols() > 0 && !FFlat &&
+            (FLook == TGridLook::glSoft || FLook == TGridLook::glVUD || FLook == TGridLook::glXP ||
+             FLook == TGridLook::glListView))
             x += 1;
         const int mid = ARect.Top + ARect.Height() / 2;
         canvas.Pen()->SetColor(node.TreeColor());
         // Down to the rows below while they are indented: an open node's own rows, or, from a
         // contracted one, the next node at its level.
-        const int next = ARow + 1 < RowCount() ? RowIndent(ARow + 1) : 0;
-        if (next > 0 && !(contracted && next < RowIndent(ARow))) {
+        const int next = ARow + 1 < q->RowCount() ? q->RowIndent(ARow + 1) : 0;
+        if (next > 0 && !(contracted && next < q->RowIndent(ARow))) {
             canvas.MoveTo(x, mid);
             canvas.LineTo(x, ARect.Bottom);
         }
-        if (ARow > 0 && RowIndent(ARow - 1) >= RowIndent(ARow)) {
+        if (ARow > 0 && q->RowIndent(ARow - 1) >= q->RowIndent(ARow)) {
             canvas.MoveTo(x, ARect.Top);
             canvas.LineTo(x, ARect.Top + 6);
         }
@@ -881,26 +886,26 @@ void TZvStringGrid::PaintNodeGlyph(TCanvas& canvas, TCellGraphic* g, int ARow, c
     DrawEdge(canvas, r, contracted ? EDGE_RAISED : EDGE_SUNKEN, BF_RECT | BF_SOFT);
 }
 
-void TZvStringGrid::PaintCellButton(TCanvas& canvas, TCellGraphic* g, int RCol, int ARow, const TRect& ARect, int left,
-                                    int top, int w, int h)
+void TZvStringGrid::TPrivate::PaintCellButton(TCanvas& canvas, TCellGraphic* g, int RCol, int ARow, const TRect& ARect,
+                                              int left, int top, int w, int h)
 {
     const TCellType kind = g->CellType();
     bool editable = true;
-    QueryCellEditable(RCol, ARow, editable);
-    const bool enabled = d->FControlLook->NoDisabledButtonLook() || editable || kind == TCellType::ctExpand;
-    TButtonLook look = d->FControlLook->FlatButton() ? TButtonLook::blFlat
+    q->QueryCellEditable(RCol, ARow, editable);
+    const bool enabled = FControlLook->NoDisabledButtonLook() || editable || kind == TCellType::ctExpand;
+    TButtonLook look = FControlLook->FlatButton() ? TButtonLook::blFlat
                        : ThemedControls()          ? TButtonLook::blTheme
                                                    : TButtonLook::blClassic;
-    const bool toned = d->FFlat && d->FHasColorTones && d->FColorTones.Background.BrushColor != clNone;
+    const bool toned = FFlat && FHasColorTones && FColorTones.Background.BrushColor != clNone;
     if (toned) look = TButtonLook::blColored;
     TButtonState state = g->CellBoolean()                                          ? TButtonState::bsDown
-                         : d->FHoverButtonCell.X == RCol && d->FHoverButtonCell.Y == ARow ? TButtonState::bsHot
+                         : FHoverButtonCell.X == RCol && FHoverButtonCell.Y == ARow ? TButtonState::bsHot
                                                                                     : TButtonState::bsNormal;
     if (!enabled) state = TButtonState::bsDisabled;
     TRect r = Bounds(left, top, w, h);
     if (kind == TCellType::ctExpand) r = Rect(ARect.Right - 14, ARect.Top + 1, ARect.Right - 1, ARect.Top + 14);
     g->SetCellValue(double(r.Top - ARect.Top) * 65536 + (r.Left - ARect.Left));
-    DrawEllipsisButton(canvas, this, r, look, state, d->FColorTones);
+    DrawEllipsisButton(canvas, q, r, look, state, FColorTones);
     const int shift = state == TButtonState::bsDown ? 1 : 0;
     if (kind == TCellType::ctExpand) {
         canvas.Pen()->SetColor(clBlack);
@@ -929,7 +934,7 @@ void TZvStringGrid::PaintCellButton(TCanvas& canvas, TCellGraphic* g, int RCol, 
     if (g->CellText().isEmpty()) return;
     const TColor oldFont = canvas.Font()->Color();
     if (look == TButtonLook::blColored) {
-        const TColorTones& tn = d->FColorTones;
+        const TColorTones& tn = FColorTones;
         const TColor c = state == TButtonState::bsHot        ? tn.Hover.TextColor
                          : state == TButtonState::bsDown     ? tn.Selected.TextColor
                          : state == TButtonState::bsDisabled ? tn.Disabled.TextColor
@@ -947,4 +952,4 @@ void TZvStringGrid::PaintCellButton(TCanvas& canvas, TCellGraphic* g, int RCol, 
 
 // ---- Accessors ----------------------------------------------------------------------------------------------
 TGridCoord TZvStringGrid::HoverButtonCell() const { return d->FHoverButtonCell; }
-void TZvStringGrid::SetHoverButtonCell(TGridCoord Value) { d->FHoverButtonCell = Value; }
+void TZvStringGrid::TPrivate::SetHoverButtonCell(TGridCoord Value) { FHoverButtonCell = Value; }

@@ -390,9 +390,9 @@ void TZvStringGrid::SetGroupColumn(int Value)
 
 void TZvStringGrid::MarkSummaryRow(int ARow)
 {
-    const int d = DisplayedRowOfReal(ARow);
+    const int d = this->d->DisplayedRowOfReal(ARow);
     if (d < 0 || d >= RowCount()) return;
-    NewCellGraphic(0, d)->SetCellType(TCellType::ctSummary);
+    this->d->NewCellGraphic(0, d)->SetCellType(TCellType::ctSummary);
 }
 
 double TZvStringGrid::TPrivate::GroupAverage(int Colindex, int FromRow, int ToRow)

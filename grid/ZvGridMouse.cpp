@@ -525,7 +525,7 @@ bool TZvStringGrid::TPrivate::PressNodeGlyph(const TCellPress& p)
                 if (q->OnContractNode) q->OnContractNode(q, cell.Y, rr);
             }
         }
-        if (FMouseActions->MoveRowOnNodeClick()) q->SetRow(q->DisplayedRowOfReal(rr));
+        if (FMouseActions->MoveRowOnNodeClick()) q->SetRow(DisplayedRowOfReal(rr));
         return true;
     }
     return false;
@@ -859,7 +859,7 @@ bool TZvStringGrid::TPrivate::HitTestMarkup(int ACol, int ARow, int X, int Y, TH
 {
     const int RCol = q->RealColIndex(ACol);
     const String text = q->GetCellEx(RCol, ARow);
-    const TRect r = q->MarkupTextRect(ACol, ARow);
+    const TRect r = MarkupTextRect(ACol, ARow);
     if (r.Width() <= 0 || r.Height() <= 0) return false;
 
     TCanvas& canvas = *q->Canvas();
@@ -867,7 +867,7 @@ bool TZvStringGrid::TPrivate::HitTestMarkup(int ACol, int ARow, int X, int Y, TH
     TGridDrawState state;
     q->GetFontProperties(ACol, RCol, false, &brush, canvas.Font(), state, ARow);
     if (FZoomFactor != 0) canvas.Font()->SetSize(canvas.Font()->Size() + FZoomFactor);
-    THTMLDrawParams params = q->CellMarkupParams();
+    THTMLDrawParams params = CellMarkupParams();
     params.XPos = X;
     params.YPos = Y;
     params.CheckHotSpot = true;

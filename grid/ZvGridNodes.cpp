@@ -130,9 +130,9 @@ int TZvStringGrid::GetParentRow(int ARow)
 // ---- Node changes --------------------------------------------------------------------------------
 void TZvStringGrid::AddNode(int ARow, int Span)
 {
-    const int dr = DisplayedRowOfReal(ARow);
+    const int dr = d->DisplayedRowOfReal(ARow);
     if (dr < 0 || dr >= RowCount()) return;
-    TCellGraphic* g = NewCellGraphic(0, dr);
+    TCellGraphic* g = d->NewCellGraphic(0, dr);
     g->SetCellType(TCellType::ctNode);
     g->SetCellIndex(Span);
     g->SetCellBoolean(false);
@@ -150,7 +150,7 @@ void TZvStringGrid::AddNode(int ARow, int Span)
 void TZvStringGrid::RemoveNode(int ARow)
 {
     DoExpandNode(ARow);
-    const int dr = DisplayedRowOfReal(ARow);
+    const int dr = d->DisplayedRowOfReal(ARow);
     const TCellGraphic* g = d->NodeGraphic(dr);
     if (!g) return;
     d->ShiftRowLevels(dr, g->CellIndex(), -1);
@@ -200,7 +200,7 @@ void TZvStringGrid::ExpandNode(int ARow)
 
 void TZvStringGrid::DoExpandNode(int ARow)
 {
-    const int dr = DisplayedRowOfReal(ARow);
+    const int dr = d->DisplayedRowOfReal(ARow);
     TCellGraphic* g = d->NodeGraphic(dr);
     if (!g || !g->CellBoolean()) return;
     g->SetCellBoolean(false);
@@ -233,7 +233,7 @@ void TZvStringGrid::ContractNode(int ARow)
 {
     HideInplaceEdit();
     d->FForceSelect = true;
-    const int dr = DisplayedRowOfReal(ARow);
+    const int dr = d->DisplayedRowOfReal(ARow);
     TCellGraphic* g = d->NodeGraphic(dr);
     if (!g || g->CellBoolean()) {
         d->FForceSelect = false;
@@ -303,7 +303,7 @@ void TZvStringGrid::ContractAll()
 
 void TZvStringGrid::InsertChildRow(int ARow, int InsertAt)
 {
-    const int dr = DisplayedRowOfReal(ARow);
+    const int dr = d->DisplayedRowOfReal(ARow);
     const int p = GetParentRow(dr);
     const int pr = p >= 0 ? d->RealRowOfDisplayed(p) : -1;
     int level = 1;
@@ -349,7 +349,7 @@ void TZvStringGrid::InsertChildRow(int ARow, int InsertAt)
 
 void TZvStringGrid::RemoveChildRow(int ARow)
 {
-    const int dr = DisplayedRowOfReal(ARow);
+    const int dr = d->DisplayedRowOfReal(ARow);
     int p = GetParentRow(dr);
     if (p >= 0) {
         const int l0 = d->RowLevel(p);
@@ -369,14 +369,14 @@ void TZvStringGrid::RemoveChildRow(int ARow)
             p = up;
         }
     }
-    RemoveRowsInternal(DisplayedRowOfReal(ARow), 1);
+    RemoveRowsInternal(d->DisplayedRowOfReal(ARow), 1);
     d->FMaxRowCount = std::max(d->FMaxRowCount - 1, 0);
 }
 
 void TZvStringGrid::InsertNormalRow(int ARow)
 {
     // The hidden rows below the new one move down with it inside InsertRows.
-    InsertRows(DisplayedRowOfReal(ARow), 1, true);
+    InsertRows(d->DisplayedRowOfReal(ARow), 1, true);
 }
 
 void TZvStringGrid::RemoveNormalRow(int ARow)
@@ -418,7 +418,7 @@ bool TZvStringGrid::IsInNodeButton(int ARow, int X)
 // ---- Radio groups ---------------------------------------------------------------------------------
 void TZvStringGrid::AddRadio(int ACol, int ARow, int DirRadio, int IdxRadio, TStringList* sl)
 {
-    TCellGraphic* g = NewCellGraphic(ACol, ARow);
+    TCellGraphic* g = d->NewCellGraphic(ACol, ARow);
     g->SetCellType(TCellType::ctRadio);
     g->SetCellBitmap(sl);
     g->SetCellIndex(IdxRadio);
@@ -445,17 +445,17 @@ bool TZvStringGrid::GetRadioIdx(int ACol, int ARow, int& IdxRadio)
 bool TZvStringGrid::SetRadioIdx(int ACol, int ARow, int IdxRadio)
 {
     // Only a radio group keeps its choice in CellIndex; other kinds keep sizes or colours there.
-    TCellGraphic* g = GraphicOfKind(ACol, ARow, TCellType::ctRadio);
+    TCellGraphic* g = d->GraphicOfKind(ACol, ARow, TCellType::ctRadio);
     if (!g) return false;
     g->SetCellIndex(IdxRadio);
     if (IdxRadio == -1) SetCellEx(ACol, ARow, String());
-    RepaintObjectCell(ACol, ARow);
+    d->RepaintObjectCell(ACol, ARow);
     return true;
 }
 
 TStringList* TZvStringGrid::GetRadioStrings(int ACol, int ARow)
 {
-    const TCellGraphic* g = BaseGraphic(ACol, ARow);
+    const TCellGraphic* g = d->BaseGraphic(ACol, ARow);
     return g && g->CellType() == TCellType::ctRadio ? dynamic_cast<TStringList*>(g->CellBitmap()) : nullptr;
 }
 
@@ -465,7 +465,7 @@ void TZvStringGrid::RemoveRadio(int ACol, int ARow) { RemoveCellGraphicOfType(AC
 
 void TZvStringGrid::AdvanceCellRadio(int ACol, int ARow, bool ByUser)
 {
-    TCellGraphic* g = GraphicOfKind(ACol, ARow, TCellType::ctRadio);
+    TCellGraphic* g = d->GraphicOfKind(ACol, ARow, TCellType::ctRadio);
     if (!g) return;
     if (ByUser && !d->FControlLook->RadioAlwaysActive()) {
         bool allow = true;
@@ -504,7 +504,7 @@ void TZvStringGrid::AddBalloon(int ACol, int ARow, const String& Title, const St
         d->DropRidingBalloon(g);
         g->SetCellAngle(1);
     } else {
-        g = NewCellGraphic(ACol, ARow);
+        g = d->NewCellGraphic(ACol, ARow);
         g->SetCellType(TCellType::ctBalloon);
         g->SetCellAngle(0);
     }
@@ -532,12 +532,12 @@ void TZvStringGrid::RemoveBalloon(int ACol, int ARow)
         RemoveCellGraphicOfType(ACol, ARow, TCellType::ctBalloon);
 }
 
-bool TZvStringGrid::HasBalloon(int ACol, int ARow) { return GraphicOfKind(ACol, ARow, TCellType::ctBalloon); }
+bool TZvStringGrid::HasBalloon(int ACol, int ARow) { return d->GraphicOfKind(ACol, ARow, TCellType::ctBalloon); }
 
 // ---- Expand buttons ------------------------------------------------------------------------------
 void TZvStringGrid::AddExpand(int ACol, int ARow, int ExpandedHeight)
 {
-    TCellGraphic* g = NewCellGraphic(ACol, ARow);
+    TCellGraphic* g = d->NewCellGraphic(ACol, ARow);
     g->SetCellType(TCellType::ctExpand);
     g->SetCellAngle(ExpandedHeight);
     g->SetCellIndex(RowHeights(ARow));
@@ -548,7 +548,7 @@ void TZvStringGrid::AddExpand(int ACol, int ARow, int ExpandedHeight)
 // only a real expand button is toggled or read.
 TCellGraphic* TZvStringGrid::TPrivate::ExpandGraphic(int ACol, int ARow)
 {
-    TCellGraphic* g = q->BaseGraphic(ACol, ARow);
+    TCellGraphic* g = BaseGraphic(ACol, ARow);
     return g && g->CellType() == TCellType::ctExpand ? g : nullptr;
 }
 

@@ -48,76 +48,79 @@ bool IsKindOf(const TCellGraphic* g, TCellTypes kinds) { return g && kinds.Conta
 }  // namespace
 
 // ---- Shared steps ---------------------------------------------------------------------------------
-TCellGraphic* TZvStringGrid::NewCellGraphic(int ACol, int ARow)
+TCellGraphic* TZvStringGrid::TPrivate::NewCellGraphic(int ACol, int ARow)
 {
-    AttachNewCellGraphic(ACol, ARow);
-    return dynamic_cast<TCellGraphic*>(GetGraphicObjectEx(ACol, ARow));
+    q->AttachNewCellGraphic(ACol, ARow);
+    return dynamic_cast<TCellGraphic*>(q->GetGraphicObjectEx(ACol, ARow));
 }
 
-TCellGraphic* TZvStringGrid::GraphicOfKind(int ACol, int ARow, TCellType Kind)
+TCellGraphic* TZvStringGrid::TPrivate::GraphicOfKind(int ACol, int ARow, TCellType Kind)
 {
-    TCellGraphic* g = GetCellGraphic(ACol, ARow);
+    TCellGraphic* g = q->GetCellGraphic(ACol, ARow);
     return IsKind(g, Kind) ? g : nullptr;
 }
 
-TCellGraphic* TZvStringGrid::BaseGraphic(int ACol, int ARow)
+TCellGraphic* TZvStringGrid::TPrivate::BaseGraphic(int ACol, int ARow)
 {
     if (ACol < 0 || ARow < 0) return nullptr;
-    const TPoint base = BaseCell(ACol, ARow);
-    return GetCellGraphic(base.X, base.Y);
+    const TPoint base = q->BaseCell(ACol, ARow);
+    return q->GetCellGraphic(base.X, base.Y);
 }
 
-void TZvStringGrid::RepaintObjectCell(int ACol, int ARow) { RepaintCell(DisplColIndex(ACol), ARow); }
+void TZvStringGrid::TPrivate::RepaintObjectCell(int ACol, int ARow) { q->RepaintCell(q->DisplColIndex(ACol), ARow); }
 
-int TZvStringGrid::DisplayedRowOfReal(int ARow) const { return NumHiddenRows() ? DisplRowIndex(ARow) : ARow; }
+int TZvStringGrid::TPrivate::DisplayedRowOfReal(int ARow) const
+{
+    return q->NumHiddenRows() ? q->DisplRowIndex(ARow) : ARow;
+}
 
-void TZvStringGrid::CheckObjectCell(int ACol, int ARow)
+void TZvStringGrid::TPrivate::CheckObjectCell(int ACol, int ARow)
 {
     // A row past the displayed ones has no cell to carry the graphic: the
     // hidden rows keep their objects in their own store.
-    if (ACol < 0 || ARow < 0 || ACol >= ColCount() + NumHiddenColumns() || ARow >= RowCount())
+    if (ACol < 0 || ARow < 0 || ACol >= q->ColCount() + q->NumHiddenColumns() || ARow >= q->RowCount())
         throw Exception(QStringLiteral("Invalid cell"));
 }
 
-TCellGraphic* TZvStringGrid::CheckGraphicByRealRow(int ACol, int ARow, bool& ByRealRow)
+TCellGraphic* TZvStringGrid::TPrivate::CheckGraphicByRealRow(int ACol, int ARow, bool& ByRealRow)
 {
     ByRealRow = false;
-    if (NumHiddenRows() == 0) return GetCellGraphic(ACol, ARow);
+    if (q->NumHiddenRows() == 0) return q->GetCellGraphic(ACol, ARow);
     TCellProperties* props = nullptr;
-    if (const TGridItem* item = HiddenRowItem(ARow)) {
+    if (const TGridItem* item = q->HiddenRowItem(ARow)) {
         if (ACol >= 0 && ACol < item->Items()->Count())
             props = dynamic_cast<TCellProperties*>(item->Items()->Objects(ACol));
     } else {
-        props = dynamic_cast<TCellProperties*>(GetGridObject(ACol, DisplRowIndex(ARow)));
+        props = dynamic_cast<TCellProperties*>(q->GetGridObject(ACol, q->DisplRowIndex(ARow)));
     }
-    if (!props) return GetCellGraphic(ACol, ARow);
+    if (!props) return q->GetCellGraphic(ACol, ARow);
     ByRealRow = true;
     return dynamic_cast<TCellGraphic*>(props->GraphicObject());
 }
 
-String TZvStringGrid::CheckText(int ACol, int ARow, bool ByRealRow)
+String TZvStringGrid::TPrivate::CheckText(int ACol, int ARow, bool ByRealRow)
 {
-    if (!ByRealRow) return GetCellEx(ACol, ARow);
-    if (const TGridItem* item = HiddenRowItem(ARow))
+    if (!ByRealRow) return q->GetCellEx(ACol, ARow);
+    if (const TGridItem* item = q->HiddenRowItem(ARow))
         return ACol >= 0 && ACol < item->Items()->Count() ? item->Items()->Strings(ACol) : String();
-    return GetCellEx(ACol, DisplRowIndex(ARow));
+    return q->GetCellEx(ACol, q->DisplRowIndex(ARow));
 }
 
-void TZvStringGrid::SetCheckText(int ACol, int ARow, bool ByRealRow, const String& Text)
+void TZvStringGrid::TPrivate::SetCheckText(int ACol, int ARow, bool ByRealRow, const String& Text)
 {
     if (!ByRealRow) {
-        SetCellEx(ACol, ARow, Text);
-    } else if (TGridItem* item = HiddenRowItem(ARow)) {
+        q->SetCellEx(ACol, ARow, Text);
+    } else if (TGridItem* item = q->HiddenRowItem(ARow)) {
         if (ACol >= 0 && ACol < item->Items()->Count()) item->Items()->SetStrings(ACol, Text);
     } else {
-        SetCellEx(ACol, DisplRowIndex(ARow), Text);
+        q->SetCellEx(ACol, q->DisplRowIndex(ARow), Text);
     }
 }
 
-bool TZvStringGrid::TextIsChecked(int ACol, int ARow, const String& Text)
+bool TZvStringGrid::TPrivate::TextIsChecked(int ACol, int ARow, const String& Text)
 {
     String trueText;
-    QueryCheckTrue(ACol, ARow, trueText);
+    q->QueryCheckTrue(ACol, ARow, trueText);
     return Text == trueText;
 }
 
@@ -138,7 +141,7 @@ bool TZvStringGrid::HasScrollBar(int ACol, int ARow) { return HasCellType(ACol, 
 
 bool TZvStringGrid::HasAutoRangeScrollBar(int ACol, int ARow)
 {
-    const TCellGraphic* g = BaseGraphic(ACol, ARow);
+    const TCellGraphic* g = d->BaseGraphic(ACol, ARow);
     return IsKind(g, TCellType::ctScrollbar) && g->CellBoolean();
 }
 
@@ -206,64 +209,64 @@ void TZvStringGrid::FireImageSelect()
 void TZvStringGrid::AddBitmap(int ACol, int ARow, TBitmap* ABmp, bool Transparent, TCellHAlign hal,
                               TCellVAlign val)
 {
-    NewCellGraphic(ACol, ARow)->SetBitmap(ABmp, Transparent, val, hal);
+    d->NewCellGraphic(ACol, ARow)->SetBitmap(ABmp, Transparent, val, hal);
 }
 
 TBitmap* TZvStringGrid::CreateBitmap(int ACol, int ARow, bool Transparent, TCellHAlign hal, TCellVAlign val)
 {
-    return OwnedObject<TBitmap>(NewCellGraphic(ACol, ARow),
+    return OwnedObject<TBitmap>(d->NewCellGraphic(ACol, ARow),
                                 [&](TCellGraphic* g, TBitmap* o) { g->SetBitmap(o, Transparent, val, hal); });
 }
 
 TBitmap* TZvStringGrid::GetBitmap(int ACol, int ARow)
 {
-    const TCellGraphic* g = GraphicOfKind(ACol, ARow, TCellType::ctBitmap);
+    const TCellGraphic* g = d->GraphicOfKind(ACol, ARow, TCellType::ctBitmap);
     return g ? dynamic_cast<TBitmap*>(g->CellBitmap()) : nullptr;
 }
 
-bool TZvStringGrid::HasBitmap(int ACol, int ARow) { return GraphicOfKind(ACol, ARow, TCellType::ctBitmap); }
+bool TZvStringGrid::HasBitmap(int ACol, int ARow) { return d->GraphicOfKind(ACol, ARow, TCellType::ctBitmap); }
 void TZvStringGrid::RemoveBitmap(int ACol, int ARow) { RemoveCellGraphicOfType(ACol, ARow, TCellType::ctBitmap); }
 
 void TZvStringGrid::AddPicture(int ACol, int ARow, TPicture* APicture, bool Transparent, TStretchMode StretchMode,
                                int Padding, TCellHAlign hal, TCellVAlign val)
 {
-    NewCellGraphic(ACol, ARow)->SetPicture(APicture, Transparent, val, hal, Padding, StretchMode);
+    d->NewCellGraphic(ACol, ARow)->SetPicture(APicture, Transparent, val, hal, Padding, StretchMode);
 }
 
 TPicture* TZvStringGrid::CreatePicture(int ACol, int ARow, bool Transparent, TStretchMode StretchMode, int Padding,
                                        TCellHAlign hal, TCellVAlign val)
 {
-    return OwnedObject<TPicture>(NewCellGraphic(ACol, ARow), [&](TCellGraphic* g, TPicture* o) {
+    return OwnedObject<TPicture>(d->NewCellGraphic(ACol, ARow), [&](TCellGraphic* g, TPicture* o) {
         g->SetPicture(o, Transparent, val, hal, Padding, StretchMode);
     });
 }
 
 TPicture* TZvStringGrid::GetPicture(int ACol, int ARow)
 {
-    const TCellGraphic* g = GraphicOfKind(ACol, ARow, TCellType::ctPicture);
+    const TCellGraphic* g = d->GraphicOfKind(ACol, ARow, TCellType::ctPicture);
     return g ? dynamic_cast<TPicture*>(g->CellBitmap()) : nullptr;
 }
 
-bool TZvStringGrid::HasPicture(int ACol, int ARow) { return GraphicOfKind(ACol, ARow, TCellType::ctPicture); }
+bool TZvStringGrid::HasPicture(int ACol, int ARow) { return d->GraphicOfKind(ACol, ARow, TCellType::ctPicture); }
 void TZvStringGrid::RemovePicture(int ACol, int ARow) { RemoveCellGraphicOfType(ACol, ARow, TCellType::ctPicture); }
 
 void TZvStringGrid::AddFilePicture(int ACol, int ARow, TFilePicture* AFilePicture, bool Transparent,
                                    TStretchMode StretchMode, int Padding, TCellHAlign hal, TCellVAlign val)
 {
-    NewCellGraphic(ACol, ARow)->SetFilePicture(AFilePicture, Transparent, val, hal, Padding, StretchMode);
+    d->NewCellGraphic(ACol, ARow)->SetFilePicture(AFilePicture, Transparent, val, hal, Padding, StretchMode);
 }
 
 TFilePicture* TZvStringGrid::CreateFilePicture(int ACol, int ARow, bool Transparent, TStretchMode StretchMode,
                                                int Padding, TCellHAlign hal, TCellVAlign val)
 {
-    return OwnedObject<TFilePicture>(NewCellGraphic(ACol, ARow), [&](TCellGraphic* g, TFilePicture* o) {
+    return OwnedObject<TFilePicture>(d->NewCellGraphic(ACol, ARow), [&](TCellGraphic* g, TFilePicture* o) {
         g->SetFilePicture(o, Transparent, val, hal, Padding, StretchMode);
     });
 }
 
 TFilePicture* TZvStringGrid::GetFilePicture(int ACol, int ARow)
 {
-    const TCellGraphic* g = GraphicOfKind(ACol, ARow, TCellType::ctFilePicture);
+    const TCellGraphic* g = d->GraphicOfKind(ACol, ARow, TCellType::ctFilePicture);
     return g ? dynamic_cast<TFilePicture*>(g->CellBitmap()) : nullptr;
 }
 
@@ -274,12 +277,12 @@ void TZvStringGrid::RemoveFilePicture(int ACol, int ARow)
 
 void TZvStringGrid::AddIcon(int ACol, int ARow, TIcon* AIcon, TCellHAlign hal, TCellVAlign val)
 {
-    NewCellGraphic(ACol, ARow)->SetIcon(AIcon, hal, val);
+    d->NewCellGraphic(ACol, ARow)->SetIcon(AIcon, hal, val);
 }
 
 TIcon* TZvStringGrid::CreateIcon(int ACol, int ARow, TCellHAlign hal, TCellVAlign val)
 {
-    return OwnedObject<TIcon>(NewCellGraphic(ACol, ARow),
+    return OwnedObject<TIcon>(d->NewCellGraphic(ACol, ARow),
                               [&](TCellGraphic* g, TIcon* o) { g->SetIcon(o, hal, val); });
 }
 
@@ -287,12 +290,12 @@ void TZvStringGrid::RemoveIcon(int ACol, int ARow) { RemoveCellGraphicOfType(ACo
 
 void TZvStringGrid::AddInterfacedCell(int ACol, int ARow, TObject* AObject)
 {
-    NewCellGraphic(ACol, ARow)->SetInterfacedCell(AObject);
+    d->NewCellGraphic(ACol, ARow)->SetInterfacedCell(AObject);
 }
 
 TObject* TZvStringGrid::GetInterfacedCell(int ACol, int ARow)
 {
-    const TCellGraphic* g = GraphicOfKind(ACol, ARow, TCellType::ctInterface);
+    const TCellGraphic* g = d->GraphicOfKind(ACol, ARow, TCellType::ctInterface);
     return g ? g->CellBitmap() : nullptr;
 }
 
@@ -305,13 +308,13 @@ void TZvStringGrid::RemoveInterfacedCell(int ACol, int ARow)
 void TZvStringGrid::AddImageIdx(int ACol, int ARow, int Aidx, TCellHAlign hal, TCellVAlign val)
 {
     if (!d->FGridImages) return;
-    NewCellGraphic(ACol, ARow)->SetImageIdx(Aidx, hal, val);
+    d->NewCellGraphic(ACol, ARow)->SetImageIdx(Aidx, hal, val);
 }
 
 bool TZvStringGrid::GetImageIdx(int ACol, int ARow, int& idx)
 {
     if (!d->FGridImages) return false;
-    const TCellGraphic* g = GraphicOfKind(ACol, ARow, TCellType::ctImageList);
+    const TCellGraphic* g = d->GraphicOfKind(ACol, ARow, TCellType::ctImageList);
     if (!g) return false;
     idx = g->CellIndex();
     return true;
@@ -320,10 +323,10 @@ bool TZvStringGrid::GetImageIdx(int ACol, int ARow, int& idx)
 void TZvStringGrid::SetImageIdx(int ACol, int ARow, int Idx)
 {
     if (!d->FGridImages) return;
-    TCellGraphic* g = GraphicOfKind(ACol, ARow, TCellType::ctImageList);
+    TCellGraphic* g = d->GraphicOfKind(ACol, ARow, TCellType::ctImageList);
     if (!g) return;
     g->SetCellIndex(Idx);
-    RepaintObjectCell(ACol, ARow);
+    d->RepaintObjectCell(ACol, ARow);
 }
 
 void TZvStringGrid::RemoveImageIdx(int ACol, int ARow)
@@ -334,7 +337,7 @@ void TZvStringGrid::RemoveImageIdx(int ACol, int ARow)
 void TZvStringGrid::AddMultiImage(int ACol, int ARow, int Dir, TCellHAlign hal, TCellVAlign val)
 {
     if (!d->FGridImages) return;
-    NewCellGraphic(ACol, ARow)->SetMultiImage(
+    d->NewCellGraphic(ACol, ARow)->SetMultiImage(
         ACol, ARow, [this](TObject* Sender, int c, int r) { CellIntListChanged(Sender, c, r); }, val, hal,
         Dir != 0);
 }
@@ -346,11 +349,11 @@ void TZvStringGrid::AddDataImage(int ACol, int ARow, int Aidx, TCellHAlign hal, 
     if (!d->FGridImages) return;
     // The cell's value is the image index; Aidx only fills an empty cell, so
     // adding it as an offset as well would show image 2 x Aidx.
-    NewCellGraphic(ACol, ARow)->SetDataImage(0, hal, val);
+    d->NewCellGraphic(ACol, ARow)->SetDataImage(0, hal, val);
     if (GetCellEx(ACol, ARow).isEmpty()) SetCellEx(ACol, ARow, IntToStr(Aidx));
 }
 
-bool TZvStringGrid::HasDataImage(int ACol, int ARow) { return GraphicOfKind(ACol, ARow, TCellType::ctDataImage); }
+bool TZvStringGrid::HasDataImage(int ACol, int ARow) { return d->GraphicOfKind(ACol, ARow, TCellType::ctDataImage); }
 
 void TZvStringGrid::RemoveDataImage(int ACol, int ARow)
 {
@@ -360,21 +363,21 @@ void TZvStringGrid::RemoveDataImage(int ACol, int ARow)
 // ---- Rotated text ----------------------------------------------------------------------------------
 void TZvStringGrid::AddRotated(int ACol, int ARow, int AAngle, const String& s)
 {
-    NewCellGraphic(ACol, ARow)->SetAngle(AAngle);
+    d->NewCellGraphic(ACol, ARow)->SetAngle(AAngle);
     SetCellEx(ACol, ARow, s);
 }
 
 void TZvStringGrid::SetRotated(int ACol, int ARow, int AAngle)
 {
     TCellGraphic* g = GetCellGraphic(ACol, ARow);
-    if (!g) g = NewCellGraphic(ACol, ARow);
+    if (!g) g = d->NewCellGraphic(ACol, ARow);
     g->SetAngle(AAngle);
-    RepaintObjectCell(ACol, ARow);
+    d->RepaintObjectCell(ACol, ARow);
 }
 
 bool TZvStringGrid::IsRotated(int ACol, int ARow, int& aAngle)
 {
-    const TCellGraphic* g = GraphicOfKind(ACol, ARow, TCellType::ctRotated);
+    const TCellGraphic* g = d->GraphicOfKind(ACol, ARow, TCellType::ctRotated);
     if (!g) return false;
     aAngle = g->CellAngle();
     return true;
@@ -405,7 +408,7 @@ void TZvStringGrid::AddProgressEx(int ACol, int ARow, TColor FGColor, TColor FGT
 
 void TZvStringGrid::AddProgress(int ACol, int ARow, TColor FGColor, TColor BKColor)
 {
-    TCellGraphic* g = NewCellGraphic(ACol, ARow);
+    TCellGraphic* g = d->NewCellGraphic(ACol, ARow);
     g->SetCellType(TCellType::ctProgress);
     g->SetCellBitmapColor(FGColor);
     g->SetCellIconColor(BKColor);
@@ -422,7 +425,7 @@ void TZvStringGrid::RemoveProgress(int ACol, int ARow) { RemoveCellGraphicOfType
 
 void TZvStringGrid::AddZvProgress(int ACol, int ARow, int Min, int Max)
 {
-    TCellGraphic* g = NewCellGraphic(ACol, ARow);
+    TCellGraphic* g = d->NewCellGraphic(ACol, ARow);
     g->SetCellType(TCellType::ctXPProgress);
     g->SetCellErrFrom(Min);
     g->SetCellErrLen(Max);
@@ -439,7 +442,7 @@ void TZvStringGrid::RemoveZvProgress(int ACol, int ARow)
 
 void TZvStringGrid::AddProgressPie(int ACol, int ARow, TColor Color, int Value)
 {
-    TCellGraphic* g = NewCellGraphic(ACol, ARow);
+    TCellGraphic* g = d->NewCellGraphic(ACol, ARow);
     g->SetCellType(TCellType::ctProgressPie);
     g->SetCellBitmapColor(Color);
     g->SetCellAngle(Value);
@@ -449,10 +452,10 @@ void TZvStringGrid::AddProgressPie(int ACol, int ARow, TColor Color, int Value)
 
 void TZvStringGrid::SetProgressPie(int ACol, int ARow, int Value)
 {
-    TCellGraphic* g = GraphicOfKind(ACol, ARow, TCellType::ctProgressPie);
+    TCellGraphic* g = d->GraphicOfKind(ACol, ARow, TCellType::ctProgressPie);
     if (!g) return;
     g->SetCellAngle(Value);
-    RepaintObjectCell(ACol, ARow);
+    d->RepaintObjectCell(ACol, ARow);
 }
 
 void TZvStringGrid::RemoveProgressPie(int ACol, int ARow)
@@ -463,7 +466,7 @@ void TZvStringGrid::RemoveProgressPie(int ACol, int ARow)
 void TZvStringGrid::AddRangeIndicator(int ACol, int ARow, int Range, TColor NegColor, TColor PosColor,
                                       bool ShowValue)
 {
-    TCellGraphic* g = NewCellGraphic(ACol, ARow);
+    TCellGraphic* g = d->NewCellGraphic(ACol, ARow);
     g->SetCellType(TCellType::ctRangeIndicator);
     g->SetCellIndex(Range);
     g->SetCellBitmapColor(NegColor);
@@ -486,7 +489,7 @@ void TZvStringGrid::AddComment(int ACol, int ARow, const String& Comment)
 
 void TZvStringGrid::AddColorComment(int ACol, int ARow, const String& Comment, TColor Color)
 {
-    TCellGraphic* g = NewCellGraphic(ACol, ARow);
+    TCellGraphic* g = d->NewCellGraphic(ACol, ARow);
     g->SetCellType(TCellType::ctComment);
     g->SetCellText(Comment);
     g->SetCellIndex(int(Color));
@@ -503,7 +506,7 @@ String TZvStringGrid::GetComment(int ACol, int ARow)
 
 bool TZvStringGrid::IsComment(int ACol, int ARow, String& comment)
 {
-    const TCellGraphic* g = GraphicOfKind(ACol, ARow, TCellType::ctComment);
+    const TCellGraphic* g = d->GraphicOfKind(ACol, ARow, TCellType::ctComment);
     if (!g) return false;
     comment = g->CellText();
     return true;
@@ -516,7 +519,7 @@ void TZvStringGrid::SetComment(int ACol, int ARow, const String& Value)
         AddComment(ACol, ARow, Value);
     } else if (g->CellType() == TCellType::ctComment) {
         g->SetCellText(Value);
-        RepaintObjectCell(ACol, ARow);
+        d->RepaintObjectCell(ACol, ARow);
     }
 }
 
@@ -532,7 +535,7 @@ void TZvStringGrid::RemoveAllComments()
 void TZvStringGrid::AddShape(int ACol, int ARow, TCellShape Shape, TColor FillColor, TColor LineColor,
                              TCellHAlign hal, TCellVAlign val)
 {
-    TCellGraphic* g = NewCellGraphic(ACol, ARow);
+    TCellGraphic* g = d->NewCellGraphic(ACol, ARow);
     g->SetCellType(TCellType::ctShape);
     g->SetCellAngle(int(Shape));
     g->SetCellIndex(int(FillColor));
@@ -543,15 +546,15 @@ void TZvStringGrid::AddShape(int ACol, int ARow, TCellShape Shape, TColor FillCo
 
 void TZvStringGrid::SetShapeColor(int ACol, int ARow, TColor FillColor)
 {
-    TCellGraphic* g = GraphicOfKind(ACol, ARow, TCellType::ctShape);
+    TCellGraphic* g = d->GraphicOfKind(ACol, ARow, TCellType::ctShape);
     if (!g) return;
     g->SetCellIndex(int(FillColor));
-    RepaintObjectCell(ACol, ARow);
+    d->RepaintObjectCell(ACol, ARow);
 }
 
 TColor TZvStringGrid::GetShapeColor(int ACol, int ARow)
 {
-    const TCellGraphic* g = GraphicOfKind(ACol, ARow, TCellType::ctShape);
+    const TCellGraphic* g = d->GraphicOfKind(ACol, ARow, TCellType::ctShape);
     return g ? TColor(g->CellIndex()) : clNone;
 }
 
@@ -559,7 +562,7 @@ void TZvStringGrid::RemoveShape(int ACol, int ARow) { RemoveCellGraphicOfType(AC
 
 void TZvStringGrid::AddRating(int ACol, int ARow, int Scale, TColor FillColor, TColor EmptyColor)
 {
-    TCellGraphic* g = NewCellGraphic(ACol, ARow);
+    TCellGraphic* g = d->NewCellGraphic(ACol, ARow);
     g->SetCellType(TCellType::ctRating);
     g->SetCellAngle(Scale);
     g->SetCellIndex(int(FillColor));
@@ -571,7 +574,7 @@ void TZvStringGrid::RemoveRating(int ACol, int ARow) { RemoveCellGraphicOfType(A
 
 void TZvStringGrid::AddScrollBar(int ACol, int ARow, bool AutoRange)
 {
-    TCellGraphic* g = NewCellGraphic(ACol, ARow);
+    TCellGraphic* g = d->NewCellGraphic(ACol, ARow);
     g->SetCellType(TCellType::ctScrollbar);
     g->SetCellIndex(0);
     g->SetCellAngle(0);
@@ -584,21 +587,21 @@ void TZvStringGrid::RemoveScrollBar(int ACol, int ARow) { RemoveCellGraphicOfTyp
 
 void TZvStringGrid::SetScrollPosition(int ACol, int ARow, int Pos)
 {
-    TCellGraphic* g = BaseGraphic(ACol, ARow);
+    TCellGraphic* g = d->BaseGraphic(ACol, ARow);
     if (!IsKind(g, TCellType::ctScrollbar)) return;
     g->SetCellIndex(Pos);
-    RepaintObjectCell(ACol, ARow);
+    d->RepaintObjectCell(ACol, ARow);
 }
 
 int TZvStringGrid::GetScrollPosition(int ACol, int ARow)
 {
-    const TCellGraphic* g = BaseGraphic(ACol, ARow);
+    const TCellGraphic* g = d->BaseGraphic(ACol, ARow);
     return IsKind(g, TCellType::ctScrollbar) ? g->CellIndex() : -1;
 }
 
 void TZvStringGrid::SetScrollProp(int ACol, int ARow, int PageSize, int Range)
 {
-    TCellGraphic* g = BaseGraphic(ACol, ARow);
+    TCellGraphic* g = d->BaseGraphic(ACol, ARow);
     if (!IsKind(g, TCellType::ctScrollbar)) return;
     g->SetCellAngle(PageSize);
     g->SetCellErrFrom(Range);
@@ -606,7 +609,7 @@ void TZvStringGrid::SetScrollProp(int ACol, int ARow, int PageSize, int Range)
 
 void TZvStringGrid::GetScrollProp(int ACol, int ARow, int& PageSize, int& Range)
 {
-    const TCellGraphic* g = BaseGraphic(ACol, ARow);
+    const TCellGraphic* g = d->BaseGraphic(ACol, ARow);
     const bool scroll = IsKind(g, TCellType::ctScrollbar);
     PageSize = scroll ? g->CellAngle() : -1;
     Range = scroll ? g->CellErrFrom() : -1;
@@ -616,19 +619,19 @@ void TZvStringGrid::GetScrollProp(int ACol, int ARow, int& PageSize, int& Range)
 void TZvStringGrid::AddButton(int ACol, int ARow, int bw, int bh, const String& Caption, TCellHAlign hal,
                               TCellVAlign val)
 {
-    NewCellGraphic(ACol, ARow)->SetButton(bw, bh, val, hal, Caption);
+    d->NewCellGraphic(ACol, ARow)->SetButton(bw, bh, val, hal, Caption);
 }
 
 void TZvStringGrid::AddBitButton(int ACol, int ARow, int bw, int bh, const String& Caption, TBitmap* Glyph,
                                  TCellHAlign hal, TCellVAlign val)
 {
-    NewCellGraphic(ACol, ARow)->SetBitButton(bw, bh, val, hal, Glyph, Caption);
+    d->NewCellGraphic(ACol, ARow)->SetBitButton(bw, bh, val, hal, Glyph, Caption);
 }
 
 TBitmap* TZvStringGrid::CreateBitButton(int ACol, int ARow, int bw, int bh, const String& Caption, TCellHAlign hal,
                                         TCellVAlign val)
 {
-    return OwnedObject<TBitmap>(NewCellGraphic(ACol, ARow),
+    return OwnedObject<TBitmap>(d->NewCellGraphic(ACol, ARow),
                                 [&](TCellGraphic* g, TBitmap* o) { g->SetBitButton(bw, bh, val, hal, o, Caption); });
 }
 
@@ -698,12 +701,12 @@ void TZvStringGrid::AddMarker(int ACol, int ARow, int ErrPos, int ErrLen)
 {
     TCellGraphic* g = GetCellGraphic(ACol, ARow);
     if (!g) {
-        g = NewCellGraphic(ACol, ARow);
+        g = d->NewCellGraphic(ACol, ARow);
         g->SetCellType(TCellType::ctEmpty);
     }
     g->SetCellErrFrom(ErrPos);
     g->SetCellErrLen(ErrLen);
-    RepaintObjectCell(ACol, ARow);
+    d->RepaintObjectCell(ACol, ARow);
 }
 
 void TZvStringGrid::GetMarker(int ACol, int ARow, int& ErrPos, int& ErrLen)
@@ -723,7 +726,7 @@ void TZvStringGrid::RemoveMarker(int ACol, int ARow)
     }
     g->SetCellErrFrom(0);
     g->SetCellErrLen(0);
-    RepaintObjectCell(ACol, ARow);
+    d->RepaintObjectCell(ACol, ARow);
 }
 
 void TZvStringGrid::RemoveAllMarkers()
@@ -735,8 +738,9 @@ void TZvStringGrid::RemoveAllMarkers()
 // ---- Check boxes --------------------------------------------------------------------------------------
 void TZvStringGrid::AddCheckBox(int ACol, int ARow, bool State, bool Data)
 {
-    CheckObjectCell(ACol, ARow);
-    NewCellGraphic(ACol, ARow)->SetCheckBox(State, Data, CheckVAlign(d->FVAlignment), TCellHAlign::haBeforeText, true);
+    d->CheckObjectCell(ACol, ARow);
+    d->NewCellGraphic(ACol, ARow)->SetCheckBox(State, Data, CheckVAlign(d->FVAlignment), TCellHAlign::haBeforeText,
+                                               true);
     if (!Data) return;
     const String text = GetCellEx(ACol, ARow);
     if (text == d->FCheckTrue || text == d->FCheckFalse) return;
@@ -745,15 +749,15 @@ void TZvStringGrid::AddCheckBox(int ACol, int ARow, bool State, bool Data)
 
 void TZvStringGrid::AddCheckBox(int ACol, int ARow, TCheckBoxState State)
 {
-    CheckObjectCell(ACol, ARow);
-    NewCellGraphic(ACol, ARow)->SetCheckBox(State, true, CheckVAlign(d->FVAlignment), TCellHAlign::haBeforeText);
+    d->CheckObjectCell(ACol, ARow);
+    d->NewCellGraphic(ACol, ARow)->SetCheckBox(State, true, CheckVAlign(d->FVAlignment), TCellHAlign::haBeforeText);
 }
 
-int TZvStringGrid::FirstCheckRow() const { return d->FMouseActions->CheckAllCheck() ? 0 : FixedRows(); }
+int TZvStringGrid::TPrivate::FirstCheckRow() const { return FMouseActions->CheckAllCheck() ? 0 : q->FixedRows(); }
 
 void TZvStringGrid::AddCheckBoxColumn(int ACol, bool DefaultState, bool DataCheckBox)
 {
-    for (int r = FirstCheckRow(); r < RowCount(); ++r) {
+    for (int r = d->FirstCheckRow(); r < RowCount(); ++r) {
         if (IsSummary(r)) continue;
         if (IsNode(r))
             AddCheckBox(ACol, r, TCheckBoxState::cbUnchecked);
@@ -764,12 +768,12 @@ void TZvStringGrid::AddCheckBoxColumn(int ACol, bool DefaultState, bool DataChec
 
 void TZvStringGrid::AddTriStateCheckBoxColumn(int ACol, TCheckBoxState State)
 {
-    for (int r = FirstCheckRow(); r < RowCount(); ++r) AddCheckBox(ACol, r, State);
+    for (int r = d->FirstCheckRow(); r < RowCount(); ++r) AddCheckBox(ACol, r, State);
 }
 
 void TZvStringGrid::RemoveCheckBoxColumn(int ACol)
 {
-    for (int r = FirstCheckRow(); r < RowCount(); ++r)
+    for (int r = d->FirstCheckRow(); r < RowCount(); ++r)
         if (HasCheckBox(ACol, r)) RemoveCheckBox(ACol, r);
 }
 
@@ -784,7 +788,7 @@ void TZvStringGrid::RemoveCheckBox(int ACol, int ARow)
 bool TZvStringGrid::GetCheckBoxState(int ACol, int ARow, bool& State)
 {
     bool byRealRow = false;
-    const TCellGraphic* g = CheckGraphicByRealRow(ACol, ARow, byRealRow);
+    const TCellGraphic* g = d->CheckGraphicByRealRow(ACol, ARow, byRealRow);
     if (!g) return false;
     switch (g->CellType()) {
     case TCellType::ctCheckBox:
@@ -792,7 +796,7 @@ bool TZvStringGrid::GetCheckBoxState(int ACol, int ARow, bool& State)
         return true;
     case TCellType::ctDataCheckBox:
     case TCellType::ctVirtCheckBox:
-        State = TextIsChecked(ACol, ARow, CheckText(ACol, ARow, byRealRow));
+        State = d->TextIsChecked(ACol, ARow, d->CheckText(ACol, ARow, byRealRow));
         return true;
     case TCellType::ctTriStateCheckBox:
         // Read by its three-state value: a grayed box is not checked.
@@ -811,7 +815,7 @@ bool TZvStringGrid::GetCheckBoxState(int ACol, int ARow, bool& State)
 bool TZvStringGrid::GetCheckBoxState(int ACol, int ARow, TCheckBoxState& State)
 {
     bool byRealRow = false;
-    const TCellGraphic* g = CheckGraphicByRealRow(ACol, ARow, byRealRow);
+    const TCellGraphic* g = d->CheckGraphicByRealRow(ACol, ARow, byRealRow);
     if (!g) return false;
     switch (g->CellType()) {
     case TCellType::ctCheckBox:
@@ -820,7 +824,7 @@ bool TZvStringGrid::GetCheckBoxState(int ACol, int ARow, TCheckBoxState& State)
         return true;
     case TCellType::ctDataCheckBox:
     case TCellType::ctVirtCheckBox:
-        State = BoolToCheckBoxState(TextIsChecked(ACol, ARow, CheckText(ACol, ARow, byRealRow)));
+        State = BoolToCheckBoxState(d->TextIsChecked(ACol, ARow, d->CheckText(ACol, ARow, byRealRow)));
         return true;
     case TCellType::ctTriStateCheckBox:
         State = g->CellCheckBoxState();
@@ -843,12 +847,12 @@ bool TZvStringGrid::IsChecked(int ACol, int ARow)
 bool TZvStringGrid::SetCheckBoxState(int ACol, int ARow, bool State)
 {
     bool byRealRow = false;
-    TCellGraphic* g = CheckGraphicByRealRow(ACol, ARow, byRealRow);
+    TCellGraphic* g = d->CheckGraphicByRealRow(ACol, ARow, byRealRow);
     if (!g) return false;
     switch (g->CellType()) {
     case TCellType::ctCheckBox:
         g->SetCellBoolean(State);
-        RepaintObjectCell(ACol, DisplayedRowOfReal(ARow));
+        d->RepaintObjectCell(ACol, d->DisplayedRowOfReal(ARow));
         return true;
     case TCellType::ctDataCheckBox:
     case TCellType::ctVirtCheckBox: {
@@ -858,7 +862,7 @@ bool TZvStringGrid::SetCheckBoxState(int ACol, int ARow, bool State)
         else
             QueryCheckFalse(ACol, ARow, text);
         // The row is a real one: while rows are hidden it is written by real row too.
-        SetCheckText(ACol, ARow, byRealRow, text);
+        d->SetCheckText(ACol, ARow, byRealRow, text);
         return true;
     }
     case TCellType::ctRowCheckBox:
@@ -873,10 +877,10 @@ bool TZvStringGrid::SetCheckBoxState(int ACol, int ARow, bool State)
 bool TZvStringGrid::SetCheckBoxState(int ACol, int ARow, TCheckBoxState State)
 {
     bool byRealRow = false;
-    TCellGraphic* g = CheckGraphicByRealRow(ACol, ARow, byRealRow);
+    TCellGraphic* g = d->CheckGraphicByRealRow(ACol, ARow, byRealRow);
     if (!IsKind(g, TCellType::ctTriStateCheckBox)) return false;
     g->SetCellCheckBoxState(State);
-    RepaintObjectCell(ACol, DisplayedRowOfReal(ARow));
+    d->RepaintObjectCell(ACol, d->DisplayedRowOfReal(ARow));
     return true;
 }
 
@@ -889,12 +893,12 @@ bool TZvStringGrid::ChangeCheckBoxState(int ACol, int ARow, bool State)
         if (g->CellBoolean() != State) {
             g->SetCellBoolean(State);
             FireCheckBoxChange(ACol, ARow, State);
-            RepaintObjectCell(ACol, ARow);
+            d->RepaintObjectCell(ACol, ARow);
         }
         return true;
     case TCellType::ctDataCheckBox:
     case TCellType::ctVirtCheckBox: {
-        const bool was = TextIsChecked(ACol, ARow, GetCellEx(ACol, ARow));
+        const bool was = d->TextIsChecked(ACol, ARow, GetCellEx(ACol, ARow));
         String text;
         if (State)
             QueryCheckTrue(ACol, ARow, text);
@@ -983,7 +987,7 @@ bool TZvStringGrid::ToggleCellCheckBox(int ACol, int ARow, bool ByUser)
     }
     }
 
-    RepaintObjectCell(ACol, ARow);
+    d->RepaintObjectCell(ACol, ARow);
     FireCheckBoxChange(ACol, ARow, state);
 
     if (autoGroup) {
@@ -1054,8 +1058,8 @@ bool TZvStringGrid::IsInCheckBox(int ACol, int ARow, int XPos, int YPos)
 // ---- Radio buttons ---------------------------------------------------------------------------------------
 void TZvStringGrid::AddRadioButton(int ACol, int ARow, bool State)
 {
-    CheckObjectCell(ACol, ARow);
-    NewCellGraphic(ACol, ARow)->SetRadioButton(State, true, CheckVAlign(d->FVAlignment), TCellHAlign::haBeforeText);
+    d->CheckObjectCell(ACol, ARow);
+    d->NewCellGraphic(ACol, ARow)->SetRadioButton(State, true, CheckVAlign(d->FVAlignment), TCellHAlign::haBeforeText);
 }
 
 void TZvStringGrid::AddRadioButtonColumn(int ACol)
@@ -1078,17 +1082,17 @@ bool TZvStringGrid::HasRadioButton(int ACol, int ARow) { return HasCellType(ACol
 
 bool TZvStringGrid::IsRadioButtonChecked(int ACol, int ARow)
 {
-    const TCellGraphic* g = BaseGraphic(ACol, ARow);
+    const TCellGraphic* g = d->BaseGraphic(ACol, ARow);
     return IsKind(g, TCellType::ctRadioButton) && g->CellBoolean();
 }
 
 bool TZvStringGrid::SetRadioButtonState(int ACol, int ARow, bool State)
 {
-    TCellGraphic* g = BaseGraphic(ACol, ARow);
+    TCellGraphic* g = d->BaseGraphic(ACol, ARow);
     if (!IsKind(g, TCellType::ctRadioButton)) return false;
     if (g->CellBoolean() != State) {
         g->SetCellBoolean(State);
-        RepaintObjectCell(ACol, ARow);
+        d->RepaintObjectCell(ACol, ARow);
     }
     return true;
 }
@@ -1117,13 +1121,13 @@ bool TZvStringGrid::SelectCellRadioButton(int ACol, int ARow, bool ByUser)
     }
     if (!g->CellBoolean()) {
         g->SetCellBoolean(true);
-        RepaintObjectCell(ACol, ARow);
+        d->RepaintObjectCell(ACol, ARow);
         for (int r = 0; r < RowCount(); ++r) {
             if (r == ARow) continue;
-            TCellGraphic* other = GraphicOfKind(ACol, r, TCellType::ctRadioButton);
+            TCellGraphic* other = d->GraphicOfKind(ACol, r, TCellType::ctRadioButton);
             if (!other || !other->CellBoolean()) continue;
             other->SetCellBoolean(false);
-            RepaintObjectCell(ACol, r);
+            d->RepaintObjectCell(ACol, r);
         }
     }
     return true;

@@ -635,6 +635,71 @@ struct TZvStringGrid::TPrivate {
 
     // ---- Steps of painting cells (ZvGridDraw.cpp, ZvGridTextPaint.cpp, ZvGridGraphics.cpp, ZvGridGlyphs.cpp,
     //      ZvGridObjects.cpp)
+    // Themed drawing needs both the platform's visual styles and an active theme.
+    bool ThemedControls() const;
+    // The canvas of the cell being painted (a bitmap, a printer page), else the grid's own.
+    TCanvas* CellCanvas() const;
+
+    // An interfaced cell object drawing itself into R, before or after the text as it asks.
+    void PaintInterfacedCell(TCanvas& Canvas, TCellGraphic* Graphic, int RCol, int ARow, const TRect& R);
+    // The expand or contract glyph of a node row, with its connector.
+    void PaintNodeGlyph(TCanvas& Canvas, TCellGraphic* Graphic, int ARow, const TRect& ARect);
+    // A cell button (plain, with glyph, expand), placed at (Left, Top) with size W x H.
+    void PaintCellButton(TCanvas& Canvas, TCellGraphic* Graphic, int RCol, int ARow, const TRect& ARect, int Left,
+                         int Top, int W, int H);
+    void SetHoverButtonCell(TGridCoord Value);
+
+    // A fresh graphic attached to the cell, replacing what it had.
+    TCellGraphic* NewCellGraphic(int ACol, int ARow);
+    TCellGraphic* GraphicOfKind(int ACol, int ARow, TCellType Kind);
+    // The graphic of the merge base cell.
+    TCellGraphic* BaseGraphic(int ACol, int ARow);
+    void RepaintObjectCell(int ACol, int ARow);
+    int DisplayedRowOfReal(int ARow) const;
+    // Raises "Invalid cell" for a cell that cannot carry a check box or radio button.
+    void CheckObjectCell(int ACol, int ARow);
+    // The check-box graphic of a cell addressed by real row; ByRealRow tells
+    // whether it came from the real-row lookup (then the text is read by real row too).
+    TCellGraphic* CheckGraphicByRealRow(int ACol, int ARow, bool& ByRealRow);
+    String CheckText(int ACol, int ARow, bool ByRealRow);
+    void SetCheckText(int ACol, int ARow, bool ByRealRow, const String& Text);
+    bool TextIsChecked(int ACol, int ARow, const String& Text);
+    int FirstCheckRow() const;
+
+    THTMLDrawParams CellMarkupParams() const;
+
+    // Each paints one part of PaintCellContents, PaintCellText or PaintCellGraphic; a step that
+    // takes room from the cell narrows ARect.
+    void PaintFixedCellLook(TCanvas& Canvas, int ACol, int ARow, TRect& ARect, TColor ColorTo, TColor MirrorColor,
+                            TColor MirrorColorTo);
+    int PaintRowIndicator(TCanvas& Canvas, int RCol, int ARow, TRect& ARect);
+    bool RichTextTakesSelectionColour();
+    void PaintListViewHeader(TCanvas& Canvas, int ACol, int ARow, const TRect& ARect);
+    void PaintAlwaysVisibleButtons(TCanvas& Canvas, int ACol, int ARow, TRect& ARect);
+    void PaintFixedCellEdges(TCanvas& Canvas, int RCol, const TRect& ARect, bool FixedLook);
+    void PaintTreeLines(TCanvas& Canvas, int RCol, int ARow, const TRect& ARect);
+    void PaintCellFocusRect(TCanvas& Canvas, int RCol, int ARow, const TRect& ARect);
+    // The text colours of a selected cell; answers the colour a link takes.
+    TColor SelectedTextColors(TCanvas& Canvas, bool Selected, bool FixedCell);
+    TRect TextRectInClient(const TRect& CellRect) const;
+    // The rectangle a cell's markup is laid out in, as PaintCellText gives it,
+    // so that the hit test finds what the painter drew.
+    TRect MarkupTextRect(int ACol, int ARow);
+    bool ShowsSortGlyph(int ACol, int RCol, int ARow);
+    void PaintCellTextBackground(TCanvas& Canvas, const TRect& Rect);
+    void PaintSelectionRectangle(TCanvas& Canvas);
+    String ElideHeaderText(TCanvas& Canvas, const String& Text, int Room);
+    void PaintPlainCellText(TCanvas& Canvas, String Text, const TRect& Rect, TColor AnchorColor, bool SortGlyph,
+                            int SortOffset, int ErrFrom, int ErrLen);
+    // Where a graphic goes: the rectangle it is placed in, its left and top, its width and height.
+    void PlaceCellGraphic(int RCol, int ARow, TCellType Kind, int TextRoom, const TRect& ARect, TRect& R, int& Left,
+                          int& Top, int& W, int& H);
+    void PaintCellCheckGraphic(TCellGraphic* Graphic, int RCol, int ARow, const TRect& R, int Top, int W, int H,
+                               int TextRoom);
+    void PaintRotatedCellText(TCanvas& Canvas, TCellGraphic* Graphic, int RCol, int ARow, const TRect& ARect);
+    void PaintCellProgress(TCanvas& Canvas, TCellGraphic* Graphic, int RCol, int ARow, const TRect& ARect);
+    void PaintCellXPProgress(TCanvas& Canvas, TCellGraphic* Graphic, int RCol, int ARow, const TRect& ARect);
+    void PaintCellRating(TCanvas& Canvas, TCellGraphic* Graphic, int RCol, int ARow, int Left, int Top);
 
     // ---- Steps of the store, nodes, groups, calculations, footers, sizing and construction (ZvGridShape.cpp,
     //      ZvGridNodes.cpp, ZvGridGroups.cpp, ZvGridCalc.cpp, ZvGridFooter.cpp, ZvGridSizing.cpp, ZvGrid.cpp,

@@ -42,23 +42,23 @@ bool IsButtonLikeKind(TCellType t)
 
 // What lays out a cell's markup, shared by painting, measuring and hit-testing so that a press
 // lands on what the user sees.
-THTMLDrawParams TZvStringGrid::CellMarkupParams() const
+THTMLDrawParams TZvStringGrid::TPrivate::CellMarkupParams() const
 {
     THTMLDrawParams params;
-    params.Images = d->FGridImages;
-    params.Pictures = d->FPictureContainer;
+    params.Images = FGridImages;
+    params.Pictures = FPictureContainer;
     // Pictures loaded by address take room in measuring and hit-testing too.
-    params.PictureCache = d->FPictureCache.get();
-    params.WordWrap = !d->FEnhTextSize;
-    params.URLColor = d->FURLColor;
-    params.RightToLeft = UseRightToLeftReading();
+    params.PictureCache = FPictureCache.get();
+    params.WordWrap = !FEnhTextSize;
+    params.URLColor = FURLColor;
+    params.RightToLeft = q->UseRightToLeftReading();
     return params;
 }
 
 TSize TZvStringGrid::DrawMarkupText(TCanvas& Canvas, const String& Text, TRect Rect, bool MeasureOnly, bool Selected)
 {
     // Every markup text of a cell passes here, so measuring and painting share one layout.
-    THTMLDrawParams params = CellMarkupParams();
+    THTMLDrawParams params = d->CellMarkupParams();
     params.MeasureOnly = MeasureOnly;
     params.Selected = Selected;
     THTMLDrawResult result;
@@ -86,7 +86,7 @@ void TZvStringGrid::PaintCellText()
     const bool selected = AState.Contains(gdSelected) ||
                           (GetRowSelect(cell.SelRow) && Options().Contains(goRowSelect) && RCol >= FixedCols() &&
                            RCol < ColCount() - d->FFixedRightCols);
-    TColor anchorColor = SelectedTextColors(canvas, selected, fixedCell);
+    TColor anchorColor = d->SelectedTextColors(canvas, selected, fixedCell);
 
     // The text and its kind.
     String text = GetFormattedCell(RCol, ARow);
@@ -130,8 +130,8 @@ void TZvStringGrid::PaintCellText()
         if (d->FZoomFactor != 0) canvas.Font()->SetSize(canvas.Font()->Size() + d->FZoomFactor);
     }
 
-    PaintCellTextBackground(canvas, r);
-    if (d->FSelectionRectangle && !fixedCell) PaintSelectionRectangle(canvas);
+    d->PaintCellTextBackground(canvas, r);
+    if (d->FSelectionRectangle && !fixedCell) d->PaintSelectionRectangle(canvas);
 
     if (!cell.DrawText) return;
 
@@ -154,17 +154,17 @@ void TZvStringGrid::PaintCellText()
     }
     if (RCol == 0 && d->FNumNodes > 0 && !IsNode(ARow)) r.Left += RowIndent(ARow);
 
-    const bool sortGlyph = ShowsSortGlyph(ACol, RCol, ARow);
+    const bool sortGlyph = d->ShowsSortGlyph(ACol, RCol, ARow);
 
     if (kind == ctHTML) {
         TRect hr = r;
         if (cell.FilterGlyph) hr.Right -= 18;
         hr.Left -= 1;
         if (sortGlyph) hr.Right -= 10;
-        hr = TextRectInClient(hr);
+        hr = d->TextRectInClient(hr);
         const TColor oldFont = canvas.Font()->Color();
         canvas.Brush()->SetStyle(TBrushStyle::bsClear);
-        THTMLDrawParams params = CellMarkupParams();
+        THTMLDrawParams params = d->CellMarkupParams();
         params.HoverLink = d->FHoverCell == TGridCoord{ACol, ARow} ? d->FHoverLink : -1;
         params.BlinkOn = d->FBlinkOn || !d->FEnableBlink;
         params.HoverStyle = d->FURLUnderlineOnHover;
@@ -184,21 +184,21 @@ void TZvStringGrid::PaintCellText()
         canvas.Pen()->SetColor(canvas.Brush()->Color());
         if (!unfocusedNoSel) canvas.FillRect(r);
         canvas.Brush()->SetStyle(TBrushStyle::bsClear);
-        DrawRichTextCell(RCol, ARow, TextRectInClient(r), &canvas);
+        DrawRichTextCell(RCol, ARow, d->TextRectInClient(r), &canvas);
         canvas.Brush()->SetStyle(TBrushStyle::bsSolid);
         canvas.Font()->SetColor(clBlack);
     } else {
-        PaintPlainCellText(canvas, text, r, anchorColor, sortGlyph, sortOffset, errFrom, errLen);
+        d->PaintPlainCellText(canvas, text, r, anchorColor, sortGlyph, sortOffset, errFrom, errLen);
     }
 }
 
-bool TZvStringGrid::ShowsSortGlyph(int ACol, int RCol, int ARow)
+bool TZvStringGrid::TPrivate::ShowsSortGlyph(int ACol, int RCol, int ARow)
 {
-    const TSortIndexList* indexes = SortIndexes();
-    const bool sortHeader = IsSortIndicatorCell(ACol, ARow) &&
-                            (ACol == SortSettings()->Column() || (indexes && indexes->FindIndex(RCol) >= 0));
-    return sortHeader && FixedRows() > 0 && (RCol >= FixedCols() || SortSettings()->FixedCols()) &&
-           (!indexes || indexes->FindIndex(RCol) < 1 || SortSettings()->IndexShow());
+    const TSortIndexList* indexes = q->SortIndexes();
+    const bool sortHeader = q->IsSortIndicatorCell(ACol, ARow) &&
+                            (ACol == q->SortSettings()->Column() || (indexes && indexes->FindIndex(RCol) >= 0));
+    return sortHeader && q->FixedRows() > 0 && (RCol >= q->FixedCols() || q->SortSettings()->FixedCols()) &&
+           (!indexes || indexes->FindIndex(RCol) < 1 || q->SortSettings()->IndexShow());
 }
 
 // The room PaintCellContents and PaintCellText take from a cell before its
@@ -206,42 +206,42 @@ bool TZvStringGrid::ShowsSortGlyph(int ACol, int RCol, int ARow)
 // an always shown drop-down or spin button, the fixed cell's grid line, the
 // margins, a graphic before, after, above or under the text, the node
 // indent, the filter and sort glyphs.
-TRect TZvStringGrid::MarkupTextRect(int ACol, int ARow)
+TRect TZvStringGrid::TPrivate::MarkupTextRect(int ACol, int ARow)
 {
-    const int RCol = RealColIndex(ACol);
-    TRect r = CellRect(ACol, ARow);
+    const int RCol = q->RealColIndex(ACol);
+    TRect r = q->CellRect(ACol, ARow);
     int scrollPos = 0;
-    if (GetCellType(RCol, ARow) == TCellType::ctScrollbar) {
-        scrollPos = GetScrollPosition(RCol, ARow);
-        r.Right -= CellScrollBarRoom();
+    if (q->GetCellType(RCol, ARow) == TCellType::ctScrollbar) {
+        scrollPos = q->GetScrollPosition(RCol, ARow);
+        r.Right -= q->CellScrollBarRoom();
     }
-    const TControlLook& look = *d->FControlLook;
-    if (!IsFixed(ACol, ARow) && ((look.DropDownAlwaysVisible() && QueryHasComboBox(RCol, ARow)) ||
-                                 (look.SpinButtonsAlwaysVisible() && QueryHasSpinEdit(RCol, ARow))))
+    const TControlLook& look = *FControlLook;
+    if (!q->IsFixed(ACol, ARow) && ((look.DropDownAlwaysVisible() && q->QueryHasComboBox(RCol, ARow)) ||
+                                    (look.SpinButtonsAlwaysVisible() && q->QueryHasSpinEdit(RCol, ARow))))
         r.Right -= 16;
-    if (IsFixed(ACol, ARow)) {
-        r.Left += GridLineWidth();
-        r.Top += GridLineWidth();
+    if (q->IsFixed(ACol, ARow)) {
+        r.Left += q->GridLineWidth();
+        r.Top += q->GridLineWidth();
     }
     r.Top -= scrollPos;
-    r.Left += d->FXYOffset.X;
-    r.Top += d->FXYOffset.Y;
-    if (!d->FXYOffsetTopLeftOnly) r.Right -= d->FXYOffset.X;
+    r.Left += FXYOffset.X;
+    r.Top += FXYOffset.Y;
+    if (!FXYOffsetTopLeftOnly) r.Right -= FXYOffset.X;
     TCellGraphic* graphic = nullptr;
     int gw = 0, gh = 0;
     TCellHAlign ha = TCellHAlign::haLeft;
     TCellVAlign va = TCellVAlign::vaTop;
     bool drawText = true;
-    CellGraphicLayout(RCol, ARow, graphic, gw, gh, ha, va, drawText);
-    if (RCol == 0 && graphic && graphic->CellType() == TCellType::ctNode) gw = GetNodeLevel(ARow) * 12 + 4;
+    q->CellGraphicLayout(RCol, ARow, graphic, gw, gh, ha, va, drawText);
+    if (RCol == 0 && graphic && graphic->CellType() == TCellType::ctNode) gw = q->GetNodeLevel(ARow) * 12 + 4;
     if (graphic) {
         if (ha == TCellHAlign::haBeforeText) r.Left += gw;
         else if (ha == TCellHAlign::haAfterText) r.Right -= gw;
         if (va == TCellVAlign::vaAboveText) r.Top += gh;
         if (va == TCellVAlign::vaUnderText) r.Bottom -= gh;
     }
-    if (RCol == 0 && d->FNumNodes > 0 && !IsNode(ARow)) r.Left += RowIndent(ARow);
-    if (ARow == FilterDropDownRow() && ColumnOffersFilter(RCol)) r.Right -= 18;
+    if (RCol == 0 && FNumNodes > 0 && !q->IsNode(ARow)) r.Left += q->RowIndent(ARow);
+    if (ARow == q->FilterDropDownRow() && q->ColumnOffersFilter(RCol)) r.Right -= 18;
     r.Left -= 1;
     if (ShowsSortGlyph(ACol, RCol, ARow)) r.Right -= 10;
     return TextRectInClient(r);
@@ -253,71 +253,71 @@ TRect TZvStringGrid::MarkupTextRect(int ACol, int ARow)
 // every reading order and never mirrors its canvas, so a cell's rectangle
 // already stands in client coordinates and the text keeps it; in a
 // right-to-left grid the renderers then read from the rectangle's right edge.
-TRect TZvStringGrid::TextRectInClient(const TRect& CellRect) const { return CellRect; }
+TRect TZvStringGrid::TPrivate::TextRectInClient(const TRect& CellRect) const { return CellRect; }
 
-TColor TZvStringGrid::SelectedTextColors(TCanvas& canvas, bool Selected, bool FixedCell)
+TColor TZvStringGrid::TPrivate::SelectedTextColors(TCanvas& canvas, bool Selected, bool FixedCell)
 {
-    const TCellPaint& cell = d->FCellPaint;
-    if (!Selected || FixedCell) return d->FURLColor;
-    if (d->FShowSelection) {
-        if (d->FSelectionColor != clNone) canvas.Brush()->SetColor(d->FSelectionColor);
-        if (d->FSelectionTextColor != clNone && Enabled()) canvas.Font()->SetColor(d->FSelectionTextColor);
-        return d->FSelectionTextColor;
+    const TCellPaint& cell = FCellPaint;
+    if (!Selected || FixedCell) return FURLColor;
+    if (FShowSelection) {
+        if (FSelectionColor != clNone) canvas.Brush()->SetColor(FSelectionColor);
+        if (FSelectionTextColor != clNone && q->Enabled()) canvas.Font()->SetColor(FSelectionTextColor);
+        return FSelectionTextColor;
     }
-    if (!Focused() || GetCellType(cell.RCol, cell.ARow) == TCellType::ctCheckBox) {
+    if (!q->Focused() || q->GetCellType(cell.RCol, cell.ARow) == TCellType::ctCheckBox) {
         canvas.Brush()->SetColor(cell.CellBrush);
         canvas.Font()->SetColor(cell.CellFont);
     }
-    return d->FURLColor;
+    return FURLColor;
 }
 
 // The background picture or gradient inside the cell, where the cell has no colour of its own.
-void TZvStringGrid::PaintCellTextBackground(TCanvas& canvas, const TRect& r)
+void TZvStringGrid::TPrivate::PaintCellTextBackground(TCanvas& canvas, const TRect& r)
 {
-    const TCellPaint& cell = d->FCellPaint;
+    const TCellPaint& cell = FCellPaint;
     const TGridDrawState AState = cell.AState;
-    const TBackGround& bg = *d->FBackGround;
-    const bool shownSelected = d->FShowSelection && AState.Contains(gdSelected);
+    const TBackGround& bg = *FBackGround;
+    const bool shownSelected = FShowSelection && AState.Contains(gdSelected);
     const bool ownColor = [&] {
-        auto* props = dynamic_cast<TCellProperties*>(GetGridObject(cell.RCol, cell.ARow));
+        auto* props = dynamic_cast<TCellProperties*>(q->GetGridObject(cell.RCol, cell.ARow));
         return props && props->BrushColor() != clNone;
     }();
     const bool covers = AState.Contains(gdFixed)
                             ? bg.Cells() == TBackGroundCells::bcFixed || bg.Cells() == TBackGroundCells::bcAll
                             : bg.Cells() == TBackGroundCells::bcNormal || bg.Cells() == TBackGroundCells::bcAll;
     if (bg.Bitmap() && !bg.Bitmap()->Empty() && !ownColor && covers && !shownSelected) {
-        const TRect br = Rect(r.Left - (GridLineWidth() - 1), r.Top - (GridLineWidth() - 1), r.Right, r.Bottom);
+        const TRect br = Rect(r.Left - (q->GridLineWidth() - 1), r.Top - (q->GridLineWidth() - 1), r.Right, r.Bottom);
         if (bg.Display() == TBackGroundDisplay::bdTile)
-            TileCellBackground(&canvas, br);
+            q->TileCellBackground(&canvas, br);
         else
-            PaintCellBackgroundPicture(&canvas, br);
+            q->PaintCellBackgroundPicture(&canvas, br);
     }
     if ((bg.Display() == TBackGroundDisplay::bdGradientHorz || bg.Display() == TBackGroundDisplay::bdGradientVert) &&
-        (!ownColor || IsButtonLikeKind(GetCellType(cell.RCol, cell.ARow))) && covers) {
+        (!ownColor || IsButtonLikeKind(q->GetCellType(cell.RCol, cell.ARow))) && covers) {
         const bool focused = AState.Contains(gdFocused);
-        const bool paint = !d->FShowSelection || (!AState.Contains(gdSelected) && !focused) ||
-                           (focused && !Options().Contains(goDrawFocusSelected));
+        const bool paint = !FShowSelection || (!AState.Contains(gdSelected) && !focused) ||
+                           (focused && !q->Options().Contains(goDrawFocusSelected));
         if (paint)
-            PaintCellBackgroundGradient(&canvas, Rect(r.Left - 1, r.Top - GridLineWidth(), r.Right,
-                                                      r.Bottom + GridLineWidth() - 1));
+            q->PaintCellBackgroundGradient(&canvas, Rect(r.Left - 1, r.Top - q->GridLineWidth(), r.Right,
+                                                         r.Bottom + q->GridLineWidth() - 1));
     }
 }
 
 // The selection rectangle's sides that pass this cell, and the resizer in the range's last corner.
-void TZvStringGrid::PaintSelectionRectangle(TCanvas& canvas)
+void TZvStringGrid::TPrivate::PaintSelectionRectangle(TCanvas& canvas)
 {
-    const TCellPaint& cell = d->FCellPaint;
+    const TCellPaint& cell = FCellPaint;
     const int ACol = cell.DCol, ARow = cell.ARow;
-    TGridRect sel = Selection();
+    TGridRect sel = q->Selection();
     if (!CellInGridRect(sel, ACol, ARow)) return;
-    if (IsMergedCell(cell.RCol, ARow)) {
-        const TPoint base = BaseCell(RealColIndex(sel.Left), sel.Top);
-        sel.Left = sel.Right = DisplColIndex(base.X);
+    if (q->IsMergedCell(cell.RCol, ARow)) {
+        const TPoint base = q->BaseCell(q->RealColIndex(sel.Left), sel.Top);
+        sel.Left = sel.Right = q->DisplColIndex(base.X);
         sel.Top = sel.Bottom = base.Y;
     }
-    const int g = GridLineWidth();
+    const int g = q->GridLineWidth();
     const TRect cr = cell.Rect;
-    canvas.Pen()->SetColor(d->FSelectionRectangleColor);
+    canvas.Pen()->SetColor(FSelectionRectangleColor);
     canvas.Pen()->SetWidth(2);
     auto line = [&canvas](int x1, int y1, int x2, int y2) {
         canvas.MoveTo(x1, y1);
@@ -328,8 +328,8 @@ void TZvStringGrid::PaintSelectionRectangle(TCanvas& canvas)
     const int right = ACol == sel.Right ? cr.Right - 1 : cr.Right;
     if (ARow == sel.Top) line(cr.Left - g, cr.Top - g + 1, right, cr.Top - g + 1);
     if (ARow == sel.Bottom) line(cr.Left - g, cr.Bottom, right, cr.Bottom);
-    if (d->FSelectionResizer && ACol == sel.Right && ARow == sel.Bottom) {
-        canvas.Brush()->SetColor(d->FSelectionRectangleColor);
+    if (FSelectionResizer && ACol == sel.Right && ARow == sel.Bottom) {
+        canvas.Brush()->SetColor(FSelectionRectangleColor);
         canvas.FillRect(Rect(cr.Right - 4, cr.Bottom - 4, cr.Right, cr.Bottom));
         canvas.Brush()->SetColor(cell.CellBrush);
     }
@@ -339,14 +339,14 @@ void TZvStringGrid::PaintSelectionRectangle(TCanvas& canvas)
 // A header cut off mid-word reads as another word, worse in a language
 // with longer words: it ends in an ellipsis instead, and the cell is noted
 // so that its hint gives the whole text.
-String TZvStringGrid::ElideHeaderText(TCanvas& canvas, const String& text, int room)
+String TZvStringGrid::TPrivate::ElideHeaderText(TCanvas& canvas, const String& text, int room)
 {
-    const std::pair<int, int> key{d->FCellPaint.RCol, d->FCellPaint.ARow};
+    const std::pair<int, int> key{FCellPaint.RCol, FCellPaint.ARow};
     if (room <= 0 || canvas.TextWidth(text) <= room) {
-        d->FCutHeaders.erase(key);
+        FCutHeaders.erase(key);
         return text;
     }
-    d->FCutHeaders.insert(key);
+    FCutHeaders.insert(key);
     const String ellipsis = QStringLiteral("\u2026");
     int keep = int(text.size());
     while (keep > 0 && canvas.TextWidth(text.left(keep) + ellipsis) > room) --keep;
@@ -359,42 +359,42 @@ bool TZvStringGrid::IsHeaderTextCut(int RCol, int ARow) const
 }
 
 // Plain text (and links): one line or wrapped, the error underline, the sort glyph beside the text.
-void TZvStringGrid::PaintPlainCellText(TCanvas& canvas, String text, const TRect& r, TColor anchorColor,
-                                       bool sortGlyph, int sortOffset, int errFrom, int errLen)
+void TZvStringGrid::TPrivate::PaintPlainCellText(TCanvas& canvas, String text, const TRect& r, TColor anchorColor,
+                                                 bool sortGlyph, int sortOffset, int errFrom, int errLen)
 {
-    TCellPaint& cell = d->FCellPaint;
+    TCellPaint& cell = FCellPaint;
     TRect tr = r;
     if (sortGlyph && cell.HAlign == TAlignment::taCenter) tr.Left += 10;
-    const bool url = d->FURLShow && IsURLText(text);
+    const bool url = FURLShow && IsURLText(text);
     TFontStyles oldStyle = canvas.Font()->Style();
     const TColor fontBeforeURL = canvas.Font()->Color();
     if (url) {
-        if (!d->FURLFull) StripURLScheme(text);
+        if (!FURLFull) StripURLScheme(text);
         canvas.Font()->SetStyle(oldStyle + TFontStyles{TFontStyle::fsUnderline});
         canvas.Font()->SetColor(anchorColor);
     }
     unsigned flags;
     String shown = text;
-    const bool oneLine = LineCountOf(text, d->FMultilinecells) <= 1;
-    const bool header = cell.ARow < FixedRows();
+    const bool oneLine = LineCountOf(text, FMultilinecells) <= 1;
+    const bool header = cell.ARow < q->FixedRows();
     // A header row one line high would show only the first wrapped line and
     // hide the rest without a sign: it keeps to one line instead.
     const bool wrap = cell.WordWrap && !(header && oneLine && 2 * canvas.TextHeight(text) > tr.Height());
     if (oneLine && !wrap) {
         String rest = text;
         shown = FirstLineOf(rest, false);
-        flags = DT_SINGLELINE | (d->FEnhTextSize ? DT_END_ELLIPSIS : 0u);
+        flags = DT_SINGLELINE | (FEnhTextSize ? DT_END_ELLIPSIS : 0u);
         if (header) shown = ElideHeaderText(canvas, shown, tr.Width() - (cell.FilterGlyph ? 16 : 0));
     } else {
         flags = DT_EDITCONTROL;
-        if (wrap && !d->FMultilinecells && d->FEnhTextSize) flags |= DT_END_ELLIPSIS;
+        if (wrap && !FMultilinecells && FEnhTextSize) flags |= DT_END_ELLIPSIS;
     }
     flags |= DT_EXPANDTABS | DT_NOPREFIX | HorizontalFlag(cell.HAlign) | VerticalFlag(cell.VAlign);
-    if (wrap || d->FMultilinecells)
+    if (wrap || FMultilinecells)
         flags |= DT_WORDBREAK | DT_EDITCONTROL;
     else
         flags |= DT_SINGLELINE;
-    flags = BiDiDrawFlags(flags, UseRightToLeftReading());
+    flags = BiDiDrawFlags(flags, q->UseRightToLeftReading());
     canvas.Brush()->SetStyle(TBrushStyle::bsClear);
     if (cell.FilterGlyph) tr.Right -= 16;
     int textWidth = 0;
@@ -418,7 +418,7 @@ void TZvStringGrid::PaintPlainCellText(TCanvas& canvas, String text, const TRect
         int x = sr.Left + 8;
         if (cell.HAlign == TAlignment::taLeftJustify) x = sr.Left + room + sortOffset + 10;
         if (cell.HAlign == TAlignment::taRightJustify) x = sr.Right - room - 10;
-        DrawSortGlyph(&canvas, cell.RCol, SortGlyphY(cell.VAlign, cell.Rect), x);
+        q->DrawSortGlyph(&canvas, cell.RCol, SortGlyphY(cell.VAlign, cell.Rect), x);
     }
     if (url) {
         canvas.Font()->SetStyle(oldStyle);
