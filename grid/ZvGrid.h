@@ -420,8 +420,6 @@ private:
     // Items go back into the grid at the display rows given (any order), in
     // one pass; the shown rows keep their order around them.
     void PutRowsBack(std::vector<std::pair<int, std::unique_ptr<TGridItem>>> Targets);
-    // The items' Idx values, ascending.
-    std::vector<int> HiddenIdxSorted() const;
 
 public:
 

@@ -83,7 +83,7 @@ void TZvStringGrid::WriteFooterValue(int ACol, TColumnCalcType Kind)
         if (Kind != TColumnCalcType::acCOUNT && IsBaseCell(ACol, r)) texts.push_back(GetCellEx(ACol, r));
     }
     if (withHidden)
-        for (const auto& item : d->FGridItems) {
+        for (const auto& item : d->FRowLayout.Items()) {
             TStringList* kept = item->Items();
             if (grouped && IsGroupRowGraphic(kept->Count() > 0 ? dynamic_cast<TCellProperties*>(kept->Objects(0))
                                                                 : nullptr))

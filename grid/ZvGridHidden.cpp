@@ -86,14 +86,14 @@ void TZvStringGrid::MoveColumnData(int FromIndex, int ToIndex)
     const int from = RealColIndex(FromIndex);
     const int to = RealColIndex(ToIndex);
     layout.NoteMove(from, to);
-    if (NumHiddenColumns() == 0 && d->FGridItems.empty()) {
+    if (NumHiddenColumns() == 0 && d->FRowLayout.HiddenCount() == 0) {
         TBaseGrid::MoveColumnData(FromIndex, ToIndex);
         return;
     }
     if (from == to) return;
     TBaseGrid::MoveColumnData(from, to);
     layout.MoveReal(from, to);
-    for (const auto& item : d->FGridItems) {
+    for (const auto& item : d->FRowLayout.Items()) {
         TStringList* cells = item->Items();
         if (std::max(from, to) < cells->Count()) cells->Move(from, to);
     }
@@ -101,7 +101,7 @@ void TZvStringGrid::MoveColumnData(int FromIndex, int ToIndex)
 
 void TZvStringGrid::ShiftHiddenRowColumns(int ColIndex, int Count)
 {
-    for (const auto& item : d->FGridItems) {
+    for (const auto& item : d->FRowLayout.Items()) {
         TStringList* cells = item->Items();
         if (ColIndex >= cells->Count()) continue;   // the row ends before: nothing moves
         if (Count > 0) {
@@ -130,20 +130,13 @@ void TZvStringGrid::MoveColumn(int FromIndex, int ToIndex)
 }
 
 // ---- Rows ----------------------------------------------------------------------------------------------
-std::vector<int> TZvStringGrid::HiddenIdxSorted() const
-{
-    std::vector<int> idx;
-    idx.reserve(d->FGridItems.size());
-    for (const auto& item : d->FGridItems) idx.push_back(item->Idx());
-    std::sort(idx.begin(), idx.end());
-    return idx;
-}
-
+// The hidden rows and which row shows where are the row layout's to keep
+// (ZvGridRowLayout.h); these steps move the rows' cells out and back.
 std::vector<std::unique_ptr<TGridItem>> TZvStringGrid::TakeRowsOut(const std::vector<int>& Rows, int Level)
 {
     std::vector<std::unique_ptr<TGridItem>> items;
     if (Rows.empty()) return items;
-    if (d->FGridItems.empty()) d->FKeptBlankRows = 0;
+    if (d->FRowLayout.HiddenCount() == 0) d->FKeptBlankRows = 0;
     const int width = TotalColCount();
     items.reserve(Rows.size());
     for (int r : Rows) {
@@ -237,7 +230,7 @@ void TZvStringGrid::PutRowsBack(std::vector<std::pair<int, std::unique_ptr<TGrid
         --d->FKeptBlankRows;
         moved = std::min(moved, blank);
     }
-    if (d->FGridItems.empty()) d->FKeptBlankRows = 0;
+    if (d->FRowLayout.HiddenCount() == 0) d->FKeptBlankRows = 0;
     SetRowCount(RowCount());
     ResyncOwnerRows(moved, RowCount());
 }
@@ -254,7 +247,7 @@ void TZvStringGrid::HideRows(int FromRow, int ToRow)
     if (FromRow > ToRow) return;
     // Display rows of the range that are still shown: r's display index is r
     // less the hidden rows above it.
-    const std::vector<int> hidden = HiddenIdxSorted();
+    const std::vector<int>& hidden = d->FRowLayout.Hidden();
     std::vector<int> rows;
     std::vector<int> idx;
     auto h = std::lower_bound(hidden.begin(), hidden.end(), FromRow);
@@ -276,10 +269,7 @@ void TZvStringGrid::HideRows(int FromRow, int ToRow)
     auto items = TakeRowsOut(rows, 0);
     for (std::size_t i = 0; i < items.size(); ++i) items[i]->SetIdx(idx[i]);
     // Kept in ascending Idx order: they go in after the items below FromRow.
-    std::size_t at = 0;
-    while (at < d->FGridItems.size() && d->FGridItems[at]->Idx() < FromRow) ++at;
-    d->FGridItems.insert(d->FGridItems.begin() + std::ptrdiff_t(at), std::make_move_iterator(items.begin()),
-                      std::make_move_iterator(items.end()));
+    d->FRowLayout.AddBefore(FromRow, std::move(items));
     CellControlsUpdate(false);
 }
 
@@ -298,8 +288,8 @@ void TZvStringGrid::HideRowsEx(int FromRow, int ToRow)
     for (auto& item : items) {
         item->SetIdx(FromRow + (item->Idx() - p));
         item->SetHeight(0);
-        d->FGridItems.push_back(std::move(item));
     }
+    d->FRowLayout.Add(std::move(items));
     CellControlsUpdate(false);
 }
 
@@ -315,9 +305,7 @@ void TZvStringGrid::HideRowList(TIntList* RowList)
     // Lists come in row order as a rule: checked in one pass, not sorted again.
     if (!std::is_sorted(rows.begin(), rows.end())) std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    auto items = TakeRowsOut(rows, FilterLevel());
-    d->FGridItems.reserve(d->FGridItems.size() + items.size());
-    for (auto& item : items) d->FGridItems.push_back(std::move(item));
+    d->FRowLayout.Add(TakeRowsOut(rows, FilterLevel()));
     FilterService().AddLevel();
     CellControlsUpdate(false);
 }
@@ -328,20 +316,15 @@ void TZvStringGrid::UnHideRowList()
     if (levels <= 0) return;
     const int level = levels - 1;
     if (Row() >= RowCount()) MoveToCell(FixedCols(), FixedRows());
+    // Below the second level every item comes back: rows hidden directly
+    // share level 0 with the first filter.
+    auto taken = d->FRowLayout.TakeIf([&](const TGridItem& item) { return item.Level() == level || levels < 2; });
     std::vector<std::pair<int, std::unique_ptr<TGridItem>>> back;
-    std::vector<std::unique_ptr<TGridItem>> kept;
-    back.reserve(d->FGridItems.size());
-    for (auto& item : d->FGridItems) {
-        // Below the second level every item comes back: rows hidden directly
-        // share level 0 with the first filter.
-        if (item->Level() == level || levels < 2) {
-            const int t = item->Idx();
-            back.emplace_back(t, std::move(item));
-        } else {
-            kept.push_back(std::move(item));
-        }
+    back.reserve(taken.size());
+    for (auto& item : taken) {
+        const int t = item->Idx();
+        back.emplace_back(t, std::move(item));
     }
-    d->FGridItems = std::move(kept);
     PutRowsBack(std::move(back));
     CellControlsUpdate(false);
 }
@@ -358,18 +341,11 @@ void TZvStringGrid::UnHideRows(int FromRow, int ToRow)
     d->FShowModified->SetEnabled(false);
     // A row comes back where it would be were it never hidden: its real
     // index less the rows that stay hidden above it.
-    std::vector<std::unique_ptr<TGridItem>> kept;
-    std::vector<std::unique_ptr<TGridItem>> shown;
-    for (auto& item : d->FGridItems) {
-        if (item->Idx() >= FromRow && item->Idx() <= ToRow) shown.push_back(std::move(item));
-        else kept.push_back(std::move(item));
-    }
-    d->FGridItems = std::move(kept);
-    const std::vector<int> stay = HiddenIdxSorted();
+    auto shown =
+        d->FRowLayout.TakeIf([&](const TGridItem& item) { return item.Idx() >= FromRow && item.Idx() <= ToRow; });
     std::vector<std::pair<int, std::unique_ptr<TGridItem>>> back;
     for (auto& item : shown) {
-        const int above = int(std::lower_bound(stay.begin(), stay.end(), item->Idx()) - stay.begin());
-        const int t = item->Idx() - above;
+        const int t = d->FRowLayout.ToDisplay(item->Idx());
         back.emplace_back(t, std::move(item));
     }
     const int first = back.empty() ? -1 : std::min_element(back.begin(), back.end(), [](const auto& a, const auto& b) {
@@ -389,21 +365,17 @@ void TZvStringGrid::UnHideRows(int FromRow, int ToRow)
 
 void TZvStringGrid::UnHideRowsAll()
 {
-    if (d->FGridItems.empty()) return;
-    UnHideRows(HiddenIdxSorted().front(), std::numeric_limits<int>::max());
+    if (d->FRowLayout.HiddenCount() == 0) return;
+    UnHideRows(d->FRowLayout.Hidden().front(), std::numeric_limits<int>::max());
 }
 
-bool TZvStringGrid::IsHiddenRow(int Rowindex) const
-{
-    const auto& items = d->FGridItems;
-    return std::any_of(items.begin(), items.end(), [Rowindex](const auto& i) { return i->Idx() == Rowindex; });
-}
+bool TZvStringGrid::IsHiddenRow(int Rowindex) const { return d->FRowLayout.IsHidden(Rowindex); }
 
 bool TZvStringGrid::IsHiddenRow(int Rowindex, TIntList*& ListHidden) const
 {
     if (!ListHidden) {
         ListHidden = new TIntList();
-        for (int idx : HiddenIdxSorted()) ListHidden->Add(idx);
+        for (int idx : d->FRowLayout.Hidden()) ListHidden->Add(idx);
     }
     // Built ascending: a binary search answers.
     int lo = 0, hi = ListHidden->Count();
@@ -415,25 +387,9 @@ bool TZvStringGrid::IsHiddenRow(int Rowindex, TIntList*& ListHidden) const
     return lo < ListHidden->Count() && ListHidden->Items(lo) == Rowindex;
 }
 
-int TZvStringGrid::RealRowIndex(int ARow) const
-{
-    if (d->FGridItems.empty()) return ARow;
-    // Every hidden row at or above the real row found so far pushes it down one.
-    int real = ARow;
-    for (int idx : HiddenIdxSorted()) {
-        if (idx > real) break;
-        ++real;
-    }
-    return real;
-}
+int TZvStringGrid::RealRowIndex(int ARow) const { return d->FRowLayout.ToReal(ARow); }
 
-int TZvStringGrid::DisplRowIndex(int ARow) const
-{
-    int above = 0;
-    for (const auto& item : d->FGridItems)
-        if (item->Idx() < ARow) ++above;
-    return ARow - above;
-}
+int TZvStringGrid::DisplRowIndex(int ARow) const { return d->FRowLayout.ToDisplay(ARow); }
 
 void TZvStringGrid::MoveRow(int FromIndex, int ToIndex)
 {
@@ -543,17 +499,12 @@ void TZvStringGrid::UpdateEditMode() { CellSelectHook(Col(), Row()); }
 // ---- Accessors ----------------------------------------------------------------------------------------------
 const TZvGridAxisLayout& TZvStringGrid::ColumnLayout() const { return d->FColumnLayout; }
 int TZvStringGrid::NumHiddenColumns() const { return d->FColumnLayout.HiddenCount(); }
-int TZvStringGrid::NumHiddenRows() const { return int(d->FGridItems.size()); }
-int TZvStringGrid::GridItemCount() const { return int(d->FGridItems.size()); }
-TGridItem* TZvStringGrid::GridItems(int index) const { return d->FGridItems.at(std::size_t(index)).get(); }
+int TZvStringGrid::NumHiddenRows() const { return d->FRowLayout.HiddenCount(); }
+int TZvStringGrid::GridItemCount() const { return d->FRowLayout.HiddenCount(); }
+TGridItem* TZvStringGrid::GridItems(int index) const { return d->FRowLayout.Item(index); }
 
 // ---- Cells addressed by real row --------------------------------------------------------------------
-TGridItem* TZvStringGrid::HiddenRowItem(int ARealRow) const
-{
-    for (const auto& item : d->FGridItems)
-        if (item->Idx() == ARealRow) return item.get();
-    return nullptr;
-}
+TGridItem* TZvStringGrid::HiddenRowItem(int ARealRow) const { return d->FRowLayout.Find(ARealRow); }
 
 // ---- Hiding rows by selection -----------------------------------------------------------------------
 void TZvStringGrid::HideSelectedRows()

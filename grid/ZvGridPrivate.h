@@ -7,6 +7,7 @@
 
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridAxisLayout.h"
+#include "grid/ZvGridRowLayout.h"
 
 #include <QRegion>
 
@@ -112,6 +113,8 @@ struct TZvStringGrid::TPrivate {
 
     // ---- The column axis: hide map, order, widths last fitted (ZvGridAxisLayout.h) ----
     TZvGridAxisLayout FColumnLayout;
+    // ---- The row axis: the hidden rows and the real/display mapping (ZvGridRowLayout.h) ----
+    TZvGridRowLayout FRowLayout;
 
     // ---- Drawing engine ----
     TCellPaint FCellPaint;
@@ -216,7 +219,6 @@ struct TZvStringGrid::TPrivate {
     String FFloatFormat = QStringLiteral("%.2f");
     TCursor FOldCursor = crDefault;
     std::uintptr_t FGridTimerID = 0;
-    std::vector<std::unique_ptr<TGridItem>> FGridItems;
     // Blank rows left standing because hiding took every row: each goes again
     // when rows come back to a grid that shows only it.
     int FKeptBlankRows = 0;

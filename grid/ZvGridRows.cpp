@@ -175,8 +175,7 @@ void TZvStringGrid::InsertRowsCore(int RowIndex, int RCount, bool MoveControls)
         EmptyStoreRow(i);
         if (RowHeights(i) != DefaultRowHeight()) SetRowHeights(i, DefaultRowHeight());
     }
-    for (auto& item : d->FGridItems)
-        if (item->Idx() >= realAt) item->SetIdx(item->Idx() + RCount);
+    d->FRowLayout.Inserted(realAt, RCount);
     if (d->FShowModified && d->FShowModified->Enabled() && d->FModifiedRows)
         for (int i = 0; i < RCount && RowIndex < d->FModifiedRows->Count(); ++i) d->FModifiedRows->Insert(RowIndex, 0);
     if (d->FUseEnabledRows && d->FEnabledRows)
@@ -226,22 +225,14 @@ void TZvStringGrid::LowerRealRowIndexes(int RowIndex, int RCount, bool Controls)
     // any hidden rows lying between them counted out.
     const int firstReal = RealRowIndex(RowIndex);
     const int lastReal = RealRowIndex(RowIndex + RCount - 1);
-    // Counted in the sorted hidden indexes: a filter can hide tens of
-    // thousands of rows, and each of them is asked.
-    const std::vector<int> hidden = HiddenIdxSorted();
-    const auto afterFirst = std::upper_bound(hidden.begin(), hidden.end(), firstReal);
-    auto removedBelow = [&](int real) {
-        if (real <= firstReal) return 0;
-        if (real > lastReal) return RCount;
-        const auto hiddenBetween = std::lower_bound(afterFirst, hidden.end(), real) - afterFirst;
-        return real - firstReal - int(hiddenBetween);
-    };
-    for (auto& item : d->FGridItems) item->SetIdx(item->Idx() - removedBelow(item->Idx()));
+    // The controls are moved while the layout still holds the rows as they were.
+    TZvGridRowLayout& layout = d->FRowLayout;
     if (Controls && d->FCellControls)
         for (int i = 0; i < d->FCellControls->Count(); ++i) {
             TControlItem* ci = d->FCellControls->GetControl(i);
-            ci->FY -= removedBelow(ci->FY);
+            ci->FY -= layout.RemovedAbove(ci->FY, firstReal, lastReal, RCount);
         }
+    layout.Removed(firstReal, lastReal, RCount);
 }
 
 void TZvStringGrid::ShiftRowsUp(int RowIndex, int RCount, bool WithHeights)
