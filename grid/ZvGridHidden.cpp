@@ -99,9 +99,9 @@ void TZvStringGrid::MoveColumnData(int FromIndex, int ToIndex)
     }
 }
 
-void TZvStringGrid::ShiftHiddenRowColumns(int ColIndex, int Count)
+void TZvStringGrid::TPrivate::ShiftHiddenRowColumns(int ColIndex, int Count)
 {
-    for (const auto& item : d->FRowLayout.Items()) {
+    for (const auto& item : FRowLayout.Items()) {
         TStringList* cells = item->Items();
         if (ColIndex >= cells->Count()) continue;   // the row ends before: nothing moves
         if (Count > 0) {
@@ -110,12 +110,12 @@ void TZvStringGrid::ShiftHiddenRowColumns(int ColIndex, int Count)
             const int gone = std::min(-Count, cells->Count() - ColIndex);
             for (int i = 0; i < gone; ++i) {
                 // The removed cells' properties go with them, as a shown row's do.
-                if (!d->FNilObjects) FreeCellProperties(dynamic_cast<TCellProperties*>(cells->Objects(ColIndex)));
+                if (!FNilObjects) q->FreeCellProperties(dynamic_cast<TCellProperties*>(cells->Objects(ColIndex)));
                 cells->Delete(ColIndex);
             }
         }
         for (int c = ColIndex; c < cells->Count(); ++c)
-            if (TObject* obj = cells->Objects(c)) TellNewColumn(obj, c, item->Idx());
+            if (TObject* obj = cells->Objects(c)) q->TellNewColumn(obj, c, item->Idx());
     }
 }
 
@@ -132,58 +132,58 @@ void TZvStringGrid::MoveColumn(int FromIndex, int ToIndex)
 // ---- Rows ----------------------------------------------------------------------------------------------
 // The hidden rows and which row shows where are the row layout's to keep
 // (ZvGridRowLayout.h); these steps move the rows' cells out and back.
-std::vector<std::unique_ptr<TGridItem>> TZvStringGrid::TakeRowsOut(const std::vector<int>& Rows, int Level)
+std::vector<std::unique_ptr<TGridItem>> TZvStringGrid::TPrivate::TakeRowsOut(const std::vector<int>& Rows, int Level)
 {
     std::vector<std::unique_ptr<TGridItem>> items;
     if (Rows.empty()) return items;
-    if (d->FRowLayout.HiddenCount() == 0) d->FKeptBlankRows = 0;
-    const int width = TotalColCount();
+    if (FRowLayout.HiddenCount() == 0) FKeptBlankRows = 0;
+    const int width = q->TotalColCount();
     items.reserve(Rows.size());
     for (int r : Rows) {
         auto item = std::make_unique<TGridItem>();
         // The row's cells move over whole rather than cell by cell: a copy
         // and the store's release would touch every text's shared data, and
         // a list per row would cost allocations the store's row already made.
-        item->AdoptCells(TakeCellRow(r), width);
+        item->AdoptCells(q->TakeCellRow(r), width);
         item->SetIdx(r);
-        item->SetHeight(RowHeights(r));
+        item->SetHeight(q->RowHeights(r));
         item->SetLevel(Level);
         items.push_back(std::move(item));
     }
     // The rows left shown close up over the ones taken, in order, in one
     // pass. Their cell objects now belong to the items, so the store lets
     // go of them without freeing.
-    const int count = RowCount();
+    const int count = q->RowCount();
     const int taken = int(Rows.size());
     if (taken < count) {
-        TBaseGrid::DeleteRowList(Rows);
+        q->TBaseGrid::DeleteRowList(Rows);
     } else {
         // The last row cannot go; it stays as an empty one.
-        if (count > 1) TBaseGrid::DeleteRows(1, count - 1);
+        if (count > 1) q->TBaseGrid::DeleteRows(1, count - 1);
         for (int c = 0; c < width; ++c) {
-            SetObjects(c, 0, nullptr);
-            SetCells(c, 0, String());
+            q->SetObjects(c, 0, nullptr);
+            q->SetCells(c, 0, String());
         }
-        ++d->FKeptBlankRows;
+        ++FKeptBlankRows;
     }
-    SetRowCount(RowCount());
-    ResyncOwnerRows(*std::min_element(Rows.begin(), Rows.end()), RowCount());
+    q->SetRowCount(q->RowCount());
+    q->ResyncOwnerRows(*std::min_element(Rows.begin(), Rows.end()), q->RowCount());
     return items;
 }
 
-void TZvStringGrid::PutRowsBack(std::vector<std::pair<int, std::unique_ptr<TGridItem>>> Targets)
+void TZvStringGrid::TPrivate::PutRowsBack(std::vector<std::pair<int, std::unique_ptr<TGridItem>>> Targets)
 {
     if (Targets.empty()) return;
     // Items are kept in row order as a rule: a sort would move every one of them.
     const auto byRow = [](const auto& a, const auto& b) { return a.first < b.first; };
     if (!std::is_sorted(Targets.begin(), Targets.end(), byRow)) std::stable_sort(Targets.begin(), Targets.end(), byRow);
-    const int old = RowCount();
+    const int old = q->RowCount();
     const int m = int(Targets.size());
     const int total = old + m;
     // The blank row that stood in for rows all hidden goes when they come back, unless it was written to.
-    bool dropBlank = d->FKeptBlankRows > 0 && old == 1;
-    for (int c = 0, width = TotalColCount(); dropBlank && c < width; ++c)
-        dropBlank = Cells(c, 0).isEmpty() && !Objects(c, 0);
+    bool dropBlank = FKeptBlankRows > 0 && old == 1;
+    for (int c = 0, width = q->TotalColCount(); dropBlank && c < width; ++c)
+        dropBlank = q->Cells(c, 0).isEmpty() && !q->Objects(c, 0);
     // Each target lies after the one before and leaves room for the rest.
     int prev = -1;
     for (int j = 0; j < m; ++j) {
@@ -192,7 +192,7 @@ void TZvStringGrid::PutRowsBack(std::vector<std::pair<int, std::unique_ptr<TGrid
         prev = t;
     }
     // Empty rows are appended, then every row goes to its place at once.
-    TBaseGrid::InsertRows(old, m);
+    q->TBaseGrid::InsertRows(old, m);
     std::vector<int> order(static_cast<std::size_t>(total));
     int nextOld = 0;
     int nextNew = old;
@@ -205,34 +205,34 @@ void TZvStringGrid::PutRowsBack(std::vector<std::pair<int, std::unique_ptr<TGrid
             order[std::size_t(t)] = nextOld++;
         }
     }
-    TBaseGrid::ReorderRows(0, order);
-    const int width = TotalColCount();
+    q->TBaseGrid::ReorderRows(0, order);
+    const int width = q->TotalColCount();
     TGridCellStore::Row whole;
     for (const auto& [row, item] : Targets) {
         // The reordering repainted the grid: the cells need no repaint each.
         if (item->TakeCells(whole)) {
             if (int(whole.size()) > width) whole.resize(std::size_t(width));
-            PutCellRow(row, std::move(whole));
+            q->PutCellRow(row, std::move(whole));
         } else {
             TStringList* cells = item->Items();
             const int n = std::min(width, cells->Count());
             for (int c = 0; c < n; ++c) {
-                SetObjects(c, row, cells->Objects(c));
-                PutCellText(c, row, cells->TakeString(c));
+                q->SetObjects(c, row, cells->Objects(c));
+                q->PutCellText(c, row, cells->TakeString(c));
             }
         }
-        if (RowHeights(row) != item->Height() && item->Height() > 0) SetRowHeights(row, item->Height());
+        if (q->RowHeights(row) != item->Height() && item->Height() > 0) q->SetRowHeights(row, item->Height());
     }
     int moved = Targets.front().first;
     if (dropBlank) {
         const int blank = int(std::find(order.begin(), order.end(), 0) - order.begin());
-        TBaseGrid::DeleteRows(blank, 1);
-        --d->FKeptBlankRows;
+        q->TBaseGrid::DeleteRows(blank, 1);
+        --FKeptBlankRows;
         moved = std::min(moved, blank);
     }
-    if (d->FRowLayout.HiddenCount() == 0) d->FKeptBlankRows = 0;
-    SetRowCount(RowCount());
-    ResyncOwnerRows(moved, RowCount());
+    if (FRowLayout.HiddenCount() == 0) FKeptBlankRows = 0;
+    q->SetRowCount(q->RowCount());
+    q->ResyncOwnerRows(moved, q->RowCount());
 }
 
 void TZvStringGrid::HideRow(int Rowindex)
@@ -266,7 +266,7 @@ void TZvStringGrid::HideRows(int FromRow, int ToRow)
     }
     if (rows.empty()) return;
     if (auto* control = GetCellControls(1, rows.front())) control->SetVisible(false);
-    auto items = TakeRowsOut(rows, 0);
+    auto items = d->TakeRowsOut(rows, 0);
     for (std::size_t i = 0; i < items.size(); ++i) items[i]->SetIdx(idx[i]);
     // Kept in ascending Idx order: they go in after the items below FromRow.
     d->FRowLayout.AddBefore(FromRow, std::move(items));
@@ -284,7 +284,7 @@ void TZvStringGrid::HideRowsEx(int FromRow, int ToRow)
         rows.push_back(d);
     }
     if (rows.empty()) return;
-    auto items = TakeRowsOut(rows, 0);
+    auto items = d->TakeRowsOut(rows, 0);
     for (auto& item : items) {
         item->SetIdx(FromRow + (item->Idx() - p));
         item->SetHeight(0);
@@ -305,7 +305,7 @@ void TZvStringGrid::HideRowList(TIntList* RowList)
     // Lists come in row order as a rule: checked in one pass, not sorted again.
     if (!std::is_sorted(rows.begin(), rows.end())) std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    d->FRowLayout.Add(TakeRowsOut(rows, FilterLevel()));
+    d->FRowLayout.Add(d->TakeRowsOut(rows, FilterLevel()));
     FilterService().AddLevel();
     CellControlsUpdate(false);
 }
@@ -325,7 +325,7 @@ void TZvStringGrid::UnHideRowList()
         const int t = item->Idx();
         back.emplace_back(t, std::move(item));
     }
-    PutRowsBack(std::move(back));
+    d->PutRowsBack(std::move(back));
     CellControlsUpdate(false);
 }
 
@@ -351,7 +351,7 @@ void TZvStringGrid::UnHideRows(int FromRow, int ToRow)
     const int first = back.empty() ? -1 : std::min_element(back.begin(), back.end(), [](const auto& a, const auto& b) {
                                                return a.first < b.first;
                                            })->first;
-    PutRowsBack(std::move(back));
+    d->PutRowsBack(std::move(back));
     if (first >= 0) {
         if (auto* control = GetCellControls(1, first)) {
             const TRect r = CellRect(1, first);
@@ -500,18 +500,18 @@ void TZvStringGrid::UpdateEditMode() { CellSelectHook(Col(), Row()); }
 const TZvGridAxisLayout& TZvStringGrid::ColumnLayout() const { return d->FColumnLayout; }
 int TZvStringGrid::NumHiddenColumns() const { return d->FColumnLayout.HiddenCount(); }
 int TZvStringGrid::NumHiddenRows() const { return d->FRowLayout.HiddenCount(); }
-int TZvStringGrid::GridItemCount() const { return d->FRowLayout.HiddenCount(); }
-TGridItem* TZvStringGrid::GridItems(int index) const { return d->FRowLayout.Item(index); }
+int TZvStringGrid::TPrivate::GridItemCount() const { return FRowLayout.HiddenCount(); }
+TGridItem* TZvStringGrid::TPrivate::GridItems(int index) const { return FRowLayout.Item(index); }
 
 // ---- Cells addressed by real row --------------------------------------------------------------------
-TGridItem* TZvStringGrid::HiddenRowItem(int ARealRow) const { return d->FRowLayout.Find(ARealRow); }
+TGridItem* TZvStringGrid::TPrivate::HiddenRowItem(int ARealRow) const { return FRowLayout.Find(ARealRow); }
 
 // ---- Hiding rows by selection -----------------------------------------------------------------------
 void TZvStringGrid::HideSelectedRows()
 {
     BeginUpdate();
     for (int r = RowCount() - 1; r >= FixedRows(); --r)
-        if (RowSelectedForRemoval(r)) HideRows(RealRowIndex(r), RealRowIndex(r));
+        if (d->RowSelectedForRemoval(r)) HideRows(RealRowIndex(r), RealRowIndex(r));
     EndUpdate();
 }
 
@@ -520,7 +520,7 @@ void TZvStringGrid::HideUnSelectedRows()
     BeginUpdate();
     int r = FixedRows();
     while (r < RowCount() && RowCount() > FixedRows()) {
-        if (RowSelectedForRemoval(r)) {
+        if (d->RowSelectedForRemoval(r)) {
             ++r;
             continue;
         }

@@ -84,7 +84,7 @@ TCellGraphic* TZvStringGrid::CheckGraphicByRealRow(int ACol, int ARow, bool& ByR
     ByRealRow = false;
     if (NumHiddenRows() == 0) return GetCellGraphic(ACol, ARow);
     TCellProperties* props = nullptr;
-    if (const TGridItem* item = HiddenRowItem(ARow)) {
+    if (const TGridItem* item = d->HiddenRowItem(ARow)) {
         if (ACol >= 0 && ACol < item->Items()->Count())
             props = dynamic_cast<TCellProperties*>(item->Items()->Objects(ACol));
     } else {
@@ -98,7 +98,7 @@ TCellGraphic* TZvStringGrid::CheckGraphicByRealRow(int ACol, int ARow, bool& ByR
 String TZvStringGrid::CheckText(int ACol, int ARow, bool ByRealRow)
 {
     if (!ByRealRow) return GetCellEx(ACol, ARow);
-    if (const TGridItem* item = HiddenRowItem(ARow))
+    if (const TGridItem* item = d->HiddenRowItem(ARow))
         return ACol >= 0 && ACol < item->Items()->Count() ? item->Items()->Strings(ACol) : String();
     return GetCellEx(ACol, DisplRowIndex(ARow));
 }
@@ -107,7 +107,7 @@ void TZvStringGrid::SetCheckText(int ACol, int ARow, bool ByRealRow, const Strin
 {
     if (!ByRealRow) {
         SetCellEx(ACol, ARow, Text);
-    } else if (TGridItem* item = HiddenRowItem(ARow)) {
+    } else if (TGridItem* item = d->HiddenRowItem(ARow)) {
         if (ACol >= 0 && ACol < item->Items()->Count()) item->Items()->SetStrings(ACol, Text);
     } else {
         SetCellEx(ACol, DisplRowIndex(ARow), Text);

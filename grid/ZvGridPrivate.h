@@ -531,4 +531,22 @@ struct TZvStringGrid::TPrivate {
     // ---- Steps of editing and validation (ZvGridEditing.cpp, ZvGridValidation.cpp)
 
     // ---- Steps of hidden rows and row operations (ZvGridHidden.cpp, ZvGridRows.cpp)
+    // The hidden-row store (one item per hidden row).
+    int GridItemCount() const;
+    TGridItem* GridItems(int index) const;
+    // Many display rows (ascending, distinct) go into new hidden-row items,
+    // in one pass; the items are returned in the order of the rows.
+    std::vector<std::unique_ptr<TGridItem>> TakeRowsOut(const std::vector<int>& Rows, int Level);
+    // Items go back into the grid at the display rows given (any order), in
+    // one pass; the shown rows keep their order around them.
+    void PutRowsBack(std::vector<std::pair<int, std::unique_ptr<TGridItem>>> Targets);
+    // The hidden-row store's item of a real row, or nothing when the row is shown.
+    TGridItem* HiddenRowItem(int ARealRow) const;
+    // Opens (Count > 0) or closes (Count < 0) columns at ColIndex in the
+    // cells of the rows held hidden, as the store does for the shown rows.
+    void ShiftHiddenRowColumns(int ColIndex, int Count);
+    void ShiftRowsUp(int RowIndex, int RCount, bool WithHeights);
+    void UnregisterRowControls(int RowIndex, int RCount);
+    void LowerRealRowIndexes(int RowIndex, int RCount, bool Controls);
+    bool RowSelectedForRemoval(int ARow);
 };
