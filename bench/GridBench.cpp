@@ -444,6 +444,8 @@ public:
         FGrid->HideRowList(&list);
     }
     bool Hidden(int row) const { return FGrid->Cells(0, row + 1) != Text(0, row); }
+    // The stored row behind a shown one, as every cell access under a filter asks.
+    int RealRow(int shown) const { return FGrid->RealRowIndex(shown + 1) - 1; }
     void DeleteRows(int row, int count) { FGrid->TStringGrid::DeleteRows(row + 1, count); }
     void InsertRows(int row, int count) { FGrid->TStringGrid::InsertRows(row + 1, count); }
     int Rows() const { return FGrid->RowCount() - 1; }
@@ -485,6 +487,25 @@ void HideEveryOther(benchmark::State& state)
     }
     if (table.Hidden(1) || table.Rows() != rows) state.SkipWithError("the rows did not come back");
     state.SetItemsProcessed(state.iterations() * (rows / 2));
+    state.SetComplexityN(rows);
+}
+
+// Every shown row mapped to its stored one with every other row hidden:
+// a filter's table asks this for each cell it reads.
+template <class Table>
+void RealRowIndex(benchmark::State& state)
+{
+    const int rows = int(state.range(0));
+    Table table(rows);
+    FillRows(table, 0, rows);
+    table.HideEveryOther(rows, true);
+    const int shown = table.Rows();
+    long long sum = 0;
+    for (auto _ : state)
+        for (int r = 0; r < shown; ++r) sum += table.RealRow(r);
+    benchmark::DoNotOptimize(sum);
+    if (table.RealRow(shown - 1) != 2 * (shown - 1)) state.SkipWithError("a shown row maps to the wrong stored row");
+    state.SetItemsProcessed(state.iterations() * shown);
     state.SetComplexityN(rows);
 }
 
@@ -561,6 +582,7 @@ void RegisterAll()
     Register<ZvGrid>("HideEveryOther", HideEveryOther<ZvGrid>, 10'000);
     Register<ZvStore>("HideEveryOther", HideEveryOther<ZvStore>, 10'000);
     Register<QtVectorView>("HideEveryOther", HideEveryOther<QtVectorView>, 10'000);
+    Register<ZvStore>("RealRowIndex", RealRowIndex<ZvStore>, 10'000);
     Register<ZvGrid>("DeleteTenth", DeleteTenth<ZvGrid>, 10'000);
     Register<QtVectorView>("DeleteTenth", DeleteTenth<QtVectorView>, 10'000);
 }

@@ -284,13 +284,13 @@ TZvStringGrid::~TZvStringGrid()
     UnHideColumnsAll();
     ClearAllCellProperties();
     // Hidden rows carry their cells' properties with them; the store gives them back here.
-    for (const auto& item : d->FGridItems) {
+    for (const auto& item : d->FRowLayout.Items()) {
         TStringList* cells = item->Items();
         for (int i = 0; i < cells->Count(); ++i) {
             FreeCellProperties(dynamic_cast<TCellProperties*>(cells->Objects(i)));
         }
     }
-    d->FGridItems.clear();
+    d->FRowLayout.Clear();
     if (d->FOldCursor != crDefault) Screen->SetCursor(d->FOldCursor);
 }
 

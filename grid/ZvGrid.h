@@ -402,24 +402,11 @@ public:
     // A filter pass leaves the selection where it put it: nothing hidden is brought back later.
     void ForgetHiddenSelection();
     void UpdateEditMode();
-    // The hidden-row store (one item per hidden row).
-    int GridItemCount() const;
-    TGridItem* GridItems(int index) const;
 
 protected:
     // Moves cells by real column, with the hidden-column tables and the
     // texts of hidden rows, so that hidden columns keep their place.
     void MoveColumnData(int FromIndex, int ToIndex) override;
-
-private:
-    // Many display rows (ascending, distinct) go into new hidden-row items,
-    // in one pass; the items are returned in the order of the rows.
-    std::vector<std::unique_ptr<TGridItem>> TakeRowsOut(const std::vector<int>& Rows, int Level);
-    // Items go back into the grid at the display rows given (any order), in
-    // one pass; the shown rows keep their order around them.
-    void PutRowsBack(std::vector<std::pair<int, std::unique_ptr<TGridItem>>> Targets);
-    // The items' Idx values, ascending.
-    std::vector<int> HiddenIdxSorted() const;
 
 public:
 
@@ -2265,9 +2252,6 @@ protected:
     void BalloonTimerTick();
 
 
-    // ==== Helpers of hidden rows: ZvGridHidden.cpp ===================================================================
-    // The hidden-row store's item of a real row, or nothing when the row is shown.
-    TGridItem* HiddenRowItem(int ARealRow) const;
 
     // ==== Helpers of the selection: ZvGridSelection.cpp ==============================================================
     void RepaintRowIndicators(int OldRow, int NewRow);
@@ -2284,16 +2268,6 @@ protected:
     // reach it through d as well. Being a member, it reaches what the grid's own members reach.
     std::unique_ptr<TPrivate> d;
 
-    // ==== Helpers of hidden rows: ZvGridHidden.cpp ===================================================================
-    // Opens (Count > 0) or closes (Count < 0) columns at ColIndex in the
-    // cells of the rows held hidden, as the store does for the shown rows.
-    void ShiftHiddenRowColumns(int ColIndex, int Count);
-
-    // ==== Helpers of the row operations: ZvGridRows.cpp ==============================================================
-    void ShiftRowsUp(int RowIndex, int RCount, bool WithHeights);
-    void UnregisterRowControls(int RowIndex, int RCount);
-    void LowerRealRowIndexes(int RowIndex, int RCount, bool Controls);
-    bool RowSelectedForRemoval(int ARow);
 
 public:
     // ==== Cell-selector mode (ZvGridMouse.cpp) ========================================================

@@ -252,7 +252,7 @@ bool TZvStringGrid::QueryColumnFilter(int Column)
         for (int r = FixedRows(); r <= RowCount() - d->FFixedFooters - 1; ++r)
             list->Add(entry(Trim(WithoutSearchTags(GetCellEx(Column, r)))));
         if (!FilterIncremental()) {
-            for (const auto& item : d->FGridItems) {
+            for (const auto& item : d->FRowLayout.Items()) {
                 if (Column >= 0 && Column < item->Items()->Count())
                     list->Add(entry(Trim(WithoutSearchTags(item->Items()->Strings(Column)))));
             }
@@ -272,7 +272,7 @@ bool TZvStringGrid::ColumnOffersFilter(int Column)
     // Every row, even a blank one, gives the automatic list an entry.
     if (RowCount() - d->FFixedFooters - FixedRows() > 0 || !FilterDropDownClear().isEmpty()) return true;
     if (FilterIncremental()) return false;
-    return std::any_of(d->FGridItems.begin(), d->FGridItems.end(),
+    return std::any_of(d->FRowLayout.Items().begin(), d->FRowLayout.Items().end(),
                        [&](const auto& item) { return Column >= 0 && Column < item->CellCount(); });
 }
 

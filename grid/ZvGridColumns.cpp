@@ -32,7 +32,7 @@ void TZvStringGrid::InsertCols(int ColIndex, int CCount)
     // move along without their shared data being touched, which on a large
     // table is most of the cost. Only the properties learn their new column.
     for (int i = 0; i < CCount; ++i) InsertCellColumn(ColIndex, i + 1 < CCount ? nullptr : TPrivate::TellNewColumn);
-    ShiftHiddenRowColumns(ColIndex, CCount);
+    d->ShiftHiddenRowColumns(ColIndex, CCount);
     d->FColumnLayout.SetShown(visible);
     for (int c = 0; c < int(widths.size()); ++c) SetAllColWidths(c, widths[std::size_t(c)]);
     EndUpdate();
@@ -95,7 +95,7 @@ void TZvStringGrid::RemoveCols(int ColIndex, int CCount)
     // the rows' room: putting a column back (as ungrouping does) then moves
     // cells within their blocks. Only the properties learn their new column.
     DeleteCellColumns(ColIndex, CCount, oldAll, TPrivate::TellNewColumn);
-    ShiftHiddenRowColumns(ColIndex, -CCount);
+    d->ShiftHiddenRowColumns(ColIndex, -CCount);
     visible.resize(std::size_t(TZvGridAxisLayout::Hideable), true);
     d->FColumnLayout.SetShown(visible);
     SetColCount(std::max(1, ColCount() - (CCount - hiddenRemoved)));

@@ -83,7 +83,7 @@ void TZvStringGrid::TPrivate::WriteFooterValue(int ACol, TColumnCalcType Kind)
         if (Kind != TColumnCalcType::acCOUNT && q->IsBaseCell(ACol, r)) texts.push_back(q->GetCellEx(ACol, r));
     }
     if (withHidden)
-        for (const auto& item : FGridItems) {
+        for (const auto& item : FRowLayout.Items()) {
             TStringList* kept = item->Items();
             if (grouped && IsGroupRowGraphic(kept->Count() > 0 ? dynamic_cast<TCellProperties*>(kept->Objects(0))
                                                                 : nullptr))

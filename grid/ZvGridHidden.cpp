@@ -83,22 +83,22 @@ void TZvStringGrid::MoveColumnData(int FromIndex, int ToIndex)
     const int from = RealColIndex(FromIndex);
     const int to = RealColIndex(ToIndex);
     layout.NoteMove(from, to);
-    if (NumHiddenColumns() == 0 && d->FGridItems.empty()) {
+    if (NumHiddenColumns() == 0 && d->FRowLayout.HiddenCount() == 0) {
         TBaseGrid::MoveColumnData(FromIndex, ToIndex);
         return;
     }
     if (from == to) return;
     TBaseGrid::MoveColumnData(from, to);
     layout.MoveReal(from, to);
-    for (const auto& item : d->FGridItems) {
+    for (const auto& item : d->FRowLayout.Items()) {
         TStringList* cells = item->Items();
         if (std::max(from, to) < cells->Count()) cells->Move(from, to);
     }
 }
 
-void TZvStringGrid::ShiftHiddenRowColumns(int ColIndex, int Count)
+void TZvStringGrid::TPrivate::ShiftHiddenRowColumns(int ColIndex, int Count)
 {
-    for (const auto& item : d->FGridItems) {
+    for (const auto& item : FRowLayout.Items()) {
         TStringList* cells = item->Items();
         if (ColIndex >= cells->Count()) continue;   // the row ends before: nothing moves
         if (Count > 0) {
@@ -107,7 +107,7 @@ void TZvStringGrid::ShiftHiddenRowColumns(int ColIndex, int Count)
             const int gone = std::min(-Count, cells->Count() - ColIndex);
             for (int i = 0; i < gone; ++i) {
                 // The removed cells' properties go with them, as a shown row's do.
-                if (!d->FNilObjects) FreeCellProperties(dynamic_cast<TCellProperties*>(cells->Objects(ColIndex)));
+                if (!FNilObjects) q->FreeCellProperties(dynamic_cast<TCellProperties*>(cells->Objects(ColIndex)));
                 cells->Delete(ColIndex);
             }
         }
@@ -127,67 +127,60 @@ void TZvStringGrid::MoveColumn(int FromIndex, int ToIndex)
 }
 
 // ---- Rows ----------------------------------------------------------------------------------------------
-std::vector<int> TZvStringGrid::HiddenIdxSorted() const
-{
-    std::vector<int> idx;
-    idx.reserve(d->FGridItems.size());
-    for (const auto& item : d->FGridItems) idx.push_back(item->Idx());
-    std::sort(idx.begin(), idx.end());
-    return idx;
-}
-
-std::vector<std::unique_ptr<TGridItem>> TZvStringGrid::TakeRowsOut(const std::vector<int>& Rows, int Level)
+// The hidden rows and which row shows where are the row layout's to keep
+// (ZvGridRowLayout.h); these steps move the rows' cells out and back.
+std::vector<std::unique_ptr<TGridItem>> TZvStringGrid::TPrivate::TakeRowsOut(const std::vector<int>& Rows, int Level)
 {
     std::vector<std::unique_ptr<TGridItem>> items;
     if (Rows.empty()) return items;
-    if (d->FGridItems.empty()) d->FKeptBlankRows = 0;
-    const int width = TotalColCount();
+    if (FRowLayout.HiddenCount() == 0) FKeptBlankRows = 0;
+    const int width = q->TotalColCount();
     items.reserve(Rows.size());
     for (int r : Rows) {
         auto item = std::make_unique<TGridItem>();
         // The row's cells move over whole rather than cell by cell: a copy
         // and the store's release would touch every text's shared data, and
         // a list per row would cost allocations the store's row already made.
-        item->AdoptCells(TakeCellRow(r), width);
+        item->AdoptCells(q->TakeCellRow(r), width);
         item->SetIdx(r);
-        item->SetHeight(RowHeights(r));
+        item->SetHeight(q->RowHeights(r));
         item->SetLevel(Level);
         items.push_back(std::move(item));
     }
     // The rows left shown close up over the ones taken, in order, in one
     // pass. Their cell objects now belong to the items, so the store lets
     // go of them without freeing.
-    const int count = RowCount();
+    const int count = q->RowCount();
     const int taken = int(Rows.size());
     if (taken < count) {
-        TBaseGrid::DeleteRowList(Rows);
+        q->TBaseGrid::DeleteRowList(Rows);
     } else {
         // The last row cannot go; it stays as an empty one.
-        if (count > 1) TBaseGrid::DeleteRows(1, count - 1);
+        if (count > 1) q->TBaseGrid::DeleteRows(1, count - 1);
         for (int c = 0; c < width; ++c) {
-            SetObjects(c, 0, nullptr);
-            SetCells(c, 0, String());
+            q->SetObjects(c, 0, nullptr);
+            q->SetCells(c, 0, String());
         }
-        ++d->FKeptBlankRows;
+        ++FKeptBlankRows;
     }
-    SetRowCount(RowCount());
-    ResyncOwnerRows(*std::min_element(Rows.begin(), Rows.end()), RowCount());
+    q->SetRowCount(q->RowCount());
+    q->ResyncOwnerRows(*std::min_element(Rows.begin(), Rows.end()), q->RowCount());
     return items;
 }
 
-void TZvStringGrid::PutRowsBack(std::vector<std::pair<int, std::unique_ptr<TGridItem>>> Targets)
+void TZvStringGrid::TPrivate::PutRowsBack(std::vector<std::pair<int, std::unique_ptr<TGridItem>>> Targets)
 {
     if (Targets.empty()) return;
     // Items are kept in row order as a rule: a sort would move every one of them.
     const auto byRow = [](const auto& a, const auto& b) { return a.first < b.first; };
     if (!std::is_sorted(Targets.begin(), Targets.end(), byRow)) std::stable_sort(Targets.begin(), Targets.end(), byRow);
-    const int old = RowCount();
+    const int old = q->RowCount();
     const int m = int(Targets.size());
     const int total = old + m;
     // The blank row that stood in for rows all hidden goes when they come back, unless it was written to.
-    bool dropBlank = d->FKeptBlankRows > 0 && old == 1;
-    for (int c = 0, width = TotalColCount(); dropBlank && c < width; ++c)
-        dropBlank = Cells(c, 0).isEmpty() && !Objects(c, 0);
+    bool dropBlank = FKeptBlankRows > 0 && old == 1;
+    for (int c = 0, width = q->TotalColCount(); dropBlank && c < width; ++c)
+        dropBlank = q->Cells(c, 0).isEmpty() && !q->Objects(c, 0);
     // Each target lies after the one before and leaves room for the rest.
     int prev = -1;
     for (int j = 0; j < m; ++j) {
@@ -196,7 +189,7 @@ void TZvStringGrid::PutRowsBack(std::vector<std::pair<int, std::unique_ptr<TGrid
         prev = t;
     }
     // Empty rows are appended, then every row goes to its place at once.
-    TBaseGrid::InsertRows(old, m);
+    q->TBaseGrid::InsertRows(old, m);
     std::vector<int> order(static_cast<std::size_t>(total));
     int nextOld = 0;
     int nextNew = old;
@@ -209,34 +202,34 @@ void TZvStringGrid::PutRowsBack(std::vector<std::pair<int, std::unique_ptr<TGrid
             order[std::size_t(t)] = nextOld++;
         }
     }
-    TBaseGrid::ReorderRows(0, order);
-    const int width = TotalColCount();
+    q->TBaseGrid::ReorderRows(0, order);
+    const int width = q->TotalColCount();
     TGridCellStore::Row whole;
     for (const auto& [row, item] : Targets) {
         // The reordering repainted the grid: the cells need no repaint each.
         if (item->TakeCells(whole)) {
             if (int(whole.size()) > width) whole.resize(std::size_t(width));
-            PutCellRow(row, std::move(whole));
+            q->PutCellRow(row, std::move(whole));
         } else {
             TStringList* cells = item->Items();
             const int n = std::min(width, cells->Count());
             for (int c = 0; c < n; ++c) {
-                SetObjects(c, row, cells->Objects(c));
-                PutCellText(c, row, cells->TakeString(c));
+                q->SetObjects(c, row, cells->Objects(c));
+                q->PutCellText(c, row, cells->TakeString(c));
             }
         }
-        if (RowHeights(row) != item->Height() && item->Height() > 0) SetRowHeights(row, item->Height());
+        if (q->RowHeights(row) != item->Height() && item->Height() > 0) q->SetRowHeights(row, item->Height());
     }
     int moved = Targets.front().first;
     if (dropBlank) {
         const int blank = int(std::find(order.begin(), order.end(), 0) - order.begin());
-        TBaseGrid::DeleteRows(blank, 1);
-        --d->FKeptBlankRows;
+        q->TBaseGrid::DeleteRows(blank, 1);
+        --FKeptBlankRows;
         moved = std::min(moved, blank);
     }
-    if (d->FGridItems.empty()) d->FKeptBlankRows = 0;
-    SetRowCount(RowCount());
-    ResyncOwnerRows(moved, RowCount());
+    if (FRowLayout.HiddenCount() == 0) FKeptBlankRows = 0;
+    q->SetRowCount(q->RowCount());
+    q->ResyncOwnerRows(moved, q->RowCount());
 }
 
 void TZvStringGrid::HideRow(int Rowindex)
@@ -251,7 +244,7 @@ void TZvStringGrid::HideRows(int FromRow, int ToRow)
     if (FromRow > ToRow) return;
     // Display rows of the range that are still shown: r's display index is r
     // less the hidden rows above it.
-    const std::vector<int> hidden = HiddenIdxSorted();
+    const std::vector<int>& hidden = d->FRowLayout.Hidden();
     std::vector<int> rows;
     std::vector<int> idx;
     auto h = std::lower_bound(hidden.begin(), hidden.end(), FromRow);
@@ -270,13 +263,10 @@ void TZvStringGrid::HideRows(int FromRow, int ToRow)
     }
     if (rows.empty()) return;
     if (auto* control = GetCellControls(1, rows.front())) control->SetVisible(false);
-    auto items = TakeRowsOut(rows, 0);
+    auto items = d->TakeRowsOut(rows, 0);
     for (std::size_t i = 0; i < items.size(); ++i) items[i]->SetIdx(idx[i]);
     // Kept in ascending Idx order: they go in after the items below FromRow.
-    std::size_t at = 0;
-    while (at < d->FGridItems.size() && d->FGridItems[at]->Idx() < FromRow) ++at;
-    d->FGridItems.insert(d->FGridItems.begin() + std::ptrdiff_t(at), std::make_move_iterator(items.begin()),
-                      std::make_move_iterator(items.end()));
+    d->FRowLayout.AddBefore(FromRow, std::move(items));
     CellControlsUpdate(false);
 }
 
@@ -291,12 +281,12 @@ void TZvStringGrid::HideRowsEx(int FromRow, int ToRow)
         rows.push_back(d);
     }
     if (rows.empty()) return;
-    auto items = TakeRowsOut(rows, 0);
+    auto items = d->TakeRowsOut(rows, 0);
     for (auto& item : items) {
         item->SetIdx(FromRow + (item->Idx() - p));
         item->SetHeight(0);
-        d->FGridItems.push_back(std::move(item));
     }
+    d->FRowLayout.Add(std::move(items));
     CellControlsUpdate(false);
 }
 
@@ -312,9 +302,7 @@ void TZvStringGrid::HideRowList(TIntList* RowList)
     // Lists come in row order as a rule: checked in one pass, not sorted again.
     if (!std::is_sorted(rows.begin(), rows.end())) std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    auto items = TakeRowsOut(rows, FilterLevel());
-    d->FGridItems.reserve(d->FGridItems.size() + items.size());
-    for (auto& item : items) d->FGridItems.push_back(std::move(item));
+    d->FRowLayout.Add(d->TakeRowsOut(rows, FilterLevel()));
     FilterService().AddLevel();
     CellControlsUpdate(false);
 }
@@ -325,21 +313,16 @@ void TZvStringGrid::UnHideRowList()
     if (levels <= 0) return;
     const int level = levels - 1;
     if (Row() >= RowCount()) MoveToCell(FixedCols(), FixedRows());
+    // Below the second level every item comes back: rows hidden directly
+    // share level 0 with the first filter.
+    auto taken = d->FRowLayout.TakeIf([&](const TGridItem& item) { return item.Level() == level || levels < 2; });
     std::vector<std::pair<int, std::unique_ptr<TGridItem>>> back;
-    std::vector<std::unique_ptr<TGridItem>> kept;
-    back.reserve(d->FGridItems.size());
-    for (auto& item : d->FGridItems) {
-        // Below the second level every item comes back: rows hidden directly
-        // share level 0 with the first filter.
-        if (item->Level() == level || levels < 2) {
-            const int t = item->Idx();
-            back.emplace_back(t, std::move(item));
-        } else {
-            kept.push_back(std::move(item));
-        }
+    back.reserve(taken.size());
+    for (auto& item : taken) {
+        const int t = item->Idx();
+        back.emplace_back(t, std::move(item));
     }
-    d->FGridItems = std::move(kept);
-    PutRowsBack(std::move(back));
+    d->PutRowsBack(std::move(back));
     CellControlsUpdate(false);
 }
 
@@ -355,24 +338,17 @@ void TZvStringGrid::UnHideRows(int FromRow, int ToRow)
     d->FShowModified->SetEnabled(false);
     // A row comes back where it would be were it never hidden: its real
     // index less the rows that stay hidden above it.
-    std::vector<std::unique_ptr<TGridItem>> kept;
-    std::vector<std::unique_ptr<TGridItem>> shown;
-    for (auto& item : d->FGridItems) {
-        if (item->Idx() >= FromRow && item->Idx() <= ToRow) shown.push_back(std::move(item));
-        else kept.push_back(std::move(item));
-    }
-    d->FGridItems = std::move(kept);
-    const std::vector<int> stay = HiddenIdxSorted();
+    auto shown =
+        d->FRowLayout.TakeIf([&](const TGridItem& item) { return item.Idx() >= FromRow && item.Idx() <= ToRow; });
     std::vector<std::pair<int, std::unique_ptr<TGridItem>>> back;
     for (auto& item : shown) {
-        const int above = int(std::lower_bound(stay.begin(), stay.end(), item->Idx()) - stay.begin());
-        const int t = item->Idx() - above;
+        const int t = d->FRowLayout.ToDisplay(item->Idx());
         back.emplace_back(t, std::move(item));
     }
     const int first = back.empty() ? -1 : std::min_element(back.begin(), back.end(), [](const auto& a, const auto& b) {
                                                return a.first < b.first;
                                            })->first;
-    PutRowsBack(std::move(back));
+    d->PutRowsBack(std::move(back));
     if (first >= 0) {
         if (auto* control = GetCellControls(1, first)) {
             const TRect r = CellRect(1, first);
@@ -386,21 +362,17 @@ void TZvStringGrid::UnHideRows(int FromRow, int ToRow)
 
 void TZvStringGrid::UnHideRowsAll()
 {
-    if (d->FGridItems.empty()) return;
-    UnHideRows(HiddenIdxSorted().front(), std::numeric_limits<int>::max());
+    if (d->FRowLayout.HiddenCount() == 0) return;
+    UnHideRows(d->FRowLayout.Hidden().front(), std::numeric_limits<int>::max());
 }
 
-bool TZvStringGrid::IsHiddenRow(int Rowindex) const
-{
-    const auto& items = d->FGridItems;
-    return std::any_of(items.begin(), items.end(), [Rowindex](const auto& i) { return i->Idx() == Rowindex; });
-}
+bool TZvStringGrid::IsHiddenRow(int Rowindex) const { return d->FRowLayout.IsHidden(Rowindex); }
 
 bool TZvStringGrid::IsHiddenRow(int Rowindex, TIntList*& ListHidden) const
 {
     if (!ListHidden) {
         ListHidden = new TIntList();
-        for (int idx : HiddenIdxSorted()) ListHidden->Add(idx);
+        for (int idx : d->FRowLayout.Hidden()) ListHidden->Add(idx);
     }
     // Built ascending: a binary search answers.
     int lo = 0, hi = ListHidden->Count();
@@ -412,25 +384,9 @@ bool TZvStringGrid::IsHiddenRow(int Rowindex, TIntList*& ListHidden) const
     return lo < ListHidden->Count() && ListHidden->Items(lo) == Rowindex;
 }
 
-int TZvStringGrid::RealRowIndex(int ARow) const
-{
-    if (d->FGridItems.empty()) return ARow;
-    // Every hidden row at or above the real row found so far pushes it down one.
-    int real = ARow;
-    for (int idx : HiddenIdxSorted()) {
-        if (idx > real) break;
-        ++real;
-    }
-    return real;
-}
+int TZvStringGrid::RealRowIndex(int ARow) const { return d->FRowLayout.ToReal(ARow); }
 
-int TZvStringGrid::DisplRowIndex(int ARow) const
-{
-    int above = 0;
-    for (const auto& item : d->FGridItems)
-        if (item->Idx() < ARow) ++above;
-    return ARow - above;
-}
+int TZvStringGrid::DisplRowIndex(int ARow) const { return d->FRowLayout.ToDisplay(ARow); }
 
 void TZvStringGrid::MoveRow(int FromIndex, int ToIndex)
 {
@@ -540,24 +496,19 @@ void TZvStringGrid::UpdateEditMode() { CellSelectHook(Col(), Row()); }
 // ---- Accessors ----------------------------------------------------------------------------------------------
 const TZvGridAxisLayout& TZvStringGrid::ColumnLayout() const { return d->FColumnLayout; }
 int TZvStringGrid::NumHiddenColumns() const { return d->FColumnLayout.HiddenCount(); }
-int TZvStringGrid::NumHiddenRows() const { return int(d->FGridItems.size()); }
-int TZvStringGrid::GridItemCount() const { return int(d->FGridItems.size()); }
-TGridItem* TZvStringGrid::GridItems(int index) const { return d->FGridItems.at(std::size_t(index)).get(); }
+int TZvStringGrid::NumHiddenRows() const { return d->FRowLayout.HiddenCount(); }
+int TZvStringGrid::TPrivate::GridItemCount() const { return FRowLayout.HiddenCount(); }
+TGridItem* TZvStringGrid::TPrivate::GridItems(int index) const { return FRowLayout.Item(index); }
 
 // ---- Cells addressed by real row --------------------------------------------------------------------
-TGridItem* TZvStringGrid::HiddenRowItem(int ARealRow) const
-{
-    for (const auto& item : d->FGridItems)
-        if (item->Idx() == ARealRow) return item.get();
-    return nullptr;
-}
+TGridItem* TZvStringGrid::TPrivate::HiddenRowItem(int ARealRow) const { return FRowLayout.Find(ARealRow); }
 
 // ---- Hiding rows by selection -----------------------------------------------------------------------
 void TZvStringGrid::HideSelectedRows()
 {
     BeginUpdate();
     for (int r = RowCount() - 1; r >= FixedRows(); --r)
-        if (RowSelectedForRemoval(r)) HideRows(RealRowIndex(r), RealRowIndex(r));
+        if (d->RowSelectedForRemoval(r)) HideRows(RealRowIndex(r), RealRowIndex(r));
     EndUpdate();
 }
 
@@ -566,7 +517,7 @@ void TZvStringGrid::HideUnSelectedRows()
     BeginUpdate();
     int r = FixedRows();
     while (r < RowCount() && RowCount() > FixedRows()) {
-        if (RowSelectedForRemoval(r)) {
+        if (d->RowSelectedForRemoval(r)) {
             ++r;
             continue;
         }

@@ -14,7 +14,7 @@
 String TZvStringGrid::GetCellsEx(int ACol, int ARow)
 {
     if (ACol < 0 || ARow < 0) return String();
-    if (TGridItem* hidden = HiddenRowItem(ARow)) {
+    if (TGridItem* hidden = d->HiddenRowItem(ARow)) {
         // A column added after the row was hidden has no kept text yet: empty.
         String value = ACol < hidden->Items()->Count() ? hidden->Items()->Strings(ACol) : String();
         FireGetDisplText(ACol, ARow, value);
@@ -26,7 +26,7 @@ String TZvStringGrid::GetCellsEx(int ACol, int ARow)
 void TZvStringGrid::SetCellsEx(int ACol, int ARow, const String& Value)
 {
     if (ACol < 0 || ARow < 0) return;
-    if (TGridItem* hidden = HiddenRowItem(ARow)) {
+    if (TGridItem* hidden = d->HiddenRowItem(ARow)) {
         TStringList* kept = hidden->Items();
         while (kept->Count() <= ACol) kept->Add(String());
         kept->SetStrings(ACol, Value);
@@ -41,7 +41,7 @@ void TZvStringGrid::SetCellsEx(int ACol, int ARow, const String& Value)
 String TZvStringGrid::GetGridCellsEx(int ACol, int ARow)
 {
     if (ACol < 0 || ARow < 0) return String();
-    if (TGridItem* hidden = HiddenRowItem(ARow))
+    if (TGridItem* hidden = d->HiddenRowItem(ARow))
         return ACol < hidden->Items()->Count() ? hidden->Items()->Strings(ACol) : String();
     return GetGridCell(ACol, DisplRowIndex(ARow));
 }
@@ -49,7 +49,7 @@ String TZvStringGrid::GetGridCellsEx(int ACol, int ARow)
 void TZvStringGrid::SetGridCellsEx(int ACol, int ARow, const String& Value)
 {
     if (ACol < 0 || ARow < 0) return;
-    if (HiddenRowItem(ARow)) {
+    if (d->HiddenRowItem(ARow)) {
         SetCellsEx(ACol, ARow, Value);
         return;
     }
@@ -81,7 +81,7 @@ void TZvStringGrid::SetWideCells(int ACol, int ARow, const String& Value)
 TObject* TZvStringGrid::GetObjectsEx(int ACol, int ARow)
 {
     if (ACol < 0 || ARow < 0) return nullptr;
-    if (TGridItem* hidden = HiddenRowItem(ARow)) {
+    if (TGridItem* hidden = d->HiddenRowItem(ARow)) {
         TStringList* kept = hidden->Items();
         if (ACol >= kept->Count()) return nullptr;
         TObject* obj = kept->Objects(ACol);
@@ -94,7 +94,7 @@ TObject* TZvStringGrid::GetObjectsEx(int ACol, int ARow)
 void TZvStringGrid::SetObjectsEx(int ACol, int ARow, TObject* Value)
 {
     if (ACol < 0 || ARow < 0) return;
-    if (TGridItem* hidden = HiddenRowItem(ARow)) {
+    if (TGridItem* hidden = d->HiddenRowItem(ARow)) {
         TStringList* kept = hidden->Items();
         while (kept->Count() <= ACol) kept->Add(String());
         // The store keeps a cell's own object in its properties: the kept row does too,
@@ -152,7 +152,7 @@ String TZvStringGrid::GetStrippedCell(int ACol, int ARow)
 
 TCellProperties* TZvStringGrid::CellObjectByRealRow(int ACol, int ARealRow)
 {
-    if (TGridItem* hidden = HiddenRowItem(ARealRow)) {
+    if (TGridItem* hidden = d->HiddenRowItem(ARealRow)) {
         TStringList* kept = hidden->Items();
         return ACol >= 0 && ACol < kept->Count() ? dynamic_cast<TCellProperties*>(kept->Objects(ACol)) : nullptr;
     }

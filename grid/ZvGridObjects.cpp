@@ -87,7 +87,7 @@ TCellGraphic* TZvStringGrid::TPrivate::CheckGraphicByRealRow(int ACol, int ARow,
     ByRealRow = false;
     if (q->NumHiddenRows() == 0) return q->GetCellGraphic(ACol, ARow);
     TCellProperties* props = nullptr;
-    if (const TGridItem* item = q->HiddenRowItem(ARow)) {
+    if (const TGridItem* item = HiddenRowItem(ARow)) {
         if (ACol >= 0 && ACol < item->Items()->Count())
             props = dynamic_cast<TCellProperties*>(item->Items()->Objects(ACol));
     } else {
@@ -101,7 +101,7 @@ TCellGraphic* TZvStringGrid::TPrivate::CheckGraphicByRealRow(int ACol, int ARow,
 String TZvStringGrid::TPrivate::CheckText(int ACol, int ARow, bool ByRealRow)
 {
     if (!ByRealRow) return q->GetCellEx(ACol, ARow);
-    if (const TGridItem* item = q->HiddenRowItem(ARow))
+    if (const TGridItem* item = HiddenRowItem(ARow))
         return ACol >= 0 && ACol < item->Items()->Count() ? item->Items()->Strings(ACol) : String();
     return q->GetCellEx(ACol, q->DisplRowIndex(ARow));
 }
@@ -110,7 +110,7 @@ void TZvStringGrid::TPrivate::SetCheckText(int ACol, int ARow, bool ByRealRow, c
 {
     if (!ByRealRow) {
         q->SetCellEx(ACol, ARow, Text);
-    } else if (TGridItem* item = q->HiddenRowItem(ARow)) {
+    } else if (TGridItem* item = HiddenRowItem(ARow)) {
         if (ACol >= 0 && ACol < item->Items()->Count()) item->Items()->SetStrings(ACol, Text);
     } else {
         q->SetCellEx(ACol, q->DisplRowIndex(ARow), Text);

@@ -7,6 +7,7 @@
 
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridAxisLayout.h"
+#include "grid/ZvGridRowLayout.h"
 
 #include <QRegion>
 
@@ -114,6 +115,8 @@ struct TZvStringGrid::TPrivate {
 
     // ---- The column axis: hide map, order, widths last fitted (ZvGridAxisLayout.h) ----
     TZvGridAxisLayout FColumnLayout;
+    // ---- The row axis: the hidden rows and the real/display mapping (ZvGridRowLayout.h) ----
+    TZvGridRowLayout FRowLayout;
 
     // ---- Drawing engine ----
     TCellPaint FCellPaint;
@@ -218,7 +221,6 @@ struct TZvStringGrid::TPrivate {
     String FFloatFormat = QStringLiteral("%.2f");
     TCursor FOldCursor = crDefault;
     std::uintptr_t FGridTimerID = 0;
-    std::vector<std::unique_ptr<TGridItem>> FGridItems;
     // Blank rows left standing because hiding took every row: each goes again
     // when rows come back to a grid that shows only it.
     int FKeptBlankRows = 0;
@@ -838,4 +840,22 @@ struct TZvStringGrid::TPrivate {
                        const std::function<void(int ACol, int ARow, bool& Valid)>& Check);
 
     // ---- Steps of hidden rows and row operations (ZvGridHidden.cpp, ZvGridRows.cpp)
+    // The hidden-row store (one item per hidden row).
+    int GridItemCount() const;
+    TGridItem* GridItems(int index) const;
+    // Many display rows (ascending, distinct) go into new hidden-row items,
+    // in one pass; the items are returned in the order of the rows.
+    std::vector<std::unique_ptr<TGridItem>> TakeRowsOut(const std::vector<int>& Rows, int Level);
+    // Items go back into the grid at the display rows given (any order), in
+    // one pass; the shown rows keep their order around them.
+    void PutRowsBack(std::vector<std::pair<int, std::unique_ptr<TGridItem>>> Targets);
+    // The hidden-row store's item of a real row, or nothing when the row is shown.
+    TGridItem* HiddenRowItem(int ARealRow) const;
+    // Opens (Count > 0) or closes (Count < 0) columns at ColIndex in the
+    // cells of the rows held hidden, as the store does for the shown rows.
+    void ShiftHiddenRowColumns(int ColIndex, int Count);
+    void ShiftRowsUp(int RowIndex, int RCount, bool WithHeights);
+    void UnregisterRowControls(int RowIndex, int RCount);
+    void LowerRealRowIndexes(int RowIndex, int RCount, bool Controls);
+    bool RowSelectedForRemoval(int ARow);
 };

@@ -175,8 +175,7 @@ void TZvStringGrid::InsertRowsCore(int RowIndex, int RCount, bool MoveControls)
         d->EmptyStoreRow(i);
         if (RowHeights(i) != DefaultRowHeight()) SetRowHeights(i, DefaultRowHeight());
     }
-    for (auto& item : d->FGridItems)
-        if (item->Idx() >= realAt) item->SetIdx(item->Idx() + RCount);
+    d->FRowLayout.Inserted(realAt, RCount);
     if (d->FShowModified && d->FShowModified->Enabled() && d->FModifiedRows)
         for (int i = 0; i < RCount && RowIndex < d->FModifiedRows->Count(); ++i) d->FModifiedRows->Insert(RowIndex, 0);
     if (d->FUseEnabledRows && d->FEnabledRows)
@@ -206,49 +205,41 @@ void TZvStringGrid::AddRow()
     ClearRows(RowCount() - 1, 1);
 }
 
-void TZvStringGrid::UnregisterRowControls(int RowIndex, int RCount)
+void TZvStringGrid::TPrivate::UnregisterRowControls(int RowIndex, int RCount)
 {
-    if (!d->FCellControls || d->FCellControls->Count() == 0) return;
-    const int first = RealRowIndex(RowIndex);
-    const int last = RealRowIndex(RowIndex + RCount - 1);
-    for (int i = d->FCellControls->Count() - 1; i >= 0; --i) {
-        TControlItem* ci = d->FCellControls->GetControl(i);
+    if (!FCellControls || FCellControls->Count() == 0) return;
+    const int first = q->RealRowIndex(RowIndex);
+    const int last = q->RealRowIndex(RowIndex + RCount - 1);
+    for (int i = FCellControls->Count() - 1; i >= 0; --i) {
+        TControlItem* ci = FCellControls->GetControl(i);
         if (ci->FY < first || ci->FY > last) continue;
         if (ci->FObject) ci->FObject->SetVisible(false);
-        if (TCellProperties* props = PropsAt(ci->FX, DisplRowIndex(ci->FY))) props->SetControl(nullptr);
-        d->FCellControls->RemoveControl(i);
+        if (TCellProperties* props = q->PropsAt(ci->FX, q->DisplRowIndex(ci->FY))) props->SetControl(nullptr);
+        FCellControls->RemoveControl(i);
     }
 }
 
-void TZvStringGrid::LowerRealRowIndexes(int RowIndex, int RCount, bool Controls)
+void TZvStringGrid::TPrivate::LowerRealRowIndexes(int RowIndex, int RCount, bool Controls)
 {
     // The real rows of the removed grid rows: the first and the last, with
     // any hidden rows lying between them counted out.
-    const int firstReal = RealRowIndex(RowIndex);
-    const int lastReal = RealRowIndex(RowIndex + RCount - 1);
-    // Counted in the sorted hidden indexes: a filter can hide tens of
-    // thousands of rows, and each of them is asked.
-    const std::vector<int> hidden = HiddenIdxSorted();
-    const auto afterFirst = std::upper_bound(hidden.begin(), hidden.end(), firstReal);
-    auto removedBelow = [&](int real) {
-        if (real <= firstReal) return 0;
-        if (real > lastReal) return RCount;
-        const auto hiddenBetween = std::lower_bound(afterFirst, hidden.end(), real) - afterFirst;
-        return real - firstReal - int(hiddenBetween);
-    };
-    for (auto& item : d->FGridItems) item->SetIdx(item->Idx() - removedBelow(item->Idx()));
-    if (Controls && d->FCellControls)
-        for (int i = 0; i < d->FCellControls->Count(); ++i) {
-            TControlItem* ci = d->FCellControls->GetControl(i);
-            ci->FY -= removedBelow(ci->FY);
+    const int firstReal = q->RealRowIndex(RowIndex);
+    const int lastReal = q->RealRowIndex(RowIndex + RCount - 1);
+    // The controls are moved while the layout still holds the rows as they were.
+    TZvGridRowLayout& layout = FRowLayout;
+    if (Controls && FCellControls)
+        for (int i = 0; i < FCellControls->Count(); ++i) {
+            TControlItem* ci = FCellControls->GetControl(i);
+            ci->FY -= layout.RemovedAbove(ci->FY, firstReal, lastReal, RCount);
         }
+    layout.Removed(firstReal, lastReal, RCount);
 }
 
-void TZvStringGrid::ShiftRowsUp(int RowIndex, int RCount, bool WithHeights)
+void TZvStringGrid::TPrivate::ShiftRowsUp(int RowIndex, int RCount, bool WithHeights)
 {
-    const int count = RowCount();
-    for (int i = RowIndex; i + RCount < count; ++i) d->CopyStoreRow(i + RCount, i, WithHeights);
-    for (int i = std::max(RowIndex, count - RCount); i < count; ++i) d->EmptyStoreRow(i);
+    const int count = q->RowCount();
+    for (int i = RowIndex; i + RCount < count; ++i) CopyStoreRow(i + RCount, i, WithHeights);
+    for (int i = std::max(RowIndex, count - RCount); i < count; ++i) EmptyStoreRow(i);
 }
 
 void TZvStringGrid::RemoveRows(int RowIndex, int RCount)
@@ -259,17 +250,17 @@ void TZvStringGrid::RemoveRows(int RowIndex, int RCount)
     const bool wasMoving = std::exchange(d->FRowsMoving, true);
     const TScopeExit moved([&] { d->FRowsMoving = wasMoving; });
     RCount = std::min(RCount, RowCount() - RowIndex);
-    UnregisterRowControls(RowIndex, RCount);
+    d->UnregisterRowControls(RowIndex, RCount);
     ClearCellPropertiesRange(0, RowIndex, AllColCount() - 1, RowIndex + RCount - 1);
 
     BeginUpdate();
     const int oldTop = TopRow();
     const int oldRow = Row();
-    LowerRealRowIndexes(RowIndex, RCount, true);
+    d->LowerRealRowIndexes(RowIndex, RCount, true);
     if (d->FShowModified && d->FShowModified->Enabled()) EraseRowEntries(d->FModifiedRows.get(), RowIndex, RCount);
     if (d->FUseEnabledRows) EraseRowEntries(d->FEnabledRows.get(), RowIndex, RCount);
     if (d->FMouseActions && d->FMouseActions->DisjunctRowSelect()) EraseRowEntries(d->FRowSelect, RowIndex, RCount);
-    ShiftRowsUp(RowIndex, RCount, true);
+    d->ShiftRowsUp(RowIndex, RCount, true);
     SetRowCount(std::max(1, RowCount() - RCount));
     d->FMaxRowCount -= RCount;
     const int lastNormal = RowCount() - d->FFixedFooters - 1;
@@ -296,9 +287,9 @@ void TZvStringGrid::RemoveRowsEx(int RowIndex, int RCount)
     RCount = std::min(RCount, RowCount() - RowIndex);
     const int oldRow = Row();
     const int oldTop = TopRow();
-    LowerRealRowIndexes(RowIndex, RCount, false);
+    d->LowerRealRowIndexes(RowIndex, RCount, false);
     BeginUpdate();
-    ShiftRowsUp(RowIndex, RCount, false);
+    d->ShiftRowsUp(RowIndex, RCount, false);
     if (d->FMouseActions && d->FMouseActions->DisjunctRowSelect()) EraseRowEntries(d->FRowSelect, RowIndex, RCount);
     SetRowCount(std::max(1, RowCount() - RCount));
     d->FMaxRowCount -= RCount;
@@ -327,16 +318,16 @@ void TZvStringGrid::RemoveRowsCore(int RowIndex, int RCount, bool MoveControls)
     const bool wasMoving = std::exchange(d->FRowsMoving, true);
     const TScopeExit moved([&] { d->FRowsMoving = wasMoving; });
     RCount = std::min(RCount, RowCount() - RowIndex);
-    if (MoveControls) UnregisterRowControls(RowIndex, RCount);
+    if (MoveControls) d->UnregisterRowControls(RowIndex, RCount);
     const int savedFooters = d->FFixedFooters;
     d->FFixedFooters = 0;
     BeginUpdate();
     const int oldTop = TopRow();
     const int oldRow = Row();
-    if (MoveControls) LowerRealRowIndexes(RowIndex, RCount, true);
+    if (MoveControls) d->LowerRealRowIndexes(RowIndex, RCount, true);
     if (d->FMouseActions && d->FMouseActions->DisjunctRowSelect() && !d->FMouseActions->RowSelectPersistent())
         EraseRowEntries(d->FRowSelect, RowIndex, RCount);
-    ShiftRowsUp(RowIndex, RCount, true);
+    d->ShiftRowsUp(RowIndex, RCount, true);
     SetRowCount(std::max(1, RowCount() - RCount));
     if (oldRow < RowCount() - savedFooters) {
         SetRow(oldRow);
@@ -393,13 +384,13 @@ void TZvStringGrid::RemoveDuplicates(int ACol, bool DoCase)
     EndUpdate();
 }
 
-bool TZvStringGrid::RowSelectedForRemoval(int ARow)
+bool TZvStringGrid::TPrivate::RowSelectedForRemoval(int ARow)
 {
-    if (d->FMouseActions->RowSelectPersistent()) {
-        const int real = RealRowIndex(ARow);
-        return real >= 0 && real < int(d->FRowSelect.size()) && d->FRowSelect[std::size_t(real)];
+    if (FMouseActions->RowSelectPersistent()) {
+        const int real = q->RealRowIndex(ARow);
+        return real >= 0 && real < int(FRowSelect.size()) && FRowSelect[std::size_t(real)];
     }
-    return ARow >= 0 && ARow < int(d->FRowSelect.size()) && d->FRowSelect[std::size_t(ARow)];
+    return ARow >= 0 && ARow < int(FRowSelect.size()) && FRowSelect[std::size_t(ARow)];
 }
 
 void TZvStringGrid::RemoveSelectedRows()
@@ -408,7 +399,7 @@ void TZvStringGrid::RemoveSelectedRows()
     if (d->FMouseActions && d->FMouseActions->DisjunctRowSelect()) {
         std::vector<int> rows;
         for (int r = RowCount() - d->FFixedFooters - 1; r >= FixedRows(); --r)
-            if (RowSelectedForRemoval(r)) rows.push_back(r);
+            if (d->RowSelectedForRemoval(r)) rows.push_back(r);
         // Bottom up, so the rows still to go keep their indexes.
         for (int r : rows) RemoveRowsInternal(r, 1);
         ClearRowSelect();

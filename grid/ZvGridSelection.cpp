@@ -571,7 +571,7 @@ void TZvStringGrid::ClearSelection()
     const TMouseActions& mouse = *d->FMouseActions;
     if (mouse.DisjunctRowSelect()) {
         for (int r = FixedRows(); r < RowCount(); ++r)
-            if (RowSelectedForRemoval(r)) ClearRows(r, 1);
+            if (d->RowSelectedForRemoval(r)) ClearRows(r, 1);
         return;
     }
     if (mouse.DisjunctColSelect()) {

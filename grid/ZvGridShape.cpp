@@ -149,7 +149,7 @@ void TZvStringGrid::Clear()
 void TZvStringGrid::ClearAll()
 {
     Clear();
-    for (auto& item : d->FGridItems) {
+    for (const auto& item : d->FRowLayout.Items()) {
         TStringList* kept = item->Items();
         for (int c = 0; c < kept->Count(); ++c) kept->SetStrings(c, String());
     }

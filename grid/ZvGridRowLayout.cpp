@@ -1,0 +1,162 @@
+// The row axis's layout: the hidden-row items and their sorted index (see the
+// header for the rules).
+
+#include "grid/ZvGridRowLayout.h"
+
+#include "grid/ZvGridOptions.h"
+
+#include <algorithm>
+#include <climits>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+
+TZvGridRowLayout::TZvGridRowLayout() = default;
+TZvGridRowLayout::~TZvGridRowLayout() = default;
+
+namespace {
+bool ByRow(const std::pair<int, TGridItem*>& a, const std::pair<int, TGridItem*>& b) { return a.first < b.first; }
+}   // namespace
+
+bool TZvGridRowLayout::IsHidden(int Real) const { return std::binary_search(FSorted.begin(), FSorted.end(), Real); }
+
+int TZvGridRowLayout::HiddenBefore(int Real) const
+{
+    return int(std::lower_bound(FSorted.begin(), FSorted.end(), Real) - FSorted.begin());
+}
+
+int TZvGridRowLayout::ToReal(int Display) const
+{
+    // The k-th hidden row pushes the answer down while it lies at or above
+    // Display + k; the first one past that ends the walk.
+    return Display + int(std::upper_bound(FReach.begin(), FReach.end(), Display) - FReach.begin());
+}
+
+TGridItem* TZvGridRowLayout::Item(int Index) const { return FItems.at(std::size_t(Index)).get(); }
+
+TGridItem* TZvGridRowLayout::Find(int Real) const
+{
+    const auto [lo, hi] = std::equal_range(FIndex.begin(), FIndex.end(), std::pair<int, TGridItem*>(Real, nullptr),
+                                           ByRow);
+    if (lo == hi) return nullptr;
+    if (hi - lo == 1) return lo->second;
+    // Rows sharing an index answer with the one hidden first.
+    for (const auto& item : FItems)
+        if (item->Idx() == Real) return item.get();
+    return nullptr;
+}
+
+void TZvGridRowLayout::Add(TItems Added) { Insert(FItems.size(), std::move(Added)); }
+
+void TZvGridRowLayout::AddBefore(int Real, TItems Added)
+{
+    std::size_t at = 0;
+    while (at < FItems.size() && FItems[at]->Idx() < Real) ++at;
+    Insert(at, std::move(Added));
+}
+
+void TZvGridRowLayout::Insert(std::size_t At, TItems Added)
+{
+    if (Added.empty()) return;
+    std::vector<std::pair<int, TGridItem*>> index;
+    index.reserve(Added.size());
+    for (const auto& item : Added) index.emplace_back(item->Idx(), item.get());
+    FItems.insert(FItems.begin() + std::ptrdiff_t(At), std::make_move_iterator(Added.begin()),
+                  std::make_move_iterator(Added.end()));
+    // Rows come in row order as a rule, and mostly below the hidden ones.
+    if (!std::is_sorted(index.begin(), index.end(), ByRow)) std::stable_sort(index.begin(), index.end(), ByRow);
+    const auto middle = FIndex.insert(FIndex.end(), index.begin(), index.end());
+    std::inplace_merge(FIndex.begin(), middle, FIndex.end(), ByRow);
+    Reindexed();
+}
+
+void TZvGridRowLayout::Taken(const TItems& Gone)
+{
+    if (Gone.empty()) return;
+    std::vector<const TGridItem*> gone;
+    gone.reserve(Gone.size());
+    for (const auto& item : Gone) gone.push_back(item.get());
+    std::sort(gone.begin(), gone.end());
+    std::erase_if(FIndex,
+                  [&](const auto& entry) { return std::binary_search(gone.begin(), gone.end(), entry.second); });
+    Reindexed();
+}
+
+void TZvGridRowLayout::Clear()
+{
+    FItems.clear();
+    FIndex.clear();
+    Reindexed();
+}
+
+void TZvGridRowLayout::Inserted(int At, int Count)
+{
+    for (auto& item : FItems)
+        if (item->Idx() >= At) item->SetIdx(item->Idx() + Count);
+    // The same shift for every row from At on keeps the index in order.
+    for (auto& entry : FIndex)
+        if (entry.first >= At) entry.first += Count;
+    Reindexed();
+}
+
+int TZvGridRowLayout::RemovedAbove(int Real, int FirstReal, int LastReal, int Count) const
+{
+    if (Real <= FirstReal) return 0;
+    if (Real > LastReal) return Count;
+    // The rows between less the hidden ones among them, which stay.
+    return Real - FirstReal - (HiddenBefore(Real) - HiddenBefore(FirstReal + 1));
+}
+
+void TZvGridRowLayout::Removed(int FirstReal, int LastReal, int Count)
+{
+    // Every new index is reckoned from the index as it was, which FSorted
+    // still holds until Reindexed.
+    for (auto& item : FItems) item->SetIdx(item->Idx() - RemovedAbove(item->Idx(), FirstReal, LastReal, Count));
+    for (auto& entry : FIndex) entry.first = entry.second->Idx();
+    if (!std::is_sorted(FIndex.begin(), FIndex.end(), ByRow)) std::stable_sort(FIndex.begin(), FIndex.end(), ByRow);
+    Reindexed();
+}
+
+void TZvGridRowLayout::Reindexed()
+{
+    FSorted.resize(FIndex.size());
+    FReach.resize(FIndex.size());
+    int reach = INT_MIN;
+    for (std::size_t k = 0; k < FIndex.size(); ++k) {
+        FSorted[k] = FIndex[k].first;
+        reach = std::max(reach, FSorted[k] - int(k));
+        FReach[k] = reach;
+    }
+    if (SelfCheck) CheckInvariants();
+}
+
+void TZvGridRowLayout::CheckInvariants() const
+{
+    auto fail = [](const std::string& What) { throw std::logic_error("row layout: " + What); };
+    std::vector<int> idx;
+    idx.reserve(FItems.size());
+    for (const auto& item : FItems) idx.push_back(item->Idx());
+    std::sort(idx.begin(), idx.end());
+    if (idx != FSorted) fail("the sorted index does not mirror the " + std::to_string(FItems.size()) + " items");
+    for (const auto& [real, item] : FIndex)
+        if (item->Idx() != real) fail("the index holds real " + std::to_string(real) + " for an item at " +
+                                      std::to_string(item->Idx()));
+    if (FReach.size() != FSorted.size()) fail("the search table is out of step with the index");
+    // Over the rows up to one past the last hidden one, every display row
+    // lands on a shown real row that maps back to it; without shared indexes
+    // that reaches every shown row.
+    const int last = FSorted.empty() ? -1 : FSorted.back();
+    const bool distinct = std::adjacent_find(FSorted.begin(), FSorted.end()) == FSorted.end();
+    for (int display = 0; display <= last + 1; ++display) {
+        const int real = ToReal(display);
+        if (IsHidden(real)) fail("display " + std::to_string(display) + " maps to hidden real " + std::to_string(real));
+        if (ToDisplay(real) != display) fail("display " + std::to_string(display) + " maps to real " +
+                                             std::to_string(real) + ", which shows at " +
+                                             std::to_string(ToDisplay(real)));
+    }
+    if (!distinct) return;
+    for (int real = 0; real <= last + 1; ++real)
+        if (!IsHidden(real) && ToReal(ToDisplay(real)) != real)
+            fail("real " + std::to_string(real) + " shows at " + std::to_string(ToDisplay(real)) + ", which maps to " +
+                 std::to_string(ToReal(ToDisplay(real))));
+}

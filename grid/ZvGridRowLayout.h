@@ -1,0 +1,99 @@
+#pragma once
+// The row axis's layout: the hidden rows and the mapping between real
+// (stored) and display rows, answered in one place as the column layout
+// answers for the columns (ZvGridAxisLayout.h).
+//
+// A hidden row leaves the grid: its cells, height and filter level live in an
+// item kept here under its real index. The items stay in the order they were
+// hidden (a filter level puts back its own rows, and the hidden-row totals
+// walk them in that order); beside them an index of their real rows is kept
+// sorted, so every question is a binary search and no call sorts.
+//
+// A filter level records its rows by the display index they had when it hid
+// them, so rows of stacked levels may share an index: the index is a
+// multiset, and the mappings count each item once, as hiding one more row
+// above would. ToReal always lands on a shown row that ToDisplay takes back;
+// with SelfCheck on (the test programs turn it on) every change verifies
+// that, and a breach throws std::logic_error naming it.
+
+#include <cstddef>
+#include <memory>
+#include <utility>
+#include <vector>
+
+class TGridItem;
+
+class TZvGridRowLayout {
+public:
+    using TItems = std::vector<std::unique_ptr<TGridItem>>;
+    static inline bool SelfCheck = false;
+
+    TZvGridRowLayout();
+    ~TZvGridRowLayout();
+    TZvGridRowLayout(const TZvGridRowLayout&) = delete;
+    TZvGridRowLayout& operator=(const TZvGridRowLayout&) = delete;
+
+    // ---- The mapping ----
+    bool IsHidden(int Real) const;
+    int HiddenCount() const { return int(FSorted.size()); }
+    // The hidden rows above a real one (each item counts).
+    int HiddenBefore(int Real) const;
+    int ToDisplay(int Real) const { return Real - HiddenBefore(Real); }
+    // Every hidden row at or above the real row found so far pushes it down
+    // one; past the last hidden row the index counts them all in.
+    int ToReal(int Display) const;
+    // The hidden real rows, ascending.
+    const std::vector<int>& Hidden() const { return FSorted; }
+
+    // ---- The items, in the order they were hidden ----
+    // An item's real index changes only through the steps below: the sorted
+    // index follows them, not a write through these.
+    const TItems& Items() const { return FItems; }
+    TGridItem* Item(int Index) const;   // throws std::out_of_range past the items
+    // The first item hidden of those holding a real row; null when shown.
+    TGridItem* Find(int Real) const;
+
+    // ---- Taking rows out and putting them back ----
+    // After the items already hidden.
+    void Add(TItems Added);
+    // After the items hidden before the first one at or below Real, so that
+    // rows hidden in row order stay in it.
+    void AddBefore(int Real, TItems Added);
+    // Takes out the items Pick chooses, each list keeping its order.
+    template <class TPick>
+    TItems TakeIf(TPick Pick)
+    {
+        TItems taken, kept;
+        for (auto& item : FItems) (Pick(*item) ? taken : kept).push_back(std::move(item));
+        FItems = std::move(kept);
+        Taken(taken);
+        return taken;
+    }
+    // Forgets every item; the caller has freed what their cells own.
+    void Clear();
+
+    // ---- Rows inserted and removed around the hidden ones ----
+    // Count rows inserted at real row At: the hidden rows from there on move down.
+    void Inserted(int At, int Count);
+    // Count shown rows removed, the first at real row FirstReal, the last at
+    // LastReal, hidden rows lying between them staying: how far up a real
+    // row moves. Asked before Removed, for whatever else names real rows.
+    int RemovedAbove(int Real, int FirstReal, int LastReal, int Count) const;
+    void Removed(int FirstReal, int LastReal, int Count);
+
+    // Throws std::logic_error when the index or the mapping breaks its rules.
+    void CheckInvariants() const;
+
+private:
+    void Insert(std::size_t At, TItems Added);
+    void Taken(const TItems& Gone);
+    void Reindexed();
+
+    TItems FItems;
+    // Each item under its real row, sorted by the row; FSorted holds the rows alone.
+    std::vector<std::pair<int, TGridItem*>> FIndex;
+    std::vector<int> FSorted;
+    // FReach[k]: the largest of FSorted[j] - j for j <= k, ascending however
+    // rows share an index; ToReal searches it.
+    std::vector<int> FReach;
+};
