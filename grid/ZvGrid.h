@@ -2351,8 +2351,7 @@ protected:
     void PressSelectCell(TWMMouse& Message, const TCellPress& Press);
     void PressEditCell(const TCellPress& Press);
 
-    // ==== Pointer and key input: ZvGridPointer.cpp, ZvGridKeys.cpp, ZvGridMouse.cpp, ZvGridNavigation.cpp,
-    //      ZvGridCellScrollBar.cpp ====
+    // ==== Pointer and key input: ZvGridPointer.cpp, ZvGridKeys.cpp, ZvGridMouse.cpp, ZvGridNavigation.cpp ============
     void KeyUp(WORD& Key, TShiftState Shift) override;
     virtual void KeyUpHook(WORD& Key, TShiftState Shift);
     void CMMouseLeave(TMessage& Message) override;
@@ -2367,28 +2366,8 @@ protected:
     bool OpenPickListByKey(WORD Key, TShiftState Shift);
     // Key up: the disjunct cell selection follows Shift and Space.
     void DisjunctCellsOnKeyUp(WORD Key, TShiftState Shift, const TGridRect& Before);
-    // Mouse down: the fixed cells' drop-down button, their editing on a click.
-    bool PressFixedDropDown(TGridCoord Cell, int X);
-    bool EditFixedCellOnPress(TMouseButton Button, TGridCoord Cell, int X, int Y);
-    // Mouse up: the disjunct cell selection (the header filter list is the filter service's).
-    bool DisjunctCellsOnRelease(TGridCoord Cell, TShiftState Shift);
-    // Mouse move, step by step.
-    void HoverOnMove(TGridCoord Cell, int X, int Y);
-    void DragSelectOnMove(TGridCoord Cell, int Y);
-    void FixedBordersOnMove(TGridCoord Cell, int X, int Y);
+    // Whether the pointer is on the selection's resize grip; the drag start asks it too (ZvGridPointer.cpp).
     bool OnResizeHandle(int X, int Y);
-    void MoveEventsOnMove(int X, int Y);
-    void RowColMoveOnMove(TGridCoord Cell, int X, int Y);
-    bool LinkHoverOnMove(TGridCoord Cell, int X, int Y);
-    // Cell scroll bars (ZvGridCellScrollBar.cpp): one control laid over the hovered cell's bar,
-    // its scroll messages, and the bars painted in the other cells.
-    void PlaceCellScrollBar(TGridCoord Cell);
-    void FollowCellScrollBar();
-    bool CellScrollBarMessage(TWMScroll& Message);
-    int PaintCellScrollBar(TCanvas& Canvas, int RCol, int ARow, const TRect& ARect);
-    void SizingHintOnMove(int X, int Y);
-    TMouseSelectMode MouseSelectModeAt(TGridCoord Cell, int X, int Y);
-    void DrawFixedSizingLine(bool Column, int Pos);
     // Press rules: resize grip, fixed sizing, node glyphs, disjunct rows and columns, a drag's start.
     bool PressResizeGrip(TWMMouse& Message, const TGridCoord& Cell, bool Inherit);
     bool PressFixedSizing(int X, int Y);
@@ -2400,7 +2379,7 @@ protected:
     bool PressOleDragStart(const TCellPress& Press);
     void PressFixedButtonLook(const TCellPress& Press);
 
-    // ==== Cell painting steps: ZvGridDraw.cpp, ZvGridTextPaint.cpp, ZvGridGraphics.cpp, ZvGridCellScrollBar.cpp ======
+    // ==== Cell painting steps: ZvGridDraw.cpp, ZvGridTextPaint.cpp, ZvGridGraphics.cpp ===============================
     // Each paints one part of PaintCellContents, PaintCellText or PaintCellGraphic; a step that
     // takes room from the cell narrows ARect.
     void PaintFixedCellLook(TCanvas& Canvas, int ACol, int ARow, TRect& ARect, TColor ColorTo, TColor MirrorColor,
@@ -2419,7 +2398,6 @@ protected:
     // so that the hit test finds what the painter drew.
     TRect MarkupTextRect(int ACol, int ARow);
     bool ShowsSortGlyph(int ACol, int RCol, int ARow);
-    int CellScrollBarRoom() const;
     void PaintCellTextBackground(TCanvas& Canvas, const TRect& Rect);
     void PaintSelectionRectangle(TCanvas& Canvas);
     String ElideHeaderText(TCanvas& Canvas, const String& Text, int Room);
@@ -2466,12 +2444,6 @@ protected:
 
     // ==== Scroll follow-up, cell controls and balloons (ZvGridFollowUp.cpp) ==========================
     void TopLeftChangeHook() override;
-    TRect BackgroundCellRange();
-    void CreateBalloonWindow();
-    void DestroyBalloonWindow();
-    void AddBalloonTool(int Icon, const String& Text, const String& Title);
-    void BalloonPointerMoved(int X, int Y);
-    void BalloonTimerTick();
 
     // ==== Tab and advance (ZvGridNavigation.cpp) =====================================================
     void JumpToCell(int ACol, int ARow);
@@ -2514,15 +2486,6 @@ protected:
     void CalcRowRange(int& FromRow, int& ToRow) const;
     // The readable numbers of a column's base cells, group header and summary rows left out.
     std::vector<double> ColumnValues(int ACol, int FromRow, int ToRow);
-
-    // ==== Helpers of the selection: ZvGridSelection.cpp ==============================================================
-    void RepaintRowIndicators(int OldRow, int NewRow);
-    void AddSelectionToSelectedCells(TGridCoord Base);
-    void RepaintSelectedCells();
-    // A displayed row as the selection flags know it: the real row under RowSelectPersistent.
-    int SelectionRow(int ARow) const;
-    // Raises "Invalid column accessed" outside the shown columns.
-    void CheckSelectColumn(int ACol) const;
 
     // ==== Helpers of the fills: ZvGridAccess.cpp =====================================================================
     // Runs Fill over the whole grid or its normal cells, then recalculates the footers.
@@ -2627,14 +2590,6 @@ public:
     TGridCoord HoverLinkCell() const;
     int HoverLink() const;
     TMouseSelectMode MouseSelectMode() const;
-
-private:
-    // The drag button or snapshot follows the pointer; the insertion arrows
-    // mark where the moved column or row would land.
-    void MoveFollowPointer(int X, int Y);
-    void PlaceColumnMoveArrows(TGridCoord Cell);
-    void PlaceRowMoveArrows(TGridCoord Cell);
-    void RestoreOwnCursor();
 };
 
 // Whether the merge base cell holds a graphic whose value is the cell text

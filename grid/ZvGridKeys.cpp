@@ -277,12 +277,12 @@ void TZvStringGrid::DisjunctCellsOnKeyUp(WORD Key, TShiftState Shift, const TGri
         if (Shift.Contains(ssCtrl)) {
             SetSelectedCells(base.X, base.Y, !GetSelectedCells(base.X, base.Y));
         } else {
-            RepaintSelectedCells();
+            d->RepaintSelectedCells();
             d->FSelectedCells->Clear();
             SetSelectedCells(base.X, base.Y, true);
         }
     }
-    AddSelectionToSelectedCells(base);
+    d->AddSelectionToSelectedCells(base);
     RepaintCell(Col(), Row());
 }
 

@@ -244,7 +244,7 @@ void TZvStringGrid::PointerCursorHook(int X, int Y)
     case TMouseSelectMode::msResize: ShowCursorNow(this, crCross); return;
     default: break;
     }
-    RestoreOwnCursor();
+    d->RestoreOwnCursor();
     const TGridCoord cell = MouseCoord(X, Y);
     if (cell.X >= 0 && cell.Y >= 0) FireGetCellCursor(RealColIndex(cell.X), cell.Y, X, Y);
 }
@@ -469,12 +469,12 @@ bool TZvStringGrid::PressFixedSizing(int X, int Y)
     // The move that flagged the border left the index of its column or row.
     if (d->FFixedSizingHover && d->FFixedSizingIndex >= 0) {
         d->FFixedSizing = true;
-        DrawFixedSizingLine(true, X);
+        d->DrawFixedSizingLine(true, X);
         return true;
     }
     if (d->FFixedRowSizingHover && d->FFixedRowSizingIndex >= 0) {
         d->FFixedRowSizing = true;
-        DrawFixedSizingLine(false, Y);
+        d->DrawFixedSizingLine(false, Y);
         return true;
     }
     return false;
@@ -772,7 +772,7 @@ bool TZvStringGrid::PressCellCheck(const TCellPress& p)
     if (d->FHideFocusRect) RepaintCell(cell.X, cell.Y);
     if (cell.Y < FixedRows() && d->FMouseActions->CheckAllCheck()) {
         for (int r = FixedRows(); r < RowCount(); ++r) {
-            if (d->FMouseActions->HotmailRowSelect()) SetRowSelect(SelectionRow(r), state);
+            if (d->FMouseActions->HotmailRowSelect()) SetRowSelect(d->SelectionRow(r), state);
             else if (HasCheckBox(rc, r)) SetCheckBoxState(rc, r, state);
         }
         Invalidate();

@@ -119,7 +119,7 @@ void TZvStringGrid::LButtonUpMessageHook(TWMMouse& Message)
         d->FFixedSizing = false;
         const int c = d->FFixedSizingIndex;
         d->FFixedSizingIndex = -1;
-        DrawFixedSizingLine(true, -1);
+        d->DrawFixedSizingLine(true, -1);
         int before = 0;
         for (int i = 0; i < c; ++i) before += ColWidths(i);
         int width = X - before;
@@ -135,7 +135,7 @@ void TZvStringGrid::LButtonUpMessageHook(TWMMouse& Message)
         d->FFixedRowSizing = false;
         const int r = d->FFixedRowSizingIndex;
         d->FFixedRowSizingIndex = -1;
-        DrawFixedSizingLine(false, -1);
+        d->DrawFixedSizingLine(false, -1);
         int before = 0;
         for (int i = 0; i < r; ++i) before += RowHeights(i);
         if (r >= 0 && Y - before > 0) {
@@ -278,7 +278,7 @@ void TZvStringGrid::LButtonUpMessageHook(TWMMouse& Message)
         const int last = std::min(cell.Y + span - 1, RowCount() - 1);
         if (span > 1) {
             if (d->FMouseActions->DisjunctRowSelect())
-                for (int r = cell.Y + 1; r <= last; ++r) SetRowSelect(SelectionRow(r), true);
+                for (int r = cell.Y + 1; r <= last; ++r) SetRowSelect(d->SelectionRow(r), true);
             else
                 SetSelection(GridRect({FixedCols(), cell.Y + 1}, {ColCount() - 1, last}));
         }
@@ -522,7 +522,7 @@ void TZvStringGrid::RButtonDownMessageHook(TWMMouse& Message)
         const int rc = RealColIndex(cell.X);
         // A right click on one of several selected rows keeps them for the pop-up menu to act on.
         const bool keepRows = d->FMouseActions->DisjunctRowSelect() && PopupMenu() && GetRowSelectCount() > 1 &&
-                              GetRowSelect(SelectionRow(cell.Y));
+                              GetRowSelect(d->SelectionRow(cell.Y));
         const std::vector<bool> rowsBefore = d->FRowSelect;
         if (!IsCheckOrButtonCell(rc, cell.Y)) {
             if (OnRightClickCell) FocusCell(cell.X, cell.Y);
@@ -546,7 +546,7 @@ void TZvStringGrid::RButtonDownMessageHook(TWMMouse& Message)
             }
         }
         if (d->FMouseActions->DisjunctRowSelect()) {
-            const int key = SelectionRow(cell.Y);
+            const int key = d->SelectionRow(cell.Y);
             if (GetKeyState(VK_CONTROL) < 0 || d->FMouseActions->DisjunctRowSelectNoCtrl()) {
                 SetRowSelect(key, !GetRowSelect(key));
             } else if (!keepRows) {

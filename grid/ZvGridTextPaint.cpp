@@ -213,7 +213,7 @@ TRect TZvStringGrid::MarkupTextRect(int ACol, int ARow)
     int scrollPos = 0;
     if (GetCellType(RCol, ARow) == TCellType::ctScrollbar) {
         scrollPos = GetScrollPosition(RCol, ARow);
-        r.Right -= CellScrollBarRoom();
+        r.Right -= d->CellScrollBarRoom();
     }
     const TControlLook& look = *d->FControlLook;
     if (!IsFixed(ACol, ARow) && ((look.DropDownAlwaysVisible() && QueryHasComboBox(RCol, ARow)) ||

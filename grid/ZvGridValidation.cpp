@@ -198,7 +198,7 @@ bool TZvStringGrid::CellSelectHook(int ACol, int ARow)
     // A forced move (a pressed cell button, Tab across a row end) skips the
     // editing and change rules; only the row indicators follow it.
     if (d->FForceSelect) {
-        RepaintRowIndicators(Row(), ARow);
+        d->RepaintRowIndicators(Row(), ARow);
         return true;
     }
     if (!Parent()) return TBaseGrid::CellSelectHook(ACol, ARow);
@@ -304,7 +304,7 @@ bool TZvStringGrid::CellSelectHook(int ACol, int ARow)
 void TZvStringGrid::NotifyCellSelected(TGridCoord Old, int ARow, int ACol)
 {
     const TGridRect sel = Selection();
-    RepaintRowIndicators(Old.Y, ARow);
+    d->RepaintRowIndicators(Old.Y, ARow);
     if (d->FISelect) d->FISelect->GridSelect(Old.X, ARow);
     if (d->FActiveCellShow) {
         RepaintCell(Old.X, Old.Y);
