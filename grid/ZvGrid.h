@@ -2206,37 +2206,13 @@ protected:
     virtual void ColWidthsChangedHook();
     virtual void RowHeightsChangedHook();
 
-
-    // ==== Pointer and key input: ZvGridPointer.cpp, ZvGridKeys.cpp, ZvGridCellScrollBar.cpp ====
+    // ==== Pointer and key input: ZvGridKeys.cpp, ZvGridPointer.cpp ===================================================
     void KeyUp(WORD& Key, TShiftState Shift) override;
     virtual void KeyUpHook(WORD& Key, TShiftState Shift);
     void CMMouseLeave(TMessage& Message) override;
     virtual void MouseLeaveHook();
-    // Mouse down: the fixed cells' drop-down button, their editing on a click.
-    bool PressFixedDropDown(TGridCoord Cell, int X);
-    bool EditFixedCellOnPress(TMouseButton Button, TGridCoord Cell, int X, int Y);
-    // Mouse up: the disjunct cell selection (the header filter list is the filter service's).
-    bool DisjunctCellsOnRelease(TGridCoord Cell, TShiftState Shift);
-    // Mouse move, step by step.
-    void HoverOnMove(TGridCoord Cell, int X, int Y);
-    void DragSelectOnMove(TGridCoord Cell, int Y);
-    void FixedBordersOnMove(TGridCoord Cell, int X, int Y);
+    // Whether the pointer is on the selection's resize grip; the drag start asks it too.
     bool OnResizeHandle(int X, int Y);
-    void MoveEventsOnMove(int X, int Y);
-    void RowColMoveOnMove(TGridCoord Cell, int X, int Y);
-    bool LinkHoverOnMove(TGridCoord Cell, int X, int Y);
-    // Cell scroll bars (ZvGridCellScrollBar.cpp): one control laid over the hovered cell's bar,
-    // its scroll messages, and the bars painted in the other cells.
-    void PlaceCellScrollBar(TGridCoord Cell);
-    void FollowCellScrollBar();
-    bool CellScrollBarMessage(TWMScroll& Message);
-    int PaintCellScrollBar(TCanvas& Canvas, int RCol, int ARow, const TRect& ARect);
-    void SizingHintOnMove(int X, int Y);
-    TMouseSelectMode MouseSelectModeAt(TGridCoord Cell, int X, int Y);
-    void DrawFixedSizingLine(bool Column, int Pos);
-
-    // ==== Cell painting steps: ZvGridCellScrollBar.cpp ===============================================================
-    int CellScrollBarRoom() const;
 
     // ==== Window procedure, wheel and panning: ZvGridMessages.cpp ====================================================
     bool WheelDownHook(TShiftState Shift, TPoint MousePos) override;
@@ -2244,23 +2220,9 @@ protected:
 
     // ==== Scroll follow-up, cell controls and balloons (ZvGridFollowUp.cpp) ==========================
     void TopLeftChangeHook() override;
-    TRect BackgroundCellRange();
-    void CreateBalloonWindow();
-    void DestroyBalloonWindow();
-    void AddBalloonTool(int Icon, const String& Text, const String& Title);
-    void BalloonPointerMoved(int X, int Y);
-    void BalloonTimerTick();
 
 
 
-    // ==== Helpers of the selection: ZvGridSelection.cpp ==============================================================
-    void RepaintRowIndicators(int OldRow, int NewRow);
-    void AddSelectionToSelectedCells(TGridCoord Base);
-    void RepaintSelectedCells();
-    // A displayed row as the selection flags know it: the real row under RowSelectPersistent.
-    int SelectionRow(int ARow) const;
-    // Raises "Invalid column accessed" outside the shown columns.
-    void CheckSelectColumn(int ACol) const;
 
     // ==== The private part: ZvGridPrivate.h ===========================================================================
     // Every field of the grid, and every step that is no part of its interface, lives in TPrivate
@@ -2301,14 +2263,6 @@ public:
     TGridCoord HoverLinkCell() const;
     int HoverLink() const;
     TMouseSelectMode MouseSelectMode() const;
-
-private:
-    // The drag button or snapshot follows the pointer; the insertion arrows
-    // mark where the moved column or row would land.
-    void MoveFollowPointer(int X, int Y);
-    void PlaceColumnMoveArrows(TGridCoord Cell);
-    void PlaceRowMoveArrows(TGridCoord Cell);
-    void RestoreOwnCursor();
 };
 
 // Whether the merge base cell holds a graphic whose value is the cell text

@@ -15,24 +15,24 @@ constexpr int CellScrollPage = 100;
 constexpr int CellScrollBarWidth = 17;
 }   // namespace
 
-void TZvStringGrid::PlaceCellScrollBar(TGridCoord Cell)
+void TZvStringGrid::TPrivate::PlaceCellScrollBar(TGridCoord Cell)
 {
-    TScrollBar* bar = d->FScrollBar;
+    TScrollBar* bar = FScrollBar;
     if (!bar) return;
-    const int rc = RealColIndex(Cell.X);
-    if (!HasScrollBar(rc, Cell.Y)) {
+    const int rc = q->RealColIndex(Cell.X);
+    if (!q->HasScrollBar(rc, Cell.Y)) {
         bar->SetVisible(false);
         return;
     }
-    d->FScrollCol = rc;
-    d->FScrollRow = Cell.Y;
-    const int pos = GetScrollPosition(rc, Cell.Y);
+    FScrollCol = rc;
+    FScrollRow = Cell.Y;
+    const int pos = q->GetScrollPosition(rc, Cell.Y);
     int page = 0, range = 0;
-    GetScrollProp(rc, Cell.Y, page, range);
+    q->GetScrollProp(rc, Cell.Y, page, range);
     bar->SetParams(pos, bar->Min(), std::max(bar->Max(), pos));
     if (page >= range) return;
-    const TRect r = CellRect(Cell.X, Cell.Y);
-    const int line = GridLineWidth();
+    const TRect r = q->CellRect(Cell.X, Cell.Y);
+    const int line = q->GridLineWidth();
     if (bar->Visible() && bar->Top() == r.Top + line && bar->Left() == r.Right - bar->Width() - line) return;
     bar->SetPageSize(page);
     bar->SetParams(pos, 0, range);
@@ -42,26 +42,26 @@ void TZvStringGrid::PlaceCellScrollBar(TGridCoord Cell)
 
 // After a scroll or a resize the control stays over the bar it was laid on;
 // it is hidden while that cell is out of view.
-void TZvStringGrid::FollowCellScrollBar()
+void TZvStringGrid::TPrivate::FollowCellScrollBar()
 {
-    TScrollBar* bar = d->FScrollBar;
+    TScrollBar* bar = FScrollBar;
     if (!bar || !bar->Visible()) return;
-    const int col = IsHiddenColumn(d->FScrollCol) ? -1 : DisplColIndex(d->FScrollCol);
-    const int row = d->FScrollRow;
-    const bool inView = col >= LeftCol() && col <= LeftCol() + VisibleColCount() && row >= TopRow() &&
-                        row <= TopRow() + VisibleRowCount() && row < RowCount();
+    const int col = q->IsHiddenColumn(FScrollCol) ? -1 : q->DisplColIndex(FScrollCol);
+    const int row = FScrollRow;
+    const bool inView = col >= q->LeftCol() && col <= q->LeftCol() + q->VisibleColCount() && row >= q->TopRow() &&
+                        row <= q->TopRow() + q->VisibleRowCount() && row < q->RowCount();
     if (!inView) {
         bar->SetBounds(bar->Left(), bar->Top(), bar->Width(), 0);
         return;
     }
-    const TRect r = CellRect(col, row);
-    const int line = GridLineWidth();
+    const TRect r = q->CellRect(col, row);
+    const int line = q->GridLineWidth();
     bar->SetBounds(r.Right - bar->Width() - line, r.Top + line, bar->Width(), r.Height() - 2 * line);
 }
 
-bool TZvStringGrid::CellScrollBarMessage(TWMScroll& Message)
+bool TZvStringGrid::TPrivate::CellScrollBarMessage(TWMScroll& Message)
 {
-    TScrollBar* bar = d->FScrollBar;
+    TScrollBar* bar = FScrollBar;
     if (!bar || Message.ScrollBar != reinterpret_cast<LPARAM>(bar)) return false;
     const int old = bar->Position();
     int pos = old;
@@ -79,21 +79,21 @@ bool TZvStringGrid::CellScrollBarMessage(TWMScroll& Message)
     // Answered either way: the bar of a cell moves only with its cell.
     Message.Result = 1;
     if (bar->Position() == old) return true;
-    SetScrollPosition(d->FScrollCol, d->FScrollRow, bar->Position());
-    RepaintCell(DisplColIndex(d->FScrollCol), d->FScrollRow);
-    FireScrollCell(d->FScrollCol, d->FScrollRow, bar->Position(), bar->Min(), bar->Max());
+    q->SetScrollPosition(FScrollCol, FScrollRow, bar->Position());
+    q->RepaintCell(q->DisplColIndex(FScrollCol), FScrollRow);
+    q->FireScrollCell(FScrollCol, FScrollRow, bar->Position(), bar->Min(), bar->Max());
     return true;
 }
 
-int TZvStringGrid::CellScrollBarRoom() const { return d->FPaintScrollBar ? CellScrollBarWidth : 0; }
+int TZvStringGrid::TPrivate::CellScrollBarRoom() const { return FPaintScrollBar ? CellScrollBarWidth : 0; }
 
-int TZvStringGrid::PaintCellScrollBar(TCanvas& Canvas, int RCol, int ARow, const TRect& ARect)
+int TZvStringGrid::TPrivate::PaintCellScrollBar(TCanvas& Canvas, int RCol, int ARow, const TRect& ARect)
 {
-    TScrollBar* bar = d->FPaintScrollBar;
+    TScrollBar* bar = FPaintScrollBar;
     if (!bar) return 0;
     int page = 0, range = 0;
-    GetScrollProp(RCol, ARow, page, range);
-    const int pos = GetScrollPosition(RCol, ARow);
+    q->GetScrollProp(RCol, ARow, page, range);
+    const int pos = q->GetScrollPosition(RCol, ARow);
     if (page < range) {
         bar->SetPageSize(page);
         bar->SetParams(pos, 0, range);

@@ -290,7 +290,7 @@ void TZvStringGrid::PaintCellContents(TCanvas* ACanvas, int ACol, int ARow, TRec
     // A cell scroll bar takes the right edge; its position shifts the text.
     if (GetCellType(RCol, ARow) == TCellType::ctScrollbar) {
         cell.ScrollPos = GetScrollPosition(RCol, ARow);
-        ARect.Right -= PaintCellScrollBar(canvas, RCol, ARow, ARect);
+        ARect.Right -= d->PaintCellScrollBar(canvas, RCol, ARow, ARect);
     }
 
     // Visual properties into the canvas.

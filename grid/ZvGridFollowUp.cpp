@@ -118,40 +118,40 @@ void TZvStringGrid::BalloonInit()
 {
     if (d->FBalloonInitialised) return;
     d->FBalloonInitialised = true;
-    CreateBalloonWindow();
+    d->CreateBalloonWindow();
     // The text is asked from the grid whenever the balloon shows.
-    AddBalloonTool(BalloonErrorIcon, String(), QStringLiteral("ToolTipText"));
+    d->AddBalloonTool(BalloonErrorIcon, String(), QStringLiteral("ToolTipText"));
     d->FBalloonWindow->SetDelays(d->FBalloon->InitialDelay(), d->FBalloon->ReshowDelay(), d->FBalloon->AutoHideDelay());
     if (d->FBalloon->Transparency() != 0)
         SetWindowTransparency(d->FBalloonWindow, clNone, 255 - d->FBalloon->Transparency(), TRect{});
     d->FBalloonTimer = std::make_unique<TTimer>(nullptr);
     d->FBalloonTimer->SetEnabled(false);
-    d->FBalloonTimer->OnTimer = [this](TObject*) { BalloonTimerTick(); };
+    d->FBalloonTimer->OnTimer = [this](TObject*) { d->BalloonTimerTick(); };
 }
 
-void TZvStringGrid::AddBalloonTool(int Icon, const String&, const String& Title)
+void TZvStringGrid::TPrivate::AddBalloonTool(int Icon, const String&, const String& Title)
 {
-    if (!d->FBalloonWindow) return;
-    d->FBalloonWindow->AddTool(ClientRect(), Icon, Title);
+    if (!FBalloonWindow) return;
+    FBalloonWindow->AddTool(q->ClientRect(), Icon, Title);
 }
 
-void TZvStringGrid::CreateBalloonWindow()
+void TZvStringGrid::TPrivate::CreateBalloonWindow()
 {
-    if (!d->FBalloonWindow) d->FBalloonWindow = new TGridBalloonWindow(this);
+    if (!FBalloonWindow) FBalloonWindow = new TGridBalloonWindow(q);
 }
 
-void TZvStringGrid::DestroyBalloonWindow()
+void TZvStringGrid::TPrivate::DestroyBalloonWindow()
 {
-    if (!d->FBalloonWindow) return;
-    d->FBalloonWindow->Hide();
-    delete d->FBalloonWindow;
-    d->FBalloonWindow = nullptr;
+    if (!FBalloonWindow) return;
+    FBalloonWindow->Hide();
+    delete FBalloonWindow;
+    FBalloonWindow = nullptr;
 }
 
 void TZvStringGrid::BalloonDone()
 {
     d->FBalloonTimer.reset();
-    DestroyBalloonWindow();
+    d->DestroyBalloonWindow();
     d->FBalloonInitialised = false;
     d->FBalloonPointerCell = {-1, -1};
 }
@@ -167,48 +167,48 @@ void SetWindowTransparency(TWinControl* Window, TColor, int Alpha, const TRect&)
 
 // The pointer resting on a cell shows its balloon after the initial delay;
 // reaching another cell hides it.
-void TZvStringGrid::BalloonPointerMoved(int X, int Y)
+void TZvStringGrid::TPrivate::BalloonPointerMoved(int X, int Y)
 {
-    if (!d->FBalloonWindow || !d->FBalloonTimer) return;
+    if (!FBalloonWindow || !FBalloonTimer) return;
     // A merged area is one cell: moving within it keeps its balloon.
-    TGridCoord cell = MouseCoord(X, Y);
+    TGridCoord cell = q->MouseCoord(X, Y);
     if (cell.X >= 0 && cell.Y >= 0) {
-        const TPoint base = BaseCell(RealColIndex(cell.X), cell.Y);
-        cell = {DisplColIndex(base.X), base.Y};
+        const TPoint base = q->BaseCell(q->RealColIndex(cell.X), cell.Y);
+        cell = {q->DisplColIndex(base.X), base.Y};
     }
-    if (cell.X == d->FBalloonPointerCell.X && cell.Y == d->FBalloonPointerCell.Y) return;
-    const bool wasShowing = d->FBalloonWindow->Showing();
-    d->FBalloonWindow->Hide();
-    d->FBalloonPointerCell = cell;
-    d->FBalloonTimer->SetEnabled(false);
+    if (cell.X == FBalloonPointerCell.X && cell.Y == FBalloonPointerCell.Y) return;
+    const bool wasShowing = FBalloonWindow->Showing();
+    FBalloonWindow->Hide();
+    FBalloonPointerCell = cell;
+    FBalloonTimer->SetEnabled(false);
     if (cell.X < 0 || cell.Y < 0) return;
-    const TGridBalloonWindow* balloon = d->FBalloonWindow;
-    d->FBalloonTimer->SetInterval(unsigned(wasShowing ? balloon->ReshowDelay() : balloon->InitialDelay()));
-    d->FBalloonTimer->SetEnabled(true);
+    const TGridBalloonWindow* balloon = FBalloonWindow;
+    FBalloonTimer->SetInterval(unsigned(wasShowing ? balloon->ReshowDelay() : balloon->InitialDelay()));
+    FBalloonTimer->SetEnabled(true);
 }
 
-void TZvStringGrid::BalloonTimerTick()
+void TZvStringGrid::TPrivate::BalloonTimerTick()
 {
-    d->FBalloonTimer->SetEnabled(false);
-    const TGridCoord cell = d->FBalloonPointerCell;
-    if (!d->FBalloonWindow || cell.X < 0 || cell.Y < 0 || cell.X >= ColCount() || cell.Y >= RowCount()) return;
+    FBalloonTimer->SetEnabled(false);
+    const TGridCoord cell = FBalloonPointerCell;
+    if (!FBalloonWindow || cell.X < 0 || cell.Y < 0 || cell.X >= q->ColCount() || cell.Y >= q->RowCount()) return;
     String title, text;
     int icon = BalloonErrorIcon;
-    if (!CellBalloonText(cell.X, cell.Y, title, text, icon) || text.isEmpty()) return;
-    const TRect r = CellRect(cell.X, cell.Y);
-    d->FBalloonWindow->Popup(ClientToScreen(TPoint{r.Left + 4, r.Bottom - 12}), title, text, icon);
+    if (!q->CellBalloonText(cell.X, cell.Y, title, text, icon) || text.isEmpty()) return;
+    const TRect r = q->CellRect(cell.X, cell.Y);
+    FBalloonWindow->Popup(q->ClientToScreen(TPoint{r.Left + 4, r.Bottom - 12}), title, text, icon);
 }
 
 // ---- After a scroll ------------------------------------------------------------------------------------
 // The cells the fixed background picture lies over now, by displayed index.
-TRect TZvStringGrid::BackgroundCellRange()
+TRect TZvStringGrid::TPrivate::BackgroundCellRange()
 {
-    const TBitmap* picture = d->FBackGround->Bitmap();
-    const int left = d->FBackGround->Left(), top = d->FBackGround->Top();
-    const TGridCoord from = MouseCoord(left, top);
-    const TGridCoord to = MouseCoord(left + picture->Width(), top + picture->Height());
-    auto clampCol = [this](int c) { return c < 0 ? ColCount() - 1 : c; };
-    auto clampRow = [this](int r) { return r < 0 ? RowCount() - 1 : r; };
+    const TBitmap* picture = FBackGround->Bitmap();
+    const int left = FBackGround->Left(), top = FBackGround->Top();
+    const TGridCoord from = q->MouseCoord(left, top);
+    const TGridCoord to = q->MouseCoord(left + picture->Width(), top + picture->Height());
+    auto clampCol = [this](int c) { return c < 0 ? q->ColCount() - 1 : c; };
+    auto clampRow = [this](int r) { return r < 0 ? q->RowCount() - 1 : r; };
     return Rect(std::max(0, from.X), std::max(0, from.Y), clampCol(to.X), clampRow(to.Y));
 }
 
@@ -224,7 +224,7 @@ void TZvStringGrid::TopLeftChangeHook()
     TRect was;
     if (fixedPicture) {
         // The cells that showed the picture before the scroll have moved by the scroll's amount.
-        const TRect now = BackgroundCellRange();
+        const TRect now = d->BackgroundCellRange();
         const int dx = d->FPrevLeftCol - LeftCol(), dy = d->FPrevTopRow - TopRow();
         was = Rect(now.Left + dx, now.Top + dy, now.Right + dx, now.Bottom + dy);
     }
@@ -234,7 +234,7 @@ void TZvStringGrid::TopLeftChangeHook()
     const TGridRect sel = Selection();
     if (d->FSelectionRectangle && sel.Bottom > sel.Top) Invalidate();
     if (fixedPicture) {
-        const TRect now = BackgroundCellRange();
+        const TRect now = d->BackgroundCellRange();
         RepaintRect(TGridRect{std::max(0, was.Left), std::max(0, was.Top), was.Right, was.Bottom});
         RepaintRect(TGridRect{now.Left, now.Top, now.Right, now.Bottom});
     }
@@ -272,7 +272,7 @@ void TZvStringGrid::TopLeftChangeHook()
 void TZvStringGrid::CellControlsUpdate(bool Rebuild)
 {
     if (!HandleAllocated() || !d->FCellControls) return;
-    FollowCellScrollBar();
+    d->FollowCellScrollBar();
     if (Rebuild) {
         d->FCellControls->Clear();
         for (int r = 0; r < RowCount(); ++r)

@@ -277,12 +277,12 @@ void TZvStringGrid::TPrivate::DisjunctCellsOnKeyUp(WORD Key, TShiftState Shift, 
         if (Shift.Contains(ssCtrl)) {
             q->SetSelectedCells(base.X, base.Y, !q->GetSelectedCells(base.X, base.Y));
         } else {
-            q->RepaintSelectedCells();
+            RepaintSelectedCells();
             FSelectedCells->Clear();
             q->SetSelectedCells(base.X, base.Y, true);
         }
     }
-    q->AddSelectionToSelectedCells(base);
+    AddSelectionToSelectedCells(base);
     q->RepaintCell(q->Col(), q->Row());
 }
 

@@ -356,10 +356,10 @@ void TZvStringGrid::WindowProcHook(TMessage& Message)
         if (d->FWheelPan) d->StopPanning();
         break;
     case WM_MOUSEMOVE:
-        if (d->FBalloonWindow) BalloonPointerMoved(GetXParam(Message.LParam), GetYParam(Message.LParam));
+        if (d->FBalloonWindow) d->BalloonPointerMoved(GetXParam(Message.LParam), GetYParam(Message.LParam));
         break;
     case CM_MOUSELEAVE:
-        if (d->FBalloonWindow) BalloonPointerMoved(-1, -1);
+        if (d->FBalloonWindow) d->BalloonPointerMoved(-1, -1);
         break;
     default: break;
     }
@@ -746,7 +746,7 @@ void TZvStringGrid::TPrivate::VScrollMessageHook(TWMScroll& Message)
         q->TBaseGrid::WndProc(Message.Message);
         return;
     }
-    if (q->CellScrollBarMessage(Message)) return;
+    if (CellScrollBarMessage(Message)) return;
     const int code = Message.ScrollCode();
     const int pos = Message.Pos();
     if (FScrollHints == TScrollHintType::shVertical || FScrollHints == TScrollHintType::shBoth) {

@@ -244,7 +244,7 @@ void TZvStringGrid::TPrivate::PointerCursorHook(int X, int Y)
     case TMouseSelectMode::msResize: ShowCursorNow(q, crCross); return;
     default: break;
     }
-    q->RestoreOwnCursor();
+    RestoreOwnCursor();
     const TGridCoord cell = q->MouseCoord(X, Y);
     if (cell.X >= 0 && cell.Y >= 0) q->FireGetCellCursor(q->RealColIndex(cell.X), cell.Y, X, Y);
 }
@@ -471,12 +471,12 @@ bool TZvStringGrid::TPrivate::PressFixedSizing(int X, int Y)
     // The move that flagged the border left the index of its column or row.
     if (FFixedSizingHover && FFixedSizingIndex >= 0) {
         FFixedSizing = true;
-        q->DrawFixedSizingLine(true, X);
+        DrawFixedSizingLine(true, X);
         return true;
     }
     if (FFixedRowSizingHover && FFixedRowSizingIndex >= 0) {
         FFixedRowSizing = true;
-        q->DrawFixedSizingLine(false, Y);
+        DrawFixedSizingLine(false, Y);
         return true;
     }
     return false;
@@ -776,7 +776,7 @@ bool TZvStringGrid::TPrivate::PressCellCheck(const TCellPress& p)
     if (FHideFocusRect) q->RepaintCell(cell.X, cell.Y);
     if (cell.Y < q->FixedRows() && FMouseActions->CheckAllCheck()) {
         for (int r = q->FixedRows(); r < q->RowCount(); ++r) {
-            if (FMouseActions->HotmailRowSelect()) q->SetRowSelect(q->SelectionRow(r), state);
+            if (FMouseActions->HotmailRowSelect()) q->SetRowSelect(SelectionRow(r), state);
             else if (q->HasCheckBox(rc, r)) q->SetCheckBoxState(rc, r, state);
         }
         q->Invalidate();

@@ -60,7 +60,7 @@ void TZvStringGrid::MouseDownHook(TMouseButton Button, TShiftState Shift, int X,
             return;
         }
     }
-    if (onCell && PressFixedDropDown(cell, X)) return;
+    if (onCell && d->PressFixedDropDown(cell, X)) return;
     if (onCell && IsHoverFixedCell(cell.X, cell.Y) && cell.Y == FixedRows() - 1 &&
         d->FControlLook->FixedGradientDownTo() != clNone)
         RepaintCell(cell.X, cell.Y);
@@ -70,7 +70,7 @@ void TZvStringGrid::MouseDownHook(TMouseButton Button, TShiftState Shift, int X,
         TBaseGrid::MouseDown(Button, Shift, X, Y);
     }
     if (Shift.Contains(ssShift) && d->FSelectionRectangle) InvalidateRect(Selection());
-    if (EditFixedCellOnPress(Button, cell, X, Y)) return;
+    if (d->EditFixedCellOnPress(Button, cell, X, Y)) return;
     if (TZvStringGrid* other = d->FSyncGrid->Grid(); other && other != this && !d->FSyncing) {
         d->FSyncing = true;
         const TScopeExit synced([this] { d->FSyncing = false; });
@@ -81,53 +81,53 @@ void TZvStringGrid::MouseDownHook(TMouseButton Button, TShiftState Shift, int X,
 
 // The drop-down button in the rightmost 16 pixels of a hover-highlighted
 // fixed cell pops its menu up under the cell; true when the press was its.
-bool TZvStringGrid::PressFixedDropDown(TGridCoord Cell, int X)
+bool TZvStringGrid::TPrivate::PressFixedDropDown(TGridCoord Cell, int X)
 {
-    if (!d->FControlLook->FixedDropDownButton() || !IsHoverFixedCell(Cell.X, Cell.Y)) return false;
-    const TRect r = CellRect(Cell.X, Cell.Y);
-    const int right = Options().Contains(goColSizing) ? r.Right - 2 : r.Right;
+    if (!FControlLook->FixedDropDownButton() || !q->IsHoverFixedCell(Cell.X, Cell.Y)) return false;
+    const TRect r = q->CellRect(Cell.X, Cell.Y);
+    const int right = q->Options().Contains(goColSizing) ? r.Right - 2 : r.Right;
     if (X <= r.Right - 16 || X >= right) return false;
-    TPopupMenu* menu = d->FFixedDropDownMenu;
-    if (!menu && !OnFixedDropDownClick) return false;
-    d->FNoMouseLeave = true;
+    TPopupMenu* menu = FFixedDropDownMenu;
+    if (!menu && !q->OnFixedDropDownClick) return false;
+    FNoMouseLeave = true;
     if (menu) menu->SetTag(Cell.X);
     bool keep = false;
-    if (OnFixedDropDownClick) OnFixedDropDownClick(this, Cell.X, Cell.Y, menu, keep);
+    if (q->OnFixedDropDownClick) q->OnFixedDropDownClick(q, Cell.X, Cell.Y, menu, keep);
     if (menu) {
-        d->FMouseDownMove = false;
-        d->FHoverFixedCell = Cell;
-        RepaintCell(Cell.X, Cell.Y);
-        const TPoint at = ClientToScreen(TPoint{r.Right - 16, r.Bottom});
+        FMouseDownMove = false;
+        FHoverFixedCell = Cell;
+        q->RepaintCell(Cell.X, Cell.Y);
+        const TPoint at = q->ClientToScreen(TPoint{r.Right - 16, r.Bottom});
         menu->Popup(at.X, at.Y);
         // A handler that asked to keep the header highlighted keeps it so
         // (the hover stays frozen on it) until the highlight is reset.
         if (!keep) {
-            d->FHoverFixedCell = {-1, -1};
-            RepaintCell(Cell.X, Cell.Y);
+            FHoverFixedCell = {-1, -1};
+            q->RepaintCell(Cell.X, Cell.Y);
         }
     }
-    d->FNoMouseLeave = keep;
+    FNoMouseLeave = keep;
     return true;
 }
 
 // A click in a fixed cell edits it where the fixed-cell settings ask for a
 // click. A right press obeys fceRightClick, a left one fceLeftClick; where
 // sizing is on, the click must keep 4 pixels from the borders.
-bool TZvStringGrid::EditFixedCellOnPress(TMouseButton Button, TGridCoord Cell, int X, int Y)
+bool TZvStringGrid::TPrivate::EditFixedCellOnPress(TMouseButton Button, TGridCoord Cell, int X, int Y)
 {
     if (Cell.X < 0 || Cell.Y < 0) return false;
-    const bool fixedRow = Cell.Y < FixedRows();
-    const bool fixedCol = Cell.X < FixedCols();
+    const bool fixedRow = Cell.Y < q->FixedRows();
+    const bool fixedCol = Cell.X < q->FixedCols();
     const TGridFixedCellEdit wanted =
         Button == TMouseButton::mbRight ? TGridFixedCellEdit::fceRightClick : TGridFixedCellEdit::fceLeftClick;
     if (Button != TMouseButton::mbLeft && Button != TMouseButton::mbRight) return false;
     bool border = false;
-    if (fixedRow && d->FMouseActions->FixedRowsEdit() == wanted) border = Options().Contains(goColSizing);
-    else if (fixedCol && d->FMouseActions->FixedColsEdit() == wanted) border = Options().Contains(goRowSizing);
+    if (fixedRow && FMouseActions->FixedRowsEdit() == wanted) border = q->Options().Contains(goColSizing);
+    else if (fixedCol && FMouseActions->FixedColsEdit() == wanted) border = q->Options().Contains(goRowSizing);
     else return false;
-    TRect r = CellRect(Cell.X, Cell.Y);
+    TRect r = q->CellRect(Cell.X, Cell.Y);
     if (border) r = {r.Left + 4, r.Top + 4, r.Right - 4, r.Bottom - 4};
-    if (Inside(r, X, Y)) EditFixedCell(Cell.X, Cell.Y);
+    if (Inside(r, X, Y)) q->EditFixedCell(Cell.X, Cell.Y);
     return true;
 }
 
@@ -150,7 +150,7 @@ void TZvStringGrid::MouseUpHook(TMouseButton Button, TShiftState Shift, int X, i
         return;
     }
     if (Button == TMouseButton::mbLeft && d->FMouseActions->DisjunctCellSelect() && cell.X >= 0 && cell.Y >= 0 &&
-        !DisjunctCellsOnRelease(cell, Shift))
+        !d->DisjunctCellsOnRelease(cell, Shift))
         return;
     if (report) FireSelectionChanged(atStart.Left, atStart.Top, atStart.Right, atStart.Bottom);
     if (Button == TMouseButton::mbRight && GridState() == gsColMoving) return;
@@ -169,34 +169,34 @@ void TZvStringGrid::MouseUpHook(TMouseButton Button, TShiftState Shift, int X, i
 // A release in the disjunct cell selection: Shift adds the clicked cell, Ctrl
 // toggles its base cell, a plain click starts over from it. False when
 // OnSelectCell refused the cell, which ends the release.
-bool TZvStringGrid::DisjunctCellsOnRelease(TGridCoord Cell, TShiftState Shift)
+bool TZvStringGrid::TPrivate::DisjunctCellsOnRelease(TGridCoord Cell, TShiftState Shift)
 {
-    const TPoint rb = BaseCell(RealColIndex(Cell.X), Cell.Y);
-    const TGridCoord base{DisplColIndex(rb.X), rb.Y};
-    const bool baseFixed = IsFixed(base.X, base.Y) || base.X < FixedCols() || base.Y < FixedRows();
+    const TPoint rb = q->BaseCell(q->RealColIndex(Cell.X), Cell.Y);
+    const TGridCoord base{q->DisplColIndex(rb.X), rb.Y};
+    const bool baseFixed = q->IsFixed(base.X, base.Y) || base.X < q->FixedCols() || base.Y < q->FixedRows();
     if (!baseFixed) {
         bool can = true;
-        if (OnSelectCell) OnSelectCell(this, base.X, base.Y, can);
+        if (q->OnSelectCell) q->OnSelectCell(q, base.X, base.Y, can);
         if (!can) return false;
         if (Shift.Contains(ssShift)) {
-            SetSelectedCells(Cell.X, Cell.Y, true);
+            q->SetSelectedCells(Cell.X, Cell.Y, true);
         } else if (Shift.Contains(ssCtrl)) {
-            SetSelectedCells(base.X, base.Y, !GetSelectedCells(base.X, base.Y));
+            q->SetSelectedCells(base.X, base.Y, !q->GetSelectedCells(base.X, base.Y));
         } else {
             RepaintSelectedCells();
-            d->FSelectedCells->Clear();
-            SetSelectedCells(base.X, base.Y, true);
+            FSelectedCells->Clear();
+            q->SetSelectedCells(base.X, base.Y, true);
         }
-    } else if (!IsFixed(Cell.X, Cell.Y) && !Shift.Contains(ssCtrl)) {
-        d->FSelectedCells->Clear();
-        Invalidate();
+    } else if (!q->IsFixed(Cell.X, Cell.Y) && !Shift.Contains(ssCtrl)) {
+        FSelectedCells->Clear();
+        q->Invalidate();
     }
-    const TGridRect s = Selection();
+    const TGridRect s = q->Selection();
     if (s.Left == s.Right && s.Top == s.Bottom) {
-        RepaintCell(s.Left, s.Top);
+        q->RepaintCell(s.Left, s.Top);
     } else {
         AddSelectionToSelectedCells(base);
-        RepaintCell(Cell.X, Cell.Y);
+        q->RepaintCell(Cell.X, Cell.Y);
     }
     return true;
 }
@@ -214,15 +214,15 @@ void TZvStringGrid::MouseMoveHook(TShiftState Shift, int X, int Y)
     if (OleDragOnMove(Shift, X, Y)) return;
     const TGridCoord cell = MouseCoord(X, Y);
     const bool onCell = cell.X >= 0 && cell.Y >= 0;
-    if (onCell && !d->FDesignTime) HoverOnMove(cell, X, Y);
-    DragSelectOnMove(cell, Y);
-    FixedBordersOnMove(cell, X, Y);
-    MoveEventsOnMove(X, Y);
-    if (GridState() == gsColMoving || GridState() == gsRowMoving) RowColMoveOnMove(cell, X, Y);
+    if (onCell && !d->FDesignTime) d->HoverOnMove(cell, X, Y);
+    d->DragSelectOnMove(cell, Y);
+    d->FixedBordersOnMove(cell, X, Y);
+    d->MoveEventsOnMove(X, Y);
+    if (GridState() == gsColMoving || GridState() == gsRowMoving) d->RowColMoveOnMove(cell, X, Y);
 
     // A drag that selects whole rows or columns keeps its mode to its end.
-    if (d->FMouseSelectStart < 0) d->FMouseSelectMode = MouseSelectModeAt(cell, X, Y);
-    const bool linkCursor = onCell && LinkHoverOnMove(cell, X, Y);
+    if (d->FMouseSelectStart < 0) d->FMouseSelectMode = d->MouseSelectModeAt(cell, X, Y);
+    const bool linkCursor = onCell && d->LinkHoverOnMove(cell, X, Y);
     d->EndHintOfOtherCell(X, Y);
     if (GridState() == gsSelecting && d->FSelectionRectangle && Selection() != d->FMoveSelection) {
         InvalidateRect(Selection());
@@ -235,7 +235,7 @@ void TZvStringGrid::MouseMoveHook(TShiftState Shift, int X, int Y)
         SetLeftCol(d->FOldKeepLeftCol);
         ResetUpdate();
     }
-    SizingHintOnMove(X, Y);
+    d->SizingHintOnMove(X, Y);
     // The platform grid's own move sets the pointer back: a link's hand comes after it.
     if (linkCursor) ShowCursorNow(this, crHandPoint);
     else d->PointerCursorHook(X, Y);
@@ -245,96 +245,97 @@ void TZvStringGrid::MouseMoveHook(TShiftState Shift, int X, int Y)
 }
 
 // Hover of the row, the fixed cells and the cell buttons under the pointer.
-void TZvStringGrid::HoverOnMove(TGridCoord Cell, int X, int Y)
+void TZvStringGrid::TPrivate::HoverOnMove(TGridCoord Cell, int X, int Y)
 {
-    if (HoverRow() && Cell.Y != HoverRowIdx()) {
-        const int old = HoverRowIdx();
-        SetHoverRowIdx(Cell.Y);
-        RepaintRow(Cell.Y);
-        if (old >= 0 && old < RowCount()) RepaintRow(old);
+    if (q->HoverRow() && Cell.Y != q->HoverRowIdx()) {
+        const int old = q->HoverRowIdx();
+        q->SetHoverRowIdx(Cell.Y);
+        q->RepaintRow(Cell.Y);
+        if (old >= 0 && old < q->RowCount()) q->RepaintRow(old);
     }
     PlaceCellScrollBar(Cell);
-    if (d->FHoverFixedCells != THoverFixedCells::hfNone && !d->FNoMouseLeave) {
-        const TGridCoord hovered = IsHoverFixedCell(Cell.X, Cell.Y) ? Cell : TGridCoord{-1, -1};
-        const TGridCoord old = d->FHoverFixedCell;
+    if (FHoverFixedCells != THoverFixedCells::hfNone && !FNoMouseLeave) {
+        const TGridCoord hovered = q->IsHoverFixedCell(Cell.X, Cell.Y) ? Cell : TGridCoord{-1, -1};
+        const TGridCoord old = FHoverFixedCell;
         if (hovered != old) {
-            d->FHoverFixedCell = hovered;
+            FHoverFixedCell = hovered;
             auto near = [this](TGridCoord c) {
-                return c.X >= 0 && (c.Y <= FixedRows() || c.X <= FixedCols());
+                return c.X >= 0 && (c.Y <= q->FixedRows() || c.X <= q->FixedCols());
             };
-            if (near(old)) RepaintCell(old.X, old.Y);
-            if (near(hovered)) RepaintCell(hovered.X, hovered.Y);
+            if (near(old)) q->RepaintCell(old.X, old.Y);
+            if (near(hovered)) q->RepaintCell(hovered.X, hovered.Y);
         }
     }
-    if (d->FLook == TGridLook::glListView && Cell != d->FHotFixedCell) {
-        const TGridCoord old = d->FHotFixedCell;
-        d->FHotFixedCell = Cell;
-        auto fixed = [this](TGridCoord c) { return c.X >= 0 && (c.X < FixedCols() || c.Y < FixedRows()); };
-        if (fixed(old)) RepaintCell(old.X, old.Y);
-        if (fixed(Cell)) RepaintCell(Cell.X, Cell.Y);
+    if (FLook == TGridLook::glListView && Cell != FHotFixedCell) {
+        const TGridCoord old = FHotFixedCell;
+        FHotFixedCell = Cell;
+        auto fixed = [this](TGridCoord c) { return c.X >= 0 && (c.X < q->FixedCols() || c.Y < q->FixedRows()); };
+        if (fixed(old)) q->RepaintCell(old.X, old.Y);
+        if (fixed(Cell)) q->RepaintCell(Cell.X, Cell.Y);
     }
     // The painter compares the hovered button by real column.
-    const int rc = RealColIndex(Cell.X);
-    const bool onButton = (HasButton(rc, Cell.Y) && Inside(CellButtonRect(Cell.X, Cell.Y), X, Y)) ||
-                          (HasExpand(rc, Cell.Y) && Inside(ExpandButtonRect(rc, Cell.Y), X, Y));
-    const TGridCoord old = d->FHoverButtonCell;
+    const int rc = q->RealColIndex(Cell.X);
+    const bool onButton = (q->HasButton(rc, Cell.Y) && Inside(q->CellButtonRect(Cell.X, Cell.Y), X, Y)) ||
+                          (q->HasExpand(rc, Cell.Y) && Inside(q->ExpandButtonRect(rc, Cell.Y), X, Y));
+    const TGridCoord old = FHoverButtonCell;
     const TGridCoord now = onButton ? TGridCoord{rc, Cell.Y} : TGridCoord{-1, -1};
     if (now != old) {
-        d->FHoverButtonCell = now;
-        if (old.X >= 0) RepaintCell(DisplColIndex(old.X), old.Y);
-        if (now.X >= 0) RepaintCell(Cell.X, Cell.Y);
+        FHoverButtonCell = now;
+        if (old.X >= 0) q->RepaintCell(q->DisplColIndex(old.X), old.Y);
+        if (now.X >= 0) q->RepaintCell(Cell.X, Cell.Y);
     }
 }
 
 // A drag begun on a row header selects whole rows (scrolling at the top and
 // bottom edges); one begun on a column header whole columns.
-void TZvStringGrid::DragSelectOnMove(TGridCoord Cell, int Y)
+void TZvStringGrid::TPrivate::DragSelectOnMove(TGridCoord Cell, int Y)
 {
-    if (d->FMouseSelectStart < 0) return;
+    if (FMouseSelectStart < 0) return;
     // The pointer may run past the cells (the grab keeps it ours): the edge
     // scroll still applies, and below the cells the drag reaches the last row shown.
     const bool onCell = Cell.X >= 0 && Cell.Y >= 0;
     auto apply = [this](const TGridRect& sel) {
-        if (sel == Selection()) return;
-        SetSelection(sel);
-        if (d->FSelectionRectangle) {
-            Invalidate();
-            d->FMoveSelection = sel;
+        if (sel == q->Selection()) return;
+        q->SetSelection(sel);
+        if (FSelectionRectangle) {
+            q->Invalidate();
+            FMoveSelection = sel;
         }
     };
-    if (d->FMouseSelectMode == TMouseSelectMode::msRow && d->FMouseActions->RowSelect()) {
+    if (FMouseSelectMode == TMouseSelectMode::msRow && FMouseActions->RowSelect()) {
         auto select = [&](int row) {
-            if (row < FixedRows() || row > RowCount() - d->FFixedFooters) return;
-            const int to = std::min(std::max(row, FixedRows()), RowCount() - 1);
-            apply(GridRect({FixedCols(), std::max(d->FMouseSelectStart, FixedRows())}, {ColCount() - 1, to}));
+            if (row < q->FixedRows() || row > q->RowCount() - FFixedFooters) return;
+            const int to = std::min(std::max(row, q->FixedRows()), q->RowCount() - 1);
+            apply(GridRect({q->FixedCols(), std::max(FMouseSelectStart, q->FixedRows())}, {q->ColCount() - 1, to}));
         };
         if (onCell) select(Cell.Y);
-        if (Y > Height() - 4 && TopRow() + VisibleRowCount() < RowCount()) SetTopRow(TopRow() + 1);
-        if (FixedRows() > 0 && Y < RowHeights(0) && TopRow() > FixedRows()) {
-            SetTopRow(TopRow() - 1);
-            d->FDragScrolledUp = true;
+        if (Y > q->Height() - 4 && q->TopRow() + q->VisibleRowCount() < q->RowCount()) q->SetTopRow(q->TopRow() + 1);
+        if (q->FixedRows() > 0 && Y < q->RowHeights(0) && q->TopRow() > q->FixedRows()) {
+            q->SetTopRow(q->TopRow() - 1);
+            FDragScrolledUp = true;
         }
-        if (!onCell && Y >= ClientHeight()) select(std::min(TopRow() + VisibleRowCount() - 1, RowCount() - 1));
-    } else if (onCell && d->FMouseSelectMode == TMouseSelectMode::msColumn && d->FMouseActions->ColSelect()) {
-        const int to = std::max(Cell.X, FixedCols());
-        apply(GridRect({std::max(d->FMouseSelectStart, FixedCols()), FixedRows()}, {to, RowCount() - 1}));
+        if (!onCell && Y >= q->ClientHeight())
+            select(std::min(q->TopRow() + q->VisibleRowCount() - 1, q->RowCount() - 1));
+    } else if (onCell && FMouseSelectMode == TMouseSelectMode::msColumn && FMouseActions->ColSelect()) {
+        const int to = std::max(Cell.X, q->FixedCols());
+        apply(GridRect({std::max(FMouseSelectStart, q->FixedCols()), q->FixedRows()}, {to, q->RowCount() - 1}));
     }
 }
 
 // Within 2 pixels of a fixed column's right border (or a fixed row's bottom
 // one) the pointer may size it; while it does, the sizing line follows.
-void TZvStringGrid::FixedBordersOnMove(TGridCoord Cell, int X, int Y)
+void TZvStringGrid::TPrivate::FixedBordersOnMove(TGridCoord Cell, int X, int Y)
 {
-    if (d->FFixedSizing || d->FFixedRowSizing) {
-        if (d->FFixedSizing) DrawFixedSizingLine(true, X);
-        if (d->FFixedRowSizing) DrawFixedSizingLine(false, Y);
+    if (FFixedSizing || FFixedRowSizing) {
+        if (FFixedSizing) DrawFixedSizingLine(true, X);
+        if (FFixedRowSizing) DrawFixedSizingLine(false, Y);
         return;
     }
-    d->FFixedSizingHover = false;
-    d->FFixedRowSizingHover = false;
-    d->FFixedSizingIndex = -1;
-    d->FFixedRowSizingIndex = -1;
-    if (Cell.X < 0 || Cell.Y < 0 || d->FDesignTime) return;
+    FFixedSizingHover = false;
+    FFixedRowSizingHover = false;
+    FFixedSizingIndex = -1;
+    FFixedRowSizingIndex = -1;
+    if (Cell.X < 0 || Cell.Y < 0 || FDesignTime) return;
     // A border lies after the sizes up to it plus one pixel per line before it.
     auto borderAt = [](int count, int pos, const std::function<int(int)>& size) {
         int edge = 0;
@@ -344,28 +345,28 @@ void TZvStringGrid::FixedBordersOnMove(TGridCoord Cell, int X, int Y)
         }
         return -1;
     };
-    if (d->FMouseActions->SizeFixedCol()) {
-        d->FFixedSizingIndex = borderAt(FixedCols(), X, [this](int c) { return ColWidths(c); });
-        d->FFixedSizingHover = d->FFixedSizingIndex >= 0;
+    if (FMouseActions->SizeFixedCol()) {
+        FFixedSizingIndex = borderAt(q->FixedCols(), X, [this](int c) { return q->ColWidths(c); });
+        FFixedSizingHover = FFixedSizingIndex >= 0;
     }
-    if (d->FMouseActions->SizeFixedRow()) {
-        d->FFixedRowSizingIndex = borderAt(FixedRows(), Y, [this](int r) { return RowHeights(r); });
-        d->FFixedRowSizingHover = d->FFixedRowSizingIndex >= 0;
+    if (FMouseActions->SizeFixedRow()) {
+        FFixedRowSizingIndex = borderAt(q->FixedRows(), Y, [this](int r) { return q->RowHeights(r); });
+        FFixedRowSizingHover = FFixedRowSizingIndex >= 0;
     }
 }
 
 // The dotted line of a fixed column or row being sized is painted with the
 // grid; moving it repaints the strips it leaves and enters.
-void TZvStringGrid::DrawFixedSizingLine(bool Column, int Pos)
+void TZvStringGrid::TPrivate::DrawFixedSizingLine(bool Column, int Pos)
 {
-    int& at = Column ? d->FSizeFixedX : d->FSizeFixedY;
+    int& at = Column ? FSizeFixedX : FSizeFixedY;
     if (at == Pos) return;
     const int old = at;
     at = Pos;
     for (int p : {old, Pos}) {
         if (p < 0) continue;
-        const TRect strip = Column ? TRect{p - 1, 0, p + 2, Height()} : TRect{0, p - 1, Width(), p + 2};
-        TWinControl::InvalidateRect(strip);
+        const TRect strip = Column ? TRect{p - 1, 0, p + 2, q->Height()} : TRect{0, p - 1, q->Width(), p + 2};
+        q->TWinControl::InvalidateRect(strip);
     }
 }
 
@@ -382,56 +383,58 @@ bool TZvStringGrid::OnResizeHandle(int X, int Y)
 }
 
 // Sizing and moving: which one happened, and whether a move may go on.
-void TZvStringGrid::MoveEventsOnMove(int, int)
+void TZvStringGrid::TPrivate::MoveEventsOnMove(int, int)
 {
-    if (d->FDesignTime) return;
+    if (FDesignTime) return;
     bool allow = true;
-    if (GridState() == gsColMoving && OnColumnMove) OnColumnMove(this, FMoveIndex, allow);
-    if (GridState() == gsRowMoving && OnRowMove) OnRowMove(this, FMoveIndex, allow);
+    if (q->GridState() == gsColMoving && q->OnColumnMove) q->OnColumnMove(q, q->FMoveIndex, allow);
+    if (q->GridState() == gsRowMoving && q->OnRowMove) q->OnRowMove(q, q->FMoveIndex, allow);
     if (allow) return;
-    FGridState = gsNormal;
+    q->FGridState = gsNormal;
     // The move is over: nothing it showed may stay behind on the screen.
-    if (THeaderDragButton* button = HeaderDragButton()) button->SetVisible(false);
+    if (THeaderDragButton* button = q->HeaderDragButton()) button->SetVisible(false);
     for (TArrowDirection dir : {TArrowDirection::arrUp, TArrowDirection::arrDown, TArrowDirection::arrLeft,
                                 TArrowDirection::arrRight})
-        if (TArrowWindow* arrow = ArrowWindow(dir)) arrow->SetVisible(false);
-    delete d->FMoveForm;
-    d->FMoveForm = nullptr;
+        if (TArrowWindow* arrow = q->ArrowWindow(dir)) arrow->SetVisible(false);
+    delete FMoveForm;
+    FMoveForm = nullptr;
 }
 
 // A column or row dragged to a new place: its header button (or, with
 // ShowCells, a snapshot of its cells) follows the pointer, arrows mark where
 // it would land, OnColumnMoving / OnRowMoving choose the pointer shape and
 // the view scrolls at its edges.
-void TZvStringGrid::RowColMoveOnMove(TGridCoord Cell, int X, int Y)
+void TZvStringGrid::TPrivate::RowColMoveOnMove(TGridCoord Cell, int X, int Y)
 {
-    if (RowCount() <= 1 || !d->FEnhRowColMove || d->FFixedSizing || d->FFixedRowSizing) return;
-    if (X == d->FPressPos.X && Y == d->FPressPos.Y) return;
-    const bool column = GridState() == gsColMoving;
-    const bool showCells = DragDropSettings()->ShowCells();
-    THeaderDragButton* button = HeaderDragButton();
+    if (q->RowCount() <= 1 || !FEnhRowColMove || FFixedSizing || FFixedRowSizing) return;
+    if (X == FPressPos.X && Y == FPressPos.Y) return;
+    const bool column = q->GridState() == gsColMoving;
+    const bool showCells = q->DragDropSettings()->ShowCells();
+    THeaderDragButton* button = q->HeaderDragButton();
     // Once per move, so that the release's end of block focus closes it.
-    if (d->FMoveColInd < 0 && d->FMoveRowInd < 0) {
-        FireStartBlockFocus(Cell.X, Cell.Y);
-        const TGridCoord pressed = MouseCoord(d->FPressPos.X, d->FPressPos.Y);
-        const TRect r = pressed.X >= 0 && pressed.Y >= 0 ? CellRect(pressed.X, pressed.Y) : TRect{};
-        d->FMoveOfs = {d->FPressPos.X - r.Left, d->FPressPos.Y - r.Top};
+    if (FMoveColInd < 0 && FMoveRowInd < 0) {
+        q->FireStartBlockFocus(Cell.X, Cell.Y);
+        const TGridCoord pressed = q->MouseCoord(FPressPos.X, FPressPos.Y);
+        const TRect r = pressed.X >= 0 && pressed.Y >= 0 ? q->CellRect(pressed.X, pressed.Y) : TRect{};
+        FMoveOfs = {FPressPos.X - r.Left, FPressPos.Y - r.Top};
     }
-    const int lastVisibleRow = std::min(RowCount() - 1, TopRow() + VisibleRowCount() - 1);
-    const int lastVisibleCol = std::min(ColCount() - 1, LeftCol() + VisibleColCount() - 1);
-    if (column && FMoveIndex >= FixedCols() && FMoveIndex < ColCount() && Cell.Y >= 0) {
-        if (showCells && !d->FMoveForm) d->FMoveForm = SelectionToForm(GridRect({FMoveIndex, 0}, {FMoveIndex, lastVisibleRow}));
+    const int lastVisibleRow = std::min(q->RowCount() - 1, q->TopRow() + q->VisibleRowCount() - 1);
+    const int lastVisibleCol = std::min(q->ColCount() - 1, q->LeftCol() + q->VisibleColCount() - 1);
+    if (column && q->FMoveIndex >= q->FixedCols() && q->FMoveIndex < q->ColCount() && Cell.Y >= 0) {
+        if (showCells && !FMoveForm)
+            FMoveForm = q->SelectionToForm(GridRect({q->FMoveIndex, 0}, {q->FMoveIndex, lastVisibleRow}));
         if (button) {
-            button->SetCaption(GetCellEx(RealColIndex(FMoveIndex), 0));
-            button->SetWidth(ColWidths(FMoveIndex));
-            button->SetHeight(RowHeights(Cell.Y));
+            button->SetCaption(q->GetCellEx(q->RealColIndex(q->FMoveIndex), 0));
+            button->SetWidth(q->ColWidths(q->FMoveIndex));
+            button->SetHeight(q->RowHeights(Cell.Y));
         }
-    } else if (!column && FMoveIndex >= FixedRows() && FMoveIndex < RowCount()) {
-        if (showCells && !d->FMoveForm) d->FMoveForm = SelectionToForm(GridRect({0, FMoveIndex}, {lastVisibleCol, FMoveIndex}));
+    } else if (!column && q->FMoveIndex >= q->FixedRows() && q->FMoveIndex < q->RowCount()) {
+        if (showCells && !FMoveForm)
+            FMoveForm = q->SelectionToForm(GridRect({0, q->FMoveIndex}, {lastVisibleCol, q->FMoveIndex}));
         if (button) {
-            button->SetCaption(GetCellEx(RealColIndex(0), FMoveIndex));
-            button->SetHeight(RowHeights(FMoveIndex));
-            if (Cell.X >= 0) button->SetWidth(ColWidths(Cell.X));
+            button->SetCaption(q->GetCellEx(q->RealColIndex(0), q->FMoveIndex));
+            button->SetHeight(q->RowHeights(q->FMoveIndex));
+            if (Cell.X >= 0) button->SetWidth(q->ColWidths(Cell.X));
         }
     }
     MoveFollowPointer(X, Y);
@@ -439,30 +442,32 @@ void TZvStringGrid::RowColMoveOnMove(TGridCoord Cell, int X, int Y)
     bool allow = true;
     if (column) {
         PlaceColumnMoveArrows(Cell);
-        d->FMoveColInd = Cell.X;
-        if (OnColumnMoving) OnColumnMoving(this, Cell.X, allow);
+        FMoveColInd = Cell.X;
+        if (q->OnColumnMoving) q->OnColumnMoving(q, Cell.X, allow);
         int fixedWidth = 0;
-        for (int c = 0; c < FixedCols(); ++c) fixedWidth += ColWidths(c);
-        if (VisibleColCount() < ColCount() - FixedCols()) {
-            const int left = LeftCol();
-            if (X < fixedWidth && LeftCol() > FixedCols()) SetLeftCol(LeftCol() - 1);
-            else if (X > Width() && LeftCol() + VisibleColCount() < ColCount()) SetLeftCol(LeftCol() + 1);
-            if (LeftCol() != left) Repaint();
+        for (int c = 0; c < q->FixedCols(); ++c) fixedWidth += q->ColWidths(c);
+        if (q->VisibleColCount() < q->ColCount() - q->FixedCols()) {
+            const int left = q->LeftCol();
+            if (X < fixedWidth && q->LeftCol() > q->FixedCols()) q->SetLeftCol(q->LeftCol() - 1);
+            else if (X > q->Width() && q->LeftCol() + q->VisibleColCount() < q->ColCount())
+                q->SetLeftCol(q->LeftCol() + 1);
+            if (q->LeftCol() != left) q->Repaint();
         }
     } else {
         PlaceRowMoveArrows(Cell);
-        const bool footerRow = d->FFloatingFooter->Visible() &&
-                               d->FFloatingFooter->FooterStyle() == TFooterStyle::fsFixedLastRow &&
-                               Cell.Y == RowCount() - 1;
-        if (!footerRow) d->FMoveRowInd = Cell.Y;
-        if (OnRowMoving) OnRowMoving(this, Cell.Y, allow);
+        const bool footerRow = FFloatingFooter->Visible() &&
+                               FFloatingFooter->FooterStyle() == TFooterStyle::fsFixedLastRow &&
+                               Cell.Y == q->RowCount() - 1;
+        if (!footerRow) FMoveRowInd = Cell.Y;
+        if (q->OnRowMoving) q->OnRowMoving(q, Cell.Y, allow);
         int fixedHeight = 0;
-        for (int r = 0; r < FixedRows(); ++r) fixedHeight += RowHeights(r);
-        if (VisibleRowCount() < RowCount() - FixedRows()) {
-            const int top = TopRow();
-            if (Y < fixedHeight && TopRow() > FixedRows()) SetTopRow(TopRow() - 1);
-            else if (Y > Height() && TopRow() + VisibleRowCount() < RowCount()) SetTopRow(TopRow() + 1);
-            if (TopRow() != top) Repaint();
+        for (int r = 0; r < q->FixedRows(); ++r) fixedHeight += q->RowHeights(r);
+        if (q->VisibleRowCount() < q->RowCount() - q->FixedRows()) {
+            const int top = q->TopRow();
+            if (Y < fixedHeight && q->TopRow() > q->FixedRows()) q->SetTopRow(q->TopRow() - 1);
+            else if (Y > q->Height() && q->TopRow() + q->VisibleRowCount() < q->RowCount())
+                q->SetTopRow(q->TopRow() + 1);
+            if (q->TopRow() != top) q->Repaint();
         }
     }
     if (button) {
@@ -470,19 +475,19 @@ void TZvStringGrid::RowColMoveOnMove(TGridCoord Cell, int X, int Y)
         button->SetEnabled(true);
     }
     // The drag button is a window of its own: the grid keeps the keyboard.
-    if (!Focused() && CanFocus()) SetFocus();
-    d->FMoveRefused = !allow;
-    ShowCursorNow(this, allow ? crDrag : crNoDrop);
+    if (!q->Focused() && q->CanFocus()) q->SetFocus();
+    FMoveRefused = !allow;
+    ShowCursorNow(q, allow ? crDrag : crNoDrop);
 }
 
-void TZvStringGrid::MoveFollowPointer(int X, int Y)
+void TZvStringGrid::TPrivate::MoveFollowPointer(int X, int Y)
 {
-    const TPoint at = ClientToScreen(TPoint{X - d->FMoveOfs.X, Y - d->FMoveOfs.Y});
-    if (d->FMoveForm) {
-        d->FMoveForm->SetBounds(at.X, at.Y, d->FMoveForm->Width(), d->FMoveForm->Height());
-        if (!d->FMoveForm->Visible()) d->FMoveForm->Show();
+    const TPoint at = q->ClientToScreen(TPoint{X - FMoveOfs.X, Y - FMoveOfs.Y});
+    if (FMoveForm) {
+        FMoveForm->SetBounds(at.X, at.Y, FMoveForm->Width(), FMoveForm->Height());
+        if (!FMoveForm->Visible()) FMoveForm->Show();
     }
-    if (THeaderDragButton* button = HeaderDragButton(); button && !d->FMoveForm) {
+    if (THeaderDragButton* button = q->HeaderDragButton(); button && !FMoveForm) {
         button->SetLeft(at.X);
         button->SetTop(at.Y);
     }
@@ -490,16 +495,16 @@ void TZvStringGrid::MoveFollowPointer(int X, int Y)
 
 // The arrows point at the target's left edge when it lies before the moved
 // column, else at its right edge, above and below its header.
-void TZvStringGrid::PlaceColumnMoveArrows(TGridCoord Cell)
+void TZvStringGrid::TPrivate::PlaceColumnMoveArrows(TGridCoord Cell)
 {
-    TArrowWindow* up = ArrowWindow(TArrowDirection::arrUp);
-    TArrowWindow* down = ArrowWindow(TArrowDirection::arrDown);
-    const int target = d->FMoveColInd;
-    const bool shown = Cell.X >= 0 && Cell.Y >= 0 && target >= FixedCols() && target >= LeftCol() &&
-                       target < std::min(ColCount(), LeftCol() + VisibleColCount());
+    TArrowWindow* up = q->ArrowWindow(TArrowDirection::arrUp);
+    TArrowWindow* down = q->ArrowWindow(TArrowDirection::arrDown);
+    const int target = FMoveColInd;
+    const bool shown = Cell.X >= 0 && Cell.Y >= 0 && target >= q->FixedCols() && target >= q->LeftCol() &&
+                       target < std::min(q->ColCount(), q->LeftCol() + q->VisibleColCount());
     if (shown) {
-        const TRect r = CellRect(target, 0);
-        const int edge = target < FMoveIndex ? r.Left : r.Left + ColWidths(target);
+        const TRect r = q->CellRect(target, 0);
+        const int edge = target < q->FMoveIndex ? r.Left : r.Left + q->ColWidths(target);
         if (up) up->SetBounds(edge - 5, r.Bottom, up->Width(), up->Height());
         if (down) down->SetBounds(edge - 5, r.Top - 8, down->Width(), down->Height());
     }
@@ -509,19 +514,19 @@ void TZvStringGrid::PlaceColumnMoveArrows(TGridCoord Cell)
 
 // The arrows point at the target's top edge when it lies above the moved
 // row, else at its bottom edge, left and right of its first cell.
-void TZvStringGrid::PlaceRowMoveArrows(TGridCoord Cell)
+void TZvStringGrid::TPrivate::PlaceRowMoveArrows(TGridCoord Cell)
 {
-    TArrowWindow* left = ArrowWindow(TArrowDirection::arrLeft);
-    TArrowWindow* right = ArrowWindow(TArrowDirection::arrRight);
-    const int target = d->FMoveRowInd;
-    const bool footerRow = d->FFloatingFooter->Visible() &&
-                           d->FFloatingFooter->FooterStyle() == TFooterStyle::fsFixedLastRow &&
-                           target == RowCount() - 1;
-    const bool shown = !footerRow && Cell.X >= 0 && Cell.Y >= 0 && target >= FixedRows() && target >= TopRow() &&
-                       target < std::min(RowCount(), TopRow() + VisibleRowCount());
+    TArrowWindow* left = q->ArrowWindow(TArrowDirection::arrLeft);
+    TArrowWindow* right = q->ArrowWindow(TArrowDirection::arrRight);
+    const int target = FMoveRowInd;
+    const bool footerRow = FFloatingFooter->Visible() &&
+                           FFloatingFooter->FooterStyle() == TFooterStyle::fsFixedLastRow &&
+                           target == q->RowCount() - 1;
+    const bool shown = !footerRow && Cell.X >= 0 && Cell.Y >= 0 && target >= q->FixedRows() && target >= q->TopRow() &&
+                       target < std::min(q->RowCount(), q->TopRow() + q->VisibleRowCount());
     if (shown) {
-        const TRect r = CellRect(0, target);
-        const int edge = target < FMoveIndex ? r.Top : r.Top + RowHeights(target);
+        const TRect r = q->CellRect(0, target);
+        const int edge = target < q->FMoveIndex ? r.Top : r.Top + q->RowHeights(target);
         if (left) left->SetBounds(r.Left - 10, edge - 5, left->Width(), left->Height());
         if (right) right->SetBounds(r.Right, edge - 5, right->Width(), right->Height());
     }
@@ -542,36 +547,36 @@ void TZvStringGrid::SetCursor(TCursor Value)
 }
 
 // No hover shape applies: the pointer shows the grid's own shape again.
-void TZvStringGrid::RestoreOwnCursor()
+void TZvStringGrid::TPrivate::RestoreOwnCursor()
 {
     // The pan mode shows its direction cursors until it ends.
-    if (!HandleAllocated() || d->FWheelPan) return;
-    const bool shapeSet = Handle()->testAttribute(Qt::WA_SetCursor);
-    if (d->FOwnCursor != crDefault || shapeSet) ShowCursorNow(this, d->FOwnCursor);
+    if (!q->HandleAllocated() || FWheelPan) return;
+    const bool shapeSet = q->Handle()->testAttribute(Qt::WA_SetCursor);
+    if (FOwnCursor != crDefault || shapeSet) ShowCursorNow(q, FOwnCursor);
 }
 
-TMouseSelectMode TZvStringGrid::MouseSelectModeAt(TGridCoord Cell, int X, int Y)
+TMouseSelectMode TZvStringGrid::TPrivate::MouseSelectModeAt(TGridCoord Cell, int X, int Y)
 {
-    if (OnResizeHandle(X, Y)) return TMouseSelectMode::msResize;
+    if (q->OnResizeHandle(X, Y)) return TMouseSelectMode::msResize;
     if (Cell.X < 0 || Cell.Y < 0) return TMouseSelectMode::msNormal;
-    const bool fixedRow = Cell.Y < FixedRows();
-    const bool fixedCol = Cell.X < FixedCols();
-    if (fixedRow && fixedCol && d->FMouseActions->AllSelect()) return TMouseSelectMode::msAll;
-    const TRect r = CellRect(Cell.X, Cell.Y);
+    const bool fixedRow = Cell.Y < q->FixedRows();
+    const bool fixedCol = Cell.X < q->FixedCols();
+    if (fixedRow && fixedCol && FMouseActions->AllSelect()) return TMouseSelectMode::msAll;
+    const TRect r = q->CellRect(Cell.X, Cell.Y);
     const bool colBorder =
-        fixedRow && Options().Contains(goColSizing) && (std::abs(X - r.Left) < 4 || std::abs(r.Right - X) < 4);
+        fixedRow && q->Options().Contains(goColSizing) && (std::abs(X - r.Left) < 4 || std::abs(r.Right - X) < 4);
     const bool rowBorder =
-        fixedCol && Options().Contains(goRowSizing) && (std::abs(Y - r.Top) < 3 || std::abs(r.Bottom - Y) < 3);
+        fixedCol && q->Options().Contains(goRowSizing) && (std::abs(Y - r.Top) < 3 || std::abs(r.Bottom - Y) < 3);
     if (colBorder || rowBorder) return TMouseSelectMode::msNormal;
-    if (fixedRow && !fixedCol && d->FMouseActions->ColSelect()) return TMouseSelectMode::msColumn;
-    const bool footer = d->FFloatingFooter->Visible() &&
-                        d->FFloatingFooter->FooterStyle() == TFooterStyle::fsFixedLastRow;
-    const int first = d->FDragScrolledUp ? 0 : FixedRows();
-    const int last = RowCount() - (footer ? 2 : 1);
-    if (fixedCol && Cell.Y >= first && Cell.Y <= last && d->FMouseActions->RowSelect()) {
-        const int rr = RealRowIndex(Cell.Y);
-        const bool nodeArea = Cell.X == 0 && HasNodes() && IsNode(rr) &&
-                              (!d->FMouseActions->PreciseNodeClick() || IsInNodeButton(Cell.Y, X));
+    if (fixedRow && !fixedCol && FMouseActions->ColSelect()) return TMouseSelectMode::msColumn;
+    const bool footer = FFloatingFooter->Visible() &&
+                        FFloatingFooter->FooterStyle() == TFooterStyle::fsFixedLastRow;
+    const int first = FDragScrolledUp ? 0 : q->FixedRows();
+    const int last = q->RowCount() - (footer ? 2 : 1);
+    if (fixedCol && Cell.Y >= first && Cell.Y <= last && FMouseActions->RowSelect()) {
+        const int rr = q->RealRowIndex(Cell.Y);
+        const bool nodeArea = Cell.X == 0 && q->HasNodes() && q->IsNode(rr) &&
+                              (!FMouseActions->PreciseNodeClick() || q->IsInNodeButton(Cell.Y, X));
         if (!nodeArea) return TMouseSelectMode::msRow;
     }
     return TMouseSelectMode::msNormal;
@@ -579,61 +584,61 @@ TMouseSelectMode TZvStringGrid::MouseSelectModeAt(TGridCoord Cell, int X, int Y)
 
 // Links under the pointer: a URL text or a markup anchor shows the hand, and
 // entering or leaving an anchor is reported. True when it set the pointer.
-bool TZvStringGrid::LinkHoverOnMove(TGridCoord Cell, int X, int Y)
+bool TZvStringGrid::TPrivate::LinkHoverOnMove(TGridCoord Cell, int X, int Y)
 {
-    const int rc = RealColIndex(Cell.X);
-    const String text = GetCellEx(rc, Cell.Y);
+    const int rc = q->RealColIndex(Cell.X);
+    const String text = q->GetCellEx(rc, Cell.Y);
     const bool html = CellTextKind(text, true) == ctHTML;
     if (!html) {
-        if (d->FURLUnderlineOnHover && (d->FHoverCell.X >= 0 || d->FHoverLink >= 0)) {
-            const TGridCoord old = d->FHoverCell;
-            d->FHoverLink = -1;
-            d->FHoverCell = {-1, -1};
-            if (old.X >= 0) RepaintCell(old.X, old.Y);
+        if (FURLUnderlineOnHover && (FHoverCell.X >= 0 || FHoverLink >= 0)) {
+            const TGridCoord old = FHoverCell;
+            FHoverLink = -1;
+            FHoverCell = {-1, -1};
+            if (old.X >= 0) q->RepaintCell(old.X, old.Y);
         }
-        if (d->FURLShow && IsURLText(text)) {
-            ShowCursorNow(this, crHandPoint);
+        if (FURLShow && IsURLText(text)) {
+            ShowCursorNow(q, crHandPoint);
             return true;
         }
         return false;
     }
     THTMLDrawResult hit;
-    const bool overAnchor = d->HitTestMarkup(Cell.X, Cell.Y, X, Y, hit);
-    if (d->FURLUnderlineOnHover) {
+    const bool overAnchor = HitTestMarkup(Cell.X, Cell.Y, X, Y, hit);
+    if (FURLUnderlineOnHover) {
         const int link = overAnchor ? hit.MouseLink : -1;
-        if (link != d->FHoverLink || Cell != d->FHoverCell) {
-            const TGridCoord old = d->FHoverCell;
-            d->FHoverLink = link;
-            d->FHoverCell = overAnchor ? Cell : TGridCoord{-1, -1};
-            if (old.X >= 0) RepaintCell(old.X, old.Y);
-            RepaintCell(Cell.X, Cell.Y);
+        if (link != FHoverLink || Cell != FHoverCell) {
+            const TGridCoord old = FHoverCell;
+            FHoverLink = link;
+            FHoverCell = overAnchor ? Cell : TGridCoord{-1, -1};
+            if (old.X >= 0) q->RepaintCell(old.X, old.Y);
+            q->RepaintCell(Cell.X, Cell.Y);
         }
     }
     if (!overAnchor) {
-        if (!d->FAnchor.isEmpty()) {
-            if (OnAnchorExit) OnAnchorExit(this, Cell.Y, Cell.X, String());
-            d->FAnchor.clear();
+        if (!FAnchor.isEmpty()) {
+            if (q->OnAnchorExit) q->OnAnchorExit(q, Cell.Y, Cell.X, String());
+            FAnchor.clear();
         }
         return false;
     }
     const String anchor = hit.AnchorVal;
     String hint = hit.AnchorTitle;
-    if (hint.isEmpty() && OnAnchorHint) OnAnchorHint(this, Cell.Y, Cell.X, hint);
-    if (!d->FLastAnchorHint.isEmpty() && hint != d->FLastAnchorHint && anchor != d->FAnchor) {
-        d->FLastAnchorHint = hint;
-        if (Application->HintControl() == this) Application->CancelHint();
+    if (hint.isEmpty() && q->OnAnchorHint) q->OnAnchorHint(q, Cell.Y, Cell.X, hint);
+    if (!FLastAnchorHint.isEmpty() && hint != FLastAnchorHint && anchor != FAnchor) {
+        FLastAnchorHint = hint;
+        if (Application->HintControl() == q) Application->CancelHint();
     }
-    ShowCursorNow(this, crHandPoint);
-    if (anchor != d->FAnchor) {
-        if (OnAnchorEnter) OnAnchorEnter(this, Cell.Y, Cell.X, anchor);
-        d->FAnchor = anchor;
+    ShowCursorNow(q, crHandPoint);
+    if (anchor != FAnchor) {
+        if (q->OnAnchorEnter) q->OnAnchorEnter(q, Cell.Y, Cell.X, anchor);
+        FAnchor = anchor;
     }
     return true;
 }
 
 // While a column or row border is dragged, OnColumnSizing / OnRowSizing get
 // the size it would give, and with HintShowSizing a hint shows it.
-void TZvStringGrid::SizingHintOnMove(int X, int Y)
+void TZvStringGrid::TPrivate::SizingHintOnMove(int X, int Y)
 {
     String text;
     TGridCoord at{-1, -1};
@@ -641,34 +646,34 @@ void TZvStringGrid::SizingHintOnMove(int X, int Y)
     // (the last column, or the last row, when it found none); the size is the
     // pointer's distance from its left (top) edge less the press's distance
     // from its border.
-    if (GridState() == gsColSizing && FSizingIndex >= 0) {
-        at = d->FSizingCell.X == -1 ? TGridCoord{ColCount() - 1, 0} : d->FSizingCell;
-        const int size = X - CellRect(at.X, at.Y).Left - d->FPressCornerDist.X;
-        if (OnColumnSizing) OnColumnSizing(this, at.X, size);
+    if (q->GridState() == gsColSizing && q->FSizingIndex >= 0) {
+        at = FSizingCell.X == -1 ? TGridCoord{q->ColCount() - 1, 0} : FSizingCell;
+        const int size = X - q->CellRect(at.X, at.Y).Left - FPressCornerDist.X;
+        if (q->OnColumnSizing) q->OnColumnSizing(q, at.X, size);
         text = QStringLiteral("cw=<b>%1</b>").arg(size);
-    } else if (GridState() == gsRowSizing && FSizingIndex >= 0) {
-        at = d->FSizingCell.Y == -1 ? TGridCoord{0, RowCount() - 1} : d->FSizingCell;
-        const int size = Y - CellRect(at.X, at.Y).Top - d->FPressCornerDist.Y;
-        if (OnRowSizing) OnRowSizing(this, at.Y, size);
+    } else if (q->GridState() == gsRowSizing && q->FSizingIndex >= 0) {
+        at = FSizingCell.Y == -1 ? TGridCoord{0, q->RowCount() - 1} : FSizingCell;
+        const int size = Y - q->CellRect(at.X, at.Y).Top - FPressCornerDist.Y;
+        if (q->OnRowSizing) q->OnRowSizing(q, at.Y, size);
         text = QStringLiteral("rh=<b>%1</b>").arg(size);
-    } else if (d->FFixedSizing) {
-        if (OnColumnSizing) OnColumnSizing(this, 0, d->FSizeFixedX);
-        text = QStringLiteral("cw=<b>%1</b>").arg(d->FSizeFixedX);
+    } else if (FFixedSizing) {
+        if (q->OnColumnSizing) q->OnColumnSizing(q, 0, FSizeFixedX);
+        text = QStringLiteral("cw=<b>%1</b>").arg(FSizeFixedX);
         at = {0, 0};
-    } else if (d->FFixedRowSizing) {
-        if (OnRowSizing) OnRowSizing(this, 0, d->FSizeFixedY);
-        text = QStringLiteral("rh=<b>%1</b>").arg(d->FSizeFixedY);
+    } else if (FFixedRowSizing) {
+        if (q->OnRowSizing) q->OnRowSizing(q, 0, FSizeFixedY);
+        text = QStringLiteral("rh=<b>%1</b>").arg(FSizeFixedY);
         at = {0, 0};
     }
-    if (text.isEmpty() || !(d->FDesignTime || d->FHintShowSizing) || !ScrollHintWindow()) return;
-    const TRect cell = CellRect(at.X, at.Y);
-    const TPoint screen = ClientToScreen(TPoint{cell.Left, cell.Top});
-    const TRect size = ScrollHintWindow()->CalcHintRect(200, text, nullptr);
-    ScrollHintWindow()->SetCaption(text);
-    ScrollHintWindow()->SetBounds(screen.X, screen.Y, size.Right - size.Left, size.Bottom - size.Top);
-    ScrollHintWindow()->SetColor(d->FHintColor);
-    ScrollHintWindow()->SetVisible(true);
-    d->FScrollHintShowing = true;
+    if (text.isEmpty() || !(FDesignTime || FHintShowSizing) || !q->ScrollHintWindow()) return;
+    const TRect cell = q->CellRect(at.X, at.Y);
+    const TPoint screen = q->ClientToScreen(TPoint{cell.Left, cell.Top});
+    const TRect size = q->ScrollHintWindow()->CalcHintRect(200, text, nullptr);
+    q->ScrollHintWindow()->SetCaption(text);
+    q->ScrollHintWindow()->SetBounds(screen.X, screen.Y, size.Right - size.Left, size.Bottom - size.Top);
+    q->ScrollHintWindow()->SetColor(FHintColor);
+    q->ScrollHintWindow()->SetVisible(true);
+    FScrollHintShowing = true;
 }
 
 // ---- Mouse leave --------------------------------------------------------------------------------------

@@ -634,6 +634,51 @@ struct TZvStringGrid::TPrivate {
 
     // ---- Steps of the pointer's moves, cell scroll bars, scroll follow-up and the selection
     //      (ZvGridPointer.cpp, ZvGridCellScrollBar.cpp, ZvGridFollowUp.cpp, ZvGridSelection.cpp)
+    // Mouse down: the fixed cells' drop-down button, their editing on a click.
+    bool PressFixedDropDown(TGridCoord Cell, int X);
+    bool EditFixedCellOnPress(TMouseButton Button, TGridCoord Cell, int X, int Y);
+    // Mouse up: the disjunct cell selection (the header filter list is the filter service's).
+    bool DisjunctCellsOnRelease(TGridCoord Cell, TShiftState Shift);
+    // Mouse move, step by step.
+    void HoverOnMove(TGridCoord Cell, int X, int Y);
+    void DragSelectOnMove(TGridCoord Cell, int Y);
+    void FixedBordersOnMove(TGridCoord Cell, int X, int Y);
+    void MoveEventsOnMove(int X, int Y);
+    void RowColMoveOnMove(TGridCoord Cell, int X, int Y);
+    bool LinkHoverOnMove(TGridCoord Cell, int X, int Y);
+    // Cell scroll bars (ZvGridCellScrollBar.cpp): one control laid over the hovered cell's bar,
+    // its scroll messages, and the bars painted in the other cells.
+    void PlaceCellScrollBar(TGridCoord Cell);
+    void FollowCellScrollBar();
+    bool CellScrollBarMessage(TWMScroll& Message);
+    int PaintCellScrollBar(TCanvas& Canvas, int RCol, int ARow, const TRect& ARect);
+    // Mouse move, continued: the sizing hint, the mode a press would select in, the fixed sizing line.
+    void SizingHintOnMove(int X, int Y);
+    TMouseSelectMode MouseSelectModeAt(TGridCoord Cell, int X, int Y);
+    void DrawFixedSizingLine(bool Column, int Pos);
+    // The room a cell's scroll bar takes from its text (ZvGridCellScrollBar.cpp).
+    int CellScrollBarRoom() const;
+    // Scroll follow-up and balloons (ZvGridFollowUp.cpp).
+    TRect BackgroundCellRange();
+    void CreateBalloonWindow();
+    void DestroyBalloonWindow();
+    void AddBalloonTool(int Icon, const String& Text, const String& Title);
+    void BalloonPointerMoved(int X, int Y);
+    void BalloonTimerTick();
+    // Selection (ZvGridSelection.cpp).
+    void RepaintRowIndicators(int OldRow, int NewRow);
+    void AddSelectionToSelectedCells(TGridCoord Base);
+    void RepaintSelectedCells();
+    // A displayed row as the selection flags know it: the real row under RowSelectPersistent.
+    int SelectionRow(int ARow) const;
+    // Raises "Invalid column accessed" outside the shown columns.
+    void CheckSelectColumn(int ACol) const;
+    // The drag button or snapshot follows the pointer; the insertion arrows
+    // mark where the moved column or row would land (ZvGridPointer.cpp).
+    void MoveFollowPointer(int X, int Y);
+    void PlaceColumnMoveArrows(TGridCoord Cell);
+    void PlaceRowMoveArrows(TGridCoord Cell);
+    void RestoreOwnCursor();
 
     // ---- Steps of painting cells (ZvGridDraw.cpp, ZvGridTextPaint.cpp, ZvGridGraphics.cpp, ZvGridGlyphs.cpp,
     //      ZvGridObjects.cpp)

@@ -119,7 +119,7 @@ void TZvStringGrid::TPrivate::LButtonUpMessageHook(TWMMouse& Message)
         FFixedSizing = false;
         const int c = FFixedSizingIndex;
         FFixedSizingIndex = -1;
-        q->DrawFixedSizingLine(true, -1);
+        DrawFixedSizingLine(true, -1);
         int before = 0;
         for (int i = 0; i < c; ++i) before += q->ColWidths(i);
         int width = X - before;
@@ -135,7 +135,7 @@ void TZvStringGrid::TPrivate::LButtonUpMessageHook(TWMMouse& Message)
         FFixedRowSizing = false;
         const int r = FFixedRowSizingIndex;
         FFixedRowSizingIndex = -1;
-        q->DrawFixedSizingLine(false, -1);
+        DrawFixedSizingLine(false, -1);
         int before = 0;
         for (int i = 0; i < r; ++i) before += q->RowHeights(i);
         if (r >= 0 && Y - before > 0) {
@@ -280,7 +280,7 @@ void TZvStringGrid::TPrivate::LButtonUpMessageHook(TWMMouse& Message)
         const int last = std::min(cell.Y + span - 1, q->RowCount() - 1);
         if (span > 1) {
             if (FMouseActions->DisjunctRowSelect())
-                for (int r = cell.Y + 1; r <= last; ++r) q->SetRowSelect(q->SelectionRow(r), true);
+                for (int r = cell.Y + 1; r <= last; ++r) q->SetRowSelect(SelectionRow(r), true);
             else
                 q->SetSelection(GridRect({q->FixedCols(), cell.Y + 1}, {q->ColCount() - 1, last}));
         }
@@ -524,7 +524,7 @@ void TZvStringGrid::TPrivate::RButtonDownMessageHook(TWMMouse& Message)
         const int rc = q->RealColIndex(cell.X);
         // A right click on one of several selected rows keeps them for the pop-up menu to act on.
         const bool keepRows = FMouseActions->DisjunctRowSelect() && q->PopupMenu() && q->GetRowSelectCount() > 1 &&
-                              q->GetRowSelect(q->SelectionRow(cell.Y));
+                              q->GetRowSelect(SelectionRow(cell.Y));
         const std::vector<bool> rowsBefore = FRowSelect;
         if (!q->IsCheckOrButtonCell(rc, cell.Y)) {
             if (q->OnRightClickCell) q->FocusCell(cell.X, cell.Y);
@@ -548,7 +548,7 @@ void TZvStringGrid::TPrivate::RButtonDownMessageHook(TWMMouse& Message)
             }
         }
         if (FMouseActions->DisjunctRowSelect()) {
-            const int key = q->SelectionRow(cell.Y);
+            const int key = SelectionRow(cell.Y);
             if (GetKeyState(VK_CONTROL) < 0 || FMouseActions->DisjunctRowSelectNoCtrl()) {
                 q->SetRowSelect(key, !q->GetRowSelect(key));
             } else if (!keepRows) {

@@ -43,9 +43,9 @@ void TZvStringGrid::SetSelection(const TGridRect& Value)
     if (ActiveRowShow()) RepaintRow(Value.Bottom);
 }
 
-int TZvStringGrid::SelectionRow(int ARow) const
+int TZvStringGrid::TPrivate::SelectionRow(int ARow) const
 {
-    return d->FMouseActions->RowSelectPersistent() ? RealRowIndex(ARow) : ARow;
+    return FMouseActions->RowSelectPersistent() ? q->RealRowIndex(ARow) : ARow;
 }
 
 void TZvStringGrid::SelectRows(int RowIndex, int RCount)
@@ -55,7 +55,7 @@ void TZvStringGrid::SelectRows(int RowIndex, int RCount)
         SetSelection(TGridRect{FixedCols(), RowIndex, ColCount() - 1, RowIndex + RCount - 1});
     } else {
         // The range is of shown rows; a real row may lie past RowCount when rows above it are hidden.
-        for (int r = RowIndex; r < RowIndex + RCount && r < RowCount(); ++r) SetRowSelect(SelectionRow(r), true);
+        for (int r = RowIndex; r < RowIndex + RCount && r < RowCount(); ++r) SetRowSelect(d->SelectionRow(r), true);
     }
     if (!d->FRowIndicator->Empty()) RepaintCol(0);
     d->FSelectionChanged = false;
@@ -64,7 +64,7 @@ void TZvStringGrid::SelectRows(int RowIndex, int RCount)
 void TZvStringGrid::UnSelectRows(int RowIndex, int RCount)
 {
     if (d->FMouseActions->DisjunctRowSelect()) {
-        for (int r = RowIndex; r < RowIndex + RCount && r < RowCount(); ++r) SetRowSelect(SelectionRow(r), false);
+        for (int r = RowIndex; r < RowIndex + RCount && r < RowCount(); ++r) SetRowSelect(d->SelectionRow(r), false);
     }
     d->FSelectionChanged = false;
 }
@@ -147,21 +147,21 @@ void TZvStringGrid::SetRowSelect(int ARow, bool Value)
     if (OnRowDisjunctSelected) OnRowDisjunctSelected(this, ARow);
 }
 
-void TZvStringGrid::CheckSelectColumn(int ACol) const
+void TZvStringGrid::TPrivate::CheckSelectColumn(int ACol) const
 {
-    if (ACol < 0 || ACol >= ColCount()) throw EZvGridError(QStringLiteral("Invalid column accessed"));
+    if (ACol < 0 || ACol >= q->ColCount()) throw EZvGridError(QStringLiteral("Invalid column accessed"));
 }
 
 bool TZvStringGrid::GetColSelect(int ACol)
 {
-    CheckSelectColumn(ACol);
+    d->CheckSelectColumn(ACol);
     GrowTo(d->FColSelect, ACol);
     return d->FColSelect[std::size_t(ACol)];
 }
 
 void TZvStringGrid::SetColSelect(int ACol, bool Value)
 {
-    CheckSelectColumn(ACol);
+    d->CheckSelectColumn(ACol);
     GrowTo(d->FColSelect, ACol);
     if (d->FColSelect[std::size_t(ACol)] != Value) RepaintCol(ACol);
     d->FColSelect[std::size_t(ACol)] = Value;
@@ -219,7 +219,7 @@ void TZvStringGrid::SelectionToRowSelect(bool All)
     const int bottom = std::min(sel.Bottom, RowCount() - d->FFixedFooters - 1);
     for (int r = FixedRows(); r < RowCount(); ++r) {
         const bool inside = r >= sel.Top && r <= bottom;
-        if (All || inside) SetRowSelect(SelectionRow(r), inside);
+        if (All || inside) SetRowSelect(d->SelectionRow(r), inside);
     }
     if (NumHiddenRows() > 0) Invalidate();
 }
@@ -269,11 +269,11 @@ void TZvStringGrid::SwapCells(TGridCoord FromCell, TGridCoord ToCell)
 
 // ---- Repainting ----------------------------------------------------------------------------------------------
 // The row indicator picture stands in column 0 of the current row: it moves with the row.
-void TZvStringGrid::RepaintRowIndicators(int OldRow, int NewRow)
+void TZvStringGrid::TPrivate::RepaintRowIndicators(int OldRow, int NewRow)
 {
-    if (!d->FRowIndicator || d->FRowIndicator->Empty() || FixedCols() == 0) return;
-    RepaintCell(0, OldRow);
-    RepaintCell(0, NewRow);
+    if (!FRowIndicator || FRowIndicator->Empty() || q->FixedCols() == 0) return;
+    q->RepaintCell(0, OldRow);
+    q->RepaintCell(0, NewRow);
 }
 
 void TZvStringGrid::RepaintRow(int ARow)
@@ -494,26 +494,26 @@ int TZvStringGrid::SelectedCellsCount()
     return d->FSelectedCells->Count();
 }
 
-void TZvStringGrid::RepaintSelectedCells()
+void TZvStringGrid::TPrivate::RepaintSelectedCells()
 {
-    for (int i = 0; i < d->FSelectedCells->Count(); ++i) {
-        const TGridCoord c = SelectedCell(i);
-        RepaintCell(c.X, c.Y);
+    for (int i = 0; i < FSelectedCells->Count(); ++i) {
+        const TGridCoord c = q->SelectedCell(i);
+        q->RepaintCell(c.X, c.Y);
     }
 }
 
 // The cells of a range selection other than its base cell join the disjunct
 // selection; each cell of it is repainted.
-void TZvStringGrid::AddSelectionToSelectedCells(TGridCoord Base)
+void TZvStringGrid::TPrivate::AddSelectionToSelectedCells(TGridCoord Base)
 {
-    const TGridRect s = Selection();
+    const TGridRect s = q->Selection();
     const int l = std::min(s.Left, s.Right), r = std::max(s.Left, s.Right);
     const int t = std::min(s.Top, s.Bottom), b = std::max(s.Top, s.Bottom);
     if (l != r || t != b)
         for (int row = t; row <= b; ++row)
             for (int col = l; col <= r; ++col)
-                if ((col != Base.X || row != Base.Y) && !d->FSelectedCells->HasValue(SelectionKey(col, row)))
-                    d->FSelectedCells->Add(SelectionKey(col, row));
+                if ((col != Base.X || row != Base.Y) && !FSelectedCells->HasValue(SelectionKey(col, row)))
+                    FSelectedCells->Add(SelectionKey(col, row));
     RepaintSelectedCells();
 }
 

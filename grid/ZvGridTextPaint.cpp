@@ -213,7 +213,7 @@ TRect TZvStringGrid::TPrivate::MarkupTextRect(int ACol, int ARow)
     int scrollPos = 0;
     if (q->GetCellType(RCol, ARow) == TCellType::ctScrollbar) {
         scrollPos = q->GetScrollPosition(RCol, ARow);
-        r.Right -= q->CellScrollBarRoom();
+        r.Right -= CellScrollBarRoom();
     }
     const TControlLook& look = *FControlLook;
     if (!q->IsFixed(ACol, ARow) && ((look.DropDownAlwaysVisible() && q->QueryHasComboBox(RCol, ARow)) ||

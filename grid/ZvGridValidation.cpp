@@ -196,7 +196,7 @@ bool TZvStringGrid::CellSelectHook(int ACol, int ARow)
     // A forced move (a pressed cell button, Tab across a row end) skips the
     // editing and change rules; only the row indicators follow it.
     if (d->FForceSelect) {
-        RepaintRowIndicators(Row(), ARow);
+        d->RepaintRowIndicators(Row(), ARow);
         return true;
     }
     if (!Parent()) return TBaseGrid::CellSelectHook(ACol, ARow);
@@ -302,7 +302,7 @@ bool TZvStringGrid::CellSelectHook(int ACol, int ARow)
 void TZvStringGrid::TPrivate::NotifyCellSelected(TGridCoord Old, int ARow, int ACol)
 {
     const TGridRect sel = q->Selection();
-    q->RepaintRowIndicators(Old.Y, ARow);
+    RepaintRowIndicators(Old.Y, ARow);
     if (FISelect) FISelect->GridSelect(Old.X, ARow);
     if (FActiveCellShow) {
         q->RepaintCell(Old.X, Old.Y);
