@@ -2150,12 +2150,10 @@ public:
     TGetEditorPropIntEvent OnGetEditorPropInt;
 
 protected:
-    // The text as the last validation left it; editors reload themselves from it after a refusal.
-    String FNewCellText;
 
     // ==== Platform steps under this system's names: ZvGrid.cpp, ZvGridSurface.cpp, ZvGridMessages.cpp,
     //      ZvGridKeys.cpp, ZvGridMouse.cpp, ZvGridRelease.cpp, ZvGridPointer.cpp, ZvGridDraw.cpp, ZvGridSizing.cpp,
-    //      ZvGridCellHint.cpp, ZvGridEditing.cpp, ZvGridValidation.cpp ====
+    //      ZvGridEditing.cpp, ZvGridValidation.cpp ====
     void Paint() override;
     void Resize() override;
     void CreateWnd() override;
@@ -2211,8 +2209,6 @@ protected:
     virtual void KeyUpHook(WORD& Key, TShiftState Shift);
     void CMMouseLeave(TMessage& Message) override;
     virtual void MouseLeaveHook();
-    // Whether the pointer is on the selection's resize grip; the drag start asks it too.
-    bool OnResizeHandle(int X, int Y);
 
     // ==== Window procedure, wheel and panning: ZvGridMessages.cpp ====================================================
     bool WheelDownHook(TShiftState Shift, TPoint MousePos) override;
@@ -2221,15 +2217,11 @@ protected:
     // ==== Scroll follow-up, cell controls and balloons (ZvGridFollowUp.cpp) ==========================
     void TopLeftChangeHook() override;
 
-
-
-
     // ==== The private part: ZvGridPrivate.h ===========================================================================
     // Every field of the grid, and every step that is no part of its interface, lives in TPrivate
     // (grid/ZvGridPrivate.h), which only the grid's own source files include; descendants in grid/
     // reach it through d as well. Being a member, it reaches what the grid's own members reach.
     std::unique_ptr<TPrivate> d;
-
 
 public:
     // ==== Cell-selector mode (ZvGridMouse.cpp) ========================================================

@@ -468,7 +468,7 @@ bool TZvStringGrid::StoreAndCheckEdit()
 
 bool TZvStringGrid::InEditMode() const { return d->FInEditMode; }
 void TZvStringGrid::LeaveEditMode() { d->FInEditMode = false; }
-String TZvStringGrid::NewCellText() const { return FNewCellText; }
+String TZvStringGrid::NewCellText() const { return d->FNewCellText; }
 String TZvStringGrid::OldCellText() const { return d->FOldCellText; }
 void TZvStringGrid::SetOldCellText(const String& Value) { d->FOldCellText = Value; }
 bool TZvStringGrid::EditChangeMuted() const { return d->FNoEditChange; }

@@ -283,7 +283,7 @@ void TZvStringGrid::TPrivate::LButtonDownMessageHook(TWMMouse& Message)
     const bool editing = q->Options().Contains(goEditing);
     p.RangeEdit = FMouseActions->RangeSelectAndEdit();
 
-    if (FSelectionResizer && FSelectionRectangle && q->OnResizeHandle(p.X, p.Y) &&
+    if (FSelectionResizer && FSelectionRectangle && OnResizeHandle(p.X, p.Y) &&
         PressResizeGrip(Message, cell, true))
         return;
 

@@ -373,11 +373,11 @@ void TZvStringGrid::TPrivate::DrawFixedSizingLine(bool Column, int Pos)
 // The 6 by 6 pixel square at the bottom-right corner of the selection, where
 // the grip is drawn; in a right-to-left grid too, as the platform grid lays
 // its columns out left to right in every reading order.
-bool TZvStringGrid::OnResizeHandle(int X, int Y)
+bool TZvStringGrid::TPrivate::OnResizeHandle(int X, int Y)
 {
-    if (!d->FSelectionResizer || !d->FSelectionRectangle) return false;
-    const TGridRect s = Selection();
-    const TRect r = CellRect(std::max(s.Left, s.Right), std::max(s.Top, s.Bottom));
+    if (!FSelectionResizer || !FSelectionRectangle) return false;
+    const TGridRect s = q->Selection();
+    const TRect r = q->CellRect(std::max(s.Left, s.Right), std::max(s.Top, s.Bottom));
     if (r.Right <= r.Left) return false;
     return Inside(TRect{r.Right - 6, r.Bottom - 6, r.Right, r.Bottom}, X, Y);
 }
@@ -557,7 +557,7 @@ void TZvStringGrid::TPrivate::RestoreOwnCursor()
 
 TMouseSelectMode TZvStringGrid::TPrivate::MouseSelectModeAt(TGridCoord Cell, int X, int Y)
 {
-    if (q->OnResizeHandle(X, Y)) return TMouseSelectMode::msResize;
+    if (OnResizeHandle(X, Y)) return TMouseSelectMode::msResize;
     if (Cell.X < 0 || Cell.Y < 0) return TMouseSelectMode::msNormal;
     const bool fixedRow = Cell.Y < q->FixedRows();
     const bool fixedCol = Cell.X < q->FixedCols();

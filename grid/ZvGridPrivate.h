@@ -634,6 +634,8 @@ struct TZvStringGrid::TPrivate {
 
     // ---- Steps of the pointer's moves, cell scroll bars, scroll follow-up and the selection
     //      (ZvGridPointer.cpp, ZvGridCellScrollBar.cpp, ZvGridFollowUp.cpp, ZvGridSelection.cpp)
+    // Whether the pointer is on the selection's resize grip; the drag start asks it too.
+    bool OnResizeHandle(int X, int Y);
     // Mouse down: the fixed cells' drop-down button, their editing on a click.
     bool PressFixedDropDown(TGridCoord Cell, int X);
     bool EditFixedCellOnPress(TMouseButton Button, TGridCoord Cell, int X, int Y);
@@ -848,6 +850,9 @@ struct TZvStringGrid::TPrivate {
     void ForCountedCells(int ACol, int FromRow, int ToRow, Visit visit);
     double ColumnExtreme(int ACol, int FromRow, int ToRow, bool Largest);
 
+
+    // The text as the last validation left it; editors reload themselves from it after a refusal.
+    String FNewCellText;
 
     // ---- Steps of editing and validation (ZvGridEditing.cpp, ZvGridValidation.cpp)
     // The one path an editor's value (its text, or what a picker picked) takes into the cell.

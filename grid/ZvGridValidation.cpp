@@ -76,7 +76,7 @@ bool TZvStringGrid::TPrivate::RunValidation(const String& NewValue, const String
     if (!FEditing || FValidating) return false;
     FEditing = false;
     FValidating = true;
-    q->FNewCellText = NewValue;
+    FNewCellText = NewValue;
     const TScopeExit finish([this] {
         q->RememberOldCell(q->Col(), q->Row());
         FValidating = false;
@@ -106,7 +106,7 @@ bool TZvStringGrid::ValidateCell(const String& NewValue)
             if (d->FCellChecker && d->FCellChecker->AutoMarkError()) value = d->FCellChecker->MarkError(col, row, value);
             if (valid && UndoRedo()) UndoRedo()->RegisterChange(col, row, d->FOldCellText, value);
             if (valid && changed) FireCellsChanged(TRect{col, row, col, row});
-            FNewCellText = value;
+            d->FNewCellText = value;
         }
         if (valid) {
             d->FHoldCursor = false;
@@ -146,7 +146,7 @@ bool TZvStringGrid::ValidateCellWide(const String& NewValue)
             }
         }
         if (valid && changed) FireCellsChanged(TRect{col, row, col, row});
-        FNewCellText = value;
+        d->FNewCellText = value;
         if (valid) {
             d->FHoldCursor = false;
             SetCellEx(col, row, value);

@@ -431,7 +431,7 @@ bool TZvStringGrid::OleDragOnMove(TShiftState Shift, int X, int Y)
     if (!d->FSelectionClick || !Shift.Contains(ssLeft)) return false;
     if (std::abs(X - d->FPressPos.X) <= 3 && std::abs(Y - d->FPressPos.Y) <= 3) return false;
     const TGridCoord over = MouseCoord(X, Y);
-    if (over.X < 0 || over.Y < 0 || GridState() == gsColSizing || OnResizeHandle(X, Y)) return false;
+    if (over.X < 0 || over.Y < 0 || GridState() == gsColSizing || d->OnResizeHandle(X, Y)) return false;
     d->FSelectionClick = false;
     int c = -1, r = -1;
     MouseToCell(d->FPressPos.X, d->FPressPos.Y, c, r);
