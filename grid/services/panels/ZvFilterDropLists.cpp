@@ -125,6 +125,12 @@ void TDropListBase::WndProc(TMessage& Message)
     TCustomControl::WndProc(Message);
 }
 
+void TDropListBase::WMGetDlgCode(TWMGetDlgCode& Message)
+{
+    TCustomControl::WMGetDlgCode(Message);
+    Message.Result |= DLGC_WANTARROWS | DLGC_WANTALLKEYS | DLGC_WANTCHARS;
+}
+
 void TDropListBase::DoExit()
 {
     TCustomControl::DoExit();

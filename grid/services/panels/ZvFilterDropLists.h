@@ -37,6 +37,9 @@ protected:
     void KeyPress(QChar& Key) override;
     bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) override;
     void WndProc(TMessage& Message) override;
+    // The arrows, Enter, Escape and typed letters are the open list's own: the
+    // form must not step to its next control or press its buttons with them.
+    void WMGetDlgCode(TWMGetDlgCode& Message) override;
     void DoExit() override;
     void Cancel();
     void ScrollIntoView();

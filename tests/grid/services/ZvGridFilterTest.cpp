@@ -9,6 +9,7 @@
 #include "grid/services/panels/ZvFilterDropLists.h"
 #include "grid/support/ZvGridUtil.h"
 #include "platform/Forms.h"
+#include "platform/StdCtrls.h"
 
 #include <gtest/gtest.h>
 
@@ -768,6 +769,42 @@ TEST_F(GridFilterList, PickingAValueFiltersAndAllClearsIt)
     EXPECT_FALSE(list->Visible());
     EXPECT_EQ(Shown(), (Texts{"pear", "apple", "pear", "fig"}));
     EXPECT_FALSE(grid->Filter()->HasFilter(1));
+}
+
+// On a form with other controls, the arrows, Enter and Escape typed into the
+// open list are the list's: the form's own navigation (the arrows stepping to
+// the next control, Escape and Enter pressing its buttons) never sees them.
+TEST_F(GridFilterList, TheOpenListKeepsItsKeysFromTheFormsNavigation)
+{
+    auto* next = new TEdit(form.get());
+    next->SetParent(form.get());
+    next->SetBounds(0, 0, 60, 20);
+    int cancels = 0;
+    auto* cancel = new TButton(form.get());
+    cancel->SetParent(form.get());
+    cancel->SetBounds(70, 0, 60, 20);
+    cancel->SetCancel(true);
+    cancel->OnClick = [&](TObject*) { ++cancels; };
+    const TRect header = grid->CellRect(1, 0);
+
+    Simulate::Click(grid, {header.Right - 8, header.Top + 5});
+    TDropList* list = grid->FilterDropList();
+    ASSERT_TRUE(list->Visible());
+    Simulate::Key(list, Qt::Key_Down);
+    Simulate::Key(list, Qt::Key_Down);
+    Simulate::Key(list, Qt::Key_Up);
+    EXPECT_TRUE(list->Visible());
+    EXPECT_TRUE(list->Focused()) << "the arrows step through the entries, not to the next control";
+    EXPECT_EQ(list->ItemIndex(), 1);
+    Simulate::Key(list, Qt::Key_Return, Qt::NoModifier, "\r");
+    EXPECT_EQ(Shown(), (Texts{"apple"}));
+
+    Simulate::Click(grid, {header.Right - 8, header.Top + 5});
+    ASSERT_TRUE(list->Visible());
+    Simulate::Key(list, Qt::Key_Escape);
+    EXPECT_FALSE(list->Visible());
+    EXPECT_EQ(cancels, 0) << "Escape closes the list, it presses no button";
+    EXPECT_EQ(Shown(), (Texts{"apple"}));
 }
 
 TEST_F(GridFilterList, ClosingWithoutAChoiceChangesNothing)
