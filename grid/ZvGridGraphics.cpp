@@ -952,4 +952,3 @@ void TZvStringGrid::TPrivate::PaintCellButton(TCanvas& canvas, TCellGraphic* g, 
 
 // ---- Accessors ----------------------------------------------------------------------------------------------
 TGridCoord TZvStringGrid::HoverButtonCell() const { return d->FHoverButtonCell; }
-void TZvStringGrid::TPrivate::SetHoverButtonCell(TGridCoord Value) { FHoverButtonCell = Value; }

@@ -497,8 +497,6 @@ void TZvStringGrid::UpdateEditMode() { CellSelectHook(Col(), Row()); }
 const TZvGridAxisLayout& TZvStringGrid::ColumnLayout() const { return d->FColumnLayout; }
 int TZvStringGrid::NumHiddenColumns() const { return d->FColumnLayout.HiddenCount(); }
 int TZvStringGrid::NumHiddenRows() const { return d->FRowLayout.HiddenCount(); }
-int TZvStringGrid::TPrivate::GridItemCount() const { return FRowLayout.HiddenCount(); }
-TGridItem* TZvStringGrid::TPrivate::GridItems(int index) const { return FRowLayout.Item(index); }
 
 // ---- Cells addressed by real row --------------------------------------------------------------------
 TGridItem* TZvStringGrid::TPrivate::HiddenRowItem(int ARealRow) const { return FRowLayout.Find(ARealRow); }

@@ -136,11 +136,6 @@ void TZvStringGrid::ResetUpdate()
     d->FUpdateCount = 0;
 }
 
-void TZvStringGrid::TPrivate::SetLockUpdate(bool Value)
-{
-    if (Value) q->BeginUpdate();
-    else q->EndUpdate();
-}
 
 // ---- Column stretching ------------------------------------------------------------------------------
 void TZvStringGrid::DoStretchColumn(int Index)
@@ -1137,7 +1132,5 @@ void TZvStringGrid::TPrivate::DragScrollTick()
 // ---- Accessors ----------------------------------------------------------------------------------------------
 bool TZvStringGrid::LockUpdate() const { return d->FUpdateCount > 0; }
 TColor TZvStringGrid::ArrowColor() const { return d->FArrowColor; }
-int TZvStringGrid::TPrivate::AdvanceOriginCol() const { return FAdvanceOrigin.X; }
-int TZvStringGrid::TPrivate::AdvanceOriginRow() const { return FAdvanceOrigin.Y; }
 bool TZvStringGrid::Panning() const { return d->FWheelPan; }
 int TZvStringGrid::PanCursorId() const { return d->FWheelPan ? d->FPanCursorId : 0; }

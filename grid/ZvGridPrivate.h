@@ -516,9 +516,6 @@ struct TZvStringGrid::TPrivate {
 
     // ---- Steps of the window messages, wheel, panning and cell hints (ZvGridMessages.cpp, ZvGridSurface.cpp,
     //      ZvGridText.cpp, ZvGridCellHint.cpp)
-    void SetLockUpdate(bool Value);
-    int AdvanceOriginCol() const;
-    int AdvanceOriginRow() const;
 
     // Cell hints: the displayed base cell whose hint a client point asks for ((-1, -1) off the
     // cells); ending a cell's hint once the pointer is over another cell.
@@ -696,7 +693,6 @@ struct TZvStringGrid::TPrivate {
     // A cell button (plain, with glyph, expand), placed at (Left, Top) with size W x H.
     void PaintCellButton(TCanvas& Canvas, TCellGraphic* Graphic, int RCol, int ARow, const TRect& ARect, int Left,
                          int Top, int W, int H);
-    void SetHoverButtonCell(TGridCoord Value);
 
     // A fresh graphic attached to the cell, replacing what it had.
     TCellGraphic* NewCellGraphic(int ACol, int ARow);
@@ -781,14 +777,6 @@ struct TZvStringGrid::TPrivate {
 
     // ZvGridMerging.cpp
     void MergedColumnsChanged(TObject* Sender, int ACol, int ARow);
-
-    // ZvGridProperties.cpp
-    bool IsLoaded() const;
-    bool IsWin7() const;
-    bool IsWinVista() const;
-    int MaxColCount() const;
-    int FixedRowsMin() const;
-    int FixedColsMin() const;
 
     // ZvGridCalc.cpp
     // -1 for either end means the normal rows without the fixed footers.
@@ -890,9 +878,6 @@ struct TZvStringGrid::TPrivate {
                        const std::function<void(int ACol, int ARow, bool& Valid)>& Check);
 
     // ---- Steps of hidden rows and row operations (ZvGridHidden.cpp, ZvGridRows.cpp)
-    // The hidden-row store (one item per hidden row).
-    int GridItemCount() const;
-    TGridItem* GridItems(int index) const;
     // Many display rows (ascending, distinct) go into new hidden-row items,
     // in one pass; the items are returned in the order of the rows.
     std::vector<std::unique_ptr<TGridItem>> TakeRowsOut(const std::vector<int>& Rows, int Level);

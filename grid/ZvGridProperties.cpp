@@ -207,19 +207,13 @@ bool TZvStringGrid::LastValidation() const { return d->FLastValidation; }
 void TZvStringGrid::SetLastValidation(bool Value) { d->FLastValidation = Value; }
 bool TZvStringGrid::GridDestroying() const { return d->FDestroying; }
 bool TZvStringGrid::Loading() const { return d->FLoading; }
-bool TZvStringGrid::TPrivate::IsLoaded() const { return FLoaded; }
 bool TZvStringGrid::Designing() const { return d->FDesignTime; }
 int TZvStringGrid::UpdateCount() const { return d->FUpdateCount; }
 bool TZvStringGrid::IsWinXP() const { return d->FIsWinXP; }
-bool TZvStringGrid::TPrivate::IsWin7() const { return FIsWin7; }
-bool TZvStringGrid::TPrivate::IsWinVista() const { return FIsWinVista; }
 bool TZvStringGrid::IsComCtl6() const { return d->FIsComCtl6; }
 TZvStyle TZvStringGrid::Style() const { return d->FStyle; }
 int TZvStringGrid::MaxRowCount() const { return d->FMaxRowCount; }
 void TZvStringGrid::RestartMaxRowCount() { d->FMaxRowCount = RowCount(); }
-int TZvStringGrid::TPrivate::MaxColCount() const { return FMaxColCount; }
-int TZvStringGrid::TPrivate::FixedRowsMin() const { return FFixedRowsMin; }
-int TZvStringGrid::TPrivate::FixedColsMin() const { return FFixedColsMin; }
 
 // ---- Option objects ----
 TBalloonSettings* TZvStringGrid::Balloon() const { return d->FBalloon.get(); }
