@@ -244,7 +244,7 @@ void TZvStringGrid::HideRows(int FromRow, int ToRow)
     if (FromRow > ToRow) return;
     // Display rows of the range that are still shown: r's display index is r
     // less the hidden rows above it.
-    const std::vector<int>& hidden = d->FRowLayout.Hidden();
+    const std::vector<int> hidden = d->FRowLayout.Hidden();
     std::vector<int> rows;
     std::vector<int> idx;
     auto h = std::lower_bound(hidden.begin(), hidden.end(), FromRow);

@@ -18,11 +18,13 @@ namespace {
 bool ByRow(const std::pair<int, TGridItem*>& a, const std::pair<int, TGridItem*>& b) { return a.first < b.first; }
 }   // namespace
 
-bool TZvGridRowLayout::IsHidden(int Real) const { return std::binary_search(FSorted.begin(), FSorted.end(), Real); }
+std::vector<int> TZvGridRowLayout::Hidden() const { return {Rows().begin(), Rows().end()}; }
+
+bool TZvGridRowLayout::IsHidden(int Real) const { return std::ranges::binary_search(Rows(), Real); }
 
 int TZvGridRowLayout::HiddenBefore(int Real) const
 {
-    return int(std::lower_bound(FSorted.begin(), FSorted.end(), Real) - FSorted.begin());
+    return int(std::ranges::lower_bound(Rows(), Real) - Rows().begin());
 }
 
 int TZvGridRowLayout::ToReal(int Display) const
@@ -109,8 +111,8 @@ int TZvGridRowLayout::RemovedAbove(int Real, int FirstReal, int LastReal, int Co
 
 void TZvGridRowLayout::Removed(int FirstReal, int LastReal, int Count)
 {
-    // Every new index is reckoned from the index as it was, which FSorted
-    // still holds until Reindexed.
+    // Every new index is reckoned from the index as it was, which FIndex
+    // still holds until the second loop.
     for (auto& item : FItems) item->SetIdx(item->Idx() - RemovedAbove(item->Idx(), FirstReal, LastReal, Count));
     for (auto& entry : FIndex) entry.first = entry.second->Idx();
     if (!std::is_sorted(FIndex.begin(), FIndex.end(), ByRow)) std::stable_sort(FIndex.begin(), FIndex.end(), ByRow);
@@ -119,12 +121,10 @@ void TZvGridRowLayout::Removed(int FirstReal, int LastReal, int Count)
 
 void TZvGridRowLayout::Reindexed()
 {
-    FSorted.resize(FIndex.size());
     FReach.resize(FIndex.size());
     int reach = INT_MIN;
     for (std::size_t k = 0; k < FIndex.size(); ++k) {
-        FSorted[k] = FIndex[k].first;
-        reach = std::max(reach, FSorted[k] - int(k));
+        reach = std::max(reach, FIndex[k].first - int(k));
         FReach[k] = reach;
     }
     if (SelfCheck) CheckInvariants();
@@ -137,16 +137,17 @@ void TZvGridRowLayout::CheckInvariants() const
     idx.reserve(FItems.size());
     for (const auto& item : FItems) idx.push_back(item->Idx());
     std::sort(idx.begin(), idx.end());
-    if (idx != FSorted) fail("the sorted index does not mirror the " + std::to_string(FItems.size()) + " items");
+    if (!std::ranges::equal(idx, Rows()))
+        fail("the sorted index does not mirror the " + std::to_string(FItems.size()) + " items");
     for (const auto& [real, item] : FIndex)
         if (item->Idx() != real) fail("the index holds real " + std::to_string(real) + " for an item at " +
                                       std::to_string(item->Idx()));
-    if (FReach.size() != FSorted.size()) fail("the search table is out of step with the index");
+    if (FReach.size() != FIndex.size()) fail("the search table is out of step with the index");
     // Over the rows up to one past the last hidden one, every display row
     // lands on a shown real row that maps back to it; without shared indexes
     // that reaches every shown row.
-    const int last = FSorted.empty() ? -1 : FSorted.back();
-    const bool distinct = std::adjacent_find(FSorted.begin(), FSorted.end()) == FSorted.end();
+    const int last = FIndex.empty() ? -1 : FIndex.back().first;
+    const bool distinct = std::ranges::adjacent_find(Rows()) == Rows().end();
     for (int display = 0; display <= last + 1; ++display) {
         const int real = ToReal(display);
         if (IsHidden(real)) fail("display " + std::to_string(display) + " maps to hidden real " + std::to_string(real));

@@ -18,6 +18,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <ranges>
 #include <utility>
 #include <vector>
 
@@ -35,7 +36,7 @@ public:
 
     // ---- The mapping ----
     bool IsHidden(int Real) const;
-    int HiddenCount() const { return int(FSorted.size()); }
+    int HiddenCount() const { return int(FIndex.size()); }
     // The hidden rows above a real one (each item counts).
     int HiddenBefore(int Real) const;
     int ToDisplay(int Real) const { return Real - HiddenBefore(Real); }
@@ -43,7 +44,7 @@ public:
     // one; past the last hidden row the index counts them all in.
     int ToReal(int Display) const;
     // The hidden real rows, ascending.
-    const std::vector<int>& Hidden() const { return FSorted; }
+    std::vector<int> Hidden() const;
 
     // ---- The items, in the order they were hidden ----
     // An item's real index changes only through the steps below: the sorted
@@ -85,15 +86,16 @@ public:
     void CheckInvariants() const;
 
 private:
+    // The index's rows, in place.
+    auto Rows() const { return std::views::keys(FIndex); }
     void Insert(std::size_t At, TItems Added);
     void Taken(const TItems& Gone);
     void Reindexed();
 
     TItems FItems;
-    // Each item under its real row, sorted by the row; FSorted holds the rows alone.
+    // Each item under its real row, sorted by the row.
     std::vector<std::pair<int, TGridItem*>> FIndex;
-    std::vector<int> FSorted;
-    // FReach[k]: the largest of FSorted[j] - j for j <= k, ascending however
-    // rows share an index; ToReal searches it.
+    // FReach[k]: the largest of (the k-th hidden row) - j for j <= k,
+    // ascending however rows share an index; ToReal searches it.
     std::vector<int> FReach;
 };
