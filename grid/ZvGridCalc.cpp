@@ -179,28 +179,6 @@ double TZvStringGrid::RowMax(int ARow, int FromCol, int ToCol)
     return RowExtreme(*this, ARow, FromCol, ToCol, true);
 }
 
-// ---- Column values of a row range -------------------------------------------------------------------
-void TZvStringGrid::TPrivate::CalcRowRange(int& FromRow, int& ToRow) const
-{
-    if (FromRow == -1) FromRow = q->FixedRows();
-    if (ToRow == -1) ToRow = q->RowCount() - 1 - FFixedFooters;
-}
-
-std::vector<double> TZvStringGrid::TPrivate::ColumnValues(int ACol, int FromRow, int ToRow)
-{
-    std::vector<double> values;
-    for (int r = FromRow; r <= ToRow; ++r) {
-        if (!q->IsBaseCell(ACol, r)) continue;
-        if (FIsGrouping && (q->IsNode(r) || q->IsSummary(r))) continue;
-        try {
-            values.push_back(q->GetFloats(ACol, r));
-        } catch (const EZvGridError&) {
-            // A cell that holds no number takes no part in the calculation.
-        }
-    }
-    return values;
-}
-
 // ---- Footers after a change of cells ----------------------------------------------------------------
 void TZvStringGrid::RecalcColumnFooter(int ACol) { CalcFooter(ACol); }
 

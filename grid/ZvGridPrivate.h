@@ -559,7 +559,6 @@ struct TZvStringGrid::TPrivate {
     void ColorChangedMessageHook(TMessage& Message);
     void FontChangedMessageHook(TMessage& Message);
     void CursorChangedMessageHook(TMessage& Message);
-    void NotifyMessageHook(TMessage& Message);
 
     // ---- Steps of keys, presses, releases and the tab walk (ZvGridKeys.cpp, ZvGridMouse.cpp,
     //      ZvGridRelease.cpp, ZvGridNavigation.cpp)
@@ -777,12 +776,6 @@ struct TZvStringGrid::TPrivate {
 
     // ZvGridMerging.cpp
     void MergedColumnsChanged(TObject* Sender, int ACol, int ARow);
-
-    // ZvGridCalc.cpp
-    // -1 for either end means the normal rows without the fixed footers.
-    void CalcRowRange(int& FromRow, int& ToRow) const;
-    // The readable numbers of a column's base cells, group header and summary rows left out.
-    std::vector<double> ColumnValues(int ACol, int FromRow, int ToRow);
 
     // ZvGridAccess.cpp
     // Runs Fill over the whole grid or its normal cells, then recalculates the footers.

@@ -250,12 +250,6 @@ bool TZvStringGrid::CellBalloonText(int ACol, int ARow, String& Title, String& T
     return true;
 }
 
-// The platform sends the grid no tool-tip or date-time notifications: the
-// balloon window asks CellBalloonText and the date editors fire their event
-// themselves.
-void TZvStringGrid::TPrivate::NotifyMessageHook(TMessage&) {}   // no platform notifications reach the grid
-
-
 void TZvStringGrid::RotatedTextRect(TRect& Rect, int Angle, const String& Text, TAlignment HAlign,
                                     TVAlignment VAlign)
 {
