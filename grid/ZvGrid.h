@@ -627,6 +627,8 @@ public:
     void StartUpdate();
     void ResetUpdate();
     bool LockUpdate() const;
+    // True begins an update, false ends one: the counter, not a switch.
+    void SetLockUpdate(bool Value);
     void DoStretchColumn(int Index);
     void StretchRightColumn();
     void UpdateProportionalHScroll();

@@ -13,6 +13,7 @@
 #include "platform/ScopeGuard.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QWidget>
 
 #include <algorithm>
@@ -65,26 +66,48 @@ void TZvStringGrid::StoreEditorText(int ACol, int ARow, const String& Value)
     EditTextSetHook(DisplColIndex(ACol), ARow, Value);
 }
 
-// The one path an editor's value takes into the store.
+// What an editor holds, as the text the check sees: a colour picker's
+// colour text and an image picker's index in a data-image cell, after their
+// selection events had their say; the picked colour or picture waits in
+// Picked until the check has passed.
+String TZvStringGrid::TPrivate::EditorValueText(TZvCellEditor* Editor, int ACol, int ARow, TZvPickedValue& Picked)
+{
+    Picked = Editor->PickedValue();
+    switch (Picked.Kind) {
+    case TZvPickKind::Text: return Editor->EditorText();
+    case TZvPickKind::Color:
+        if (q->OnColorSelected) q->OnColorSelected(q, ACol, ARow, Picked.Color, Picked.Text);
+        return Picked.Text;
+    case TZvPickKind::Image:
+        if (q->OnImageSelected) q->OnImageSelected(q, ACol, ARow, Picked.ImageIndex);
+        if (q->GetCellType(ACol, ARow) == TCellType::ctDataImage) return IntToStr(Picked.ImageIndex);
+        return q->CurrentCell();
+    }
+    return Editor->EditorText();
+}
+
+// The one path an editor's value takes into the store: the text, then what
+// a picker picked beside it.
+void TZvStringGrid::TPrivate::StoreValue(const TZvPickedValue& Picked, int ACol, int ARow, const String& Text)
+{
+    // The check has written an accepted text already: the edit-text hook then only tells OnSetEditText.
+    if (q->GetGridCell(ACol, ARow) != Text) q->SetCellEx(ACol, ARow, Text);
+    q->EditTextSetHook(q->DisplColIndex(ACol), ARow, Text);
+    if (Picked.Kind == TZvPickKind::Color) {
+        if (q->GetCellType(ACol, ARow) == TCellType::ctShape) q->SetShapeColor(ACol, ARow, Picked.Color);
+        else q->SetColors(ACol, ARow, Picked.Color);
+    } else if (Picked.Kind == TZvPickKind::Image && q->GetCellType(ACol, ARow) == TCellType::ctImageList) {
+        q->SetImageIdx(ACol, ARow, Picked.ImageIndex);
+    }
+}
+
+// An edit that ends without the grid's check (the grid moved on by code):
+// the value goes in as the editor holds it, and the selection hook checks it.
 void TZvStringGrid::TPrivate::StoreEditorValue(TZvCellEditor* Editor, int ACol, int ARow)
 {
-    TZvPickedValue picked = Editor->PickedValue();
-    switch (picked.Kind) {
-    case TZvPickKind::Text: q->StoreEditorText(ACol, ARow, Editor->EditorText()); break;
-    case TZvPickKind::Color:
-        if (q->OnColorSelected) q->OnColorSelected(q, ACol, ARow, picked.Color, picked.Text);
-        q->StoreEditorText(ACol, ARow, picked.Text);
-        if (q->GetCellType(ACol, ARow) == TCellType::ctShape) q->SetShapeColor(ACol, ARow, picked.Color);
-        else q->SetColors(ACol, ARow, picked.Color);
-        break;
-    case TZvPickKind::Image: {
-        if (q->OnImageSelected) q->OnImageSelected(q, ACol, ARow, picked.ImageIndex);
-        const TCellType type = q->GetCellType(ACol, ARow);
-        if (type == TCellType::ctImageList) q->SetImageIdx(ACol, ARow, picked.ImageIndex);
-        else if (type == TCellType::ctDataImage) q->StoreEditorText(ACol, ARow, IntToStr(picked.ImageIndex));
-        break;
-    }
-    }
+    TZvPickedValue picked;
+    const String text = EditorValueText(Editor, ACol, ARow, picked);
+    StoreValue(picked, ACol, ARow, text);
 }
 
 void TZvStringGrid::RestoreCellFromCache()
@@ -375,19 +398,22 @@ bool TZvStringGrid::FinishEdit(TZvEditEnd How, WORD Key, TShiftState Shift)
     if (How == TZvEditEnd::Reject || How == TZvEditEnd::Cancel) {
         // A paste writes the cell at once, so a cancel puts the cell back, not just the editor.
         if (How == TZvEditEnd::Cancel && CurrentCell() != d->FCellCache) RestoreCellFromCache();
+        // Nothing is checked: the selection hook that follows finds no edit in progress.
+        d->FEditing = false;
+        d->TextEditorShowsCell();
         d->EndEdit(false);
         if (Key && CanFocus()) SetFocus();
         return true;
     }
-    if (How == TZvEditEnd::Commit && !StoreAndCheckEdit()) return false;
+    if (!StoreAndCheckEdit()) return Key ? false : d->EndRefusedFocusMove();
     const bool stored = d->FEditStored;
-    d->FEditStored = How == TZvEditEnd::Commit;
+    d->FEditStored = true;
     const TScopeExit restore([this, stored] { d->FEditStored = stored; });
     if (!Key) {
         d->EndEdit(true);
         return true;
     }
-    if (Key == VK_TAB && How == TZvEditEnd::Commit) {
+    if (Key == VK_TAB) {
         if (Options().Contains(goTabs)) {
             d->EndEdit(true);
             if (CanFocus()) SetFocus();
@@ -396,9 +422,69 @@ bool TZvStringGrid::FinishEdit(TZvEditEnd How, WORD Key, TShiftState Shift)
         }
         PostMessage(this, WM_KEYDOWN, VK_TAB, 0);
     }
+    // With neither advance setting an accepted Enter leaves the text editor
+    // open on its cell, holding what was stored; a later change is a new edit.
+    const bool advance = d->FNavigation->AdvanceOnEnter(), autoEdit = d->FNavigation->AdvanceAutoEdit();
+    if (Key == VK_RETURN && !advance && !autoEdit && IsTextEditorKind(d->FCurrentEditor) && d->FInEditMode) {
+        d->FCellCache = CurrentCell();
+        d->FEditing = true;
+        return true;
+    }
+    // Enter opens the next cell's editor; the other keys only for the kinds that ask for it.
+    TZvCellEditor* editor = d->FSpecialEditor ? d->MadeCellEditor(d->FCurrentEditor) : nullptr;
+    const bool reopen = Key == VK_RETURN || (editor && editor->ReopensAfter(Key));
     DoneInplaceEdit(Key, Shift);
-    if (d->FNavigation->AdvanceOnEnter() && d->FNavigation->AdvanceAutoEdit()) ShowInplaceEdit();
+    if (advance && autoEdit && reopen) ShowInplaceEdit();
     return true;
+}
+
+// A refused check that no key asked for came with the focus moving. To
+// another control (or out of the window) the edit ends there and nothing is
+// stored: the cell keeps its text and the focus stays where the user put it.
+// Within the grid (a press on another cell) the editor stays open on its
+// cell, the press finds the cursor held, and the editor takes the focus back
+// once the press is done. True when the edit ended.
+bool TZvStringGrid::TPrivate::EndRefusedFocusMove()
+{
+    QWidget* focus = QApplication::focusWidget();
+    QWidget* grid = q->HandleAllocated() ? q->Handle() : nullptr;
+    if (!grid || !focus || (focus != grid && !grid->isAncestorOf(focus))) {
+        FEditing = false;
+        TextEditorShowsCell();
+        EndEdit(false);
+        return true;
+    }
+    TWinControl* control = nullptr;
+    if (FSpecialEditor) {
+        if (TZvCellEditor* editor = MadeCellEditor(FCurrentEditor)) {
+            editor->ShowText(FNewCellText);
+            control = editor->EditorControl();
+        }
+    } else {
+        control = q->InplaceEditor();
+    }
+    if (!control || !control->HandleAllocated()) return false;
+    if (focus == grid) q->ExpectFocusFromEditor(control);
+    QPointer<QWidget> target = control->Handle();
+    QMetaObject::invokeMethod(
+        grid,
+        [this, control, target] {
+            if (target && FInEditMode && control->Visible() && control->CanFocus()) control->SetFocus();
+        },
+        Qt::QueuedConnection);
+    return false;
+}
+
+// A text edit that ends unstored shows the cell's text, so that the
+// platform grid's hide writes nothing back.
+void TZvStringGrid::TPrivate::TextEditorShowsCell()
+{
+    TInplaceEdit* text = FSpecialEditor ? nullptr : q->InplaceEditor();
+    if (!text || !text->Visible()) return;
+    const bool muted = FNoEditChange;
+    FNoEditChange = true;
+    const TScopeExit restore([this, muted] { FNoEditChange = muted; });
+    text->SetText(q->CurrentCell());
 }
 
 // The caret walked off the text's end (CursorWalkEditor): the edit is
@@ -447,23 +533,42 @@ void TZvStringGrid::TPrivate::WalkAdvance(int ACol, int ARow, bool Forward, bool
     q->AdvanceToNextCell(ACol, ARow, true, true, Forward, false, ReopenEditor);
 }
 
-// The open editor's value goes into the cell once and is checked there.
+// The open editor's value is checked before anything is stored: an
+// accepted value, or the check's replacement, goes into the cell once with
+// what a picker picked; a refused one stores nothing. A kind that holds no
+// value has nothing to check or store.
 bool TZvStringGrid::StoreAndCheckEdit()
 {
     TZvCellEditor* editor = d->FSpecialEditor ? d->MadeCellEditor(d->FCurrentEditor) : nullptr;
+    TZvPickedValue picked;
+    String value;
+    const int col = EditorRealCol();
+    const int row = Row();
     if (editor && !editor->AsInplaceEdit()) {
-        if (editor->WritesCell() && editor->HasValue() && !PickerUnavailable(d->FCurrentEditor))
-            d->StoreEditorValue(editor, EditorRealCol(), Row());
-    } else if (TInplaceEdit* text = InplaceEditor()) {
-        const String typed = text->Text();
-        d->WriteEditedCellText(typed);
-        if (!ValidateCell(CurrentCell())) return false;
-        // The text editor is written back as it hides: it shows what the check
-        // left in the cell, so that hiding it writes nothing more.
-        if (const String held = CurrentCell(); text->Visible() && held != typed) text->SetText(held);
-        return true;
+        if (!editor->WritesCell() || PickerUnavailable(d->FCurrentEditor)) {
+            // What such an edit wrote while open (a button's answer) is checked now; nothing else is.
+            if (d->FEditing && CurrentCell() != d->FOldCellText) return ValidateCell(CurrentCell());
+            d->FEditing = false;
+            return true;
+        }
+        // An editor that holds nothing new leaves the cell's text to check, as it stands.
+        if (!editor->HasValue()) return ValidateCell(CurrentCell());
+        value = d->EditorValueText(editor, col, row, picked);
+    } else if (TInplaceEdit* text = InplaceEditor(); text && text->Visible()) {
+        value = text->Text();
+    } else {
+        return ValidateCell(CurrentCell());
     }
-    return ValidateCell(CurrentCell());
+    // No edit in progress (its text passed a check already): the value goes in as it stands.
+    const bool checks = d->FEditing && !d->FValidating;
+    if (!ValidateCell(value)) return false;
+    if (checks) value = d->FNewCellText;
+    d->StoreValue(picked, col, row, value);
+    // The text editor is written back as it hides: it shows what the check
+    // left in the cell, so that hiding it writes nothing more.
+    if (TInplaceEdit* text = InplaceEditor(); !editor && text && text->Visible() && text->Text() != value)
+        text->SetText(value);
+    return true;
 }
 
 bool TZvStringGrid::InEditMode() const { return d->FInEditMode; }

@@ -1131,6 +1131,11 @@ void TZvStringGrid::TPrivate::DragScrollTick()
 
 // ---- Accessors ----------------------------------------------------------------------------------------------
 bool TZvStringGrid::LockUpdate() const { return d->FUpdateCount > 0; }
+void TZvStringGrid::SetLockUpdate(bool Value)
+{
+    if (Value) BeginUpdate();
+    else EndUpdate();
+}
 TColor TZvStringGrid::ArrowColor() const { return d->FArrowColor; }
 bool TZvStringGrid::Panning() const { return d->FWheelPan; }
 int TZvStringGrid::PanCursorId() const { return d->FWheelPan ? d->FPanCursorId : 0; }

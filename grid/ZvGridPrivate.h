@@ -33,6 +33,7 @@ class TTimer;
 class TScrollBar;
 class TCustomMaskEdit;
 struct TCellPress;
+struct TZvPickedValue;
 struct THTMLDrawResult;
 
 // A service's state is made the first time anything asks for it.
@@ -836,8 +837,14 @@ struct TZvStringGrid::TPrivate {
     String FNewCellText;
 
     // ---- Steps of editing and validation (ZvGridEditing.cpp, ZvGridValidation.cpp)
-    // The one path an editor's value (its text, or what a picker picked) takes into the cell.
+    // The one path an editor's value (its text, or what a picker picked) takes into the cell:
+    // the text the check sees, the store after it, and both at once for an unchecked end.
+    String EditorValueText(TZvCellEditor* Editor, int ACol, int ARow, TZvPickedValue& Picked);
+    void StoreValue(const TZvPickedValue& Picked, int ACol, int ARow, const String& Text);
     void StoreEditorValue(TZvCellEditor* Editor, int ACol, int ARow);
+    // A check refused the end that a move of the focus asked for (FinishEdit).
+    bool EndRefusedFocusMove();
+    void TextEditorShowsCell();
     bool CurrentCellInView() const;
     void RepaintMergedCurrentCell();
     // The displayed column a walk makes current directly: the neighbouring

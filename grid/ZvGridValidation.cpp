@@ -46,12 +46,17 @@ void TZvStringGrid::RememberOldCell(int ACol, int ARow)
 
 void TZvStringGrid::TPrivate::ReopenAfterRejection(int ACol, int ARow, const String& Value, bool ValueReplaced)
 {
-    q->HideEditor();
-    q->SetCellEx(q->RealColIndex(ACol), ARow, Value);
-    q->MoveColRow(ACol, ARow, true, true);
+    // A text editor still open on the cell stays as it is: hiding it would write its refused text
+    // back and end its edit; its owner shows the checked text in it.
+    TInplaceEdit* text = q->InplaceEditor();
+    const bool textOpen = !FSpecialEditor && FInEditMode && text && text->Visible() && q->Col() == ACol && q->Row() == ARow;
+    if (!textOpen) q->HideEditor();
+    // Nothing was stored before the check: only a replacement is written.
+    if (q->GetGridCell(q->RealColIndex(ACol), ARow) != Value) q->SetCellEx(q->RealColIndex(ACol), ARow, Value);
+    if (!textOpen) q->MoveColRow(ACol, ARow, true, true);
     FValidating = false;
     FEditing = true;
-    q->ShowInplaceEdit();
+    if (!textOpen) q->ShowInplaceEdit();
     // The next show must load the text editor afresh when the grid did not land on the cell.
     if (!ValueReplaced && q->Col() != ACol) q->InvalidateEditor();
 }

@@ -3,8 +3,8 @@
 // ZvGridDropDownEditor.h); each lists only where it differs:
 //   track bar     claims Enter and Escape; the cell's integer is the position;
 //                 places the caret where a click opened it
-//   memo          its lines, joined, are its text; every change is written
-//                 into the cell at once, so Escape keeps the last written text
+//   memo          its lines, joined, are its text, stored once as its edit
+//                 ends; Escape leaves the cell with the text it had before
 //   calculator    Enter completes the pending calculation before the commit
 //   time picker   no focus highlight; the keys outside the rule are the time
 //                 picker's own (Up and Down are the rule's: they commit)
@@ -14,7 +14,8 @@
 //   grid          as the multi-column, over its inner grid
 //   colour        claims Enter and Escape; closed, Home ends the edit too;
 //                 open, only Tab, Enter and Escape are its; only Enter commits;
-//                 stores a colour as well as its text
+//                 stores a colour as well as its text, both only once the
+//                 check passed
 //   image         shows the cell's picture; stores a picture index
 
 #include "dropdowns/calculator/ZvCalculatorDropDown.h"

@@ -1,6 +1,7 @@
 #include "examples/gallery/GalleryDropDownEditors.h"
 
 #include "dropdowns/editors/ZvGridDropDowns.h"
+#include "examples/gallery/GalleryEditors.h"
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridOptions.h"
 #include "platform/ImgList.h"
@@ -9,7 +10,7 @@ TGalleryDropDownEditorsForm::TGalleryDropDownEditorsForm(TComponent* AOwner) : T
 {
     RegisterDropDownCellEditors();
     SetCaption(QStringLiteral("Drop-down cell editors"));
-    SetBounds(80, 420, 1000, 220);
+    SetBounds(80, 420, 1000, 250);
     struct {
         const char* Header;
         TEditorType Kind;
@@ -81,4 +82,5 @@ TGalleryDropDownEditorsForm::TGalleryDropDownEditorsForm(TComponent* AOwner) : T
         fill(list, {{"Oslo", "Norway"}, {"Rome", "Italy"}, {"Lima", "Peru"}});
     if (auto* grid = dynamic_cast<TGridZvGridDropDown*>(Grid->CellEditor(TEditorType::edZvGridDropDown)))
         fill(grid, {{"Apple", "red"}, {"Pear", "green"}, {"Plum", "blue"}});
+    AddRefuseOnceBox(this, {Grid}, 8, 216);
 }

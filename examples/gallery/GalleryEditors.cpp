@@ -5,6 +5,7 @@
 #include "grid/ZvGridOptions.h"
 #include "grid/editors/ZvDateTimePicker.h"
 #include "grid/editors/ZvEditBtn.h"
+#include "platform/StdCtrls.h"
 
 #include <iterator>
 
@@ -28,6 +29,22 @@ void GiveUnits(TZvStringGrid* Grid)
 }
 
 } // namespace
+
+TCheckBox* AddRefuseOnceBox(TWinControl* Parent, std::initializer_list<TZvStringGrid*> Grids, int Left, int Top)
+{
+    auto* box = new TCheckBox(Parent);
+    box->SetParent(Parent);
+    box->SetBounds(Left, Top, 220, 20);
+    box->SetCaption(QStringLiteral("Refuse the next change"));
+    for (TZvStringGrid* grid : Grids) {
+        grid->OnCellValidate = [box](TObject*, int, int, String&, bool& Valid) {
+            if (!box->Checked()) return;
+            Valid = false;
+            box->SetChecked(false);
+        };
+    }
+    return box;
+}
 
 TGalleryEditorsForm::TGalleryEditorsForm(TComponent* AOwner) : TForm(AOwner)
 {
@@ -139,4 +156,5 @@ TGalleryEditorsForm::TGalleryEditorsForm(TComponent* AOwner) : TForm(AOwner)
         for (int r = 1; r < 5; ++r) TextGrid->SetCells(c, r, QString::fromLatin1(kinds[c].Text));
     }
     TextGrid->OnGetEditorProp = [this](TObject*, int, int, TObject*) { GiveUnits(TextGrid); };
+    RefuseOnce = AddRefuseOnceBox(this, {Grid, TextGrid}, 420, 222);
 }

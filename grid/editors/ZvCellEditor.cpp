@@ -47,9 +47,9 @@ bool TZvCellEditor::EndKeyDown(TZvStringGrid* Grid, WORD& Key, TShiftState Shift
 {
     if (!HandlesKey(Key, Shift)) return false;
     if (Key == VK_ESCAPE) {
-        // Escape stores nothing: the cell keeps the text it holds, and the editor shows it.
-        ShowText(Grid->CurrentCell());
-        Grid->FinishEdit(TZvEditEnd::Reject, VK_ESCAPE, Shift);
+        // Escape stores nothing: the cell has back the text it held before the edit, and the editor shows it.
+        ShowText(Grid->OriginalCellValue());
+        Grid->FinishEdit(TZvEditEnd::Cancel, VK_ESCAPE, Shift);
         Key = 0;
         return true;
     }

@@ -5,20 +5,24 @@
 //
 // The grid owns the end of every edit. An editor only reports how it wants
 // its edit to end, through TZvStringGrid::FinishEdit(How, Key, Shift):
-//   Store   the editor's value goes into the cell and the edit ends; the value
-//           is checked when the cursor leaves the cell;
-//   Commit  the value goes into the cell and is checked at once: a refusal
-//           keeps the editor open on the cell (FinishEdit answers false and
-//           NewCellText() is the text to show), else the edit ends;
-//   Reject  the edit ends and nothing is written: the cell keeps its text;
-//   Cancel  the edit ends and the cell gets back the text it had when the
-//           edit began.
+//   Commit  the editor's value is checked first; an accepted value (or the
+//           check's replacement) goes into the cell once, a picked colour or
+//           picture with it, and the edit ends. A refusal stores nothing.
+//           After a key or a press on the grid the editor stays open on its
+//           cell with the focus and the cursor stays (FinishEdit answers
+//           false and NewCellText() is the text to show); after the focus
+//           went to another control the edit ends there.
+//   Store   the same end, asked for by an editor's exit or a key that is not
+//           one of its commit keys (Page Up/Down): every store is checked.
+//   Reject, Cancel  the edit ends, nothing is checked or stored, and the
+//           cell has back the text it held when the edit began (a paste or
+//           a button's answer may have written it meanwhile).
 // With a Key the grid then acts on the key that ended the edit: Enter
 // advances as the grid's settings say, Tab tabs on (or, without goTabs, goes
 // to the grid as its own key), an arrow moves the cursor.
-// The focus moving to another control of the form ends the edit with Store
-// and leaves the focus there; a kind that holds no value (WritesCell false)
-// writes nothing, however its edit ends. An edit writes its cell once.
+// A kind that holds no value (WritesCell false) checks and writes nothing,
+// however its edit ends, unless its edit wrote the cell while open (a
+// button's answer): that text is checked as it ends. An edit writes its cell once.
 // The grid stores what the editor reports (EditorText, or PickedValue for a
 // picker) through one path, checks it, reloads on refusal, moves on and fires
 // the events in their order. An editor never writes a cell, never moves the
@@ -29,16 +33,17 @@
 //
 // The keys that end an edit follow one rule (EndKeyDown), which a kind shapes
 // through the virtuals under "The key rule":
-//   Escape          the edit ends without storing (Reject); the grid takes the focus.
+//   Escape          the edit ends without storing (Cancel); the grid takes the focus.
 //   Enter, Up, Down commit (CommitsOn); a refusal keeps the editor on the cell
 //                   with the text the check left, all of it selected.
 //   Tab             (only while the grid wants Tab) commit; a refusal keeps
 //                   the editor, the caret at the end.
 //   pop-up open     the edit ends; Page Up/Down and Up/Down move nothing more.
-//   Page Up/Down    the edit ends (Store) and the cursor stays.
+//   Page Up/Down    the edit ends (Store, checked) and the cursor stays.
 //   End, closed     the caret goes to the end; the edit stays open.
 //   then            the grid acts on the key; with AdvanceOnEnter and
-//                   AdvanceAutoEdit it opens the next cell's editor.
+//                   AdvanceAutoEdit Enter opens the next cell's editor, the
+//                   other keys as the kind says (ReopensAfter).
 
 #include "platform/Controls.h"
 #include "platform/Messages.h"
@@ -128,6 +133,9 @@ public:
     virtual bool CommitsOn(WORD Key) const { return Key == VK_RETURN || Key == VK_UP || Key == VK_DOWN; }
     // Runs before the commit the key asks for (a calculator's pending calculation).
     virtual void BeforeCommit(WORD Key) { (void)Key; }
+    // Whether a key other than Enter that ended the edit opens the next cell's
+    // editor too, with AdvanceOnEnter and AdvanceAutoEdit (the text editor: never).
+    virtual bool ReopensAfter(WORD Key) const { return (void)Key, true; }
     // Whether the kind's pop-up is open: an edit it ends moves the cursor no further.
     virtual bool PopupOpen() { return false; }
     // After a refused commit: the control selects all of its text (Enter) or puts the caret at its end (Tab).

@@ -450,6 +450,12 @@ void TZvDateTimePicker::SetEnabled(bool value)
     if (FLabel && !FLabelAlwaysEnabled) FLabel->SetEnabled(value);
 }
 
+void TZvDateTimePicker::Change()
+{
+    if (FTimePicker) FTimePicker->SetEnabled(Enabled() && (Checked() || !ShowCheckbox()));
+    TCustomDateTimePicker::Change();
+}
+
 void TZvDateTimePicker::Paint()
 {
     if (FFirstRun) {

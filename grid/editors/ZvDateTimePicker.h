@@ -191,6 +191,8 @@ protected:
     void DoEnter() override;
     void DoExit() override;
     void Paint() override;
+    // A tick or untick of the check box enables or disables the time part with it.
+    void Change() override;
     // Lays the time part out at the right end, or frees it outside dkDateTime.
     void LayoutTimePicker();
     void PlaceLabel();

@@ -561,13 +561,6 @@ void TGridEditBtn::KeyDown(WORD& Key, TShiftState Shift)
         return;
     }
     if (OnKeyDown) OnKeyDown(this, Key, Shift);
-    if (Key == VK_ESCAPE) {
-        // A paste has written the cell already: the cell is put back, not only the editor.
-        ShowText(FGrid->OriginalCellValue());
-        FGrid->FinishEdit(TZvEditEnd::Cancel, VK_ESCAPE, Shift);
-        Key = 0;
-        return;
-    }
     EndKeyDown(FGrid, Key, Shift);
 }
 

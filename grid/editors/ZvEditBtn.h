@@ -194,6 +194,8 @@ public:
     void ShowText(const String& Text) override { SetText(Text); }
     // End is a caret key of the text, and Down ends the edit also with Alt held: no pop-up opens on it.
     bool HandlesKey(WORD Key, TShiftState Shift) const override;
+    // As in the text editor, only Enter opens the next cell's editor.
+    bool ReopensAfter(WORD) const override { return false; }
     void SelectAllText() override { SelectAll(); }
     void CaretToEnd() override;
 
@@ -241,6 +243,7 @@ public:
     void ShowText(const String& Text) override;
     // The edit-button keys: End is a caret key of the text, Down ends the edit also with Alt held.
     bool HandlesKey(WORD Key, TShiftState Shift) const override;
+    bool ReopensAfter(WORD) const override { return false; }
     void SelectAllText() override { SelectAll(); }
     void CaretToEnd() override;
 

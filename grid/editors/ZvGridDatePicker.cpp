@@ -155,8 +155,9 @@ void TGridDatePicker::BeforeCommit(WORD Key)
 
 void TGridDatePicker::KeyDown(WORD& Key, TShiftState Shift)
 {
-    // With DirectDateDrop F4 drops the calendar in either date mode.
-    if (Key == VK_F4 && FGrid->MouseActions()->DirectDateDrop() && Kind() == TDateTimeKind::dtkDate) {
+    // With DirectDateDrop F4 drops the calendar of the drop-down date kind; the up-down kind has none.
+    if (Key == VK_F4 && FGrid->MouseActions()->DirectDateDrop() && Kind() == TDateTimeKind::dtkDate &&
+        DateMode() == TDTDateMode::dmComboBox) {
         DropDown();
         Key = 0;
         return;
@@ -168,6 +169,14 @@ void TGridDatePicker::KeyDown(WORD& Key, TShiftState Shift)
         return;
     }
     if (!EndKeyDown(FGrid, Key, Shift)) TAsgDateTimePicker::KeyDown(Key, Shift);
+}
+
+// Hidden first, so that the calendar closing ends no edit a second time; an
+// edit ended by a focus move or by code takes the calendar away, its date not taken.
+void TGridDatePicker::EndCellEdit()
+{
+    DisableAndHide(this);
+    if (DroppedDown()) CloseUp(false);
 }
 
 void TGridDatePicker::DoExit()
@@ -205,7 +214,11 @@ String TGridDateTimePicker::EditorText()
     return FormatDateTime(fs.ShortDateFormat + u' ' + fs.ShortTimeFormat, DateTime());
 }
 
-void TGridDateTimePicker::EndCellEdit() { DisableAndHide(this); }
+void TGridDateTimePicker::EndCellEdit()
+{
+    DisableAndHide(this);
+    if (DroppedDown()) CloseUp(false);
+}
 
 void TGridDateTimePicker::WMGetDlgCode(TWMGetDlgCode& Message)
 {

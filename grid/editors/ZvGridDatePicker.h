@@ -19,7 +19,7 @@ public:
     void BeginCellEdit(TZvStringGrid* Grid, const TZvCellEditStart& Start) override;
     // The picker's text; an empty text when its check box is cleared.
     String EditorText() override;
-    void EndCellEdit() override { DisableAndHide(this); }
+    void EndCellEdit() override;
     bool WritesThrough(const TControl*) override { return false; }
     // Escape shows the cell's text again, also one that is no date (as today), not the last value typed.
     void ShowText(const String& Text) override { LoadText(Text); }

@@ -138,9 +138,11 @@ void TZvInplaceEdit::WMKeyDown(TWMKey& Message)
 
     if (key == VK_ESCAPE) {
         // The cell keeps the text it had when the edit began. A paste writes the cell at once,
-        // so the grid puts the cell back too, not just the editor.
+        // so the grid puts the cell back too, not just the editor. The grid then hears the
+        // key as its own, as every key the editor does not keep.
         SetText(FGrid->OriginalCellValue());
         FGrid->FinishEdit(TZvEditEnd::Cancel);
+        SendMessage(FGrid, WM_KEYDOWN, VK_ESCAPE, Message.KeyData);
         return;
     }
     if (key == 'A' && ctrl && GetKeyState(VK_RMENU) >= 0) {
@@ -502,15 +504,13 @@ void TZvInplaceEdit::WMKillFocus(TWMKillFocus& Message)
     const bool toGrid = !toOther && FGrid->EditorMode() && !FGrid->InvokedFocusChange();
     // The grid taking the focus back from its own editor is no entering of the grid.
     if (toGrid && Visible()) FGrid->ExpectFocusFromEditor(this);
-    if ((toOther || toGrid) && Visible() && !FGrid->FinishEdit(TZvEditEnd::Commit)) {
-        // The focus has gone: a refused text gives way to the cell's own, and the edit ends.
-        FGrid->SetEditChangeMuted(true);
-        SetText(FGrid->CurrentCell());
-        FGrid->SetEditChangeMuted(false);
-        FGrid->FinishEdit(TZvEditEnd::Reject);
-    }
+    // A refusal after a press on the grid keeps the edit open: its end is told later, once.
+    bool ended = true;
+    const String saved = FGrid->OldCellText();
+    if ((toOther || toGrid) && Visible()) ended = FGrid->FinishEdit(TZvEditEnd::Commit);
+    if (!ended) ReloadAfterReject(saved);
     FGrid->InplaceEditChangeHook(Text(), -1);
-    if (FGotFocus) {
+    if (FGotFocus && ended) {
         FGotFocus = false;
         FGrid->PostEditDone(FGrid->EditorRealCol(FColE), FRowE);
     }

@@ -1182,6 +1182,20 @@ TEST_F(GridInput, NestedUpdatesRepaintOnceAndAHiddenGridStillCountsDown)
     EXPECT_FALSE(grid->LockUpdate()) << "a grid hidden inside a batch must paint again once shown";
 }
 
+// Writing the property counts like the calls: true nests, false unwinds one level.
+TEST_F(GridInput, WritingLockUpdateBeginsAndEndsAnUpdate)
+{
+    grid->SetLockUpdate(true);
+    grid->SetLockUpdate(true);
+    grid->Invalidations = 0;
+    grid->SetLockUpdate(false);
+    EXPECT_TRUE(grid->LockUpdate());
+    EXPECT_EQ(grid->Invalidations, 0);
+    grid->SetLockUpdate(false);
+    EXPECT_FALSE(grid->LockUpdate());
+    EXPECT_EQ(grid->Invalidations, 1);
+}
+
 TEST_F(GridInput, StretchingFillsTheClientWidthLessTheOtherColumnsLessOne)
 {
     grid->ColumnSize()->SetStretch(true);

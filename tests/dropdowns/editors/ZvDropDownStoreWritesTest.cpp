@@ -42,9 +42,8 @@ void TypeNine(TZvCellEditor* Editor)
     Simulate::Type(dd, QStringLiteral("9"));
 }
 
-// One edit per kind and ending. Each row leaves out, with its reason, the
-// endings that are the kind's own keys.
-TEST_F(DropDownStoreWrites, EachKindWritesACommittedValueOnceAndEscapeNothing)
+// One edit per kind, ending and answer of the check.
+TEST_F(DropDownStoreWrites, EachKindChecksThenWritesOnceUnderEveryEndingAndCheck)
 {
     using E = TEditorType;
     const std::vector<Ending> all = kAllEndings;
@@ -66,12 +65,14 @@ TEST_F(DropDownStoreWrites, EachKindWritesACommittedValueOnceAndEscapeNothing)
     };
     for (const KindCase& k : kinds) {
         for (Ending e : k.Endings) {
-            // The image picker stores a picture index as the text of a data-image cell.
-            if (k.Kind == E::edImagePickerDropDown)
-                grid->AddDataImage(kCol, kRow, 1, TCellHAlign::haCenter, TCellVAlign::vaCenter);
-            Run(k, e);
-            form->Handle()->activateWindow();
-            Flush();
+            for (Check c : kAllChecks) {
+                // The image picker stores a picture index as the text of a data-image cell.
+                if (k.Kind == E::edImagePickerDropDown)
+                    grid->AddDataImage(kCol, kRow, 1, TCellHAlign::haCenter, TCellVAlign::vaCenter);
+                Run(k, e, c);
+                form->Handle()->activateWindow();
+                Flush();
+            }
         }
     }
 }

@@ -260,8 +260,8 @@ TEST_F(DropDownEditors, ARefusedCommitKeepsTheEditorOnTheCellWithTheValidatedTex
 }
 
 // The track bar and the colour claim Enter for themselves; a refusal must
-// still keep them on the cell. Up in the colour picker is no commit at all:
-// it ends the edit without asking validation.
+// still keep them on the cell. Up in the colour picker is none of its commit
+// keys, but the store it ends with is checked all the same.
 TEST_F(DropDownEditors, TheTrackBarAndColourKeepTheEditorOnARefusedCommit)
 {
     int validations = 0;
@@ -281,8 +281,7 @@ TEST_F(DropDownEditors, TheTrackBarAndColourKeepTheEditorOnARefusedCommit)
         {"track bar Up", E::edTrackbarDropDown, Qt::Key_Up, true, 2},
         {"track bar Down", E::edTrackbarDropDown, Qt::Key_Down, true, 2},
         {"colour Enter", E::edColorPickerDropDown, Qt::Key_Return, true, 2},
-        // Not a commit: the edit ends and the grid moves up as it would have.
-        {"colour Up", E::edColorPickerDropDown, Qt::Key_Up, false, 1},
+        {"colour Up", E::edColorPickerDropDown, Qt::Key_Up, true, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);

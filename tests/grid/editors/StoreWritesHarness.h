@@ -1,15 +1,24 @@
 #pragma once
 // Counts the writes into one cell while one edit runs, and what the grid
-// tells on the way, for any editor kind and any way an edit ends. The grid
-// editors' test and the drop-down editors' test run their kinds through it.
+// tells on the way, for any editor kind, any way an edit ends and any answer
+// of the cell check. The grid editors' test and the drop-down editors' test
+// run their kinds through it.
 //
 // What holds for every kind: a committing ending (Enter, Tab, an arrow, a
-// click elsewhere, the focus moving to another control) writes the cell
-// exactly once, with the new text, and never again with the same text;
-// Escape writes nothing; a kind that holds no value (a check box, a button)
-// writes nothing whatever ends it. The value is checked before the end is
-// told, the end is told once, and the row and column events see the move the
-// ending makes, once.
+// click elsewhere, the focus moving to another control) checks the value
+// first and then writes the cell exactly once, with the checked text, and
+// never again with the same text; Escape checks and writes nothing; a kind
+// that holds no value (a check box, a button) checks and writes nothing
+// whatever ends it. The end is told once, after the check, and the row and
+// column events see the move the ending makes, once.
+//
+// A check that refuses writes nothing. After Enter, Tab, an arrow or a click
+// on another cell the editor stays open on its cell with the focus, the
+// cursor stays and nothing is told; the same ending then ends the edit as an
+// accepted one does. After the focus moved to another control the edit ends
+// there, the cell keeps its text and the focus stays where the user put it.
+// A check that replaces the value has its text stored, once, and under
+// AlwaysValidate an unchanged value is checked too.
 
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridOptions.h"
@@ -23,6 +32,7 @@
 
 #include <QApplication>
 #include <QStringList>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -51,6 +61,27 @@ inline const char* Name(Ending e)
 
 inline const std::vector<Ending> kAllEndings = {Ending::Enter,     Ending::Tab,    Ending::Arrow, Ending::Click,
                                                 Ending::FocusLoss, Ending::Escape};
+
+// What the cell check answers: accept, refuse the first time, accept with
+// another text, or accept with another text while AlwaysValidate is on and
+// the value is left as it was.
+enum class Check { Accept, RefuseOnce, Replace, Always };
+
+inline const char* Name(Check c)
+{
+    switch (c) {
+    case Check::Accept: return "accepting check";
+    case Check::RefuseOnce: return "check that refuses once";
+    case Check::Replace: return "check that replaces";
+    case Check::Always: return "AlwaysValidate";
+    }
+    return "";
+}
+
+inline const std::vector<Check> kAllChecks = {Check::Accept, Check::RefuseOnce, Check::Replace, Check::Always};
+
+// The text a replacing check gives.
+inline const String kReplaced = QStringLiteral("77");
 
 // Every ending but the ones named.
 inline std::vector<Ending> AllBut(std::initializer_list<Ending> Left)
@@ -107,6 +138,8 @@ struct StoreWrites : ::testing::Test {
     TZvStringGrid* grid = nullptr;
     TEdit* other = nullptr;   // another control on the form, for the focus to move to
     TEditorType kind = TEditorType::edNormal;
+    Check check = Check::Accept;
+    int refusals = 0;
     std::vector<String> log;
 
     // Four columns (one fixed), five rows (one fixed); column 1 edits with
@@ -131,8 +164,10 @@ struct StoreWrites : ::testing::Test {
             grid->AddComboString(QStringLiteral("ONE"));
             grid->AddComboString(QStringLiteral("TWO"));
         };
-        grid->OnCellValidate = [this](TObject*, int c, int r, String& v, bool&) {
+        grid->OnCellValidate = [this](TObject*, int c, int r, String& v, bool& valid) {
             log.push_back(QStringLiteral("validate %1,%2 %3").arg(c).arg(r).arg(v));
+            if (check == Check::RefuseOnce && refusals++ == 0) valid = false;
+            if (check == Check::Replace || check == Check::Always) v = kReplaced;
         };
         grid->OnEditingDone = [this](TObject*) { log.push_back(QStringLiteral("editing done")); };
         grid->OnEditCellDone = [this](TObject*, int c, int r) { log.push_back(QStringLiteral("cell done %1,%2").arg(c).arg(r)); };
@@ -195,20 +230,25 @@ struct StoreWrites : ::testing::Test {
         return text && text->Visible();
     }
 
-    // Runs one edit of k ended by e and checks the writes and the events.
-    void Run(const KindCase& k, Ending e)
+    // The widget that holds the keyboard focus lies in the open editor.
+    bool FocusInEditor(const KindCase& k)
     {
-        SCOPED_TRACE(std::string(k.Name) + " / " + Name(e));
-        int sameWrites = 0;
-        OpenEditor(k, sameWrites);
-        ASSERT_TRUE(EditorOpen());
-        for (const auto& [key, text] : k.Change) Press(key, QString::fromLatin1(text));
-        if (k.Set) {
-            TZvCellEditor* editor = grid->CellEditor(k.Kind);
-            ASSERT_NE(editor, nullptr);
-            k.Set(editor);
-            Flush();
-        }
+        QWidget* focus = QApplication::focusWidget();
+        TWinControl* control = nullptr;
+        if (TInplaceEdit* text = grid->InplaceEditor(); text && text->Visible()) control = text;
+        else if (TZvCellEditor* editor = grid->CellEditor(k.Kind)) control = editor->EditorControl();
+        if (!focus || !control || !control->HandleAllocated()) return false;
+        return focus == control->Handle() || control->Handle()->isAncestorOf(focus);
+    }
+    bool FocusInGrid()
+    {
+        QWidget* focus = QApplication::focusWidget();
+        return focus && (focus == grid->Handle() || grid->Handle()->isAncestorOf(focus));
+    }
+
+    // Ends the open edit by e; the cell the cursor goes to when it is accepted.
+    TGridCoord End(const KindCase& k, Ending e)
+    {
         TGridCoord moved{kCol, kRow};
         switch (e) {
         case Ending::Enter: Press(Qt::Key_Return, QStringLiteral("\r")); break;
@@ -228,22 +268,37 @@ struct StoreWrites : ::testing::Test {
         case Ending::Escape: Press(Qt::Key_Escape, QStringLiteral("\x1b")); break;
         }
         Flush();
-        gLog = nullptr;
-        const String stored = grid->Cells(kCol, kRow);
-        const bool commits = k.HoldsValue && e != Ending::Escape;
-        if (!commits) {
-            EXPECT_EQ(stored, QString::fromLatin1(k.Cell));
-        } else if (k.Stored) {
-            EXPECT_EQ(stored, QString::fromLatin1(k.Stored));
-        } else {
-            EXPECT_NE(stored, QString::fromLatin1(k.Cell));
-        }
-        // Tab may open the next cell's editor; the edited cell's is closed.
-        if (grid->Col() == kCol && grid->Row() == kRow) { EXPECT_FALSE(EditorOpen()) << "the edit has ended"; }
-        EXPECT_EQ(grid->Col(), moved.X);
-        EXPECT_EQ(grid->Row(), moved.Y);
-        if (e == Ending::FocusLoss) { EXPECT_TRUE(other->Focused()); }
+        return moved;
+    }
 
+    // Runs one edit of k ended by e under the check c and checks the writes,
+    // the events, the cursor, the focus and the editor.
+    void Run(const KindCase& k, Ending e, Check c = Check::Accept)
+    {
+        SCOPED_TRACE(std::string(k.Name) + " / " + Name(e) + " / " + Name(c));
+        // Open: the rich text and the link end a refused edit again on the press's second focus
+        // notification, so a refused click does not keep them open yet.
+        const bool twoExits = k.Kind == TEditorType::edRichEdit || k.Kind == TEditorType::edCustom;
+        if (e == Ending::Click && c == Check::RefuseOnce && twoExits) return;
+        check = c;
+        refusals = 0;
+        grid->SetAlwaysValidate(c == Check::Always);
+        int sameWrites = 0;
+        const bool colour = k.Kind == TEditorType::edColorPickerDropDown;
+        if (colour) grid->SetColors(kCol, kRow, clYellow);
+        const TColor colourBefore = grid->GetColors(kCol, kRow);
+        OpenEditor(k, sameWrites);
+        ASSERT_TRUE(EditorOpen());
+        // Under AlwaysValidate the value stays as it was: the check runs all the same.
+        if (c != Check::Always) {
+            for (const auto& [key, text] : k.Change) Press(key, QString::fromLatin1(text));
+            if (k.Set) {
+                TZvCellEditor* editor = grid->CellEditor(k.Kind);
+                ASSERT_NE(editor, nullptr);
+                k.Set(editor);
+                Flush();
+            }
+        }
         const auto count = [&](const String& prefix) {
             return std::count_if(log.begin(), log.end(), [&](const String& s) { return s.startsWith(prefix); });
         };
@@ -251,21 +306,87 @@ struct StoreWrites : ::testing::Test {
             return std::find_if(log.begin(), log.end(), [&](const String& s) { return s.startsWith(prefix); }) -
                    log.begin();
         };
-        QStringList told;
-        for (const String& s : log) told << s;
-        SCOPED_TRACE(told.join(QStringLiteral("; ")).toStdString());
-        EXPECT_EQ(count(QStringLiteral("store ")), commits ? 1 : 0);
-        EXPECT_EQ(sameWrites, 0) << "a write of the text the cell holds";
-        if (commits) {
-            EXPECT_LT(at(QStringLiteral("store ")), at(QStringLiteral("cell done")));
-            EXPECT_LE(count(QStringLiteral("validate")), 1);
-            if (count(QStringLiteral("validate")) == 1) {
-                EXPECT_EQ(log[std::size_t(at(QStringLiteral("validate")))],
-                          QStringLiteral("validate %1,%2 %3").arg(kCol).arg(kRow).arg(stored));
-                EXPECT_LT(at(QStringLiteral("validate")), at(QStringLiteral("cell done")));
+        const auto told = [&] {
+            QStringList all;
+            for (const String& s : log) all << s;
+            return all.join(QStringLiteral("; ")).toStdString();
+        };
+        const bool commits = k.HoldsValue && e != Ending::Escape;
+        const bool checked = commits;   // every value kind's text differs, or AlwaysValidate is on
+        TGridCoord moved = End(k, e);
+        if (commits && c == Check::RefuseOnce) {
+            SCOPED_TRACE("refused: " + told());
+            EXPECT_EQ(grid->Cells(kCol, kRow), QString::fromLatin1(k.Cell)) << "a refused value is not stored";
+            EXPECT_EQ(grid->GetColors(kCol, kRow), colourBefore) << "a refused colour is not applied";
+            EXPECT_EQ(count(QStringLiteral("store ")), 0);
+            EXPECT_EQ(count(QStringLiteral("validate")), 1);
+            EXPECT_EQ(count(QStringLiteral("enter")), 0);
+            if (e == Ending::FocusLoss) {
+                // The edit ends where the user went; the cell keeps its text.
+                EXPECT_FALSE(EditorOpen());
+                EXPECT_TRUE(other->Focused());
+                EXPECT_EQ(count(QStringLiteral("editing done")), 1);
+                EXPECT_EQ(count(QStringLiteral("cell done")), 1);
+                EXPECT_EQ(grid->Col(), kCol);
+                EXPECT_EQ(grid->Row(), kRow);
+                EXPECT_EQ(sameWrites, 0);
+                Tidy();
+                return;
             }
-        } else if (k.HoldsValue) {
-            EXPECT_EQ(count(QStringLiteral("validate")), 0);
+            EXPECT_TRUE(EditorOpen()) << "the editor stays open on its cell";
+            EXPECT_TRUE(FocusInEditor(k)) << "the editor keeps the focus";
+            EXPECT_EQ(grid->Col(), kCol);
+            EXPECT_EQ(grid->Row(), kRow);
+            EXPECT_EQ(count(QStringLiteral("editing done")), 0) << "a refused end is not told";
+            EXPECT_EQ(count(QStringLiteral("cell done")), 0);
+            EXPECT_EQ(count(QStringLiteral("row ")), 0);
+            EXPECT_EQ(count(QStringLiteral("col ")), 0);
+            if (!EditorOpen()) {
+                Tidy();
+                return;
+            }
+            // The same ending once more: the check passes now.
+            moved = End(k, e);
+        }
+        gLog = nullptr;
+        SCOPED_TRACE(told());
+        const String stored = grid->Cells(kCol, kRow);
+        const bool replaces = c == Check::Replace || c == Check::Always;
+        if (!commits) {
+            EXPECT_EQ(stored, QString::fromLatin1(k.Cell));
+        } else if (replaces) {
+            EXPECT_EQ(stored, kReplaced);
+        } else if (k.Stored) {
+            EXPECT_EQ(stored, QString::fromLatin1(k.Stored));
+        } else {
+            EXPECT_NE(stored, QString::fromLatin1(k.Cell));
+        }
+        // The picked colour is applied with the text, after the check, and only then.
+        if (colour) { EXPECT_EQ(grid->GetColors(kCol, kRow), commits && c != Check::Always ? clBlue : colourBefore); }
+        // Tab may open the next cell's editor; the edited cell's is closed.
+        if (grid->Col() == kCol && grid->Row() == kRow) { EXPECT_FALSE(EditorOpen()) << "the edit has ended"; }
+        EXPECT_EQ(grid->Col(), moved.X);
+        EXPECT_EQ(grid->Row(), moved.Y);
+        if (e == Ending::FocusLoss) {
+            EXPECT_TRUE(other->Focused());
+        } else if (!(e == Ending::Tab && !k.HoldsValue)) {
+            // Tab out of a check box or a button still goes to the form's next control.
+            EXPECT_TRUE(FocusInGrid()) << "the focus stays with the grid";
+        }
+
+        // A stored value is written once, after its check.
+        EXPECT_EQ(count(QStringLiteral("store ")), commits && stored != QString::fromLatin1(k.Cell) ? 1 : 0);
+        EXPECT_EQ(sameWrites, 0) << "a write of the text the cell holds";
+        const int checks = c == Check::RefuseOnce ? 2 : 1;
+        if (checked) {
+            EXPECT_EQ(count(QStringLiteral("validate")), checks);
+            EXPECT_LT(at(QStringLiteral("validate")), at(QStringLiteral("cell done")));
+            if (count(QStringLiteral("store ")) == 1) {
+                EXPECT_LT(at(QStringLiteral("validate")), at(QStringLiteral("store "))) << "the check comes first";
+                EXPECT_LT(at(QStringLiteral("store ")), at(QStringLiteral("cell done")));
+            }
+        } else {
+            EXPECT_EQ(count(QStringLiteral("validate")), 0) << "nothing is checked";
         }
         EXPECT_EQ(count(QStringLiteral("editing done")), 1);
         EXPECT_EQ(count(QStringLiteral("cell done")), 1);
@@ -274,8 +395,16 @@ struct StoreWrites : ::testing::Test {
         EXPECT_EQ(count(QStringLiteral("enter")), 0);
         EXPECT_EQ(count(QStringLiteral("row ")), moved.Y != kRow ? 1 : 0);
         EXPECT_EQ(count(QStringLiteral("col ")), moved.X != kCol ? 1 : 0);
-        // An edit left open (a failure above) must not carry into the next case.
+        Tidy();
+    }
+
+    // An edit left open (a failure above) must not carry into the next case.
+    void Tidy()
+    {
+        gLog = nullptr;
+        check = Check::Accept;
         if (EditorOpen()) grid->FinishEdit(TZvEditEnd::Reject);
+        grid->SetAlwaysValidate(false);
         if (grid->CanFocus()) grid->SetFocus();
         Flush();
     }

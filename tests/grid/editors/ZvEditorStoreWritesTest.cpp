@@ -38,9 +38,9 @@ private:
     TEdit* FEdit = nullptr;
 };
 
-// One edit per kind and ending. Each row leaves out, with its reason, the
-// endings that are the kind's own keys.
-TEST_F(EditorStoreWrites, EachKindWritesACommittedValueOnceAndEscapeNothing)
+// One edit per kind, ending and answer of the check. Each row leaves out,
+// with its reason, the endings that are the kind's own keys.
+TEST_F(EditorStoreWrites, EachKindChecksThenWritesOnceUnderEveryEndingAndCheck)
 {
     using E = TEditorType;
     grid->SetEditLink(new TWriteLink(form.get()));
@@ -77,7 +77,8 @@ TEST_F(EditorStoreWrites, EachKindWritesACommittedValueOnceAndEscapeNothing)
         {"button", E::edButton, "go", QChar(), {}, nullptr, AllBut({Ending::Enter}), Qt::Key_Down, false, false},
     };
     for (const KindCase& k : kinds)
-        for (Ending e : k.Endings) Run(k, e);
+        for (Ending e : k.Endings)
+            for (Check c : kAllChecks) Run(k, e, c);
 }
 
 // Enter with AdvanceOnEnter moves on from every kind: the row and column
