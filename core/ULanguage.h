@@ -18,9 +18,9 @@ extern int Lang_Count;
 inline constexpr qint64 Max_Language_File_Size = 16 * 1024 * 1024;
 
 // The texts of the message boxes. The window texts already carry "OK",
-// "Cancel" and "Information"; the others have slots of their own, blank in
-// the built-in table so that the system's translation stands unless a
-// language file gives them.
+// "Cancel" and "Information"; the others have slots of their own, in the
+// built-in table and so in the English language file a translation starts
+// from. A slot that holds only a blank gives the system's own text.
 inline constexpr int Text_Box_Warning = 1546, Text_Box_Error = 1547, Text_Box_Confirm = 1548,
                      Text_Box_Yes = 1549, Text_Box_No = 1550;
 inline constexpr int Text_Box_Information = 12, Text_Box_OK = 312, Text_Box_Cancel = 313;

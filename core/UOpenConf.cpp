@@ -67,6 +67,8 @@ TFOpenConf::TFOpenConf(TComponent* AOwner) : TForm(AOwner), SL(std::make_unique<
     ListBox1->SetAnchors(TAnchors{TAnchorKind::akLeft, TAnchorKind::akTop, TAnchorKind::akRight,
                                   TAnchorKind::akBottom});
     ListBox1->SetTabStop(true);
+    // The list is what the dialog is for: it comes first, before the buttons the frame made.
+    ListBox1->SetTabOrder(0);
     ListBox1->SetShowHint(true);
     ListBox1->OnClick = [this](TObject* sender) { ListBox1Click(sender); };
     ListBox1->OnDblClick = [this](TObject* sender) { ListBox1DblClick(sender); };
@@ -120,6 +122,9 @@ void TFOpenConf::FormShow(TObject*)
 {
     Load_Existing_Configuration();
     ListBox1->SetItems(SL.get());
+    // Every showing opens on the list, so that the keys choose at once,
+    // wherever the last showing left the focus.
+    if (ListBox1->CanFocus()) SetActiveControl(ListBox1);
     int index = Search_Open_Conf(Open_Configuration_Name());
     if (index < 0 && ListBox1->Count() > 0) index = 0;
     if (index < 0) return;   // nothing to choose: the previous choice stays

@@ -483,6 +483,9 @@ void TFParGen::Load_Settings()
 
 void TFParGen::FormShow(TObject*)
 {
+    // Every showing starts at the first field, wherever the last one ended
+    // (a refused OK, or OK itself, left the focus elsewhere).
+    if (TWinControl* first = FindNextControl(nullptr, true, true, false)) SetActiveControl(first);
     Load_Settings();
     // Loading fired the change and click events; only the user's edits count.
     Is_Change = false;
@@ -512,7 +515,7 @@ void TFParGen::Build_Document()
 bool TFParGen::Controllo_Dati()
 {
     struct TCheck {
-        const TEdit* Edit;
+        TEdit* Edit;
         int Min, Max;
         int Slot;
     };
@@ -531,9 +534,22 @@ bool TFParGen::Controllo_Dati()
         const bool refused = c.Edit == E_DALI_Console_Port && value == 10000;
         if (value >= c.Min && value <= c.Max && !refused) continue;
         Show_Error(Lang_Text(c.Slot));
+        Focus_Refused_Edit(c.Edit);
         return false;
     }
     return true;
+}
+
+void TFParGen::Focus_Refused_Edit(TEdit* edit)
+{
+    // The user corrects the value the message names rather than being left
+    // on the buttons, where an arrow and Enter reach Cancel; a collapsed box
+    // opens first, since its cut-off fields would take the typing unseen.
+    for (TParGenGroupBox& g : Groups)
+        if (g.GB && g.Visible == 0 && g.GB->ContainsControl(edit)) Btn_GB_Expande(g.Btn_Expande);
+    if (!edit->CanFocus()) return;
+    edit->SetFocus();
+    edit->SelectAll();
 }
 
 void TFParGen::Btn_OKClick(TObject*)

@@ -55,6 +55,8 @@ public:
     void FormActivate(TObject* Sender);
     // True when every field passes; otherwise one error box for the first fault.
     bool Controllo_Dati();
+    // After the error box about a value: its edit focused, its text selected.
+    void Focus_Refused_Edit(TEdit* edit);
     void Btn_OKClick(TObject* Sender);
     void Btn_CancelClick(TObject* Sender);
     void On_Change(TObject* Sender);

@@ -159,12 +159,22 @@ void TPageControl::SetActivePage(TTabSheet* page)
     if (page && page->FPageControl != this) return;
     if (page == FActivePage) return;
     TTabSheet* old = FActivePage;
+    TWinControl* focused = FindFocusedControl();
+    const bool focusLeaves = old && focused && old->ContainsControl(focused);
     FActivePage = page;
     // The new page is shown before the old one goes, so the area never stands empty.
     if (page) {
         page->SetBoundsRect(DisplayRect());
         page->SetVisible(true);
         page->BringToFront();
+    }
+    // The focus never stays on a page that goes: it moves to the new page's
+    // first control (Ctrl+Tab from a table lands in the next table), or to
+    // the tabs when that page has none.
+    if (focusLeaves) {
+        TWinControl* first = page ? page->FindNextControl(nullptr, true, true, false) : nullptr;
+        if (first && first->CanFocus()) first->SetFocus();
+        else if (CanFocus()) SetFocus();
     }
     if (old) old->SetVisible(false);
     Invalidate();
@@ -291,15 +301,94 @@ void TPageControl::Paint()
     };
     for (const auto& [page, r] : TabLayout())
         if (page != FActivePage) drawTab(page, r, false);
-    if (FActivePage && FActivePage->FTabVisible) drawTab(FActivePage, TabRect(FActivePage->PageIndex()), true);
+    if (FActivePage && FActivePage->FTabVisible) {
+        const TRect r = TabRect(FActivePage->PageIndex());
+        drawTab(FActivePage, r, true);
+        if (Focused()) c.DrawFocusRect(TRect{r.Left + 3, r.Top + 3, r.Right - 3, r.Bottom - 2});
+    }
     TCustomControl::Paint();
 }
 
 void TPageControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
     if (Button == TMouseButton::mbLeft)
-        if (TTabSheet* page = PageAt(X, Y)) ChangeByUser(page);
+        if (TTabSheet* page = PageAt(X, Y)) {
+            // The tabs are a control of their own: a click on one gives them
+            // the keys, as the arrows then turn the pages.
+            if (TabStop() && CanFocus() && !Focused()) SetFocus();
+            ChangeByUser(page);
+        }
     TCustomControl::MouseDown(Button, Shift, X, Y);
+}
+
+TTabSheet* TPageControl::EndPage(bool last) const
+{
+    TTabSheet* found = nullptr;
+    for (TTabSheet* page : FPages)
+        if (page->FTabVisible) {
+            found = page;
+            if (!last) break;
+        }
+    return found;
+}
+
+void TPageControl::KeyDown(WORD& Key, TShiftState Shift)
+{
+    TCustomControl::KeyDown(Key, Shift);
+    if (Shift.Contains(ssAlt) || Shift.Contains(ssCtrl)) return;
+    TTabSheet* target = nullptr;
+    switch (Key) {
+    case VK_LEFT:
+    case VK_UP:
+    case VK_RIGHT:
+    case VK_DOWN: {
+        // The arrows stop at the ends of the row of tabs.
+        const bool forward = Key == VK_RIGHT || Key == VK_DOWN;
+        if (FActivePage != EndPage(forward)) target = FindNextPage(FActivePage, forward, true);
+        break;
+    }
+    case VK_HOME: target = EndPage(false); break;
+    case VK_END: target = EndPage(true); break;
+    default: return;
+    }
+    Key = 0;
+    ChangeByUser(target);
+}
+
+void TPageControl::WMGetDlgCode(TWMGetDlgCode& Message)
+{
+    TCustomControl::WMGetDlgCode(Message);
+    Message.Result |= DLGC_WANTARROWS;
+}
+
+void TPageControl::CMDialogKey(TCMDialogKey& Message)
+{
+    const TShiftState shift = KeyDataToShiftState(Message.KeyData);
+    if (WORD(Message.CharCode) == VK_TAB && shift.Contains(ssCtrl) && !shift.Contains(ssAlt) &&
+        (Focused() || ContainsFocus())) {
+        SelectNextPage(!shift.Contains(ssShift));
+        Message.Result = 1;
+        return;
+    }
+    TCustomControl::CMDialogKey(Message);
+}
+
+bool TPageControl::ContainsFocus() const
+{
+    TWinControl* focused = FindFocusedControl();
+    return focused && ContainsControl(focused);
+}
+
+void TPageControl::WMSetFocus(TWMSetFocus& Message)
+{
+    TCustomControl::WMSetFocus(Message);
+    Invalidate();
+}
+
+void TPageControl::WMKillFocus(TWMKillFocus& Message)
+{
+    TCustomControl::WMKillFocus(Message);
+    Invalidate();
 }
 
 void TPageControl::ChangeByUser(TTabSheet* page)

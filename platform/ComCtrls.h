@@ -39,7 +39,12 @@ private:
 
 // Tabs along the top edge; the sheets share the area below them. A tab the
 // user picks asks OnChanging (which may refuse) and then fires OnChange;
-// code choosing a page fires neither.
+// code choosing a page fires neither. The user picks a tab with the mouse
+// (which also focuses the control), with the arrows while the control has
+// the focus (left and up the previous tab, right and down the next, Home and
+// End the first and last, without wrapping), and with Ctrl+Tab and
+// Ctrl+Shift+Tab while the focus is anywhere inside it (wrapping). The
+// focused control marks its active tab with a focus rectangle.
 class TPageControl : public TCustomControl {
 public:
     explicit TPageControl(TComponent* AOwner);
@@ -77,6 +82,11 @@ public:
 protected:
     void Paint() override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void KeyDown(WORD& Key, TShiftState Shift) override;
+    void WMGetDlgCode(TWMGetDlgCode& Message) override;
+    void CMDialogKey(TCMDialogKey& Message) override;
+    void WMSetFocus(TWMSetFocus& Message) override;
+    void WMKillFocus(TWMKillFocus& Message) override;
     void CMFontChanged(TMessage& Message) override;
     virtual bool CanChange();
     virtual void Change();
@@ -92,6 +102,10 @@ private:
     // Tab rectangles of the visible tabs, before the active one is raised.
     std::vector<std::pair<TTabSheet*, TRect>> TabLayout() const;
     void ChangeByUser(TTabSheet* page);
+    // The first or last page whose tab shows.
+    TTabSheet* EndPage(bool last) const;
+    // The focused control stands on one of the pages.
+    bool ContainsFocus() const;
 
     std::vector<TTabSheet*> FPages;
     TTabSheet* FActivePage = nullptr;

@@ -10,6 +10,7 @@
 #include "platform/Menus.h"
 
 #include <QAbstractEventDispatcher>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCursor>
 #include <QEnterEvent>
@@ -87,7 +88,11 @@ void TWinControl::DefaultHandler(TMessage& Message)
         if (FWidget) FWidget->setUpdatesEnabled(!FRedrawOff);
         break;
     case WM_GETDLGCODE:
-        Message.Result = 0;
+        // A list that Qt's item view draws moves its selection with the
+        // arrows and finds an entry by typed letters, as the system's list
+        // box answers: without this the form took the arrows to move the
+        // focus off the list, and the letters went with it.
+        Message.Result = qobject_cast<QAbstractItemView*>(FWidget) ? DLGC_WANTARROWS | DLGC_WANTCHARS : 0;
         break;
     case WM_NCHITTEST:
         Message.Result = HTCLIENT;

@@ -11,6 +11,7 @@
 #include "examples/gallery/GalleryMarkup.h"
 #include "examples/gallery/GalleryCellGraphics.h"
 #include "examples/gallery/GalleryFooter.h"
+#include "examples/gallery/GalleryPlace.h"
 #include "examples/gallery/GalleryPrint.h"
 #include "platform/Themes.h"
 
@@ -25,40 +26,40 @@ int main(int argc, char** argv)
     Application->CreateForm(form);
     TGalleryPickersForm* pickers = nullptr;
     Application->CreateForm(pickers);
-    pickers->Show();
+    Gallery_Show(pickers);
     TGalleryTableForms* forms = nullptr;
     Application->CreateForm(forms);
-    forms->Show();
+    Gallery_Show(forms);
     TGalleryEditorsForm* editors = nullptr;
     Application->CreateForm(editors);
-    editors->Show();
+    Gallery_Show(editors);
     TGalleryRichTextForm* richText = nullptr;
     Application->CreateForm(richText);
-    richText->Show();
+    Gallery_Show(richText);
     TGalleryDropDownEditorsForm* dropDownEditors = nullptr;
     Application->CreateForm(dropDownEditors);
-    dropDownEditors->Show();
+    Gallery_Show(dropDownEditors);
     TGalleryDragDropForm* dragDrop = nullptr;
     Application->CreateForm(dragDrop);
-    dragDrop->Show();
+    Gallery_Show(dragDrop);
     TGallerySearchForm* search = nullptr;
     Application->CreateForm(search);
-    search->Show();
+    Gallery_Show(search);
     TGallerySortForm* sort = nullptr;
     Application->CreateForm(sort);
-    sort->Show();
+    Gallery_Show(sort);
     TGalleryMarkupForm* markup = nullptr;
     Application->CreateForm(markup);
-    markup->Show();
+    Gallery_Show(markup);
     TGalleryCellGraphicsForm* cellGraphics = nullptr;
     Application->CreateForm(cellGraphics);
-    cellGraphics->Show();
+    Gallery_Show(cellGraphics);
     TGalleryFooterForm* footer = nullptr;
     Application->CreateForm(footer);
-    footer->Show();
+    Gallery_Show(footer);
     TGalleryPrintForm* print = nullptr;
     Application->CreateForm(print);
-    print->Show();
+    Gallery_Show(print);
     Application->Run();
     Application->DestroyForms();
     return 0;

@@ -157,7 +157,7 @@ bool TFBACnetAccess::Controllo_dati()
 {
     const auto fault = Check_BACnet_Tables(Content_Rows(Table(0)), Content_Rows(Table(1)), App_BACnet_Type);
     if (!fault) return true;
-    return Report_Fault(BACnet_Fault_Text(*fault));
+    return Report_Fault(BACnet_Fault_Text(*fault), fault->Table == TBACnetTable::Write ? 1 : 0, fault->Row);
 }
 
 void TFBACnetAccess::ACG1GridHint(TObject* Sender, int ARow, int ACol, String& hintstr)

@@ -153,6 +153,29 @@ const TTableLayout& CAN_Transmit_Layout()
     return layout;
 }
 
+namespace {
+
+int CAN_Fault_Col(const TTableFault& fault, const TCANRules& r)
+{
+    if (fault.Slot == r.Dim_Text) return r.Dim;
+    if (fault.Slot == r.Time_Text) return r.Time;
+    // Bytes 1 to 8 have texts of their own, one after the other.
+    if (fault.Slot >= r.Byte1_Text && fault.Slot < r.Byte1_Text + 8) return r.First_Byte + fault.Slot - r.Byte1_Text;
+    return r.CobID;
+}
+
+} // namespace
+
+int CAN_Receive_Fault_Col(const TTableFault& fault)
+{
+    return CAN_Fault_Col(fault, Receive_Rules);
+}
+
+int CAN_Transmit_Fault_Col(const TTableFault& fault)
+{
+    return CAN_Fault_Col(fault, Transmit_Rules);
+}
+
 std::optional<TTableFault> Check_CAN_Receive(const std::vector<TRowTexts>& rows)
 {
     return Check_CAN(rows, Receive_Rules);

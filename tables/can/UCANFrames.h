@@ -61,6 +61,9 @@ const TTableLayout& CAN_Transmit_Layout();
 // The rows up to the first empty "CobID": rows[i] is grid row i + 1.
 std::optional<TTableFault> Check_CAN_Receive(const std::vector<TRowTexts>& rows);
 std::optional<TTableFault> Check_CAN_Transmit(const std::vector<TRowTexts>& rows);
+// The real column of the cell a fault's check judges.
+int CAN_Receive_Fault_Col(const TTableFault& fault);
+int CAN_Transmit_Fault_Col(const TTableFault& fault);
 inline constexpr int CAN_Receive_Error_Row = 2044;
 inline constexpr int CAN_Transmit_Error_Row = 2147;
 

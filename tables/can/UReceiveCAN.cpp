@@ -26,5 +26,5 @@ String TFReceiveCAN::Project_File() const
 bool TFReceiveCAN::Controllo_dati()
 {
     const auto fault = Check_CAN_Receive(Content_Rows(Table(0)));
-    return !fault || Report_Fault(Table_Fault_Text(CAN_Receive_Error_Row, *fault));
+    return !fault || Report_Fault(Table_Fault_Text(CAN_Receive_Error_Row, *fault), 0, fault->Row, CAN_Receive_Fault_Col(*fault));
 }

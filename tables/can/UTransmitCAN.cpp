@@ -40,5 +40,5 @@ int TFTransmitCAN::Read_Document(const TXMLNode& root)
 bool TFTransmitCAN::Controllo_dati()
 {
     const auto fault = Check_CAN_Transmit(Content_Rows(Table(0)));
-    return !fault || Report_Fault(Table_Fault_Text(CAN_Transmit_Error_Row, *fault));
+    return !fault || Report_Fault(Table_Fault_Text(CAN_Transmit_Error_Row, *fault), 0, fault->Row, CAN_Transmit_Fault_Col(*fault));
 }

@@ -37,6 +37,17 @@ std::optional<TTableFault> Check_CANopen_Table(const std::vector<TRowTexts>& row
     return std::nullopt;
 }
 
+int CANopen_Fault_Col(const TTableFault& fault, const TCANopenRules& rules)
+{
+    for (const auto* checks : {&rules.Before, &rules.After})
+        for (const TRangeCheck& check : *checks)
+            if (check.Slot == fault.Slot) return check.Col;
+    // The byte positions' texts follow one another as their columns do.
+    if (fault.Slot >= rules.First_Address_Slot && fault.Slot < rules.First_Address_Slot + 8)
+        return rules.First_Address_Col + fault.Slot - rules.First_Address_Slot;
+    return rules.Count_Col;
+}
+
 TTableColumns CANopen_Address_Columns(int firstHeader, int firstHint, int count, int width)
 {
     static const char* const names[] = {"Address_B1", "Address_B2", "Address_B3", "Address_B4",
@@ -107,7 +118,8 @@ bool TCANopenForm::Controllo_dati()
 {
     for (int i = 0; i < 2; ++i)
         if (const auto fault = Check_CANopen_Table(Content_Rows(Table(i)), *FTableDefs[std::size_t(i)].Rules))
-            return Report_Fault(Table_Fault_Text(FTexts.Error_Row, *fault));
+            return Report_Fault(Table_Fault_Text(FTexts.Error_Row, *fault), i, fault->Row,
+                                CANopen_Fault_Col(*fault, *FTableDefs[std::size_t(i)].Rules));
     return true;
 }
 
@@ -130,10 +142,4 @@ void TCANopenForm::Fill_Lists()
 void TCANopenForm::Shown()
 {
     PageControl1->SetActivePage(FSheets[0]);
-}
-
-void TCANopenForm::Grid_ClickCell(TObject* Sender, int ARow, int ACol)
-{
-    if (ACol != 0 || ARow < 1) return;
-    if (auto* grid = dynamic_cast<TZvStringGrid*>(Sender)) grid->SelectRows(ARow, 1);
 }

@@ -37,13 +37,13 @@ struct TCANopenRules {
     int Positions = CANopen_Area_Bytes;
 };
 std::optional<TTableFault> Check_CANopen_Table(const std::vector<TRowTexts>& rows, const TCANopenRules& rules);
+// The real column of the cell a fault's check judges.
+int CANopen_Fault_Col(const TTableFault& fault, const TCANopenRules& rules);
 
 class TCANopenForm : public TTableForm {
 public:
     bool Controllo_dati() override;
     void Set_Lang() override;
-    // A click on a row number selects that row of the grid clicked.
-    void Grid_ClickCell(TObject* Sender, int ARow, int ACol);
 
     TPageControl* PageControl1 = nullptr;
     TZvColumnGrid* sga = nullptr;

@@ -5,6 +5,7 @@
 #include "core/ULanguage.h"
 #include "core/ZvPushButton.h"
 #include "grid/ZvColumnGrid.h"
+#include "platform/ComCtrls.h"
 #include "platform/Dialogs.h"
 #include "platform/ExtCtrls.h"
 #include "platform/Files.h"
@@ -401,16 +402,24 @@ void TTableForm::Btn_OKClick(TObject*)
     SetModalResult(mrOk);
 }
 
-void TTableForm::Show_Table(int)
+void TTableForm::Show_Table(int index)
 {
     // A form whose tables share one page shows them all already.
+    if (index < 0 || index >= Table_Count()) return;
+    auto* sheet = dynamic_cast<TTabSheet*>(Table(index).Grid->Parent());
+    if (sheet && sheet->PageControl()) sheet->PageControl()->SetActivePage(sheet);
 }
 
 void TTableForm::Focus_Fault_Cell(int index, int row, int col)
 {
     if (index < 0 || index >= Table_Count()) return;
     Show_Table(index);
-    TZvStringGrid* grid = Table(index).Grid;
+    TTableGrid& table = Table(index);
+    TZvStringGrid* grid = table.Grid;
+    if (col == Key_Fault_Col) {
+        const int key = table.Layout ? table.Layout->Key_Col : 1;
+        col = key == No_Key_Col ? grid->FixedCols() : key;
+    }
     if (row >= grid->FixedRows() && row < grid->RowCount()) {
         const bool shown = col >= grid->FixedCols() && col < Real_Col_Count(grid) && !grid->IsHiddenColumn(col);
         grid->FocusCell(shown ? grid->DisplColIndex(col) : grid->FixedCols(), row);
@@ -420,12 +429,7 @@ void TTableForm::Focus_Fault_Cell(int index, int row, int col)
 
 bool TTableForm::Report_Broken_File(const String& path, const Exception& e)
 {
-    return Report_Fault(Format(Lang_Text(Text_Broken_File), {path, e.Message()}));
-}
-
-bool TTableForm::Report_Fault(const String& text)
-{
-    Show_Error(text);
+    Show_Error(Format(Lang_Text(Text_Broken_File), {path, e.Message()}));
     return false;
 }
 
@@ -519,5 +523,11 @@ void TTableForm::Grid_KeyPress(TObject* Sender, QChar& Key)
 void TTableForm::Grid_ClickCell(TObject* Sender, int ARow, int ACol)
 {
     TZvStringGrid* grid = Grid_Of_Sender(Sender);
-    if (grid && ACol == 0 && ARow >= 1) grid->SelectRows(ARow, 1);
+    if (!grid || ACol != 0 || ARow < grid->FixedRows() || ARow >= grid->RowCount()) return;
+    // The row buttons act on the current row: the row the user picked by its
+    // number becomes it, in the column the user was in, so that Delete and
+    // Copy act on the highlighted row rather than on one out of sight.
+    grid->SetRow(ARow);
+    // A cell check that keeps the user in the old cell keeps its row, unmarked.
+    if (grid->Row() == ARow) grid->SelectRows(ARow, 1);
 }

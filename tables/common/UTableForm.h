@@ -101,7 +101,7 @@ public:
     void Grid_Hint(TObject* Sender, int ARow, int ACol, String& hintstr);
     void Grid_DblClickCell(TObject* Sender, int ARow, int ACol);
     void Grid_KeyPress(TObject* Sender, QChar& Key);
-    // A click on a row number selects the whole row.
+    // A click on a row number makes that row the current one and selects it whole.
     void Grid_ClickCell(TObject* Sender, int ARow, int ACol);
 
     // ==== File ====
@@ -166,16 +166,20 @@ protected:
     // After the error box about a cell: its table in front, the cell current
     // and the grid focused, so that the user corrects the row the message
     // names instead of being left on the buttons (where an arrow and Enter
-    // reach Cancel). A row or column out of the table focuses the grid only.
+    // reach Cancel). Key_Fault_Col stands for the table's key column (the
+    // row's own cell when a check names no column); a row out of the table
+    // focuses the grid only.
     void Focus_Fault_Cell(int table, int row, int col);
-    // A check refused the tables: its error box, then (when it names a cell)
-    // that cell in front as Focus_Fault_Cell puts it. Always false, so that
-    // Controllo_dati returns what it reports.
-    bool Report_Fault(const String& text);
-    bool Report_Fault(const String& text, int table, int row, int col);
+    // A check refused the tables: its error box, then that cell in front as
+    // Focus_Fault_Cell puts it. Every form's refusal goes this one way, so
+    // that no refused OK leaves the focus on the buttons. Always false, so
+    // that Controllo_dati returns what it reports.
+    bool Report_Fault(const String& text, int table, int row, int col = Key_Fault_Col);
+    static constexpr int Key_Fault_Col = -1;
     // A file the form reads could not be read: the box names it and why. False as above.
     bool Report_Broken_File(const String& path, const Exception& e);
-    // Brings the page of a table to the front; a form without pages has nothing to do.
+    // Brings the page of a table to the front: the tab sheet that holds its
+    // grid, when it stands on one.
     virtual void Show_Table(int table);
     void DoHide() override;
 

@@ -534,9 +534,3 @@ void TFDALI_Access::ASGGetEditorType(TObject*, int ACol, int ARow, TEditorType& 
     if (TGridCombo* combo = ASG->ComboEditor()) combo->SetItems(list);
     AEditor = TEditorType::edComboList;
 }
-
-void TFDALI_Access::Grid_ClickCell(TObject* Sender, int ARow, int ACol)
-{
-    auto* grid = dynamic_cast<TZvStringGrid*>(Sender);
-    if (grid && ACol == 0 && ARow >= 1) grid->SelectRows(ARow, 1);
-}

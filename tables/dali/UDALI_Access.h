@@ -46,7 +46,6 @@ public:
     void SetConditionOnEvent(const String& event, int row);
     void ASGGetEditorType(TObject* Sender, int ACol, int ARow, TEditorType& AEditor);
     void ACGComboChange(TObject* Sender, int ACol, int ARow, int AItemIndex, const String& ASelection);
-    void Grid_ClickCell(TObject* Sender, int ARow, int ACol);
     // Every data row of both grids, as the file and the checks see them.
     TDALI2Tables Rule_Tables() const;
     void Set_Rule_Tables(const TDALI2Tables& tables);

@@ -68,5 +68,5 @@ bool TFDMXDefVal::Controllo_dati()
 {
     const std::optional<int> row = Check_DMX_Default_Values(Content_Rows(Table(0)));
     if (!row) return true;
-    return Report_Fault(DMX_Fault_Text(*row));
+    return Report_Fault(DMX_Fault_Text(*row), 0, *row, DMX_Default_Value);
 }

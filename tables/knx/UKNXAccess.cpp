@@ -79,5 +79,5 @@ bool TFKNXAccess::Controllo_dati()
 {
     const auto fault = Check_KNX_Access(Content_Rows(Table(0)), Max_Num_Byte);
     if (!fault) return true;
-    return Report_Fault(KNX_Fault_Text(*fault));
+    return Report_Fault(KNX_Fault_Text(*fault), 0, fault->Row, KNX_Fault_Col(*fault));
 }

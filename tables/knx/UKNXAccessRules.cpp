@@ -69,6 +69,22 @@ std::optional<TKNXFault> Check_KNX_Access(const std::vector<TRowTexts>& rows, in
     return std::nullopt;
 }
 
+int KNX_Fault_Col(const TKNXFault& fault)
+{
+    struct TSlotCol {
+        int Slot, Col;
+    };
+    static constexpr TSlotCol cols[] = {
+        {Text_Source, KX_Source_Address}, {Text_Individual, KX_Destination_Address},
+        {Text_Group, KX_Destination_Address}, {Text_APCI, KX_APCI}, {Text_Priority, KX_Priority},
+        {Text_Format, KX_Format}, {Text_Poll_Time, KX_Poll_Time}, {Text_Position, KX_Position},
+        {Text_Bit_Mode, KX_Bit_Mode}, {Text_Length, KX_Length}, {Text_Span, KX_Length},
+    };
+    for (const TSlotCol& c : cols)
+        if (c.Slot == fault.Slot) return c.Col;
+    return KX_Source_Address;
+}
+
 String KNX_Fault_Text(const TKNXFault& fault)
 {
     String text = Lang_Text(Text_Error_Row) + IntToStr(fault.Row) + Lang_Text(fault.Slot);

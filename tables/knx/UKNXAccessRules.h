@@ -19,3 +19,6 @@ struct TKNXFault {
 std::optional<TKNXFault> Check_KNX_Access(const std::vector<TRowTexts>& rows, int max_bytes = KNX_Data_Bytes);
 // "Error row ", the row, the check's text and its number, in the current language.
 String KNX_Fault_Text(const TKNXFault& fault);
+// The real column of the cell a fault's check judges; the data span that
+// runs past the array is corrected in "Length".
+int KNX_Fault_Col(const TKNXFault& fault);

@@ -95,5 +95,6 @@ bool TModbusMasterForm::Controllo_dati()
 {
     const auto fault = Check_Modbus_Master(FMaster, Content_Rows(Table(0)), Content_Rows(Table(1)));
     if (!fault) return true;
-    return Report_Fault(Modbus_Fault_Text(FMaster, *fault));
+    return Report_Fault(Modbus_Fault_Text(FMaster, *fault), fault->Write ? 1 : 0, fault->Row,
+                        Modbus_Fault_Col(FMaster, *fault));
 }

@@ -94,6 +94,25 @@ std::optional<TModbusFault> Check_Modbus_Master(const TModbusMaster& master, con
     return Check_Modbus_Table(master.Write, write);
 }
 
+int Modbus_Fault_Col(const TModbusMaster& master, const TModbusFault& fault)
+{
+    const TModbusCols& c = (fault.Write ? master.Write : master.Read).Cols;
+    switch (fault.Check) {
+    case TModbusCheck::IP_Address: return c.IP_Address;
+    case TModbusCheck::Port: return c.Port;
+    case TModbusCheck::Slave_ID: return c.Slave_ID;
+    case TModbusCheck::Type: return c.Type;
+    case TModbusCheck::Address: return c.Address;
+    case TModbusCheck::NPoint:
+    case TModbusCheck::Too_Many: return c.NPoint;
+    case TModbusCheck::Poll_Time: return c.Poll_Time;
+    case TModbusCheck::Max_Error: return c.Max_Error;
+    case TModbusCheck::Position: return c.Position;
+    case TModbusCheck::Bit: return c.Bit;
+    }
+    return c.Slave_ID;
+}
+
 int Modbus_Fault_Slot(const TModbusMaster& master, const TModbusFault& fault)
 {
     const TModbusDirection& d = fault.Write ? master.Write : master.Read;

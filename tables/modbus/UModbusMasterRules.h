@@ -30,5 +30,8 @@ std::optional<TModbusFault> Check_Modbus_Master(const TModbusMaster& master, con
                                                 const std::vector<TRowTexts>& write);
 // The text slot of a fault's check.
 int Modbus_Fault_Slot(const TModbusMaster& master, const TModbusFault& fault);
+// The real column of the cell a fault's check judges; the data span that
+// runs past the area is corrected in "NPoint".
+int Modbus_Fault_Col(const TModbusMaster& master, const TModbusFault& fault);
 // "Error row ", the row, the check's text and its bound, in the current language.
 String Modbus_Fault_Text(const TModbusMaster& master, const TModbusFault& fault);

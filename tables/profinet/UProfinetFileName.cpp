@@ -50,8 +50,11 @@ TFProfinetFileName::TFProfinetFileName(TComponent* AOwner, const QDate& today) :
     E_XML_User->SetBounds(246, 120, 176, 21);
     E_XML_User->SetTabStop(true);
     E_XML_User->SetShowHint(true);
+    // The one field to fill comes first, before the buttons the frame made.
+    E_XML_User->SetTabOrder(0);
 
     Btn_OK->OnClick = [this](TObject* sender) { Btn_OKClick(sender); };
+    OnShow = [this](TObject* sender) { FormShow(sender); };
     FormCreate(this);
 }
 
@@ -80,12 +83,26 @@ void TFProfinetFileName::Set_Lang()
     Btn_Cancel->SetHint(Lang_Text(1010));
 }
 
+void TFProfinetFileName::FormShow(TObject*)
+{
+    // Every showing opens on the name's field, wherever the last one ended.
+    Focus_User_Part();
+}
+
+void TFProfinetFileName::Focus_User_Part()
+{
+    if (!E_XML_User->CanFocus()) return;
+    SetActiveControl(E_XML_User);
+    E_XML_User->SelectAll();
+}
+
 void TFProfinetFileName::Btn_OKClick(TObject*)
 {
     const String user = E_XML_User->Text();
     // Such a name would be written into another folder, or not at all.
     if (GSDML_User_Part_Refused(user)) {
         Show_Error(Lang_Text(Text_GSDML_Bad_User_Part));
+        Focus_User_Part();
         return;
     }
     Name_File_XML = GSDML_File_Name(user, L_XML_Fix2->Caption());

@@ -28,6 +28,7 @@ public:
     void Set_Lang();
 
     void FormCreate(TObject* Sender);
+    void FormShow(TObject* Sender);
     void Btn_OKClick(TObject* Sender);
 
     TLabel* L_XML_Fix1 = nullptr;
@@ -43,6 +44,8 @@ public:
     static constexpr int Client_Height = 205;
 
 private:
+    // The field of the user part focused, its text selected for typing over.
+    void Focus_User_Part();
     QDate FToday;
 };
 

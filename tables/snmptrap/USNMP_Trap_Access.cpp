@@ -134,5 +134,6 @@ bool TFSNMP_Trap_Access::Controllo_dati()
     SL_Check_Desc.Clear();
     for (const String& text : descriptions) SL_Check_Desc.Add(text);
     if (!fault) return true;
-    return Report_Fault(SNMP_Trap_Fault_Text(*fault));
+    const TSNMPTrapFaultCell cell = SNMP_Trap_Fault_Cell(*fault);
+    return Report_Fault(SNMP_Trap_Fault_Text(*fault), cell.Table, fault->Row, cell.Col);
 }

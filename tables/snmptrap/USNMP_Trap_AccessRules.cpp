@@ -97,6 +97,29 @@ std::optional<TSNMPTrapFault> Check_SNMP_Trap(const std::vector<TRowTexts>& read
     return std::nullopt;
 }
 
+TSNMPTrapFaultCell SNMP_Trap_Fault_Cell(const TSNMPTrapFault& fault)
+{
+    // Each check's text names the cell it judges: the same member of a table's columns.
+    struct TTextCol {
+        int TTrapTexts::*Text;
+        int TTrapCols::*Col;
+    };
+    static constexpr TTextCol cells[] = {
+        {&TTrapTexts::Community, &TTrapCols::Community}, {&TTrapTexts::Type, &TTrapCols::Type},
+        {&TTrapTexts::Time, &TTrapCols::Time},           {&TTrapTexts::Position, &TTrapCols::Position},
+        {&TTrapTexts::Bit, &TTrapCols::Bit},             {&TTrapTexts::String_Bit, &TTrapCols::Bit},
+        {&TTrapTexts::Int_Bits, &TTrapCols::Num_Bits},   {&TTrapTexts::String_Bytes, &TTrapCols::Num_Bits},
+        {&TTrapTexts::Description, &TTrapCols::Description}, {&TTrapTexts::IP, &TTrapCols::IP},
+        {&TTrapTexts::Conversion, &TTrapCols::Conversion},
+    };
+    if (fault.Slot == 0) return {};
+    for (const TTextCol& c : cells) {
+        if (Read_Texts.*c.Text == fault.Slot) return {0, Read_Cols.*c.Col};
+        if (Write_Texts.*c.Text == fault.Slot) return {1, Write_Cols.*c.Col};
+    }
+    return {};
+}
+
 String SNMP_Trap_Fault_Text(const TSNMPTrapFault& fault)
 {
     if (fault.Row == 0) return Lang_Text(fault.Slot);

@@ -31,3 +31,11 @@ std::optional<TSNMPTrapFault> Check_SNMP_Trap(const std::vector<TRowTexts>& read
                                               std::vector<String>* descriptions = nullptr);
 // The fault's message in the current language.
 String SNMP_Trap_Fault_Text(const TSNMPTrapFault& fault);
+// The cell the user corrects for a fault: table 0 (Read) or 1 (Write) and
+// the real column its check judges; column -1 for the descriptions' clash,
+// which names no row.
+struct TSNMPTrapFaultCell {
+    int Table = 0;
+    int Col = -1;
+};
+TSNMPTrapFaultCell SNMP_Trap_Fault_Cell(const TSNMPTrapFault& fault);

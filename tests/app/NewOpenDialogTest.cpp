@@ -539,6 +539,42 @@ TEST_F(OpenDialog, ADoubleClickOrEnterOnAnEntryOpensIt)
     }
 }
 
+// The dialog opens with the focus on its list, also after a showing that
+// ended elsewhere; the arrows, End, Home and typed letters choose there,
+// and Enter opens the choice.
+TEST_F(OpenDialog, TheListHasTheFocusAndTheKeysChooseAndOpen)
+{
+    for (const char* n : {"alpha", "Beta", "delta", "gamma"}) Make_Configuration(Q(n));
+    TFOpenConf& d = *OpenConf;
+    const struct {
+        std::vector<std::pair<int, const char*>> Keys;
+        const char* Chosen;
+    } cases[] = {
+        {{{Qt::Key_Down, ""}}, "Beta"},
+        {{{Qt::Key_End, ""}}, "gamma"},
+        {{{Qt::Key_End, ""}, {Qt::Key_Up, ""}}, "delta"},
+        {{{Qt::Key_End, ""}, {Qt::Key_Home, ""}}, "alpha"},
+        {{{Qt::Key_D, "d"}}, "delta"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Chosen);
+        Project_Name.clear();
+        Project_Path.clear();
+        Seams.AnswerModal(
+            [&](TCustomForm&) {
+                EXPECT_EQ(d.ActiveControl(), d.ListBox1);
+                for (const auto& [key, text] : c.Keys) Simulate::Key(d.ListBox1, key, Qt::NoModifier, Q(text));
+                EXPECT_EQ(d.ActiveControl(), d.ListBox1);
+                Simulate::Key(d.ListBox1, Qt::Key_Return, Qt::NoModifier, Q("\r"));
+                // A showing that ends with the focus on a button.
+                if (d.ModalResult() == mrNone) d.Btn_Cancel->SetFocus();
+            },
+            mrCancel);
+        EXPECT_EQ(d.ShowModal(), mrOk);
+        EXPECT_EQ(d.Name_Conf, Q(c.Chosen));
+    }
+}
+
 TEST_F(OpenDialog, SearchComparesLettersAToZWithoutCase)
 {
     TFOpenConf& d = *OpenConf;

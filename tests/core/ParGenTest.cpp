@@ -668,6 +668,44 @@ TEST_F(ParGenTest, ARefusedOkWritesNothingAndAFailedSaveKeepsTheFormOpen)
     EXPECT_EQ(Read_ParGen(), before);
 }
 
+// A refused OK clicked in the form's own loop: the edit the message names
+// takes the focus with its text selected (its collapsed box opened), so
+// that typing corrects it and an arrow and Enter never reach Cancel; the
+// next showing starts at the first field again, not on OK.
+TEST_F(ParGenTest, ARefusedOkFocusesTheRefusedEditAndTheNextShowingStartsAtTheTop)
+{
+    const struct {
+        const char* Field;
+        bool Collapse;  // the SNMP manager's box is collapsed first
+    } cases[] = {{"port", false}, {"ip3", false}, {"sm2", true}};
+    TWinControl* first = nullptr;
+    Show_With([&] { first = Form->ActiveControl(); });
+    ASSERT_NE(first, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Field);
+        Forget_Seams();
+        TEdit* edit = Edit_Named(Q(c.Field));
+        TWinControl* after_refusal = nullptr;
+        Show_With([&] {
+            EXPECT_EQ(Form->ActiveControl(), first) << "every showing starts at the first field";
+            if (c.Collapse) Form->Btn_GB_Collapse(Form->Btn_SNMP_Manager_Collapse);
+            edit->SetText(Q("999999"));
+            Form->Btn_OK->SetFocus();
+            Simulate::Key(Form->Btn_OK, Qt::Key_Space, Qt::NoModifier, Q(" "));
+            after_refusal = Form->ActiveControl();
+            EXPECT_EQ(Form->GB_SNMP_Manager_Visible(), 1) << "the box of the refused edit is open";
+            EXPECT_EQ(edit->SelText(), edit->Text());
+            Type_Into_Focus(Q("1"));
+            EXPECT_EQ(edit->Text(), Q("1")) << "typing replaces the refused value";
+            Simulate::Key(Form->ActiveControl(), Qt::Key_Right);
+            Simulate::Key(Form->ActiveControl(), Qt::Key_Return, Qt::NoModifier, Q("\r"));
+            EXPECT_NE(Form->ModalResult(), mrCancel);
+        });
+        ASSERT_EQ(Seams.Boxes.size(), 1u);
+        EXPECT_EQ(after_refusal, edit);
+    }
+}
+
 // ---- Cancel -------------------------------------------------------------------------------
 
 TEST_F(ParGenTest, CancelAsksOnlyAfterAChangeAndNoKeepsTheFormOpen)

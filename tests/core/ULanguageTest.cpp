@@ -161,6 +161,45 @@ TEST_F(TextTable, MessageBoxesTakeTheirTitlesAndButtonsFromTheTable)
     expect(false);
 }
 
+// A translator copies the shipped English file and translates every line of
+// it: the message boxes then speak the translation too, every title and
+// button of them, none left to the system's English.
+TEST_F(TextTable, ATranslationMadeFromTheEnglishFileTranslatesTheMessageBoxes)
+{
+    const String english = String::fromUtf8(English_Language_File());
+    String translated;
+    for (const String& line : english.split(QLatin1Char('\n'))) {
+        const int equals = line.indexOf(QLatin1String(" = "));
+        translated += (line.startsWith(QLatin1String("STR ")) && equals > 0
+                           ? line.left(equals) + QStringLiteral(" = T") + line.mid(4, equals - 4)
+                           : line) +
+                      QLatin1Char('\n');
+    }
+    Apply_Language_Text(translated);
+    TTestSeams seams;
+    const struct {
+        TMsgDlgType Type;
+        TMsgDlgButtons Buttons;
+        const char* Title;
+        std::vector<const char*> Button_Texts;
+    } cases[] = {
+        {TMsgDlgType::mtWarning, TMsgDlgButtons{TMsgDlgBtn::mbOK}, "T1546", {"T312"}},
+        {TMsgDlgType::mtError, TMsgDlgButtons{TMsgDlgBtn::mbOK}, "T1547", {"T312"}},
+        {TMsgDlgType::mtConfirmation, mbYesNo, "T1548", {"T1549", "T1550"}},
+        {TMsgDlgType::mtInformation, mbOKCancel, "T12", {"T312", "T313"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Title);
+        seams.Boxes.clear();
+        MessageDlg(Q("text"), c.Type, c.Buttons);
+        ASSERT_EQ(seams.Boxes.size(), 1u);
+        EXPECT_EQ(seams.Boxes[0].Caption, Q(c.Title));
+        std::vector<String> want;
+        for (const char* b : c.Button_Texts) want.push_back(Q(b));
+        EXPECT_EQ(seams.Boxes[0].ButtonCaptions, want);
+    }
+}
+
 TEST_F(TextTable, LineRules)
 {
     struct Case {

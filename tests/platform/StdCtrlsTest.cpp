@@ -924,6 +924,49 @@ TEST_F(ListBoxTest, CodeSelectsSilentlyTheUserWithOnClick)
     EXPECT_EQ(widget->count(), 0);
 }
 
+// The keys of a focused list on a shown form, beside other controls: the
+// arrows, Home and End move the choice and typed letters find an entry,
+// each reported as the user's choice; the focus stays on the list (the form
+// takes none of these keys to move the focus), and Tab still leaves it.
+TEST_F(ListBoxTest, TheArrowsAndLettersChooseInAFocusedList)
+{
+    TEdit* before = Add<TEdit>(10, 5);
+    TListBox* list = Add<TListBox>(10, 40);
+    list->SetBounds(10, 40, 200, 120);
+    TButton* after = Add<TButton>(10, 170);
+    list->Items()->SetCommaText(QStringLiteral("alpha,Beta,delta,gamma,kappa"));
+    list->SetItemIndex(0);
+    int clicks = 0;
+    list->OnClick = [&](TObject*) { ++clicks; };
+    form->SetBounds(0, 0, 240, 210);
+    form->Show();
+    Application->ProcessMessages();
+    ASSERT_TRUE(before->Focused());
+    Simulate::Key(before, Qt::Key_Tab, {}, QStringLiteral("\t"));
+    ASSERT_TRUE(list->Focused());
+
+    const struct {
+        int Key;
+        const char* Text;
+        int Index;
+    } steps[] = {
+        {Qt::Key_Down, "", 1}, {Qt::Key_Down, "", 2}, {Qt::Key_Up, "", 1}, {Qt::Key_End, "", 4},
+        {Qt::Key_Home, "", 0}, {Qt::Key_G, "g", 3},   {Qt::Key_Right, "", 3},
+    };
+    int expectedClicks = 0;
+    int index = 0;
+    for (const auto& step : steps) {
+        Simulate::Key(list, step.Key, Qt::NoModifier, QString::fromLatin1(step.Text));
+        EXPECT_EQ(list->ItemIndex(), step.Index) << "after key " << step.Key;
+        EXPECT_TRUE(list->Focused()) << "after key " << step.Key;
+        if (step.Index != index) ++expectedClicks;
+        index = step.Index;
+    }
+    EXPECT_EQ(clicks, expectedClicks);
+    Simulate::Key(list, Qt::Key_Tab, {}, QStringLiteral("\t"));
+    EXPECT_TRUE(after->Focused());
+}
+
 TEST_F(ListBoxTest, MultiSelectKeepsEveryChoice)
 {
     TListBox* list = Add<TListBox>(10, 10);
@@ -1417,6 +1460,90 @@ TEST_F(PageControlTest, SheetsShowAndHideWithTheirTabs)
     pc->SetBounds(0, 0, 400, 300);
     EXPECT_EQ(a->BoundsRect(), pc->DisplayRect());
     EXPECT_EQ(pc->DisplayRect().Right, 396);
+}
+
+// The tabs through the keys, on a shown form as a user reaches them: Tab onto
+// the tabs, the arrows turn the pages (asking OnChanging), Home and End jump,
+// Ctrl+Tab turns them from inside a page and takes the focus along; the
+// focused tabs draw a focus mark on the active tab.
+TEST_F(PageControlTest, TheKeysTurnThePagesAndTheFocusedTabShowsIt)
+{
+    TEdit* before = Add<TEdit>(10, 5);
+    TPageControl* pc = Add<TPageControl>(0, 40);
+    pc->SetBounds(0, 40, 400, 200);
+    TTabSheet* pages[3];
+    TEdit* edits[3];
+    const char* captions[] = {"Select Device", "Set Access", "Functions"};
+    for (int i = 0; i < 3; ++i) {
+        pages[i] = new TTabSheet(form.get());
+        pages[i]->SetPageControl(pc);
+        pages[i]->SetCaption(QString::fromLatin1(captions[i]));
+        edits[i] = Add<TEdit>(10, 10, pages[i]);
+    }
+    std::vector<std::string> events;
+    bool allow = true;
+    pc->OnChanging = [&](TObject*, bool& Allow) {
+        events.push_back("changing:" + std::to_string(pc->ActivePageIndex()));
+        Allow = allow;
+    };
+    pc->OnChange = [&](TObject*) { events.push_back("change:" + std::to_string(pc->ActivePageIndex())); };
+    form->SetBounds(0, 0, 400, 260);
+    form->Show();
+    Application->ProcessMessages();
+    ASSERT_TRUE(before->Focused());
+    const TRect tab = pc->TabRect(0);
+    auto look = [&] { return pc->Handle()->grab().toImage().copy(tab.ToQRect()); };
+    const QImage unfocused = look();
+
+    Simulate::Key(before, Qt::Key_Tab, {}, QStringLiteral("\t"));
+    ASSERT_TRUE(pc->Focused());
+    EXPECT_NE(look(), unfocused) << "the focused tabs mark their active tab";
+
+    const struct {
+        Qt::Key Key;
+        int Page;  // the active page after the key
+    } steps[] = {
+        {Qt::Key_Right, 1}, {Qt::Key_Right, 2}, {Qt::Key_Right, 2},  // the arrows stop at the last tab
+        {Qt::Key_Left, 1},  {Qt::Key_Up, 0},    {Qt::Key_Left, 0},   // and at the first
+        {Qt::Key_Down, 1},  {Qt::Key_End, 2},   {Qt::Key_Home, 0},
+    };
+    for (const auto& step : steps) {
+        Simulate::Key(pc, step.Key);
+        EXPECT_EQ(pc->ActivePageIndex(), step.Page) << "after key " << step.Key;
+        EXPECT_TRUE(pc->Focused()) << "the arrows stay on the tabs";
+    }
+    EXPECT_EQ(events, (std::vector<std::string>{"changing:0", "change:1", "changing:1", "change:2", "changing:2",
+                                                "change:1", "changing:1", "change:0", "changing:0", "change:1",
+                                                "changing:1", "change:2", "changing:2", "change:0"}));
+    allow = false;
+    Simulate::Key(pc, Qt::Key_Right);
+    EXPECT_EQ(pc->ActivePageIndex(), 0) << "OnChanging may refuse a key as it refuses a click";
+    allow = true;
+
+    // Ctrl+Tab from a control on a page: the next page, the focus on its first control.
+    edits[0]->SetFocus();
+    Simulate::Key(edits[0], Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(pc->ActivePageIndex(), 1);
+    EXPECT_TRUE(edits[1]->Focused());
+    Simulate::Key(edits[1], Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(pc->ActivePageIndex(), 0);
+    EXPECT_TRUE(edits[0]->Focused());
+    Simulate::Key(edits[0], Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(pc->ActivePageIndex(), 2) << "Ctrl+Shift+Tab wraps to the last page";
+    EXPECT_TRUE(edits[2]->Focused());
+    // Outside the page control Ctrl+Tab turns nothing.
+    before->SetFocus();
+    Simulate::Key(before, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(pc->ActivePageIndex(), 2);
+    EXPECT_TRUE(before->Focused());
+
+    // A click on a tab focuses the tabs, so that the arrows go on from there.
+    const TRect first = pc->TabRect(0);
+    Simulate::Click(pc, {first.Left + 5, first.Top + 5});
+    EXPECT_EQ(pc->ActivePageIndex(), 0);
+    EXPECT_TRUE(pc->Focused());
+    Simulate::Key(pc, Qt::Key_Right);
+    EXPECT_EQ(pc->ActivePageIndex(), 1);
 }
 
 // ---- A small form, for looking at ---------------------------------------------------------------------------

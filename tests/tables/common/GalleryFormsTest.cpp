@@ -5,6 +5,7 @@
 #include "core/UComon.h"
 #include "core/ZvPushButton.h"
 #include "examples/gallery/GalleryForms.h"
+#include "examples/gallery/GalleryPlace.h"
 #include "platform/Files.h"
 #include "platform/StdCtrls.h"
 #include "tables/common/UTableForm.h"
@@ -122,6 +123,41 @@ TEST_F(GalleryFormsTest, EveryButtonOpensItsFormAndTheMIBButtonWritesTheModule)
     FModbus_TCP_Master_Set_Access = nullptr;
     FSetAccess = nullptr;
     FKNXAccess = nullptr;
+}
+
+// Every gallery window opens whole on the screen with its frame: moved in
+// from an edge it would cross, shrunk only where it is larger than the
+// screen, and left where it already fits.
+TEST(GalleryPlace, EveryWindowLiesWholeOnTheScreenWithItsFrame)
+{
+    const TRect big{0, 0, 1280, 1024}, small{0, 0, 800, 600};
+    const struct {
+        TRect Wanted, Screen, Placed;
+    } cases[] = {
+        {{100, 100, 580, 460}, big, {100, 100, 580, 460}},        // fits: stays
+        {{720, 400, 1344, 640}, big, {648, 400, 1272, 640}},      // past the right edge
+        {{60, 420, 1060, 920}, big, {60, 420, 1060, 920}},
+        {{80, 420, 1080, 640}, small, {8, 372, 792, 592}},        // wider and too low: shrunk and moved up
+        {{0, 0, 300, 200}, big, {8, 32, 308, 232}},               // its frame above and left
+        {{60, 60, 1060, 560}, small, {8, 60, 792, 560}},          // wider than the screen: shrunk
+        {{80, 80, 942, 730}, small, {8, 32, 792, 592}},           // larger both ways
+    };
+    for (const auto& c : cases) {
+        const TRect placed = Gallery_Place(c.Wanted, c.Screen);
+        SCOPED_TRACE(::testing::Message() << c.Wanted.Left << "," << c.Wanted.Top << " " << c.Wanted.Width() << "x"
+                                          << c.Wanted.Height());
+        EXPECT_GE(placed.Left - Gallery_Frame_Side, c.Screen.Left);
+        EXPECT_GE(placed.Top - Gallery_Frame_Title, c.Screen.Top);
+        EXPECT_LE(placed.Right + Gallery_Frame_Side, c.Screen.Right);
+        EXPECT_LE(placed.Bottom + Gallery_Frame_Side, c.Screen.Bottom);
+        if (c.Wanted.Width() <= c.Screen.Width() - 2 * Gallery_Frame_Side) {
+            EXPECT_EQ(placed.Width(), c.Wanted.Width());
+        }
+        if (c.Wanted.Height() <= c.Screen.Height() - Gallery_Frame_Title - Gallery_Frame_Side) {
+            EXPECT_EQ(placed.Height(), c.Wanted.Height());
+        }
+        EXPECT_EQ(placed, c.Placed);
+    }
 }
 
 } // namespace

@@ -295,6 +295,44 @@ TEST_P(TableFormContract, RowsBelowAGapAreDroppedOnlyWhenTheUserAgrees)
     }
 }
 
+// A refused OK in the form's own modal loop, for a faulty row in each table
+// in turn (the other tables left empty): once the error box is answered the
+// faulty table is in front and its grid has the focus on the row the
+// message names, so that an arrow and Enter stay in the table rather than
+// reaching Cancel and losing every edit.
+TEST_P(TableFormContract, ARefusedOKPutsTheFocusOnTheFaultyRowOfItsTable)
+{
+    for (TTableGrid* t : Tables()) {
+        SCOPED_TRACE(t->Layout->Section ? t->Layout->Section : "rows under the root");
+        // Row 1 stays out of the checks where an "Enable" can keep it out.
+        const int faulty = t->Has_Enable ? 2 : 1;
+        Seams.Boxes.clear();
+        const TModalResult result = Show_Modal([&] {
+            Clear_Tables();
+            for (int r = 1; r <= faulty; ++r)
+                for (int c = 1; c < int(t->Layout->Columns.size()); ++c) {
+                    const bool enable = c == 1 && t->Has_Enable;
+                    const String text = enable ? String(r == faulty ? "Y" : "N") : Is_Box(*t, c) ? "N" : "?";
+                    Set_Table_Cell_Text(*t, c, r, text);
+                }
+            Simulate::Click(Form->Btn_OK, {5, 5});
+            ASSERT_EQ(Seams.Boxes.size(), 1u) << "a row of question marks is refused";
+            EXPECT_EQ(Seams.Boxes[0].Icon, TMsgBoxIcon::Error);
+            EXPECT_EQ(Form->ModalResult(), mrNone);
+            EXPECT_EQ(Form->ActiveControl(), t->Grid);
+            EXPECT_TRUE(t->Grid->Focused());
+            EXPECT_TRUE(t->Grid->Showing()) << "its page is in front";
+            EXPECT_EQ(t->Grid->Row(), faulty);
+            EXPECT_GE(t->Grid->Col(), t->Grid->FixedCols());
+            Simulate::Key(t->Grid, Qt::Key_Right);
+            Simulate::Key(Form->ActiveControl(), Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+            EXPECT_EQ(Form->ModalResult(), mrNone);
+        });
+        EXPECT_EQ(result, mrAbort);
+        EXPECT_TRUE(No_File_Written());
+    }
+}
+
 TEST_P(TableFormContract, OKWritesEveryFileAsShownAndTheNextShowingReadsItBack)
 {
     std::vector<QByteArray> first;

@@ -334,6 +334,43 @@ TEST_F(DALIAccessTest, RowButtonsActOnTheActiveTabsGridWithTheirOwnCopyFlags)
     EXPECT_EQ(Form->ASG->GetCellEx(3, 2), "Dimmer");
 }
 
+// A click on a row's number in the shown window, with the cursor in another
+// row: the clicked row is highlighted and becomes the current one, so that
+// Delete asks about it and Copy takes it, in both tables.
+TEST_F(DALIAccessTest, TheRowButtonsActOnTheRowWhoseNumberWasClicked)
+{
+    Seams.AnswerModal(
+        [&](TCustomForm&) {
+            for (const bool functions : {false, true}) {
+                SCOPED_TRACE(functions ? "Functions" : "Set Access");
+                Tab(functions ? Form->TS_Functions : Form->TS_Set_Access);
+                TZvStringGrid* grid = functions ? static_cast<TZvStringGrid*>(Form->ACG) : Form->ASG;
+                const int col = functions ? 7 : 12;  // Mnemonic in both
+                for (int r = 1; r <= 3; ++r) grid->SetCellEx(col, r, QStringLiteral("row %1").arg(r));
+                grid->SetFocus();
+                grid->FocusCell(grid->DisplColIndex(col), 3);
+                ASSERT_EQ(grid->Row(), 3);
+                const TRect number = grid->CellRect(0, 1);
+                Simulate::Click(grid, {number.Left + 5, (number.Top + number.Bottom) / 2});
+                EXPECT_EQ(grid->Row(), 1);
+                EXPECT_EQ(grid->Selection().Top, 1);
+                EXPECT_EQ(grid->Selection().Bottom, 1);
+                EXPECT_EQ(grid->Selection().Left, grid->FixedCols()) << "the whole row is highlighted";
+
+                Seams.Boxes.clear();
+                Seams.AnswerBox(IDNO);
+                Simulate::Click(Form->Btn_DelRow, {5, 5});
+                ASSERT_EQ(Seams.Boxes.size(), 1u);
+                EXPECT_EQ(Seams.Boxes[0].Text, "Are you sure to delete the Row number 1");
+                Simulate::Click(Form->Btn_CopyRow, {5, 5});
+                EXPECT_TRUE(Row_Copy.IndexOf(QStringLiteral("row 1")) >= 0) << Row_Copy.Text().toStdString();
+                EXPECT_LT(Row_Copy.IndexOf(QStringLiteral("row 3")), 0);
+            }
+        },
+        mrCancel);
+    EXPECT_EQ(Form->ShowModal(), mrCancel);
+}
+
 TEST_F(DALIAccessTest, HeaderMenusAndSelectButtonsSetAWholeColumn)
 {
     Show();

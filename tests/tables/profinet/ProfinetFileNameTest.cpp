@@ -114,6 +114,32 @@ TEST_F(ProfinetFileNameTest, RefusesSlashBackslashAndNul)
     }
 }
 
+// In the dialog's own loop: it opens on the name's field (typing goes there,
+// not to OK), a refused name sends the focus back to it with the text
+// selected, and the next showing opens on it again wherever the last ended.
+TEST_F(ProfinetFileNameTest, TheNameFieldHasTheFocusAtEveryShowingAndAfterARefusal)
+{
+    for (int showing = 1; showing <= 2; ++showing) {
+        SCOPED_TRACE(showing);
+        Seams.Boxes.clear();
+        Seams.AnswerModal(
+            [&](TCustomForm&) {
+                EXPECT_EQ(Dialog->ActiveControl(), Dialog->E_XML_User);
+                Dialog->E_XML_User->SetText(String());
+                Simulate::TypeIntoFocus(QStringLiteral("a/b"));
+                EXPECT_EQ(Dialog->E_XML_User->Text(), QStringLiteral("a/b"));
+                Simulate::Click(Dialog->Btn_OK, {5, 5});
+                ASSERT_EQ(Seams.Boxes.size(), 1u);
+                EXPECT_EQ(Dialog->ModalResult(), mrNone);
+                EXPECT_EQ(Dialog->ActiveControl(), Dialog->E_XML_User);
+                EXPECT_EQ(Dialog->E_XML_User->SelText(), QStringLiteral("a/b"));
+                Dialog->Btn_OK->SetFocus();
+            },
+            mrCancel);
+        EXPECT_EQ(Dialog->ShowModal(), mrCancel);
+    }
+}
+
 TEST_F(ProfinetFileNameTest, Screenshot)
 {
     Dialog->E_XML_User->SetText(QStringLiteral("line2"));
