@@ -764,6 +764,10 @@ TEST_F(TwoGrids, CellsBesideAHiddenColumnLandOnShownColumnsAndAMoveClearsOnlyWha
                     g->SetColCount(6);
                     g->SetRowCount(g == grid ? 6 : 5);
                     g->Navigation()->SetAllowFmtClipboard(true);
+                    // Every cell in view, so that no drag scrolls the target under the drop point.
+                    for (int c = 0; c < 6; ++c) g->SetColWidths(c, 50);
+                    g->SetTopRow(g->FixedRows());
+                    g->SetLeftCol(g->FixedCols());
                     for (int c = 0; c < 6; ++c)
                         for (int r = 0; r < g->RowCount(); ++r)
                             g->SetCellEx(c, r, QStringLiteral("%1%2:%3").arg(QChar(g == grid ? u's' : u't')).arg(c).arg(r));

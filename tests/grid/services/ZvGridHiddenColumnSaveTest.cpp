@@ -150,11 +150,13 @@ TEST_F(HiddenColumnSave, EveryFormatReadsBackTheShownCellsOrEveryStoredOne)
                         got << back->GetCellEx(fixedCols + k, r);
                     }
                     EXPECT_EQ(got.join(u' '), want.join(u' ')) << "row " << r;
-                    if (fixedCols + n < back->AllColCount())
+                    if (fixedCols + n < back->AllColCount()) {
                         EXPECT_EQ(back->GetCellEx(fixedCols + n, r), String()) << "nothing past the saved columns";
+                    }
                 }
-                if (back->RowCount() > src->RowCount())
+                if (back->RowCount() > src->RowCount()) {
                     EXPECT_EQ(back->GetCellEx(fixedCols, src->RowCount()), String()) << "the hidden row stays out";
+                }
                 if (f.KeepsWidths) {
                     QStringList want, got;
                     for (int k = 0; k < n; ++k) {
@@ -205,7 +207,9 @@ TEST_F(HiddenColumnSave, TheGridsOwnFormatsGoBackIntoTheSameGridCellForCell)
                         EXPECT_EQ(g->GetCellEx(c, r), before[i]) << c << "," << r;
                     }
                 for (int c = fixedCols; c < g->AllColCount(); ++c)
-                    if (saveHidden || !g->IsHiddenColumn(c)) EXPECT_EQ(StoredWidth(*g, c), widths[std::size_t(c)]) << c;
+                    if (saveHidden || !g->IsHiddenColumn(c)) {
+                        EXPECT_EQ(StoredWidth(*g, c), widths[std::size_t(c)]) << c;
+                    }
             }
 }
 
