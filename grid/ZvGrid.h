@@ -1470,6 +1470,7 @@ public:
     void LoadFromFixed(const String& FileName, TIntList* positions, bool DoTrim = true, int MaxRows = -1);
 
     // ==== Binary cell stream: services/ZvGridCellStream.cpp =========================================================
+    // Rect and Point are display cells: the shown columns are carried, and land on shown columns.
     void SaveRectToBinStream(TRect Rect, QIODevice* Stream);
     void LoadAtPointFromBinStream(TPoint Point, QIODevice* Stream);
     // A paste's reading: every stream lands at Point (a whole grid's too, clearing nothing), and only

@@ -51,6 +51,14 @@ int TZvGridAxisLayout::ToReal(int Display) const
 void TZvGridAxisLayout::Hide(int Real, int Width)
 {
     if (Real < 0 || Real >= Hideable || FHidden[std::size_t(Real)]) return;
+    const int shown = ToDisplay(Real);
+    TZvSortIndicator& sort = FSortIndicator;
+    if (sort.Column == shown) {
+        sort.HiddenReal = Real;
+        sort.Column = -1;
+    } else if (sort.Column > shown) {
+        --sort.Column;
+    }
     FKeptWidths[std::size_t(Real)] = std::int16_t(std::clamp(Width, 0, 0x7FFF));
     FHidden[std::size_t(Real)] = true;
     ++FHiddenCount;
@@ -62,6 +70,14 @@ void TZvGridAxisLayout::Show(int Real)
     if (!IsHidden(Real)) return;
     FHidden[std::size_t(Real)] = false;
     --FHiddenCount;
+    const int shown = ToDisplay(Real);
+    TZvSortIndicator& sort = FSortIndicator;
+    if (sort.HiddenReal == Real) {
+        sort.Column = shown;
+        sort.HiddenReal = -1;
+    } else if (sort.Column >= shown) {
+        ++sort.Column;
+    }
     Checked();
 }
 
@@ -86,6 +102,7 @@ void TZvGridAxisLayout::MoveReal(int From, int To)
     };
     move(FHidden);
     move(FKeptWidths);
+    if (FSortIndicator.HiddenReal >= 0) FSortIndicator.HiddenReal = AfterMove(FSortIndicator.HiddenReal, From, To);
     Checked();
 }
 

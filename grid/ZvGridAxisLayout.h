@@ -20,10 +20,14 @@
 class TIntList;
 enum class TSortDirection;
 
-// The column (a display index, -1 none) and direction the header shows as sorted.
+// The column (a display index, -1 none) and direction the header shows as
+// sorted. A sorted column that is hidden leaves no shown column sorted; its
+// stored index waits in HiddenReal and takes the sort back when it is shown,
+// unless another sort came first.
 struct TZvSortIndicator {
     int Column = -1;
     TSortDirection Direction{};   // ascending
+    int HiddenReal = -1;
 };
 
 class TZvGridAxisLayout {
@@ -43,7 +47,8 @@ public:
     // index counts them in, as ToDisplay counts them out.
     int ToDisplay(int Real) const;
     int ToReal(int Display) const;
-    // Hiding keeps the width the column had, for showing it again.
+    // Hiding keeps the width the column had, for showing it again. Both keep
+    // the sort indicator on its column, as a move does.
     void Hide(int Real, int Width);
     void Show(int Real);
     // A width is kept for real columns 0 to Hideable, shown or not.

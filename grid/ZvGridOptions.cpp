@@ -468,13 +468,13 @@ void TSortSettings::LoadFromString(const String& text)
     FIndicator->Direction = text.contains(u'u') ? TSortDirection::sdAscending : TSortDirection::sdDescending;
     int column = 0;
     if (!TryStrToInt(text.mid(1), column)) return;
-    FIndicator->Column = column;
+    SetColumn(column);
     Notify(OnSort);
 }
 
 void TSortSettings::Remove()
 {
-    FIndicator->Column = -1;
+    SetColumn(-1);
     if (FSortIndexes) FSortIndexes->Clear();
     Notify(OnRepaintSortRow);
 }
@@ -491,7 +491,7 @@ void TSortSettings::Assign(TPersistent* source)
     if (!s) return;
     FAutoSortForGrouping = s->FAutoSortForGrouping;
     FAutoColumnMerge = s->FAutoColumnMerge;
-    FIndicator->Column = s->FIndicator->Column;
+    SetColumn(s->FIndicator->Column);
     FShow = s->FShow;
     FIndexShow = s->FIndexShow;
     FIndexColor = s->FIndexColor;

@@ -376,7 +376,12 @@ public:
     // settings show its column layout's sort indicator, which follows column
     // moves; settings made without a grid keep their own.
     int Column() const { return FIndicator->Column; }
-    void SetColumn(int value) { FIndicator->Column = value; }
+    // A sort set here forgets a hidden column's claim to come back sorted.
+    void SetColumn(int value)
+    {
+        FIndicator->Column = value;
+        FIndicator->HiddenReal = -1;
+    }
     TSortDirection Direction() const { return FIndicator->Direction; }
     void SetDirection(TSortDirection value) { FIndicator->Direction = value; }
     void ShowIndicator(TZvSortIndicator& Indicator) { FIndicator = &Indicator; }

@@ -568,6 +568,11 @@ void TZvStringGrid::LoadFromBinFile(const String& FileName) { CellStreamService(
 
 void TZvGridCellStream::SaveRectToBinStream(TRect Rect, QIODevice* Stream)
 {
+    WriteRect(Rect, TSavedColumns(*FGrid, false), Stream);
+}
+
+void TZvGridCellStream::WriteRect(TRect Rect, const TSavedColumns& Columns, QIODevice* Stream)
+{
     TZvStringGrid& g = *FGrid;
     // The cells' coordinates are 16-bit numbers: a cell beyond them cannot be carried, and is refused rather
     // than written under a wrapped number.
@@ -577,11 +582,12 @@ void TZvGridCellStream::SaveRectToBinStream(TRect Rect, QIODevice* Stream)
     const int cols = std::max(0, Rect.Right - Rect.Left + 1);
     const int rows = std::max(0, Rect.Bottom - Rect.Top + 1);
     QStringList widths, heights;
-    for (int c = Rect.Left; c <= Rect.Right; ++c) widths.append(QString::number(g.ColWidths(c)));
+    for (int c = Rect.Left; c <= Rect.Right; ++c) widths.append(QString::number(Columns.Width(c)));
     for (int r = Rect.Top; r <= Rect.Bottom; ++r) heights.append(QString::number(g.RowHeights(r)));
     const bool fixedToo = g.SaveFixedCells();
-    const bool full = fixedToo ? rows == g.RowCount() && cols == g.ColCount()
-                               : rows == g.RowCount() - g.FixedRows() && cols == g.ColCount() - g.FixedCols();
+    const int allCols = Columns.All();
+    const bool full = fixedToo ? rows == g.RowCount() && cols == allCols
+                               : rows == g.RowCount() - g.FixedRows() && cols == allCols - g.FixedCols();
 
     QByteArray out;
     TRecordWriter w(out);
@@ -600,22 +606,23 @@ void TZvGridCellStream::SaveRectToBinStream(TRect Rect, QIODevice* Stream)
     for (int r = Rect.Top; r <= Rect.Bottom; ++r) {
         g.ExportNotification(TGridExportState::esExportNewRow, r);
         for (int c = Rect.Left; c <= Rect.Right; ++c) {
-            const bool hasProp = g.HasCellObject(c, r);
+            const int rc = Columns.Real(c);
+            const bool hasProp = g.HasCellObject(rc, r);
             w.BeginRecord("TGridCellIO");
             w.WriteInteger("Col", c);
             w.WriteInteger("Row", r);
-            const String text = g.GetCellEx(c, r);
+            const String text = g.GetCellEx(rc, r);
             if (!text.isEmpty()) w.WriteString("Cell", text);
             w.WriteBoolean("HasProp", hasProp);
             w.EndRecord();
             if (!hasProp) continue;
-            const TCellType type = g.GetCellType(c, r);
-            TCellGraphic* graphic = g.GetCellGraphic(c, r);
+            const TCellType type = g.GetCellType(rc, r);
+            TCellGraphic* graphic = g.GetCellGraphic(rc, r);
             const TPayload payload = PayloadOf(type);
             const bool hasGraphic = graphic && type != TCellType::ctEmpty &&
                                     (payload == TPayload::None || graphic->CellCreated());
             w.BeginRecord("TGridCellPropIO");
-            WriteCellProperties(w, *g.GetCellProperties(c, r));
+            WriteCellProperties(w, *g.GetCellProperties(rc, r));
             w.WriteBoolean("HasGraphic", hasGraphic);
             w.EndRecord();
             if (!hasGraphic) continue;
@@ -633,7 +640,8 @@ void TZvGridCellStream::SaveRectToBinStream(TRect Rect, QIODevice* Stream)
 void TZvGridCellStream::SaveToBinStream(QIODevice* Stream)
 {
     TZvStringGrid& g = *FGrid;
-    SaveRectToBinStream(TRect{g.SaveStartCol(), g.SaveStartRow(), g.SaveEndCol(), g.SaveEndRow()}, Stream);
+    const TSavedColumns saved(g);
+    WriteRect(TRect{saved.First(), g.SaveStartRow(), saved.Last(), g.SaveEndRow()}, saved, Stream);
 }
 
 void TZvGridCellStream::SaveToBinFile(const String& FileName)
@@ -731,6 +739,10 @@ void TZvGridCellStream::LoadAtPointFromBinStream(TPoint Point, QIODevice* Stream
     const TScopeExit endUpdate([&] { grid.EndUpdate(); });
     grid.ImportNotification(TGridImportState::isImportStart, -1);
     TPoint origin{0, 0};
+    // A whole grid's cells go to the saved columns they came from; a rectangle's, shown column by shown column
+    // from the target on.
+    const TSavedColumns saved(grid);
+    bool wholeGrid = false;
     if (header.FullGrid && !Accept) {
         // A stream written without the fixed cells counts only the normal area, while its cells keep their own
         // places: the grid is made large enough for both.
@@ -743,13 +755,14 @@ void TZvGridCellStream::LoadAtPointFromBinStream(TPoint Point, QIODevice* Stream
         grid.RemoveAllNodes();
         grid.ClearRows(0, grid.RowCount());
         grid.SetRowCount(rows);
-        grid.SetColCount(cols);
-        for (std::size_t i = 0; i < colWidths.size() && origin.X + int(i) < grid.ColCount(); ++i)
-            grid.SetColWidths(origin.X + int(i), colWidths[i]);
+        grid.SetColCount(saved.ShownFor(cols));
+        for (std::size_t i = 0; i < colWidths.size() && origin.X + int(i) < saved.All(); ++i)
+            saved.SetWidth(origin.X + int(i), colWidths[i]);
         for (std::size_t i = 0; i < rowHeights.size() && origin.Y + int(i) < grid.RowCount(); ++i)
             grid.SetRowHeights(origin.Y + int(i), rowHeights[i]);
         origin = TPoint{0, 0};
         Point = TPoint{0, 0};
+        wholeGrid = true;
     } else if (!cells.empty()) {
         origin = TPoint{cells.front().Col, cells.front().Row};
     }
@@ -758,8 +771,10 @@ void TZvGridCellStream::LoadAtPointFromBinStream(TPoint Point, QIODevice* Stream
     const int firstRow = cells.empty() ? 0 : cells.front().Row;
     int lastRow = -1;
     for (const TStreamCell& cell : cells) {
-        const qint64 c = qint64(cell.Col) + Point.X - origin.X;
+        const qint64 shown = qint64(cell.Col) + Point.X - origin.X;
         const qint64 r = qint64(cell.Row) + Point.Y - origin.Y;
+        if (shown < 0 || shown >= TGridCellStore::MaxCols) continue;
+        const qint64 c = wholeGrid ? saved.Real(int(shown)) : grid.RealColIndex(int(shown));
         if (c < 0 || r < 0 || c >= grid.AllColCount() || r >= grid.RowCount()) continue;
         if (c >= TGridCellStore::MaxCols || r >= TGridCellStore::MaxRows) continue;
         const int col = int(c), row = int(r);

@@ -18,6 +18,13 @@
 // short string ("TBitmap" or "TIcon"). Colours are 32-bit integers, enumerations
 // and sets their identifiers.
 //
+// Columns: a rectangle's columns are shown ones, each cell read from the
+// stored column it shows and carried under its display index; a paste places
+// cell k of a row at the stored column shown at the target column + k, so
+// that a hidden column on either side is neither read nor filled. The whole
+// grid (SaveToBinStream and its file) carries the saved columns of
+// TSavedColumns: with SaveHiddenCells every stored column, under its own index.
+//
 // The reader reads and checks the whole stream before it changes the grid: a
 // stream that is cut short, broken or out of bounds (counts above 65,536,
 // unknown records or properties, values of the wrong kind) raises EZvGridError
@@ -34,6 +41,7 @@
 #include <functional>
 
 class QIODevice;
+class TSavedColumns;
 
 class TZvGridCellStream : public TZvGridService {
 public:
@@ -67,6 +75,12 @@ public:
                                   const std::function<void()>& Prepare);
     void LoadFromBinStream(QIODevice* Stream);
     void LoadFromBinFile(const String& FileName);
+
+private:
+    // The rectangle's columns are saved columns of Columns: stored indexes, or display indexes.
+    void WriteRect(TRect Rect, const TSavedColumns& Columns, QIODevice* Stream);
+
+public:
 
 private:
     quint32 FID;

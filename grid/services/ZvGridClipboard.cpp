@@ -612,7 +612,7 @@ int TZvGridClipboard::PasteAt(int Col, int Row, int& Cols, int& Rows)
             if (insert) g.InsertRows(Row, header.RowCount, true);
         };
         g.LoadAtPointFromBinStream(
-            TPoint{g.RealColIndex(Col), Row}, &buffer,
+            TPoint{Col, Row}, &buffer,
             [&](int rc, int r) { return TZvGridClipboard::MayTouch(g, g.DisplColIndex(rc), r); }, grow);
         const bool own = header.ID == g.CellStreamService().ID();
         g.MarkRowsModified(own ? g.ClipboardOrigin() : TPoint{-1, -1},

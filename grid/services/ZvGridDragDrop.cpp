@@ -8,6 +8,7 @@
 
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridPrivate.h"
+#include "grid/services/ZvGridCellStream.h"
 #include "grid/services/ZvGridClipboard.h"
 #include "grid/services/ZvGridTextFormats.h"
 #include "grid/services/panels/ZvHeaderDragButton.h"
@@ -258,14 +259,18 @@ void TGridDropTarget::DropStream(TPoint Pt, QBuffer* Stream)
     Stream->setObjectName(QStringLiteral("the dropped grid cells"));
     TZvStringGrid* grid = &g;
     try {
-        g.LoadAtPointFromBinStream(TPoint{g.RealColIndex(cell.X), cell.Y}, Stream, [grid](int rc, int r) {
+        g.LoadAtPointFromBinStream(TPoint{cell.X, cell.Y}, Stream, [grid](int rc, int r) {
             return TZvGridClipboard::MayTouch(*grid, grid->DisplColIndex(rc), r);
         });
     } catch (const Exception& e) {
         RefuseDrop(e.Message());   // cells that cannot be read change nothing
         return;
     }
-    dd.DroppedOnSelf(g.Selection());
+    // A move within the grid leaves the cells that landed: the block the stream covers from the target on.
+    TZvGridCellStream::THeader header;
+    String error;
+    if (TZvGridCellStream::ReadHeader(Stream->data(), header, error))
+        dd.DroppedOnSelf(TGridRect{cell.X, cell.Y, cell.X + header.ColCount - 1, cell.Y + header.RowCount - 1});
     if (g.OnOleDropped) g.OnOleDropped(&g, g.Selection());
 }
 

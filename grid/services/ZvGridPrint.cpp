@@ -1080,17 +1080,23 @@ void TZvStringGrid::PrintPreviewTo(TPrintTarget* Target, TGridRect Gridrect, boo
 
 void TZvStringGrid::PrintPreviewRect(TCanvas* Canvas, TRect Displayrect, TGridRect Gridrect, bool SelectedOnly)
 {
-    if (!Canvas || Displayrect.Width() <= 0 || Displayrect.Height() <= 0) return;
+    if (!Canvas) return;
+    if (Displayrect.Width() <= 0 || Displayrect.Height() <= 0) {
+        PrintService().PreviewNoArea();
+        return;
+    }
     // A canvas with nothing to paint on (a graphic control's outside its
     // paint, one without a device) still gets the page count and the
-    // events: the page is laid out on a scratch image of the display area,
-    // which nobody sees.
+    // events: the page is laid out at the display area's size on a scratch
+    // image that nobody sees. Only its resolution counts, which measures the
+    // text; what falls outside its one pixel is clipped, so a large area
+    // costs no memory.
     QImage scratch;
     QPainter scratchPainter;
     QPainter* painter = Canvas->Painter();
     if (painter && !painter->isActive()) painter = nullptr;
     if (!painter) {
-        scratch = QImage(Displayrect.Width(), Displayrect.Height(), QImage::Format_ARGB32_Premultiplied);
+        scratch = QImage(1, 1, QImage::Format_ARGB32_Premultiplied);
         scratch.setDotsPerMeterX(int(std::lround(TFont::PixelsPerInch / 0.0254)));
         scratch.setDotsPerMeterY(int(std::lround(TFont::PixelsPerInch / 0.0254)));
         scratchPainter.begin(&scratch);

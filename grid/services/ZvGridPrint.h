@@ -58,6 +58,11 @@ public:
     int PreviewPage() const { return FPrintPageFrom; }
     void SetPreviewPage(int Value) { FPrintPageFrom = FPrintPageTo = Value; }
     bool IsPrintPreview() const { return FIsPrintPreview; }
+    // A preview with no display area to lay pages on has none; a fast one counts nothing.
+    void PreviewNoArea()
+    {
+        if (!FFastPrint) FPrintNrOfPages = 0;
+    }
 
     // What the last run left: its page count, its fit factor while cells are
     // measured or drawn, the page it laid out against, the last page's area,

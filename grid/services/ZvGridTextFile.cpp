@@ -127,19 +127,19 @@ void TZvStringGrid::LoadFromStream(QIODevice* Stream) { TextFormatsService().Loa
 void TZvGridTextFormats::SaveToFile(const String& FileName, bool Unicode)
 {
     TZvStringGrid& g = *FGrid;
-    const int nh = g.SaveHiddenCells() ? g.NumHiddenColumns() : 0;
+    const TSavedColumns saved(g);
     const int firstRow = g.SaveStartRow();
     const int lastRow = g.SaveEndRow();
     std::vector<String> lines;
-    lines.push_back(IntToStr(g.SaveColCount() + nh) + u',' + IntToStr(g.SaveRowCount()));
-    for (int i = g.SaveStartCol(); i <= g.SaveEndCol() + nh; ++i)
-        lines.push_back(QStringLiteral("cw %1,%2").arg(i).arg(g.ColWidths(i)));
+    lines.push_back(IntToStr(saved.Count()) + u',' + IntToStr(g.SaveRowCount()));
+    for (int i = saved.First(); i <= saved.Last(); ++i)
+        lines.push_back(QStringLiteral("cw %1,%2").arg(i).arg(saved.Width(i)));
     StartProgress();
     g.ExportNotification(TGridExportState::esExportStart, firstRow);
     for (int r = firstRow; r <= lastRow; ++r) {
         g.ExportNotification(TGridExportState::esExportNewRow, r);
-        for (int c = g.SaveStartCol(); c <= g.SaveEndCol() + nh; ++c) {
-            const String text = g.CellTextToSave(c, r);
+        for (int c = saved.First(); c <= saved.Last(); ++c) {
+            const String text = g.CellTextToSave(saved.Real(c), r);
             if (!text.isEmpty()) lines.push_back(QStringLiteral("%1,%2,").arg(c).arg(r) + EncodeCellLine(text));
         }
         ReportProgress(r * 100.0 / std::max(1, g.SaveRowCount() - 1));
@@ -178,8 +178,10 @@ void TZvGridTextFormats::LoadFromFile(const String& FileName)
     if (cols == 0 || rows == 0) throw EZvGridError(QStringLiteral("File contains no data or corrupt file ") + FileName);
     CheckGridReach(FileName, cols, rows);
 
+    // The file's columns are the saved ones: shown columns, or every stored one (see TSavedColumns).
+    const TSavedColumns saved(g);
     g.ImportNotification(TGridImportState::isImportStart, -1);
-    g.SetColCount(cols);
+    g.SetColCount(saved.ShownFor(cols));
     g.SetRowCount(rows);
     StartProgress();
     int lastRow = -1;
@@ -191,7 +193,7 @@ void TZvGridTextFormats::LoadFromFile(const String& FileName)
             if (comma < 0) return true;
             const qint64 i = LeadingNumber(line.mid(3, comma - 3).trimmed());
             const qint64 w = LeadingNumber(line.mid(comma + 1, 255));
-            if (i < cols && w <= MaxFileColWidth) g.SetColWidths(int(i), int(w));
+            if (i < cols && w <= MaxFileColWidth) saved.SetWidth(int(i), int(w));
             return true;
         }
         int col = 0, row = 0;
@@ -202,7 +204,7 @@ void TZvGridTextFormats::LoadFromFile(const String& FileName)
             g.ImportNotification(TGridImportState::isImportNewRow, row);
             lastRow = row;
         }
-        g.StoreLoadedCell(col, row, DecodeLineBreaks(cellText, g.Multilinecells()));
+        g.StoreLoadedCell(saved.Real(col), row, DecodeLineBreaks(cellText, g.Multilinecells()));
         if (WantsProgress()) {
             const int before = LastProgress();
             ReportProgress(row * 100.0 / std::max(1, g.RowCount() - 1));
@@ -223,18 +225,19 @@ void TZvGridTextFormats::LoadFromFile(const String& FileName)
 void TZvGridTextFormats::SaveToStream(QIODevice* Stream)
 {
     TZvStringGrid& g = *FGrid;
-    const int firstCol = g.SaveStartCol();
+    const TSavedColumns saved(g);
     const int firstRow = g.SaveStartRow();
     QByteArray out;
-    WriteUtf16Line(out, IntToStr(g.SaveColCount()) + u',' + IntToStr(g.SaveRowCount()));
-    for (int c = 0; c < g.ColCount(); ++c) WriteUtf16Line(out, QStringLiteral("cw %1,%2").arg(c).arg(g.ColWidths(c)));
+    WriteUtf16Line(out, IntToStr(saved.Count()) + u',' + IntToStr(g.SaveRowCount()));
+    for (int c = 0; c < saved.All(); ++c) WriteUtf16Line(out, QStringLiteral("cw %1,%2").arg(c).arg(saved.Width(c)));
     g.ExportNotification(TGridExportState::esExportStart, firstRow);
     for (int r = firstRow; r <= g.SaveEndRow(); ++r) {
         g.ExportNotification(TGridExportState::esExportNewRow, r);
-        for (int c = firstCol; c <= g.SaveEndCol(); ++c) {
-            const String text = g.CellTextToSave(c, r);
+        for (int c = saved.First(); c <= saved.Last(); ++c) {
+            const String text = g.CellTextToSave(saved.Real(c), r);
             if (text.isEmpty()) continue;
-            WriteUtf16Line(out, QStringLiteral("%1,%2,").arg(c - firstCol).arg(r - firstRow) + EncodeCellLine(text));
+            WriteUtf16Line(out,
+                           QStringLiteral("%1,%2,").arg(c - saved.First()).arg(r - firstRow) + EncodeCellLine(text));
         }
     }
     g.ExportNotification(TGridExportState::esExportDone, -1);
@@ -294,17 +297,18 @@ void TZvGridTextFormats::LoadFromStream(QIODevice* Stream)
     }
     if (cols >= 0) CheckGridReach(source, cols, rows);
 
+    const TSavedColumns saved(g);
     if (cols >= 0) {
-        g.SetColCount(int(cols));
+        g.SetColCount(saved.ShownFor(int(cols)));
         g.SetRowCount(int(rows));
     }
     // Widths and cells outside the grid are skipped, as the file's reader skips them.
     for (const auto& [i, w] : widths)
-        if (i >= 0 && i < g.ColCount() && w >= 0 && w <= MaxFileColWidth) g.SetColWidths(int(i), int(w));
-    const qint64 lastCol = std::min<qint64>(qint64(g.ColCount()) + g.NumHiddenColumns(), TGridCellStore::MaxCols);
+        if (i >= 0 && i < saved.All() && w >= 0 && w <= MaxFileColWidth) saved.SetWidth(int(i), int(w));
+    const qint64 lastCol = std::min<qint64>(saved.All(), TGridCellStore::MaxCols);
     for (const TLoadedCell& cell : cells)
         if (cell.Col >= 0 && cell.Col < lastCol && cell.Row >= 0 && cell.Row < g.RowCount())
-            g.StoreLoadedCell(int(cell.Col), int(cell.Row), cell.Text);
+            g.StoreLoadedCell(saved.Real(int(cell.Col)), int(cell.Row), cell.Text);
     g.FireCellsChanged(TRect{0, 0, g.ColCount(), g.RowCount()});
     g.RecalcAllFooters();
 }

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
 
 TZvGridTextFormats& TZvStringGrid::TextFormatsService() const { return MadeOnFirstUse(d->FTextFormatsService, this); }
@@ -46,6 +47,38 @@ bool TZvStringGrid::SaveWithHTML() const { return TextFormatsService().Settings(
 void TZvStringGrid::SetSaveWithHTML(bool Value) { TextFormatsService().Settings().SaveWithHTML = Value; }
 bool TZvStringGrid::SaveWithRTF() const { return TextFormatsService().Settings().SaveWithRTF; }
 void TZvStringGrid::SetSaveWithRTF(bool Value) { TextFormatsService().Settings().SaveWithRTF = Value; }
+
+// ---- The saved columns ----------------------------------------------------------------------------------------
+
+TSavedColumns::TSavedColumns(TZvStringGrid& Grid) : TSavedColumns(Grid, Grid.SaveHiddenCells()) {}
+
+TSavedColumns::TSavedColumns(TZvStringGrid& Grid, bool Stored)
+    : FGrid(Grid), FStored(Stored), FHidden(Stored ? Grid.NumHiddenColumns() : 0),
+      FFirst(Grid.SaveStartCol()), FLast(Grid.SaveEndCol() + FHidden)
+{
+}
+
+int TSavedColumns::All() const { return FGrid.ColCount() + FHidden; }
+
+int TSavedColumns::Real(int C) const { return FStored ? C : FGrid.RealColIndex(C); }
+
+int TSavedColumns::Width(int C) const
+{
+    if (FStored && FGrid.IsHiddenColumn(C)) return FGrid.GetAllColWidths(C);
+    return FGrid.ColWidths(FStored ? FGrid.DisplColIndex(C) : C);
+}
+
+void TSavedColumns::SetWidth(int C, int Width) const
+{
+    if (FStored && FGrid.IsHiddenColumn(C)) {
+        FGrid.SetAllColWidths(C, Width);
+        return;
+    }
+    const int shown = FStored ? FGrid.DisplColIndex(C) : C;
+    if (shown >= 0 && shown < FGrid.ColCount()) FGrid.SetColWidths(shown, Width);
+}
+
+int TSavedColumns::ShownFor(int Count) const { return std::max(1, Count - FHidden); }
 
 // ---- Encodings and lines ------------------------------------------------------------------------------------
 

@@ -16,6 +16,7 @@
 
 class QIODevice;
 class TIntList;
+class TZvStringGrid;
 
 // How a text file is written: the 8-bit pages without a byte-order mark, the
 // Unicode forms with one.
@@ -72,6 +73,38 @@ String StreamSourceName(const QIODevice& Stream);
 // Refuses a load whose cells would reach column Cols - 1 or row Rows - 1 past
 // the grid's limits.
 void CheckGridReach(const String& Source, qint64 Cols, qint64 Rows);
+
+// The columns a writer saves and a reader fills, in the order of the saved file: the shown ones in their display
+// order, each read from and written to the stored column it shows (RealColIndex), or, with SaveHiddenCells, every
+// stored column in store order, hidden ones included. A file saved one way and read back the same way into the
+// same grid puts every cell back where it was, hidden columns or not.
+class TSavedColumns {
+public:
+    explicit TSavedColumns(TZvStringGrid& Grid);
+    // The same walk with the choice made here: Stored false for what the user sees (a copy, a drag).
+    TSavedColumns(TZvStringGrid& Grid, bool Stored);
+    // The saved range: SaveStartCol to SaveEndCol, widened by the hidden columns when they are saved.
+    int First() const { return FFirst; }
+    int Last() const { return FLast; }
+    int Count() const { return FLast - FFirst + 1; }
+    // Every column of the grid in saved order, fixed ones included: ColCount, or with the hidden ones AllColCount.
+    int All() const;
+    bool Stored() const { return FStored; }
+    // The stored column of saved column C (C may lie past the range: a reader's file may be wider).
+    int Real(int C) const;
+    // The width of saved column C, a hidden one's the width it gets back; and setting it.
+    int Width(int C) const;
+    void SetWidth(int C, int Width) const;
+    // The shown column count that makes Count saved columns.
+    int ShownFor(int Count) const;
+
+private:
+    TZvStringGrid& FGrid;
+    bool FStored;
+    int FHidden;
+    int FFirst;
+    int FLast;
+};
 
 class TZvGridTextFormats : public TZvGridService {
 public:

@@ -735,4 +735,101 @@ TEST_F(TwoGrids, ARefusedOrColumnsOnlyDragLeavesThePressSelecting)
     }
 }
 
+// Cells carried beside a hidden column, by the cell-format clipboard and by a drag that copies or moves, with a
+// hidden column in the source, the target, both or neither: what lands is what the source selection shows, on the
+// target's shown columns from the drop point on; the hidden columns keep their cells; a move empties only the
+// shown cells it carried.
+TEST_F(TwoGrids, CellsBesideAHiddenColumnLandOnShownColumnsAndAMoveClearsOnlyWhatItCarried)
+{
+    enum class Way { Clipboard, DragCopy, DragMove };
+    constexpr int Hidden = 2;   // the stored column hidden, in either grid
+    const auto shown = [](bool hidden) {
+        std::vector<int> reals;
+        for (int c = 0; c < 6; ++c)
+            if (!hidden || c != Hidden) reals.push_back(c);
+        return reals;
+    };
+    for (const Way way : {Way::Clipboard, Way::DragCopy, Way::DragMove})
+        for (const bool hiddenInSource : {false, true})
+            for (const bool hiddenInTarget : {false, true}) {
+                SCOPED_TRACE(testing::Message() << (way == Way::Clipboard  ? "clipboard"
+                                                    : way == Way::DragCopy ? "drag copy"
+                                                                           : "drag move")
+                                                << (hiddenInSource ? ", hidden in the source" : "")
+                                                << (hiddenInTarget ? ", hidden in the target" : ""));
+                seams.Drags.clear();
+                Clipboard().Clear();
+                for (TZvStringGrid* g : {grid, other}) {
+                    g->UnHideColumnsAll();
+                    g->SetColCount(6);
+                    g->SetRowCount(g == grid ? 6 : 5);
+                    g->Navigation()->SetAllowFmtClipboard(true);
+                    // Every cell in view, so that no drag scrolls the target under the drop point.
+                    for (int c = 0; c < 6; ++c) g->SetColWidths(c, 50);
+                    g->SetTopRow(g->FixedRows());
+                    g->SetLeftCol(g->FixedCols());
+                    for (int c = 0; c < 6; ++c)
+                        for (int r = 0; r < g->RowCount(); ++r)
+                            g->SetCellEx(c, r, QStringLiteral("%1%2:%3").arg(QChar(g == grid ? u's' : u't')).arg(c).arg(r));
+                }
+                if (hiddenInSource) grid->HideColumn(Hidden);
+                if (hiddenInTarget) other->HideColumn(Hidden);
+                const std::vector<int> from = shown(hiddenInSource), to = shown(hiddenInTarget);
+                // Shown columns 1 to 3 of rows 1 and 2, to shown column 1 of row 2.
+                grid->SetSelection(TGridRect{1, 1, 3, 2});
+                if (way == Way::Clipboard) {
+                    grid->CopySelectionToClipboard();
+                    other->SetSelection(TGridRect{1, 2, 1, 2});
+                    other->PasteSelectionFromClipboard();
+                } else {
+                    dropper.Modifiers = way == Way::DragCopy ? Qt::ControlModifier : Qt::NoModifier;
+                    const TRect rc = other->CellRect(1, 2);
+                    DragsDropOn(other->Handle(), QPoint(rc.Left + 5, rc.Top + 5));
+                    PressAndDrag(grid, At(1, 1));
+                    grid->Perform(WM_LBUTTONUP, 0, MakeLParam(At(1, 1).x(), At(1, 1).y()));
+                    ASSERT_EQ(seams.Drags.size(), 1u);
+                }
+                for (int r = 0; r < other->RowCount(); ++r)
+                    for (int c = 0; c < 6; ++c) {
+                        String want = QStringLiteral("t%1:%2").arg(c).arg(r);
+                        for (int k = 0; k < 3; ++k)
+                            if (r >= 2 && r <= 3 && c == to[std::size_t(1 + k)])
+                                want = QStringLiteral("s%1:%2").arg(from[std::size_t(1 + k)]).arg(r - 1);
+                        EXPECT_EQ(other->GetCellEx(c, r), want) << "target " << c << "," << r;
+                    }
+                for (int r = 0; r < grid->RowCount(); ++r)
+                    for (int c = 0; c < 6; ++c) {
+                        bool carried = false;
+                        for (int k = 0; k < 3; ++k) carried |= r >= 1 && r <= 2 && c == from[std::size_t(1 + k)];
+                        const String want =
+                            way == Way::DragMove && carried ? String() : QStringLiteral("s%1:%2").arg(c).arg(r);
+                        EXPECT_EQ(grid->GetCellEx(c, r), want) << "source " << c << "," << r;
+                    }
+            }
+}
+
+// A move of cells within one grid beside a hidden column: the cells land on the shown columns from the drop point,
+// and of the cells carried only those the drop did not cover are emptied.
+TEST_F(TwoGrids, AMoveWithinOneGridBesideAHiddenColumnEmptiesOnlyTheUncoveredCells)
+{
+    grid->DragDropSettings()->SetOleDropTarget(true);
+    grid->Navigation()->SetAllowFmtClipboard(true);
+    grid->SetColCount(6);
+    for (int c = 0; c < 6; ++c)
+        for (int r = 0; r < grid->RowCount(); ++r) grid->SetCellEx(c, r, QStringLiteral("%1:%2").arg(c).arg(r));
+    grid->HideColumn(2);
+    // Shown columns 1 and 2 (stored 1 and 3) of row 1, moved one row down.
+    grid->SetSelection(TGridRect{1, 1, 2, 1});
+    DragsDropOn(grid->Handle(), At(1, 2));
+    PressAndDrag(grid, At(1, 1));
+    grid->Perform(WM_LBUTTONUP, 0, MakeLParam(At(1, 1).x(), At(1, 1).y()));
+    EXPECT_EQ(grid->GetCellEx(1, 2), String("1:1"));
+    EXPECT_EQ(grid->GetCellEx(3, 2), String("3:1"));
+    EXPECT_EQ(grid->GetCellEx(2, 2), String("2:2")) << "the hidden column is not filled";
+    EXPECT_EQ(grid->GetCellEx(1, 1), String());
+    EXPECT_EQ(grid->GetCellEx(3, 1), String());
+    EXPECT_EQ(grid->GetCellEx(2, 1), String("2:1")) << "nor emptied";
+    EXPECT_EQ(grid->GetCellEx(4, 1), String("4:1"));
+}
+
 } // namespace

@@ -16,8 +16,13 @@
 #include <QPrintPreviewWidget>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -1415,6 +1420,50 @@ int Ink(const QImage& image, const QRect& area)
         for (int x = area.left(); x <= area.right() && x < image.width(); ++x)
             if (qGray(image.pixel(x, y)) < 100) ++ink;
     return ink;
+}
+
+// A canvas with nothing to paint on lays the pages out at the display area's size, yet costs no image of that
+// size: a display area of 20000 x 20000 pixels counts its page in a process whose address space could not hold
+// one (1.6 GB), with no painting refused on the way. An empty display area lays out no page at all.
+TEST_F(GridPreview, ABareCanvasCountsALargeAreaWithoutAnImageOfItsSize)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer reserves more address space than the bound allows";
+#else
+    Fill(3, 40);
+    const auto child = [&] {
+        long pages = 0;
+        if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(f, "%ld", &pages) != 1) pages = 0;
+            std::fclose(f);
+        }
+        const rlim_t bound = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + (rlim_t(512) << 20);
+        const rlimit limit{bound, bound};
+        if (pages == 0 || setrlimit(RLIMIT_AS, &limit) != 0) std::_Exit(3);
+        static int complaints = 0;
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString&) {
+            if (type != QtDebugMsg && type != QtInfoMsg) ++complaints;
+        });
+        TCanvas canvas;
+        grid->PrintPreview(&canvas, {0, 0, 20000, 20000});
+        std::_Exit(complaints == 0 && grid->PrintNrOfPages() == 1 ? 0 : 1);
+    };
+    EXPECT_EXIT(child(), testing::ExitedWithCode(0), "");
+#endif
+}
+
+TEST_F(GridPreview, AnEmptyDisplayAreaLeavesNoPageCount)
+{
+    Fill(3, 40);
+    TBitmap bitmap;
+    bitmap.SetSize(300, 200);
+    grid->PrintPreview(bitmap.Canvas(), {0, 0, 300, 200});
+    ASSERT_GT(grid->PrintNrOfPages(), 1);
+    for (const TRect empty : {TRect{0, 0, 0, 200}, TRect{0, 0, 300, 0}, TRect{10, 10, 5, 5}}) {
+        grid->PrintPreview(bitmap.Canvas(), {0, 0, 300, 200});
+        grid->PrintPreview(bitmap.Canvas(), empty);
+        EXPECT_EQ(grid->PrintNrOfPages(), 0) << empty.Left << "," << empty.Top << "," << empty.Right << "," << empty.Bottom;
+    }
 }
 
 // Any canvas a caller may hand in: one that paints shows the page; one with

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <random>
 #include <vector>
 
 namespace {
@@ -1047,5 +1048,85 @@ TEST_F(GridSort, WithDisjunctRowsTheCurrentRowMovesAsTheMarksDo)
         ASSERT_EQ(Column(1), (Texts{"a", "b", "c", "d"}));
         EXPECT_EQ(grid->Row(), follow ? 4 : 1) << follow;
         for (int r = 1; r <= 4; ++r) EXPECT_EQ(grid->GetRowSelect(r), r == 3) << follow << " row " << r;
+    }
+}
+
+// The sort column stays on its column when a column left of it is hidden or shown, as it does when columns
+// move: the header's next click turns that column round rather than sorting another.
+TEST_F(GridSortClicks, TheSortColumnStaysOnItsColumnThroughHideAndShow)
+{
+    grid->SetColCount(5);
+    grid->SetRowCount(4);
+    const char* values[] = {"b", "c", "a"};
+    for (int r = 1; r < 4; ++r) {
+        for (int c = 0; c < 5; ++c) grid->SetCellEx(c, r, QStringLiteral("%1.%2").arg(c).arg(r));
+        grid->SetCellEx(3, r, String::fromLatin1(values[r - 1]));
+    }
+    const auto sorted = [&] {
+        Texts out;
+        for (int r = 1; r < grid->RowCount(); ++r) out.push_back(grid->GetCellEx(3, r));
+        return out;
+    };
+    ClickHeader(3);
+    ASSERT_EQ(sorted(), (Texts{"a", "b", "c"}));
+
+    grid->HideColumn(1);
+    EXPECT_EQ(grid->SortSettings()->Column(), 2) << "stored column 3 now shows at 2";
+    ClickHeader(2);
+    EXPECT_EQ(sorted(), (Texts{"c", "b", "a"})) << "the same column turned round";
+    EXPECT_EQ(grid->SortSettings()->Direction(), TSortDirection::sdDescending);
+
+    grid->UnHideColumn(1);
+    EXPECT_EQ(grid->SortSettings()->Column(), 3);
+    grid->HideColumn(4);
+    EXPECT_EQ(grid->SortSettings()->Column(), 3) << "a column to its right changes nothing";
+    grid->UnHideColumn(4);
+
+    // The sorted column itself hidden: no shown column is sorted; shown again, it is, the same way round.
+    grid->HideColumn(3);
+    EXPECT_EQ(grid->SortSettings()->Column(), -1);
+    grid->HideColumn(0);
+    grid->UnHideColumn(0);
+    grid->UnHideColumn(3);
+    EXPECT_EQ(grid->SortSettings()->Column(), 3);
+    EXPECT_EQ(grid->SortSettings()->Direction(), TSortDirection::sdDescending);
+    // A sort made while it was hidden wins.
+    grid->HideColumn(3);
+    ClickHeader(1);
+    grid->UnHideColumn(3);
+    EXPECT_EQ(grid->SortSettings()->Column(), 1);
+}
+
+// Seeded runs of hide, show and move against a plain list of the columns: the sort column always names the
+// column that was sorted, or none while it is hidden, and comes back with it.
+TEST_F(GridSort, TheSortColumnFollowsItsColumnThroughRandomHidesShowsAndMoves)
+{
+    grid->SetOptions(grid->Options() + goColMoving);
+    for (const unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        grid->UnHideColumnsAll();
+        grid->SetColCount(7);
+        grid->SetRowCount(2);
+        for (int c = 0; c < 7; ++c) grid->SetCellEx(c, 0, QStringLiteral("h%1").arg(c));
+        std::mt19937 random(seed);
+        const String sortedHeader = QStringLiteral("h%1").arg(random() % 7);
+        for (int c = 0; c < grid->ColCount(); ++c)
+            if (grid->GetCellEx(grid->RealColIndex(c), 0) == sortedHeader) grid->SortSettings()->SetColumn(c);
+        for (int step = 0; step < 60; ++step) {
+            const int kind = int(random() % 3);
+            if (kind == 0) {
+                grid->HideColumn(int(random() % 7));
+            } else if (kind == 1) {
+                grid->UnHideColumn(int(random() % 7));
+            } else if (grid->ColCount() > 1) {
+                const int from = int(random() % unsigned(grid->ColCount()));
+                const int to = int(random() % unsigned(grid->ColCount()));
+                if (from != to) grid->MoveColumn(from, to);
+            }
+            int want = -1;
+            for (int c = 0; c < grid->ColCount(); ++c)
+                if (grid->GetCellEx(grid->RealColIndex(c), 0) == sortedHeader) want = c;
+            ASSERT_EQ(grid->SortSettings()->Column(), want) << "step " << step;
+        }
     }
 }
