@@ -313,6 +313,9 @@ private:
     String FormatNumberText(String text, bool thousands, int decimals) const;
     void MoneyReformat();
     void RegroupMoney();
+    void RewriteNumber();
+    void ReplacePlaceholderZero();
+    void StepOverSeparator(bool back);
     void AfterDeleteKey();
     // May change the key: the keypad's decimal key types the decimal separator.
     bool TextKindChar(QChar& key, bool ctrl, bool keypad);
