@@ -15,7 +15,8 @@
 //   colour        claims Enter and Escape; closed, Home ends the edit too;
 //                 open, only Tab, Enter and Escape are its; only Enter commits;
 //                 stores a colour as well as its text
-//   image         shows the cell's picture; stores a picture index
+//   image         shows the cell's picture; stores a picture index; while its
+//                 list is open, Up, Down, Page Up and Page Down move in the list
 
 #include "dropdowns/calculator/ZvCalculatorDropDown.h"
 #include "dropdowns/editors/ZvGridDropDownEditor.h"
@@ -119,6 +120,8 @@ public:
 
 protected:
     void LoadCell(const TZvCellEditStart& Start) override;
+    // The open list steps its choice on Up, Down, Page Up and Page Down.
+    bool OpenPopupKeeps(WORD Key) const override;
 };
 
 // Offers the nine editors to every grid; the program, the gallery and the
