@@ -88,6 +88,10 @@ TYPED_TEST(TEveryDropDown, OpeningAndClosingKeysToggleOncePerKeystroke)
         {{"Alt+Down", "F4", "F4"}, true},
         {{"Alt+Down", "Esc", "Alt+Down"}, true},
         {{"Alt+Down", "Enter", "Alt+Down"}, true},
+        // "List": a click in the open list has put the focus there.
+        {{"Alt+Down", "List", "Alt+Up", "Alt+Down"}, true},
+        {{"Alt+Down", "List", "Alt+Down", "Alt+Down"}, true},
+        {{"Alt+Down", "List", "Alt+Up"}, false},
     };
     for (const auto& c : cases) {
         this->Edit->HideDropDown(false);
@@ -95,7 +99,16 @@ TYPED_TEST(TEveryDropDown, OpeningAndClosingKeysToggleOncePerKeystroke)
         // The pop-up's reopening guard counts from its last close.
         this->Seams.Clock().Advance(1000);
         QApplication::processEvents();
-        this->Play(c.Steps);
+        for (const char* step : c.Steps) {
+            if (std::string(step) != "List") {
+                this->Play({step});
+                continue;
+            }
+            if (auto* list = dynamic_cast<TWinControl*>(this->Edit->HostedControl()); list && list->CanFocus()) {
+                list->SetFocus();
+                QApplication::processEvents();
+            }
+        }
         std::string steps;
         for (const char* step : c.Steps) steps += std::string(step) + " ";
         EXPECT_EQ(this->Edit->DroppedDown(), c.Open) << steps;
