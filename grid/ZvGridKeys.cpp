@@ -4,6 +4,7 @@
 
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridPrivate.h"
+#include "grid/editors/ZvCellEditor.h"
 #include "grid/services/ZvGridSearch.h"
 #include "grid/services/panels/ZvGridPanels.h"
 
@@ -122,8 +123,9 @@ void TZvStringGrid::KeyDownHook(WORD& Key, TShiftState Shift)
 }
 
 // The keys that open a pick list also open the cell's editor: a user
-// reaching a combo cell by the cursor drops its list without first opening
-// the editor, and Alt+Down must not move the cursor off the cell instead.
+// reaching a combo or drop-down cell by the cursor drops its list without
+// first opening the editor, and Alt+Down must not move the cursor off the
+// cell instead.
 bool TZvStringGrid::TPrivate::OpenPickListByKey(WORD Key, TShiftState Shift)
 {
     const bool plain = !Shift.Contains(ssCtrl) && !Shift.Contains(ssShift);
@@ -134,10 +136,17 @@ bool TZvStringGrid::TPrivate::OpenPickListByKey(WORD Key, TShiftState Shift)
     if (!q->IsEditable(base.X, base.Y)) return false;
     TEditorType kind = FDefaultEditor;
     q->QueryEditorType(base.X, base.Y, kind);
-    if (kind != TEditorType::edComboEdit && kind != TEditorType::edComboList) return false;
+    const bool combo = kind == TEditorType::edComboEdit || kind == TEditorType::edComboList;
+    const bool dropDown = (kind >= TEditorType::edTrackbarDropDown && kind <= TEditorType::edZvGridDropDown);
+    if (!combo && !dropDown) return false;
     q->ShowInplaceEdit();
-    auto* box = dynamic_cast<TComboBox*>(q->EditCtrl());
-    if (box && box->Visible() && !box->DroppedDown()) box->SetDroppedDown(true);
+    if (combo) {
+        auto* box = dynamic_cast<TComboBox*>(q->EditCtrl());
+        if (box && box->Visible() && !box->DroppedDown()) box->SetDroppedDown(true);
+    } else if (TZvCellEditor* editor = MadeCellEditor(kind); editor && editor->EditorControl()->Visible()) {
+        // Every drop-down edit opens its pop-up on F4 (unless it opened by itself).
+        if (!editor->PopupOpen()) editor->EditorControl()->Perform(WM_KEYDOWN, VK_F4, 0);
+    }
     return true;
 }
 

@@ -124,6 +124,8 @@ public:
 
     void ShowDropDown() { OpenDropDownForm(); }
     void HideDropDown(bool CancelChanges) { CloseDropDownForm(CancelChanges); }
+    // A key that the list inside the pop-up hands on to the edit, the way the pop-up's own keys go.
+    void PassKeyDown(WORD Key) { TZvCustomDropDown::FormKeyDown(Key, {}); }
     // A click on the arrow (or on a non-editable edit): opens unless the pop-up
     // lost the activation at most 250 ms ago.
     void ButtonClick();
@@ -313,6 +315,9 @@ private:
     String FormatNumberText(String text, bool thousands, int decimals) const;
     void MoneyReformat();
     void RegroupMoney();
+    void RewriteNumber();
+    void ReplacePlaceholderZero();
+    void StepOverSeparator(bool back);
     void AfterDeleteKey();
     // May change the key: the keypad's decimal key types the decimal separator.
     bool TextKindChar(QChar& key, bool ctrl, bool keypad);

@@ -26,6 +26,16 @@ bool IsNumericKind(TDropDownEditType k)
 bool IsFloatKind(TDropDownEditType k) { return k == TDropDownEditType::etFloat || k == TDropDownEditType::etMoney; }
 bool SignedKind(TDropDownEditType k) { return k == TDropDownEditType::etNumeric || IsFloatKind(k); }
 
+// The digits before the decimal separator: a sign and thousand separators are no digits.
+int WholeDigits(const String& value)
+{
+    const qsizetype dpos = value.indexOf(D());
+    const qsizetype end = dpos >= 0 ? dpos : value.size();
+    int n = 0;
+    for (qsizetype i = 0; i < end; ++i) n += value[i].isDigit() ? 1 : 0;
+    return n;
+}
+
 String MixedCase(const String& text)
 {
     String result = text;
@@ -200,6 +210,25 @@ void TZvCustomDropDown::SetIntValue(long long value)
     SetModifiedState(true);
 }
 
+// SetFloatValue(GetFloatValue()) without the double between: a plain decimal
+// value is written again from its own digits, so no digit past a double's
+// seventeen is lost or made up; anything else goes through the double.
+void TZvCustomDropDown::RewriteNumber()
+{
+    String plain = Text();
+    plain.remove(T());
+    if (FEditKind == TDropDownEditType::etMoney && plain.endsWith(D())) plain.chop(1);
+    const bool numeric = FEditKind == TDropDownEditType::etNumeric;
+    String digits;
+    if (FPrecision < 0 || FEditKind == TDropDownEditType::etHex || !FormatDecimalText(plain, FPrecision, numeric, digits)) {
+        SetFloatValue(GetFloatValue());
+        return;
+    }
+    SetText(digits);
+    if (FEditKind == TDropDownEditType::etMoney) MoneyReformat();
+    SetModifiedState(true);
+}
+
 void TZvCustomDropDown::SetPrecision(int value)
 {
     if (value == FPrecision) return;
@@ -208,7 +237,8 @@ void TZvCustomDropDown::SetPrecision(int value)
     const int kind = ClassifyNumberText(Text());
     // A string edit's words are its own: only a number there takes the new decimals.
     if (FEditKind == TDropDownEditType::etString && kind != 0 && kind != 1) return;
-    SetFloatValue(kind == 0 || kind == 1 ? GetFloatValue() : 0);
+    if (kind == 0 || kind == 1) RewriteNumber();
+    else SetFloatValue(0);
 }
 
 void TZvCustomDropDown::SetEditKind(TDropDownEditType value)
@@ -249,6 +279,33 @@ void TZvCustomDropDown::MoneyReformat()
     if (text != WindowText()) FBlockChange = true;
     WriteWindowText(text, std::max(ValueStart(), caret + newLength - oldLength));
     FBlockChange = false;
+}
+
+// A whole part that is only the "0" the edit shows for an empty number holds
+// no digit of the user's: a digit typed beside it takes its place, so the
+// digits shown are the digits typed.
+void TZvCustomDropDown::ReplacePlaceholderZero()
+{
+    if (SelLength() != 0) return;
+    const String v = Text();
+    const int sign = v.startsWith(u'-') ? 1 : 0;
+    const int dpos = int(v.indexOf(D()));
+    const int caret = SelStart() - ValueStart();
+    if (v.mid(sign, (dpos >= 0 ? dpos : int(v.size())) - sign) != QStringLiteral("0")) return;
+    if (caret < sign || caret > sign + 1) return;
+    SetSelStart(ValueStart() + sign);
+    SetSelLength(1);
+}
+
+// Money regroups after every deletion, so a thousand separator deleted alone
+// would come straight back: Backspace just after one and Delete just before
+// one step over it and delete the digit beyond.
+void TZvCustomDropDown::StepOverSeparator(bool back)
+{
+    if (FEditKind != TDropDownEditType::etMoney || SelLength() != 0) return;
+    const String v = Text();
+    const int at = SelStart() - ValueStart() - (back ? 1 : 0);
+    if (at >= 0 && at < v.size() && v[at] == T()) SetSelStart(SelStart() + (back ? -1 : 1));
 }
 
 // ---- Selections ------------------------------------------------------------------------------
@@ -332,13 +389,12 @@ bool TZvCustomDropDown::TextKindChar(QChar& key, bool ctrl, bool keypad)
     if (FKeypadDecimalSeparator && keypad && (key == u'.' || key == u',')) key = D();
     // Backspace into the prefix.
     if (k == 8 && !FTextPrefix.isEmpty() && SelStart() <= ValueStart() && SelLength() == 0) return true;
+    if (SignedKind(FEditKind) && key.isDigit()) ReplacePlaceholderZero();
     if (FDigitLimit > 0 && k != 8 && key != D() && !(key == u'-' && FAllowNegative)) {
         const String v = Text();
         const int dpos = int(v.indexOf(D()));
-        String whole = dpos >= 0 ? v.left(dpos) : v;
-        whole.remove(u'-');
         const int caret = SelStart() - ValueStart();
-        if (whole.size() >= FDigitLimit && SelLength() == 0 && (dpos < 0 || caret <= dpos)) return true;
+        if (WholeDigits(v) >= FDigitLimit && SelLength() == 0 && (dpos < 0 || caret <= dpos)) return true;
     }
     if (k == 10) return true;
     if (SignedKind(FEditKind) && key == u'-' && !FAllowNegative) return true;
@@ -440,6 +496,7 @@ void TZvCustomDropDown::WMChar(TWMKey& Message)
         return;
     }
     const bool keypad = (Message.KeyData & (LPARAM(0x40) << 16)) != 0;
+    if (key.unicode() == 8) StepOverSeparator(true);
     if (FEditKind == TDropDownEditType::etUppercase) key = key.toUpper();
     else if (FEditKind == TDropDownEditType::etLowerCase) key = key.toLower();
     if (TextKindChar(key, ctrl, keypad)) {
@@ -503,14 +560,12 @@ bool TZvCustomDropDown::TextKindKeyDown(WORD& key, TShiftState shift)
         if (key == VK_BACK && SelStart() <= start && SelLength() == 0) return true;
     }
     if (key == VK_DELETE) {
+        StepOverSeparator(false);
         if (FDigitLimit > 0) {
             String after = Text();
             const int caret = SelStart() - start;
             after.remove(caret, std::max(1, SelLength()));
-            const int dpos = int(after.indexOf(D()));
-            String whole = dpos >= 0 ? after.left(dpos) : after;
-            whole.remove(u'-');
-            if (whole.size() > FDigitLimit) return true;
+            if (WholeDigits(after) > FDigitLimit) return true;
         }
         SetModifiedState(true);
     }
@@ -568,7 +623,7 @@ void TZvCustomDropDown::ClipboardMessage(TMessage& Message)
         const int kind = ClassifyNumberText(n);
         if ((kind != 0 && kind != 1) || !(FPrecision > 0 || !clip.contains(D())) || !negativeOk) return;
         SetText(n);
-        SetFloatValue(GetFloatValue());
+        RewriteNumber();
         break;
     }
     case TDropDownEditType::etUppercase: SetText(n.toUpper()); break;
@@ -598,17 +653,7 @@ void TZvCustomDropDown::KillFocusReformat()
 {
     if (IsFloatKind(FEditKind) && FPrecision > 0 && !(Text().isEmpty() && FAllowEmptyNumber)) {
         const bool modified = Modified();
-        String plain = Text();
-        plain.remove(T());
-        if (FEditKind == TDropDownEditType::etMoney && plain.endsWith(D())) plain.chop(1);
-        String unused;
-        if (FormatDecimalText(plain, FPrecision, false, unused)) {
-            // Reformatted from the digits themselves, so a long value loses none.
-            SetText(plain);
-            if (FEditKind == TDropDownEditType::etMoney) MoneyReformat();
-        } else {
-            SetFloatValue(GetFloatValue());
-        }
+        RewriteNumber();
         SetModified(modified);
     }
     if (FEditKind == TDropDownEditType::etNumeric && Text().isEmpty() && !FAllowEmptyNumber) SetText(QStringLiteral("0"));

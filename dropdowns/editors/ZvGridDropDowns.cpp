@@ -56,11 +56,15 @@ void TGridDetailPickerDropDown::LoadCell(const TZvCellEditStart& Start)
     if (index >= 0) SetItemIndex(index);
 }
 
-bool TGridDetailPickerDropDown::OpenPopupKeeps(WORD Key) const
+namespace {
+// An open list of items steps its choice on Up, Down, Page Up and Page Down.
+bool OpenListKeeps(const TZvCustomDropDown& list, WORD Key)
 {
-    if (!DroppedDown()) return false;
-    return Key == VK_UP || Key == VK_DOWN || Key == VK_PRIOR || Key == VK_NEXT;
+    return list.DroppedDown() && (Key == VK_UP || Key == VK_DOWN || Key == VK_PRIOR || Key == VK_NEXT);
 }
+} // namespace
+
+bool TGridDetailPickerDropDown::OpenPopupKeeps(WORD Key) const { return OpenListKeeps(*this, Key); }
 
 // ---- Multi-column list -----------------------------------------------------------------------
 void TGridGridDropDown::LoadCell(const TZvCellEditStart& Start)
@@ -136,6 +140,8 @@ void TGridImageDropDown::LoadCell(const TZvCellEditStart&)
     const int image = ImageIndex();
     SetText(image >= 0 && image < Items()->Count() ? Items()->GetItem(image)->Caption() : String());
 }
+
+bool TGridImageDropDown::OpenPopupKeeps(WORD Key) const { return OpenListKeeps(*this, Key); }
 
 TZvPickedValue TGridImageDropDown::PickedValue()
 {

@@ -16,7 +16,8 @@
 //                 open, only Tab, Enter and Escape are its; only Enter commits;
 //                 stores a colour as well as its text, both only once the
 //                 check passed
-//   image         shows the cell's picture; stores a picture index
+//   image         shows the cell's picture; stores a picture index; while its
+//                 list is open, Up, Down, Page Up and Page Down move in the list
 
 #include "dropdowns/calculator/ZvCalculatorDropDown.h"
 #include "dropdowns/editors/ZvGridDropDownEditor.h"
@@ -120,6 +121,8 @@ public:
 
 protected:
     void LoadCell(const TZvCellEditStart& Start) override;
+    // The open list steps its choice on Up, Down, Page Up and Page Down.
+    bool OpenPopupKeeps(WORD Key) const override;
 };
 
 // Offers the nine editors to every grid; the program, the gallery and the

@@ -171,9 +171,10 @@ void TZvDetailDropDown::WMKeyDown(TWMKey& Message)
 {
     const WORD key = WORD(Message.CharCode);
     const bool open = Open();
-    if (Enabled() && GetKeyState(VK_MENU) >= 0 && FItems->Count() > 0) SelectorKey(key);
-    // While the list is open its moves keep the caret where it is.
-    if (open && (key == VK_PRIOR || key == VK_NEXT || key == VK_LEFT || key == VK_UP || key == VK_RIGHT ||
+    const bool alt = GetKeyState(VK_MENU) < 0;
+    if (Enabled() && !alt && FItems->Count() > 0) SelectorKey(key);
+    // While the list is open its moves keep the caret where it is; with Alt they open and close it.
+    if (open && !alt && (key == VK_PRIOR || key == VK_NEXT || key == VK_LEFT || key == VK_UP || key == VK_RIGHT ||
                  key == VK_DOWN))
         return;
     TZvCustomDropDown::WMKeyDown(Message);

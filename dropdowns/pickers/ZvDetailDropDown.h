@@ -70,6 +70,7 @@ protected:
     int SelectorColumns() const override { return 1; }
     void PrepareSelector(TZvCustomItemSelector& selector) override;
     void ItemSelected() override;
+    bool ClosedHomeEndSelect() const override { return !EditorEnabled(); }
     void BeforeDropDown() override;
     void OpenDropDownForm() override;
     void SizeDropDownForm() override;

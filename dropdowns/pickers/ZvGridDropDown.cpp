@@ -223,7 +223,7 @@ void TZvColGrid::KeyDownHook(WORD& Key, TShiftState Shift)
 {
     FConfirmSelection = true;
     if ((Key == VK_UP || Key == VK_DOWN) && Shift.Contains(ssAlt)) {
-        if (FZvDropDown) SendMessage(FZvDropDown, WM_KEYDOWN, Key, 0);
+        if (FZvDropDown) FZvDropDown->PassKeyDown(Key);
         return;
     }
     if (Key == VK_RETURN) {

@@ -626,7 +626,7 @@ void TZvColGrid::KeyDown(WORD& Key, TShiftState Shift)
         return;
     }
     if ((Key == VK_UP || Key == VK_DOWN) && Shift.Contains(ssAlt)) {
-        if (FZvDropDown) SendMessage(FZvDropDown, WM_KEYDOWN, Key, 0);
+        if (FZvDropDown) FZvDropDown->PassKeyDown(Key);
         return;
     }
     const WORD key = Key;

@@ -90,11 +90,11 @@ void TZvSelectorDropDown::SelectorKey(WORD key)
     }
     case VK_END:
         if (open) AsInternalCall(FInternalCall, [&] { s.SelectLast(); });
-        else if (!EditorEnabled()) SelectLast();
+        else if (ClosedHomeEndSelect()) SelectLast();
         break;
     case VK_HOME:
         if (open) AsInternalCall(FInternalCall, [&] { s.SelectFirst(); });
-        else if (!EditorEnabled()) SelectFirst();
+        else if (ClosedHomeEndSelect()) SelectFirst();
         break;
     case VK_LEFT:
         if (open && !EditorEnabled()) AsInternalCall(FInternalCall, [&] { s.SelectPrevious(); });

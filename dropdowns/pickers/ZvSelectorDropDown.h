@@ -39,6 +39,10 @@ protected:
     virtual void PrepareSelector(TZvCustomItemSelector&) {}
     // The selector reported a selection.
     virtual void ItemSelected() = 0;
+    // Whether Home and End on the closed edit select the first and last item
+    // (the image picker always; the detail list only while its text is not
+    // editable, as the keys move the caret in an editable one).
+    virtual bool ClosedHomeEndSelect() const { return true; }
 
     void CreateDropDownForm() override;
     // The selector takes the picker's items, look and selection.

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 
 namespace {
 
@@ -606,6 +607,192 @@ TEST_P(TNumberEdits, PrecisionOnAStringEditReformatsNumbersOnlyAndKeepsWords)
     Edit->AssignEditText(QStringLiteral("abc"));
     Edit->SetPrecision(1);
     EXPECT_EQ(Edit->Text(), Local("0.0"));
+}
+
+// Every way a number reaches an edit, for every numeric kind, with 15 to 25 whole digits (more than a
+// double holds), negative and with decimals: the digits shown are the digits given, grouped as the kind
+// groups them, the decimals padded to the precision. A model states what each path must show.
+TEST_P(TNumberEdits, EveryPathKeepsTheDigitsGiven)
+{
+    using K = TDropDownEditType;
+    enum class TPath { Typing, Paste, Text, Precision, FocusLoss, Backspace, Delete };
+    const std::pair<TPath, const char*> paths[] = {
+        {TPath::Typing, "typing"},     {TPath::Paste, "paste"},          {TPath::Text, "Text"},
+        {TPath::Precision, "Precision"}, {TPath::FocusLoss, "focus loss"}, {TPath::Backspace, "Backspace"},
+        {TPath::Delete, "Delete"},
+    };
+    struct TNumber {
+        bool Negative;
+        std::string Whole, Fraction;   // digits only
+        int Precision;
+    };
+    std::vector<TNumber> numbers;
+    std::mt19937 random(70);
+    for (int length = 15; length <= 25; ++length) {
+        std::string whole(1, char('1' + random() % 9));
+        while (int(whole.size()) < length) whole += char('0' + random() % 10);
+        numbers.push_back({false, whole, "", 0});
+        numbers.push_back({length % 2 == 1, whole, length % 3 == 0 ? "5" : "25", 2});
+        numbers.push_back({true, whole, "", length % 2 == 0 ? 0 : 3});
+    }
+    const QChar d = GetParam();
+    const QChar t = d == u'.' ? u',' : u'.';
+    const auto grouped = [&](const std::string& digits) {
+        String out;
+        for (std::size_t i = 0; i < digits.size(); ++i) {
+            if (i > 0 && (digits.size() - i) % 3 == 0) out += t;
+            out += QChar(digits[i]);
+        }
+        return out;
+    };
+    // What the kind shows for a number: money groups its whole digits; decimals padded to `precision`
+    // when `pad`, else as given.
+    const auto shown = [&](K kind, const TNumber& n, const std::string& whole, int precision, bool pad, bool group) {
+        String text = n.Negative ? QStringLiteral("-") : String();
+        text += group && kind == K::etMoney ? grouped(whole) : QString::fromStdString(whole);
+        if (kind == K::etNumeric) return text;
+        std::string fraction = n.Fraction;
+        if (pad && precision > 0) fraction.resize(std::size_t(precision), '0');
+        if (!fraction.empty()) text += d + QString::fromStdString(fraction);
+        return text;
+    };
+    for (const K kind : {K::etMoney, K::etFloat, K::etNumeric}) {
+        for (TNumber n : numbers) {
+            if (kind == K::etNumeric) n.Fraction.clear(), n.Precision = 0;
+            const String raw = shown(kind, n, n.Whole, n.Precision, false, false);
+            const String given = shown(kind, n, n.Whole, n.Precision, false, true);
+            const String formatted = shown(kind, n, n.Whole, n.Precision, true, true);
+            for (const auto& [path, name] : paths) {
+                Edit->SetEditKind(K::etString);
+                Edit->SetPrecision(0);
+                Edit->SetEditKind(kind);
+                Edit->SetAllowNegative(true);
+                Edit->SetPrecision(n.Precision);
+                Edit->SetText(String());
+                Edit->SetFocus();
+                Edit->SetSelStart(0);
+                String expected = formatted;
+                switch (path) {
+                case TPath::Typing: {
+                    // From the empty number's "0", the caret before it, as a click at the edit's left puts it.
+                    String keys = n.Negative ? QStringLiteral("-") : String();
+                    keys += QString::fromStdString(n.Whole);
+                    if (!n.Fraction.empty()) keys += d + QString::fromStdString(n.Fraction);
+                    for (QChar c : keys) Simulate::Key(Edit, 0, Qt::NoModifier, String(c));
+                    break;
+                }
+                case TPath::Paste:
+                    Edit->AssignEditText(String());
+                    QGuiApplication::clipboard()->setText(raw);
+                    Simulate::Key(Edit, Qt::Key_V, Qt::ControlModifier);
+                    break;
+                case TPath::Text:
+                    Edit->SetText(raw);
+                    // The setter formats only a value with decimals; money without them keeps the text as given.
+                    if (n.Precision == 0) expected = raw;
+                    break;
+                case TPath::Precision:
+                    Edit->SetText(given);
+                    Edit->SetPrecision(n.Precision + 1);
+                    if (kind != K::etNumeric) expected = shown(kind, n, n.Whole, n.Precision + 1, true, true);
+                    break;
+                case TPath::FocusLoss:
+                    Edit->AssignEditText(given);
+                    Edit->Perform(WM_KILLFOCUS, 0, 0);
+                    if (n.Precision == 0) expected = given;
+                    break;
+                case TPath::Backspace: {
+                    // One digit more at the end of the whole part, taken off again.
+                    const String longer = shown(kind, n, n.Whole + "7", n.Precision, false, true);
+                    Edit->AssignEditText(longer);
+                    const int at = int(longer.indexOf(d));
+                    Edit->SetSelStart(kind == K::etNumeric || at < 0 ? int(longer.size()) : at);
+                    Simulate::Key(Edit, Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
+                    expected = given;
+                    break;
+                }
+                case TPath::Delete: {
+                    // One digit more at the start of the whole part, deleted again.
+                    Edit->AssignEditText(shown(kind, n, "7" + n.Whole, n.Precision, false, true));
+                    Edit->SetSelStart(n.Negative ? 1 : 0);
+                    Simulate::Key(Edit, Qt::Key_Delete);
+                    expected = given;
+                    break;
+                }
+                }
+                EXPECT_EQ(Edit->Text(), expected)
+                    << "kind " << int(kind) << ", " << name << ", " << raw.toStdString() << ", precision " << n.Precision;
+            }
+        }
+    }
+}
+
+// Rounding to fewer decimals works on the digits themselves, halves away from zero, at any length.
+TEST_P(TNumberEdits, FewerDecimalsRoundTheDigitsThemselves)
+{
+    using K = TDropDownEditType;
+    const struct {
+        K Kind;
+        const char* Text;
+        int From, To;
+        const char* Shown;
+    } cases[] = {
+        {K::etFloat, "1234567890123456789.25", 2, 1, "1234567890123456789.3"},
+        {K::etFloat, "-99999999999999999999.95", 2, 1, "-100000000000000000000.0"},
+        {K::etMoney, "12345678901234567890.49", 2, 0, "12,345,678,901,234,567,890"},
+        {K::etMoney, "999999999999999999.5", 1, 0, "1,000,000,000,000,000,000"},
+    };
+    for (const auto& c : cases) {
+        Edit->SetEditKind(K::etString);
+        Edit->SetPrecision(0);
+        Edit->SetEditKind(c.Kind);
+        Edit->SetAllowNegative(true);
+        Edit->SetPrecision(c.From);
+        Edit->SetText(Local(c.Text));
+        Edit->SetPrecision(c.To);
+        EXPECT_EQ(Edit->Text(), Local(c.Shown)) << c.Text;
+    }
+}
+
+// A digit limit counts digits: thousand separators are none.
+TEST_P(TNumberEdits, DigitLimitCountsDigitsOnly)
+{
+    Edit->SetEditKind(TDropDownEditType::etMoney);
+    Edit->SetPrecision(2);
+    Edit->SetDigitLimit(6);
+    Edit->SetFocus();
+    Edit->AssignEditText(String());
+    Simulate::Type(Edit, QStringLiteral("1234567"));
+    EXPECT_EQ(Edit->Text(), Local("123,456")) << "the seventh digit is refused, the sixth is not";
+    Edit->AssignEditText(Local("123,456.78"));
+    Edit->SetSelStart(8);
+    Simulate::Key(Edit, Qt::Key_Delete);
+    EXPECT_EQ(Edit->Text(), Local("123,456.8")) << "deleting a decimal leaves six whole digits";
+    Edit->SetSelStart(3);
+    Simulate::Key(Edit, 0, Qt::NoModifier, QStringLiteral("9"));
+    EXPECT_EQ(Edit->Text(), Local("123,456.8")) << "a seventh whole digit is refused";
+}
+
+// Backspace just after a thousand separator and Delete just before one delete the digit beyond it, every
+// time: a separator alone would only come back with the regrouping.
+TEST_P(TNumberEdits, DeletingAtASeparatorTakesTheDigitBeyondIt)
+{
+    Edit->SetEditKind(TDropDownEditType::etMoney);
+    Edit->SetFocus();
+    Edit->AssignEditText(Local("12,345,678"));
+    Edit->SetSelStart(7);
+    Simulate::Key(Edit, Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
+    EXPECT_EQ(Edit->Text(), Local("1,234,678"));
+    EXPECT_EQ(Edit->SelStart(), 5) << "the caret where the digit was";
+    Simulate::Key(Edit, Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
+    EXPECT_EQ(Edit->Text(), Local("123,678"));
+    Edit->AssignEditText(Local("12,345,678"));
+    Edit->SetSelStart(2);
+    Simulate::Key(Edit, Qt::Key_Delete);
+    EXPECT_EQ(Edit->Text(), Local("1,245,678"));
+    EXPECT_EQ(Edit->SelStart(), 3) << "the caret where the digit was";
+    Simulate::Key(Edit, Qt::Key_Delete);
+    EXPECT_EQ(Edit->Text(), Local("125,678"));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothSeparators, TNumberEdits, ::testing::Values(QChar(u'.'), QChar(u',')));

@@ -88,6 +88,16 @@ struct DropDownEditors : ::testing::Test {
         Flush();
     }
     void FillLists() { FillDropDownLists(grid); }
+    // The cell of kind k, holding text, current and not edited.
+    void SelectCell(TEditorType k, const String& text)
+    {
+        kind = k;
+        grid->SetCells(1, 2, text);
+        grid->SetCol(1);
+        grid->SetRow(2);
+        grid->SetFocus();
+        Flush();
+    }
     TPoint Middle(int c, int r)
     {
         const TRect R = grid->CellRect(c, r);
@@ -121,12 +131,7 @@ TEST_F(DropDownEditors, EachKindOpensOnItsCellByF2AClickAndTyping)
     for (E k : kAllKinds) {
         for (How how : {How::F2, How::Click, How::Typing}) {
             SCOPED_TRACE(int(k) * 10 + int(how));
-            kind = k;
-            grid->SetCells(1, 2, QStringLiteral("5"));
-            grid->SetCol(1);
-            grid->SetRow(2);
-            grid->SetFocus();
-            Flush();
+            SelectCell(k, QStringLiteral("5"));
             if (how == How::F2) {
                 Simulate::Key(grid, Qt::Key_F2);
             } else if (how == How::Click) {
@@ -149,6 +154,37 @@ TEST_F(DropDownEditors, EachKindOpensOnItsCellByF2AClickAndTyping)
             Flush();
             EXPECT_FALSE(control->Visible());
             EXPECT_EQ(grid->Cells(1, 2), QStringLiteral("5")) << "Escape stores nothing";
+        }
+    }
+}
+
+// On a selected cell, Alt+Down, Alt+Up and F4 open the cell's editor with its pop-up dropped, as they drop a
+// pick list: the cursor stays on the cell.
+TEST_F(DropDownEditors, AltDownAndF4OnASelectedCellOpenTheEditorDropped)
+{
+    FillLists();
+    const std::pair<int, Qt::KeyboardModifiers> keys[] = {
+        {Qt::Key_Down, Qt::AltModifier}, {Qt::Key_Up, Qt::AltModifier}, {Qt::Key_F4, Qt::NoModifier}};
+    for (E k : kAllKinds) {
+        for (const auto& [key, modifiers] : keys) {
+            SCOPED_TRACE(std::to_string(int(k)) + " key " + std::to_string(key));
+            SelectCell(k, QStringLiteral("5"));
+            Simulate::Key(grid, key, modifiers);
+            Flush();
+            EXPECT_EQ(grid->Row(), 2);
+            TZvCellEditor* editor = grid->CellEditor(k);
+            ASSERT_NE(editor, nullptr);
+            auto* dd = dynamic_cast<TZvCustomDropDown*>(editor->EditorControl());
+            ASSERT_NE(dd, nullptr);
+            EXPECT_TRUE(grid->EditActive());
+            EXPECT_TRUE(dd->Visible());
+            EXPECT_TRUE(dd->DroppedDown());
+            dd->HideDropDown(true);
+            form->Handle()->activateWindow();
+            Flush();
+            Simulate::Key(dd, Qt::Key_Escape);
+            Flush();
+            EXPECT_FALSE(dd->Visible());
         }
     }
 }
@@ -338,7 +374,8 @@ TEST_F(DropDownEditors, UpAndDownInAnOpenPopUpStayInItOrEndTheEditWithoutMovingT
         {E::edTrackbarDropDown, "4", Qt::Key_Down, false, nullptr},
         {E::edTrackbarDropDown, "4", Qt::Key_Up, false, nullptr},
         {E::edCalculatorDropDown, "12", Qt::Key_Down, false, nullptr},
-        {E::edImagePickerDropDown, "", Qt::Key_Down, false, nullptr},
+        {E::edImagePickerDropDown, "", Qt::Key_Down, true, nullptr},
+        {E::edImagePickerDropDown, "", Qt::Key_Up, true, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(int(c.Kind)) + " " + c.Cell + " key " + std::to_string(c.Key));

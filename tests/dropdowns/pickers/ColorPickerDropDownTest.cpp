@@ -262,6 +262,7 @@ TEST_F(TColorPickerFixture, KeyAndButtonSequencesLeaveTheirColour)
         {{"Button", "Y", "Enter"}, "Yellow", 11, false},
         {{"Alt+Down", "Down", "Enter"}, "Olive", 3, false},
         {{"Alt+Down", "Up", "Esc"}, "Green", 2, false},
+        {{"Alt+Down", "Down", "Alt+Up", "Alt+Down"}, "Olive", 3, true},
     };
     CheckSequences(
         cases,

@@ -109,6 +109,18 @@ TEST_F(TDetailFixture, ClosedKeysAndWheelSelectItemsDirectly)
     EXPECT_FALSE(Edit->DroppedDown());
 }
 
+// With its text editable, Home and End on the closed edit move the caret and leave the item.
+TEST_F(TDetailFixture, EditableHomeAndEndMoveTheCaretOnly)
+{
+    Edit->SetItemIndex(1);
+    Press(Qt::Key_Home);
+    EXPECT_EQ(Edit->ItemIndex(), 1);
+    EXPECT_EQ(Edit->SelStart(), 0);
+    Press(Qt::Key_End);
+    EXPECT_EQ(Edit->ItemIndex(), 1);
+    EXPECT_EQ(Edit->SelStart(), int(Edit->Text().size()));
+}
+
 TEST_F(TDetailFixture, TheOpenListMovesByRowsAndPagesAndStopsAtTheEnds)
 {
     Many(20);

@@ -544,6 +544,7 @@ TEST_F(TGridDropFixture, KeyAndButtonSequencesLeaveTheirText)
         {{"Button", "Down", "Down", "Enter"}, "Banana", 2, false},
         {{"Alt+Down", "Down", "Enter"}, "Apricot", 1, false},
         {{"Alt+Down", "Down", "Down", "Up", "Enter"}, "Apricot", 1, false},
+        {{"Alt+Down", "Down", "Alt+Up", "Alt+Down"}, "Apricot", 1, true},
     };
     CheckSequences(
         cases,

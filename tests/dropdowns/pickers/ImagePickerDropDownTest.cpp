@@ -59,6 +59,20 @@ TEST_F(TImagePickerFixture, EnterOnTheClosedEditFiresOnSelectOnly)
     EXPECT_FALSE(Edit->DroppedDown());
 }
 
+// Home and End on the closed edit select the first and last picture, whether its text is editable or not.
+TEST_F(TImagePickerFixture, HomeAndEndOnTheClosedEditSelectTheEnds)
+{
+    for (const bool editable : {false, true}) {
+        Edit->SetEditorEnabled(editable);
+        Edit->SetItemIndex(4);
+        Press(Qt::Key_End);
+        EXPECT_EQ(Edit->ItemIndex(), 9) << "editable " << editable;
+        Press(Qt::Key_Home);
+        EXPECT_EQ(Edit->ItemIndex(), 0) << "editable " << editable;
+        EXPECT_FALSE(Edit->DroppedDown());
+    }
+}
+
 TEST_F(TImagePickerFixture, UpAndDownInTheOpenPopupMoveByColumns)
 {
     Edit->SetColumns(4);

@@ -354,6 +354,7 @@ TEST_F(TMultiColumnFixture, KeyAndButtonSequencesLeaveTheirText)
         {{"Button", "Down", "Down", "Enter"}, "Bonn", 2, false},
         {{"Alt+Down", "PgDn", "Enter"}, "Bonn", 2, false},
         {{"Alt+Down", "Down", "Alt+Up"}, "Bern", 1, false},
+        {{"Alt+Down", "Down", "Alt+Up", "Alt+Down"}, "Bern", 1, true},
     };
     CheckSequences(
         cases,

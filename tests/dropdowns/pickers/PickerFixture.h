@@ -69,7 +69,7 @@ struct TPickerFixture : ::testing::Test {
     // Plays a user's steps, each key to the control that has the focus at that
     // moment (the edit, or the open list that took it; the edit when none has): "Down", "Up", "Left",
     // "Right", "PgDn", "PgUp", "Home", "End", "Enter", "Esc", "Tab", "Alt+Down",
-    // "Alt+Up", "Button" (a click on the drop-down button), or one letter typed.
+    // "Alt+Up", "F4", "Button" (a click on the drop-down button), or one letter typed.
     void Play(const std::vector<const char*>& steps)
     {
         struct TNamed {
@@ -85,7 +85,7 @@ struct TPickerFixture : ::testing::Test {
             {"Home", Qt::Key_Home, Qt::NoModifier, ""},      {"End", Qt::Key_End, Qt::NoModifier, ""},
             {"Enter", Qt::Key_Return, Qt::NoModifier, "\r"}, {"Esc", Qt::Key_Escape, Qt::NoModifier, "\x1b"},
             {"Tab", Qt::Key_Tab, Qt::NoModifier, "\t"},     {"Alt+Down", Qt::Key_Down, Qt::AltModifier, ""},
-            {"Alt+Up", Qt::Key_Up, Qt::AltModifier, ""},
+            {"Alt+Up", Qt::Key_Up, Qt::AltModifier, ""},    {"F4", Qt::Key_F4, Qt::NoModifier, ""},
         };
         for (const char* step : steps) {
             const String name = QString::fromLatin1(step);
