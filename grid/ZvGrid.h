@@ -56,8 +56,6 @@ class TGridTransEdit;
 class TGridTransCombo;
 class TGridButton;
 class TZvRichEdit;
-class TGridColorDropDown;
-class TGridImageDropDown;
 // The windows of the services beside the cells (grid/services/).
 class TGridBalloonWindow;
 class THTMLHintWindow;
@@ -1035,10 +1033,6 @@ public:
     bool LastValidation() const;
     void SetLastValidation(bool Value);
     bool GridDestroying() const;
-    // The colour and image picker editors, made on first use. Defined with the
-    // drop-down editors (dropdowns/editors), the floor that knows their classes.
-    TGridColorDropDown* ColorPickerDropDown();
-    TGridImageDropDown* ImagePickerDropDown();
     bool IsEditable(int ACol, int ARow);
     int MaxEditLength() const;
     void SetMaxEditLength(int Value);
