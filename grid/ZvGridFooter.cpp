@@ -1,4 +1,6 @@
-// Floating footer, cell hit-testing, scroll-bar appearance and the look presets.
+// Floating footer, cell hit-testing, scroll-bar appearance, the Look switch with
+// its names, and the display setters beside it (active cell, links, highlight,
+// text offset); the style presets themselves are in ZvGridLook.cpp.
 
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridPrivate.h"
