@@ -16,6 +16,17 @@ void Read_Setting(TXMLDocument* shared = nullptr);
 // Writes Quillmer.xml from the program-wide state; raises Exception naming
 // the file when it cannot be written, and leaves the old file whole.
 void Save_Setting(TXMLDocument* shared = nullptr);
+// True when the name can be a configuration's folder on every system the
+// configurations travel to: not empty, not "." or "..", no path separator,
+// none of <>:"|?* or control characters, no noncharacter (U+FDD0-U+FDEF,
+// U+FFFE, U+FFFF and their kin in every plane) or lone surrogate half, no
+// trailing dot or blank, and not a reserved device name (CON, PRN, AUX, NUL,
+// COM1-9, LPT1-9), with or without an extension, in any letter case.
+bool Is_Valid_Configuration_Name(const String& name);
+// The configuration folder under PROJECTS that the name stands for, matched
+// ignoring case, in the folder's own spelling; empty when the name is no
+// valid configuration name or no such folder exists.
+String Find_Configuration(const String& name);
 // Makes the named configuration the open one when its folder exists, in
 // the folder's own spelling; otherwise none is open.
 void Open_Configuration(const String& name);

@@ -9,42 +9,10 @@
 #include "platform/ExtCtrls.h"
 #include "platform/Files.h"
 #include "platform/StdCtrls.h"
-#include "platform/TextCodec.h"
-
-#include <QRegularExpression>
 
 TFNew_Project* FNew_Project = nullptr;
 
 namespace {
-
-// Names Windows keeps for devices: a folder of that name cannot be made
-// there, so a configuration of that name could not be copied to such a machine.
-bool Is_Reserved_Device_Name(const String& name)
-{
-    // The device is reserved with any extension ("CON.txt"), and Windows
-    // drops blanks before the extension when it compares ("CON .txt").
-    String base = name.section(u'.', 0, 0);
-    while (base.endsWith(u' ')) base.chop(1);
-    static const QRegularExpression reserved(QStringLiteral("^(CON|PRN|AUX|NUL|(COM|LPT)[1-9\u00B9\u00B2\u00B3])$"),
-                                             QRegularExpression::CaseInsensitiveOption);
-    return reserved.match(base).hasMatch();
-}
-
-bool Is_Refused_Character(QChar c)
-{
-    return c.unicode() < 0x20 || String(QStringLiteral("<>:\"/\\|?*")).contains(c);
-}
-
-// A noncharacter or a lone half of a surrogate pair is no letter of any name:
-// the settings and updater files could not hold it, and the file system
-// would store a different name than the one shown.
-bool Has_Noncharacter(const String& name)
-{
-    if (FirstUnstorableChar(name) >= 0) return true;
-    for (char32_t c : name.toUcs4())
-        if ((c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE) return true;
-    return false;
-}
 
 void Error_Box(int slot) { Show_Error(Lang_Text(slot)); }
 
@@ -59,16 +27,6 @@ bool Is_Refused_Name(const std::error_code& error)
 }
 
 } // namespace
-
-bool Is_Valid_Configuration_Name(const String& name)
-{
-    if (name.isEmpty() || name == u"." || name == u"..") return false;
-    for (QChar c : name)
-        if (Is_Refused_Character(c)) return false;
-    if (Has_Noncharacter(name)) return false;
-    if (name.endsWith(u'.') || name.endsWith(u' ')) return false;
-    return !Is_Reserved_Device_Name(name);
-}
 
 TFNew_Project::TFNew_Project(TComponent* AOwner) : TForm(AOwner)
 {

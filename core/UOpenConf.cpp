@@ -1,8 +1,8 @@
 #include "core/UOpenConf.h"
 
 #include "core/UComon.h"
+#include "core/UConfigStore.h"
 #include "core/ULanguage.h"
-#include "core/UNew_Project.h"
 #include "core/ZvPushButton.h"
 #include "platform/ExtCtrls.h"
 #include "platform/Files.h"
@@ -38,14 +38,6 @@ String Open_Configuration_Name()
 }
 
 } // namespace
-
-String Find_Configuration(const String& name)
-{
-    if (!Is_Valid_Configuration_Name(name) || Projects_Path.isEmpty()) return {};
-    const String found = FindFileIgnoringCase(Projects_Path, name);
-    if (found.isEmpty() || !DirectoryExists(found)) return {};
-    return ExtractFileName(found);
-}
 
 TFOpenConf::TFOpenConf(TComponent* AOwner) : TForm(AOwner), SL(std::make_unique<TStringList>())
 {

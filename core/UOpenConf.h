@@ -11,11 +11,6 @@ class TLabel;
 class TListBox;
 class TStringList;
 
-// The configuration folder under PROJECTS that the name stands for, matched
-// ignoring case, in the folder's own spelling; empty when the name is no
-// valid configuration name or no such folder exists.
-String Find_Configuration(const String& name);
-
 class TFOpenConf : public TForm, public TDialogFrame {
 public:
     explicit TFOpenConf(TComponent* AOwner);

@@ -30,26 +30,22 @@ void TCellProperties::RepaintOwnerCell()
 
 void TCellProperties::SetBrushColor(TColor v)
 {
-    FBrushColor = v;
-    RepaintOwnerCell();
+    if (StoreChanged(FBrushColor, v)) RepaintOwnerCell();
 }
 
 void TCellProperties::SetBrushColorTo(TColor v)
 {
-    FBrushColorTo = v;
-    RepaintOwnerCell();
+    if (StoreChanged(FBrushColorTo, v)) RepaintOwnerCell();
 }
 
 void TCellProperties::SetVAlignment(TVAlignment v)
 {
-    FVAlignment = v;
-    RepaintOwnerCell();
+    if (StoreChanged(FVAlignment, v)) RepaintOwnerCell();
 }
 
 void TCellProperties::SetWordWrap(bool v)
 {
-    FWordWrap = v;
-    RepaintOwnerCell();
+    if (StoreChanged(FWordWrap, v)) RepaintOwnerCell();
 }
 
 TPoint TCellProperties::GetBaseCell() const
@@ -998,6 +994,8 @@ void TBaseGrid::SetDefaultDrawing(bool v)
     TCustomGrid::SetDefaultDrawing(false);
 }
 
+// Acts on every call: the platform grid's own line width goes back to 0 each
+// time, as this grid draws its lines itself.
 void TBaseGrid::SetGridLineWidth(int v)
 {
     FGridLineWidth = v;
@@ -1007,14 +1005,12 @@ void TBaseGrid::SetGridLineWidth(int v)
 
 void TBaseGrid::SetGridLineColor(TColor v)
 {
-    FGridLineColor = v;
-    Invalidate();
+    if (StoreChanged(FGridLineColor, v)) Invalidate();
 }
 
 void TBaseGrid::SetGridFixedLineColor(TColor v)
 {
-    FGridFixedLineColor = v;
-    Invalidate();
+    if (StoreChanged(FGridFixedLineColor, v)) Invalidate();
 }
 
 void TBaseGrid::SetUndoRedo(TZvGridUndoRedo* v)

@@ -86,6 +86,9 @@ void TGridColumnItem::SetEditLink(TObject* v)
     if (auto* link = dynamic_cast<TComponent*>(v); link && Grid()) link->FreeNotification(Grid());
 }
 
+// The alignments, float format, borders, colour and the fixed, password and
+// band switches tell the grid on every call, equal or not: Assign stores them
+// without telling it, so setting one again is how the grid hears of it.
 void TGridColumnItem::SetAlignment(TAlignment v)
 {
     FAlignment = v;

@@ -103,9 +103,7 @@ TZvStringGrid::TZvStringGrid(TComponent* AOwner)
 
     // What the window system offers decides the look's defaults.
     d->FIsWinXP = IsWinXPOrLater();
-    d->FIsWin7 = IsWin7OrLater();
     d->FIsComCtl6 = (QueryModuleFileVersion(QStringLiteral("COMCTL32.DLL")) >> 16) > 5;
-    d->FIsWinVista = IsVistaOrLater();
     d->FBorderColor = d->FIsWinXP ? 0xB99D7F : 0x808080;
     d->FScrollWidth = SystemScrollBarExtent();
 
@@ -335,7 +333,6 @@ void TZvStringGrid::Loaded()
     d->FMinRowHeight = DefaultRowHeight();
     d->FMinColWidth = 10;
     d->FMaxRowCount = RowCount();
-    d->FLoaded = true;
     if (Options().Contains(goAlwaysShowEditor)) {
         SetOptions(Options() - TGridOptions{goAlwaysShowEditor});
         d->FNavigation->SetAlwaysEdit(true);

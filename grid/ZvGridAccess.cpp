@@ -221,14 +221,12 @@ void TZvStringGrid::SetDefaultAlignment(TAlignment Value)
 
 void TZvStringGrid::SetFixedFooters(int Value)
 {
-    d->FFixedFooters = Value;
-    Invalidate();
+    if (StoreChanged(d->FFixedFooters, Value)) Invalidate();
 }
 
 void TZvStringGrid::SetFixedRightCols(int Value)
 {
-    d->FFixedRightCols = Value;
-    Invalidate();
+    if (StoreChanged(d->FFixedRightCols, Value)) Invalidate();
 }
 
 void TZvStringGrid::SetWordWrap(bool Value)

@@ -1,4 +1,6 @@
-// Floating footer, cell hit-testing, scroll-bar appearance and the look presets.
+// Floating footer, cell hit-testing, scroll-bar appearance, the Look switch with
+// its names, and the display setters beside it (active cell, links, highlight,
+// text offset); the style presets themselves are in ZvGridLook.cpp.
 
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridPrivate.h"
@@ -267,20 +269,17 @@ String TZvStringGrid::LookDisplayName(TGridLook Value)
 
 void TZvStringGrid::SetActiveCellShow(bool Value)
 {
-    d->FActiveCellShow = Value;
-    Invalidate();
+    if (StoreChanged(d->FActiveCellShow, Value)) Invalidate();
 }
 
 void TZvStringGrid::SetActiveCellColor(TColor Value)
 {
-    d->FActiveCellColor = Value;
-    Invalidate();
+    if (StoreChanged(d->FActiveCellColor, Value)) Invalidate();
 }
 
 void TZvStringGrid::SetActiveCellColorTo(TColor Value)
 {
-    d->FActiveCellColorTo = Value;
-    Invalidate();
+    if (StoreChanged(d->FActiveCellColorTo, Value)) Invalidate();
 }
 
 void TZvStringGrid::SetURLShow(bool Value)
@@ -301,6 +300,8 @@ void TZvStringGrid::SetShowDesignHelper(bool Value)
     Invalidate();
 }
 
+// Repaints on every call: UpdateXYOffset stores the offset without a repaint,
+// and setting it again is how the cells catch up with it.
 void TZvStringGrid::SetXYOffset(TPoint Value)
 {
     d->FXYOffset = Value;
@@ -337,8 +338,7 @@ void TZvStringGrid::SetURLColor(TColor Value)
 
 void TZvStringGrid::SetURLFull(bool Value)
 {
-    d->FURLFull = Value;
-    if (d->FURLShow) Invalidate();
+    if (StoreChanged(d->FURLFull, Value) && d->FURLShow) Invalidate();
 }
 
 void TZvStringGrid::SetLook(TGridLook Value)

@@ -105,6 +105,29 @@ TPoint LayoutSize(TZvStringGrid& grid, int ACol, int ARow)
     return {w, h};
 }
 
+// The graphics that measure alike on screen and on paper (a radio group's
+// lines are at least 16 pixels high on screen only). The others differ on
+// purpose: on screen the size is what the graphic adds to the cell's text
+// when columns and rows are fitted (a picture fits the cell, a button yields
+// to its caption), on paper the room the graphic itself takes in the print
+// area at the print scale, where nodes, progress bars and shapes print too.
+bool SharedGraphicExtent(TZvStringGrid& grid, const TCellGraphic* g, const TControlLook& look, int ACol, int ARow,
+                         bool screen, TPoint& Size)
+{
+    switch (g->CellType()) {
+    case TCellType::ctCheckBox:
+    case TCellType::ctTriStateCheckBox:
+    case TCellType::ctDataCheckBox:
+    case TCellType::ctVirtCheckBox:
+    case TCellType::ctRowCheckBox:
+    case TCellType::ctRadioButton: Size = ControlGlyphSize(g->CellType(), look); return true;
+    case TCellType::ctRadio: Size = RadioGroupExtent(*grid.Canvas(), g, screen); return true;
+    case TCellType::ctImages: Size = LayoutSize(grid, ACol, ARow); return true;
+    case TCellType::ctProgressPie: Size = {20, 20}; return true;
+    default: return false;
+    }
+}
+
 } // namespace
 
 // ---- Finding the graphic ----------------------------------------------------------------
@@ -301,6 +324,7 @@ void TZvStringGrid::CellGraphicExtent(int ACol, int ARow, TPoint& Size, int Heig
     const bool over = OverText(g->CellVAlign());
     const bool noText = GetCellEx(ACol, ARow).isEmpty();
     TCanvas& canvas = *Canvas();
+    if (SharedGraphicExtent(*this, g, *d->FControlLook, ACol, ARow, true, Size)) return;
     switch (g->CellType()) {
     case TCellType::ctBitmap:
     case TCellType::ctImageList:
@@ -320,14 +344,6 @@ void TZvStringGrid::CellGraphicExtent(int ACol, int ARow, TPoint& Size, int Heig
         Size.Y = s.cy;
         break;
     }
-    case TCellType::ctCheckBox:
-    case TCellType::ctTriStateCheckBox:
-    case TCellType::ctDataCheckBox:
-    case TCellType::ctVirtCheckBox:
-    case TCellType::ctRowCheckBox:
-    case TCellType::ctRadioButton: Size = ControlGlyphSize(g->CellType(), *d->FControlLook); break;
-    case TCellType::ctRadio: Size = RadioGroupExtent(canvas, g, true); break;
-    case TCellType::ctImages: Size = LayoutSize(*this, ACol, ARow); break;
     case TCellType::ctPicture:
     case TCellType::ctFilePicture: {
         TSize s{};
@@ -352,7 +368,6 @@ void TZvStringGrid::CellGraphicExtent(int ACol, int ARow, TPoint& Size, int Heig
         }
         break;
     }
-    case TCellType::ctProgressPie: Size = {20, 20}; break;
     case TCellType::ctRating: Size = {g->CellAngle() * 18, 16}; break;
     case TCellType::ctInterface: {
         // An object without a size of its own fills the cell.
@@ -372,6 +387,7 @@ void TZvStringGrid::PrintCellGraphicExtent(int ACol, int ARow, double Scale, int
     if (!g) return;
     const bool beside = BesideText(g->CellHAlign());
     const bool noText = GetCellEx(ACol, ARow).isEmpty();
+    if (SharedGraphicExtent(*this, g, *d->FControlLook, ACol, ARow, false, Size)) return;
     switch (g->CellType()) {
     case TCellType::ctBitmap: {
         const TSize s = GraphicSize(g->CellBitmap());
@@ -392,14 +408,6 @@ void TZvStringGrid::PrintCellGraphicExtent(int ACol, int ARow, double Scale, int
     case TCellType::ctDataImage:
         if (TCustomImageList* list = CellImageList()) Size = {list->Width(), list->Height()};
         break;
-    case TCellType::ctCheckBox:
-    case TCellType::ctTriStateCheckBox:
-    case TCellType::ctDataCheckBox:
-    case TCellType::ctVirtCheckBox:
-    case TCellType::ctRowCheckBox:
-    case TCellType::ctRadioButton: Size = ControlGlyphSize(g->CellType(), *d->FControlLook); break;
-    case TCellType::ctRadio: Size = RadioGroupExtent(*Canvas(), g, false); break;
-    case TCellType::ctImages: Size = LayoutSize(*this, ACol, ARow); break;
     case TCellType::ctPicture:
     case TCellType::ctFilePicture: {
         TSize s{};
@@ -410,7 +418,6 @@ void TZvStringGrid::PrintCellGraphicExtent(int ACol, int ARow, double Scale, int
     }
     case TCellType::ctButton:
     case TCellType::ctBitButton: Size = {g->CellIndex() & 0xFFFF, (g->CellIndex() >> 16) & 0xFFFF}; break;
-    case TCellType::ctProgressPie:
     case TCellType::ctNode: Size = {20, 20}; break;
     case TCellType::ctProgress:
     case TCellType::ctXPProgress: {

@@ -98,7 +98,6 @@ void TZvStringGrid::Group(int Colindex)
     if (RowCount() - d->FFixedFooters - 1 < first) return;
 
     BeginUpdate();
-    d->FIsGrouping = true;
     const TScopeExit ended([this] { d->EndGrouping(); });
     d->FGroupColumn = Colindex;
     d->FGroupWidth = ColWidths(Colindex);
@@ -178,7 +177,6 @@ void TZvStringGrid::Group(int Colindex)
 
 void TZvStringGrid::TPrivate::EndGrouping()
 {
-    FIsGrouping = false;
     q->EndUpdate();
     if (q->SearchFooter()->Visible() && q->SearchPanel()) {
         // A width change makes the panel lay its controls out again.
@@ -204,7 +202,6 @@ void TZvStringGrid::UnGroup()
     if (FixedRows() > 0) SetGridCell(d->FGroupColumn, 0, d->FGroupCaption);
     if (d->FFixedFooters > 0) SetGridCell(d->FGroupColumn, RowCount() - 1, d->FGroupFooter);
 
-    d->FIsGrouping = true;
     const int first = FixedRows();
     const int last = RowCount() - d->FFixedFooters - 1;
     const int valueCol = d->FGroupColumn == 1 ? 2 : 1;
@@ -266,7 +263,6 @@ void TZvStringGrid::UnGroup()
         SetRowCount(RowCount());
     }
 
-    d->FIsGrouping = false;
     d->FGroupColumn = -1;
     d->FGroupBeforeSubGroup.reset();
     d->FCellNode->SetExpandOne(expandOne);

@@ -384,14 +384,12 @@ void TZvStringGrid::SetShowSelection(bool Value)
 
 void TZvStringGrid::SetFlat(bool Value)
 {
-    d->FFlat = Value;
-    if (!d->FLoading) Invalidate();
+    if (StoreChanged(d->FFlat, Value) && !d->FLoading) Invalidate();
 }
 
 void TZvStringGrid::SetVAlignment(TVAlignment Value)
 {
-    d->FVAlignment = Value;
-    if (d->FUpdateCount == 0) Invalidate();
+    if (StoreChanged(d->FVAlignment, Value) && d->FUpdateCount == 0) Invalidate();
 }
 
 void TZvStringGrid::SetAutoSize(bool Value)

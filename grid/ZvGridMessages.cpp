@@ -74,8 +74,10 @@ TCursor PanShape(int id)
     }
 }
 
-// The spin kinds have no editor in this grid yet; an edit of theirs that is
-// open all the same writes through what any control but the text editor types.
+// The rule for a spin kind while its editor is not made (it is made on first
+// use): a change reported by any control but the text editor is written into
+// the cell. Once made, the editor's own WritesThrough decides, and the spin
+// editor's says no.
 bool IsSpinKind(TEditorType t)
 {
     return t == TEditorType::edSpinEdit || t == TEditorType::edFloatSpinEdit || t == TEditorType::edTimeSpinEdit ||

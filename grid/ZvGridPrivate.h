@@ -182,7 +182,6 @@ struct TZvStringGrid::TPrivate {
     bool FLoading = false;
     TZvStyle FStyle = TZvStyle::tsWindowsXP;
     int FGroupColumn = -1;
-    bool FLoaded = false;
     std::unique_ptr<TIntList> FMergedColumns;
     std::unique_ptr<TIntList> FSelectedCells;
     std::unique_ptr<TIntList> FSelectedRows;
@@ -228,8 +227,6 @@ struct TZvStringGrid::TPrivate {
     std::unique_ptr<TControlLook> FControlLook;
     std::unique_ptr<TFloatingFooter> FFloatingFooter;
     bool FIsWinXP = false;
-    bool FIsWin7 = false;
-    bool FIsWinVista = false;
     bool FIsComCtl6 = false;
     int FMaxRowCount = 0;
     int FMaxColCount = 0;
@@ -478,7 +475,6 @@ struct TZvStringGrid::TPrivate {
     int FGroupWidth = 0;
     String FGroupCaption;
     String FGroupFooter;
-    bool FIsGrouping = false;
     // The grouped column's record while a sub-grouping has taken the fields
     // above, so that removing the sub-grouping gives it back to UnGroup.
     struct TGroupRecord {

@@ -1,9 +1,8 @@
 // Mouse release, double click, right button, fixed-cell editing, the
-// header-click sort decision and the grid's steps after a column or row moved.
+// header click's hit tests before the sort service sorts, and the grid's steps after a column or row moved.
 
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridPrivate.h"
-#include "platform/ScopeGuard.h"
 #include "grid/services/ZvGridSort.h"
 #include "grid/services/panels/ZvGridPanels.h"
 
@@ -11,7 +10,6 @@
 #include "grid/services/panels/ZvFooterPanel.h"
 #include "grid/services/panels/ZvHeaderDragButton.h"
 
-#include <chrono>
 #include <cmath>
 
 namespace {
@@ -337,7 +335,9 @@ void TZvStringGrid::TPrivate::LButtonUpMessageHook(TWMMouse& Message)
     HeaderClickSort(cell, X, Y);
 }
 
-// A release on a header cell sorts on its column, by the sort settings.
+// A release on a header cell sorts on its column when the press was on the
+// sort row too and nothing else of the cell (a sizing border, a drop-down
+// or filter button, a check box) took it; the sort service decides how.
 void TZvStringGrid::TPrivate::HeaderClickSort(TGridCoord Cell, int X, int Y)
 {
     const TRect r = q->CellRect(Cell.X, Cell.Y);
@@ -357,72 +357,8 @@ void TZvStringGrid::TPrivate::HeaderClickSort(TGridCoord Cell, int X, int Y)
         return;
     }
 
-    q->HideInplaceEdit();
-    if (q->SortRowXRef()->Count() != q->RowCount()) q->InitSortXRef();
-    const bool keepLeft = q->Options().Contains(goRowSelect) && FNavigation->KeepHorizScroll();
-    const int leftBefore = q->LeftCol();
-    if (keepLeft) q->BeginUpdate();
-    TSortSettings* ss = q->SortSettings();
-    const auto started = std::chrono::steady_clock::now();
-    // Merged runs would not survive rows moving under them: split, sort, and merge the new runs,
-    // the first listed column on equal texts alone, the others within its runs.
-    const bool remerge = ss->AutoColumnMerge();
-    if (remerge)
-        for (int i = 0; i < FMergedColumns->Count(); ++i) q->SplitColumnCells(FMergedColumns->Items(i));
-    {
-        const TScopeExit merge([&] {
-            if (remerge)
-                for (int i = 0; i < FMergedColumns->Count(); ++i)
-                    q->MergeColumnCells(FMergedColumns->Items(i), i == 0);
-        });
-        const TSortDirection init = ss->InitSortDirection();
-        const TSortDirection opposite =
-            init == TSortDirection::sdAscending ? TSortDirection::sdDescending : TSortDirection::sdAscending;
-        if (ss->IndexShow() && q->SortIndexes()) {
-            const bool indexKey = GetKeyState(ss->IndexSortKey() == TIndexSortKey::ikCtrl ? VK_CONTROL : VK_SHIFT) < 0;
-            // The indexes name stored columns, which the indexed sort reads.
-            const int at = q->SortIndexes()->FindIndex(rc);
-            if (indexKey) {
-                if (at >= 0) q->SortIndexes()->ToggleIndex(rc);
-                else q->SortIndexes()->AddIndex(rc, opposite == TSortDirection::sdAscending);
-            } else if (at == 0 && q->SortIndexes()->Count() == 1) {
-                q->SortIndexes()->ToggleIndex(rc);
-            } else {
-                q->SortIndexes()->Clear();
-                q->SortIndexes()->AddIndex(rc, init == TSortDirection::sdAscending);
-            }
-            if (q->HasNodes()) q->QSortGroupIndexed();
-            else q->QSortIndexed();
-            ss->SetColumn(q->SortIndexes()->Count() > 0 ? q->DisplColIndex(q->SortIndexes()->SortColumns(0)) : -1);
-        } else {
-            bool undone = false;
-            if (Cell.X == ss->Column()) {
-                const TSortDirection old = ss->Direction();
-                ss->SetDirection(old == TSortDirection::sdAscending ? TSortDirection::sdDescending
-                                                                     : TSortDirection::sdAscending);
-                if (old != init && ss->UndoSort()) {
-                    q->QUnSort();
-                    ss->SetColumn(-1);
-                    undone = true;
-                }
-            } else {
-                ss->SetDirection(init);
-                ss->SetColumn(Cell.X);
-            }
-            if (!undone) {
-                if (q->HasNodes()) q->QSortGroup();
-                else q->QSort();
-            }
-        }
-    }
-    q->SortService().SetSortTime(
-        int(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count()));
-    if (keepLeft) {
-        q->SetLeftCol(leftBefore);
-        q->EndUpdate();
-    }
-    if (FCellControls && FCellControls->Count() > 0) q->CellControlsUpdate(false);
-    q->FireClickSort(ss->Column());
+    const TIndexSortKey key = s->IndexSortKey();
+    q->SortService().SortOnHeaderClick(Cell.X, GetKeyState(key == TIndexSortKey::ikCtrl ? VK_CONTROL : VK_SHIFT) < 0);
 }
 
 // ---- Double click ---------------------------------------------------------------------------------------

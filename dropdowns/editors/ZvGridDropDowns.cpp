@@ -153,14 +153,14 @@ TZvPickedValue TGridImageDropDown::PickedValue()
 }
 
 // ---- The grid's access and the registration ---------------------------------------------------
-TGridColorDropDown* TZvStringGrid::ColorPickerDropDown()
+TGridColorDropDown* ColorPickerDropDown(TZvStringGrid& Grid)
 {
-    return dynamic_cast<TGridColorDropDown*>(CellEditor(TEditorType::edColorPickerDropDown));
+    return dynamic_cast<TGridColorDropDown*>(Grid.CellEditor(TEditorType::edColorPickerDropDown));
 }
 
-TGridImageDropDown* TZvStringGrid::ImagePickerDropDown()
+TGridImageDropDown* ImagePickerDropDown(TZvStringGrid& Grid)
 {
-    return dynamic_cast<TGridImageDropDown*>(CellEditor(TEditorType::edImagePickerDropDown));
+    return dynamic_cast<TGridImageDropDown*>(Grid.CellEditor(TEditorType::edImagePickerDropDown));
 }
 
 namespace {

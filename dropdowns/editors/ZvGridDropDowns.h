@@ -125,6 +125,11 @@ protected:
     bool OpenPopupKeeps(WORD Key) const override;
 };
 
+// A grid's colour and image picker editors, made on first use; nullptr when
+// another editor serves the kind.
+TGridColorDropDown* ColorPickerDropDown(TZvStringGrid& Grid);
+TGridImageDropDown* ImagePickerDropDown(TZvStringGrid& Grid);
+
 // Offers the nine editors to every grid; the program, the gallery and the
 // tests call it once at start-up (calling it again changes nothing).
 void RegisterDropDownCellEditors();

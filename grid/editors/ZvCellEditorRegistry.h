@@ -7,11 +7,15 @@
 // their own floor, so the grid includes no concrete editor. A later entry for
 // a kind takes it over from an earlier one.
 //
-// Adding a kind: its class (its own .h and .cpp, deriving from the control it
-// is and TZvCellEditor, with a registration function beside it), one line in
-// its folder's CMake list, and one registration: a line in the list in
-// ZvCellEditorRegistry.cpp for a kind of the grid's own, or a call at start-up
-// from the kind's own floor.
+// Adding an editor (the kinds themselves are TEditorType's fixed list): its
+// class, deriving from the control it is and TZvCellEditor, in a pair of files
+// of its own or beside its kin (the drop-down editors share one pair), with a
+// registration function in its .cpp; that .cpp in its folder's CMake list; and
+// one registration: for the grid's own floor, the function's declaration and
+// a line in the list in ZvCellEditorRegistry.cpp, else a call at start-up from
+// the editor's own floor. A grid-floor editor whose class name layouts and
+// clipboard streams write also takes a line in BuiltInEditorClass
+// (ZvBuiltInEditors.cpp) and in the class list of ZvGridStartUp.cpp.
 
 #include "grid/support/ZvGridTypes.h"
 #include "platform/SysUtils.h"

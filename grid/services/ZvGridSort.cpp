@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -1251,6 +1252,89 @@ void TZvGridSort::SortByColumn(int Col)
     if (FGrid->RowCount() <= 1) return;
     FSortSettings->SetColumn(Col);
     FGrid->QSort();
+}
+
+// ---- The header click ------------------------------------------------------------------------------------------
+void TZvGridSort::SortOnHeaderClick(int ACol, bool IndexKey)
+{
+    TZvStringGrid& G = *FGrid;
+    TSortSettings& ss = *FSortSettings;
+    G.HideInplaceEdit();
+    EnsureXRef(*this, G);
+    const bool keepLeft = G.Options().Contains(goRowSelect) && G.Navigation()->KeepHorizScroll();
+    const int leftBefore = G.LeftCol();
+    if (keepLeft) G.BeginUpdate();
+    const auto started = std::chrono::steady_clock::now();
+    // Merged runs would not survive rows moving under them: split, sort, and merge the new runs,
+    // the first listed column on equal texts alone, the others within its runs.
+    const bool remerge = ss.AutoColumnMerge();
+    TIntList& merged = *G.MergedColumns();
+    if (remerge)
+        for (int i = 0; i < merged.Count(); ++i) G.SplitColumnCells(merged.Items(i));
+    {
+        const TScopeExit merge([&] {
+            if (remerge)
+                for (int i = 0; i < merged.Count(); ++i) G.MergeColumnCells(merged.Items(i), i == 0);
+        });
+        if (ss.IndexShow()) ClickIndexed(G.RealColIndex(ACol), IndexKey);
+        else ClickColumn(ACol);
+    }
+    FSortTime = int(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count());
+    if (keepLeft) {
+        G.SetLeftCol(leftBefore);
+        G.EndUpdate();
+    }
+    if (G.NumCellControls() > 0) G.CellControlsUpdate(false);
+    G.FireClickSort(ss.Column());
+}
+
+// With the index key the column joins the indexes against the first
+// direction, or turns round where it is one already; without it the column
+// becomes the only index, or turns round when it is that already.
+void TZvGridSort::ClickIndexed(int RCol, bool IndexKey)
+{
+    TZvStringGrid& G = *FGrid;
+    TSortIndexList& indexes = *FSortIndexes;
+    const bool ascending = FSortSettings->InitSortDirection() == TSortDirection::sdAscending;
+    // The indexes name stored columns, which the indexed sort reads.
+    const int at = indexes.FindIndex(RCol);
+    if (IndexKey) {
+        if (at >= 0) indexes.ToggleIndex(RCol);
+        else indexes.AddIndex(RCol, !ascending);
+    } else if (at == 0 && indexes.Count() == 1) {
+        indexes.ToggleIndex(RCol);
+    } else {
+        indexes.Clear();
+        indexes.AddIndex(RCol, ascending);
+    }
+    if (G.HasNodes()) G.QSortGroupIndexed();
+    else G.QSortIndexed();
+    FSortSettings->SetColumn(indexes.Count() > 0 ? G.DisplColIndex(indexes.SortColumns(0)) : -1);
+}
+
+// The sort column turns round, and with UndoSort the click that would bring
+// it back to the first direction undoes the sort instead; another column
+// starts in the first direction.
+void TZvGridSort::ClickColumn(int ACol)
+{
+    TZvStringGrid& G = *FGrid;
+    TSortSettings& ss = *FSortSettings;
+    const TSortDirection init = ss.InitSortDirection();
+    if (ACol == ss.Column()) {
+        const TSortDirection old = ss.Direction();
+        ss.SetDirection(old == TSortDirection::sdAscending ? TSortDirection::sdDescending : TSortDirection::sdAscending);
+        if (old != init && ss.UndoSort()) {
+            G.QUnSort();
+            ss.SetColumn(-1);
+            return;
+        }
+    } else {
+        ss.SetDirection(init);
+        ss.SetColumn(ACol);
+    }
+    if (G.HasNodes()) G.QSortGroup();
+    else G.QSort();
 }
 
 void TZvGridSort::QuickSort(int Col, int Left, int Right)

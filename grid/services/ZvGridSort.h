@@ -32,7 +32,17 @@ public:
     void InitSortXRef();
     // How long the last sort a header click started took, in milliseconds.
     int SortTime() const { return FSortTime; }
-    void SetSortTime(int Value) { FSortTime = Value; }
+
+    // What a click on the header of display column ACol does once the grid's
+    // hit tests let it sort: the open editor closes; merged columns are split
+    // and merged again over the new order (AutoColumnMerge); with IndexShow
+    // the column goes into the indexes (IndexKey: the index key, Ctrl or Shift
+    // as IndexSortKey says, is held) and the indexed sort runs, else the sort
+    // column and its direction change, or UndoSort undoes the sort; grouped
+    // sorts where the grid has nodes; the left column kept in row selection
+    // with KeepHorizScroll; the time taken; cell controls updated; then
+    // OnClickSort with the sort column.
+    void SortOnHeaderClick(int ACol, bool IndexKey);
 
     void QSort();
     void QSortIndexed();
@@ -57,6 +67,9 @@ public:
     void KeepSortMemory(std::unique_ptr<TSortMemory> Memory);
 
 private:
+    void ClickIndexed(int RCol, bool IndexKey);
+    void ClickColumn(int ACol);
+
     std::unique_ptr<TSortSettings> FSortSettings;
     std::unique_ptr<TSortIndexList> FSortIndexes;
     std::unique_ptr<TIntList> FSortXRef;

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <set>
 #include <vector>
@@ -1194,6 +1195,47 @@ TEST_F(GridInput, WritingLockUpdateBeginsAndEndsAnUpdate)
     grid->SetLockUpdate(false);
     EXPECT_FALSE(grid->LockUpdate());
     EXPECT_EQ(grid->Invalidations, 1);
+}
+
+// The display setters repaint on a change only: setting the value a grid
+// has leaves it unpainted, another value repaints it and is kept.
+TEST_F(GridInput, DisplaySettersRepaintOnlyOnAChange)
+{
+    grid->SetURLShow(true);   // the link look repaints only where links show
+    const struct {
+        const char* Name;
+        std::function<void()> Again, Change;
+        std::function<bool()> Changed;
+    } setters[] = {
+        {"grid line colour", [&] { grid->SetGridLineColor(grid->GridLineColor()); },
+         [&] { grid->SetGridLineColor(clRed); }, [&] { return grid->GridLineColor() == clRed; }},
+        {"fixed line colour", [&] { grid->SetGridFixedLineColor(grid->GridFixedLineColor()); },
+         [&] { grid->SetGridFixedLineColor(clRed); }, [&] { return grid->GridFixedLineColor() == clRed; }},
+        {"fixed footers", [&] { grid->SetFixedFooters(grid->FixedFooters()); }, [&] { grid->SetFixedFooters(1); },
+         [&] { return grid->FixedFooters() == 1; }},
+        {"fixed right columns", [&] { grid->SetFixedRightCols(grid->FixedRightCols()); },
+         [&] { grid->SetFixedRightCols(1); }, [&] { return grid->FixedRightCols() == 1; }},
+        {"active cell shown", [&] { grid->SetActiveCellShow(grid->ActiveCellShow()); },
+         [&] { grid->SetActiveCellShow(!grid->ActiveCellShow()); }, [&] { return true; }},
+        {"active cell colour", [&] { grid->SetActiveCellColor(grid->ActiveCellColor()); },
+         [&] { grid->SetActiveCellColor(clRed); }, [&] { return grid->ActiveCellColor() == clRed; }},
+        {"active cell colour to", [&] { grid->SetActiveCellColorTo(grid->ActiveCellColorTo()); },
+         [&] { grid->SetActiveCellColorTo(clRed); }, [&] { return grid->ActiveCellColorTo() == clRed; }},
+        {"whole links", [&] { grid->SetURLFull(grid->URLFull()); }, [&] { grid->SetURLFull(!grid->URLFull()); },
+         [&] { return true; }},
+        {"flat", [&] { grid->SetFlat(grid->Flat()); }, [&] { grid->SetFlat(!grid->Flat()); }, [&] { return true; }},
+        {"vertical alignment", [&] { grid->SetVAlignment(grid->VAlignment()); },
+         [&] { grid->SetVAlignment(TVAlignment::vtaBottom); },
+         [&] { return grid->VAlignment() == TVAlignment::vtaBottom; }},
+    };
+    for (const auto& s : setters) {
+        grid->Invalidations = 0;
+        s.Again();
+        EXPECT_EQ(grid->Invalidations, 0) << s.Name << ": set to the value it had";
+        s.Change();
+        EXPECT_GT(grid->Invalidations, 0) << s.Name << ": set to another value";
+        EXPECT_TRUE(s.Changed()) << s.Name;
+    }
 }
 
 TEST_F(GridInput, StretchingFillsTheClientWidthLessTheOtherColumnsLessOne)

@@ -709,7 +709,7 @@ TEST_F(DropDownEditors, TheColourEditorStoresTheColourTextAndTheCellsColour)
     };
     auto* cp = dynamic_cast<TGridColorDropDown*>(Open(E::edColorPickerDropDown, QStringLiteral("x")));
     ASSERT_NE(cp, nullptr);
-    EXPECT_EQ(grid->ColorPickerDropDown(), cp);
+    EXPECT_EQ(ColorPickerDropDown(*grid), cp);
     cp->SetSelectedColor(clBlue);
     Press(Qt::Key_Return);
     EXPECT_EQ(seen, clBlue);

@@ -5,6 +5,7 @@
 #include "tests/common/TestUtil.h"
 
 #include "grid/ZvGrid.h"
+#include "grid/services/ZvGridSort.h"
 #include "platform/Forms.h"
 #include "platform/ImgList.h"
 #include "platform/Regional.h"
@@ -979,6 +980,77 @@ TEST_F(GridSortClicks, UndoComesAfterBothDirectionsFromTheInitialOne)
         EXPECT_EQ(Column(1), c.First);
         EXPECT_EQ(grid->SortSettings()->Column(), 1);
     }
+}
+
+// A header click and a program running the click's rule through the sort
+// service end alike after every step of a seeded sequence: the rows, the sort
+// column and direction, the indexes and what OnClickSort reported, over
+// plain, undoing and indexed sorts, with and without the index key (Shift or
+// Ctrl, as IndexSortKey says).
+TEST_F(GridSortClicks, AClickAndTheServicesClickRuleSortAlike)
+{
+    auto* twin = new TZvStringGrid(form.get());
+    twin->SetParent(form.get());
+    twin->SetBounds(0, 0, 460, 300);
+    std::vector<int> clicked, ruled;
+    grid->OnClickSort = [&](TObject*, int c) { clicked.push_back(c); };
+    twin->OnClickSort = [&](TObject*, int c) { ruled.push_back(c); };
+    const auto state = [](TZvStringGrid* g) {
+        std::vector<String> out;
+        for (int r = 1; r < g->RowCount(); ++r)
+            for (int c = 1; c < g->ColCount(); ++c) out.push_back(g->Cells(c, r));
+        const TSortSettings& s = *g->SortSettings();
+        out.push_back(QStringLiteral("column %1 direction %2").arg(s.Column()).arg(int(s.Direction())));
+        for (int i = 0; i < g->SortIndexes()->Count(); ++i)
+            out.push_back(QStringLiteral("index %1").arg(g->SortIndexes()->SortColumns(i)));
+        return out;
+    };
+    std::mt19937 random(73);
+    const struct {
+        const char* Name;
+        bool Indexed, Undo;
+        TIndexSortKey Key;
+    } runs[] = {
+        {"plain", false, false, TIndexSortKey::ikShift},
+        {"undoing", false, true, TIndexSortKey::ikShift},
+        {"indexed by Shift", true, false, TIndexSortKey::ikShift},
+        {"indexed by Ctrl", true, false, TIndexSortKey::ikCtrl},
+    };
+    for (const auto& run : runs) {
+        for (TZvStringGrid* g : {grid, twin}) {
+            g->SetColCount(4);
+            g->SetRowCount(13);
+            for (int r = 1; r < 13; ++r) {
+                g->SetCells(1, r, QString(QChar(u'a' + (r * 7) % 5)));
+                g->SetCells(2, r, QString::number((r * 5) % 3));
+                g->SetCells(3, r, QString::number(r));
+            }
+            TSortSettings& s = *g->SortSettings();
+            s.SetShow(true);
+            s.SetIndexShow(run.Indexed);
+            s.SetUndoSort(run.Undo);
+            s.SetIndexSortKey(run.Key);
+            s.SetColumn(-1);
+            s.SetDirection(TSortDirection::sdAscending);
+            g->SortIndexes()->Clear();
+            g->InitSortXRef();
+        }
+        for (int step = 0; step < 24; ++step) {
+            const int col = 1 + int(random() % 3);
+            const bool key = random() % 2 == 1;
+            const Qt::KeyboardModifiers held =
+                !key ? Qt::NoModifier : run.Key == TIndexSortKey::ikCtrl ? Qt::ControlModifier : Qt::ShiftModifier;
+            const TRect r = grid->CellRect(col, 0);
+            const TPoint at{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+            Simulate::MouseDown(grid, at, Qt::LeftButton, held);
+            Simulate::MouseUp(grid, at, Qt::LeftButton, held);
+            ClearKeyStates();
+            twin->SortService().SortOnHeaderClick(col, key);
+            ASSERT_EQ(state(grid), state(twin)) << run.Name << " step " << step;
+        }
+    }
+    EXPECT_EQ(clicked, ruled);
+    EXPECT_EQ(int(clicked.size()), 4 * 24);
 }
 
 // With MoveRowOnSort the current row follows its row and the range selected
