@@ -3,31 +3,134 @@
 #include "platform/FrameControls.h"
 #include "platform/Themes.h"
 
+#include <QAbstractItemView>
+#include <QBoxLayout>
 #include <QCalendarWidget>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QWidget>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
 constexpr int kTextIndent = 3;
+
+// The platform calendar's mark of today, on its day and on the today line.
+QColor TodayMarkColor() { return QColor(0xC0, 0x20, 0x20); }
 
 bool IsFieldLetter(QChar c)
 {
     return c == u'd' || c == u'M' || c == u'y' || c == u'h' || c == u'H' || c == u'm' || c == u's' || c == u't';
 }
 
-// The calendar as the drop-down of one picker: Escape closes it without taking a date.
+// The line under the month naming today's date; a click on it picks today.
+// With the mark on, a small frame like the one round today's day leads it.
+class TTodayLine : public QWidget {
+public:
+    TTodayLine(QWidget* Parent, std::function<void()> APick) : QWidget(Parent), FPick(std::move(APick))
+    {
+        setObjectName(QStringLiteral("qm_calendar_today"));
+        setCursor(Qt::PointingHandCursor);
+        // The month view takes all the room it is given; the line keeps its own height.
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        setMinimumHeight(sizeHint().height());
+    }
+    bool Marked = true;
+    QString Caption() const { return QStringLiteral("Today: ") + DateToStr(::Date()); }
+    QSize sizeHint() const override
+    {
+        QFont bold = font();
+        bold.setBold(true);
+        const QFontMetrics fm(bold);
+        return {fm.horizontalAdvance(Caption()) + 40, fm.height() + 8};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        QFont bold = font();
+        bold.setBold(true);
+        p.setFont(bold);
+        int x = 6;
+        if (Marked) {
+            p.setPen(QPen(TodayMarkColor(), 1));
+            p.drawRect(QRect(x, 4, 18, height() - 9));
+            x += 24;
+        }
+        p.setPen(palette().color(QPalette::WindowText));
+        p.drawText(QRect(x, 0, width() - x, height()), Qt::AlignVCenter | Qt::AlignLeft, Caption());
+    }
+    void mousePressEvent(QMouseEvent* e) override { e->accept(); }
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && FPick) FPick();
+    }
+
+private:
+    std::function<void()> FPick;
+};
+
+// The calendar as the drop-down of one picker: Escape closes it without
+// taking a date. The characters typed while it is down are the picker's: they
+// go into its parts, and the calendar follows the value, so the calendar has
+// no typing box of its own.
 class TPickerCalendar : public QCalendarWidget {
 public:
     explicit TPickerCalendar(TDateTimePicker* APicker) : QCalendarWidget(nullptr), FPicker(APicker)
     {
         setWindowFlags(Qt::Popup);
         setGridVisible(false);
+        setDateEditEnabled(false);
+        // The month view has the focus; a filter on it sees the keys before its own handling.
+        for (QAbstractItemView* view : findChildren<QAbstractItemView*>()) view->installEventFilter(this);
+        FToday = new TTodayLine(this, [this] {
+            setSelectedDate(DateTimeToQDate(::Date()));
+            RunGuarded(FPicker, [&] { FPicker->CloseUp(true); });
+        });
+        if (auto* box = qobject_cast<QBoxLayout*>(layout())) box->addWidget(FToday);
+    }
+    // The month's own size leaves out the today line under it.
+    QSize sizeHint() const override { return WithToday(QCalendarWidget::sizeHint()); }
+    QSize minimumSizeHint() const override { return WithToday(QCalendarWidget::minimumSizeHint()); }
+    // The today line and the mark round today's day.
+    void ShowToday(bool Line, bool Mark)
+    {
+        FToday->Marked = Mark;
+        FToday->setVisible(Line);
+        if (FMarkToday != Mark) {
+            FMarkToday = Mark;
+            updateCells();
+        }
     }
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            auto* k = static_cast<QKeyEvent*>(event);
+            const QString text = k->text();
+            const bool command = k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+            if (!command && text.size() == 1 && text[0].isPrint()) {
+                RunGuarded(FPicker, [&] { FPicker->Perform(WM_CHAR, WPARAM(text[0].unicode()), 0); });
+                return true;
+            }
+        }
+        return QCalendarWidget::eventFilter(watched, event);
+    }
+    void paintCell(QPainter* painter, const QRect& rect, QDate date) const override
+    {
+        QCalendarWidget::paintCell(painter, rect, date);
+        if (!FMarkToday || date != DateTimeToQDate(::Date())) return;
+        painter->save();
+        painter->setPen(QPen(TodayMarkColor(), 1));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(rect.adjusted(1, 1, -2, -2));
+        painter->restore();
+    }
     void keyPressEvent(QKeyEvent* event) override
     {
         if (event->key() == Qt::Key_Escape) {
@@ -48,7 +151,15 @@ protected:
     }
 
 private:
+    QSize WithToday(QSize Size) const
+    {
+        if (FToday && !FToday->isHidden()) Size.rheight() += FToday->sizeHint().height();
+        return Size;
+    }
+
     TDateTimePicker* FPicker;
+    TTodayLine* FToday = nullptr;
+    bool FMarkToday = true;
 };
 
 } // namespace
@@ -78,6 +189,7 @@ void TDateTimePicker::SetDateTime(TDateTime value)
     value = Clamped(value);
     if (value == FDateTime) return;
     FDateTime = value;
+    ShowValueInCalendar();
     Invalidate();
 }
 
@@ -108,8 +220,22 @@ void TDateTimePicker::UserValue(TDateTime value)
     value = Clamped(value);
     if (value == FDateTime) return;
     FDateTime = value;
+    ShowValueInCalendar();
     Invalidate();
     Change();
+}
+
+// The calendar down while the value changes (typed into the parts) follows it.
+void TDateTimePicker::ShowValueInCalendar()
+{
+    if (DroppedDown()) FCalendar->setSelectedDate(DateTimeToQDate(FDateTime));
+}
+
+void TDateTimePicker::SetCalendarToday(bool Line, bool Mark)
+{
+    FCalendarTodayLine = Line;
+    FCalendarTodayMark = Mark;
+    if (FCalendar) static_cast<TPickerCalendar*>(FCalendar.get())->ShowToday(Line, Mark);
 }
 
 void TDateTimePicker::Change()
@@ -532,6 +658,7 @@ void TDateTimePicker::DropDown()
         QObject::connect(FCalendar.get(), &QCalendarWidget::activated, FCalendar.get(),
                          [this](const QDate&) { RunGuarded(this, [&] { CloseUp(true); }); });
     }
+    static_cast<TPickerCalendar*>(FCalendar.get())->ShowToday(FCalendarTodayLine, FCalendarTodayMark);
     FCalendar->setSelectedDate(DateTimeToQDateTime(FDateTime).date());
     if (FMinDate != 0) FCalendar->setMinimumDate(DateTimeToQDateTime(FMinDate).date());
     if (FMaxDate != 0) FCalendar->setMaximumDate(DateTimeToQDateTime(FMaxDate).date());
@@ -550,6 +677,8 @@ void TDateTimePicker::DropDown()
 void TDateTimePicker::CloseUp(bool Accept)
 {
     if (!FCalendar || !FCalendar->isVisible()) return;
+    // Digits typed while the calendar was down are the date taken.
+    if (Accept) CompleteTyping();
     const QDate chosen = FCalendar->selectedDate();
     FCalendar->hide();
     if (Accept) {
@@ -580,7 +709,8 @@ void TDateTimePicker::PaintPlatform()
     int index = 0;
     for (const TPart& p : Parts()) {
         const bool editable = p.Field != TPart::Literal && p.Field != TPart::DayName;
-        const bool current = editable && index == FPart && Focused() && !DroppedDown();
+        // While the calendar is down the keys typed still go into the current part.
+        const bool current = editable && index == FPart && (Focused() || DroppedDown());
         // The part being typed shows the digits gathered so far.
         const String text = current && FTypedDigits > 0
                                 ? QString::number(FTyped)

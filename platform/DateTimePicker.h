@@ -77,8 +77,14 @@ public:
     void DropDown();
     // Closes the calendar; Accept takes its date.
     void CloseUp(bool Accept);
-    // The month calendar while it is dropped down, else nullptr.
+    // The month calendar while it is dropped down, else nullptr. The
+    // characters typed while it is down go into the picker's parts.
     QCalendarWidget* Calendar() const;
+    // The calendar's line naming today under the month, which picks today
+    // when clicked, and the mark round today's day; both shown by default.
+    bool CalendarTodayLine() const { return FCalendarTodayLine; }
+    bool CalendarTodayMark() const { return FCalendarTodayMark; }
+    void SetCalendarToday(bool Line, bool Mark);
 
     TNotifyEvent OnChange;
     TNotifyEvent OnDropDown;
@@ -114,6 +120,7 @@ private:
     bool DigitRange(int& Lo, int& Hi, int& Width) const;
     void UserValue(TDateTime value);
     TDateTime Clamped(TDateTime value) const;
+    void ShowValueInCalendar();
 
     TDateTime FDateTime = 0;
     TDateTime FMinDate = 0;
@@ -128,5 +135,7 @@ private:
     int FTyped = 0;
     int FTypedDigits = 0;
     int FCompletedPart = -1;
+    bool FCalendarTodayLine = true;
+    bool FCalendarTodayMark = true;
     std::unique_ptr<QCalendarWidget> FCalendar;
 };

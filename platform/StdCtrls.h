@@ -183,6 +183,10 @@ public:
     void SetItemHeight(int value);
     int ListWidth() const { return FListWidth; }
     void SetListWidth(int value);
+    // A list-only combo ends an entry too wide for its box with "...";
+    // off by default, as the platform's combo cuts it.
+    bool EndEllipsis() const { return FEndEllipsis; }
+    void SetEndEllipsis(bool value);
     // The caret and selection of an editable combo's edit field.
     int SelStart() const;
     void SetSelStart(int value);
@@ -233,6 +237,7 @@ private:
     int FMaxLength = 0;
     int FItemHeight = 16;
     int FListWidth = 0;
+    bool FEndEllipsis = false;
     bool FFilling = false;
     // The widget's entries lag behind Items until it is shown, opened or used.
     bool FWidgetItemsStale = true;

@@ -13,6 +13,8 @@
 #include <QProxyStyle>
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 #include <QTimer>
 
 #include <utility>
@@ -48,6 +50,9 @@ public:
     bool picking = false;
     // Closes the open list keeping the entry chosen in it, as Enter does.
     std::function<void()> closeAccepting;
+    // Closes the open list keeping the entry it points at, then hands the
+    // key (Tab or Shift+Tab) to the combo, which acts on it as on a closed list.
+    std::function<void(const QKeyEvent*)> closeAndPass;
     // The press that opened the list is still down.
     bool openingPress = false;
     // The popup holding the list: a release on its frame is no pick.
@@ -66,6 +71,12 @@ public:
             // every toggle key closes it here, before the list sees the key.
             if (IsListToggleKey(k) && closeAccepting) {
                 closeAccepting();
+                return true;
+            }
+            // Tab leaves the list as it leaves the box: Qt's list would keep it and do nothing.
+            const bool command = k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+            if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) && !command && closeAndPass) {
+                closeAndPass(k);
                 return true;
             }
             const int key = k->key();
@@ -142,6 +153,24 @@ public:
         }
         return QComboBox::event(e);
     }
+    // A list-only box whose entry is wider than it ends the entry with an ellipsis.
+    bool endEllipsis = false;
+    void paintEvent(QPaintEvent* e) override
+    {
+        if (!endEllipsis || isEditable()) {
+            QComboBox::paintEvent(e);
+            return;
+        }
+        QStylePainter painter(this);
+        painter.setPen(palette().color(QPalette::Text));
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        painter.drawComplexControl(QStyle::CC_ComboBox, option);
+        const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+        // The label is drawn a pixel in from each side of the field.
+        option.currentText = fontMetrics().elidedText(option.currentText, Qt::ElideRight, field.width() - 2);
+        painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+    }
     void keyPressEvent(QKeyEvent* e) override
     {
         // A closed list opens on every toggle key; Qt would step it on Alt+Up.
@@ -175,6 +204,7 @@ private:
         QAbstractItemView* list = view();
         if (!list || list == FWatchedView) return;
         FWatcher.closeAccepting = [this] { CloseAccepting(); };
+        FWatcher.closeAndPass = [this](const QKeyEvent* k) { CloseAndPass(k); };
         FWatchedView = list;
         FWatcher.popup = list->parentWidget();
         if (FWatcher.popup) FWatcher.popup->installEventFilter(&FWatcher);
@@ -193,6 +223,24 @@ private:
                             current.flags().testFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         hidePopup();
         if (chosen) emit activated(current.row());
+    }
+
+    // The entry the list points at is taken, as on a closed list the arrows
+    // have taken it already, and reported before the close-up as a pick is;
+    // then the key goes where the focus is, the combo as a rule.
+    void CloseAndPass(const QKeyEvent* k)
+    {
+        QAbstractItemView* list = view();
+        const QModelIndex current = list ? list->currentIndex() : QModelIndex();
+        const bool pointed = current.isValid() && current.flags().testFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        const QPointer<ComboWidget> self(this);
+        FWatcher.picking = pointed;
+        hidePopup();
+        if (self && pointed) emit activated(current.row());
+        QWidget* target = QApplication::focusWidget();
+        if (!target) return;
+        QKeyEvent again(QEvent::KeyPress, k->key(), k->modifiers(), k->text());
+        QCoreApplication::sendEvent(target, &again);
     }
 
     PickWatcher FWatcher;
@@ -251,6 +299,7 @@ QWidget* TComboBox::CreateWidget(QWidget* parentWidget)
 {
     auto* combo = new ComboWidget(parentWidget);
     combo->setStyle(ComboStyle());
+    combo->endEllipsis = FEndEllipsis;
     FCombo = combo;
     combo->onDropDown = [this] { RunGuarded(this, [&] { DropDown(); }); };
     combo->onCloseUp = [this] { RunGuarded(this, [&] { CloseUp(); }); };
@@ -476,6 +525,16 @@ void TComboBox::CloseUp()
 }
 
 int TComboBox::TypedItemIndex(const String& text) const { return FItems->IndexOf(text); }
+
+void TComboBox::SetEndEllipsis(bool value)
+{
+    if (value == FEndEllipsis) return;
+    FEndEllipsis = value;
+    if (auto* combo = dynamic_cast<ComboWidget*>(FCombo.data())) {
+        combo->endEllipsis = value;
+        combo->update();
+    }
+}
 
 void TComboBox::SetItemHeight(int value)
 {

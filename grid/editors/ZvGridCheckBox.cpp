@@ -6,6 +6,8 @@
 #include "platform/ScopeGuard.h"
 #include "platform/SysUtils.h"
 
+#include <QWidget>
+
 TGridCheckBox::TGridCheckBox(TComponent* AOwner) : TCheckBox(AOwner), FGrid(TZvCellEditor::OwningGrid(AOwner)) {}
 
 // The widget keeps no state of its own beyond what the control holds, so
@@ -72,6 +74,22 @@ void TGridCheckBox::WMLButtonDown(TWMMouse& Message)
     MouseDown(TMouseButton::mbLeft, KeysToShiftState(Message.Keys), Message.XPos(), Message.YPos());
 }
 
+// A check box lets its parent show through; laid over its cell it would
+// draw its caption over the cell's own text. It fills itself with the
+// cell's colour, as the platform's box paints its face.
+void TGridCheckBox::ApplyWidgetPalette()
+{
+    TCheckBox::ApplyWidgetPalette();
+    if (!HandleAllocated()) return;
+    QWidget* widget = Handle();
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, ToQColor(Color()));
+    widget->setPalette(palette);
+    // A button fills with its button colour; this one with the cell's.
+    widget->setBackgroundRole(QPalette::Window);
+    widget->setAutoFillBackground(true);
+}
+
 void TGridCheckBox::WMGetDlgCode(TWMGetDlgCode& Message) { Message.Result = WantedKeys(); }
 
 void TGridCheckBox::DoExit()
@@ -90,6 +108,7 @@ void TGridCheckBox::WMKillFocus(TWMKillFocus& Message)
 void TGridCheckBox::BeginCellEdit(TZvStringGrid*, const TZvCellEditStart& Start)
 {
     PlaceOverCell(this, Start.Cell);
+    SetColor(Start.Color);
     SetCaption(Start.Text);
     SetEnabled(true);
     SetChecked(false);

@@ -32,6 +32,7 @@ protected:
     void KeyPress(QChar& Key) override;
     void WMLButtonDown(TWMMouse& Message) override;
     void WMGetDlgCode(TWMGetDlgCode& Message) override;
+    void ApplyWidgetPalette() override;
     void DoExit() override;
     void WMKillFocus(TWMKillFocus& Message) override;
 

@@ -392,10 +392,17 @@ void TGridCombo::WMChar(TWMKey& Message)
 {
     const int before = ItemIndex();
     TAsgCustomCombo::WMChar(Message);
+    if (!IsListOnly()) return;
+    // A letter typed into the list makes the entry it shows the user's, also
+    // the first entry an opening on an unlisted text showed already, where
+    // type-ahead lands on the entry shown and nothing changes: "D" on an
+    // empty Device/Sensor cell is a pick of Device, whatever key or click
+    // ends the edit.
+    if (Message.CharCode >= 0x20 && ItemIndex() >= 0) FUserChanged = true;
     // Type-ahead in a list-only combo picks an entry. The pick reaches the
     // grid as a selection change, which reports it, and the key press
     // reports it once more with the combo's text.
-    if (IsListOnly() && ItemIndex() != before) {
+    if (ItemIndex() != before) {
         FUserChanged = true;
         FireComboChange(ItemIndex(), Text());
     }
@@ -711,6 +718,8 @@ void RegisterComboCellEditor(TZvCellEditorRegistry& Registry)
                            combo->SetIsWinXP(IsWinXPOrLater());
                            combo->SetIsVista(IsVistaOrLater() && IsComCtl6());
                            combo->SetIsThemed(IsComCtl6());
+                           // An entry wider than its cell ends in "..." rather than being cut.
+                           combo->SetEndEllipsis(true);
                            return combo;
                        }});
 }

@@ -284,6 +284,7 @@ void RegisterDatePickerCellEditors(TZvCellEditorRegistry& Registry)
                            picker->SetEnabled(false);
                            BindCloseUp(Grid, picker);
                            picker->OnDropDown = [Grid, picker](TObject*) {
+                               picker->SetCalendarToday(picker->ShowToday(), picker->ShowTodayCircle());
                                if (QCalendarWidget* cal = picker->Calendar()) {
                                    cal->setVerticalHeaderFormat(picker->Weeknumbers()
                                                                     ? QCalendarWidget::ISOWeekNumbers

@@ -26,8 +26,10 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QCoreApplication>
+#include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -866,6 +868,128 @@ TEST_F(EditorScenarios, DirectDateDropOpensTheCalendarWithTheDateEditor)
             EXPECT_EQ(picker->Calendar()->verticalHeaderFormat(), QCalendarWidget::ISOWeekNumbers);
             picker->CloseUp(false);
             picker->SetWeeknumbers(false);
+        }
+        Press(picker, Qt::Key_Escape);
+        EXPECT_FALSE(picker->Visible());
+    }
+}
+
+// Digits typed on a date cell whose calendar drops at once go into the
+// picker's parts, keystroke by keystroke wherever the focus is, and the
+// calendar follows them: the date typed is the one stored, whichever way the
+// calendar and then the edit end.
+TEST_F(EditorScenarios, ADateTypedOnACellWhoseCalendarDropsAtOnceIsStored)
+{
+    grid->MouseActions()->SetDirectDateDrop(true);
+    kind = TEditorType::edDateEdit;
+    auto typeAtFocus = [](const String& text) {
+        for (QChar ch : text) {
+            QWidget* focus = QApplication::focusWidget();
+            ASSERT_NE(focus, nullptr);
+            QTest::keyClicks(focus, String(ch));
+            Flush();
+        }
+    };
+    const struct {
+        const char* Name;
+        bool DirectClose;
+        std::function<void(TGridDatePicker*)> End;
+    } endings[] = {
+        {"Enter closes the calendar, Enter stores", false,
+         [&](TGridDatePicker* picker) {
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+             Flush();
+             EXPECT_FALSE(picker->DroppedDown());
+             EXPECT_TRUE(picker->Visible());
+             Press(picker, Qt::Key_Return);
+         }},
+        {"Escape closes the calendar, a click on another cell stores", false,
+         [&](TGridDatePicker* picker) {
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+             Flush();
+             EXPECT_FALSE(picker->DroppedDown());
+             Simulate::Click(grid, Middle(2, 3));
+             Flush();
+         }},
+        {"Enter on the calendar with a direct close", true,
+         [&](TGridDatePicker*) {
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+             Flush();
+         }},
+    };
+    for (const auto& e : endings) {
+        SCOPED_TRACE(e.Name);
+        grid->MouseActions()->SetDirectDateClose(e.DirectClose);
+        grid->SetCells(1, 1, QStringLiteral("10/03/2026"));
+        grid->SetCol(1);
+        grid->SetRow(1);
+        grid->SetFocus();
+        Flush();
+        typeAtFocus(QStringLiteral("0503"));
+        auto* picker = Editor<TGridDatePicker>(kind);
+        ASSERT_TRUE(picker && picker->Visible());
+        ASSERT_TRUE(picker->DroppedDown());
+        EXPECT_EQ(picker->PartIndex(), 2) << "day and month typed: on to the year";
+        typeAtFocus(QStringLiteral("2025"));
+        EXPECT_EQ(picker->Text(), QStringLiteral("05/03/2025"));
+        ASSERT_TRUE(picker->DroppedDown());
+        EXPECT_EQ(picker->Calendar()->selectedDate(), QDate(2025, 3, 5)) << "the calendar follows the typed date";
+        e.End(picker);
+        EXPECT_FALSE(picker->Visible());
+        EXPECT_EQ(grid->Cells(1, 1), QStringLiteral("05/03/2025"));
+    }
+    grid->MouseActions()->SetDirectDateClose(false);
+}
+
+// The date editor's calendar shows today's date on a line under the month
+// (ShowToday), which picks today, and marks today's day (ShowTodayCircle).
+TEST_F(EditorScenarios, TheDateCalendarShowsAndMarksTodayAsTheEditorSays)
+{
+    kind = TEditorType::edDateEdit;
+    const QDate today = DateTimeToQDate(Date());
+    // A date of another month, so that today's day is not the selected one.
+    const QDate shown = today.addMonths(-2);
+    const struct {
+        bool Line, Circle;
+    } cases[] = {{true, true}, {true, false}, {false, true}, {false, false}};
+    auto* picker = static_cast<TGridDatePicker*>(nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Line) + " " + std::to_string(c.Circle));
+        grid->SetCells(1, 1, DateToStr(DateFromQDate(shown)));
+        grid->SetCol(1);
+        grid->SetRow(1);
+        grid->SetFocus();
+        Press(grid, Qt::Key_F2);
+        picker = Editor<TGridDatePicker>(kind);
+        ASSERT_TRUE(picker && picker->Visible());
+        picker->SetShowToday(c.Line);
+        picker->SetShowTodayCircle(c.Circle);
+        Press(picker, Qt::Key_F4);
+        QCalendarWidget* calendar = picker->Calendar();
+        ASSERT_NE(calendar, nullptr);
+        // The month of today, so that its day is on show.
+        calendar->setCurrentPage(today.year(), today.month());
+        Flush();
+        QWidget* line = calendar->findChild<QWidget*>(QStringLiteral("qm_calendar_today"));
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->isVisible(), c.Line);
+        const QImage image = calendar->grab().toImage();
+        int marked = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                // The mark's own colour, which no text of the calendar has.
+                if (image.pixelColor(x, y) == QColor(0xC0, 0x20, 0x20)) ++marked;
+            }
+        EXPECT_EQ(marked > 20, c.Circle) << marked << " pixels of the mark";
+        if (c.Line) {
+            EXPECT_TRUE(line->isVisible());
+            EXPECT_GT(line->geometry().top(), calendar->height() / 2) << "under the month";
+            QTest::mouseClick(line, Qt::LeftButton, {}, QPoint(20, line->height() / 2));
+            Flush();
+            EXPECT_FALSE(picker->DroppedDown());
+            EXPECT_EQ(DateTimeToQDate(picker->Date()), today) << "the line picks today";
+        } else {
+            picker->CloseUp(false);
         }
         Press(picker, Qt::Key_Escape);
         EXPECT_FALSE(picker->Visible());

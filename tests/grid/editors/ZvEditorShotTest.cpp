@@ -153,4 +153,30 @@ TEST_F(EditorShots, TheFixedCellEditorShowsOverTheHeader)
     EXPECT_GT(DarkPixels(image, grid->TransEdit()->BoundsRect()), 10) << "the header's text shows in the editor";
 }
 
+// The check box laid over its cell shows the caption once: the cell's own
+// text under it, drawn a few pixels further left, does not show through. What
+// the window shows where the box stands is what the box draws by itself, on
+// the cell's colour.
+TEST_F(EditorShots, TheCheckBoxEditorCoversTheCellsOwnText)
+{
+    for (const TColor colour : {clWindow, TColor(0xC0F0FF)}) {
+        SCOPED_TRACE(colour);
+        grid->OnGetCellColor = [colour](TObject*, int, int, TGridDrawState, TBrush* brush, TFont*) {
+            brush->SetColor(colour);
+        };
+        const QImage image = Open(TEditorType::edCheckBox, QStringLiteral("Done and dusted"), "checkbox");
+        TWinControl* box = grid->CellEditor(TEditorType::edCheckBox)->EditorControl();
+        ASSERT_TRUE(box->Visible());
+        const TRect r = box->BoundsRect();
+        const QImage shown = image.copy(r.Left, r.Top, r.Width(), r.Height());
+        const QImage own = box->Handle()->grab().toImage().convertToFormat(shown.format());
+        EXPECT_EQ(shown, own) << "only the box's own drawing shows over the cell";
+        EXPECT_EQ(shown.pixelColor(shown.width() - 3, shown.height() / 2), ToQColor(colour)) << "the cell's colour";
+        EXPECT_GT(DarkPixels(image, r), 30) << "the caption is written";
+        Simulate::Key(box, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(box->Visible());
+    }
+}
+
 } // namespace

@@ -19,6 +19,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -158,6 +159,63 @@ TEST_F(ComboScenario, AListOnlyComboReportsEachPickByKeyClickOrWheelAndEnterEnds
     QTest::keyClick(Widget(), Qt::Key_Escape);
     Expect({"EditCellDone c2 r3"});
     EXPECT_EQ(grid->GetCellEx(kList, 3), "TWO");
+}
+
+// A letter typed on an empty list-only cell opens the combo on the entry the
+// letter begins, also the first entry, which the opening shows anyway: the
+// entry shown is the user's pick, whatever key, click or focus move ends the
+// edit. A letter no entry begins leaves the entry shown, which is kept as
+// Enter keeps it.
+TEST_F(ComboScenario, ATypedPickIsStoredWhateverEndsTheEdit)
+{
+    auto* other = new TEdit(form.get());
+    other->SetParent(form.get());
+    other->SetBounds(0, 302, 100, 16);
+    const struct {
+        const char* Name;
+        std::function<void(int Row)> End;
+    } endings[] = {
+        {"Right", [this](int) { Simulate::Key(combo, Qt::Key_Right); }},
+        {"Left", [this](int) { Simulate::Key(combo, Qt::Key_Left); }},
+        {"Enter", [this](int) { Simulate::Key(combo, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r")); }},
+        {"Tab", [](int) { Simulate::TypeIntoFocus(QStringLiteral("\t")); }},
+        {"click on another cell", [this](int row) { Simulate::Click(grid, CellCentre(0, row)); }},
+        {"another control focused", [other](int) { other->SetFocus(); }},
+    };
+    const struct {
+        const char* Letter;
+        const char* Stored;
+    } letters[] = {{"O", "ONE"}, {"o", "ONE"}, {"T", "TWO"}, {"x", "ONE"}};
+    // Each letter starts a search of its own, as a user's on another cell does.
+    const int interval = QApplication::keyboardInputInterval();
+    QApplication::setKeyboardInputInterval(0);
+    int row = 1;
+    for (const auto& e : endings)
+        for (const auto& l : letters) {
+            SCOPED_TRACE(std::string(e.Name) + " after " + l.Letter);
+            grid->SetCellEx(kList, row, String());
+            grid->GotoCell(grid->DisplColIndex(kList), row);
+            grid->SetFocus();
+            Settle();
+            QTest::qWait(2);
+            Simulate::TypeIntoFocus(QString::fromLatin1(l.Letter));
+            Settle();
+            ASSERT_TRUE(combo->Visible());
+            EXPECT_EQ(combo->Text(), QString::fromLatin1(l.Stored));
+            e.End(row);
+            Settle();
+            EXPECT_FALSE(combo->Visible());
+            EXPECT_EQ(grid->GetCellEx(kList, row), QString::fromLatin1(l.Stored));
+            ++row;
+        }
+    QApplication::setKeyboardInputInterval(interval);
+    // Only opening on the empty cell and leaving it picks nothing.
+    grid->SetCellEx(kList, row, String());
+    OpenWithF2(kList, row);
+    Simulate::Key(combo, Qt::Key_Right);
+    Settle();
+    EXPECT_FALSE(combo->Visible());
+    EXPECT_EQ(grid->GetCellEx(kList, row), String());
 }
 
 TEST_F(ComboScenario, TypingIntoAnEditableComboReportsTheTextWithTheRealThenTheDisplayedColumn)
@@ -406,6 +464,83 @@ TEST_F(ComboScenario, TheListKeysOpenAndCloseEitherComboWhereTheyArePressed)
     EXPECT_EQ(combo->Text(), "");
     QTest::keyClick(Widget(), Qt::Key_Return);
     EXPECT_EQ(grid->GetCellEx(kEdit, 19), "");
+}
+
+// Tab or Shift+Tab in an open list closes it with the entry it points at and
+// then does what it does in the closed combo: with goTabs the edit ends and
+// the cursor tabs on; without it the focus goes to the next control. Either
+// way the entry is stored, in either kind of combo.
+TEST_F(ComboScenario, TabInAnOpenListTakesItsEntryAndMovesOn)
+{
+    auto* other = new TEdit(form.get());
+    other->SetParent(form.get());
+    other->SetBounds(0, 302, 100, 16);
+    const struct {
+        const char* Name;
+        int Col;
+        bool Tabs;
+        Qt::Key Key;
+        Qt::KeyboardModifiers Mods;
+        int ColAfter;   // displayed; -1: the focus went to the other control
+    } cases[] = {
+        {"list-only, goTabs, Tab", kList, true, Qt::Key_Tab, Qt::NoModifier, 2},
+        {"list-only, goTabs, Shift+Tab", kList, true, Qt::Key_Backtab, Qt::ShiftModifier, 0},
+        {"editable, goTabs, Tab", kEdit, true, Qt::Key_Tab, Qt::NoModifier, 3},
+        {"list-only, Tab", kList, false, Qt::Key_Tab, Qt::NoModifier, -1},
+        {"editable, Tab", kEdit, false, Qt::Key_Tab, Qt::NoModifier, -1},
+    };
+    int row = 20;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ++row;
+        grid->SetOptions(c.Tabs ? grid->Options() + goTabs : grid->Options() - goTabs);
+        grid->SetCellEx(c.Col, row, QStringLiteral("TWO"));
+        OpenWithF2(c.Col, row);
+        Simulate::Key(combo, Qt::Key_F4);
+        Settle();
+        ASSERT_TRUE(combo->DroppedDown());
+        QAbstractItemView* list = Widget()->view();
+        QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, c.Key, c.Mods);
+        Settle();
+        EXPECT_FALSE(combo->DroppedDown());
+        EXPECT_EQ(grid->GetCellEx(c.Col, row), "THREE");
+        EXPECT_EQ(grid->Row(), row);
+        if (c.ColAfter >= 0) {
+            // The cell tabbed to may open its own editor; the edit of this one is over.
+            EXPECT_EQ(grid->Col(), c.ColAfter);
+            EXPECT_TRUE(!combo->Visible() || grid->EditorRealCol() != c.Col);
+        } else {
+            EXPECT_FALSE(combo->Visible());
+            EXPECT_TRUE(other->Focused());
+        }
+    }
+    grid->SetOptions(grid->Options() - goTabs);
+}
+
+// The open list-only combo ends an entry too wide for its cell with an
+// ellipsis: it shows exactly as the entry cut short with "..." would.
+TEST_F(ComboScenario, AnEntryTooWideForTheOpenComboEndsInAnEllipsis)
+{
+    const String wide = QStringLiteral("WWWWWWWWWWWWWWWWWWWWWWWW");
+    Item(kList)->ComboItems()->Add(wide);
+    for (int n = 1; n < wide.size(); ++n) Item(kList)->ComboItems()->Add(wide.left(n) + QChar(0x2026));
+    grid->SetCellEx(kList, 5, wide);
+    OpenWithF2(kList, 5);
+    ASSERT_EQ(combo->Text(), wide);
+    auto shot = [this] {
+        Settle();
+        return Widget()->grab().toImage();
+    };
+    const QImage shown = shot();
+    int same = -1;
+    for (int i = 0; i < combo->Items()->Count() && same < 0; ++i) {
+        if (!combo->Items()->Strings(i).endsWith(QChar(0x2026))) continue;
+        combo->SetItemIndex(i);
+        if (shot() == shown) same = i;
+    }
+    EXPECT_GE(same, 0) << "the wide entry shows as none of its shortened forms";
+    QTest::keyClick(Widget(), Qt::Key_Escape);
 }
 
 // A list is as wide as its widest entry, so that no entry is cut, and never
