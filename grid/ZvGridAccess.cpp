@@ -165,6 +165,8 @@ void TZvStringGrid::SetCol(int Value)
 int TZvStringGrid::FixedRows() const
 {
     const int n = TBaseGrid::FixedRows();
+    // Rows hidden below the header leave it the header, as FixedRowAlways does.
+    if (d->FHeaderRowsHeld > n) return std::min(d->FHeaderRowsHeld, RowCount());
     return n == 0 && d->FFixedRowAlways ? 1 : n;
 }
 
@@ -172,6 +174,7 @@ void TZvStringGrid::SetFixedRows(int Value)
 {
     TBaseGrid::SetFixedRows(d->FFixedRowAlways && Value >= RowCount() ? RowCount() - 1 : Value);
     if (!d->FLoading) d->FFixedRowsMin = Value;
+    d->FHeaderRowsHeld = 0;
 }
 
 int TZvStringGrid::FixedCols() const

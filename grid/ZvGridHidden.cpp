@@ -128,7 +128,9 @@ void TZvStringGrid::MoveColumn(int FromIndex, int ToIndex)
 
 // ---- Rows ----------------------------------------------------------------------------------------------
 // The hidden rows and which row shows where are the row layout's to keep
-// (ZvGridRowLayout.h); these steps move the rows' cells out and back.
+// (ZvGridRowLayout.h); these steps move the rows' cells out and back. Every
+// row taken out is kept under its real index, whoever hides it, and comes
+// back at that index less the rows still hidden above it.
 std::vector<std::unique_ptr<TGridItem>> TZvStringGrid::TPrivate::TakeRowsOut(const std::vector<int>& Rows, int Level)
 {
     std::vector<std::unique_ptr<TGridItem>> items;
@@ -142,7 +144,8 @@ std::vector<std::unique_ptr<TGridItem>> TZvStringGrid::TPrivate::TakeRowsOut(con
         // and the store's release would touch every text's shared data, and
         // a list per row would cost allocations the store's row already made.
         item->AdoptCells(q->TakeCellRow(r), width);
-        item->SetIdx(r);
+        // The layout holds none of these rows yet: it maps each as it shows now.
+        item->SetIdx(FRowLayout.ToReal(r));
         item->SetHeight(q->RowHeights(r));
         item->SetLevel(Level);
         items.push_back(std::move(item));
@@ -152,6 +155,7 @@ std::vector<std::unique_ptr<TGridItem>> TZvStringGrid::TPrivate::TakeRowsOut(con
     // go of them without freeing.
     const int count = q->RowCount();
     const int taken = int(Rows.size());
+    const int header = q->TBaseGrid::FixedRows();
     if (taken < count) {
         q->TBaseGrid::DeleteRowList(Rows);
     } else {
@@ -164,6 +168,8 @@ std::vector<std::unique_ptr<TGridItem>> TZvStringGrid::TPrivate::TakeRowsOut(con
         ++FKeptBlankRows;
     }
     q->SetRowCount(q->RowCount());
+    // A filter or a sort asked now must not take the header for data.
+    if (q->TBaseGrid::FixedRows() < header) FHeaderRowsHeld = std::max(FHeaderRowsHeld, header);
     q->ResyncOwnerRows(*std::min_element(Rows.begin(), Rows.end()), q->RowCount());
     return items;
 }
@@ -181,11 +187,13 @@ void TZvStringGrid::TPrivate::PutRowsBack(std::vector<std::pair<int, std::unique
     bool dropBlank = FKeptBlankRows > 0 && old == 1;
     for (int c = 0, width = q->TotalColCount(); dropBlank && c < width; ++c)
         dropBlank = q->Cells(c, 0).isEmpty() && !q->Objects(c, 0);
-    // Each target lies after the one before and leaves room for the rest.
+    // Each target lies after the one before and leaves room for the rest;
+    // a row that was no header row never lands among the header rows.
+    const int fixed = q->FixedRows();
     int prev = -1;
     for (int j = 0; j < m; ++j) {
-        int& t = Targets[std::size_t(j)].first;
-        t = std::clamp(t, prev + 1, total - (m - j));
+        auto& [t, item] = Targets[std::size_t(j)];
+        t = std::clamp(std::max(t, std::min(item->Idx(), fixed)), prev + 1, total - (m - j));
         prev = t;
     }
     // Empty rows are appended, then every row goes to its place at once.
@@ -229,7 +237,25 @@ void TZvStringGrid::TPrivate::PutRowsBack(std::vector<std::pair<int, std::unique
     }
     if (FRowLayout.HiddenCount() == 0) FKeptBlankRows = 0;
     q->SetRowCount(q->RowCount());
+    if (FHeaderRowsHeld > 0 && FHeaderRowsHeld < q->RowCount()) {
+        q->TBaseGrid::SetFixedRows(FHeaderRowsHeld);
+        FHeaderRowsHeld = 0;
+    }
     q->ResyncOwnerRows(moved, q->RowCount());
+}
+
+std::vector<std::pair<int, std::unique_ptr<TGridItem>>>
+TZvStringGrid::TPrivate::PlacesAmongHidden(std::vector<std::unique_ptr<TGridItem>> Items) const
+{
+    // A row comes back where it would be were it never hidden: its real
+    // index less the rows that stay hidden above it.
+    std::vector<std::pair<int, std::unique_ptr<TGridItem>>> back;
+    back.reserve(Items.size());
+    for (auto& item : Items) {
+        const int t = FRowLayout.ToDisplay(item->Idx());
+        back.emplace_back(t, std::move(item));
+    }
+    return back;
 }
 
 void TZvStringGrid::HideRow(int Rowindex)
@@ -246,7 +272,6 @@ void TZvStringGrid::HideRows(int FromRow, int ToRow)
     // less the hidden rows above it.
     const std::vector<int> hidden = d->FRowLayout.Hidden();
     std::vector<int> rows;
-    std::vector<int> idx;
     auto h = std::lower_bound(hidden.begin(), hidden.end(), FromRow);
     const int above = int(h - hidden.begin());
     int hiddenSoFar = above;
@@ -259,14 +284,11 @@ void TZvStringGrid::HideRows(int FromRow, int ToRow)
         const int d = r - hiddenSoFar;
         if (d >= RowCount()) break;
         rows.push_back(d);
-        idx.push_back(r);
     }
     if (rows.empty()) return;
     if (auto* control = GetCellControls(1, rows.front())) control->SetVisible(false);
-    auto items = d->TakeRowsOut(rows, 0);
-    for (std::size_t i = 0; i < items.size(); ++i) items[i]->SetIdx(idx[i]);
     // Kept in ascending Idx order: they go in after the items below FromRow.
-    d->FRowLayout.AddBefore(FromRow, std::move(items));
+    d->FRowLayout.AddBefore(FromRow, d->TakeRowsOut(rows, 0));
     CellControlsUpdate(false);
 }
 
@@ -282,10 +304,7 @@ void TZvStringGrid::HideRowsEx(int FromRow, int ToRow)
     }
     if (rows.empty()) return;
     auto items = d->TakeRowsOut(rows, 0);
-    for (auto& item : items) {
-        item->SetIdx(FromRow + (item->Idx() - p));
-        item->SetHeight(0);
-    }
+    for (auto& item : items) item->SetHeight(0);
     d->FRowLayout.Add(std::move(items));
     CellControlsUpdate(false);
 }
@@ -316,13 +335,7 @@ void TZvStringGrid::UnHideRowList()
     // Below the second level every item comes back: rows hidden directly
     // share level 0 with the first filter.
     auto taken = d->FRowLayout.TakeIf([&](const TGridItem& item) { return item.Level() == level || levels < 2; });
-    std::vector<std::pair<int, std::unique_ptr<TGridItem>>> back;
-    back.reserve(taken.size());
-    for (auto& item : taken) {
-        const int t = item->Idx();
-        back.emplace_back(t, std::move(item));
-    }
-    d->PutRowsBack(std::move(back));
+    d->PutRowsBack(d->PlacesAmongHidden(std::move(taken)));
     CellControlsUpdate(false);
 }
 
@@ -336,15 +349,8 @@ void TZvStringGrid::UnHideRows(int FromRow, int ToRow)
     if (!IsHiddenRow(FromRow)) return;
     const bool showModified = d->FShowModified->Enabled();
     d->FShowModified->SetEnabled(false);
-    // A row comes back where it would be were it never hidden: its real
-    // index less the rows that stay hidden above it.
-    auto shown =
-        d->FRowLayout.TakeIf([&](const TGridItem& item) { return item.Idx() >= FromRow && item.Idx() <= ToRow; });
-    std::vector<std::pair<int, std::unique_ptr<TGridItem>>> back;
-    for (auto& item : shown) {
-        const int t = d->FRowLayout.ToDisplay(item->Idx());
-        back.emplace_back(t, std::move(item));
-    }
+    auto back = d->PlacesAmongHidden(
+        d->FRowLayout.TakeIf([&](const TGridItem& item) { return item.Idx() >= FromRow && item.Idx() <= ToRow; }));
     const int first = back.empty() ? -1 : std::min_element(back.begin(), back.end(), [](const auto& a, const auto& b) {
                                                return a.first < b.first;
                                            })->first;

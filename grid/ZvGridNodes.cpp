@@ -292,7 +292,8 @@ void TZvStringGrid::ContractAll()
         }
         g->SetCellBoolean(true);
         const int span = std::max(g->CellIndex(), 1);
-        for (int i = r + 1; i < std::min(r + span, RowCount()); ++i) rows.Add(d->RealRowOfDisplayed(i));
+        // The list names rows as they show: the store maps them to real ones.
+        for (int i = r + 1; i < std::min(r + span, RowCount()); ++i) rows.Add(i);
         r += span;
     }
     if (rows.Count() > 0) HideRowList(&rows);

@@ -224,6 +224,10 @@ struct TZvStringGrid::TPrivate {
     // Blank rows left standing because hiding took every row: each goes again
     // when rows come back to a grid that shows only it.
     int FKeptBlankRows = 0;
+    // The header rows that hiding took every row below of: the platform
+    // keeps a scrolling row, so it lowered its fixed rows; the grid still
+    // answers these, and sets them again when rows come back. 0 when none.
+    int FHeaderRowsHeld = 0;
     std::unique_ptr<TControlLook> FControlLook;
     std::unique_ptr<TFloatingFooter> FFloatingFooter;
     bool FIsWinXP = false;
@@ -874,12 +878,16 @@ struct TZvStringGrid::TPrivate {
                        const std::function<void(int ACol, int ARow, bool& Valid)>& Check);
 
     // ---- Steps of hidden rows and row operations (ZvGridHidden.cpp, ZvGridRows.cpp)
-    // Many display rows (ascending, distinct) go into new hidden-row items,
-    // in one pass; the items are returned in the order of the rows.
+    // Many display rows (ascending, distinct) go into new hidden-row items
+    // under their real indexes, in one pass; the items are returned in the
+    // order of the rows.
     std::vector<std::unique_ptr<TGridItem>> TakeRowsOut(const std::vector<int>& Rows, int Level);
     // Items go back into the grid at the display rows given (any order), in
     // one pass; the shown rows keep their order around them.
     void PutRowsBack(std::vector<std::pair<int, std::unique_ptr<TGridItem>>> Targets);
+    // The display row each item taken from the layout comes back at.
+    std::vector<std::pair<int, std::unique_ptr<TGridItem>>>
+    PlacesAmongHidden(std::vector<std::unique_ptr<TGridItem>> Items) const;
     // The hidden-row store's item of a real row, or nothing when the row is shown.
     TGridItem* HiddenRowItem(int ARealRow) const;
     // Opens (Count > 0) or closes (Count < 0) columns at ColIndex in the

@@ -38,14 +38,8 @@ TGridItem* TZvGridRowLayout::Item(int Index) const { return FItems.at(std::size_
 
 TGridItem* TZvGridRowLayout::Find(int Real) const
 {
-    const auto [lo, hi] = std::equal_range(FIndex.begin(), FIndex.end(), std::pair<int, TGridItem*>(Real, nullptr),
-                                           ByRow);
-    if (lo == hi) return nullptr;
-    if (hi - lo == 1) return lo->second;
-    // Rows sharing an index answer with the one hidden first.
-    for (const auto& item : FItems)
-        if (item->Idx() == Real) return item.get();
-    return nullptr;
+    const auto at = std::lower_bound(FIndex.begin(), FIndex.end(), std::pair<int, TGridItem*>(Real, nullptr), ByRow);
+    return at != FIndex.end() && at->first == Real ? at->second : nullptr;
 }
 
 void TZvGridRowLayout::Add(TItems Added) { Insert(FItems.size(), std::move(Added)); }
@@ -122,6 +116,8 @@ void TZvGridRowLayout::Removed(int FirstReal, int LastReal, int Count)
 void TZvGridRowLayout::Reindexed()
 {
     FReach.resize(FIndex.size());
+    // The running largest keeps the table ascending even past a breach, so
+    // that a build without the self-check still answers in range.
     int reach = INT_MIN;
     for (std::size_t k = 0; k < FIndex.size(); ++k) {
         reach = std::max(reach, FIndex[k].first - int(k));
@@ -143,11 +139,12 @@ void TZvGridRowLayout::CheckInvariants() const
         if (item->Idx() != real) fail("the index holds real " + std::to_string(real) + " for an item at " +
                                       std::to_string(item->Idx()));
     if (FReach.size() != FIndex.size()) fail("the search table is out of step with the index");
+    if (const auto twice = std::ranges::adjacent_find(Rows()); twice != Rows().end())
+        fail("two items hold real " + std::to_string(*twice));
     // Over the rows up to one past the last hidden one, every display row
-    // lands on a shown real row that maps back to it; without shared indexes
-    // that reaches every shown row.
+    // lands on a shown real row that maps back to it, and every shown row
+    // is reached.
     const int last = FIndex.empty() ? -1 : FIndex.back().first;
-    const bool distinct = std::ranges::adjacent_find(Rows()) == Rows().end();
     for (int display = 0; display <= last + 1; ++display) {
         const int real = ToReal(display);
         if (IsHidden(real)) fail("display " + std::to_string(display) + " maps to hidden real " + std::to_string(real));
@@ -155,7 +152,6 @@ void TZvGridRowLayout::CheckInvariants() const
                                              std::to_string(real) + ", which shows at " +
                                              std::to_string(ToDisplay(real)));
     }
-    if (!distinct) return;
     for (int real = 0; real <= last + 1; ++real)
         if (!IsHidden(real) && ToReal(ToDisplay(real)) != real)
             fail("real " + std::to_string(real) + " shows at " + std::to_string(ToDisplay(real)) + ", which maps to " +

@@ -4,17 +4,19 @@
 // answers for the columns (ZvGridAxisLayout.h).
 //
 // A hidden row leaves the grid: its cells, height and filter level live in an
-// item kept here under its real index. The items stay in the order they were
-// hidden (a filter level puts back its own rows, and the hidden-row totals
-// walk them in that order); beside them an index of their real rows is kept
-// sorted, so every question is a binary search and no call sorts.
+// item kept here under its real index, the place it holds among all rows,
+// shown and hidden, as though none were hidden. Every item keeps that one
+// coordinate however it was hidden (a filter level maps its display rows to
+// real ones first), so no two items share a row and a row comes back where its
+// real index says, whatever else came back before it. The items stay in the
+// order they were hidden (a filter level puts back its own rows); beside them
+// an index of their real rows is kept sorted, so every question is a binary
+// search and no call sorts.
 //
-// A filter level records its rows by the display index they had when it hid
-// them, so rows of stacked levels may share an index: the index is a
-// multiset, and the mappings count each item once, as hiding one more row
-// above would. ToReal always lands on a shown row that ToDisplay takes back;
-// with SelfCheck on (the test programs turn it on) every change verifies
-// that, and a breach throws std::logic_error naming it.
+// ToReal always lands on a shown row that ToDisplay takes back; with
+// SelfCheck on (the test programs turn it on) every change verifies that,
+// and a breach, two items on one row among them, throws std::logic_error
+// naming it.
 
 #include <cstddef>
 #include <memory>
@@ -37,7 +39,7 @@ public:
     // ---- The mapping ----
     bool IsHidden(int Real) const;
     int HiddenCount() const { return int(FIndex.size()); }
-    // The hidden rows above a real one (each item counts).
+    // The hidden rows above a real one.
     int HiddenBefore(int Real) const;
     int ToDisplay(int Real) const { return Real - HiddenBefore(Real); }
     // Every hidden row at or above the real row found so far pushes it down
@@ -51,7 +53,7 @@ public:
     // index follows them, not a write through these.
     const TItems& Items() const { return FItems; }
     TGridItem* Item(int Index) const;   // throws std::out_of_range past the items
-    // The first item hidden of those holding a real row; null when shown.
+    // The item holding a real row; null when the row is shown.
     TGridItem* Find(int Real) const;
 
     // ---- Taking rows out and putting them back ----
@@ -95,7 +97,7 @@ private:
     TItems FItems;
     // Each item under its real row, sorted by the row.
     std::vector<std::pair<int, TGridItem*>> FIndex;
-    // FReach[k]: the largest of (the k-th hidden row) - j for j <= k,
-    // ascending however rows share an index; ToReal searches it.
+    // FReach[k]: the k-th hidden row less k, the shown rows above it;
+    // ascending, since no two items share a row. ToReal searches it.
     std::vector<int> FReach;
 };

@@ -204,7 +204,9 @@ TPoint TZvGridSearch::Walk(TPoint StartCell, bool Wide)
     if (p.Contains(fnIncludeHiddenRows)) r1 += g.NumHiddenRows();
     const bool pinRow = p.Contains(fnFindInCurrentRow) || p.Contains(fnFindInPresetRow);
     const bool pinCol = p.Contains(fnFindInCurrentCol) || p.Contains(fnFindInPresetCol);
-    if (pinRow) r0 = r1 = p.Contains(fnFindInCurrentRow) ? g.Row() : FFindRow;
+    // A walk through hidden rows counts real rows, the current row among them.
+    const int currentRow = p.Contains(fnIncludeHiddenRows) ? g.RealRowIndex(g.Row()) : g.Row();
+    if (pinRow) r0 = r1 = p.Contains(fnFindInCurrentRow) ? currentRow : FFindRow;
     // The current column is a shown one; a walk through hidden columns counts stored ones.
     const int currentCol = p.Contains(fnIncludeHiddenColumns) ? g.RealColIndex(g.Col()) : g.Col();
     if (pinCol) c0 = c1 = p.Contains(fnFindInCurrentCol) ? currentCol : FFindCol;

@@ -1,8 +1,8 @@
 // The row layout's hidden rows and mappings against a plain model: the items
 // as a list in the order they were hidden, every question answered by walking
-// it. A table of fixed cases pins the mappings past the last shown row and
-// with shared indexes; a random run of hides, shows, inserts and removals
-// keeps the layout equal to the model.
+// it. A table of fixed cases pins the mappings past the last shown row; two
+// items on one row are a breach; a random run of hides, shows, inserts and
+// removals keeps the layout equal to the model.
 #include "grid/ZvGridOptions.h"
 #include "grid/ZvGridRowLayout.h"
 
@@ -112,8 +112,8 @@ INSTANTIATE_TEST_SUITE_P(
                       MappingCase{"out_of_order", {{5}, {1}, {3}}, {0, 1, 1, 2, 2, 3, 3}, {0, 2, 4, 6, 7}},
                       // Past the last hidden row both ways shift by the count alone.
                       MappingCase{"tail", {{1, 2}}, {0, 1, 1, 1, 2, 3}, {0, 3, 4, 5}},
-                      // Two filter levels recording the same display row: each item counts.
-                      MappingCase{"shared", {{1}, {1}}, {0, 1, 0, 1, 2}, {0, 3, 4}}),
+                      // A second level's rows lie between the first level's, each under its own row.
+                      MappingCase{"levels", {{1, 4}, {2}}, {0, 1, 1, 1, 2, 2}, {0, 3, 5, 6}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(RowLayout, ItemsKeepTheOrderTheyWereHiddenIn)
@@ -186,6 +186,20 @@ TEST(RowLayout, ABreachOfTheIndexIsReported)
     EXPECT_NO_THROW(layout.CheckInvariants());
 }
 
+TEST(RowLayout, TwoItemsOnOneRowAreABreach)
+{
+    // Every item keeps its own real row: a level that recorded a row by its
+    // place in its own view would put a second item on a hidden one.
+    TZvGridRowLayout layout;
+    layout.Add(Rows({1, 3}));
+    try {
+        layout.Add(Rows({3}, 1));
+        FAIL() << "no breach reported";
+    } catch (const std::logic_error& e) {
+        EXPECT_NE(std::string(e.what()).find("two items hold real 3"), std::string::npos) << e.what();
+    }
+}
+
 class RowLayoutRun : public ::testing::TestWithParam<unsigned> {};
 
 TEST_P(RowLayoutRun, RandomHidesShowsInsertsAndRemovalsAgreeWithTheModel)
@@ -246,10 +260,13 @@ TEST_P(RowLayoutRun, RandomHidesShowsInsertsAndRemovalsAgreeWithTheModel)
             layout.Removed(first, last, n);
             break;
         }
-        default:   // a second filter level recording a display row already hidden on another level
-            if (model.Idx.empty()) break;
-            model.Idx.push_back(model.Idx.front());
-            layout.Add(Rows({model.Idx.front()}));
+        default: {   // a level hiding shown rows spread out, after the others
+            std::vector<int> rows;
+            for (int r = a; r < span; r += 3)
+                if (!model.IsHidden(r)) rows.push_back(r);
+            model.Idx.insert(model.Idx.end(), rows.begin(), rows.end());
+            layout.Add(Rows(rows));
+        }
         }
         ExpectAgrees(layout, model, span + 20);
     }
