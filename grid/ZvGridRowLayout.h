@@ -18,13 +18,49 @@
 // and a breach, two items on one row among them, throws std::logic_error
 // naming it.
 
+#include <compare>
 #include <cstddef>
+#include <iterator>
 #include <memory>
 #include <ranges>
 #include <utility>
 #include <vector>
 
 class TGridItem;
+
+// The row layout's hidden rows as its index holds them, read in place. A view
+// of its own: clang 14 cannot build Debian 12's standard range adaptors, and
+// the fuzz targets are built with it.
+struct TZvGridRowKeyIt {
+    using iterator_concept = std::random_access_iterator_tag;
+    using iterator_category = std::random_access_iterator_tag;
+    using value_type = int;
+    using difference_type = std::ptrdiff_t;
+    using reference = const int&;
+    std::vector<std::pair<int, TGridItem*>>::const_iterator At;
+    const int& operator*() const { return At->first; }
+    const int& operator[](difference_type N) const { return At[N].first; }
+    TZvGridRowKeyIt& operator++() { ++At; return *this; }
+    TZvGridRowKeyIt operator++(int) { const TZvGridRowKeyIt was = *this; ++At; return was; }
+    TZvGridRowKeyIt& operator--() { --At; return *this; }
+    TZvGridRowKeyIt operator--(int) { const TZvGridRowKeyIt was = *this; --At; return was; }
+    TZvGridRowKeyIt& operator+=(difference_type N) { At += N; return *this; }
+    TZvGridRowKeyIt& operator-=(difference_type N) { At -= N; return *this; }
+    friend TZvGridRowKeyIt operator+(TZvGridRowKeyIt I, difference_type N) { return I += N; }
+    friend TZvGridRowKeyIt operator+(difference_type N, TZvGridRowKeyIt I) { return I += N; }
+    friend TZvGridRowKeyIt operator-(TZvGridRowKeyIt I, difference_type N) { return I -= N; }
+    friend difference_type operator-(const TZvGridRowKeyIt& A, const TZvGridRowKeyIt& B) { return A.At - B.At; }
+    friend bool operator==(const TZvGridRowKeyIt& A, const TZvGridRowKeyIt& B) { return A.At == B.At; }
+    friend auto operator<=>(const TZvGridRowKeyIt& A, const TZvGridRowKeyIt& B) { return A.At <=> B.At; }
+};
+struct TZvGridRowKeys {
+    TZvGridRowKeyIt First, Last;
+    TZvGridRowKeyIt begin() const { return First; }
+    TZvGridRowKeyIt end() const { return Last; }
+};
+// Its iterators point into the layout, not into the view, so they outlive it.
+template <>
+inline constexpr bool std::ranges::enable_borrowed_range<TZvGridRowKeys> = true;
 
 class TZvGridRowLayout {
 public:
@@ -89,7 +125,7 @@ public:
 
 private:
     // The index's rows, in place.
-    auto Rows() const { return std::views::keys(FIndex); }
+    TZvGridRowKeys Rows() const { return {{FIndex.begin()}, {FIndex.end()}}; }
     void Insert(std::size_t At, TItems Added);
     void Taken(const TItems& Gone);
     void Reindexed();

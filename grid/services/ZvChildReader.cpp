@@ -3,6 +3,8 @@
 
 #include "grid/services/ZvChildReader.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -10,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
 #include <new>
 #include <poll.h>
 #include <sys/resource.h>
@@ -103,6 +106,32 @@ void SetLimit(int Resource, rlim_t Value)
 
 } // namespace
 
+namespace {
+
+bool PaintWindows(int)
+{
+    if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    return true;
+}
+
+TChildWaiting& Waiting()
+{
+    static TChildWaiting waiting = PaintWindows;
+    return waiting;
+}
+
+// How long one look at the child waits before the program gets its turn.
+constexpr int WaitSliceMs = 20;
+
+} // namespace
+
+TChildWaiting SetChildWaiting(TChildWaiting Waiting)
+{
+    TChildWaiting was = std::move(::Waiting());
+    ::Waiting() = Waiting ? std::move(Waiting) : TChildWaiting(PaintWindows);
+    return was;
+}
+
 QByteArray RunInChild(const TChildLimits& Limits, const std::function<QByteArray()>& Work)
 {
     int fds[2];
@@ -121,37 +150,60 @@ QByteArray RunInChild(const TChildLimits& Limits, const std::function<QByteArray
     }
     ::close(fds[1]);
 
-    // The answer is read while the child writes, so that a large one cannot block it on a full pipe.
+    // The answer is read while the child writes, so that a large one cannot block it on a full pipe;
+    // after its end the child is waited for under the same deadline, as it may close the pipe and go on.
     QByteArray answer;
     bool tooLong = false;
     bool timedOut = false;
+    bool cancelled = false;
+    bool reaped = false;
+    int status = 0;
+    int fd = fds[0];
+    const TChildWaiting waiting = Waiting(); // a copy: the program's turn may replace it
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(Limits.WallSeconds);
     char buffer[65536];
-    for (;;) {
+    while (!reaped) {
+        if (!waiting(int(pid))) {
+            cancelled = true;
+            break;
+        }
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
             timedOut = true;
             break;
         }
-        pollfd p{fds[0], POLLIN, 0};
-        const int ready = ::poll(&p, 1, int(std::min<long long>(left.count(), 1000)));
-        if (ready < 0 && errno == EINTR) continue;
+        const int slice = int(std::min<long long>(left.count(), WaitSliceMs));
+        if (fd < 0) {
+            const pid_t done = ::waitpid(pid, &status, WNOHANG);
+            if (done == pid) reaped = true;
+            else if (done < 0 && errno != EINTR) reaped = true; // reaped elsewhere: the answer tells what there is
+            else ::usleep(useconds_t(std::min(slice, 5)) * 1000);
+            continue;
+        }
+        pollfd p{fd, POLLIN, 0};
+        const int ready = ::poll(&p, 1, slice);
         if (ready <= 0) continue;
-        const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
+        if (n <= 0) {
+            ::close(fd);
+            fd = -1;
+            continue;
+        }
         answer.append(buffer, qsizetype(n));
         if (std::size_t(answer.size()) > Limits.OutputBytes + 1) {
             tooLong = true;
             break;
         }
     }
-    ::close(fds[0]);
-    if (timedOut || tooLong) ::kill(pid, SIGKILL);
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    if (fd >= 0) ::close(fd);
+    if (!reaped) {
+        ::kill(pid, SIGKILL);
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
     }
 
+    if (cancelled) throw Exception(QStringLiteral("the reading was cancelled"));
     if (timedOut) throw Exception(QStringLiteral("the reader did not finish within %1 seconds").arg(Limits.WallSeconds));
     if (tooLong) throw Exception(QStringLiteral("the reader's answer is larger than %1 bytes").arg(Limits.OutputBytes));
     if (WIFSIGNALED(status)) {
@@ -196,11 +248,29 @@ std::uint32_t TChildAnswerReader::Number()
     return v;
 }
 
-String TChildAnswerReader::Text()
+std::uint32_t TChildAnswerReader::Number(std::uint32_t Max)
 {
-    const std::uint32_t size = Number();
+    const std::uint32_t v = Number();
+    if (v > Max) Damaged();
+    return v;
+}
+
+String TChildAnswerReader::Text() { return Text(std::numeric_limits<std::uint32_t>::max()); }
+
+String TChildAnswerReader::Text(std::uint32_t MaxBytes) { return TextAt(FIn, SkipText(MaxBytes)); }
+
+qsizetype TChildAnswerReader::SkipText(std::uint32_t MaxBytes)
+{
+    const std::uint32_t size = Number(MaxBytes);
     if (qsizetype(size) > FIn.size() - FPos) Damaged();
-    const String out = String::fromUtf8(FIn.constData() + FPos, qsizetype(size));
+    const qsizetype at = FPos;
     FPos += qsizetype(size);
-    return out;
+    return at;
+}
+
+String TChildAnswerReader::TextAt(const QByteArray& Bytes, qsizetype At)
+{
+    std::uint32_t size = 0;
+    for (int i = 0; i < 4; ++i) size |= std::uint32_t(std::uint8_t(Bytes[At - 4 + i])) << (8 * i);
+    return String::fromUtf8(Bytes.constData() + At, qsizetype(size));
 }

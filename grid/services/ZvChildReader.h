@@ -24,10 +24,21 @@ struct TChildLimits {
     std::size_t OutputBytes = 256ull * 1024 * 1024;
 };
 
+// What the program does while a child works, called about every 20 ms until
+// the child is reaped, first before anything is read; Child tells one run from
+// another. Returning false ends the child, and the run raises "the reading was
+// cancelled".
+using TChildWaiting = std::function<bool(int Child)>;
+// The waiting every run uses: by default the program's windows paint and its
+// timers run, while no input is taken (nothing the user does can reach what
+// is being loaded). Gives back the one it replaces.
+TChildWaiting SetChildWaiting(TChildWaiting Waiting);
+
 // Runs Work in a forked child under Limits and gives back the bytes it
 // returned. Raises Exception with the reason when Work raised (its message),
 // when the child crashed, ran out of memory or time, or answered more than the
-// output bound; the program itself goes on either way.
+// output bound; the program itself goes on either way. The wall time holds
+// until the child is reaped, whether or not it has closed its answer.
 QByteArray RunInChild(const TChildLimits& Limits, const std::function<QByteArray()>& Work);
 
 // The child's answer, written and read in one simple form: little-endian
@@ -42,12 +53,22 @@ private:
     QByteArray FOut;
 };
 
-// Raises Exception "the reader's answer is damaged" for anything that runs past the end.
+// Raises Exception "the reader's answer is damaged" for anything that runs
+// past the end or past a bound the child keeps: the parent checks every cap
+// again, as a child that went wrong may answer anything.
 class TChildAnswerReader {
 public:
     explicit TChildAnswerReader(const QByteArray& Bytes) : FIn(Bytes) {}
     std::uint32_t Number();
+    // A number of at most Max.
+    std::uint32_t Number(std::uint32_t Max);
     String Text();
+    // A text of at most MaxBytes bytes of UTF-8.
+    String Text(std::uint32_t MaxBytes);
+    // Steps over a text, checking its length, and gives back where its bytes start.
+    qsizetype SkipText(std::uint32_t MaxBytes);
+    // The text whose bytes start at At, as SkipText gave it.
+    static String TextAt(const QByteArray& Bytes, qsizetype At);
     bool AtEnd() const { return FPos >= FIn.size(); }
 
 private:

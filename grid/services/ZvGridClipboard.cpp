@@ -116,7 +116,8 @@ bool TZvGridClipboard::TFieldWalk::Next(String& Field, TAfter& After)
             inner.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
             inner.replace(u'\r', u'\n');
             inner.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
-            inner.replace(QChar(11), QStringLiteral("\r\n"));
+            // The spreadsheet format's line break; without that format a character 11 is the cell's own.
+            if (FExcelBreaks) inner.replace(QChar(11), QStringLiteral("\r\n"));
             Field = inner;
             i = k + 1;
             quoted = true;
@@ -143,10 +144,10 @@ bool TZvGridClipboard::TFieldWalk::Next(String& Field, TAfter& After)
     return true;
 }
 
-std::vector<std::vector<String>> TZvGridClipboard::SplitText(const String& Text)
+std::vector<std::vector<String>> TZvGridClipboard::SplitText(const String& Text, bool ExcelBreaks)
 {
     std::vector<std::vector<String>> rows(1);
-    TFieldWalk walk(Text);
+    TFieldWalk walk(Text, ExcelBreaks);
     String field;
     TFieldWalk::TAfter after;
     while (walk.Next(field, after)) {
@@ -476,7 +477,7 @@ int TZvGridClipboard::PasteTextAt(int Col, int Row, const String& Text, int& Col
     // something, and the grid grows by a row when the next line lands on or past its last row and holds text.
     TTextPastePlan plan;
     {
-        TWalk walk(Text);
+        TWalk walk(Text, ExcelFormat());
         String field;
         TWalk::TAfter after;
         qint64 rowCount = g.RowCount(), r = Row;
@@ -545,7 +546,7 @@ int TZvGridClipboard::PasteTextAt(int Col, int Row, const String& Text, int& Col
         if (nav->AllowClipboardColGrow() && qint64(Col) + plan.Widest > g.ColCount())
             g.SetColCount(int(Col + plan.Widest));
         if (plan.GrownRows > 0) g.SetRowCount(int(g.RowCount() + plan.GrownRows));
-        TWalk walk(Text);
+        TWalk walk(Text, ExcelFormat());
         String field;
         TWalk::TAfter after;
         int r = Row;
@@ -659,7 +660,7 @@ void TZvGridClipboard::SetSelectionAsText(const String& Value)
     const TGridRect sel = g.Selection();
     const String source = QStringLiteral("the text set into the selection");
     TZvGridClipboard::CheckTextSize(source, Value);
-    const std::vector<std::vector<String>> lines = TZvGridClipboard::SplitText(Value);
+    const std::vector<std::vector<String>> lines = TZvGridClipboard::SplitText(Value, ExcelFormat());
     qint64 widest = 0;
     for (const std::vector<String>& line : lines) widest = std::max<qint64>(widest, qint64(line.size()));
     const bool trailingEmpty = lines.size() > 1 && lines.back().size() <= 1 &&

@@ -25,20 +25,22 @@ public:
     using TZvGridService::TZvGridService;
 
     // The rows of a clipboard text, each its fields, quotes taken off. A text
-    // ending in a line break has one more, empty, row.
-    static std::vector<std::vector<String>> SplitText(const String& Text);
+    // ending in a line break has one more, empty, row. With ExcelBreaks the
+    // character 11 of a quoted field is a line break, as QuoteField writes it.
+    static std::vector<std::vector<String>> SplitText(const String& Text, bool ExcelBreaks = false);
     // The same fields one at a time, with what follows each: a paste walks a
     // large text twice (to measure it, then to store it) without a string per
     // field of the whole text at once.
     class TFieldWalk {
     public:
         enum class TAfter { Tab, LineBreak, End };
-        explicit TFieldWalk(const String& Text) : FText(Text) {}
+        explicit TFieldWalk(const String& Text, bool ExcelBreaks = false) : FText(Text), FExcelBreaks(ExcelBreaks) {}
         // False once the text is done.
         bool Next(String& Field, TAfter& After);
 
     private:
         const String& FText;
+        bool FExcelBreaks;
         qsizetype FPos = 0;
         bool FDone = false;
     };
@@ -48,7 +50,9 @@ public:
     // Refuses a text larger than MaxPasteTextChars with EZvGridError naming Source.
     static void CheckTextSize(const String& Source, const String& Text);
     // One cell text as the clipboard carries it; ExcelBreaks writes each CR LF
-    // as the character 11 (the spreadsheet's line break inside a cell).
+    // as the character 11 (the spreadsheet's line break inside a cell). The
+    // field walk reads it back as written: without the spreadsheet format a
+    // character 11 stays one.
     static String QuoteField(const String& Text, bool ExcelBreaks);
     // Whether cut, paste and drops may change the cell (display column, row): a normal cell the
     // user may edit, or any normal cell with AllowClipboardAlways.

@@ -8,6 +8,7 @@
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridPrivate.h"
 #include "grid/services/ZvChildReader.h"
+#include "grid/services/ZvGridTextFormats.h"
 #include "grid/services/ZvOfficeFiles.h"
 #include "grid/support/ZvGridUtil.h"
 #include "platform/Files.h"
@@ -16,6 +17,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+
+#include <cstdint>
+#include <limits>
 
 #include <mdbsql.h>
 
@@ -91,25 +95,20 @@ void TZvGridOffice::LoadSheet(const String& FileName, const String* SheetName)
     };
     try {
         const std::unique_ptr<TWorkbookReader> book = OpenWorkbookFile(FileName);
-        const std::vector<String> names = book->SheetNames();
         int index = -1;
-        if (SheetName) {
-            for (int i = 0; i < int(names.size()); ++i)
-                if (names[size_t(i)] == *SheetName) index = i; // the last of equal names, as the sheets are walked
-            if (index < 0) throw EZvGridError(QStringLiteral("Excel worksheet ") + *SheetName + QStringLiteral(" not found"));
-        } else {
-            if (names.empty()) throw Exception(QStringLiteral("Incorrect XLS file"));
-            index = book->ActiveSheet();
-        }
         TSheetData sheet;
         try {
-            sheet = book->ReadSheet(index);
+            sheet = book->ReadChosenSheet(SheetName, index);
         } catch (const EZvGridError&) {
             throw;
         } catch (const Exception& e) {
             // The sheet's own faults keep the reader's message; a package that fails under it names the file.
             if (e.Message() == QLatin1String("Incorrect XLS file")) throw;
             throw EZvGridError(QStringLiteral("Cannot open workbook \"%1\": %2").arg(FileName, e.Message()));
+        }
+        if (index < 0) {
+            if (SheetName) throw EZvGridError(QStringLiteral("Excel worksheet ") + *SheetName + QStringLiteral(" not found"));
+            throw Exception(QStringLiteral("Incorrect XLS file"));
         }
         const TA1Range range = ParseA1Range(sheet.UsedRangeAddress());
 
@@ -320,48 +319,67 @@ QByteArray RunQueryInChild(const String& FileName, const String& SQL)
     return out.Bytes();
 }
 
-// The records the child read, served front to back.
+// The records the child read, served front to back. The answer is checked
+// whole before a record is served: its field count within the grid's columns,
+// its record count within the grid's rows, every text within the answer. The
+// values stay in the answer's bytes, each found by where it starts, so that
+// what the parent holds grows with the answer and no faster.
 class TReadRecords : public TZvRecordSource {
 public:
-    explicit TReadRecords(const QByteArray& Answer)
+    explicit TReadRecords(QByteArray Answer) : FAnswer(std::move(Answer))
     {
-        TChildAnswerReader in(Answer);
+        if (quint64(FAnswer.size()) > std::numeric_limits<std::uint32_t>::max())
+            throw Exception(QStringLiteral("the reader's answer is damaged"));
+        TChildAnswerReader in(FAnswer);
         const std::uint32_t fields = in.Number();
-        for (std::uint32_t i = 0; i < fields && !in.AtEnd(); ++i) FNames.push_back(in.Text());
-        if (FNames.size() != fields) throw Exception(QStringLiteral("the reader's answer is damaged"));
-        while (in.Number() == 1) {
-            std::vector<String> record;
-            for (std::uint32_t i = 0; i < fields; ++i) record.push_back(in.Text());
-            FRecords.push_back(std::move(record));
+        if (fields > std::uint32_t(TGridCellStore::MaxCols))
+            throw Exception(QStringLiteral("the query returns %1 fields, and a grid holds at most %2 columns")
+                                .arg(fields)
+                                .arg(TGridCellStore::MaxCols));
+        for (std::uint32_t i = 0; i < fields; ++i) FNames.push_back(in.Text());
+        FFields = fields;
+        for (;;) {
+            const std::uint32_t mark = in.Number();
+            if (mark == 0) break;
+            if (mark != 1) throw Exception(QStringLiteral("the reader's answer is damaged"));
+            if (++FCount > std::size_t(TGridCellStore::MaxRows))
+                throw Exception(QStringLiteral("the query returns more than %1 records, and a grid holds at most %1 rows")
+                                    .arg(TGridCellStore::MaxRows));
+            for (std::uint32_t i = 0; i < fields; ++i) FValues.push_back(std::uint32_t(in.SkipText(std::uint32_t(FAnswer.size()))));
         }
+        if (!in.AtEnd()) throw Exception(QStringLiteral("the reader's answer is damaged"));
     }
     int FieldCount() const override { return int(FNames.size()); }
     String FieldName(int Index) const override { return FNames.at(size_t(Index)); }
     // Known in full, but told as the library would: it learns the count only by reading the records.
     int RecordCount() const override { return -1; }
-    bool Eof() const override { return FAt >= FRecords.size(); }
+    bool Eof() const override { return FAt >= FCount; }
     bool HasValue(int Index) const override { return !Value(Index).isEmpty(); }
     String Value(int Index) const override
     {
-        if (Eof() || Index < 0 || size_t(Index) >= FRecords[FAt].size()) return {};
-        return FRecords[FAt][size_t(Index)];
+        if (Eof() || Index < 0 || std::size_t(Index) >= FFields) return {};
+        return TChildAnswerReader::TextAt(FAnswer, FValues[FAt * FFields + std::size_t(Index)]);
     }
     void MoveNext() override { ++FAt; }
 
 private:
+    QByteArray FAnswer;
     std::vector<String> FNames;
-    std::vector<std::vector<String>> FRecords;
-    size_t FAt = 0;
+    std::size_t FFields = 0;
+    std::size_t FCount = 0;
+    std::vector<std::uint32_t> FValues; // where each value's bytes start, record after record
+    std::size_t FAt = 0;
 };
 
 } // namespace
+
+std::unique_ptr<TZvRecordSource> RecordsFromAnswer(const QByteArray& Answer) { return std::make_unique<TReadRecords>(Answer); }
 
 std::unique_ptr<TZvRecordSource> OpenMdbRecordSource(const String& FileName, const String& SQL)
 {
     if (!QFileInfo(FileName).isFile()) throw EZvGridError(QStringLiteral("Cannot open database \"%1\"").arg(FileName));
     try {
-        return std::make_unique<TReadRecords>(
-            RunInChild(DatabaseReaderLimits, [&] { return RunQueryInChild(FileName, SQL); }));
+        return RecordsFromAnswer(RunInChild(DatabaseReaderLimits, [&] { return RunQueryInChild(FileName, SQL); }));
     } catch (const Exception& e) {
         if (e.Message().contains(FileName)) throw EZvGridError(e.Message());
         throw EZvGridError(QStringLiteral("Cannot open database \"%1\": %2").arg(FileName, e.Message()));
@@ -380,6 +398,8 @@ void TZvGridOffice::LoadFromMDBSQL(const String& FileName, const String& SQL)
     const int n = records->FieldCount();
     const int fixedCols = g.FixedCols();
     const int fixedRows = g.FixedRows();
+    // Whatever the source, the grid's own limits hold before it changes.
+    CheckGridReach(FileName, qint64(std::max(n, 1)) + fixedCols, qint64(fixedRows) + std::max(records->RecordCount(), 0));
     // A query without fields still leaves the grid one normal column.
     g.SetColCount(std::max(n, 1) + fixedCols);
     if (fixedRows > 0)
@@ -387,6 +407,7 @@ void TZvGridOffice::LoadFromMDBSQL(const String& FileName, const String& SQL)
     if (records->RecordCount() > 0) g.SetRowCount(fixedRows + records->RecordCount());
     int row = fixedRows;
     while (!records->Eof()) {
+        if (row >= TGridCellStore::MaxRows) CheckGridReach(FileName, 0, qint64(row) + 1);
         if (row >= g.RowCount()) g.SetRowCount(row + 1);
         for (int i = 0; i < n; ++i)
             g.StoreLoadedCell(fixedCols + i, row, records->HasValue(i) ? records->Value(i) : String());

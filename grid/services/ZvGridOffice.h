@@ -8,6 +8,8 @@
 #include "grid/services/ZvGridService.h"
 #include "platform/SysUtils.h"
 
+#include <QByteArray>
+
 #include <functional>
 #include <memory>
 
@@ -35,9 +37,15 @@ using TZvRecordSourceOpener = std::function<std::unique_ptr<TZvRecordSource>(con
 
 // The record source over an Access database read through mdbtools, which runs
 // in a child process with 1 GB of memory, 30 s of processor time, 60 s in all
-// and at most 256 MB of records; a crash or a limit there raises EZvGridError
-// naming the file.
+// and at most 256 MB of records (read back by RecordsFromAnswer); a crash or a
+// limit there raises EZvGridError naming the file.
 std::unique_ptr<TZvRecordSource> OpenMdbRecordSource(const String& FileName, const String& SQL);
+// The records of the database reader's answer: the field count, the names,
+// each record as a 1 and its values, a 0. Raises Exception for an answer that
+// is damaged or holds more fields than a grid's 65536 columns or more records
+// than its 16777216 rows, before any record is served; what it keeps grows
+// with the answer (at most 256 MB) and no faster.
+std::unique_ptr<TZvRecordSource> RecordsFromAnswer(const QByteArray& Answer);
 // "SELECT * FROM " and the table name quoted as an identifier; raises
 // EZvGridError for a name no quoting can hold.
 String SelectAllFrom(const String& Table);

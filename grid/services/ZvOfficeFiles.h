@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -118,6 +119,10 @@ public:
     virtual int ActiveSheet() const = 0;
     // Raises Exception "Incorrect XLS file" when the sheet's cells cannot be read.
     virtual TSheetData ReadSheet(int Index) const = 0;
+    // The sheet a load takes: with a name the last sheet of that name, else
+    // the one the workbook opens on. Index is -1, and nothing read, when there
+    // is no such sheet. A legacy workbook's names and cells come in one read.
+    virtual TSheetData ReadChosenSheet(const String* SheetName, int& Index) const;
 };
 
 // An .xlsx package's workbook. Raises Exception naming what is missing when
@@ -128,12 +133,36 @@ public:
 std::unique_ptr<TWorkbookReader> OpenXlsxWorkbook(const QByteArray& Bytes);
 // A workbook file of either kind, told apart by its first bytes (the compound
 // file signature of legacy .xls, else the zip package). Raises EZvGridError
-// with the file's name when it cannot be opened. Bounds: a file of at most
-// 256 MB; a legacy workbook's compound file is checked (sector size, tables
-// within the file, chains that end, names of at most 64 bytes, string counts
-// within their records) before FreeXL reads it in a child process with 1 GB
-// of memory, 30 s of processor time, 60 s in all and a 256 MB answer.
+// with the file's name when it cannot be opened; a legacy workbook's reader
+// raises it too when the library then cannot read it. Bounds: a file of at
+// most 256 MB; a legacy workbook's compound file is checked as the library
+// will read it (sector size, tables within the file and listing no more
+// sectors than it has, chains that end and no longer than their streams,
+// names of at most 64 bytes, the workbook entry and stream the library picks,
+// string counts within their records, one BIFF version, a sheet's dimensions
+// within 65536 rows and 256 columns and agreeing with each other) before
+// FreeXL reads it in a child process with 1 GB of memory, 30 s of processor
+// time, 60 s in all and a 256 MB answer, which the parent reads back within
+// the child's own caps: 65535 sheets, names of 765 bytes, texts of 196605,
+// each cell once within 65536 rows and 256 columns. A number that is none
+// (NaN, infinity) reads as an error cell.
 std::unique_ptr<TWorkbookReader> OpenWorkbookFile(const String& FileName);
+
+// The parent's reading of the legacy reader's answer: the sheet names, and
+// with cells the chosen sheet (-1 for none) and its cells. Every cap the child
+// keeps is checked again here, as a child that went wrong may answer
+// anything: raises Exception "the reader's answer is damaged" past them.
+struct TLegacyAnswer {
+    static constexpr std::uint32_t MaxSheets = 65535;      // a workbook's 16-bit sheet index
+    static constexpr std::uint32_t MaxNameBytes = 255 * 3; // a sheet name's 255 characters in UTF-8
+    static constexpr std::uint32_t MaxTextBytes = 65535 * 3; // a text's 65535 characters in UTF-8
+    static constexpr int MaxRows = 65536;                  // a legacy sheet, each cell once, in order
+    static constexpr int MaxCols = 256;
+    std::vector<String> Names;
+    int Sheet = -1;
+    TSheetData Data;
+};
+TLegacyAnswer ReadLegacyAnswer(const QByteArray& Answer, bool WithCells);
 
 // ---- Writing workbooks ----
 

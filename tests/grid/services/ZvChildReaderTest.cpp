@@ -4,13 +4,19 @@
 // is a clear error while this process goes on.
 
 #include "grid/services/ZvChildReader.h"
+#include "platform/ScopeGuard.h"
+
+#include <QCoreApplication>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <cstdlib>
 #include <memory>
+#include <set>
 #include <unistd.h>
 #include <vector>
 
@@ -82,6 +88,89 @@ TEST(ChildReader, ADamagedAnswerIsRefusedNotReadPastItsEnd)
             },
             Exception);
     }
+}
+
+// A child that closes its end of the pipe and sleeps on: the wall time still ends it.
+TEST(ChildReader, TheWallTimeHoldsUntilTheChildIsReaped)
+{
+    TChildLimits limits;
+    limits.WallSeconds = 1;
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        RunInChild(limits, [] {
+            for (int fd = 3; fd < 1024; ++fd) ::close(fd);
+            ::sleep(20);
+            return QByteArray("late");
+        });
+        ADD_FAILURE() << "no error for a child that sleeps past the wall time";
+    } catch (const Exception& e) {
+        EXPECT_TRUE(e.Message().contains(QLatin1String("did not finish within 1 seconds"))) << e.Message().toStdString();
+    }
+    // Far below the child's sleep, however busy the machine is.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
+}
+
+// While a child works the program takes its turns: the default one runs its timers; one that says
+// no ends the child with a clear error.
+TEST(ChildReader, TheProgramTakesItsTurnsWhileAChildWorksAndMayCancel)
+{
+    ASSERT_NE(QCoreApplication::instance(), nullptr);
+    bool fired = false;
+    QTimer::singleShot(0, [&] { fired = true; });
+    EXPECT_EQ(RunInChild(TChildLimits{}, [] {
+                  ::usleep(200 * 1000);
+                  return QByteArray("done");
+              }),
+              QByteArray("done"));
+    EXPECT_TRUE(fired);
+
+    std::set<int> children;
+    int turns = 0;
+    const TChildWaiting was = SetChildWaiting([&](int Child) {
+        children.insert(Child);
+        return ++turns < 3;
+    });
+    const TScopeExit restore([&] { SetChildWaiting(was); });
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        RunInChild(TChildLimits{}, [] {
+            ::sleep(20);
+            return QByteArray();
+        });
+        ADD_FAILURE() << "the cancelled child was waited for";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), String("the reading was cancelled"));
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
+    EXPECT_EQ(turns, 3);
+    EXPECT_EQ(children.size(), 1u);
+}
+
+TEST(ChildReader, AnAnswersNumbersAndTextsAreReadWithinTheirCaps)
+{
+    TChildAnswerWriter w;
+    w.Number(7);
+    w.Text(QStringLiteral("four"));
+    const QByteArray bytes = w.Bytes();
+    {
+        TChildAnswerReader in(bytes);
+        EXPECT_EQ(in.Number(7), 7u);
+        EXPECT_EQ(in.Text(4), String("four"));
+    }
+    {
+        TChildAnswerReader in(bytes);
+        EXPECT_THROW(in.Number(6), Exception);
+    }
+    {
+        TChildAnswerReader in(bytes);
+        in.Number();
+        EXPECT_THROW(in.Text(3), Exception);
+    }
+    TChildAnswerReader in(bytes);
+    in.Number();
+    const qsizetype at = in.SkipText(4);
+    EXPECT_TRUE(in.AtEnd());
+    EXPECT_EQ(TChildAnswerReader::TextAt(bytes, at), String("four"));
 }
 
 } // namespace

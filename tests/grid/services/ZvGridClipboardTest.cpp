@@ -418,7 +418,9 @@ TEST_F(GridClipboard, EveryTextSurvivesCopyThenPaste)
 {
     const char* texts[] = {"plain",      "x\r\ny",        "two\r\n\r\nbreaks", "tab\there", "say \"hi\"", "\"quoted\"",
                            "ends in \"", " spaced ",      "trailing\r\n",      "",         "a\"\tb\r\nc", "\xCE\xA9 \xE2\x82\xAC",
-                           "$amp; &lt;", "\"", "\"\""};
+                           "$amp; &lt;", "\"", "\"\"",
+                           // The character 11 is the spreadsheet format's line break only with that format on.
+                           "a\x0B\"b", "\x0B", "v\x0B" "t\there", "l\x0B" "f\r\nx", "\"\x0B\""};
     for (const char* t : texts) {
         SCOPED_TRACE(t);
         TRecordingGrid* g = MakeGrid();

@@ -10,6 +10,7 @@
 #include "tests/common/TestUtil.h"
 
 #include "grid/ZvGrid.h"
+#include "grid/services/ZvChildReader.h"
 #include "grid/services/ZvGridOffice.h"
 #include "grid/services/ZvOfficeFiles.h"
 #include "grid/support/ZvGridUtil.h"
@@ -17,6 +18,7 @@
 #include "platform/DateUtils.h"
 #include "platform/Forms.h"
 #include "platform/Regional.h"
+#include "platform/ScopeGuard.h"
 #include "platform/Xml.h"
 
 #include <QJsonArray>
@@ -26,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace {
@@ -569,7 +572,16 @@ QByteArray Dimensions(int FirstRow, int LastRow, int FirstCol, int LastCol)
     return Le32(quint32(FirstRow)) + Le32(quint32(LastRow + 1)) + Le16(FirstCol) + Le16(LastCol + 1) + Le16(0);
 }
 
-QByteArray LegacyWorkbook()
+// What a test changes in the sound workbook below, each part built into it so that the sheets' offsets stay right.
+struct TLegacyParts {
+    QByteArray Globals;    // records after the globals' date mode
+    QByteArray FirstSheet; // records after the first sheet's dimensions
+    int SecondSheetVersion = 0x0600;
+    bool NamelessFirstSheet = false;
+    int FirstSheetLastRow = 2;
+};
+
+QByteArray LegacyWorkbook(const TLegacyParts& Parts = {})
 {
     const std::vector<String> shared = {QStringLiteral("Name"), QString::fromUtf8("\xC5\x81\xC3\xB3" "d\xC5\xBA"), QStringLiteral("solo")};
     const std::vector<String> sheets = {QStringLiteral("Zahlen"), QString::fromUtf8("\xC3\x9C" "bersicht")};
@@ -579,8 +591,11 @@ QByteArray LegacyWorkbook()
         w.Record(0x0809, Bof(0x0005));
         w.Record(0x0042, Le16(1200)); // code page: UTF-16
         w.Record(0x0022, Le16(0));    // dates count from 1900
-        for (size_t i = 0; i < sheets.size(); ++i)
-            w.Record(0x0085, Le32(Offsets[i]) + Le16(0) + QByteArray(1, char(sheets[i].size())) + BiffChars(sheets[i]));
+        w.Out += Parts.Globals;
+        for (size_t i = 0; i < sheets.size(); ++i) {
+            const String name = i == 0 && Parts.NamelessFirstSheet ? String() : sheets[i];
+            w.Record(0x0085, Le32(Offsets[i]) + Le16(0) + QByteArray(1, char(name.size())) + BiffChars(name));
+        }
         QByteArray sst = Le32(quint32(shared.size())) + Le32(quint32(shared.size()));
         for (const String& t : shared) sst += Le16(int(t.size())) + BiffChars(t);
         w.Record(0x00FC, sst);
@@ -589,14 +604,15 @@ QByteArray LegacyWorkbook()
     };
     TBiffWriter first, second;
     first.Record(0x0809, Bof(0x0010));
-    first.Record(0x0200, Dimensions(1, 2, 1, 2));
+    first.Record(0x0200, Dimensions(1, Parts.FirstSheetLastRow, 1, 2));
+    first.Out += Parts.FirstSheet;
     first.Record(0x00FD, Cell(1, 1) + Le32(0));                            // B2: "Name"
     double value = 12.5;
     first.Record(0x0203, Cell(1, 2) + QByteArray(reinterpret_cast<const char*>(&value), 8)); // C2: 12.5
     first.Record(0x027E, Cell(2, 1) + Le32((42u << 2) | 2u));              // B3: 42 as an integer RK
     first.Record(0x00FD, Cell(2, 2) + Le32(1));                            // C3: a UTF-16 text
     first.Record(0x000A, {});
-    second.Record(0x0809, Bof(0x0010));
+    second.Record(0x0809, Le16(Parts.SecondSheetVersion) + Bof(0x0010).mid(2));
     second.Record(0x0200, Dimensions(4, 4, 3, 3));
     second.Record(0x00FD, Cell(4, 3) + Le32(2)); // D5: "solo"
     second.Record(0x000A, {});
@@ -739,6 +755,212 @@ TEST_F(OfficeGrid, AnUnsoundLegacyWorkbookIsRefusedBeforeTheLibraryReadsIt)
         EXPECT_EQ(grid->Cells(0, 0), String("keep")) << c.Name;
         EXPECT_EQ(Screen->Cursor(), crDefault) << c.Name;
     }
+}
+
+QByteArray Record(int Type, const QByteArray& Body) { return Le16(Type) + Le16(int(Body.size())) + Body; }
+
+// A text cell that claims 65535 characters and holds none: the library copies them from past its buffer.
+QByteArray HostileLabel() { return Record(0x0204, Le16(0) + Le16(0) + Le16(0) + Le16(0xFFFF) + QByteArray(1, '\0')); }
+
+// Puts Stream into new sectors at the file's end, chained in its allocation table; gives the first.
+quint32 AppendStream(QByteArray& File, QByteArray Stream)
+{
+    Stream.append(QByteArray((512 - Stream.size() % 512) % 512, '\0'));
+    const quint32 first = quint32(File.size() / 512 - 1);
+    const int n = int(Stream.size() / 512);
+    for (int i = 0; i < n; ++i) PutLe32(File, 512 + 4 * int(first) + 4 * i, i + 1 < n ? first + quint32(i) + 1 : 0xFFFFFFFEu);
+    File += Stream;
+    return first;
+}
+
+// The directory's workbook entry in the sound workbook, and where its fields lie.
+constexpr int BookEntry = 1024 + 128;
+constexpr int NameLength = 0x40, EntryType = 0x42, EntryStart = 0x74, EntrySize = 0x78;
+
+// Each way the check once read another entry, another stream or other records than the library
+// reads: the file is refused, naming why, before the library sees it.
+TEST_F(OfficeGrid, ALegacyWorkbookIsCheckedAsTheLibraryWillReadIt)
+{
+    const auto withHostileGlobals = [] {
+        TLegacyParts parts;
+        parts.Globals = HostileLabel();
+        return LegacyWorkbook(parts);
+    };
+    const struct {
+        const char* Name;
+        std::function<QByteArray()> Make;
+        const char* Reason;
+    } cases[] = {
+        // The library takes an entry of any type by its name.
+        {"storage-entry.xls",
+         [&] {
+             QByteArray b = withHostileGlobals();
+             b[BookEntry + EntryType] = 1;
+             return b;
+         },
+         "text cell claims more characters"},
+        // It reads the name up to its first nul, so a length that counts the nul twice names it as well.
+        {"long-terminator.xls",
+         [&] {
+             QByteArray b = withHostileGlobals();
+             PutLe16(b, BookEntry + NameLength, 20);
+             return b;
+         },
+         "text cell claims more characters"},
+        // It takes the first of two "Workbook" entries; the check once took the last.
+        {"two-workbooks.xls",
+         [&] {
+             QByteArray b = LegacyWorkbook();
+             const QByteArray sound = b.mid(BookEntry, 128);
+             const quint32 hostile = AppendStream(b, withHostileGlobals().mid(1536));
+             b.replace(BookEntry + 128, 128, sound); // the second entry: the sound stream
+             PutLe32(b, BookEntry + EntryStart, hostile);
+             return b;
+         },
+         "text cell claims more characters"},
+        // It keeps the first BOF's version: a BIFF5 sheet in a BIFF8 workbook would be counted otherwise.
+        {"versions.xls",
+         [] {
+             TLegacyParts parts;
+             parts.SecondSheetVersion = 0x0500;
+             return LegacyWorkbook(parts);
+         },
+         "different versions"},
+        // It sizes the sheet by each DIMENSION record and, past its cap, walks the old cells with the new size.
+        {"dimensions-past-the-sheet.xls",
+         [] {
+             TLegacyParts parts;
+             parts.FirstSheet = Record(0x0200, Dimensions(0, 1048575, 0, 255));
+             return LegacyWorkbook(parts);
+         },
+         "more than 65536 rows or 256 columns"},
+        {"dimensions-disagree.xls",
+         [] {
+             TLegacyParts parts;
+             parts.FirstSheet = Record(0x0200, Dimensions(1, 9, 1, 2));
+             return LegacyWorkbook(parts);
+         },
+         "dimensions records disagree"},
+        // It reads every DIFAT slot that is not free, whatever the header counts: 127 of them, each the
+        // same table sector, make it read far more than the file holds.
+        {"difat-slots.xls",
+         [] {
+             QByteArray b = LegacyWorkbook();
+             const quint32 sector = quint32(b.size() / 512 - 1);
+             QByteArray difat;
+             for (int i = 0; i < 127; ++i) difat += Le32(0);
+             b += difat + Le32(0xFFFFFFFE);
+             PutLe32(b, 0x44, sector);
+             PutLe32(b, 0x48, 1);
+             return b;
+         },
+         "list more sectors than the file holds"},
+        // A chain longer than its stream moves the library's window over the sectors out of step.
+        {"long-chain.xls",
+         [] {
+             QByteArray b = LegacyWorkbook();
+             PutLe32(b, BookEntry + EntrySize, quint32(b.size() - 1536 - 512));
+             return b;
+         },
+         "chain is broken"},
+    };
+    for (const auto& c : cases) {
+        folder.Write(String(c.Name), c.Make());
+        const String file = folder.File(String(c.Name));
+        Fill({{"keep", "me"}});
+        for (int call = 0; call < 2; ++call) {
+            try {
+                if (call == 0) delete grid->GetXLSSheets(file);
+                else grid->LoadFromXLS(file);
+                ADD_FAILURE() << "no error for " << c.Name;
+            } catch (const EZvGridError& e) {
+                EXPECT_TRUE(e.Message().contains(file)) << c.Name << ": " << e.Message().toStdString();
+                EXPECT_TRUE(e.Message().contains(QLatin1String(c.Reason))) << c.Name << ": " << e.Message().toStdString();
+            }
+        }
+        EXPECT_EQ(grid->Cells(0, 0), String("keep")) << c.Name;
+    }
+}
+
+// The library can end its open with no workbook and no error code (here for a sheet without a name):
+// that is a workbook it cannot read, not one without sheets.
+TEST_F(OfficeGrid, AWorkbookTheLibraryCannotOpenIsAnErrorNotAnEmptyList)
+{
+    TLegacyParts parts;
+    parts.NamelessFirstSheet = true;
+    folder.Write(QStringLiteral("nameless.xls"), LegacyWorkbook(parts));
+    const String file = folder.File(QStringLiteral("nameless.xls"));
+    Fill({{"keep", "me"}});
+    for (int call = 0; call < 2; ++call) {
+        try {
+            if (call == 0) delete grid->GetXLSSheets(file);
+            else grid->LoadFromXLS(file);
+            ADD_FAILURE() << "no error for call " << call;
+        } catch (const EZvGridError& e) {
+            EXPECT_TRUE(e.Message().contains(file)) << e.Message().toStdString();
+            EXPECT_TRUE(e.Message().contains(QLatin1String("FreeXL cannot read it"))) << e.Message().toStdString();
+        }
+    }
+    EXPECT_EQ(grid->Cells(0, 0), String("keep"));
+}
+
+// A number that is none (NaN, an infinity) in a date cell, a plain cell and a compact RK cell: the library
+// makes "1900-01-01" or a text of it; the grid keeps its own text there, as for an error value.
+TEST_F(OfficeGrid, ANumberThatIsNoneIsNeitherADateNorAText)
+{
+    const auto number = [](int Row, int Col, int Xf, quint64 Bits) {
+        QByteArray value(8, '\0');
+        for (int i = 0; i < 8; ++i) value[i] = char((Bits >> (8 * i)) & 0xFF);
+        return Record(0x0203, Le16(Row) + Le16(Col) + Le16(Xf) + value);
+    };
+    const quint64 nan = 0x7FF8000000000000ull, infinity = 0x7FF0000000000000ull;
+    TLegacyParts parts;
+    parts.Globals = Record(0x00E0, Le16(0) + Le16(14) + QByteArray(16, '\0')) + // XF 0: a date
+                    Record(0x00E0, Le16(0) + Le16(0) + QByteArray(16, '\0'));   // XF 1: general
+    parts.FirstSheetLastRow = 4;
+    parts.FirstSheet = number(3, 1, 0, nan) + number(3, 2, 1, infinity) + number(4, 1, 0, 0x3FF0000000000000ull) +
+                       Record(0x027E, Le16(4) + Le16(2) + Le16(1) + Le32(0x7FF80000u)); // an RK float NaN
+    folder.Write(QStringLiteral("nan.xls"), LegacyWorkbook(parts));
+    const String file = folder.File(QStringLiteral("nan.xls"));
+    grid->SetSaveFixedCells(true);
+    Fill({{"a", "b"}, {"c", "d"}, {"e", "f"}, {"g", "h"}});
+    grid->LoadFromXLS(file);
+    ASSERT_EQ(grid->RowCount(), 4);
+    EXPECT_EQ(grid->Cells(0, 0), String("Name"));
+    EXPECT_EQ(grid->Cells(0, 2), String("e")); // the NaN date
+    EXPECT_EQ(grid->Cells(1, 2), String("f")); // the infinity
+    EXPECT_EQ(grid->Cells(1, 3), String("h")); // the RK NaN
+    TDateTime one = 0;
+    ASSERT_TRUE(TryEncodeDate(1900, 1, 1, one));
+    EXPECT_EQ(grid->Cells(0, 3), DateTimeToStr(one)); // a sound date beside them: day 1
+}
+
+// A load reads the names and the chosen sheet's cells in one run of the child, and the program's timers
+// run while it waits.
+TEST_F(OfficeGrid, ALegacyLoadRunsOneChildAndKeepsTheProgramAlive)
+{
+    folder.Write(QStringLiteral("old.xls"), LegacyWorkbook());
+    const String file = folder.File(QStringLiteral("old.xls"));
+    std::set<int> children;
+    const TChildWaiting was = SetChildWaiting([&](int Child) {
+        children.insert(Child);
+        return true;
+    });
+    const TScopeExit restore([&] { SetChildWaiting(was); });
+    grid->LoadFromXLSSheet(file, QString::fromUtf8("\xC3\x9C" "bersicht"));
+    EXPECT_EQ(grid->Cells(0, 0), String("solo"));
+    EXPECT_EQ(children.size(), 1u);
+    children.clear();
+    grid->LoadFromXLS(file);
+    EXPECT_EQ(children.size(), 1u);
+    children.clear();
+    try {
+        grid->LoadFromXLSSheet(file, QStringLiteral("none"));
+        ADD_FAILURE() << "no error for a missing sheet";
+    } catch (const EZvGridError& e) {
+        EXPECT_EQ(e.Message(), String("Excel worksheet none not found"));
+    }
+    EXPECT_EQ(children.size(), 1u);
 }
 
 // ---- Bounds of the zip package ----
@@ -1132,6 +1354,140 @@ TEST_F(OfficeGrid, TheDatabaseReaderRefusesWhatIsNoDatabaseNamingTheFile)
             EXPECT_TRUE(e.Message().contains(file)) << e.Message().toStdString();
         }
     }
+}
+
+// ---- The parent's reading of a child's answer ----
+
+// Answers a child that went wrong might give, read by the parent in place of the child's: every cap the
+// child keeps is checked again, and nothing past one is built.
+QByteArray Answer(const std::function<void(TChildAnswerWriter&)>& Write)
+{
+    TChildAnswerWriter w;
+    Write(w);
+    return w.Bytes();
+}
+
+TEST(ChildAnswers, ALegacyAnswerIsReadWithinTheChildsCaps)
+{
+    const QByteArray sound = Answer([](TChildAnswerWriter& w) {
+        w.Number(2);
+        w.Text(QStringLiteral("One"));
+        w.Text(QStringLiteral("Two"));
+        w.Number(1); // the second sheet
+        w.Number(2), w.Number(3), w.Text(QStringLiteral("C2"));
+        w.Number(65536), w.Number(256), w.Text(QStringLiteral("last"));
+        w.Number(0);
+    });
+    const TLegacyAnswer read = ReadLegacyAnswer(sound, true);
+    ASSERT_EQ(read.Names.size(), 2u);
+    EXPECT_EQ(read.Sheet, 1);
+    EXPECT_EQ(read.Data.Cells.size(), 2u);
+    EXPECT_EQ(read.Data.UsedRangeAddress(), String("$C$2:$IV$65536"));
+    EXPECT_EQ(ReadLegacyAnswer(sound.left(4 + 7 + 7), false).Names.size(), 2u);
+
+    const auto names = [](std::uint32_t Count, qsizetype Bytes) {
+        return [=](TChildAnswerWriter& w) {
+            w.Number(Count);
+            for (std::uint32_t i = 0; i < std::min<std::uint32_t>(Count, 3); ++i) w.Text(String(Bytes, u'n'));
+        };
+    };
+    const auto cells = [](std::vector<std::pair<std::uint32_t, std::uint32_t>> At, qsizetype Bytes = 1) {
+        return [=](TChildAnswerWriter& w) {
+            w.Number(1);
+            w.Text(QStringLiteral("S"));
+            w.Number(0);
+            for (const auto& [row, col] : At) w.Number(row), w.Number(col), w.Text(String(Bytes, u'x'));
+            w.Number(0);
+        };
+    };
+    const struct {
+        const char* Name;
+        QByteArray Bytes;
+        bool WithCells;
+    } damaged[] = {
+        {"67 million names", Answer(names(67'000'000, 0)), false},
+        {"one name too many", Answer(names(65536, 0)), false},
+        {"a name past 255 characters", Answer(names(1, 766)), false},
+        {"a sheet past the names", Answer([](TChildAnswerWriter& w) { w.Number(0), w.Number(0); }), true},
+        {"a row past the sheet", Answer(cells({{65537, 1}})), true},
+        {"a column past the sheet", Answer(cells({{1, 257}})), true},
+        {"column 0", Answer(cells({{1, 0}})), true},
+        {"a cell twice", Answer(cells({{1, 1}, {1, 1}})), true},
+        {"cells out of order", Answer(cells({{2, 1}, {1, 5}})), true},
+        {"a text past 65535 characters", Answer(cells({{1, 1}}, 65535 * 3 + 1)), true},
+        {"no end of the cells", Answer(cells({{1, 1}})).chopped(4), true},
+        {"bytes after the end", Answer(cells({{1, 1}})) + "x", true},
+        {"a text running past the end", sound.left(4 + 4 + 2), false},
+        {"nothing", QByteArray(), false},
+    };
+    for (const auto& c : damaged) {
+        try {
+            ReadLegacyAnswer(c.Bytes, c.WithCells);
+            ADD_FAILURE() << "no error for " << c.Name;
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message(), String("the reader's answer is damaged")) << c.Name;
+        }
+    }
+}
+
+TEST(ChildAnswers, ADatabaseAnswerIsCheckedWholeWithinTheGridsLimits)
+{
+    const QByteArray sound = Answer([](TChildAnswerWriter& w) {
+        w.Number(2), w.Text(QStringLiteral("Id")), w.Text(QStringLiteral("Name"));
+        w.Number(1), w.Text(QStringLiteral("1")), w.Text(QStringLiteral("Anna"));
+        w.Number(1), w.Text(QStringLiteral("2")), w.Text(String());
+        w.Number(0);
+    });
+    const auto records = RecordsFromAnswer(sound);
+    ASSERT_EQ(records->FieldCount(), 2);
+    EXPECT_EQ(records->FieldName(1), String("Name"));
+    EXPECT_EQ(records->Value(1), String("Anna"));
+    records->MoveNext();
+    EXPECT_FALSE(records->HasValue(1));
+    records->MoveNext();
+    EXPECT_TRUE(records->Eof());
+
+    const struct {
+        const char* Name;
+        QByteArray Bytes;
+        const char* Reason;
+    } refused[] = {
+        {"more fields than a grid's columns", Answer([](TChildAnswerWriter& w) { w.Number(65537); }), "65537 fields"},
+        {"more records than a grid's rows", QByteArray(4, '\0') + Answer([](TChildAnswerWriter& w) { w.Number(1); }).repeated((1 << 24) + 1),
+         "more than 16777216 records"},
+        {"a record mark that is neither", Answer([](TChildAnswerWriter& w) { w.Number(0), w.Number(7); }), "damaged"},
+        {"a record cut short", sound.left(sound.size() - 8), "damaged"},
+        {"no end of the records", sound.chopped(4), "damaged"},
+        {"a value past the end", Answer([](TChildAnswerWriter& w) { w.Number(1), w.Text(String()), w.Number(1), w.Number(9); }),
+         "damaged"},
+    };
+    for (const auto& c : refused) {
+        try {
+            RecordsFromAnswer(c.Bytes);
+            ADD_FAILURE() << "no error for " << c.Name;
+        } catch (const Exception& e) {
+            EXPECT_TRUE(e.Message().contains(QLatin1String(c.Reason))) << c.Name << ": " << e.Message().toStdString();
+        }
+    }
+}
+
+// A record source wider than the grid can be, whoever gives it, is refused before the grid changes.
+TEST_F(OfficeGrid, ADatabaseResultPastTheGridsColumnsIsRefusedUnchanged)
+{
+    Fill({{"keep", "me"}});
+    grid->OfficeService().SetRecordSourceOpener([](const String&, const String&) {
+        auto s = std::make_unique<TScriptedRecords>();
+        s->Names.assign(size_t(TGridCellStore::MaxCols) + 1, QStringLiteral("F"));
+        return s;
+    });
+    try {
+        grid->LoadFromMDBSQL(QStringLiteral("/data/wide.mdb"), QStringLiteral("SELECT * FROM W"));
+        ADD_FAILURE() << "the wide result was loaded";
+    } catch (const EZvGridError& e) {
+        EXPECT_TRUE(e.Message().contains(QLatin1String("/data/wide.mdb"))) << e.Message().toStdString();
+    }
+    EXPECT_EQ(grid->ColCount(), 2);
+    EXPECT_EQ(grid->Cells(0, 0), String("keep"));
 }
 
 } // namespace
