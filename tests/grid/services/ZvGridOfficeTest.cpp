@@ -142,6 +142,22 @@ struct OfficeGrid : GridOnForm {
         for (int r = 0; r < int(Rows.size()); ++r)
             for (int c = 0; c < int(Rows[size_t(r)].size()); ++c) grid->SetCells(c, r, Rows[size_t(r)][size_t(c)]);
     }
+    // Both ways into a legacy workbook refuse File with an error naming it and Reason, the grid unchanged.
+    void ExpectLegacyRefused(const String& File, const char* Name, const char* Reason)
+    {
+        Fill({{"keep", "me"}});
+        for (int call = 0; call < 2; ++call) {
+            try {
+                if (call == 0) delete grid->GetXLSSheets(File);
+                else grid->LoadFromXLS(File);
+                ADD_FAILURE() << "no error for " << Name;
+            } catch (const EZvGridError& e) {
+                EXPECT_TRUE(e.Message().contains(File)) << Name << ": " << e.Message().toStdString();
+                EXPECT_TRUE(e.Message().contains(QLatin1String(Reason))) << Name << ": " << e.Message().toStdString();
+            }
+        }
+        EXPECT_EQ(grid->Cells(0, 0), String("keep")) << Name;
+    }
 };
 
 // ---- Writing workbooks ----
@@ -741,18 +757,7 @@ TEST_F(OfficeGrid, AnUnsoundLegacyWorkbookIsRefusedBeforeTheLibraryReadsIt)
         c.Damage(bytes);
         folder.Write(String(c.Name), bytes);
         const String file = folder.File(String(c.Name));
-        Fill({{"keep", "me"}});
-        for (int call = 0; call < 2; ++call) {
-            try {
-                if (call == 0) delete grid->GetXLSSheets(file);
-                else grid->LoadFromXLS(file);
-                ADD_FAILURE() << "no error for " << c.Name;
-            } catch (const EZvGridError& e) {
-                EXPECT_TRUE(e.Message().contains(file)) << c.Name << ": " << e.Message().toStdString();
-                EXPECT_TRUE(e.Message().contains(QLatin1String(c.Reason))) << c.Name << ": " << e.Message().toStdString();
-            }
-        }
-        EXPECT_EQ(grid->Cells(0, 0), String("keep")) << c.Name;
+        ExpectLegacyRefused(file, c.Name, c.Reason);
         EXPECT_EQ(Screen->Cursor(), crDefault) << c.Name;
     }
 }
@@ -867,18 +872,7 @@ TEST_F(OfficeGrid, ALegacyWorkbookIsCheckedAsTheLibraryWillReadIt)
     for (const auto& c : cases) {
         folder.Write(String(c.Name), c.Make());
         const String file = folder.File(String(c.Name));
-        Fill({{"keep", "me"}});
-        for (int call = 0; call < 2; ++call) {
-            try {
-                if (call == 0) delete grid->GetXLSSheets(file);
-                else grid->LoadFromXLS(file);
-                ADD_FAILURE() << "no error for " << c.Name;
-            } catch (const EZvGridError& e) {
-                EXPECT_TRUE(e.Message().contains(file)) << c.Name << ": " << e.Message().toStdString();
-                EXPECT_TRUE(e.Message().contains(QLatin1String(c.Reason))) << c.Name << ": " << e.Message().toStdString();
-            }
-        }
-        EXPECT_EQ(grid->Cells(0, 0), String("keep")) << c.Name;
+        ExpectLegacyRefused(file, c.Name, c.Reason);
     }
 }
 
