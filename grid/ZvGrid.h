@@ -1084,6 +1084,8 @@ public:
     bool EditChangeMuted() const;
     void SetEditChangeMuted(bool Value);
     bool ClickPending() const;
+    // The Enter now on its way as a character is the one that opened the editor.
+    bool EnterOpenedEditor() const;
     void ClearStartEditChar();
     // A character typed into an editor goes through the grid's own key press.
     void EditorKeyPress(QChar& Key);

@@ -579,6 +579,7 @@ void TZvStringGrid::SetOldCellText(const String& Value) { d->FOldCellText = Valu
 bool TZvStringGrid::EditChangeMuted() const { return d->FNoEditChange; }
 void TZvStringGrid::SetEditChangeMuted(bool Value) { d->FNoEditChange = Value; }
 bool TZvStringGrid::ClickPending() const { return d->FClickPending; }
+bool TZvStringGrid::EnterOpenedEditor() const { return d->FEnterOpenedEditor; }
 void TZvStringGrid::ClearStartEditChar() { d->FStartEditChar = QChar(); }
 void TZvStringGrid::EditorKeyPress(QChar& Key) { KeyPress(Key); }
 bool TZvStringGrid::LButFlg() const { return d->FLButFlg; }

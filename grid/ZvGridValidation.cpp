@@ -415,9 +415,6 @@ void TZvStringGrid::SetFocusMessageHook(TWMSetFocus& Message)
     TBaseGrid::WndProc(Message.Message);
     const int rc = RealColIndex(Col());
     if (HasCheckBox(rc, Row())) return;
-    // A click back into the grid ends a rich-text edit still open.
-    if (TZvCellEditor* rich = d->MadeCellEditor(TEditorType::edRichEdit); rich && rich->EditorControl()->Visible())
-        HideInplaceEdit();
 
     bool editable = true;
     TInplaceEdit* editor = InplaceEditor();

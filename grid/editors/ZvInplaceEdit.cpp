@@ -316,11 +316,13 @@ void TZvInplaceEdit::KeyPress(QChar& Key)
         Key = QChar(0);
         return;
     }
-    // An Enter whose key went down elsewhere (the one that opened this editor) goes on
-    // to the grid, its text stored and checked first.
-    if (Key.unicode() == 13 && !FGrid->Navigation()->LineFeedOnEnter() && !FGrid->StoreAndCheckEdit()) {
-        UpdateContents();
+    // An Enter whose key went down elsewhere ends the edit as the Enter key does;
+    // the one that opened this editor goes on to the grid, which drops it.
+    if (Key.unicode() == 13 && !FGrid->Navigation()->LineFeedOnEnter() && !FGrid->EnterOpenedEditor()) {
         Key = QChar(0);
+        TShiftState keys;
+        if (GetKeyState(VK_SHIFT) < 0) keys.Include(ssShift);
+        Commit(VK_RETURN, keys);
         return;
     }
     TInplaceEdit::KeyPress(Key);

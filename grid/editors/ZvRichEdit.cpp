@@ -61,8 +61,6 @@ void TZvRichEdit::WMKillFocus(TWMKillFocus& Message)
 {
     // The grid moving the focus itself ends nothing.
     if (!FConverter && FGrid->InvokedFocusChange()) return;
-    if (!FConverter && FGrid->HandleAllocated() && Message.FocusedWnd == WPARAM(static_cast<QWidget*>(FGrid->Handle())))
-        FGrid->FinishEdit(TZvEditEnd::Store);
     TRichEdit::WMKillFocus(Message);
     if (!FConverter) FGrid->SpecialEditorFocusLost(this);
 }

@@ -276,10 +276,9 @@ struct StoreWrites : ::testing::Test {
     void Run(const KindCase& k, Ending e, Check c = Check::Accept)
     {
         SCOPED_TRACE(std::string(k.Name) + " / " + Name(e) + " / " + Name(c));
-        // Open: the rich text and the link end a refused edit again on the press's second focus
-        // notification, so a refused click does not keep them open yet.
-        const bool twoExits = k.Kind == TEditorType::edRichEdit || k.Kind == TEditorType::edCustom;
-        if (e == Ending::Click && c == Check::RefuseOnce && twoExits) return;
+        // Open: the link's press finds the cursor no longer held after its refused exit, so a
+        // refused click does not keep it open yet.
+        if (e == Ending::Click && c == Check::RefuseOnce && k.Kind == TEditorType::edCustom) return;
         check = c;
         refusals = 0;
         grid->SetAlwaysValidate(c == Check::Always);

@@ -123,4 +123,55 @@ TEST_F(EditorStoreWrites, EnterThatAdvancesAsksTheMoveOnceFromEveryKind)
     }
 }
 
+// An Enter that reaches the text editor as a character alone (its key went
+// down elsewhere) ends the edit the way the Enter key does, under each answer
+// of the check: the same writes, events, cursor and editor.
+TEST_F(EditorStoreWrites, EnterCharacterAloneEndsTheTextEditAsTheEnterKey)
+{
+    struct Outcome {
+        std::vector<String> Log;
+        String Cell, Editor;
+        bool Open = false;
+        TGridCoord Cursor{};
+    };
+    const KindCase text{"text", TEditorType::edNormal, "abc", u'q', {}, "q", {}};
+    const auto endOnce = [&](bool charOnly) {
+        if (!charOnly) {
+            Press(Qt::Key_Return, QStringLiteral("\r"));
+            return;
+        }
+        ASSERT_TRUE(grid->InplaceEditor()->Visible());
+        SendMessage(grid->InplaceEditor(), WM_CHAR, 13, 0);
+        Flush();
+    };
+    const auto run = [&](Check c, bool charOnly) {
+        check = c;
+        refusals = 0;
+        int sameWrites = 0;
+        OpenEditor(text, sameWrites);
+        Outcome o;
+        endOnce(charOnly);
+        o.Open = EditorOpen();
+        o.Editor = o.Open ? grid->InplaceEditor()->Text() : String();
+        if (c == Check::RefuseOnce && o.Open) endOnce(charOnly);
+        gLog = nullptr;
+        o.Log = log;
+        o.Cell = grid->Cells(kCol, kRow);
+        o.Cursor = {grid->Col(), grid->Row()};
+        if (EditorOpen()) o.Log.push_back(QStringLiteral("still open"));
+        Tidy();
+        return o;
+    };
+    for (Check c : {Check::Accept, Check::RefuseOnce, Check::Replace}) {
+        SCOPED_TRACE(Name(c));
+        const Outcome key = run(c, false);
+        const Outcome alone = run(c, true);
+        EXPECT_EQ(alone.Log, key.Log);
+        EXPECT_EQ(alone.Cell, key.Cell);
+        EXPECT_EQ(alone.Open, key.Open);
+        EXPECT_EQ(alone.Editor, key.Editor) << "a refused Enter keeps the typed text";
+        EXPECT_EQ(alone.Cursor, key.Cursor);
+    }
+}
+
 } // namespace
