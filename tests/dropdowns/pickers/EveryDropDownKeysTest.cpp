@@ -30,11 +30,12 @@ void FillColumns(TList& edit)
     edit.EndUpdate();
 }
 
-// Each drop-down with what a user finds in it.
-void Fill(TZvTrackBarDropDown&, TForm&) {}
-void Fill(TZvMemoDropDown&, TForm&) {}
-void Fill(TZvCalculatorDropdown&, TForm&) {}
-void Fill(TZvTimePickerDropDown&, TForm&) {}
+// Each drop-down with what a user finds in it. The track bar, memo, calculator
+// and time picker need nothing: their pop-ups are whole as made.
+template <class TEdit>
+void Fill(TEdit&, TForm&)
+{
+}
 void Fill(TZvDetailDropDown& edit, TForm&)
 {
     for (const char* caption : {"Apple", "Apricot", "Banana"}) edit.Items()->Add()->SetCaption(QString::fromLatin1(caption));
