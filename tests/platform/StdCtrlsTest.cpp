@@ -1366,6 +1366,17 @@ TEST_F(LinkLabelTest, LinksArePaintedInTheLinkColour)
 
 using PageControlTest = FormFixture;
 
+// Writes each asked and each made page change into Events, as "changing:N"
+// and "change:N" with the page index at that moment; Allow answers the asks.
+static void RecordPageChanges(TPageControl* Pc, std::vector<std::string>& Events, const bool& Allow)
+{
+    Pc->OnChanging = [Pc, &Events, &Allow](TObject*, bool& Answer) {
+        Events.push_back("changing:" + std::to_string(Pc->ActivePageIndex()));
+        Answer = Allow;
+    };
+    Pc->OnChange = [Pc, &Events](TObject*) { Events.push_back("change:" + std::to_string(Pc->ActivePageIndex())); };
+}
+
 TEST_F(PageControlTest, UserTabClicksAskThenChangeCodeChangesSilently)
 {
     TPageControl* pc = Add<TPageControl>(0, 69);
@@ -1385,11 +1396,7 @@ TEST_F(PageControlTest, UserTabClicksAskThenChangeCodeChangesSilently)
 
     std::vector<std::string> events;
     bool allow = true;
-    pc->OnChanging = [&](TObject*, bool& Allow) {
-        events.push_back("changing:" + std::to_string(pc->ActivePageIndex()));
-        Allow = allow;
-    };
-    pc->OnChange = [&](TObject*) { events.push_back("change:" + std::to_string(pc->ActivePageIndex())); };
+    RecordPageChanges(pc, events, allow);
 
     const TRect tab2 = pc->TabRect(2);
     Press(pc, WM_LBUTTONDOWN, WM_LBUTTONUP, (tab2.Left + tab2.Right) / 2, (tab2.Top + tab2.Bottom) / 2);
@@ -1482,11 +1489,7 @@ TEST_F(PageControlTest, TheKeysTurnThePagesAndTheFocusedTabShowsIt)
     }
     std::vector<std::string> events;
     bool allow = true;
-    pc->OnChanging = [&](TObject*, bool& Allow) {
-        events.push_back("changing:" + std::to_string(pc->ActivePageIndex()));
-        Allow = allow;
-    };
-    pc->OnChange = [&](TObject*) { events.push_back("change:" + std::to_string(pc->ActivePageIndex())); };
+    RecordPageChanges(pc, events, allow);
     form->SetBounds(0, 0, 400, 260);
     form->Show();
     Application->ProcessMessages();

@@ -36,6 +36,15 @@ struct ComboScenario : ::testing::Test {
     TGridCombo* combo = nullptr;
     std::vector<String> log;
 
+    // A control below the grid for the focus to move to.
+    TEdit* AddOtherControl()
+    {
+        auto* other = new TEdit(form.get());
+        other->SetParent(form.get());
+        other->SetBounds(0, 302, 100, 16);
+        return other;
+    }
+
     void SetUp() override
     {
         ClearKeyStates();
@@ -168,9 +177,7 @@ TEST_F(ComboScenario, AListOnlyComboReportsEachPickByKeyClickOrWheelAndEnterEnds
 // Enter keeps it.
 TEST_F(ComboScenario, ATypedPickIsStoredWhateverEndsTheEdit)
 {
-    auto* other = new TEdit(form.get());
-    other->SetParent(form.get());
-    other->SetBounds(0, 302, 100, 16);
+    TEdit* other = AddOtherControl();
     const struct {
         const char* Name;
         std::function<void(int Row)> End;
@@ -472,9 +479,7 @@ TEST_F(ComboScenario, TheListKeysOpenAndCloseEitherComboWhereTheyArePressed)
 // way the entry is stored, in either kind of combo.
 TEST_F(ComboScenario, TabInAnOpenListTakesItsEntryAndMovesOn)
 {
-    auto* other = new TEdit(form.get());
-    other->SetParent(form.get());
-    other->SetBounds(0, 302, 100, 16);
+    TEdit* other = AddOtherControl();
     const struct {
         const char* Name;
         int Col;

@@ -883,19 +883,7 @@ TEST_F(OfficeGrid, AWorkbookTheLibraryCannotOpenIsAnErrorNotAnEmptyList)
     TLegacyParts parts;
     parts.NamelessFirstSheet = true;
     folder.Write(QStringLiteral("nameless.xls"), LegacyWorkbook(parts));
-    const String file = folder.File(QStringLiteral("nameless.xls"));
-    Fill({{"keep", "me"}});
-    for (int call = 0; call < 2; ++call) {
-        try {
-            if (call == 0) delete grid->GetXLSSheets(file);
-            else grid->LoadFromXLS(file);
-            ADD_FAILURE() << "no error for call " << call;
-        } catch (const EZvGridError& e) {
-            EXPECT_TRUE(e.Message().contains(file)) << e.Message().toStdString();
-            EXPECT_TRUE(e.Message().contains(QLatin1String("FreeXL cannot read it"))) << e.Message().toStdString();
-        }
-    }
-    EXPECT_EQ(grid->Cells(0, 0), String("keep"));
+    ExpectLegacyRefused(folder.File(QStringLiteral("nameless.xls")), "nameless.xls", "FreeXL cannot read it");
 }
 
 // A number that is none (NaN, an infinity) in a date cell, a plain cell and a compact RK cell: the library
