@@ -103,11 +103,16 @@ void TEditLink::SetCellValue(const String& S)
 }
 
 // The grid stores the value as it ends the edit; a link it no longer edits with stores it itself.
-void TEditLink::HideEditor()
+bool TEditLink::HideEditor()
 {
-    if (FOwner && FOwner->EditActive()) FOwner->FinishEdit(TZvEditEnd::Store);
-    else SetCellValue(GetEditorValue());
+    if (FOwner && FOwner->EditActive()) {
+        // A refused value keeps the edit open on its cell: the grid has shown the control again.
+        if (!FOwner->FinishEdit(TZvEditEnd::Store)) return false;
+    } else {
+        SetCellValue(GetEditorValue());
+    }
     RestoreWinProc();
+    return true;
 }
 
 void TEditLink::EditExit(TObject*)
@@ -115,8 +120,7 @@ void TEditLink::EditExit(TObject*)
     // The key rule taking the focus to the grid ends the edit itself, with its
     // key: ending it here first would store the value once more and lose the key.
     if (FForcedExit) return;
-    HideEditor();
-    ClosePopup();
+    if (HideEditor()) ClosePopup();
 }
 
 void TEditLink::ClosePopup()

@@ -57,7 +57,8 @@ public:
     void SetCellValue(const String& S);
     // Where the control lives: the pop-up window for esPopup, else the grid.
     TWinControl* GetParent();
-    void HideEditor();
+    // Stores the value and hides the control; false when the check refused it and the edit stays open.
+    bool HideEditor();
     void RestoreWinProc();
 
     // ---- Settings ----

@@ -276,9 +276,6 @@ struct StoreWrites : ::testing::Test {
     void Run(const KindCase& k, Ending e, Check c = Check::Accept)
     {
         SCOPED_TRACE(std::string(k.Name) + " / " + Name(e) + " / " + Name(c));
-        // Open: the link's press finds the cursor no longer held after its refused exit, so a
-        // refused click does not keep it open yet.
-        if (e == Ending::Click && c == Check::RefuseOnce && k.Kind == TEditorType::edCustom) return;
         check = c;
         refusals = 0;
         grid->SetAlwaysValidate(c == Check::Always);
