@@ -114,7 +114,8 @@ void TZvStringGrid::RestoreCellFromCache()
 {
     const int rc = EditorRealCol();
     SetCellEx(rc, Row(), d->FCellCache);
-    SetCellEx(rc, Row(), CurrentCell());
+    // Shown again as it now is; writing the same text once more would count as a change.
+    RepaintCell(Col(), Row());
 }
 
 String TZvStringGrid::EditTextGetHook(int ACol, int ARow)
@@ -260,7 +261,13 @@ bool TZvStringGrid::TPrivate::ShowEditorControl(int ACol, int ARow)
     }
     start.Text = q->EditTextGetHook(ACol, ARow);
     start.StartChar = FStartEditChar;
-    editor->BeginCellEdit(q, start);
+    {
+        // Loading the editor is no typing: a control that reformats the text must not write
+        // it back. What is typed from then on is.
+        FNoEditChange = true;
+        const TScopeExit loaded([this] { FNoEditChange = false; });
+        editor->BeginCellEdit(q, start);
+    }
     if (!editor->EditorControl()) {
         // An editor that made no control (a link that creates none) has nothing to
         // edit with: no edit stays open whose end would store its empty value.
@@ -457,6 +464,9 @@ bool TZvStringGrid::TPrivate::EndRefusedFocusMove()
     TWinControl* control = nullptr;
     if (FSpecialEditor) {
         if (TZvCellEditor* editor = MadeCellEditor(FCurrentEditor)) {
+            const bool muted = FNoEditChange;
+            FNoEditChange = true;
+            const TScopeExit restore([this, muted] { FNoEditChange = muted; });
             editor->ShowText(FNewCellText);
             control = editor->EditorControl();
         }

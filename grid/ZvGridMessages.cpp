@@ -39,7 +39,6 @@ constexpr UINT CM_STYLECHANGED = 0xB051;
 constexpr UINT ThemeNotifierMessage = 0x0BB1;
 constexpr UINT CN_COMMAND = CN_BASE + WM_COMMAND;
 
-constexpr WORD EN_CHANGE = 0x0300;
 
 constexpr std::uintptr_t PanTimerId = 999;
 constexpr unsigned PanTimerInterval = 10;
@@ -76,8 +75,8 @@ TCursor PanShape(int id)
 
 // The rule for a spin kind while its editor is not made (it is made on first
 // use): a change reported by any control but the text editor is written into
-// the cell. Once made, the editor's own WritesThrough decides, and the spin
-// editor's says no.
+// the cell. Once made, the editor's own WritesThrough decides: the text, spin
+// and edit-button editors write through, every other kind does not.
 bool IsSpinKind(TEditorType t)
 {
     return t == TEditorType::edSpinEdit || t == TEditorType::edFloatSpinEdit || t == TEditorType::edTimeSpinEdit ||
@@ -403,7 +402,8 @@ bool TZvStringGrid::TPrivate::EditorCommandHook(TMessage& Message)
         if (FShowEditProcess) {
             TInplaceEdit* editor = q->InplaceEditor();
             if (editor && editor->HandleAllocated()) SendMessage(editor, WM_SETREDRAW, 0, 0);
-            if (!FEditStart && FInEditMode && sender) {
+            // A load or a reload of the editor is no typing: the cell keeps its own text.
+            if (!FEditStart && FInEditMode && !FNoEditChange && sender) {
                 TZvCellEditor* open = MadeCellEditor(FCurrentEditor);
                 const bool mirrors =
                     open ? open->WritesThrough(sender) : IsSpinKind(FCurrentEditor) && sender != editor;

@@ -57,6 +57,8 @@ constexpr UINT WM_NULL = 0x0000, WM_CREATE = 0x0001, WM_DESTROY = 0x0002, WM_MOV
 
 // Combo box notifications, the high word of a WM_COMMAND's WParam; LParam is the combo's window.
 constexpr WORD CBN_SELCHANGE = 1, CBN_EDITCHANGE = 5, CBN_DROPDOWN = 7, CBN_CLOSEUP = 8;
+// An edit's text changed (the high word of a WM_COMMAND's WParam sent to the edit's parent; LParam is the edit's window).
+constexpr WORD EN_CHANGE = 0x0300;
 // An edit's character at a client point (LParam: x low, y high): the index in the low word, -1 without a window.
 // An edit turned read-only or back (WParam); sent by the edit itself so that what is drawn beside it can follow.
 constexpr UINT EM_SETREADONLY = 0x00CF;

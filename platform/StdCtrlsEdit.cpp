@@ -239,6 +239,10 @@ void TEdit::UserEdited(const String& text)
 void TEdit::Change()
 {
     if (OnChange) OnChange(this);
+    // The parent hears of every change, as a window's edit reports to it: a grid
+    // lets its cell follow the editor laid over it.
+    if (TWinControl* parent = Parent(); parent && HandleAllocated())
+        SendMessage(parent, WM_COMMAND, MakeWParam(0, EN_CHANGE), reinterpret_cast<LPARAM>(Handle()));
 }
 
 void TEdit::SetMaxLength(int value) { FMaxLength = std::max(0, value); }

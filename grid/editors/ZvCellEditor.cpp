@@ -2,6 +2,7 @@
 
 #include "grid/ZvColumnGrid.h"
 #include "grid/ZvGrid.h"
+#include "platform/ScopeGuard.h"
 
 TZvStringGrid* TZvCellEditor::OwningGrid(TComponent* AOwner)
 {
@@ -27,6 +28,14 @@ void TZvCellEditor::FocusWithStartChar(TWinControl* Control, QChar StartChar)
     if (!StartChar.isNull()) PostMessage(Control, WM_CHAR, WPARAM(StartChar.unicode()), 0);
 }
 
+void TZvCellEditor::ShowTextUnmirrored(TZvStringGrid* Grid, const String& Text)
+{
+    const bool muted = Grid->EditChangeMuted();
+    Grid->SetEditChangeMuted(true);
+    const TScopeExit restore([Grid, muted] { Grid->SetEditChangeMuted(muted); });
+    ShowText(Text);
+}
+
 bool TZvCellEditor::HandlesKey(WORD Key, TShiftState Shift) const
 {
     switch (Key) {
@@ -48,7 +57,7 @@ bool TZvCellEditor::EndKeyDown(TZvStringGrid* Grid, WORD& Key, TShiftState Shift
     if (!HandlesKey(Key, Shift)) return false;
     if (Key == VK_ESCAPE) {
         // Escape stores nothing: the cell has back the text it held before the edit, and the editor shows it.
-        ShowText(Grid->OriginalCellValue());
+        ShowTextUnmirrored(Grid, Grid->OriginalCellValue());
         Grid->FinishEdit(TZvEditEnd::Cancel, VK_ESCAPE, Shift);
         Key = 0;
         return true;
@@ -66,7 +75,7 @@ bool TZvCellEditor::EndKeyDown(TZvStringGrid* Grid, WORD& Key, TShiftState Shift
     const WORD move = open && popupKey ? WORD(0) : Key;
     if (commit) BeforeCommit(Key);
     if (!Grid->FinishEdit(commit ? TZvEditEnd::Commit : TZvEditEnd::Store, move, Shift)) {
-        ShowText(Grid->NewCellText());
+        ShowTextUnmirrored(Grid, Grid->NewCellText());
         if (tab) CaretToEnd();
         else SelectAllText();
         EditorControl()->Invalidate();

@@ -141,6 +141,8 @@ public:
     // After a refused commit: the control selects all of its text (Enter) or puts the caret at its end (Tab).
     virtual void SelectAllText() {}
     virtual void CaretToEnd() {}
+    // Shows Text as a reload, which the grid does not mirror into the cell as typing.
+    void ShowTextUnmirrored(TZvStringGrid* Grid, const String& Text);
     // Runs the rule for Key; true when the rule took the key (Key is then 0).
     bool EndKeyDown(TZvStringGrid* Grid, WORD& Key, TShiftState Shift);
 

@@ -249,7 +249,6 @@ public:
     // The value in the kind's own form: decimal, the cell's float format, the short date, or the text.
     String EditorText() override;
     void EndCellEdit() override;
-    bool WritesThrough(const TControl*) override { return false; }
     // The cell's own text goes back as it is: read as a value, a blank or unreadable text would become zero.
     void ShowText(const String& Text) override { SetText(Text); }
     bool HandlesKey(WORD Key, TShiftState Shift) const override;

@@ -29,7 +29,6 @@
 namespace {
 
 constexpr UINT CM_MOUSEWHEEL = 0xB043;
-constexpr WORD EN_CHANGE = 0x0300;
 
 // The editor state the editing steps set, reachable for the test.
 class TProcGrid : public TZvColumnGrid {

@@ -309,12 +309,29 @@ struct StoreWrites : ::testing::Test {
         };
         const bool commits = k.HoldsValue && e != Ending::Escape;
         const bool checked = commits;   // every value kind's text differs, or AlwaysValidate is on
+        // The text, spin and edit-button editors write their text into the cell as it is typed:
+        // what counts is what the ending writes, and a write that puts the cell's own text back
+        // (Escape, a refusal) stores nothing.
+        const String original = QString::fromLatin1(k.Cell);
+        String before;
+        const auto fromHere = [&] {
+            log.erase(std::remove_if(log.begin(), log.end(), [](const String& s) { return s.startsWith(QStringLiteral("store ")); }),
+                      log.end());
+            sameWrites = 0;
+            before = grid->Cells(kCol, kRow);
+        };
+        const auto stores = [&] {
+            return std::count_if(log.begin(), log.end(), [&](const String& s) {
+                return s.startsWith(QStringLiteral("store ")) && s != QStringLiteral("store ") + original;
+            });
+        };
+        fromHere();
         TGridCoord moved = End(k, e);
         if (commits && c == Check::RefuseOnce) {
             SCOPED_TRACE("refused: " + told());
             EXPECT_EQ(grid->Cells(kCol, kRow), QString::fromLatin1(k.Cell)) << "a refused value is not stored";
             EXPECT_EQ(grid->GetColors(kCol, kRow), colourBefore) << "a refused colour is not applied";
-            EXPECT_EQ(count(QStringLiteral("store ")), 0);
+            EXPECT_EQ(stores(), 0);
             EXPECT_EQ(count(QStringLiteral("validate")), 1);
             EXPECT_EQ(count(QStringLiteral("enter")), 0);
             if (e == Ending::FocusLoss) {
@@ -342,6 +359,7 @@ struct StoreWrites : ::testing::Test {
                 return;
             }
             // The same ending once more: the check passes now.
+            fromHere();
             moved = End(k, e);
         }
         gLog = nullptr;
@@ -371,7 +389,7 @@ struct StoreWrites : ::testing::Test {
         }
 
         // A stored value is written once, after its check.
-        EXPECT_EQ(count(QStringLiteral("store ")), commits && stored != QString::fromLatin1(k.Cell) ? 1 : 0);
+        EXPECT_EQ(stores(), commits && stored != before && stored != original ? 1 : 0);
         EXPECT_EQ(sameWrites, 0) << "a write of the text the cell holds";
         const int checks = c == Check::RefuseOnce ? 2 : 1;
         if (checked) {

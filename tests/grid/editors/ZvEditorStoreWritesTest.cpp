@@ -81,6 +81,44 @@ TEST_F(EditorStoreWrites, EachKindChecksThenWritesOnceUnderEveryEndingAndCheck)
             for (Check c : kAllChecks) Run(k, e, c);
 }
 
+// While the text, spin or edit-button editor is open the cell follows what
+// is typed; the other kinds leave the cell alone until the edit ends. Escape
+// puts back exactly the text the cell held, markup included.
+TEST_F(EditorStoreWrites, TheCellFollowsTypingInTheTextSpinAndEditButtonKinds)
+{
+    using E = TEditorType;
+    struct Case {
+        KindCase Kind;
+        const char* WhileOpen;   // the cell while the editor is open; nullptr: the cell's own text
+    };
+    const Case cases[] = {
+        {{"text", E::edNormal, "abc", u'q', {{Qt::Key_W, "w"}}, nullptr, {}}, "qw"},
+        {{"text over markup", E::edNormal, "<b>abc</b>", QChar(), {{Qt::Key_End, ""}, {Qt::Key_X, "x"}}, nullptr, {}},
+         "abcx"},
+        {{"edit button", E::edEditBtn, "abc", u'q', {}, nullptr, {}}, "q"},
+        {{"numeric edit button", E::edNumericEditBtn, "5", u'7', {}, nullptr, {}}, "7"},
+        {{"spin", E::edSpinEdit, "41", QChar(), {{Qt::Key_Up, ""}}, nullptr, {}}, "42"},
+        {{"combo edit", E::edComboEdit, "ONE", u'k', {}, nullptr, {}}, nullptr},
+        {{"unit edit button", E::edUnitEditBtn, "5", u'7', {}, nullptr, {}}, nullptr},
+        {{"date", E::edDateEdit, "10/03/2026", QChar(), {{Qt::Key_Up, ""}}, nullptr, {}}, nullptr},
+    };
+    for (const Case& c : cases) {
+        const KindCase& k = c.Kind;
+        SCOPED_TRACE(k.Name);
+        int sameWrites = 0;
+        OpenEditor(k, sameWrites);
+        ASSERT_TRUE(EditorOpen());
+        for (const auto& [key, text] : k.Change) Press(key, QString::fromLatin1(text));
+        EXPECT_EQ(grid->Cells(kCol, kRow), QString::fromLatin1(c.WhileOpen ? c.WhileOpen : k.Cell));
+        Press(Qt::Key_Escape, QStringLiteral("\x1b"));
+        gLog = nullptr;
+        EXPECT_FALSE(EditorOpen());
+        EXPECT_EQ(grid->Cells(kCol, kRow), QString::fromLatin1(k.Cell)) << "Escape puts the cell back";
+        EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const String& s) { return s.startsWith(QStringLiteral("validate")); }), 0);
+        Tidy();
+    }
+}
+
 // Enter with AdvanceOnEnter moves on from every kind: the row and column
 // events are asked once for that move, and the value is stored once.
 TEST_F(EditorStoreWrites, EnterThatAdvancesAsksTheMoveOnceFromEveryKind)
