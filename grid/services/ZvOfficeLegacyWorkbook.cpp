@@ -6,6 +6,7 @@
 
 #include "grid/ZvBaseGrid.h"
 #include "grid/services/ZvChildReader.h"
+#include "platform/Regional.h"
 
 #include <QFile>
 #include <QStringDecoder>

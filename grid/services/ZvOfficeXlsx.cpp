@@ -5,8 +5,6 @@
 
 #include "platform/Regional.h"
 
-#include <QDateTime>
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
