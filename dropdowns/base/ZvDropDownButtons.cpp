@@ -74,7 +74,7 @@ void TZvButtonAppearance::Assign(TPersistent* source)
 }
 
 // ---- TZvDropDownSpeedButton --------------------------------------------------------------
-TZvDropDownSpeedButton::TZvDropDownSpeedButton(TComponent* AOwner) : TSpeedButton(AOwner), FIsWinXP(IsComCtl6()) {}
+TZvDropDownSpeedButton::TZvDropDownSpeedButton(TComponent* AOwner) : TZvHotSpeedButton(AOwner), FIsWinXP(IsComCtl6()) {}
 
 void TZvDropDownSpeedButton::SetButtonStyle(TButtonStyle value)
 {
@@ -113,21 +113,7 @@ int TZvDropDownSpeedButton::ThemeState() const
 {
     if (!Enabled()) return 4;
     if (Pressed()) return 3;
-    return FHot ? 2 : 1;
-}
-
-void TZvDropDownSpeedButton::MouseEnter()
-{
-    TSpeedButton::MouseEnter();
-    FHot = true;
-    Invalidate();
-}
-
-void TZvDropDownSpeedButton::MouseLeave()
-{
-    TSpeedButton::MouseLeave();
-    FHot = false;
-    Invalidate();
+    return Hot() ? 2 : 1;
 }
 
 void TZvDropDownSpeedButton::Paint()
@@ -153,7 +139,7 @@ void TZvDropDownSpeedButton::DrawArrowButton(TCanvas& canvas)
     const TRect client = ClientRect();
     if (c && c->ButtonColor() != clNone) {
         TColor back = c->ButtonColor();
-        if (FHot) back = c->ButtonColorHot();
+        if (Hot()) back = c->ButtonColorHot();
         if (Pressed()) back = c->ButtonColorDown();
         canvas.Brush()->SetColor(back);
         canvas.Pen()->SetColor(back);
@@ -162,7 +148,7 @@ void TZvDropDownSpeedButton::DrawArrowButton(TCanvas& canvas)
         canvas.MoveTo(client.Left, client.Top);
         canvas.LineTo(client.Left, client.Bottom);
         TColor arrow = c->ButtonTextColor();
-        if (FHot) arrow = c->ButtonTextColorHot();
+        if (Hot()) arrow = c->ButtonTextColorHot();
         if (Pressed()) arrow = c->ButtonTextColorDown();
         FillArrow(canvas, arrow);
         return;
@@ -239,44 +225,30 @@ void TZvDropDownSpeedButton::DrawPushButton(TCanvas& canvas)
 }
 
 // ---- TDropDownEditButton ------------------------------------------------------------------
-TDropDownEditButton::TDropDownEditButton(TComponent* AOwner) : TWinControl(AOwner)
+TDropDownEditButton::TDropDownEditButton(TComponent* AOwner) : TZvEditButtonPart(AOwner)
 {
     TControlStyle style = ControlStyle();
     style.Exclude(csAcceptsControls);
     style.Exclude(csSetCaption);
     style.Include(csOpaque);
     SetControlStyle(style);
-    FButton = new TZvDropDownSpeedButton(this);
-    FButton->SetParent(this);
-    FButton->OnClick = [](TObject*) {};
-    FButton->OnMouseUp = [this](TObject* sender, TMouseButton button, TShiftState shift, int x, int y) {
+    HoldButton(new TZvDropDownSpeedButton(this));
+    TZvDropDownSpeedButton* arrow = Button();
+    arrow->OnClick = [](TObject*) {};
+    arrow->OnMouseUp = [this](TObject* sender, TMouseButton button, TShiftState shift, int x, int y) {
         SpeedButtonMouseUp(sender, button, shift, x, y);
     };
-    FButton->SetVisible(true);
-    FButton->SetEnabled(Enabled());
-    FButton->SetCaption(String());
-    FButton->SetButtonStyle(TButtonStyle::bsDropDown);
+    arrow->SetVisible(true);
+    arrow->SetEnabled(Enabled());
+    arrow->SetCaption(String());
+    arrow->SetButtonStyle(TButtonStyle::bsDropDown);
     SetBounds(0, 0, 16, 25);
-}
-
-void TDropDownEditButton::SetFocusControl(TWinControl* value)
-{
-    if (value == FFocusControl) return;
-    if (FFocusControl) FFocusControl->RemoveFreeNotification(this);
-    FFocusControl = value;
-    if (FFocusControl && FFocusControl != Owner()) FFocusControl->FreeNotification(this);
-}
-
-void TDropDownEditButton::Notification(TComponent* component, TOperation operation)
-{
-    TWinControl::Notification(component, operation);
-    if (operation == TOperation::opRemove && component == FFocusControl) FFocusControl = nullptr;
 }
 
 void TDropDownEditButton::AdjustButtonSize(int& width, int height)
 {
     width = FBWidth;
-    if (FButton) FButton->SetBounds(0, 0, FBWidth, height);
+    if (Button()) Button()->SetBounds(0, 0, FBWidth, height);
 }
 
 void TDropDownEditButton::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
@@ -297,12 +269,12 @@ void TDropDownEditButton::WMSize(TWMSize& Message)
 void TDropDownEditButton::CMEnabledChanged(TMessage& Message)
 {
     TWinControl::CMEnabledChanged(Message);
-    if (FButton) FButton->SetEnabled(Enabled());
+    if (Button()) Button()->SetEnabled(Enabled());
 }
 
 void TDropDownEditButton::SpeedButtonMouseUp(TObject* Sender, TMouseButton Button, TShiftState, int, int)
 {
-    if (Button == TMouseButton::mbLeft && OnClick && Sender == FButton) OnClick(this);
+    if (Button == TMouseButton::mbLeft && OnClick && Sender == SpeedButton()) OnClick(this);
 }
 
 // ---- TZvButton ------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 // drop-down it belongs to; only then, and only for a mouse click, OnClick fires.
 
 #include "dropdowns/base/ZvDropDownTypes.h"
+#include "grid/support/ZvEditButtonPart.h"
 #include "platform/Controls.h"
 #include "platform/Forms.h"
 #include "platform/Graphics.h"
@@ -83,7 +84,7 @@ enum class TButtonStyle { bsButton, bsDropDown };
 
 class TDropDownEditButton;
 
-class TZvDropDownSpeedButton : public TSpeedButton {
+class TZvDropDownSpeedButton : public TZvHotSpeedButton {
 public:
     explicit TZvDropDownSpeedButton(TComponent* AOwner);
 
@@ -96,14 +97,11 @@ public:
     void SetFocused(bool value);
     // Drawn released from now on, whatever the state.
     void SetUp() { FUp = true; }
-    bool Hot() const { return FHot; }
     // Pressed: down or exclusive, unless SetUp was called.
     bool Pressed() const;
 
 protected:
     void Paint() override;
-    void MouseEnter() override;
-    void MouseLeave() override;
 
 private:
     void DrawArrowButton(TCanvas& canvas);
@@ -114,70 +112,33 @@ private:
 
     bool FEtched = false;
     bool FFocused = false;
-    bool FHot = false;
     bool FUp = false;
     bool FIsWinXP;
     TButtonStyle FButtonStyle = TButtonStyle::bsButton;
 };
 
 // ---- The container of the arrow button ---------------------------------------------------
-class TDropDownEditButton : public TWinControl {
+// Its click is any release of the left button that went down on the arrow, inside or not.
+class TDropDownEditButton : public TZvEditButtonPart {
 public:
     explicit TDropDownEditButton(TComponent* AOwner);
 
-    TZvDropDownSpeedButton* Button() const { return FButton; }
-    TBitmap* Glyph() const { return FButton->Glyph(); }
-    void SetGlyph(TBitmap* value) { FButton->SetGlyph(value); }
-    String ButtonCaption() const { return FButton->Caption(); }
-    void SetButtonCaption(const String& value) { FButton->SetCaption(value); }
-    int NumGlyphs() const { return FButton->NumGlyphs(); }
-    void SetNumGlyphs(int value) { FButton->SetNumGlyphs(value); }
-    TWinControl* FocusControl() const { return FFocusControl; }
-    void SetFocusControl(TWinControl* value);
+    TZvDropDownSpeedButton* Button() const { return static_cast<TZvDropDownSpeedButton*>(SpeedButton()); }
     // The fixed width every bounds change comes back to.
     int FixedWidth() const { return FBWidth; }
     void SetFixedWidth(int value) { FBWidth = value; }
 
-    TColor ButtonColor() const { return FButtonColor; }
-    void SetButtonColor(TColor value) { FButtonColor = value; }
-    TColor ButtonColorHot() const { return FButtonColorHot; }
-    void SetButtonColorHot(TColor value) { FButtonColorHot = value; }
-    TColor ButtonColorDown() const { return FButtonColorDown; }
-    void SetButtonColorDown(TColor value) { FButtonColorDown = value; }
-    TColor ButtonTextColor() const { return FButtonTextColor; }
-    void SetButtonTextColor(TColor value) { FButtonTextColor = value; }
-    TColor ButtonTextColorHot() const { return FButtonTextColorHot; }
-    void SetButtonTextColorHot(TColor value) { FButtonTextColorHot = value; }
-    TColor ButtonTextColorDown() const { return FButtonTextColorDown; }
-    void SetButtonTextColorDown(TColor value) { FButtonTextColorDown = value; }
-    TColor ButtonBorderColor() const { return FButtonBorderColor; }
-    void SetButtonBorderColor(TColor value) { FButtonBorderColor = value; }
-
     void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
-
-    // Fired on the release of the left button over the arrow (inside or not).
-    TNotifyEvent OnClick;
 
 protected:
     void CMEnabledChanged(TMessage& Message) override;
     void WMSize(TWMSize& Message) override;
-    void Notification(TComponent* component, TOperation operation) override;
 
 private:
-    friend class TZvDropDownSpeedButton;
     void AdjustButtonSize(int& width, int height);
     void SpeedButtonMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
 
-    TZvDropDownSpeedButton* FButton;
-    TWinControl* FFocusControl = nullptr;
     int FBWidth = 16;
-    TColor FButtonColorDown = clNone;
-    TColor FButtonBorderColor = clNone;
-    TColor FButtonTextColor = clNone;
-    TColor FButtonTextColorHot = clNone;
-    TColor FButtonColor = clNone;
-    TColor FButtonColorHot = clNone;
-    TColor FButtonTextColorDown = clNone;
 };
 
 // ---- Strip buttons -------------------------------------------------------------------------

@@ -59,10 +59,10 @@ void TZvStringGrid::GiveEditorColorTones(TZvCellEditor* Editor)
         toned->SetColorTones(tones);
     } else if (auto* edit = dynamic_cast<TAsgEditBtn*>(control)) {
         TAsgEditButton* button = edit->ButtonPart();
-        button->ButtonColor = normal;
-        button->ButtonColorHot = hot;
-        button->ButtonColorDown = down;
-        button->ButtonBorderColor = border;
+        button->SetButtonColor(normal);
+        button->SetButtonColorHot(hot);
+        button->SetButtonColorDown(down);
+        button->SetButtonBorderColor(border);
         button->Invalidate();
     } else if (auto* spin = dynamic_cast<TAsgSpinEdit*>(control)) {
         TAsgSpinButton* button = spin->Button();

@@ -43,7 +43,7 @@ private:
 }   // namespace
 
 // ---- TZvSpeedButton -------------------------------------------------------------------------
-TZvSpeedButton::TZvSpeedButton(TComponent* AOwner, TAsgEditButton* APart) : TSpeedButton(AOwner), FPart(APart) {}
+TZvSpeedButton::TZvSpeedButton(TComponent* AOwner, TAsgEditButton* APart) : TZvHotSpeedButton(AOwner), FPart(APart) {}
 
 void TZvSpeedButton::SetIsWinXP(bool value)
 {
@@ -63,39 +63,27 @@ void TZvSpeedButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int 
     if (clicked && FPart) FPart->ButtonReleased();
 }
 
-void TZvSpeedButton::MouseEnter()
-{
-    TSpeedButton::MouseEnter();
-    FHot = true;
-    Invalidate();
-}
-
-void TZvSpeedButton::MouseLeave()
-{
-    TSpeedButton::MouseLeave();
-    FHot = false;
-    Invalidate();
-}
-
 void TZvSpeedButton::Paint()
 {
     TCanvas& c = *Canvas();
     c.SetFont(Font());
     TRect r = ClientRect();
     const bool down = State() == TSpeedButtonState::bsDown || State() == TSpeedButtonState::bsExclusive;
-    if (FPart && FPart->ButtonColor != clNone) {
+    if (FPart && FPart->ButtonColor() != clNone) {
         SetFlat(true);
-        const TColor back = down ? FPart->ButtonColorDown : FHot ? FPart->ButtonColorHot : FPart->ButtonColor;
-        const TColor text = down ? FPart->ButtonTextColorDown : FHot ? FPart->ButtonTextColorHot : FPart->ButtonTextColor;
+        const TColor back = down ? FPart->ButtonColorDown() : Hot() ? FPart->ButtonColorHot() : FPart->ButtonColor();
+        const TColor text = down ? FPart->ButtonTextColorDown()
+                            : Hot() ? FPart->ButtonTextColorHot()
+                                    : FPart->ButtonTextColor();
         c.Brush()->SetStyle(TBrushStyle::bsSolid);
-        c.Brush()->SetColor(back == clNone ? FPart->ButtonColor : back);
+        c.Brush()->SetColor(back == clNone ? FPart->ButtonColor() : back);
         c.FillRect(r);
         if (text != clNone) {
             c.Brush()->SetColor(text);
             c.Pen()->SetColor(text);
         }
     } else if (FIsWinXP && IsAppThemed()) {
-        DrawFrameControl(c, r, DFC_BUTTON, DFCS_BUTTONPUSH | DFCS_ADJUSTRECT | (down ? DFCS_PUSHED : FHot ? DFCS_HOT : 0));
+        DrawFrameControl(c, r, DFC_BUTTON, DFCS_BUTTONPUSH | DFCS_ADJUSTRECT | (down ? DFCS_PUSHED : Hot() ? DFCS_HOT : 0));
     } else if (!Flat()) {
         DrawFrameControl(c, r, DFC_BUTTON, DFCS_BUTTONPUSH | DFCS_ADJUSTRECT | (down ? DFCS_PUSHED : 0));
     } else {
@@ -121,11 +109,10 @@ void TZvSpeedButton::Paint()
 }
 
 // ---- TAsgEditButton -------------------------------------------------------------------------
-TAsgEditButton::TAsgEditButton(TComponent* AOwner) : TWinControl(AOwner)
+TAsgEditButton::TAsgEditButton(TComponent* AOwner) : TZvEditButtonPart(AOwner)
 {
     FControlStyle = TControlStyle{csClickEvents, csDoubleClicks, csOpaque};
-    FButton = new TZvSpeedButton(this, this);
-    FButton->SetParent(this);
+    HoldButton(new TZvSpeedButton(this, this));
     SetTabStop(false);
     SetBounds(0, 0, 20, 25);
 }
@@ -133,34 +120,21 @@ TAsgEditButton::TAsgEditButton(TComponent* AOwner) : TWinControl(AOwner)
 void TAsgEditButton::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
 {
     TWinControl::SetBounds(ALeft, ATop, AWidth, AHeight);
-    if (FButton) FButton->SetBounds(0, 0, Width(), Height());
-}
-
-void TAsgEditButton::SetFocusControl(TWinControl* value)
-{
-    if (FFocusControl == value) return;
-    if (FFocusControl) FFocusControl->RemoveFreeNotification(this);
-    FFocusControl = value;
-    if (value) value->FreeNotification(this);
+    if (Button()) Button()->SetBounds(0, 0, Width(), Height());
 }
 
 void TAsgEditButton::SetFlat(bool value)
 {
     FFlat = value;
-    FButton->SetFlat(value);
-}
-
-void TAsgEditButton::Notification(TComponent* AComponent, TComponent::TOperation Operation)
-{
-    TWinControl::Notification(AComponent, Operation);
-    if (Operation == TOperation::opRemove && AComponent == FFocusControl) FFocusControl = nullptr;
+    Button()->SetFlat(value);
 }
 
 void TAsgEditButton::ButtonReleased()
 {
     if (OnClick) OnClick(this);
-    if (FFocusControl && FFocusControl->TabStop() && FFocusControl->CanFocus() && !FFocusControl->Focused())
-        FFocusControl->SetFocus();
+    TWinControl* focus = FocusControl();
+    if (focus && focus->TabStop() && focus->CanFocus() && !focus->Focused())
+        focus->SetFocus();
     else if (TabStop() && CanFocus() && !Focused())
         SetFocus();
 }

@@ -3,6 +3,7 @@
 // chooses a unit of measure, and the grid's two cell editors built on them.
 
 #include "grid/editors/ZvCellEditor.h"
+#include "grid/support/ZvEditButtonPart.h"
 #include "grid/support/ZvGridTypes.h"
 #include "platform/MaskEdit.h"
 #include "platform/Menus.h"
@@ -14,66 +15,38 @@ class TAsgEditButton;
 // A speed button drawn in the button part's colours when it has them, else
 // themed, framed or flat. Its own click does nothing: the button part acts on
 // the release of the left button.
-class TZvSpeedButton : public TSpeedButton {
+class TZvSpeedButton : public TZvHotSpeedButton {
 public:
     TZvSpeedButton(TComponent* AOwner, TAsgEditButton* APart);
 
     bool IsWinXP() const { return FIsWinXP; }
     void SetIsWinXP(bool value);
-    bool Hot() const { return FHot; }
 
 protected:
     void Paint() override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
-    void MouseEnter() override;
-    void MouseLeave() override;
     void Click() override;
 
 private:
     TAsgEditButton* FPart;
     bool FIsWinXP = false;
-    bool FHot = false;
 };
 
-// The small windowed part that holds the speed button and fills it.
-class TAsgEditButton : public TWinControl {
+// The part that holds the speed button and fills it. Its click is a release
+// of the left button over the button.
+class TAsgEditButton : public TZvEditButtonPart {
 public:
     explicit TAsgEditButton(TComponent* AOwner);
 
-    TZvSpeedButton* Button() const { return FButton; }
-    TBitmap* Glyph() const { return FButton->Glyph(); }
-    void SetGlyph(TBitmap* value) { FButton->SetGlyph(value); }
-    String ButtonCaption() const { return FButton->Caption(); }
-    void SetButtonCaption(const String& value) { FButton->SetCaption(value); }
-    int NumGlyphs() const { return FButton->NumGlyphs(); }
-    void SetNumGlyphs(int value) { FButton->SetNumGlyphs(value); }
-    TWinControl* FocusControl() const { return FFocusControl; }
-    void SetFocusControl(TWinControl* value);
+    TZvSpeedButton* Button() const { return static_cast<TZvSpeedButton*>(SpeedButton()); }
     bool Flat() const { return FFlat; }
     void SetFlat(bool value);
-
-    // Custom colours; clNone (none) after construction.
-    TColor ButtonColor = clNone;
-    TColor ButtonColorHot = clNone;
-    TColor ButtonColorDown = clNone;
-    TColor ButtonTextColor = clNone;
-    TColor ButtonTextColorHot = clNone;
-    TColor ButtonTextColorDown = clNone;
-    TColor ButtonBorderColor = clNone;   // kept for the layout; the painting does not use it
-
-    // Fired by a release of the left button over the button, with this part as sender.
-    TNotifyEvent OnClick;
 
     void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
     // The release over the button: OnClick, then the focus moves on.
     void ButtonReleased();
 
-protected:
-    void Notification(TComponent* AComponent, TComponent::TOperation Operation) override;
-
 private:
-    TZvSpeedButton* FButton;
-    TWinControl* FFocusControl = nullptr;
     bool FFlat = false;
 };
 

@@ -393,9 +393,9 @@ TEST_F(ShownGridPaint, TheGridsColourTonesReachItsBuiltInEditors)
 
     auto* edit = dynamic_cast<TAsgEditBtn*>(grid->CellEditor(TEditorType::edEditBtn)->EditorControl());
     ASSERT_NE(edit, nullptr);
-    EXPECT_EQ(edit->ButtonPart()->ButtonColor, TColor(0xF0F0F0));
-    EXPECT_EQ(edit->ButtonPart()->ButtonColorHot, TColor(0xC0FFC0));
-    EXPECT_EQ(edit->ButtonPart()->ButtonColorDown, TColor(0x0000C0));
+    EXPECT_EQ(edit->ButtonPart()->ButtonColor(), TColor(0xF0F0F0));
+    EXPECT_EQ(edit->ButtonPart()->ButtonColorHot(), TColor(0xC0FFC0));
+    EXPECT_EQ(edit->ButtonPart()->ButtonColorDown(), TColor(0x0000C0));
 
     auto* picker = dynamic_cast<TLookDateTimePicker*>(grid->CellEditor(TEditorType::edDateEdit)->EditorControl());
     ASSERT_NE(picker, nullptr);
