@@ -43,6 +43,7 @@ struct THTMLDrawParams;
 // The editors the grid shows (grid/editors/).
 class TZvInplaceEdit;
 class TZvCellEditor;
+class TZvEditSession;
 enum class TZvEditEnd;
 struct TZvCellEditorEntry;
 class TGridCombo;
@@ -1061,6 +1062,8 @@ public:
     String OriginalCellValue() const;
     // The special editor's control while one is open, else nullptr.
     TWinControl* EditCtrl() const;
+    // Everything an editor asks of the grid while it edits (grid/ZvGridEditSession.h).
+    TZvEditSession& EditSession() const;
     // The editor serving Kind in this grid (one per registry entry, shared by its
     // kinds, made with the grid or on first use), or nullptr when none serves it.
     TZvCellEditor* CellEditor(TEditorType Kind);

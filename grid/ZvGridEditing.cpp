@@ -242,6 +242,7 @@ bool TZvStringGrid::TPrivate::ShowEditorControl(int ACol, int ARow)
     FEditing = FSpecialEditor = FEditActive = true;
     FInEditMode = true;
     TZvCellEditStart start;
+    start.Session = &FEditSession;
     start.Col = ACol;
     start.Row = ARow;
     start.RealCol = q->EditorRealCol(ACol);

@@ -7,6 +7,7 @@
 
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridAxisLayout.h"
+#include "grid/ZvGridEditSession.h"
 #include "grid/ZvGridRowLayout.h"
 
 #include <QRegion>
@@ -99,6 +100,9 @@ struct TZvStringGrid::TPrivate {
 
     // The grid this is the private part of.
     TZvStringGrid* const q;
+
+    // What the editors reach of the grid (ZvGridEditSession.h): one per grid, over these fields.
+    TZvEditSession FEditSession{*this};
 
     // ---- The services, each made on first use (grid/services/) ----
     std::unique_ptr<TZvGridSort> FSortService;
