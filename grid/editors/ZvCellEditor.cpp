@@ -2,6 +2,7 @@
 
 #include "grid/ZvColumnGrid.h"
 #include "grid/ZvGrid.h"
+#include "grid/ZvGridEditSession.h"
 
 TZvStringGrid* TZvCellEditor::OwningGrid(TComponent* AOwner)
 {
@@ -49,7 +50,7 @@ bool TZvCellEditor::EndKeyDown(TZvStringGrid* Grid, WORD& Key, TShiftState Shift
     if (Key == VK_ESCAPE) {
         // Escape stores nothing: the cell has back the text it held before the edit, and the editor shows it.
         ShowText(Grid->OriginalCellValue());
-        Grid->FinishEdit(TZvEditEnd::Cancel, VK_ESCAPE, Shift);
+        Grid->EditSession().FinishEdit(TZvEditEnd::Cancel, VK_ESCAPE, Shift);
         Key = 0;
         return true;
     }
@@ -65,8 +66,8 @@ bool TZvCellEditor::EndKeyDown(TZvStringGrid* Grid, WORD& Key, TShiftState Shift
     const bool popupKey = Key == VK_PRIOR || Key == VK_NEXT || Key == VK_UP || Key == VK_DOWN;
     const WORD move = open && popupKey ? WORD(0) : Key;
     if (commit) BeforeCommit(Key);
-    if (!Grid->FinishEdit(commit ? TZvEditEnd::Commit : TZvEditEnd::Store, move, Shift)) {
-        ShowText(Grid->NewCellText());
+    if (!Grid->EditSession().FinishEdit(commit ? TZvEditEnd::Commit : TZvEditEnd::Store, move, Shift)) {
+        ShowText(Grid->EditSession().NewCellText());
         if (tab) CaretToEnd();
         else SelectAllText();
         EditorControl()->Invalidate();
