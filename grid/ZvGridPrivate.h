@@ -711,6 +711,8 @@ struct TZvStringGrid::TPrivate {
     // whether it came from the real-row lookup (then the text is read by real row too).
     TCellGraphic* CheckGraphicByRealRow(int ACol, int ARow, bool& ByRealRow);
     String CheckText(int ACol, int ARow, bool ByRealRow);
+    // The text SetFloats writes for Value: the cell's float format, the regional separator.
+    String FloatsText(int ACol, int ARow, double Value);
     void SetCheckText(int ACol, int ARow, bool ByRealRow, const String& Text);
     bool TextIsChecked(int ACol, int ARow, const String& Text);
     int FirstCheckRow() const;
