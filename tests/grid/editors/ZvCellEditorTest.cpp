@@ -158,6 +158,9 @@ TEST_F(CellEditors, AKindRegisteredFromOutsideOpensItsEditorOverTheCellWithTheCe
     EXPECT_EQ(ed->BegunOn.Row, 2);
     EXPECT_EQ(ed->BegunOn.Cell, grid->CellRect(1, 2));
     EXPECT_EQ(ed->BoundsRect().Left, grid->CellRect(1, 2).Left);
+    ASSERT_EQ(ed->BegunOn.Session, &grid->EditSession()) << "the start record hands the grid's own session";
+    EXPECT_TRUE(ed->BegunOn.Session->InEditMode());
+    EXPECT_EQ(ed->BegunOn.Session->EditorRealCol(), 1);
     EXPECT_EQ(grid->CurrentEditor(), TEditorType::edCustom);
     EXPECT_EQ(grid->EditCtrl(), ed);
     EXPECT_TRUE(grid->Editing());
