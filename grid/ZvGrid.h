@@ -43,6 +43,7 @@ struct THTMLDrawParams;
 // The editors the grid shows (grid/editors/).
 class TZvInplaceEdit;
 class TZvCellEditor;
+class TZvEditSession;
 enum class TZvEditEnd;
 struct TZvCellEditorEntry;
 class TGridCombo;
@@ -280,8 +281,6 @@ public:
     void SetAllInts(int ACol, int ARow, int Value);
     double GetFloats(int ACol, int ARow);
     void SetFloats(int ACol, int ARow, double Value);
-    // The text SetFloats writes for Value: the cell's float format, the regional separator.
-    String FloatsText(int ACol, int ARow, double Value);
     double GetAllFloats(int ACol, int ARow);
     void SetAllFloats(int ACol, int ARow, double Value);
     String GetCtrlVal(int ACol, int ARow, const String& ID);
@@ -303,8 +302,6 @@ public:
     void AddTriStateCheckBoxColumn(int ACol, TCheckBoxState State);
     bool GetCheckBoxState(int ACol, int ARow, TCheckBoxState& State);
     String EditMaskHook(int ACol, int ARow);
-    // The mask a cell edits with, the column's own included: what the grid's editors take over.
-    String CellEditMask(int ACol, int ARow) { return GetEditMask(ACol, ARow); }
     void GridButtonClick(TObject* Sender);
     void RichEditSelectionChanged(TObject* Sender);
     void ShowColumnHeaders();
@@ -350,12 +347,6 @@ public:
     void ApplyOfficeTheme();
     // The four normal fixed-cell gradient colours at once, without repainting.
     void SetLookGradient(TColor From, TColor To, TColor MirrorFrom, TColor MirrorTo);
-    // Hands the colour tones last set (if any) to one cell editor.
-    void GiveEditorColorTones(TZvCellEditor* Editor);
-    // The steps that need the built-in editors' classes live beside them (editors/ZvBuiltInEditors.cpp).
-    void MakeSmallEditors();
-    void AlignTextEditorRight(bool Right);
-    void SetSpinEditorLimits(int Min, int Max, int Step);
 
     // ==== Glyph painters: ZvGridGlyphs.cpp =========================================================================
     void DrawCheckBox(TRect Rect, bool Checked, TCheckBoxState State, bool ThreeState, TGridControlStyle Style,
@@ -975,17 +966,9 @@ public:
     void ShowInplaceEdit();
 
     // ==== Cell editors: ZvGridEditing.cpp ==========================================================================
-    // The editors' one mapping from the displayed column the cursor is on (the
-    // current column when none is given) to the stored column the cell's text
-    // lives in. Every read and write of an edited cell goes through it, so a
-    // hidden column before the cell never shifts the text into its neighbour.
-    int EditorRealCol(int DisplayCol = -1);
     // The length the text editor accepts: the column's EditLength in a column
     // grid, else MaxEditLength; 0 for no limit.
     int EditLengthLimit();
-    // The look an editor opening on a cell (displayed column) takes over: the
-    // cell's colour, font and alignment as the cell is painted.
-    void CellEditorLook(int ACol, int ARow, TBrush& Brush, TFont& AFont, TAlignment& HA);
     virtual void StoreEditorText(int ACol, int ARow, const String& Value);
     bool StoreAndCheckEdit();
     virtual String CurrentCell();
@@ -1005,16 +988,6 @@ public:
     bool AllowEditorShow();
     void ApplyStyleServiceColors();
     bool CellAllowsEdit(int ACol, int ARow);
-    // The text kinds' own steps (ZvInplaceEdit, ZvGridButton, ZvEditLink, ZvEditBtn, ZvGridSimpleEditors).
-    // A value an open edit writes through at once (a paste, a button's OnEllipsClick answer, a
-    // link's SetCellValue): the edit stays open, and Escape puts the cell back.
-    void StoreOpenEditValue(const String& Value);
-    // A fixed cell's edit ends: OnCellValidate checks Text; a refusal makes the cell current
-    // and answers false, else OnEditingDone fires and the cell (real column) takes the text.
-    bool FinishFixedCellEdit(int ACol, int ARow, const String& Text);
-    // Enter or Tab in a cell's form control: its value goes to the grid, which takes the focus
-    // (Enter), advances (Tab with AdvanceAuto) or activates the cell's control again (Tab).
-    void FinishCellControlEdit(TWinControl* Control, bool Tab);
     // ==== Rich-text cells: editors/ZvRichEdit.cpp ====
     // Loads a cell's text (its base cell, as displayed) into a rich edit.
     void CellToRich(int ACol, int ARow, TRichEdit* RichEdit);
@@ -1026,15 +999,6 @@ public:
     // ==== External edit links: editors/ZvEditLink.cpp ====
     // The procedure an inplace link's control runs while it edits a cell.
     void EditControlWindowProc(TMessage& Message);
-    TWndMethod GridControlWndProc() const;
-    void SetGridControlWndProc(TWndMethod Proc);
-    // The grid moves the focus itself: its focus gain does nothing meanwhile.
-    bool InvokedFocusChange() const;
-    void SetInvokedFocusChange(bool Value);
-    // Whether the last validation of an edited value passed.
-    bool LastValidation() const;
-    void SetLastValidation(bool Value);
-    bool GridDestroying() const;
     bool IsEditable(int ACol, int ARow);
     int MaxEditLength() const;
     void SetMaxEditLength(int Value);
@@ -1050,10 +1014,6 @@ public:
     void ShowCellEdit();
     void HideCellEdit();
     void StoreAndHideEditor(int ACol, int ARow);
-    void ExpectFocusFromEditor(TWinControl* Control);
-    // A special editor lost the focus: when that is because its page was
-    // changed or its window closed under it, the edit ends as leaving the cell ends it.
-    void SpecialEditorFocusLost(TWinControl* Editor);
     void PostEditDone(int ACol, int ARow);
     bool EditorWantsTab();
     TEditorType CurrentEditor() const;
@@ -1061,41 +1021,11 @@ public:
     String OriginalCellValue() const;
     // The special editor's control while one is open, else nullptr.
     TWinControl* EditCtrl() const;
+    // Everything an editor asks of the grid while it edits (grid/ZvGridEditSession.h).
+    TZvEditSession& EditSession() const;
     // The editor serving Kind in this grid (one per registry entry, shared by its
     // kinds, made with the grid or on first use), or nullptr when none serves it.
     TZvCellEditor* CellEditor(TEditorType Kind);
-    // The one way an edit ends (grid/editors/ZvCellEditor.h): the editor says
-    // how, and the grid stores its value through one path, checks it, hides
-    // the editor and acts on Key (Enter, Tab, an arrow or page key; 0 for none).
-    // False when the check refused the value: the editor stays open on the cell
-    // and NewCellText() is the text it shows.
-    bool FinishEdit(TZvEditEnd How, WORD Key = 0, TShiftState Shift = {});
-    // The caret walked off the edited text (CursorWalkEditor): commits, then
-    // moves one cell on in left-to-right order. False when the check refused.
-    bool WalkOutOfEdit(bool Forward);
-    // What the text editor reads and sets through the grid while it edits.
-    bool InEditMode() const;
-    // The text editor goes on as a plain edit: Enter in a multi-line cell ends no edit mode.
-    void LeaveEditMode();
-    String NewCellText() const;
-    String OldCellText() const;
-    void SetOldCellText(const String& Value);
-    // Change notifications of the text editor are not reported while it is loaded.
-    bool EditChangeMuted() const;
-    void SetEditChangeMuted(bool Value);
-    bool ClickPending() const;
-    // The Enter now on its way as a character is the one that opened the editor.
-    bool EnterOpenedEditor() const;
-    void ClearStartEditChar();
-    // A character typed into an editor goes through the grid's own key press.
-    void EditorKeyPress(QChar& Key);
-    // Set by a left press that opened an editor; an editor that places its caret
-    // under the pointer clears it once it has.
-    bool LButFlg() const;
-    void SetLButFlg(bool Value);
-    // A press on an always-shown spin button that opened the spin editor:
-    // +1 for the upper half, -1 for the lower, 0 for none; asking forgets it.
-    int TakeSpinButtonPress();
     // The drop-down editors' header and footer button clicks, fired as the
     // grid's own events with the current cell.
     void DropDownHeaderButtonClicked(TObject* Sender, int ButtonIndex);
@@ -1105,8 +1035,6 @@ public:
     // The posted message that turns the end of an edit into OnEditCellDone.
     static UINT EditDoneMessage();
     // The one combo list every combo cell shares.
-    // Replaces the list (entries and their objects) and the number of entries it drops down.
-    void LoadComboList(TStringList* Items, int DropDownCount);
     void ClearComboString();
     void AddComboString(const String& S);
     void AddComboStringObject(const String& S, TObject* AObject);
@@ -2054,6 +1982,28 @@ protected:
     // (grid/ZvGridPrivate.h), which only the grid's own source files include; descendants in grid/
     // reach it through d as well. Being a member, it reaches what the grid's own members reach.
     std::unique_ptr<TPrivate> d;
+
+    // ==== The edit session's steps: ZvGridEditing.cpp ================================================
+    // The editors reach them through the session (ZvGridEditSession.h), which says what each does.
+    friend class TZvEditSession;
+    int EditorRealCol(int DisplayCol = -1);
+    void CellEditorLook(int ACol, int ARow, TBrush& Brush, TFont& AFont, TAlignment& HA);
+    bool FinishFixedCellEdit(int ACol, int ARow, const String& Text);
+    void FinishCellControlEdit(TWinControl* Control, bool Tab);
+    void ExpectFocusFromEditor(TWinControl* Control);
+    void SpecialEditorFocusLost(TWinControl* Editor);
+    bool FinishEdit(TZvEditEnd How, WORD Key = 0, TShiftState Shift = {});
+    bool WalkOutOfEdit(bool Forward);
+
+    // ==== The grid's steps that need the built-in editors' classes: editors/ZvBuiltInEditors.cpp ====
+    // Hands the colour tones last set (if any) to one cell editor.
+    void GiveEditorColorTones(TZvCellEditor* Editor);
+    void MakeSmallEditors();
+    void AlignTextEditorRight(bool Right);
+    void SetSpinEditorLimits(int Min, int Max, int Step);
+    // The one combo list every combo cell shares (editors/ZvGridCombo.cpp): replaces its entries
+    // with their objects, and the number of entries it drops down.
+    void LoadComboList(TStringList* Items, int DropDownCount);
 
 public:
     // ==== Cell-selector mode (ZvGridMouse.cpp) ========================================================

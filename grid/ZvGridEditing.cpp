@@ -243,6 +243,7 @@ bool TZvStringGrid::TPrivate::ShowEditorControl(int ACol, int ARow)
     FEditing = FSpecialEditor = FEditActive = true;
     FInEditMode = true;
     TZvCellEditStart start;
+    start.Session = &FEditSession;
     start.Col = ACol;
     start.Row = ARow;
     start.RealCol = q->EditorRealCol(ACol);
@@ -581,27 +582,6 @@ bool TZvStringGrid::StoreAndCheckEdit()
     return true;
 }
 
-bool TZvStringGrid::InEditMode() const { return d->FInEditMode; }
-void TZvStringGrid::LeaveEditMode() { d->FInEditMode = false; }
-String TZvStringGrid::NewCellText() const { return d->FNewCellText; }
-String TZvStringGrid::OldCellText() const { return d->FOldCellText; }
-void TZvStringGrid::SetOldCellText(const String& Value) { d->FOldCellText = Value; }
-bool TZvStringGrid::EditChangeMuted() const { return d->FNoEditChange; }
-void TZvStringGrid::SetEditChangeMuted(bool Value) { d->FNoEditChange = Value; }
-bool TZvStringGrid::ClickPending() const { return d->FClickPending; }
-bool TZvStringGrid::EnterOpenedEditor() const { return d->FEnterOpenedEditor; }
-void TZvStringGrid::ClearStartEditChar() { d->FStartEditChar = QChar(); }
-void TZvStringGrid::EditorKeyPress(QChar& Key) { KeyPress(Key); }
-bool TZvStringGrid::LButFlg() const { return d->FLButFlg; }
-void TZvStringGrid::SetLButFlg(bool Value) { d->FLButFlg = Value; }
-
-int TZvStringGrid::TakeSpinButtonPress()
-{
-    const int step = d->FSpinUp ? 1 : d->FSpinDown ? -1 : 0;
-    d->FSpinUp = d->FSpinDown = false;
-    return step;
-}
-
 void TZvStringGrid::DropDownHeaderButtonClicked(TObject*, int ButtonIndex)
 {
     if (OnDropDownHeaderButtonClick) OnDropDownHeaderButtonClick(this, Col(), Row(), ButtonIndex);
@@ -650,8 +630,6 @@ void TZvStringGrid::DoneInplaceEdit(WORD Key, TShiftState Shift)
 }
 
 // ---- The text kinds' own steps ------------------------------------------------------------------
-void TZvStringGrid::StoreOpenEditValue(const String& Value) { WriteCurrentCellText(Value); }
-
 bool TZvStringGrid::FinishFixedCellEdit(int ACol, int ARow, const String& Text)
 {
     String text = Text;

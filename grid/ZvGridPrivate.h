@@ -7,6 +7,7 @@
 
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridAxisLayout.h"
+#include "grid/ZvGridEditSession.h"
 #include "grid/ZvGridRowLayout.h"
 
 #include <QRegion>
@@ -99,6 +100,9 @@ struct TZvStringGrid::TPrivate {
 
     // The grid this is the private part of.
     TZvStringGrid* const q;
+
+    // What the editors reach of the grid (ZvGridEditSession.h): one per grid, over these fields.
+    TZvEditSession FEditSession{*this};
 
     // ---- The services, each made on first use (grid/services/) ----
     std::unique_ptr<TZvGridSort> FSortService;
@@ -707,6 +711,8 @@ struct TZvStringGrid::TPrivate {
     // whether it came from the real-row lookup (then the text is read by real row too).
     TCellGraphic* CheckGraphicByRealRow(int ACol, int ARow, bool& ByRealRow);
     String CheckText(int ACol, int ARow, bool ByRealRow);
+    // The text SetFloats writes for Value: the cell's float format, the regional separator.
+    String FloatsText(int ACol, int ARow, double Value);
     void SetCheckText(int ACol, int ARow, bool ByRealRow, const String& Text);
     bool TextIsChecked(int ACol, int ARow, const String& Text);
     int FirstCheckRow() const;

@@ -1,6 +1,7 @@
 #include "dropdowns/editors/ZvGridDropDownEditor.h"
 
 #include "grid/ZvGrid.h"
+#include "grid/ZvGridEditSession.h"
 #include "grid/ZvGridOptions.h"
 
 // ---- Opening and ending ------------------------------------------------------------------------
@@ -56,10 +57,10 @@ void TGridDropDownEditor::GridChange()
 
 void TGridDropDownEditor::GridExit()
 {
-    if (DropDown().Visible()) FGrid->FinishEdit(TZvEditEnd::Store);
+    if (DropDown().Visible()) FGrid->EditSession().FinishEdit(TZvEditEnd::Store);
 }
 
-void TGridDropDownEditor::GridKillFocus() { FGrid->SpecialEditorFocusLost(&DropDown()); }
+void TGridDropDownEditor::GridKillFocus() { FGrid->EditSession().SpecialEditorFocusLost(&DropDown()); }
 
 // The editor is the Sender: a handler of the grid's OnKeyPress does not take it for the grid.
 void TGridDropDownEditor::GridKeyPress(QChar& Key)
@@ -84,7 +85,7 @@ void TGridDropDownEditor::GridDlgCode(TWMGetDlgCode& Message)
 // ---- Caret placement -----------------------------------------------------------------------
 void TGridDropDownEditor::GridSetFocus()
 {
-    if (PlacesCaretOnFocus() && FGrid->LButFlg()) PlaceCaretAtMouse();
+    if (PlacesCaretOnFocus() && FGrid->EditSession().LButFlg()) PlaceCaretAtMouse();
 }
 
 void TGridDropDownEditor::PlaceCaretAtMouse()
@@ -97,7 +98,7 @@ void TGridDropDownEditor::PlaceCaretAtMouse()
     if (r == LRESULT(-1)) return;
     dd.SetSelStart(int(LoWord(std::uintptr_t(r))));
     dd.SetSelLength(0);
-    FGrid->SetLButFlg(false);
+    FGrid->EditSession().SetLButFlg(false);
 }
 
 // ---- Keys ---------------------------------------------------------------------------------

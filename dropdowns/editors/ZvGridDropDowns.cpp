@@ -1,6 +1,7 @@
 #include "dropdowns/editors/ZvGridDropDowns.h"
 
 #include "grid/ZvGrid.h"
+#include "grid/ZvGridEditSession.h"
 #include "grid/editors/ZvCellEditorRegistry.h"
 
 // ---- Track bar -------------------------------------------------------------------------------
@@ -126,7 +127,7 @@ TZvPickedValue TGridColorDropDown::PickedValue()
 void TGridImageDropDown::LoadCell(const TZvCellEditStart&)
 {
     TZvStringGrid* grid = OwnerGrid();
-    const int col = grid->EditorRealCol();
+    const int col = grid->EditSession().EditorRealCol();
     const int row = grid->Row();
     const TCellType type = grid->GetCellType(col, row);
     if (type == TCellType::ctImageList || type == TCellType::ctDataImage) {

@@ -2,6 +2,7 @@
 
 #include "grid/ZvColumnGrid.h"
 #include "grid/ZvGrid.h"
+#include "grid/ZvGridEditSession.h"
 #include "platform/ScopeGuard.h"
 
 TZvStringGrid* TZvCellEditor::OwningGrid(TComponent* AOwner)
@@ -30,9 +31,10 @@ void TZvCellEditor::FocusWithStartChar(TWinControl* Control, QChar StartChar)
 
 void TZvCellEditor::ShowTextUnmirrored(TZvStringGrid* Grid, const String& Text)
 {
-    const bool muted = Grid->EditChangeMuted();
-    Grid->SetEditChangeMuted(true);
-    const TScopeExit restore([Grid, muted] { Grid->SetEditChangeMuted(muted); });
+    TZvEditSession& session = Grid->EditSession();
+    const bool muted = session.EditChangeMuted();
+    session.SetEditChangeMuted(true);
+    const TScopeExit restore([&session, muted] { session.SetEditChangeMuted(muted); });
     ShowText(Text);
 }
 
@@ -58,7 +60,7 @@ bool TZvCellEditor::EndKeyDown(TZvStringGrid* Grid, WORD& Key, TShiftState Shift
     if (Key == VK_ESCAPE) {
         // Escape stores nothing: the cell has back the text it held before the edit, and the editor shows it.
         ShowTextUnmirrored(Grid, Grid->OriginalCellValue());
-        Grid->FinishEdit(TZvEditEnd::Cancel, VK_ESCAPE, Shift);
+        Grid->EditSession().FinishEdit(TZvEditEnd::Cancel, VK_ESCAPE, Shift);
         Key = 0;
         return true;
     }
@@ -74,8 +76,8 @@ bool TZvCellEditor::EndKeyDown(TZvStringGrid* Grid, WORD& Key, TShiftState Shift
     const bool popupKey = Key == VK_PRIOR || Key == VK_NEXT || Key == VK_UP || Key == VK_DOWN;
     const WORD move = open && popupKey ? WORD(0) : Key;
     if (commit) BeforeCommit(Key);
-    if (!Grid->FinishEdit(commit ? TZvEditEnd::Commit : TZvEditEnd::Store, move, Shift)) {
-        ShowTextUnmirrored(Grid, Grid->NewCellText());
+    if (!Grid->EditSession().FinishEdit(commit ? TZvEditEnd::Commit : TZvEditEnd::Store, move, Shift)) {
+        ShowTextUnmirrored(Grid, Grid->EditSession().NewCellText());
         if (tab) CaretToEnd();
         else SelectAllText();
         EditorControl()->Invalidate();

@@ -4,7 +4,8 @@
 // (ZvCellEditorRegistry.h), begins the edit with the cell's text, and ends it.
 //
 // The grid owns the end of every edit. An editor only reports how it wants
-// its edit to end, through TZvStringGrid::FinishEdit(How, Key, Shift):
+// its edit to end, through its session's FinishEdit(How, Key, Shift)
+// (grid/ZvGridEditSession.h):
 //   Commit  the editor's value is checked first; an accepted value (or the
 //           check's replacement) goes into the cell once, a picked colour or
 //           picture with it, and the edit ends. A refusal stores nothing.
@@ -49,10 +50,13 @@
 #include "platform/Messages.h"
 
 class TZvStringGrid;
+class TZvEditSession;
 class TInplaceEdit;
 
 // What the grid hands an editor when an edit begins.
 struct TZvCellEditStart {
+    // What the editor asks of the grid while it edits; the grid's EditSession() is the same one.
+    TZvEditSession* Session = nullptr;
     int Col = 0;       // displayed column
     int Row = 0;
     int RealCol = 0;   // the column in the store
@@ -62,7 +66,7 @@ struct TZvCellEditStart {
     QChar StartChar;   // the character typed to open the edit; null when none was
 };
 
-// How the end of an edit is asked for (TZvStringGrid::FinishEdit).
+// How the end of an edit is asked for (TZvEditSession::FinishEdit).
 enum class TZvEditEnd { Store, Commit, Reject, Cancel };
 
 // What a picking editor holds now: a colour picker its colour and the

@@ -3,6 +3,7 @@
 #include "grid/editors/ZvEditBtn.h"
 
 #include "grid/ZvGrid.h"
+#include "grid/ZvGridEditSession.h"
 #include "grid/ZvGridOptions.h"
 
 #include <QClipboard>
@@ -345,8 +346,8 @@ void BeginEditBtn(TAsgEditBtn* Edit, TZvStringGrid* Grid, const TZvCellEditStart
     TZvCellEditor::PlaceOverCell(Edit, Start.Cell);
     Edit->SetMaxLength(Grid->MaxEditLength());
     // The one editor serves every kind: a mask left from a masked cell must not shape the next.
-    Edit->SetEditMask(Grid->CurrentEditor() == TEditorType::edMaskEditBtn ? Grid->CellEditMask(Start.Col, Start.Row)
-                                                                         : String());
+    const bool masked = Grid->CurrentEditor() == TEditorType::edMaskEditBtn;
+    Edit->SetEditMask(masked ? Start.Session->CellEditMask(Start.Col, Start.Row) : String());
     Edit->SetText(Start.Text);
     if (AskUnits) {
         // The unit of the edit before must not stay: an unchanged "12mV" would come back as "12mVV".
@@ -449,7 +450,7 @@ void TGridEditBtn::BeginCellEdit(TZvStringGrid* Grid, const TZvCellEditStart& St
 
 void TGridEditBtn::DoExit()
 {
-    if (Visible() && FGrid) FGrid->FinishEdit(TZvEditEnd::Store);
+    if (Visible() && FGrid) FGrid->EditSession().FinishEdit(TZvEditEnd::Store);
     TAsgEditBtn::DoExit();
 }
 
@@ -459,7 +460,7 @@ void TGridEditBtn::GridButtonClick()
     SelectAll();
     Invalidate();
     if (FStopEditAfterClick) {
-        FGrid->FinishEdit(TZvEditEnd::Store);
+        FGrid->EditSession().FinishEdit(TZvEditEnd::Store);
         if (FGrid->CanFocus()) FGrid->SetFocus();
     }
 }
@@ -517,7 +518,7 @@ void TGridEditBtn::Paste()
     } else {
         SetSelStart(start + int(pasted.size()));
     }
-    FGrid->StoreOpenEditValue(EditorText());
+    FGrid->EditSession().StoreOpenEditValue(EditorText());
 }
 
 bool TGridEditBtn::HandlesKey(WORD Key, TShiftState) const { return EndsEditBtnEdit(Key); }
@@ -545,12 +546,12 @@ void TGridEditBtn::KeyUp(WORD& Key, TShiftState Shift)
     if (plain && SelLength() == 0 && FGrid->Navigation()->CursorWalkEditor()) {
         if (Key == VK_RIGHT && SelStart() == Text().size()) {
             Key = 0;
-            FGrid->WalkOutOfEdit(true);
+            FGrid->EditSession().WalkOutOfEdit(true);
             return;
         }
         if (Key == VK_LEFT && FSelKeyDown == 0) {
             Key = 0;
-            FGrid->WalkOutOfEdit(false);
+            FGrid->EditSession().WalkOutOfEdit(false);
             return;
         }
     }
@@ -600,7 +601,7 @@ void TGridUnitEditBtn::BeginCellEdit(TZvStringGrid* Grid, const TZvCellEditStart
 
 void TGridUnitEditBtn::DoExit()
 {
-    if (Visible() && FGrid) FGrid->FinishEdit(TZvEditEnd::Store);
+    if (Visible() && FGrid) FGrid->EditSession().FinishEdit(TZvEditEnd::Store);
     TAsgUnitEditBtn::DoExit();
 }
 

@@ -1,6 +1,7 @@
 #include "grid/editors/ZvEditLink.h"
 
 #include "grid/ZvGrid.h"
+#include "grid/ZvGridEditSession.h"
 #include "grid/ZvGridOptions.h"
 #include "grid/editors/ZvCellEditor.h"
 #include "grid/editors/ZvCellEditorRegistry.h"
@@ -67,7 +68,7 @@ void TEditLink::SetFocus(bool Value)
     if (FEditStyle == TEditStyle::esInplace && !FSubClassed && FOwner) {
         // The grid answers the control's key question while it tabs through its cells.
         FOwnProc = !WindowProcReplaced(control);
-        FOwner->SetGridControlWndProc(GetWindowProc(control));
+        FOwner->EditSession().SetGridControlWndProc(GetWindowProc(control));
         TZvStringGrid* grid = FOwner;
         SetWindowProc(control, [grid](TMessage& Message) { grid->EditControlWindowProc(Message); });
         FSubClassed = true;
@@ -84,8 +85,8 @@ void TEditLink::RestoreWinProc()
     TWinControl* control = GetEditControl();
     if (FEditStyle != TEditStyle::esInplace || !control) return;
     if (FSubClassed) {
-        SetWindowProc(control, FOwnProc || !FOwner ? TWndMethod() : FOwner->GridControlWndProc());
-        if (FOwner) FOwner->SetGridControlWndProc(TWndMethod());
+        SetWindowProc(control, FOwnProc || !FOwner ? TWndMethod() : FOwner->EditSession().GridControlWndProc());
+        if (FOwner) FOwner->EditSession().SetGridControlWndProc(TWndMethod());
     }
     FSubClassed = false;
     control->SetVisible(false);
@@ -99,7 +100,7 @@ String TEditLink::GetCellValue()
 
 void TEditLink::SetCellValue(const String& S)
 {
-    if (FOwner) FOwner->StoreOpenEditValue(S);
+    if (FOwner) FOwner->EditSession().StoreOpenEditValue(S);
 }
 
 // The grid stores the value as it ends the edit; a link it no longer edits with stores it itself.
@@ -107,7 +108,7 @@ bool TEditLink::HideEditor()
 {
     if (FOwner && FOwner->EditActive()) {
         // A refused value keeps the edit open on its cell: the grid has shown the control again.
-        if (!FOwner->FinishEdit(TZvEditEnd::Store)) return false;
+        if (!FOwner->EditSession().FinishEdit(TZvEditEnd::Store)) return false;
     } else {
         SetCellValue(GetEditorValue());
     }
@@ -143,7 +144,7 @@ void TEditLink::FormExit(TObject* Sender)
         if (!FOwner->EditActive()) SetCellValue(GetEditorValue());
     } else {
         EditExit(Sender);
-        FOwner->SetInvokedFocusChange(true);
+        FOwner->EditSession().SetInvokedFocusChange(true);
     }
 }
 
@@ -190,13 +191,13 @@ void TEditLink::EditKeyDown(TObject*, WORD& Key, TShiftState Shift)
     if (!grid->EditActive()) {
         // The control's own exit ended the edit on the way: the stored value is checked where it stands.
         grid->UpdateEditMode();
-        accepted = grid->LastValidation();
+        accepted = grid->EditSession().LastValidation();
     } else if (key == VK_ESCAPE) {
-        grid->FinishEdit(TZvEditEnd::Cancel);
+        grid->EditSession().FinishEdit(TZvEditEnd::Cancel);
     } else {
-        accepted = grid->FinishEdit(TZvEditEnd::Commit, key == VK_TAB && !tabOn ? WORD(0) : key, Shift);
+        accepted = grid->EditSession().FinishEdit(TZvEditEnd::Commit, key == VK_TAB && !tabOn ? WORD(0) : key, Shift);
     }
-    grid->SetLastValidation(true);
+    grid->EditSession().SetLastValidation(true);
     if (!accepted) {
         // A refused value keeps the edit on its cell, the link focused again.
         if (grid->EditActive()) SetFocus(true);
@@ -270,7 +271,7 @@ public:
         TBrush brush;
         TFont font;
         TAlignment ha;
-        Grid->CellEditorLook(Start.Col, Start.Row, brush, font, ha);
+        Start.Session->CellEditorLook(Start.Col, Start.Row, brush, font, ha);
         FLink->SetCellProps(Start.Color, &font);
         FLink->SetProperties();
         Grid->FireGetEditorProp(Start.RealCol, Start.Row, FLink);
@@ -324,7 +325,7 @@ void RegisterEditLinkCellEditor(TZvCellEditorRegistry& Registry)
 // ---- The grid's members for its links ---------------------------------------------------------
 void TZvStringGrid::EditControlWindowProc(TMessage& Message)
 {
-    const TWndMethod saved = GridControlWndProc();
+    const TWndMethod saved = EditSession().GridControlWndProc();
     if (Message.Msg == WM_GETDLGCODE && Options().Contains(goTabs)) {
         Message.Result |= DLGC_WANTARROWS | DLGC_WANTTAB | DLGC_WANTCHARS;
         return;

@@ -1,6 +1,7 @@
 #include "grid/editors/ZvGridButton.h"
 
 #include "grid/ZvGrid.h"
+#include "grid/ZvGridEditSession.h"
 #include "grid/editors/ZvCellEditorRegistry.h"
 
 TGridButton::TGridButton(TComponent* AOwner) : TButton(AOwner), FGrid(OwningGrid(AOwner)) {}
@@ -22,7 +23,7 @@ void TGridButton::TakeEllipsText()
 {
     const String text = FGrid->FireEllipsClick(Caption());
     SetCaption(text);
-    FGrid->StoreOpenEditValue(text);
+    FGrid->EditSession().StoreOpenEditValue(text);
 }
 
 void TGridButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
@@ -49,12 +50,12 @@ void TGridButton::KeyDown(WORD& Key, TShiftState Shift)
     if (Key == VK_LEFT || Key == VK_RIGHT || Key == VK_UP || Key == VK_DOWN) {
         const WORD key = Key;
         Key = 0;
-        FGrid->FinishEdit(TZvEditEnd::Store, key, Shift);
+        FGrid->EditSession().FinishEdit(TZvEditEnd::Store, key, Shift);
         return;
     }
     if (Key == VK_ESCAPE) {
         Key = 0;
-        FGrid->FinishEdit(TZvEditEnd::Cancel, VK_ESCAPE, Shift);
+        FGrid->EditSession().FinishEdit(TZvEditEnd::Cancel, VK_ESCAPE, Shift);
         SendMessage(FGrid, WM_KEYDOWN, VK_ESCAPE, 0);
         return;
     }
@@ -63,7 +64,7 @@ void TGridButton::KeyDown(WORD& Key, TShiftState Shift)
 
 void TGridButton::DoExit()
 {
-    if (Visible() && FGrid) FGrid->FinishEdit(TZvEditEnd::Store);
+    if (Visible() && FGrid) FGrid->EditSession().FinishEdit(TZvEditEnd::Store);
     TButton::DoExit();
 }
 

@@ -1,6 +1,7 @@
 #include "grid/editors/ZvGridCheckBox.h"
 
 #include "grid/ZvGrid.h"
+#include "grid/ZvGridEditSession.h"
 #include "grid/ZvGridOptions.h"
 #include "grid/editors/ZvCellEditorRegistry.h"
 #include "platform/ScopeGuard.h"
@@ -19,7 +20,7 @@ void TGridCheckBox::EndEdit(TZvEditEnd How, WORD Key, TShiftState Shift, bool Ta
     if (FEnding) return;
     FEnding = true;
     const TScopeExit done([this] { FEnding = false; });
-    FGrid->FinishEdit(How, Key, Shift);
+    FGrid->EditSession().FinishEdit(How, Key, Shift);
     // The grid acting on a key has the focus back already; a hide alone would leave it to the window system.
     if (TakeFocus && !Key && FGrid->CanFocus()) FGrid->SetFocus();
 }
@@ -101,7 +102,7 @@ void TGridCheckBox::DoExit()
 void TGridCheckBox::WMKillFocus(TWMKillFocus& Message)
 {
     TCheckBox::WMKillFocus(Message);
-    FGrid->SpecialEditorFocusLost(this);
+    FGrid->EditSession().SpecialEditorFocusLost(this);
 }
 
 // ---- The cell editor ------------------------------------------------------------------------------

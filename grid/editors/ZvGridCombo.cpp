@@ -1,6 +1,7 @@
 #include "grid/editors/ZvGridCombo.h"
 
 #include "grid/ZvGrid.h"
+#include "grid/ZvGridEditSession.h"
 #include "grid/ZvGridOptions.h"
 #include "grid/editors/ZvCellEditorRegistry.h"
 #include "platform/ScopeGuard.h"
@@ -313,7 +314,7 @@ bool TGridCombo::IsListOnly() const
            Style() == TComboBoxStyle::csOwnerDrawVariable;
 }
 
-int TGridCombo::RealCol() const { return FGrid->EditorRealCol(); }
+int TGridCombo::RealCol() const { return FGrid->EditSession().EditorRealCol(); }
 
 void TGridCombo::NotifyGrid(WORD Code)
 {
@@ -334,7 +335,7 @@ void TGridCombo::Finish(TZvEditEnd How)
     if (FEnding) return;
     FEnding = true;
     const TScopeExit done([this] { FEnding = false; });
-    FGrid->FinishEdit(How);
+    FGrid->EditSession().FinishEdit(How);
 }
 
 bool TGridCombo::HandlesKey(WORD Key, TShiftState Shift) const
@@ -421,7 +422,7 @@ void TGridCombo::KeyUp(WORD& Key, TShiftState Shift)
             if (walkRight && lastColumn) return;
             FEnding = true;
             const TScopeExit done([this] { FEnding = false; });
-            FGrid->WalkOutOfEdit(walkRight);
+            FGrid->EditSession().WalkOutOfEdit(walkRight);
             return;
         }
     }
@@ -513,12 +514,12 @@ void TGridCombo::DoEnter()
 // leaves the grid's click flag for the next focus.
 void TGridCombo::PlaceCaretAtClick()
 {
-    if (IsListOnly() || !FGrid->LButFlg()) return;
+    if (IsListOnly() || !FGrid->EditSession().LButFlg()) return;
     const int at = CharAtPoint(ScreenToClient(GetCursorPos()));
     if (at < 0) return;
     SetSelStart(at);
     SetSelLength(0);
-    FGrid->SetLButFlg(false);
+    FGrid->EditSession().SetLButFlg(false);
 }
 
 void TGridCombo::DoExit()
@@ -534,7 +535,7 @@ void TGridCombo::DoExit()
 void TGridCombo::WMKillFocus(TWMKillFocus& Message)
 {
     TAsgCustomCombo::WMKillFocus(Message);
-    FGrid->SpecialEditorFocusLost(this);
+    FGrid->EditSession().SpecialEditorFocusLost(this);
 }
 
 void TGridCombo::WMMouseWheel(TWMMouseWheel& Message)
@@ -678,12 +679,12 @@ void TGridCombo::GridCommand(TZvStringGrid* Grid, const TControl* Sender, WORD C
     const bool fromCombo = Sender && Sender == this;
     auto report = [&](int index, bool hasItem, const String& selection) {
         TObject* object = hasItem ? Items()->Objects(index) : nullptr;
-        const int realCol = Grid->EditorRealCol();
+        const int realCol = Grid->EditSession().EditorRealCol();
         if (Grid->OnComboChange) Grid->OnComboChange(Grid, realCol, Grid->Row(), hasItem ? index : -1, selection);
         if (Grid->OnComboObjectChange)
             Grid->OnComboObjectChange(Grid, realCol, Grid->Row(), hasItem ? index : -1, selection, object);
     };
-    if ((Code == CBN_SELCHANGE || Code == CBN_EDITCHANGE) && fromCombo && Grid->InEditMode()) {
+    if ((Code == CBN_SELCHANGE || Code == CBN_EDITCHANGE) && fromCombo && Grid->EditSession().InEditMode()) {
         // Typed text is no item: the item index a list still holds from before would be stale.
         const int index = Code == CBN_EDITCHANGE ? -1 : ItemIndex();
         const bool hasItem = index >= 0 && index < Items()->Count();
@@ -700,9 +701,9 @@ void TGridCombo::GridCommand(TZvStringGrid* Grid, const TControl* Sender, WORD C
             Finish(TZvEditEnd::Store);
             if (Grid->CanFocus()) Grid->SetFocus();
         }
-        Grid->FireComboCloseUp(Grid->Row(), Grid->EditorRealCol());
+        Grid->FireComboCloseUp(Grid->Row(), Grid->EditSession().EditorRealCol());
     }
-    if (Code == CBN_DROPDOWN && fromCombo) Grid->FireComboDropDown(Grid->Row(), Grid->EditorRealCol());
+    if (Code == CBN_DROPDOWN && fromCombo) Grid->FireComboDropDown(Grid->Row(), Grid->EditSession().EditorRealCol());
     if (Code == CBN_EDITCHANGE && Grid->OnComboChange) Grid->OnComboChange(Grid, Grid->Col(), Grid->Row(), -1, Text());
 }
 

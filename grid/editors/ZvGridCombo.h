@@ -160,7 +160,7 @@ using TAsgComboBox = TAsgCustomCombo;
 // stores its text; the combo handles the keys, the wheel, typing and the
 // focus while it is open and reports how its edit ends: the keys through the
 // cell editors' key rule (EndKeyDown, shaped by the overrides below), a walk
-// off the text's end, an exit and a direct-close pick through the grid's
+// off the text's end, an exit and a direct-close pick through the edit session's
 // FinishEdit and WalkOutOfEdit. It never writes the cell or moves the cursor.
 //
 // The grid learns of list picks, typing, opening and closing through

@@ -1,6 +1,7 @@
 #include "grid/editors/ZvGridDatePicker.h"
 
 #include "grid/ZvGrid.h"
+#include "grid/ZvGridEditSession.h"
 #include "grid/ZvGridOptions.h"
 #include "grid/editors/ZvCellEditorRegistry.h"
 
@@ -164,7 +165,7 @@ void TGridDatePicker::KeyDown(WORD& Key, TShiftState Shift)
     }
     // The picker has no caret to send to the end: End ends the edit, stored, as the page keys do.
     if (Key == VK_END && !DroppedDown()) {
-        FGrid->FinishEdit(TZvEditEnd::Store, Key, Shift);
+        FGrid->EditSession().FinishEdit(TZvEditEnd::Store, Key, Shift);
         Key = 0;
         return;
     }
@@ -181,7 +182,7 @@ void TGridDatePicker::EndCellEdit()
 
 void TGridDatePicker::DoExit()
 {
-    if (Visible()) FGrid->FinishEdit(TZvEditEnd::Store);
+    if (Visible()) FGrid->EditSession().FinishEdit(TZvEditEnd::Store);
     TAsgDateTimePicker::DoExit();
 }
 
@@ -236,7 +237,7 @@ void TGridDateTimePicker::FocusLeft(QWidget* Next)
 {
     // While the grid stores and hides the editor the focus leaves it too: that is no second end.
     if (!FGrid || !Visible() || !Enabled() || OwnsWidget(Next) || DroppedDown()) return;
-    FGrid->FinishEdit(TZvEditEnd::Store);
+    FGrid->EditSession().FinishEdit(TZvEditEnd::Store);
 }
 
 void TGridDateTimePicker::ShowText(const String& Text)
@@ -267,7 +268,8 @@ void BindCloseUp(TZvStringGrid* Grid, TDateTimePicker* Picker)
 {
     Picker->OnCloseUp = [Grid, Picker](TObject*) {
         if (Grid->OnDatePickerCloseUp) Grid->OnDatePickerCloseUp(Grid, Grid->Row(), Grid->Col());
-        if (Grid->MouseActions()->DirectDateClose() && Picker->Visible()) Grid->FinishEdit(TZvEditEnd::Store);
+        if (Grid->MouseActions()->DirectDateClose() && Picker->Visible())
+            Grid->EditSession().FinishEdit(TZvEditEnd::Store);
     };
 }
 

@@ -1,6 +1,7 @@
 #include "grid/editors/ZvGridSimpleEditors.h"
 
 #include "grid/ZvGrid.h"
+#include "grid/ZvGridEditSession.h"
 
 namespace {
 
@@ -12,7 +13,7 @@ bool StopFixedEdit(TWinControl* Editor, TZvStringGrid* Grid, int ACol, int ARow)
         Editor->SetVisible(false);
         return true;
     }
-    if (!Grid->FinishFixedCellEdit(ACol, ARow, Editor->Text())) {
+    if (!Grid->EditSession().FinishFixedCellEdit(ACol, ARow, Editor->Text())) {
         if (Editor->CanFocus()) Editor->SetFocus();
         return false;
     }
@@ -27,7 +28,7 @@ bool FormControlKey(TWinControl* Control, QChar& Key)
     if (!grid || (Key != QChar(VK_RETURN) && Key != QChar(VK_TAB))) return false;
     const bool tab = Key == QChar(VK_TAB);
     Key = QChar();
-    grid->FinishCellControlEdit(Control, tab);
+    grid->EditSession().FinishCellControlEdit(Control, tab);
     return true;
 }
 

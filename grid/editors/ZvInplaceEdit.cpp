@@ -4,6 +4,7 @@
 
 #include "grid/ZvColumnGrid.h"
 #include "grid/ZvGrid.h"
+#include "grid/ZvGridEditSession.h"
 #include "grid/editors/ZvCellEditorRegistry.h"
 #include "grid/support/ZvGridUtil.h"
 #include "platform/ScopeGuard.h"
@@ -71,8 +72,8 @@ void TZvInplaceEdit::CreateWnd()
 void TZvInplaceEdit::UpdateContents()
 {
     {
-        FGrid->SetEditChangeMuted(true);
-        const TScopeExit done([this] { FGrid->SetEditChangeMuted(false); });
+        FGrid->EditSession().SetEditChangeMuted(true);
+        const TScopeExit done([this] { FGrid->EditSession().SetEditChangeMuted(false); });
         TInplaceEdit::UpdateContents();
     }
     SetPasswordChar(Kind() == int(K::edPassword) ? FGrid->PasswordChar() : QChar());
@@ -82,13 +83,13 @@ void TZvInplaceEdit::UpdateContents()
     TBrush brush;
     TFont font;
     TAlignment ha;
-    FGrid->CellEditorLook(col, row, brush, font, ha);
+    FGrid->EditSession().CellEditorLook(col, row, brush, font, ha);
     SetColor(brush.Color());
     Font()->Assign(&font);
     SetAlignment(FValign ? TAlignment::taRightJustify : ha);
     FColE = col;
     FRowE = row;
-    FGrid->FireGetEditorProp(FGrid->EditorRealCol(col), row, nullptr);
+    FGrid->FireGetEditorProp(FGrid->EditSession().EditorRealCol(col), row, nullptr);
 }
 
 void TZvInplaceEdit::Move(const TRect& Loc)
@@ -105,17 +106,17 @@ void TZvInplaceEdit::Move(const TRect& Loc)
 // ---- Ending and reloading ------------------------------------------------------------------------
 void TZvInplaceEdit::ReloadAfterReject(const String& Saved)
 {
-    SetText(FGrid->NewCellText());
+    SetText(FGrid->EditSession().NewCellText());
     if (FGrid->Navigation()->EditSelectAll()) SelectAll();
     else SetSelStart(int(Text().size()));
     Invalidate();
-    FGrid->SetOldCellText(Saved);
+    FGrid->EditSession().SetOldCellText(Saved);
 }
 
 bool TZvInplaceEdit::Commit(WORD Key, TShiftState Shift)
 {
-    const String saved = FGrid->OldCellText();
-    if (FGrid->FinishEdit(TZvEditEnd::Commit, Key, Shift)) return true;
+    const String saved = FGrid->EditSession().OldCellText();
+    if (FGrid->EditSession().FinishEdit(TZvEditEnd::Commit, Key, Shift)) return true;
     ReloadAfterReject(saved);
     return false;
 }
@@ -141,7 +142,7 @@ void TZvInplaceEdit::WMKeyDown(TWMKey& Message)
         // so the grid puts the cell back too, not just the editor. The grid then hears the
         // key as its own, as every key the editor does not keep.
         SetText(FGrid->OriginalCellValue());
-        FGrid->FinishEdit(TZvEditEnd::Cancel);
+        FGrid->EditSession().FinishEdit(TZvEditEnd::Cancel);
         SendMessage(FGrid, WM_KEYDOWN, VK_ESCAPE, Message.KeyData);
         return;
     }
@@ -188,7 +189,7 @@ void TZvInplaceEdit::KeyDown(WORD& Key, TShiftState Shift)
     case VK_RETURN:
         Workmode_ = true;
         if (!FGrid->Navigation()->AllowCtrlEnter() && (FGrid->WordWrap() || FGrid->Multilinecells()))
-            FGrid->LeaveEditMode();
+            FGrid->EditSession().LeaveEditMode();
         if ((Shift.Contains(ssShift) || Shift.Contains(ssCtrl)) && FGrid->SizeWhileTyping()->Height() &&
             FGrid->Multilinecells())
             GrowRowForNextLine();
@@ -305,7 +306,7 @@ void TZvInplaceEdit::WMChar(TWMKey& Message)
     if (nav->AdvanceAuto() && nav->AdvanceOnEnter() && FGrid->EditLengthLimit() > 0 &&
         Text().size() >= FGrid->EditLengthLimit() && SelLength() == 0 && SelStart() == int(Text().size())) {
         QChar enter(13);
-        FGrid->EditorKeyPress(enter);
+        FGrid->EditSession().EditorKeyPress(enter);
     }
 }
 
@@ -318,7 +319,7 @@ void TZvInplaceEdit::KeyPress(QChar& Key)
     }
     // An Enter whose key went down elsewhere ends the edit as the Enter key does;
     // the one that opened this editor goes on to the grid, which drops it.
-    if (Key.unicode() == 13 && !FGrid->Navigation()->LineFeedOnEnter() && !FGrid->EnterOpenedEditor()) {
+    if (Key.unicode() == 13 && !FGrid->Navigation()->LineFeedOnEnter() && !FGrid->EditSession().EnterOpenedEditor()) {
         Key = QChar(0);
         TShiftState keys;
         if (GetKeyState(VK_SHIFT) < 0) keys.Include(ssShift);
@@ -330,7 +331,7 @@ void TZvInplaceEdit::KeyPress(QChar& Key)
     if (FGrid->Navigation()->AdvanceAuto() && !EditMask().isEmpty() && !Text().contains(' ') &&
         SelStart() == int(Text().size())) {
         QChar enter(13);
-        FGrid->EditorKeyPress(enter);
+        FGrid->EditSession().EditorKeyPress(enter);
     }
 }
 
@@ -343,7 +344,7 @@ void TZvInplaceEdit::KeyUp(WORD& Key, TShiftState Shift)
     const bool walkRight = Key == VK_RIGHT && SelLength() == 0 && FSelKeyDown == int(Text().size());
     if (nav->CursorWalkEditor() && plain && (walkLeft || walkRight)) {
         Key = 0;
-        FGrid->WalkOutOfEdit(walkRight);
+        FGrid->EditSession().WalkOutOfEdit(walkRight);
         return;
     }
     TInplaceEdit::KeyUp(Key, Shift);
@@ -441,7 +442,7 @@ void TZvInplaceEdit::Paste()
     }
     SetText(next);
     SetModified(true);
-    FGrid->StoreOpenEditValue(next);
+    FGrid->EditSession().StoreOpenEditValue(next);
     if (length > 0) {
         SetSelStart(start);
         SetSelLength(int(pasted.size()));
@@ -481,9 +482,9 @@ void TZvInplaceEdit::WMSetFocus(TWMSetFocus& Message)
 {
     TInplaceEdit::WMSetFocus(Message);
     FGotFocus = true;
-    FGrid->SetEditChangeMuted(false);
+    FGrid->EditSession().SetEditChangeMuted(false);
     SetLengthLimit(FGrid->EditLengthLimit());
-    if (!EditMask().isEmpty() && FGrid->Navigation()->ImproveMaskSel() && !FGrid->ClickPending()) {
+    if (!EditMask().isEmpty() && FGrid->Navigation()->ImproveMaskSel() && !FGrid->EditSession().ClickPending()) {
         SetSelStart(0);
         SetSelLength(1);
         return;
@@ -493,7 +494,7 @@ void TZvInplaceEdit::WMSetFocus(TWMSetFocus& Message)
 
 void TZvInplaceEdit::WMKillFocus(TWMKillFocus& Message)
 {
-    FGrid->ClearStartEditChar();
+    FGrid->EditSession().ClearStartEditChar();
     if (FGrid->LookupHistory() && !Text().isEmpty() && FGrid->LookupItems()->IndexOf(Text()) < 0)
         FGrid->LookupItems()->Add(Text());
     FGrid->SetFormulaEditing(false);
@@ -503,25 +504,25 @@ void TZvInplaceEdit::WMKillFocus(TWMKillFocus& Message)
     // A press on the grid takes the focus before it moves the cursor: the edit is
     // committed first, and a refused text holds the cursor on its cell. The grid
     // hiding the editor itself has left editor mode already.
-    const bool toGrid = !toOther && FGrid->EditorMode() && !FGrid->InvokedFocusChange();
+    const bool toGrid = !toOther && FGrid->EditorMode() && !FGrid->EditSession().InvokedFocusChange();
     // The grid taking the focus back from its own editor is no entering of the grid.
-    if (toGrid && Visible()) FGrid->ExpectFocusFromEditor(this);
+    if (toGrid && Visible()) FGrid->EditSession().ExpectFocusFromEditor(this);
     // A refusal after a press on the grid keeps the edit open: its end is told later, once.
     bool ended = true;
-    const String saved = FGrid->OldCellText();
-    if ((toOther || toGrid) && Visible()) ended = FGrid->FinishEdit(TZvEditEnd::Commit);
+    const String saved = FGrid->EditSession().OldCellText();
+    if ((toOther || toGrid) && Visible()) ended = FGrid->EditSession().FinishEdit(TZvEditEnd::Commit);
     if (!ended) ReloadAfterReject(saved);
     FGrid->InplaceEditChangeHook(Text(), -1);
     if (FGotFocus && ended) {
         FGotFocus = false;
-        FGrid->PostEditDone(FGrid->EditorRealCol(FColE), FRowE);
+        FGrid->PostEditDone(FGrid->EditSession().EditorRealCol(FColE), FRowE);
     }
 }
 
 void TZvInplaceEdit::Change()
 {
     TInplaceEdit::Change();
-    if (FGrid->EditChangeMuted()) return;
+    if (FGrid->EditSession().EditChangeMuted()) return;
     if (FGrid->OnEditChange) FGrid->OnEditChange(FGrid, FGrid->Col(), FGrid->Row(), Text());
 }
 

@@ -1,6 +1,7 @@
 #include "grid/editors/ZvRichEdit.h"
 
 #include "grid/ZvGrid.h"
+#include "grid/ZvGridEditSession.h"
 #include "grid/ZvGridOptions.h"
 #include "grid/ZvGridSettings.h"
 #include "grid/ZvGridStartUp.h"
@@ -41,7 +42,7 @@ void TZvRichEdit::KeyDown(WORD& Key, TShiftState Shift)
     if (FConverter) return;
     const bool tab = Key == VK_TAB;
     // Tab goes on editing: the next cell's editor opens once the grid has moved on.
-    if (EndKeyDown(FGrid, Key, Shift) && tab && !FGrid->InEditMode()) FGrid->ShowInplaceEdit();
+    if (EndKeyDown(FGrid, Key, Shift) && tab && !FGrid->EditSession().InEditMode()) FGrid->ShowInplaceEdit();
 }
 
 // Enter, End and the page keys edit the text; Tab ends the edit only while the
@@ -60,14 +61,15 @@ bool TZvRichEdit::HandlesKey(WORD Key, TShiftState) const
 void TZvRichEdit::WMKillFocus(TWMKillFocus& Message)
 {
     // The grid moving the focus itself ends nothing.
-    if (!FConverter && FGrid->InvokedFocusChange()) return;
+    if (!FConverter && FGrid->EditSession().InvokedFocusChange()) return;
     TRichEdit::WMKillFocus(Message);
-    if (!FConverter) FGrid->SpecialEditorFocusLost(this);
+    if (!FConverter) FGrid->EditSession().SpecialEditorFocusLost(this);
 }
 
 void TZvRichEdit::DoExit()
 {
-    if (!FConverter && Visible() && !FGrid->InvokedFocusChange()) FGrid->FinishEdit(TZvEditEnd::Store);
+    if (!FConverter && Visible() && !FGrid->EditSession().InvokedFocusChange())
+        FGrid->EditSession().FinishEdit(TZvEditEnd::Store);
     TRichEdit::DoExit();
 }
 
@@ -163,7 +165,7 @@ void TZvStringGrid::CellToRich(int ACol, int ARow, TRichEdit* Richeditor)
 
 String TZvStringGrid::RichToString(TRichEdit* Richeditor)
 {
-    if (!Richeditor || GridDestroying()) return String();
+    if (!Richeditor || EditSession().GridDestroying()) return String();
     QByteArray bytes;
     QBuffer stream(&bytes);
     stream.open(QIODevice::WriteOnly);

@@ -3,6 +3,7 @@
 #include "grid/editors/ZvSpinEdit.h"
 
 #include "grid/ZvGrid.h"
+#include "grid/ZvGridEditSession.h"
 #include "grid/editors/ZvCellEditorRegistry.h"
 #include "grid/support/ZvGridUtil.h"
 
@@ -718,7 +719,7 @@ void TGridSpin::BeginCellEdit(TZvStringGrid* Grid, const TZvCellEditStart& Start
     FocusWithStartChar(this, Start.StartChar);
     // The press that opened the editor on a shown spin button is its first
     // step, reported as a button step is.
-    const int step = Grid->TakeSpinButtonPress();
+    const int step = Grid->EditSession().TakeSpinButtonPress();
     if (step > 0) StepUpDefault(this);
     else if (step < 0) StepDownDefault(this);
 }
@@ -729,7 +730,7 @@ String TGridSpin::EditorText()
     switch (SpinType()) {
     case TAsgSpinType::sptNormal: return IntToStr(Value());
     case TAsgSpinType::sptFloat:
-        return FGrid->FloatsText(FGrid->EditorRealCol(), FGrid->Row(), FloatValue());
+        return FGrid->EditSession().FloatsText(FGrid->EditSession().EditorRealCol(), FGrid->Row(), FloatValue());
     case TAsgSpinType::sptDate: return DateToStr(DateValue());
     case TAsgSpinType::sptTime: break;
     }
@@ -827,7 +828,7 @@ void TGridSpin::CaretToEnd()
 // Leaving the editor for another control ends the edit, its value stored.
 void TGridSpin::DoExit()
 {
-    if (Visible() && FGrid) FGrid->FinishEdit(TZvEditEnd::Store);
+    if (Visible() && FGrid) FGrid->EditSession().FinishEdit(TZvEditEnd::Store);
     TAsgSpinEdit::DoExit();
 }
 

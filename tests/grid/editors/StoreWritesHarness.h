@@ -21,6 +21,7 @@
 // AlwaysValidate an unchanged value is checked too.
 
 #include "grid/ZvGrid.h"
+#include "grid/ZvGridEditSession.h"
 #include "grid/ZvGridOptions.h"
 #include "grid/editors/ZvCellEditor.h"
 
@@ -417,7 +418,7 @@ struct StoreWrites : ::testing::Test {
     {
         gLog = nullptr;
         check = Check::Accept;
-        if (EditorOpen()) grid->FinishEdit(TZvEditEnd::Reject);
+        if (EditorOpen()) grid->EditSession().FinishEdit(TZvEditEnd::Reject);
         grid->SetAlwaysValidate(false);
         if (grid->CanFocus()) grid->SetFocus();
         Flush();

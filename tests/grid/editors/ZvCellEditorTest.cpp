@@ -4,6 +4,7 @@
 // cell, cancel puts it back), and the contract the grid's own editors keep.
 
 #include "grid/ZvGrid.h"
+#include "grid/ZvGridEditSession.h"
 #include "grid/editors/ZvCellEditor.h"
 #include "grid/editors/ZvCellEditorRegistry.h"
 #include "grid/editors/ZvEditBtn.h"
@@ -61,9 +62,9 @@ protected:
     {
         const WORD key = Key;
         if (key == VK_RETURN || key == VK_F4 || key == VK_ESCAPE) Key = 0;
-        if (key == VK_RETURN) FGrid->FinishEdit(TZvEditEnd::Store);
-        else if (key == VK_F4) FGrid->FinishEdit(TZvEditEnd::Reject);
-        else if (key == VK_ESCAPE) FGrid->FinishEdit(TZvEditEnd::Cancel);
+        if (key == VK_RETURN) FGrid->EditSession().FinishEdit(TZvEditEnd::Store);
+        else if (key == VK_F4) FGrid->EditSession().FinishEdit(TZvEditEnd::Reject);
+        else if (key == VK_ESCAPE) FGrid->EditSession().FinishEdit(TZvEditEnd::Cancel);
         else TEdit::KeyDown(Key, Shift);
         // As every editor does, the grid gets the focus back when the edit ends.
         if (Key == 0 && FGrid->CanFocus()) FGrid->SetFocus();
@@ -157,6 +158,9 @@ TEST_F(CellEditors, AKindRegisteredFromOutsideOpensItsEditorOverTheCellWithTheCe
     EXPECT_EQ(ed->BegunOn.Row, 2);
     EXPECT_EQ(ed->BegunOn.Cell, grid->CellRect(1, 2));
     EXPECT_EQ(ed->BoundsRect().Left, grid->CellRect(1, 2).Left);
+    ASSERT_EQ(ed->BegunOn.Session, &grid->EditSession()) << "the start record hands the grid's own session";
+    EXPECT_TRUE(ed->BegunOn.Session->InEditMode());
+    EXPECT_EQ(ed->BegunOn.Session->EditorRealCol(), 1);
     EXPECT_EQ(grid->CurrentEditor(), TEditorType::edCustom);
     EXPECT_EQ(grid->EditCtrl(), ed);
     EXPECT_TRUE(grid->Editing());
@@ -382,9 +386,9 @@ TEST_F(CellEditors, TheGridsOwnEditorsBeginOnTheCellTextAndEndThroughTheThreeCal
             // What the user left in the editor, and a cell changed under the edit.
             ctrl->SetText(QStringLiteral("new"));
             grid->SetCells(1, 1, QStringLiteral("changed"));
-            if (end == End::Commit) grid->FinishEdit(TZvEditEnd::Store);
-            else if (end == End::Reject) grid->FinishEdit(TZvEditEnd::Reject);
-            else grid->FinishEdit(TZvEditEnd::Cancel);
+            if (end == End::Commit) grid->EditSession().FinishEdit(TZvEditEnd::Store);
+            else if (end == End::Reject) grid->EditSession().FinishEdit(TZvEditEnd::Reject);
+            else grid->EditSession().FinishEdit(TZvEditEnd::Cancel);
             grid->SetFocus();
             EXPECT_FALSE(ctrl->Visible());
             EXPECT_FALSE(ctrl->Enabled());

@@ -5,6 +5,7 @@
 // checked on a picker of their own.
 
 #include "grid/ZvGrid.h"
+#include "grid/ZvGridEditSession.h"
 #include "grid/ZvGridOptions.h"
 #include "grid/ZvGridStartUp.h"
 #include "grid/editors/ZvDateTimePicker.h"
@@ -688,7 +689,7 @@ TEST_F(EditorScenarios, TabInTheTimePartStoresTheTimeAndEndsTheEdit)
         Press(picker->TimePicker(), Qt::Key_Tab);
         EXPECT_FALSE(picker->Visible());
         if (!c.Tabs) {
-            EXPECT_FALSE(grid->InEditMode());
+            EXPECT_FALSE(grid->EditSession().InEditMode());
         }
         EXPECT_EQ(grid->Cells(1, 1), QStringLiteral("10/03/2026 10:30"));
         EXPECT_EQ(grid->Col(), c.ColAfter);
@@ -758,7 +759,7 @@ TEST_F(EditorScenarios, TheButtonEditorEndsWhenTheFocusGoesToAnotherControl)
     other->SetFocus();
     Flush();
     EXPECT_FALSE(button->Visible());
-    EXPECT_FALSE(grid->InEditMode());
+    EXPECT_FALSE(grid->EditSession().InEditMode());
     EXPECT_EQ(grid->Cells(1, 1), QStringLiteral("Run"));
     // The grid takes clicks again: a click moves the selection.
     Simulate::Click(grid, Middle(2, 3));
@@ -793,7 +794,7 @@ TEST_F(EditorScenarios, EscapeInASpinEditorKeepsTheCellsTextWhateverItIs)
         Press(spin, Qt::Key_Up);
         Press(spin, Qt::Key_Escape);
         EXPECT_FALSE(spin->Visible());
-        EXPECT_FALSE(grid->InEditMode());
+        EXPECT_FALSE(grid->EditSession().InEditMode());
         EXPECT_EQ(grid->Cells(1, 1), QString::fromLatin1(c.Cell));
     }
 }

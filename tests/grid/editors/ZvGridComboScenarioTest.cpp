@@ -5,6 +5,7 @@
 // differ in what the events report.
 
 #include "grid/ZvColumnGrid.h"
+#include "grid/ZvGridEditSession.h"
 #include "grid/editors/ZvGridCombo.h"
 
 #include "platform/Forms.h"
@@ -514,7 +515,7 @@ TEST_F(ComboScenario, TabInAnOpenListTakesItsEntryAndMovesOn)
         if (c.ColAfter >= 0) {
             // The cell tabbed to may open its own editor; the edit of this one is over.
             EXPECT_EQ(grid->Col(), c.ColAfter);
-            EXPECT_TRUE(!combo->Visible() || grid->EditorRealCol() != c.Col);
+            EXPECT_TRUE(!combo->Visible() || grid->EditSession().EditorRealCol() != c.Col);
         } else {
             EXPECT_FALSE(combo->Visible());
             EXPECT_TRUE(other->Focused());

@@ -7,6 +7,7 @@
 
 #include "grid/ZvColumnGrid.h"
 #include "grid/ZvGrid.h"
+#include "grid/ZvGridEditSession.h"
 #include "grid/editors/ZvGridCombo.h"
 
 #include "platform/Forms.h"
@@ -94,7 +95,7 @@ struct TComboEditor : ::testing::Test {
     // text, shown, focused), so that its edit ends through the grid's own end.
     void Open(int col, int row, TComboBoxStyle style, const QStringList& items = {"Device", "Sensor", "Actor"})
     {
-        if (grid->InEditMode()) grid->FinishEdit(TZvEditEnd::Reject);
+        if (grid->EditSession().InEditMode()) grid->EditSession().FinishEdit(TZvEditEnd::Reject);
         const TEditorType kind =
             style == TComboBoxStyle::csDropDownList ? TEditorType::edComboList : TEditorType::edComboEdit;
         grid->OnGetEditorType = [col, kind](TObject*, int c, int, TEditorType& e) {
@@ -216,7 +217,7 @@ TEST_F(TComboEditor, EscapeOnAnUnlistedCellTextRestoresItExactlyAndStoresNothing
     ASSERT_EQ(combo->ItemIndex(), 1);
     Simulate::Key(combo, Qt::Key_Escape, Qt::NoModifier, QString(QChar(0x1B)));
     EXPECT_FALSE(combo->Visible());
-    EXPECT_FALSE(grid->InEditMode());
+    EXPECT_FALSE(grid->EditSession().InEditMode());
     EXPECT_EQ(grid->GetCellEx(2, 2), String("device"));
     EXPECT_TRUE(grid->Writes.empty());
     EXPECT_EQ(grid->Validations, 0);

@@ -1,0 +1,101 @@
+#pragma once
+// The edit session: what a cell editor asks of its grid while it edits. The
+// grid hands it in the start record (TZvCellEditStart::Session) and keeps one
+// per grid (TZvStringGrid::EditSession()) for the calls an editor makes
+// outside an edit: its exit, a key or a notification that arrives later.
+//
+// It is the whole protocol between the editors and the grid. The grid's own
+// interface (ZvGrid.h) keeps the names its users call; the flags an editor
+// reads and sets while it edits live in the grid's private part, and only
+// this session reaches them. How an edit ends is stated once, beside the
+// editor interface (editors/ZvCellEditor.h).
+
+#include "grid/ZvGrid.h"
+
+class TZvEditSession {
+public:
+    explicit TZvEditSession(TZvStringGrid::TPrivate& Grid) : d(Grid) {}
+    TZvEditSession(const TZvEditSession&) = delete;
+    TZvEditSession& operator=(const TZvEditSession&) = delete;
+
+    // ---- Ending the edit (editors/ZvCellEditor.h) ----
+    // The one way an edit ends: the editor says how, and the grid stores its
+    // value through one path, checks it, hides the editor and acts on Key
+    // (Enter, Tab, an arrow or page key; 0 for none). False when the check
+    // refused the value: the editor stays open on the cell and NewCellText()
+    // is the text it shows.
+    bool FinishEdit(TZvEditEnd How, WORD Key = 0, TShiftState Shift = {});
+    // The caret walked off the edited text (CursorWalkEditor): commits, then
+    // moves one cell on in left-to-right order. False when the check refused.
+    bool WalkOutOfEdit(bool Forward);
+    String NewCellText() const;
+    // A value an open edit writes through at once (a paste, a button's OnEllipsClick answer, a
+    // link's SetCellValue): the edit stays open, and Escape puts the cell back.
+    void StoreOpenEditValue(const String& Value);
+    // A fixed cell's edit ends: OnCellValidate checks Text; a refusal makes the cell current
+    // and answers false, else OnEditingDone fires and the cell (real column) takes the text.
+    bool FinishFixedCellEdit(int ACol, int ARow, const String& Text);
+    // Enter or Tab in a cell's form control: its value goes to the grid, which takes the focus
+    // (Enter), advances (Tab with AdvanceAuto) or activates the cell's control again (Tab).
+    void FinishCellControlEdit(TWinControl* Control, bool Tab);
+
+    // ---- The cell the edit is on ----
+    // The editors' one mapping from the displayed column the cursor is on (the
+    // current column when none is given) to the stored column the cell's text
+    // lives in. Every read and write of an edited cell goes through it, so a
+    // hidden column before the cell never shifts the text into its neighbour.
+    int EditorRealCol(int DisplayCol = -1) const;
+    // The look an editor opening on a cell (displayed column) takes over: the
+    // cell's colour, font and alignment as the cell is painted.
+    void CellEditorLook(int ACol, int ARow, TBrush& Brush, TFont& AFont, TAlignment& HA) const;
+    // The mask a cell edits with, the column's own included.
+    String CellEditMask(int ACol, int ARow) const;
+    // The text the grid writes for a float in the cell: its float format, the regional separator.
+    String FloatsText(int ACol, int ARow, double Value) const;
+
+    // ---- Focus ----
+    // A focused editor that hides hands the focus back to the grid without entering it anew.
+    void ExpectFocusFromEditor(TWinControl* Control);
+    // A special editor lost the focus: when that is because its page was
+    // changed or its window closed under it, the edit ends as leaving the cell ends it.
+    void SpecialEditorFocusLost(TWinControl* Editor);
+    // The grid moves the focus itself: its focus gain does nothing meanwhile.
+    bool InvokedFocusChange() const;
+    void SetInvokedFocusChange(bool Value);
+
+    // ---- The text editor's state while it edits ----
+    bool InEditMode() const;
+    // The text editor goes on as a plain edit: Enter in a multi-line cell ends no edit mode.
+    void LeaveEditMode();
+    String OldCellText() const;
+    void SetOldCellText(const String& Value);
+    // Change notifications of the text editor are not reported while it is loaded.
+    bool EditChangeMuted() const;
+    void SetEditChangeMuted(bool Value);
+    bool ClickPending() const;
+    // The Enter now on its way as a character is the one that opened the editor.
+    bool EnterOpenedEditor() const;
+    void ClearStartEditChar();
+    // A character typed into an editor goes through the grid's own key press.
+    void EditorKeyPress(QChar& Key);
+    // Set by a left press that opened an editor; an editor that places its caret
+    // under the pointer clears it once it has.
+    bool LButFlg() const;
+    void SetLButFlg(bool Value);
+    // A press on an always-shown spin button that opened the spin editor:
+    // +1 for the upper half, -1 for the lower, 0 for none; asking forgets it.
+    int TakeSpinButtonPress();
+
+    // ---- External edit links (editors/ZvEditLink.cpp) ----
+    // The procedure the link's control ran before the grid took its messages over.
+    TWndMethod GridControlWndProc() const;
+    void SetGridControlWndProc(TWndMethod Proc);
+    // Whether the last validation of an edited value passed.
+    bool LastValidation() const;
+    void SetLastValidation(bool Value);
+    // The grid is being destroyed: an editor that would reach it stops.
+    bool GridDestroying() const;
+
+private:
+    TZvStringGrid::TPrivate& d;
+};
