@@ -4,6 +4,8 @@
 #include "grid/ZvGridEditSession.h"
 
 #include "grid/ZvGridPrivate.h"
+#include "grid/editors/ZvCellEditor.h"
+#include "platform/ScopeGuard.h"
 
 TZvEditSession& TZvStringGrid::EditSession() const { return d->FEditSession; }
 
@@ -19,6 +21,56 @@ bool TZvEditSession::FinishFixedCellEdit(int ACol, int ARow, const String& Text)
     return d.q->FinishFixedCellEdit(ACol, ARow, Text);
 }
 void TZvEditSession::FinishCellControlEdit(TWinControl* Control, bool Tab) { d.q->FinishCellControlEdit(Control, Tab); }
+
+// ---- The key rule ----------------------------------------------------------------------------------
+bool TZvEditSession::EditorKeyDown(TZvCellEditor& Editor, WORD& Key, TShiftState Shift)
+{
+    if (!Editor.HandlesKey(Key, Shift)) return false;
+    TZvStringGrid* grid = d.q;
+    if (Key == VK_ESCAPE) {
+        Key = 0;
+        CancelByEscape(Editor, Shift);
+        return true;
+    }
+    const bool tab = Key == VK_TAB && grid->EditorWantsTab();
+    const bool commit = tab || Editor.CommitsOn(Key);
+    const bool open = Editor.PopupOpen();
+    if (!commit && !open && Key == VK_END && Editor.HasCaret()) {
+        Editor.CaretToEnd();
+        Key = 0;
+        return true;
+    }
+    // An open pop-up took the keys that move in it: the edit ends where it is.
+    const bool popupKey = Key == VK_PRIOR || Key == VK_NEXT || Key == VK_UP || Key == VK_DOWN;
+    const WORD move = (open && popupKey) || !Editor.MovesOn(Key) ? WORD(0) : Key;
+    if (commit) Editor.BeforeCommit(Key);
+    Key = 0;
+    if (!grid->FinishEdit(commit ? TZvEditEnd::Commit : TZvEditEnd::Store, move, Shift)) {
+        ShowUnmirrored(Editor, d.FNewCellText);
+        if (tab) Editor.CaretToEnd();
+        else Editor.SelectAllText();
+        if (TWinControl* control = Editor.EditorControl()) control->Invalidate();
+        return true;
+    }
+    // An end that moves nothing leaves the grid with the focus, as the others do.
+    if (!move && !d.FInEditMode && grid->CanFocus()) grid->SetFocus();
+    return true;
+}
+
+void TZvEditSession::CancelByEscape(TZvCellEditor& Editor, TShiftState Shift)
+{
+    ShowUnmirrored(Editor, d.FCellCache);
+    d.q->FinishEdit(TZvEditEnd::Cancel, VK_ESCAPE, Shift);
+    SendMessage(d.q, WM_KEYDOWN, VK_ESCAPE, 0);
+}
+
+void TZvEditSession::ShowUnmirrored(TZvCellEditor& Editor, const String& Text)
+{
+    const bool muted = d.FNoEditChange;
+    d.FNoEditChange = true;
+    const TScopeExit restore([this, muted] { d.FNoEditChange = muted; });
+    Editor.ShowText(Text);
+}
 
 int TZvEditSession::EditorRealCol(int DisplayCol) const { return d.q->EditorRealCol(DisplayCol); }
 void TZvEditSession::CellEditorLook(int ACol, int ARow, TBrush& Brush, TFont& AFont, TAlignment& HA) const

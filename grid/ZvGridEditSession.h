@@ -39,6 +39,19 @@ public:
     // (Enter), advances (Tab with AdvanceAuto) or activates the cell's control again (Tab).
     void FinishCellControlEdit(TWinControl* Control, bool Tab);
 
+    // ---- The key rule ----
+    // The one rule for the keys that end an edit, applied alike to every kind:
+    // each editor hands it its key-down and says only which keys the rule
+    // takes and how they end its edit (editors/ZvCellEditor.h, "The key rule").
+    // True when the rule took the key (Key is then 0).
+    bool EditorKeyDown(TZvCellEditor& Editor, WORD& Key, TShiftState Shift);
+    // Escape, whichever editor has it: nothing is checked or stored, the cell and
+    // the editor have back the text the cell held when the edit began, and the
+    // grid takes the focus and hears the Escape as its own key.
+    void CancelByEscape(TZvCellEditor& Editor, TShiftState Shift = {});
+    // Shows Text in the editor as a reload, which the cell does not follow as typing.
+    void ShowUnmirrored(TZvCellEditor& Editor, const String& Text);
+
     // ---- The cell the edit is on ----
     // The editors' one mapping from the displayed column the cursor is on (the
     // current column when none is given) to the stored column the cell's text

@@ -137,5 +137,5 @@ void TGridDropDownEditor::GridWMKeyDown(TWMKey& Message)
 
 void TGridDropDownEditor::GridKeyDown(WORD& Key, TShiftState Shift)
 {
-    if (!EndKeyDown(FGrid, Key, Shift)) BaseKeyDown(Key, Shift);
+    if (!FGrid->EditSession().EditorKeyDown(*this, Key, Shift)) BaseKeyDown(Key, Shift);
 }

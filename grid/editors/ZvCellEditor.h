@@ -32,19 +32,24 @@
 // button's answer or a link's value shows in the cell at once, and Cancel
 // puts the cell back.
 //
-// The keys that end an edit follow one rule (EndKeyDown), which a kind shapes
-// through the virtuals under "The key rule":
-//   Escape          the edit ends without storing (Cancel); the grid takes the focus.
+// The keys that end an edit follow one rule, which the grid applies to every
+// kind alike (TZvEditSession::EditorKeyDown): an editor hands it its key-down
+// and answers, through the virtuals under "The key rule", which keys the rule
+// takes and how they end its edit; every other key is the control's own.
+//   Escape          the edit ends without storing (Cancel): the cell and the
+//                   editor have back the text from when the edit began, the
+//                   grid takes the focus and hears the Escape as its own key.
 //   Enter, Up, Down commit (CommitsOn); a refusal keeps the editor on the cell
 //                   with the text the check left, all of it selected.
 //   Tab             (only while the grid wants Tab) commit; a refusal keeps
 //                   the editor, the caret at the end.
 //   pop-up open     the edit ends; Page Up/Down and Up/Down move nothing more.
 //   Page Up/Down    the edit ends (Store, checked) and the cursor stays.
-//   End, closed     the caret goes to the end; the edit stays open.
-//   then            the grid acts on the key; with AdvanceOnEnter and
-//                   AdvanceAutoEdit Enter opens the next cell's editor, the
-//                   other keys as the kind says (ReopensAfter).
+//   End, closed     a kind with a caret puts it at the end and stays open;
+//                   any other kind ends its edit.
+//   then            the grid acts on the key (unless MovesOn says no); with
+//                   AdvanceOnEnter and AdvanceAutoEdit Enter opens the next
+//                   cell's editor, the other keys as the kind says (ReopensAfter).
 
 #include "platform/Controls.h"
 #include "platform/Messages.h"
@@ -130,11 +135,15 @@ public:
         (void)Grid, (void)Sender, (void)Code;
     }
 
-    // ---- The key rule (EndKeyDown) ----
-    // The keys the rule handles for this kind; every other key is the control's own.
+    // ---- The key rule (TZvEditSession::EditorKeyDown) ----
+    // The keys the rule takes for this kind; every other key is the control's own.
     virtual bool HandlesKey(WORD Key, TShiftState Shift) const;
     // The keys that commit: Enter, Up and Down unless the kind says otherwise.
     virtual bool CommitsOn(WORD Key) const { return Key == VK_RETURN || Key == VK_UP || Key == VK_DOWN; }
+    // Whether the grid acts on a key that ended the edit (a check box's Left and Right only end it).
+    virtual bool MovesOn(WORD Key) const { return (void)Key, true; }
+    // Whether the kind has a caret for End to move; a kind without one ends its edit on End.
+    virtual bool HasCaret() const { return true; }
     // Runs before the commit the key asks for (a calculator's pending calculation).
     virtual void BeforeCommit(WORD Key) { (void)Key; }
     // Whether a key other than Enter that ended the edit opens the next cell's
@@ -145,10 +154,6 @@ public:
     // After a refused commit: the control selects all of its text (Enter) or puts the caret at its end (Tab).
     virtual void SelectAllText() {}
     virtual void CaretToEnd() {}
-    // Shows Text as a reload, which the grid does not mirror into the cell as typing.
-    void ShowTextUnmirrored(TZvStringGrid* Grid, const String& Text);
-    // Runs the rule for Key; true when the rule took the key (Key is then 0).
-    bool EndKeyDown(TZvStringGrid* Grid, WORD& Key, TShiftState Shift);
 
     // ---- Steps most editors share ----
     // The grid an editor is made for: its owner, which must be a TZvStringGrid

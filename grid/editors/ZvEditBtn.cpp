@@ -536,7 +536,7 @@ void TGridEditBtn::KeyDown(WORD& Key, TShiftState Shift)
         return;
     }
     if (OnKeyDown) OnKeyDown(this, Key, Shift);
-    EndKeyDown(FGrid, Key, Shift);
+    FGrid->EditSession().EditorKeyDown(*this, Key, Shift);
 }
 
 void TGridEditBtn::KeyUp(WORD& Key, TShiftState Shift)
@@ -625,7 +625,7 @@ void TGridUnitEditBtn::WMChar(TWMKey& Message)
 
 void TGridUnitEditBtn::KeyDown(WORD& Key, TShiftState Shift)
 {
-    if (!EndKeyDown(FGrid, Key, Shift)) TAsgUnitEditBtn::KeyDown(Key, Shift);
+    if (!FGrid->EditSession().EditorKeyDown(*this, Key, Shift)) TAsgUnitEditBtn::KeyDown(Key, Shift);
 }
 
 bool TGridUnitEditBtn::HandlesKey(WORD Key, TShiftState) const { return EndsEditBtnEdit(Key); }

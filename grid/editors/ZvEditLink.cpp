@@ -193,7 +193,9 @@ void TEditLink::EditKeyDown(TObject*, WORD& Key, TShiftState Shift)
         grid->UpdateEditMode();
         accepted = grid->EditSession().LastValidation();
     } else if (key == VK_ESCAPE) {
-        grid->EditSession().FinishEdit(TZvEditEnd::Cancel);
+        // Escape means what it means in every kind; the grid's editor for links shows the value.
+        if (TZvCellEditor* editor = grid->CellEditor(TEditorType::edCustom)) grid->EditSession().CancelByEscape(*editor, Shift);
+        else grid->EditSession().FinishEdit(TZvEditEnd::Cancel);
     } else {
         accepted = grid->EditSession().FinishEdit(TZvEditEnd::Commit, key == VK_TAB && !tabOn ? WORD(0) : key, Shift);
     }
@@ -282,6 +284,10 @@ public:
     }
 
     String EditorText() override { return FLink ? FLink->GetEditorValue() : String(); }
+    void ShowText(const String& Text) override
+    {
+        if (FLink) FLink->SetEditorValue(Text);
+    }
 
     void EndCellEdit() override
     {

@@ -42,24 +42,17 @@ void TGridButton::KeyUp(WORD& Key, TShiftState Shift)
     TButton::KeyUp(Key, Shift);
 }
 
-// The button holds nothing to store: an arrow ends the edit and the grid moves
-// on; Escape puts back the cell's text from when the edit began (a click may
-// have written it), and the grid hears the Escape as its own key.
+// The button holds nothing to store: the rule ends its edit on an arrow, and
+// Escape puts back the cell's text from when the edit began (a click may have
+// written it). Enter and Space press the button.
 void TGridButton::KeyDown(WORD& Key, TShiftState Shift)
 {
-    if (Key == VK_LEFT || Key == VK_RIGHT || Key == VK_UP || Key == VK_DOWN) {
-        const WORD key = Key;
-        Key = 0;
-        FGrid->EditSession().FinishEdit(TZvEditEnd::Store, key, Shift);
-        return;
-    }
-    if (Key == VK_ESCAPE) {
-        Key = 0;
-        FGrid->EditSession().FinishEdit(TZvEditEnd::Cancel, VK_ESCAPE, Shift);
-        SendMessage(FGrid, WM_KEYDOWN, VK_ESCAPE, 0);
-        return;
-    }
-    TButton::KeyDown(Key, Shift);
+    if (!FGrid->EditSession().EditorKeyDown(*this, Key, Shift)) TButton::KeyDown(Key, Shift);
+}
+
+bool TGridButton::HandlesKey(WORD Key, TShiftState) const
+{
+    return Key == VK_LEFT || Key == VK_RIGHT || Key == VK_UP || Key == VK_DOWN || Key == VK_ESCAPE;
 }
 
 void TGridButton::DoExit()

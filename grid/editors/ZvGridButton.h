@@ -17,13 +17,16 @@ public:
     String EditorText() override { return Caption(); }
     void EndCellEdit() override;
     bool WritesCell() const override { return false; }
+    // The arrows end the edit and Escape cancels it; Enter and Space press the button.
+    bool HandlesKey(WORD Key, TShiftState Shift) const override;
+    bool HasCaret() const override { return false; }
 
 protected:
     // A release of the left button and Space hand the caption to OnEllipsClick;
     // the grid stores what comes back.
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void KeyUp(WORD& Key, TShiftState Shift) override;
-    // The arrows leave the button to the grid, which moves on; Escape puts the cell back.
+    // Hands its keys to the grid's key rule first.
     void KeyDown(WORD& Key, TShiftState Shift) override;
     void WMGetDlgCode(TWMGetDlgCode& Message) override;
     // The focus going elsewhere ends the edit: the button holds nothing to store.

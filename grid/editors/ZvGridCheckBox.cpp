@@ -27,12 +27,25 @@ void TGridCheckBox::EndEdit(TZvEditEnd How, WORD Key, TShiftState Shift, bool Ta
 
 void TGridCheckBox::KeyDown(WORD& Key, TShiftState Shift)
 {
-    switch (Key) {
-    case VK_SPACE:
+    if (Key == VK_SPACE) {
         Toggle();
         // The toggle is done; the widget must not click itself again on release.
         Key = 0;
         return;
+    }
+    bool ended = false;
+    {
+        // Hiding the box on the way is no exit of its own.
+        FEnding = true;
+        const TScopeExit done([this] { FEnding = false; });
+        ended = FGrid->EditSession().EditorKeyDown(*this, Key, Shift);
+    }
+    if (!ended) TCheckBox::KeyDown(Key, Shift);
+}
+
+bool TGridCheckBox::HandlesKey(WORD Key, TShiftState) const
+{
+    switch (Key) {
     case VK_RETURN:
     case VK_PRIOR:
     case VK_NEXT:
@@ -40,22 +53,9 @@ void TGridCheckBox::KeyDown(WORD& Key, TShiftState Shift)
     case VK_LEFT:
     case VK_RIGHT:
     case VK_UP:
-    case VK_DOWN: {
-        const WORD key = Key;
-        Key = 0;
-        // The grid ends the edit and acts on the key; Left and Right only end
-        // the edit, they do not move the cursor on.
-        EndEdit(TZvEditEnd::Store, key == VK_LEFT || key == VK_RIGHT ? WORD(0) : key, Shift);
-        return;
-    }
-    case VK_ESCAPE:
-        Key = 0;
-        SetCaption(FGrid->CurrentCell());
-        EndEdit(TZvEditEnd::Reject);
-        return;
-    default:
-        TCheckBox::KeyDown(Key, Shift);
-        return;
+    case VK_DOWN:
+    case VK_ESCAPE: return true;
+    default: return false;
     }
 }
 

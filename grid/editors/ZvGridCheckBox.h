@@ -22,6 +22,13 @@ public:
     LRESULT WantedKeys() override { return DLGC_WANTARROWS | DLGC_WANTALLKEYS; }
     bool WritesCell() const override { return false; }
     bool IsEditCtrl() const override { return false; }
+    // Escape shows the cell's text again as the caption.
+    void ShowText(const String& Text) override { SetCaption(Text); }
+    // Enter, the page keys, End and the arrows end the edit, Escape cancels it; Left and
+    // Right only end it. Space toggles, and Tab is the form's.
+    bool HandlesKey(WORD Key, TShiftState Shift) const override;
+    bool MovesOn(WORD Key) const override { return Key != VK_LEFT && Key != VK_RIGHT; }
+    bool HasCaret() const override { return false; }
 
     TZvStringGrid* Grid() const { return FGrid; }
     // Makes the control ready for another opening (called each time the editor opens).

@@ -376,7 +376,7 @@ void TGridCombo::KeyDown(WORD& Key, TShiftState Shift)
     }
     FEnding = true;
     const TScopeExit done([this] { FEnding = false; });
-    EndKeyDown(FGrid, Key, Shift);
+    FGrid->EditSession().EditorKeyDown(*this, Key, Shift);
 }
 
 void TGridCombo::KeyPress(QChar& Key)

@@ -159,7 +159,7 @@ using TAsgComboBox = TAsgCustomCombo;
 // The grid's combo editor. The grid fills it, places it over the cell and
 // stores its text; the combo handles the keys, the wheel, typing and the
 // focus while it is open and reports how its edit ends: the keys through the
-// cell editors' key rule (EndKeyDown, shaped by the overrides below), a walk
+// cell editors' key rule (the grid's EditorKeyDown, shaped by the overrides below), a walk
 // off the text's end, an exit and a direct-close pick through the edit session's
 // FinishEdit and WalkOutOfEdit. It never writes the cell or moves the cursor.
 //

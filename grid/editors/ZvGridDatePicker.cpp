@@ -169,7 +169,7 @@ void TGridDatePicker::KeyDown(WORD& Key, TShiftState Shift)
         Key = 0;
         return;
     }
-    if (!EndKeyDown(FGrid, Key, Shift)) TAsgDateTimePicker::KeyDown(Key, Shift);
+    if (!FGrid->EditSession().EditorKeyDown(*this, Key, Shift)) TAsgDateTimePicker::KeyDown(Key, Shift);
 }
 
 // Hidden first, so that the calendar closing ends no edit a second time; an
@@ -257,7 +257,7 @@ bool TGridDateTimePicker::HandlesKey(WORD Key, TShiftState Shift) const
 
 void TGridDateTimePicker::KeyDown(WORD& Key, TShiftState Shift)
 {
-    if (!FGrid || !EndKeyDown(FGrid, Key, Shift)) TZvDateTimePicker::KeyDown(Key, Shift);
+    if (!FGrid || !FGrid->EditSession().EditorKeyDown(*this, Key, Shift)) TZvDateTimePicker::KeyDown(Key, Shift);
 }
 
 // ==== Registration ===============================================================================

@@ -106,7 +106,7 @@ void TZvInplaceEdit::Move(const TRect& Loc)
 // ---- Ending and reloading ------------------------------------------------------------------------
 void TZvInplaceEdit::ReloadAfterReject(const String& Saved)
 {
-    SetText(FGrid->EditSession().NewCellText());
+    FGrid->EditSession().ShowUnmirrored(*this, FGrid->EditSession().NewCellText());
     if (FGrid->Navigation()->EditSelectAll()) SelectAll();
     else SetSelStart(int(Text().size()));
     Invalidate();
@@ -138,12 +138,7 @@ void TZvInplaceEdit::WMKeyDown(TWMKey& Message)
     TNavigation* nav = FGrid->Navigation();
 
     if (key == VK_ESCAPE) {
-        // The cell keeps the text it had when the edit began. A paste writes the cell at once,
-        // so the grid puts the cell back too, not just the editor. The grid then hears the
-        // key as its own, as every key the editor does not keep.
-        SetText(FGrid->OriginalCellValue());
-        FGrid->EditSession().FinishEdit(TZvEditEnd::Cancel);
-        SendMessage(FGrid, WM_KEYDOWN, VK_ESCAPE, Message.KeyData);
+        FGrid->EditSession().CancelByEscape(*this);
         return;
     }
     if (key == 'A' && ctrl && GetKeyState(VK_RMENU) >= 0) {

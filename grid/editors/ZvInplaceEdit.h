@@ -18,6 +18,7 @@ public:
     TWinControl* EditorControl() override { return this; }
     void BeginCellEdit(TZvStringGrid* Grid, const TZvCellEditStart& Start) override;
     String EditorText() override { return Text(); }
+    void ShowText(const String& Value) override { SetText(Value); }
     void EndCellEdit() override { HideEditor(); }
     TInplaceEdit* AsInplaceEdit() override { return this; }
 

@@ -42,7 +42,7 @@ void TZvRichEdit::KeyDown(WORD& Key, TShiftState Shift)
     if (FConverter) return;
     const bool tab = Key == VK_TAB;
     // Tab goes on editing: the next cell's editor opens once the grid has moved on.
-    if (EndKeyDown(FGrid, Key, Shift) && tab && !FGrid->EditSession().InEditMode()) FGrid->ShowInplaceEdit();
+    if (FGrid->EditSession().EditorKeyDown(*this, Key, Shift) && tab && !FGrid->EditSession().InEditMode()) FGrid->ShowInplaceEdit();
 }
 
 // Enter, End and the page keys edit the text; Tab ends the edit only while the

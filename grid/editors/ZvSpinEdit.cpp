@@ -808,7 +808,7 @@ void TGridSpin::KeyDown(WORD& Key, TShiftState Shift)
         if (isFloat) SetFloatValue(home ? MaxFloatValue() : MinFloatValue());
         if (FGrid->OnSpinClick) FGrid->OnSpinClick(FGrid, FGrid->Col(), FGrid->Row(), Value(), home);
     }
-    if (EndKeyDown(FGrid, Key, Shift)) return;
+    if (FGrid->EditSession().EditorKeyDown(*this, Key, Shift)) return;
     TAsgSpinEdit::KeyDown(Key, Shift);
 }
 

@@ -18,7 +18,8 @@
 // accepted one does. After the focus moved to another control the edit ends
 // there, the cell keeps its text and the focus stays where the user put it.
 // A check that replaces the value has its text stored, once, and under
-// AlwaysValidate an unchanged value is checked too.
+// AlwaysValidate an unchanged value is checked too. Escape, in every kind,
+// reaches the grid as its own key once.
 
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridEditSession.h"
@@ -173,6 +174,9 @@ struct StoreWrites : ::testing::Test {
         grid->OnEditingDone = [this](TObject*) { log.push_back(QStringLiteral("editing done")); };
         grid->OnEditCellDone = [this](TObject*, int c, int r) { log.push_back(QStringLiteral("cell done %1,%2").arg(c).arg(r)); };
         grid->OnEnter = [this](TObject*) { log.push_back(QStringLiteral("enter")); };
+        grid->OnKeyDown = [this](TObject*, WORD& Key, TShiftState) {
+            if (Key == VK_ESCAPE) log.push_back(QStringLiteral("escape heard"));
+        };
         grid->OnRowChanging = [this](TObject*, int o, int n, bool&) {
             log.push_back(QStringLiteral("row %1>%2").arg(o).arg(n));
         };
@@ -408,6 +412,8 @@ struct StoreWrites : ::testing::Test {
         EXPECT_LT(at(QStringLiteral("editing done")), at(QStringLiteral("cell done")));
         EXPECT_FALSE(log.back().startsWith(QStringLiteral("col"))) << "moves are asked before the end is told";
         EXPECT_EQ(count(QStringLiteral("enter")), 0);
+        // Escape means the same in every kind: the grid hears it as its own key, once.
+        EXPECT_EQ(count(QStringLiteral("escape heard")), e == Ending::Escape ? 1 : 0);
         EXPECT_EQ(count(QStringLiteral("row ")), moved.Y != kRow ? 1 : 0);
         EXPECT_EQ(count(QStringLiteral("col ")), moved.X != kCol ? 1 : 0);
         Tidy();
