@@ -251,7 +251,11 @@ void TZvStringGrid::TPrivate::LButtonUpMessageHook(TWMMouse& Message)
     if (FMouseActions->DisjunctRowSelect() && onCell && !(cell.X == 0 && q->IsNode(q->RealRowIndex(cell.Y)))) {
         // Column 0 under HotmailRowSelect is the check column: its press has toggled the row itself.
         const bool hotmailColumn = cell.X == 0 && FMouseActions->HotmailRowSelect();
-        if (!hotmailColumn) q->SelectionToRowSelect(false);
+        // A header's press (a sort, a column move) leaves the selection where it was, so
+        // its release has nothing to mark: rebuilding would tick again a row the user had
+        // just cleared, since the selection stays on the row whose box was pressed last.
+        const bool header = cell.Y < q->FixedRows();
+        if (!hotmailColumn && !header) q->SelectionToRowSelect(false);
         if (FDeselect && cell.Y >= q->FixedRows()) {
             // A merged cell's rows were selected together and go together.
             const TPoint b = q->BaseCell(q->RealColIndex(cell.X), cell.Y);

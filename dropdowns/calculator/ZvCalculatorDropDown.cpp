@@ -76,14 +76,17 @@ void TZvCalculatorDropdown::CloseDropDownForm(bool CancelChanges)
     if (CancelChanges && wasOpen) SetText(FTextAtOpening);
 }
 
-// The panel is aligned to the pop-up's client before the base measures it,
-// so the pop-up takes the panel's own height.
+// The panel fills the pop-up's client once shown, so after an opening its height is
+// whatever the client gave it. It takes its own height back before the base measures
+// it, and the pop-up grows by the header and footer strips a grid's editor shows
+// rather than squeezing the buttons between them.
 void TZvCalculatorDropdown::SizeDropDownForm()
 {
+    if (FZvButtonPanel && DropDownHeight() <= 0) {
+        FZvButtonPanel->SetAlign(TAlign::alNone);
+        FZvButtonPanel->SetHeight(PanelHeight);
+    }
     TZvCustomDropDown::SizeDropDownForm();
-    TDropDownForm* form = DropDownForm();
-    if (!form || DropDownHeight() > 0) return;
-    form->SetBounds(form->Left(), form->Top(), form->Width(), PanelHeight + 2 * DropDownBorderWidth());
 }
 
 // ---- Style ---------------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "dropdowns/editors/ZvGridDropDowns.h"
 #include "examples/gallery/GalleryEditors.h"
+#include "examples/gallery/GalleryPickers.h"
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridOptions.h"
 #include "platform/ImgList.h"
@@ -62,6 +63,10 @@ TGalleryDropDownEditorsForm::TGalleryDropDownEditorsForm(TComponent* AOwner) : T
 
     // Something to pick in the list editors.
     if (auto* detail = dynamic_cast<TGridDetailPickerDropDown*>(Grid->CellEditor(TEditorType::edDetailDropDown))) {
+        // Rows that hold a caption and a line of notes, in a list as wide as the
+        // pickers window's: the narrow column alone would squeeze both.
+        detail->SetItemHeight(DetailRowHeight);
+        detail->SetDropDownWidth(PickerWidth);
         for (const char* caption : {"Alpha", "Beta", "Gamma"}) {
             TDetailItem* item = detail->Items()->Add();
             item->SetCaption(QString::fromLatin1(caption));

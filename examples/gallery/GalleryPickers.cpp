@@ -17,7 +17,7 @@ TDropDown* AddRow(TForm* form, int row, const char* label)
 {
     auto* edit = new TDropDown(form);
     edit->SetParent(form);
-    edit->SetBounds(140, 20 + row * 36, 220, 21);
+    edit->SetBounds(140, 20 + row * 36, PickerWidth, 21);
     edit->SetLabelCaption(QString::fromLatin1(label));
     edit->SetLabelMargin(4);
     edit->SetLabelPosition(TLabelPosition::lpLeftCenter);
@@ -50,7 +50,7 @@ TGalleryPickersForm::TGalleryPickersForm(TComponent* AOwner) : TForm(AOwner)
 
     FDetail = AddRow<TZvDetailDropDown>(this, 2, "Detail:");
     FDetail->SetImages(FImages);
-    FDetail->SetItemHeight(40);
+    FDetail->SetItemHeight(DetailRowHeight);
     struct TDetail {
         const char* Caption;
         const char* Notes;

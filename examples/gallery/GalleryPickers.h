@@ -15,6 +15,11 @@ class TZvColorPickerDropDown;
 class TZvMultiColumnDropDown;
 class TZvGridDropDown;
 
+// The pickers' width and the detail list's row height (a caption over a line of
+// notes), which the drop-down cell editors' window gives its detail list too.
+constexpr int PickerWidth = 220;
+constexpr int DetailRowHeight = 40;
+
 class TGalleryPickersForm : public TForm {
 public:
     explicit TGalleryPickersForm(TComponent* AOwner);

@@ -1104,6 +1104,7 @@ void RunGridSort(TZvStringGrid& G, TSortRun Run, const std::function<void()>& Bo
     TFixedColumnKeeper keeper(G);
     const int top = G.TopRow();
     const int oldRow = G.Row();
+    const TGridRect oldSelection = G.Selection();
     const bool keepTop = Run == TSortRun::Grouped || G.Navigation()->KeepScrollOnSort();
     G.BeginUpdate();
     TScopeExit restore([&] {
@@ -1119,9 +1120,16 @@ void RunGridSort(TZvStringGrid& G, TSortRun Run, const std::function<void()>& Bo
     } else if (!G.Navigation()->MoveRowOnSort() && oldRow < G.RowCount() && G.Row() != oldRow) {
         // The current cell went with its row; it goes back to its place. With
         // disjunct row selection the grid's row setter would mark the row as
-        // selected, so the base grid's setter moves it and leaves the marks alone.
-        if (setRow) G.SetRow(oldRow);
-        else G.TBaseGrid::SetRow(oldRow);
+        // selected, and the selection would shrink to that cell, which the next
+        // release on a cell turns into marks: a sort would tick a row the user never
+        // ticked. So the base grid's setter moves the row and the selection, which
+        // names places as the marks do, goes back to its place as well.
+        if (G.MouseActions()->DisjunctRowSelect()) {
+            G.TBaseGrid::SetRow(oldRow);
+            G.SetSelection(oldSelection);
+        } else {
+            G.SetRow(oldRow);
+        }
     }
     if (Run == TSortRun::Plain && G.OnRowChanged && !G.Navigation()->MoveRowOnSort())
         G.OnRowChanged(&G, oldRow, G.Row());

@@ -1019,3 +1019,30 @@ TEST_F(MainWindowTest, Screenshot)
 }
 
 } // namespace
+
+namespace {
+
+// Under a loaded machine a second Close (a click or Enter on the still
+// focused button) can arrive while the first one's error box is open: the
+// program still ends once, with one more error at most, and the
+// folder in the settings file's place is left as it is.
+TEST_F(MainWindowTest, ASecondCloseWhileTheSettingsErrorIsShownEndsTheProgramOnce)
+{
+    Start();
+    ASSERT_TRUE(QDir().mkpath(Dir.File(Q("Quillmer.xml"))));
+    auto inner = ::Seams().MessageBox;
+    int nested = 0;
+    ::Seams().MessageBox = [&](const TMessageBoxRequest& request) {
+        if (nested++ == 0) Main().Btn_Close->Click();
+        return inner(request);
+    };
+    Main().Btn_Close->Click();
+    ::Seams().MessageBox = inner;
+    EXPECT_GE(Seams.Boxes.size(), 1u);
+    EXPECT_LE(Seams.Boxes.size(), 2u);
+    EXPECT_TRUE(Application->Terminated());
+    EXPECT_FALSE(Main().Visible());
+    EXPECT_TRUE(DirectoryExists(Dir.File(Q("Quillmer.xml"))));
+}
+
+} // namespace

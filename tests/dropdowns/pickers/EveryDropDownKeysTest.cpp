@@ -100,18 +100,20 @@ TYPED_TEST(TEveryDropDown, OpeningAndClosingKeysToggleOncePerKeystroke)
         // The pop-up's reopening guard counts from its last close.
         this->Seams.Clock().Advance(1000);
         QApplication::processEvents();
+        this->ListFocus = nullptr;
+        std::string steps;
+        for (const char* step : c.Steps) steps += std::string(step) + " ";
         for (const char* step : c.Steps) {
             if (std::string(step) != "List") {
                 this->Play({step});
                 continue;
             }
-            if (auto* list = dynamic_cast<TWinControl*>(this->Edit->HostedControl()); list && list->CanFocus()) {
-                list->SetFocus();
-                QApplication::processEvents();
-            }
+            auto* list = dynamic_cast<TWinControl*>(this->Edit->HostedControl());
+            ASSERT_TRUE(list && list->CanFocus()) << steps;
+            list->SetFocus();
+            QApplication::processEvents();
+            this->ListFocus = list;
         }
-        std::string steps;
-        for (const char* step : c.Steps) steps += std::string(step) + " ";
         EXPECT_EQ(this->Edit->DroppedDown(), c.Open) << steps;
     }
 }

@@ -19,6 +19,8 @@ struct TPickerFixture : ::testing::Test {
     TTestSeams Seams;
     std::unique_ptr<TForm> Form = std::make_unique<TForm>(nullptr);
     TDropDown* Edit = nullptr;
+    // The control inside the open pop-up that a click has given the focus, if any.
+    TWinControl* ListFocus = nullptr;
 
     void SetUp() override
     {
@@ -96,6 +98,9 @@ struct TPickerFixture : ::testing::Test {
             }
             // A pop-up window that took no focus of its own leaves the keys with the edit.
             TWinControl* target = FindControl(QApplication::focusWidget());
+            // The offscreen platform activates no window, so a list given the focus by
+            // a click is followed here until its pop-up closes and the edit has it again.
+            if (!target && ListFocus && Edit->DroppedDown()) target = ListFocus;
             if (!target) target = Edit;
             const auto it = std::find_if(std::begin(named), std::end(named),
                                          [&](const TNamed& n) { return name == QLatin1String(n.Name); });
