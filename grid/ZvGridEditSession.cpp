@@ -45,7 +45,10 @@ bool TZvEditSession::EditorKeyDown(TZvCellEditor& Editor, WORD& Key, TShiftState
     const WORD move = (open && popupKey) || !Editor.MovesOn(Key) ? WORD(0) : Key;
     if (commit) Editor.BeforeCommit(Key);
     Key = 0;
+    // A refusal leaves the edit going on from the text it began with, whatever the check wrote.
+    const String began = d.FOldCellText;
     if (!grid->FinishEdit(commit ? TZvEditEnd::Commit : TZvEditEnd::Store, move, Shift)) {
+        d.FOldCellText = began;
         ShowUnmirrored(Editor, d.FNewCellText);
         if (tab) Editor.CaretToEnd();
         else Editor.SelectAllText();
@@ -61,7 +64,7 @@ void TZvEditSession::CancelByEscape(TZvCellEditor& Editor, TShiftState Shift)
 {
     ShowUnmirrored(Editor, d.FCellCache);
     d.q->FinishEdit(TZvEditEnd::Cancel, VK_ESCAPE, Shift);
-    SendMessage(d.q, WM_KEYDOWN, VK_ESCAPE, 0);
+    if (!Editor.PassesEscapeOn()) SendMessage(d.q, WM_KEYDOWN, VK_ESCAPE, 0);
 }
 
 void TZvEditSession::ShowUnmirrored(TZvCellEditor& Editor, const String& Text)

@@ -50,6 +50,8 @@ protected:
     // A key the member's open pop-up moves in and keeps: it never reaches the rule.
     virtual bool OpenPopupKeeps(WORD Key) const { return (void)Key, false; }
     virtual bool ClaimsEnterAndEscape() const { return false; }
+    // The drop-down's own character handling posts Escape to its parent, the grid.
+    bool PassesEscapeOn() override { return !DropDown().ForwardDialogKeys(); }
     virtual bool PlacesCaretOnFocus() const { return false; }
 
     // ---- The handlers the template routes here ----
@@ -107,7 +109,9 @@ protected:
     }
     void CMWantSpecialKey(TWMKey& Message) override
     {
-        Base::CMWantSpecialKey(Message);
+        // In a cell Escape is the key rule's: the drop-down's own undo and forwarding
+        // to its parent would tell the grid a second time.
+        if (WORD(Message.CharCode) != VK_ESCAPE) Base::CMWantSpecialKey(Message);
         GridWantSpecialKey(Message);
     }
     void WMGetDlgCode(TWMGetDlgCode& Message) override

@@ -151,6 +151,9 @@ public:
     virtual bool ReopensAfter(WORD Key) const { return (void)Key, true; }
     // Whether the kind's pop-up is open: an edit it ends moves the cursor no further.
     virtual bool PopupOpen() { return false; }
+    // Whether the control passes an Escape on to the grid by itself (a drop-down
+    // forwards it to its parent), so that the grid hears it once.
+    virtual bool PassesEscapeOn() { return false; }
     // After a refused commit: the control selects all of its text (Enter) or puts the caret at its end (Tab).
     virtual void SelectAllText() {}
     virtual void CaretToEnd() {}

@@ -121,6 +121,31 @@ bool TZvInplaceEdit::Commit(WORD Key, TShiftState Shift)
     return false;
 }
 
+// Up off the first line, Down off the last, and Enter end the edit (an Enter
+// that breaks the line does not); Tab while the grid wants it; Escape.
+bool TZvInplaceEdit::HandlesKey(WORD Key, TShiftState Shift) const
+{
+    switch (Key) {
+    case VK_ESCAPE: return true;
+    case VK_TAB: return FGrid->EditorWantsTab();
+    case VK_RETURN: return !Shift.Contains(ssCtrl) && !FGrid->Navigation()->LineFeedOnEnter();
+    case VK_UP: return CaretInFirstLine();
+    case VK_DOWN: return CaretInLastLine();
+    default: return false;
+    }
+}
+
+// The character of an Enter that ended the edit, or that the check refused, goes no further.
+void TZvInplaceEdit::BeforeCommit(WORD Key) { FEnterTaken = Key == VK_RETURN; }
+
+void TZvInplaceEdit::SelectAllText()
+{
+    if (FGrid->Navigation()->EditSelectAll()) SelectAll();
+    else CaretToEnd();
+}
+
+void TZvInplaceEdit::CaretToEnd() { SetSelStart(int(Text().size())); }
+
 bool TZvInplaceEdit::CaretInFirstLine() const { return !Text().left(SelStart()).contains('\n'); }
 
 bool TZvInplaceEdit::CaretInLastLine() const { return !Text().mid(SelStart()).contains('\n'); }
@@ -137,10 +162,6 @@ void TZvInplaceEdit::WMKeyDown(TWMKey& Message)
     const bool shift = GetKeyState(VK_SHIFT) < 0;
     TNavigation* nav = FGrid->Navigation();
 
-    if (key == VK_ESCAPE) {
-        FGrid->EditSession().CancelByEscape(*this);
-        return;
-    }
     if (key == 'A' && ctrl && GetKeyState(VK_RMENU) >= 0) {
         SelectAll();
         return;
@@ -152,24 +173,14 @@ void TZvInplaceEdit::WMKeyDown(TWMKey& Message)
     if (shift) keys.Include(ssShift);
     if (ctrl) keys.Include(ssCtrl);
     if (GetKeyState(VK_MENU) < 0) keys.Include(ssAlt);
-    if (key == VK_TAB && FGrid->EditorWantsTab()) {
-        Commit(VK_TAB, keys);
-        return;
-    }
     // Shift and an arrow off the text's end: the edit ends and the grid keeps the cell.
     if (nav->CursorWalkEditor() && shift &&
         ((key == VK_LEFT && SelStart() == 0) || (key == VK_RIGHT && SelStart() == int(Text().size())))) {
         if (Commit() && FGrid->CanFocus()) FGrid->SetFocus();
         return;
     }
-    // Up off the first line, Down off the last, and Enter end the edit; the grid acts on the key.
-    // The character of an Enter that ended the edit, or that the check refused, goes no further.
-    const bool enter = key == VK_RETURN && !ctrl && !nav->LineFeedOnEnter();
-    if (enter || (key == VK_UP && CaretInFirstLine()) || (key == VK_DOWN && CaretInLastLine())) {
-        FEnterTaken = enter;
-        Commit(key, keys);
-        return;
-    }
+    WORD ruled = key;
+    if (FGrid->EditSession().EditorKeyDown(*this, ruled, keys)) return;
     if (key == VK_HOME && !ctrl && !shift) SetSelStart(0);
     if (key == VK_END && !ctrl && !shift) SetSelStart(int(Text().size()));
     TInplaceEdit::WMKeyDown(Message);
@@ -318,7 +329,10 @@ void TZvInplaceEdit::KeyPress(QChar& Key)
         Key = QChar(0);
         TShiftState keys;
         if (GetKeyState(VK_SHIFT) < 0) keys.Include(ssShift);
-        Commit(VK_RETURN, keys);
+        WORD enter = VK_RETURN;
+        FGrid->EditSession().EditorKeyDown(*this, enter, keys);
+        // No character of this Enter follows to be dropped.
+        FEnterTaken = false;
         return;
     }
     TInplaceEdit::KeyPress(Key);
