@@ -55,7 +55,7 @@ TDateTime AddMonths(TDateTime value, int months)
 }   // namespace
 
 // ---- TZvTimerSpeedButton ----------------------------------------------------------------------
-TZvTimerSpeedButton::TZvTimerSpeedButton(TComponent* AOwner, TAsgSpinButton* APair) : TSpeedButton(AOwner), FPair(APair)
+TZvTimerSpeedButton::TZvTimerSpeedButton(TComponent* AOwner, TAsgSpinButton* APair) : TZvHotSpeedButton(AOwner), FPair(APair)
 {
 }
 
@@ -106,27 +106,13 @@ void TZvTimerSpeedButton::TimerExpired(TObject*)
     stop.Dismiss();
 }
 
-void TZvTimerSpeedButton::MouseEnter()
-{
-    TSpeedButton::MouseEnter();
-    FHasMouse = true;
-    Invalidate();
-}
-
-void TZvTimerSpeedButton::MouseLeave()
-{
-    TSpeedButton::MouseLeave();
-    FHasMouse = false;
-    Invalidate();
-}
-
 void TZvTimerSpeedButton::Paint()
 {
     TCanvas& c = *Canvas();
     TRect r = ClientRect();
     const bool down = State() == TSpeedButtonState::bsDown;
     if (FPair && FPair->ButtonColor != clNone) {
-        const TColor back = down ? FPair->ButtonColorDown : FHasMouse ? FPair->ButtonColorHot : FPair->ButtonColor;
+        const TColor back = down ? FPair->ButtonColorDown : Hot() ? FPair->ButtonColorHot : FPair->ButtonColor;
         c.Brush()->SetStyle(TBrushStyle::bsSolid);
         c.Brush()->SetColor(back == clNone ? FPair->ButtonColor : back);
         c.Pen()->SetColor(c.Brush()->Color());
@@ -152,7 +138,7 @@ void TZvTimerSpeedButton::Paint()
     case TButtonDirection::bdDown: kind = DFCS_SCROLLDOWN; break;
     }
     if (down) kind |= DFCS_PUSHED;
-    else if (FHasMouse && FIsWinXP) kind |= DFCS_HOT;
+    else if (Hot() && FIsWinXP) kind |= DFCS_HOT;
     if (Flat()) kind |= DFCS_FLAT;
     DrawFrameControl(c, r, DFC_SCROLL, kind);
 }

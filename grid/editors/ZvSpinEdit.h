@@ -4,6 +4,7 @@
 // that repeats while it is held down.
 
 #include "grid/editors/ZvCellEditor.h"
+#include "grid/support/ZvEditButtonPart.h"
 #include "platform/DateUtils.h"
 #include "platform/StdCtrls.h"
 #include "platform/Timers.h"
@@ -20,7 +21,7 @@ class TAsgSpinButton;
 // ---- The repeating arrow button ----------------------------------------------------------
 // Held down, it clicks first 400 ms after the press, then every 100 ms, and
 // once more when released over it.
-class TZvTimerSpeedButton : public TSpeedButton {
+class TZvTimerSpeedButton : public TZvHotSpeedButton {
 public:
     TZvTimerSpeedButton(TComponent* AOwner, TAsgSpinButton* APair);
     ~TZvTimerSpeedButton() override;
@@ -31,14 +32,12 @@ public:
     void SetButtonDirection(TButtonDirection value);
     bool IsWinXP() const { return FIsWinXP; }
     void SetIsWinXP(bool value);
-    bool HasMouse() const { return FHasMouse; }
+    bool HasMouse() const { return Hot(); }
     TTimer* RepeatTimer() const { return FRepeatTimer; }
 
 protected:
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
-    void MouseEnter() override;
-    void MouseLeave() override;
     void Paint() override;
 
 private:
@@ -49,7 +48,6 @@ private:
     TTimeBtnState FTimeBtnState;
     TButtonDirection FButtonDirection = TButtonDirection::bdUp;
     bool FIsWinXP = false;
-    bool FHasMouse = false;
 };
 
 // ---- The button pair ------------------------------------------------------------------------
