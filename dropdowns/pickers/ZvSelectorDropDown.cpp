@@ -14,9 +14,15 @@ TZvSelectorDropDown::TZvSelectorDropDown(TComponent* AOwner)
 {
 }
 
+// The selector is freed later, with the components this picker owns, and may be
+// resized on the way: none of its handlers may reach the picker by then.
 TZvSelectorDropDown::~TZvSelectorDropDown()
 {
-    if (FItemSelector) FItemSelector->OnItemSelect = nullptr;
+    if (!FItemSelector) return;
+    FItemSelector->OnItemSelect = nullptr;
+    FItemSelector->OnResize = nullptr;
+    FItemSelector->OnDrawItem = nullptr;
+    FItemSelector->OnItemSize = nullptr;
 }
 
 void TZvSelectorDropDown::CreateDropDownForm()
