@@ -171,7 +171,14 @@ TEST_F(EditLinks, F2OpensTheLinksControlInTheCellAndEnterStoresIt)
 
 TEST_F(EditLinks, TheKeysThatLeaveTheCellUnlessTheLinkWantsThem)
 {
-    using Setter = void (TEditLink::*)(bool);
+    // Plain functions, not member pointers: each sets one of the link's want flags.
+    using Setter = void (*)(TEditLink*, bool);
+    const Setter upDown = [](TEditLink* l, bool v) { l->SetWantKeyUpDown(v); };
+    const Setter leftRight = [](TEditLink* l, bool v) { l->SetWantKeyLeftRight(v); };
+    const Setter homeEnd = [](TEditLink* l, bool v) { l->SetWantKeyHomeEnd(v); };
+    const Setter priorNext = [](TEditLink* l, bool v) { l->SetWantKeyPriorNext(v); };
+    const Setter keyReturn = [](TEditLink* l, bool v) { l->SetWantKeyReturn(v); };
+    const Setter tabs = [](TEditLink* l, bool v) { l->SetWantTabs(v); };
     struct Case {
         const char* name;
         int key;
@@ -183,25 +190,23 @@ TEST_F(EditLinks, TheKeysThatLeaveTheCellUnlessTheLinkWantsThem)
     };
     grid->SetOptions(grid->Options() + goTabs);
     const Case cases[] = {
-        {"Up", Qt::Key_Up, Qt::NoModifier, &TEditLink::SetWantKeyUpDown, true, 1, 2},
-        {"Down", Qt::Key_Down, Qt::NoModifier, &TEditLink::SetWantKeyUpDown, true, 3, 2},
-        {"Left", Qt::Key_Left, Qt::NoModifier, &TEditLink::SetWantKeyLeftRight, true, 2, 1},
-        {"Right", Qt::Key_Right, Qt::NoModifier, &TEditLink::SetWantKeyLeftRight, true, 2, 3},
-        {"Home", Qt::Key_Home, Qt::NoModifier, &TEditLink::SetWantKeyHomeEnd, false, 2, 2},
-        {"End", Qt::Key_End, Qt::NoModifier, &TEditLink::SetWantKeyHomeEnd, true, 2, 2},
-        {"PageUp", Qt::Key_PageUp, Qt::NoModifier, &TEditLink::SetWantKeyPriorNext, true, 2, 2},
-        {"PageDown", Qt::Key_PageDown, Qt::NoModifier, &TEditLink::SetWantKeyPriorNext, true, 2, 2},
-        {"Enter", Qt::Key_Return, Qt::NoModifier, &TEditLink::SetWantKeyReturn, true, 2, 2},
-        {"Tab", Qt::Key_Tab, Qt::NoModifier, &TEditLink::SetWantTabs, true, 2, 2},   // reaches the control with goTabs
-        {"Alt+Home", Qt::Key_Home, Qt::AltModifier, &TEditLink::SetWantKeyHomeEnd, true, 2, 2},
+        {"Up", Qt::Key_Up, Qt::NoModifier, upDown, true, 1, 2},
+        {"Down", Qt::Key_Down, Qt::NoModifier, upDown, true, 3, 2},
+        {"Left", Qt::Key_Left, Qt::NoModifier, leftRight, true, 2, 1},
+        {"Right", Qt::Key_Right, Qt::NoModifier, leftRight, true, 2, 3},
+        {"Home", Qt::Key_Home, Qt::NoModifier, homeEnd, false, 2, 2},
+        {"End", Qt::Key_End, Qt::NoModifier, homeEnd, true, 2, 2},
+        {"PageUp", Qt::Key_PageUp, Qt::NoModifier, priorNext, true, 2, 2},
+        {"PageDown", Qt::Key_PageDown, Qt::NoModifier, priorNext, true, 2, 2},
+        {"Enter", Qt::Key_Return, Qt::NoModifier, keyReturn, true, 2, 2},
+        {"Tab", Qt::Key_Tab, Qt::NoModifier, tabs, true, 2, 2},   // reaches the control with goTabs
+        {"Alt+Home", Qt::Key_Home, Qt::AltModifier, homeEnd, true, 2, 2},
     };
     for (const Case& c : cases) {
         for (const bool wanted : {false, true}) {
             SCOPED_TRACE(std::string(c.name) + (wanted ? " wanted" : " not wanted"));
-            for (Setter s : {&TEditLink::SetWantKeyUpDown, &TEditLink::SetWantKeyLeftRight, &TEditLink::SetWantKeyHomeEnd,
-                             &TEditLink::SetWantKeyPriorNext, &TEditLink::SetWantKeyReturn, &TEditLink::SetWantTabs})
-                (link->*s)(false);
-            (link->*c.want)(wanted);
+            for (Setter s : {upDown, leftRight, homeEnd, priorNext, keyReturn, tabs}) s(link, false);
+            c.want(link, wanted);
             grid->SetCells(2, 2, QStringLiteral("start"));
             grid->SetCol(2);
             grid->SetRow(2);

@@ -709,23 +709,25 @@ TEST_F(GridSearch, MarkingTheGridReachesWhatHighlightingReaches)
 {
     struct TCase {
         const char* Tag;
-        void (TZvStringGrid::*Put)(bool, bool, const String&);
-        void (TZvStringGrid::*Take)(bool);
+        void (*Put)(TZvStringGrid*, const String&);
+        void (*Take)(TZvStringGrid*);
     };
     const TCase cases[] = {
-        {"hi", &TZvStringGrid::HilightInGrid, &TZvStringGrid::UnHilightInGrid},
-        {"e", &TZvStringGrid::MarkInGrid, &TZvStringGrid::UnMarkInGrid},
+        {"hi", [](TZvStringGrid* g, const String& t) { g->HilightInGrid(false, true, t); },
+         [](TZvStringGrid* g) { g->UnHilightInGrid(false); }},
+        {"e", [](TZvStringGrid* g, const String& t) { g->MarkInGrid(false, true, t); },
+         [](TZvStringGrid* g) { g->UnMarkInGrid(false); }},
     };
     for (const TCase& k : cases) {
         SCOPED_TRACE(k.Tag);
         grid->SetColCount(4);
         for (int c = 1; c < 4; ++c) grid->SetCells(c, 1, "ab");
         grid->HideColumn(2);
-        (grid->*k.Put)(false, true, "a");
+        k.Put(grid, "a");
         const String tagged = QStringLiteral("<%1>a</%1>b").arg(k.Tag);
         for (int c = 1; c < 4; ++c) EXPECT_EQ(grid->GetGridCell(c, 1), tagged) << c;
         EXPECT_FALSE(grid->IsHiddenColumn(3));   // the last stored column is a shown one
-        (grid->*k.Take)(false);
+        k.Take(grid);
         grid->UnHideColumn(2);
         for (int c = 1; c < 4; ++c) EXPECT_EQ(grid->GetGridCell(c, 1), String("ab")) << c;
     }
