@@ -426,6 +426,17 @@ void TBaseGrid::ClearAllCellProperties() { FreeStoredRowsProperties(0, Store().R
 // but nothing may write over properties that no one can reach any more.
 void TBaseGrid::FreeCutRowsProperties(int OldRowCount) { FreeStoredRowsProperties(RowCount(), OldRowCount); }
 
+void TBaseGrid::FreeCutColsProperties(int OldColCount)
+{
+    const TGridCellStore& store = Store();
+    for (int r = 0; r < store.RowCapacity(); ++r)
+        for (int c = ColCount(); c < std::min(OldColCount, store.ColCapacity(r)); ++c)
+            if (TCellProperties* props = PropsAt(c, r)) {
+                FreeCellProperties(props);
+                SetObjects(c, r, nullptr);
+            }
+}
+
 // The graphic goes with the properties: left behind it would belong to nobody.
 void TBaseGrid::FreeCellObject(int c, int r)
 {

@@ -270,6 +270,8 @@ public:
     void ClearCellPropertiesRange(int FromCol, int FromRow, int ToCol, int ToRow);
     void ClearAllCellProperties();
     void FreeCutRowsProperties(int OldRowCount);
+    // The same for the stored columns from the column count up to OldColCount.
+    void FreeCutColsProperties(int OldColCount);
     void FreeStoredRowsProperties(int From, int To);
     // Rows From .. To - 1 of the store were moved under their properties: each learns its row again,
     // so that its setters repaint the cell where it now is.

@@ -258,6 +258,9 @@ void TZvStringGrid::RowHeightsChanged()
 void TZvStringGrid::SizeChanged(int OldColCount, int OldRowCount)
 {
     if (RowCount() < OldRowCount) FreeCutRowsProperties(OldRowCount);
+    // With hidden columns stored past the shown ones, which stored columns a smaller count
+    // cuts is not plain: their properties stay.
+    if (ColCount() < OldColCount && NumHiddenColumns() == 0) FreeCutColsProperties(OldColCount);
     SizeChangedHook(OldColCount, OldRowCount);
 }
 
