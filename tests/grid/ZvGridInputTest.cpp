@@ -921,8 +921,8 @@ TEST_F(GridInput, EnterAndSpaceWorkButtonsAndRadioButtonsBesideAHiddenColumn)
             EXPECT_EQ(grid->IsRadioButtonChecked(3, 4), !chosen);
         }
         EXPECT_FALSE(grid->EditorMode()) << "a button cell opens no editor";
-        grid->ClearCellObject(3, 3);
-        grid->ClearCellObject(3, 4);
+        grid->FreeCellObject(3, 3);
+        grid->FreeCellObject(3, 4);
     }
 }
 

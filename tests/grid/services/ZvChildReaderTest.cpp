@@ -58,6 +58,11 @@ TEST(ChildReader, TheAnswerComesBackAndEveryBadEndIsAClearError)
         {"no answer", []() -> QByteArray { ::_exit(0); }, "without an answer"},
     };
     for (const auto& c : cases) {
+#if defined(__SANITIZE_ADDRESS__)
+        // Under the address sanitizer a crash is caught and turned into an exit by the
+        // sanitizer itself, and the address-space bound cannot be set beside its shadow memory.
+        if (std::strcmp(c.Name, "a crash") == 0 || std::strcmp(c.Name, "endless allocation") == 0) continue;
+#endif
         TChildLimits own = limits;
         if (std::strcmp(c.Name, "a hang") == 0) own.WallSeconds = 1; // sleeping uses no processor time
         try {

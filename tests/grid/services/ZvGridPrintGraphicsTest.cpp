@@ -145,7 +145,9 @@ TEST_F(PrintGraphics, ACheckBoxWithoutTextFollowsTheCellAlignment)
 TEST_F(PrintGraphics, EachKindReachesThePage)
 {
     Images();
-    auto* options = new TStringList;
+    // The radio cell borrows the list.
+    auto optionList = std::make_unique<TStringList>();
+    TStringList* options = optionList.get();
     options->Add("one");
     options->Add("two");
     auto picture = std::make_unique<TPicture>();
