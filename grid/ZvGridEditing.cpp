@@ -465,10 +465,7 @@ bool TZvStringGrid::TPrivate::EndRefusedFocusMove()
     TWinControl* control = nullptr;
     if (FSpecialEditor) {
         if (TZvCellEditor* editor = MadeCellEditor(FCurrentEditor)) {
-            const bool muted = FNoEditChange;
-            FNoEditChange = true;
-            const TScopeExit restore([this, muted] { FNoEditChange = muted; });
-            editor->ShowText(FNewCellText);
+            FEditSession.ShowUnmirrored(*editor, FNewCellText);
             control = editor->EditorControl();
         }
     } else {

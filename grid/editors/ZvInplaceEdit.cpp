@@ -107,8 +107,7 @@ void TZvInplaceEdit::Move(const TRect& Loc)
 void TZvInplaceEdit::ReloadAfterReject(const String& Saved)
 {
     FGrid->EditSession().ShowUnmirrored(*this, FGrid->EditSession().NewCellText());
-    if (FGrid->Navigation()->EditSelectAll()) SelectAll();
-    else SetSelStart(int(Text().size()));
+    SelectAllText();
     Invalidate();
     FGrid->EditSession().SetOldCellText(Saved);
 }
