@@ -36,7 +36,7 @@ compare_dirs() {
     [ -d "$a" ] || die "no folder $a"
     [ -d "$b" ] || die "no folder $b"
     local names name ae rc=0 equal=0 differ=0 missing=0
-    names=$( (cd "$a" && ls -- *.png 2>/dev/null; cd "$b" && ls -- *.png 2>/dev/null) | sort -u)
+    names=$( (cd "$a" && ls -- *.png 2>/dev/null; cd - > /dev/null && cd "$b" && ls -- *.png 2>/dev/null) | sort -u)
     [ -n "$names" ] || die "no PNG in $a or $b"
     for name in $names; do
         if [ ! -f "$a/$name" ] || [ ! -f "$b/$name" ]; then
