@@ -1331,7 +1331,7 @@ public:
     // makes there, so the marked rows below keep their marks.
     void InsertRowSelectFlags(int ARow, int Count);
 
-    // ==== Properties: grid/ZvGridProperties.h, but the scroll bars: ZvGridFooter.cpp ====
+    // ==== Properties: ZvGridProperties.h; the scroll bars: ZvGridProperties.cpp, ZvGridFooter.cpp ====
     // The grid's own scroll-bar setting, which replaces the platform grid's; declared with the class
     // so that it hides that one.
     TScrollStyle ScrollBars() const;
