@@ -541,16 +541,18 @@ void TZvStringGrid::InvalidateGrid(TObject*) { Invalidate(); }
 void TZvStringGrid::DisableEditing(TObject*) { SetOptions(Options() - TGridOptions{goEditing}); }
 
 // ---- Property setters of the class ---------------------------------------------------------------------
-void TZvStringGrid::SetBorderColor(TColor Value)
+void TZvGridProperties::SetBorderColor(TColor Value)
 {
-    if (!StoreChanged(d->FBorderColor, Value)) return;
-    if (Parent() && HandleAllocated()) PaintWindowBorder();
+    TZvStringGrid& grid = Grid();
+    if (!StoreChanged(grid.d->FBorderColor, Value)) return;
+    if (grid.Parent() && grid.HandleAllocated()) grid.PaintWindowBorder();
 }
 
-void TZvStringGrid::SetFixedFont(TFont* Value)
+void TZvGridProperties::SetFixedFont(TFont* Value)
 {
+    const auto& d = Grid().d;
     d->FFixedFont->Assign(Value);
-    Invalidate();
+    Grid().Invalidate();
 }
 
 void TZvStringGrid::SetArrowColor(TColor Value)
@@ -560,39 +562,44 @@ void TZvStringGrid::SetArrowColor(TColor Value)
         if (arrow) arrow->SetColor(Value);
 }
 
-void TZvStringGrid::SetCellChecker(TZvStringGridCheck* Value)
+void TZvGridProperties::SetCellChecker(TZvStringGridCheck* Value)
 {
+    const auto& d = Grid().d;
     if (d->FCellChecker == Value) return;
-    if (d->FCellChecker) d->FCellChecker->RemoveFreeNotification(this);
+    if (d->FCellChecker) d->FCellChecker->RemoveFreeNotification(&Grid());
     d->FCellChecker = Value;
-    if (d->FCellChecker) d->FCellChecker->FreeNotification(this);
+    if (d->FCellChecker) d->FCellChecker->FreeNotification(&Grid());
 }
 
-void TZvStringGrid::SetFixedDropDownMenu(TPopupMenu* Value)
+void TZvGridProperties::SetFixedDropDownMenu(TPopupMenu* Value)
 {
+    const auto& d = Grid().d;
     if (d->FFixedDropDownMenu == Value) return;
-    if (d->FFixedDropDownMenu) d->FFixedDropDownMenu->RemoveFreeNotification(this);
+    if (d->FFixedDropDownMenu) d->FFixedDropDownMenu->RemoveFreeNotification(&Grid());
     d->FFixedDropDownMenu = Value;
-    if (d->FFixedDropDownMenu) d->FFixedDropDownMenu->FreeNotification(this);
+    if (d->FFixedDropDownMenu) d->FFixedDropDownMenu->FreeNotification(&Grid());
 }
 
-void TZvStringGrid::SetPictureContainer(TPictureContainer* Value) { d->FPictureContainer = Value; }
+void TZvGridProperties::SetPictureContainer(TPictureContainer* Value) { Grid().d->FPictureContainer = Value; }
 
-void TZvStringGrid::SetColumnHeaders(TStringList* Value)
+void TZvGridProperties::SetColumnHeaders(TStringList* Value)
 {
+    const auto& d = Grid().d;
     if (Value) d->FColumnHeaders->Assign(Value);
-    if (TBaseGrid::FixedRows() > 0) ClearColumnHeaders();
-    ShowColumnHeaders();
+    if (Grid().TBaseGrid::FixedRows() > 0) Grid().ClearColumnHeaders();
+    Grid().ShowColumnHeaders();
 }
 
-void TZvStringGrid::SetRowHeaders(TStringList* Value)
+void TZvGridProperties::SetRowHeaders(TStringList* Value)
 {
+    const auto& d = Grid().d;
     if (Value) d->FRowHeaders->Assign(Value);
-    if (d->FDesignTime && TBaseGrid::FixedCols() > 0) ClearRowHeaders();
-    ShowRowHeaders();
+    if (d->FDesignTime && Grid().TBaseGrid::FixedCols() > 0) Grid().ClearRowHeaders();
+    Grid().ShowRowHeaders();
 }
 
-void TZvStringGrid::SetLookupItems(TStringList* Value)
+void TZvGridProperties::SetLookupItems(TStringList* Value)
 {
+    const auto& d = Grid().d;
     if (Value) d->FLookupItems->Assign(Value);
 }

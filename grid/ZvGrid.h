@@ -7,8 +7,9 @@
 //
 // The class's operations are declared here and implemented one feature per
 // file (ZvGrid.cpp construction, ZvGridCellQueries.cpp, ZvGridHidden.cpp,
-// ZvGridAccess.cpp, ZvGridDraw.cpp, ...; ZvGridProperties.cpp the plain
-// property accessors). Its state lives behind one pointer in
+// ZvGridAccess.cpp, ZvGridDraw.cpp, ...). Two public bases hold the rest of
+// its interface: its properties (ZvGridProperties.h) and its event fields
+// (ZvGridEvents.h). Its state lives behind one pointer in
 // grid/ZvGridPrivate.h, which only the grid's own source files include.
 //
 // Indexes: cell access, HideColumn and IsHiddenColumn take real columns;
@@ -20,6 +21,7 @@
 #include "grid/ZvGridEvents.h"
 #include "grid/support/ZvGridCellGraphic.h"
 #include "grid/ZvGridOptions.h"
+#include "grid/ZvGridProperties.h"
 #include "grid/ZvGridSettings.h"
 #include "grid/support/ZvGridTypes.h"
 #include "grid/support/ZvStyles.h"
@@ -32,40 +34,15 @@
 
 class QIODevice;
 class TCustomImageList;
-class TPopupMenu;
-class TPictureContainer;
-class THTMLPictureCache;
 class TRichEdit;
 class TForm;
-class TGridFocusWindow;
-class TZvStringGridCheck;
-struct THTMLDrawParams;
 // The editors the grid shows (grid/editors/).
 class TZvInplaceEdit;
 class TZvCellEditor;
 class TZvEditSession;
-enum class TZvEditEnd;
-struct TZvCellEditorEntry;
-class TGridCombo;
-class TGridSpin;
-class TGridDatePicker;
-class TGridDateTimePicker;
-class TGridCheckBox;
-class TGridEditBtn;
-class TGridUnitEditBtn;
-class TGridTransEdit;
-class TGridTransCombo;
-class TGridButton;
 class TZvRichEdit;
-// The windows of the services beside the cells (grid/services/).
+// The services and the windows beside the cells (grid/services/).
 class TGridBalloonWindow;
-class THTMLHintWindow;
-class TFooterPanel;
-class TSearchPanel;
-class TDropList;
-class TDropCheckList;
-class THeaderDragButton;
-class TScrollControl;
 class TZvGridSort;
 class TZvGridFilter;
 class TZvGridSearch;
@@ -83,7 +60,11 @@ class TZvGridDragDrop;
 class TZvGridPanels;
 
 // ---- The string grid ----------------------------------------------------------------------
-class TZvStringGrid : public TBaseGrid, public IZvStyle, public IZvTones {
+class TZvStringGrid : public TBaseGrid,
+                      public IZvStyle,
+                      public IZvTones,
+                      public TZvGridProperties,
+                      public TZvStringGridEvents {
 public:
     // The private part (d, below). Its name is open so that helpers in the grid's own files can take it;
     // its definition is only theirs.
@@ -1350,567 +1331,13 @@ public:
     // makes there, so the marked rows below keep their marks.
     void InsertRowSelectFlags(int ARow, int Count);
 
-    // ==== Properties: ZvGridProperties.cpp; a feature's own ones in its file (ZvGrid.cpp, ZvGridFooter.cpp,
-    //      ZvGridLook.cpp, ZvGridGraphics.cpp, services/, editors/) ====
-    // Appearance.
-    bool ActiveCellShow() const;
-    void SetActiveCellShow(bool Value);
-    TFont* ActiveCellFont() const;
-    void SetActiveCellFont(TFont* Value);
-    TColor ActiveCellColor() const;
-    void SetActiveCellColor(TColor Value);
-    TColor ActiveCellColorTo() const;
-    void SetActiveCellColorTo(TColor Value);
-    TColor BorderColor() const;
-    void SetBorderColor(TColor Value);
-    TFont* FixedFont() const;
-    void SetFixedFont(TFont* Value);
-    TColor HintColor() const;
-    void SetHintColor(TColor Value);
-    TColor HighlightColor() const;
-    void SetHighlightColor(TColor Value);
-    TColor HighlightTextColor() const;
-    void SetHighlightTextColor(TColor Value);
-    TColor SelectionColor() const;
-    void SetSelectionColor(TColor Value);
-    TColor SelectionColorTo() const;
-    void SetSelectionColorTo(TColor Value);
-    TColor SelectionMirrorColor() const;
-    void SetSelectionMirrorColor(TColor Value);
-    TColor SelectionMirrorColorTo() const;
-    void SetSelectionMirrorColorTo(TColor Value);
-    bool SelectionColorMixer() const;
-    void SetSelectionColorMixer(bool Value);
-    int SelectionColorMixerFactor() const;
-    void SetSelectionColorMixerFactor(int Value);
-    TColor SelectionTextColor() const;
-    void SetSelectionTextColor(TColor Value);
-    bool SelectionRectangle() const;
-    void SetSelectionRectangle(bool Value);
-    bool SelectionResizer() const;
-    void SetSelectionResizer(bool Value);
-    TColor SelectionRectangleColor() const;
-    void SetSelectionRectangleColor(TColor Value);
-    bool SelectionRTFKeep() const;
-    void SetSelectionRTFKeep(bool Value);
-    bool ShowSelection() const;
-    void SetShowSelection(bool Value);
-    TColor URLColor() const;
-    void SetURLColor(TColor Value);
-    bool URLShow() const;
-    void SetURLShow(bool Value);
-    bool URLShowInText() const;
-    void SetURLShowInText(bool Value);
-    bool URLUnderlineOnHover() const;
-    void SetURLUnderlineOnHover(bool Value);
-    bool URLFull() const;
-    void SetURLFull(bool Value);
-    bool URLEdit() const;
-    void SetURLEdit(bool Value);
-    TColor DisabledFontColor() const;
-    void SetDisabledFontColor(TColor Value);
-    bool UseDisabledFont() const;
-    void SetUseDisabledFont(bool Value);
-    TGridLook Look() const;
-    void SetLook(TGridLook Value);
-    bool Flat() const;
-    void SetFlat(bool Value);
-    bool Ctl3D() const;
-    void SetCtl3D(bool Value);
-    bool Hovering() const;
-    void SetHovering(bool Value);
-    THoverFixedCells HoverFixedCells() const;
-    void SetHoverFixedCells(THoverFixedCells Value);
-    bool AutoThemeAdapt() const;
-    void SetAutoThemeAdapt(bool Value);
-    TScrollType ScrollType() const;
-    void SetScrollType(TScrollType Value);
-    TColor ScrollColor() const;
-    void SetScrollColor(TColor Value);
-    int ScrollWidth() const;
-    void SetScrollWidth(int Value);
-    bool ScrollProportional() const;
-    void SetScrollProportional(bool Value);
-    bool ScrollSynch() const;
-    void SetScrollSynch(bool Value);
-    TScrollHintType ScrollHints() const;
-    void SetScrollHints(TScrollHintType Value);
-    TScrollBarAlways ScrollBarAlways() const;
-    void SetScrollBarAlways(TScrollBarAlways Value);
+    // ==== Properties: ZvGridProperties.h; the scroll bars: ZvGridProperties.cpp, ZvGridFooter.cpp ====
+    // The grid's own scroll-bar setting, which replaces the platform grid's; declared with the class
+    // so that it hides that one.
     TScrollStyle ScrollBars() const;
     void SetScrollBars(TScrollStyle Value);
-    TGridProgressAppearance* ProgressAppearance() const;
-    void SetProgressAppearance(TGridProgressAppearance* Value);
-    TBitmap* RowIndicator() const;
-    void SetRowIndicator(TBitmap* Value);
-    bool NoDefaultDraw() const;
-    void SetNoDefaultDraw(bool Value);
-    bool NoImageAndText() const;
-    void SetNoImageAndText(bool Value);
-    bool FitCellsInGrid() const;
-    void SetFitCellsInGrid(bool Value);
-    TBorderStyle BorderStyle() const;
-    void SetBorderStyle(TBorderStyle Value);
-    TColor VUDGradientFrom() const;
-    TColor VUDGradientTo() const { return VUDGradient(TLookGradient::lgTo); }
-    TColor VUDGradientMirrorFrom() const { return VUDGradient(TLookGradient::lgMirrorFrom); }
-    TColor VUDGradientMirrorTo() const { return VUDGradient(TLookGradient::lgMirrorTo); }
-    void SetVUDGradientFrom(TColor Value) { SetVUDGradient(TLookGradient::lgFrom, Value); }
-    void SetVUDGradientTo(TColor Value) { SetVUDGradient(TLookGradient::lgTo, Value); }
-    void SetVUDGradientMirrorFrom(TColor Value) { SetVUDGradient(TLookGradient::lgMirrorFrom, Value); }
-    void SetVUDGradientMirrorTo(TColor Value) { SetVUDGradient(TLookGradient::lgMirrorTo, Value); }
-    TColor VUDGradient(TLookGradient which) const;
-    void SetVUDGradient(TLookGradient which, TColor Value);
-    TZvStyle ComponentStyle() const;
-    const TColorTones& ColorTones() const;
-    // Whether SetColorTones gave the grid tones (the editors it makes then take them).
-    bool HasColorTones() const;
-
-    // Layout.
-    bool FixedAsButtons() const;
-    void SetFixedAsButtons(bool Value);
-    bool Multilinecells() const;
-    void SetMultilinecells(bool Value);
-    TVAlignment VAlignment() const;
-    void SetVAlignment(TVAlignment Value);
-    bool IntegralHeight() const;
-    void SetIntegralHeight(bool Value);
-    bool SizeWithForm() const;
-    void SetSizeWithForm(bool Value);
-    bool AutoSize() const;
-    void SetAutoSize(bool Value);
-    bool AutoNumAlign() const;
-    void SetAutoNumAlign(bool Value);
-    TEditorType DefaultEditor() const;
-    void SetDefaultEditor(TEditorType Value);
-    bool SpreadSheet() const;
-    void SetSpreadSheet(bool Value);
-
-    // Behaviour.
-    bool EnableHTML() const;
-    void SetEnableHTML(bool Value);
-    bool EnableWheel() const;
-    void SetEnableWheel(bool Value);
-    bool EnableBlink() const;
-    void SetEnableBlink(bool Value);
-    bool EnhTextSize() const;
-    void SetEnhTextSize(bool Value);
-    bool EnhRowColMove() const;
-    void SetEnhRowColMove(bool Value);
-    bool EditWithTags() const;
-    void SetEditWithTags(bool Value);
-    const String& FloatFormat() const;
-    void SetFloatFormat(const String& Value);
-    bool ExcelStyleDecimalSeparator() const;
-    void SetExcelStyleDecimalSeparator(bool Value);
-    bool FilterDropDownAuto() const;
-    void SetFilterDropDownAuto(bool Value);
-    const String& FilterDropDownClear() const;
-    void SetFilterDropDownClear(const String& Value);
-    bool FilterDropDownCheck() const;
-    void SetFilterDropDownCheck(bool Value);
-    TFilterDropDownColumns FilterDropDownColumns() const;
-    void SetFilterDropDownColumns(TFilterDropDownColumns Value);
-    int FilterDropDownRow() const;
-    void SetFilterDropDownRow(int Value);
-    bool FilterNormalCellsOnly() const;
-    void SetFilterNormalCellsOnly(bool Value);
-    bool AutoFilterUpdate() const;
-    void SetAutoFilterUpdate(bool Value);
-    bool FilterIncremental() const;
-    void SetFilterIncremental(bool Value);
-    bool HintShowCells() const;
-    void SetHintShowCells(bool Value);
-    bool HintShowLargeText() const;
-    void SetHintShowLargeText(bool Value);
-    bool HintShowSizing() const;
-    void SetHintShowSizing(bool Value);
-    bool HTMLHint() const;
-    void SetHTMLHint(bool Value);
-    bool AnchorHint() const;
-    void SetAnchorHint(bool Value);
-    THintShowLargeTextPos HintShowLargeTextPos() const;
-    void SetHintShowLargeTextPos(THintShowLargeTextPos Value);
-    bool UseInternalHintClass() const;
-    void SetUseInternalHintClass(bool Value);
-    TIntelliPan IntelliPan() const;
-    void SetIntelliPan(TIntelliPan Value);
-    bool IntelliZoom() const;
-    void SetIntelliZoom(bool Value);
-    const String& InvalidEntryTitle() const;
-    void SetInvalidEntryTitle(const String& Value);
-    const String& InvalidEntryText() const;
-    void SetInvalidEntryText(const String& Value);
-    TInvalidEntryIcon InvalidEntryIcon() const;
-    void SetInvalidEntryIcon(TInvalidEntryIcon Value);
-    bool Lookup() const;
-    void SetLookup(bool Value);
-    bool LookupCaseSensitive() const;
-    void SetLookupCaseSensitive(bool Value);
-    bool LookupHistory() const;
-    void SetLookupHistory(bool Value);
-    int MaxComboLength() const;
-    void SetMaxComboLength(int Value);
-    bool OemConvert() const;
-    void SetOemConvert(bool Value);
-    bool HideFocusRect() const;
-    void SetHideFocusRect(bool Value);
-    bool ShowDesignHelper() const;
-    void SetShowDesignHelper(bool Value);
-    const String& ValidChars() const;
-    void SetValidChars(const String& Value);
-    // The characters (codes 0 to 255) the valid-characters editor takes while ValidChars is empty.
-    const TCharSet& ValidCharSet() const;
-    void SetValidCharSet(const TCharSet& Value);
-    const String& EditMask() const;
-    void SetEditMask(const String& Value);
-
-    // Further properties, not stored with a form.
-    const String& CheckTrue() const;
-    void SetCheckTrue(const String& Value);
-    const String& CheckFalse() const;
-    void SetCheckFalse(const String& Value);
-    const String& XMLEncoding() const;
-    void SetXMLEncoding(const String& Value);
-    QChar PasswordChar() const;
-    void SetPasswordChar(QChar Value);
-    QChar Delimiter() const;
-    void SetDelimiter(QChar Value);
-    bool QuoteEmptyCells() const;
-    void SetQuoteEmptyCells(bool Value);
-    bool AlwaysQuotes() const;
-    void SetAlwaysQuotes(bool Value);
-    bool JavaCSV() const;
-    void SetJavaCSV(bool Value);
-    bool SaveFixedCells() const;
-    void SetSaveFixedCells(bool Value);
-    bool SaveFixedRows() const;
-    void SetSaveFixedRows(bool Value);
-    bool SaveFixedCols() const;
-    void SetSaveFixedCols(bool Value);
-    bool SaveHiddenCells() const;
-    void SetSaveHiddenCells(bool Value);
-    bool SaveVirtCells() const;
-    void SetSaveVirtCells(bool Value);
-    bool SaveWithHTML() const;
-    void SetSaveWithHTML(bool Value);
-    bool SaveWithRTF() const;
-    void SetSaveWithRTF(bool Value);
-    bool LoadFirstRow() const;
-    void SetLoadFirstRow(bool Value);
-    bool ShowNullDates() const;
-    void SetShowNullDates(bool Value);
-    bool ClearTextOnly() const;
-    void SetClearTextOnly(bool Value);
-    bool ExcelClipboardFormat() const;
-    void SetExcelClipboardFormat(bool Value);
-    bool PrinterDriverFix() const;
-    void SetPrinterDriverFix(bool Value);
-    bool SizeGrowOnly() const;
-    void SetSizeGrowOnly(bool Value);
-    int MinRowHeight() const;
-    void SetMinRowHeight(int Value);
-    int MaxRowHeight() const;
-    void SetMaxRowHeight(int Value);
-    int MinColWidth() const;
-    void SetMinColWidth(int Value);
-    int MaxColWidth() const;
-    void SetMaxColWidth(int Value);
-    int ZoomFactor() const;
-    void SetZoomFactor(int Value);
-    TPoint XYOffset() const;
-    void SetXYOffset(TPoint Value);
-    bool XYOffsetTopLeftOnly() const;
-    void SetXYOffsetTopLeftOnly(bool Value);
-    TObject* EditLink() const;
-    void SetEditLink(TObject* Value);
-    bool Loading() const;
-    bool Designing() const;
-    int UpdateCount() const;
-    bool IsWinXP() const;
-    bool IsComCtl6() const;
-    TZvStyle Style() const;
-    int FilterLevel() const;
-    int MaxRowCount() const;
-    // A load that replaces the rows starts the high-water mark again from the rows it left.
-    void RestartMaxRowCount();
-
-    // Option objects.
-    TBalloonSettings* Balloon() const;
-    void SetBalloon(TBalloonSettings* Value);
-    TBands* Bands() const;
-    void SetBands(TBands* Value);
-    TBackGround* BackGround() const;
-    void SetBackGround(TBackGround* Value);
-    TCellNode* CellNode() const;
-    void SetCellNode(TCellNode* Value);
-    TZvStringGridCheck* CellChecker() const;
-    void SetCellChecker(TZvStringGridCheck* Value);
-    TStringList* ColumnHeaders() const;
-    void SetColumnHeaders(TStringList* Value);
-    TColumnSize* ColumnSize() const;
-    void SetColumnSize(TColumnSize* Value);
-    TControlLook* ControlLook() const;
-    void SetControlLook(TControlLook* Value);
-    TDragDropSettings* DragDropSettings() const;
-    void SetDragDropSettings(TDragDropSettings* Value);
-    TDragScrollOptions* DragScrollOptions() const;
-    void SetDragScrollOptions(TDragScrollOptions* Value);
-    TFilter* Filter() const;
-    void SetFilter(TFilter* Value);
-    TFilterDropDown* FilterDropDown() const;
-    void SetFilterDropDown(TFilterDropDown* Value);
-    TPopupMenu* FixedDropDownMenu() const;
-    void SetFixedDropDownMenu(TPopupMenu* Value);
-    TFloatingFooter* FloatingFooter() const;
-    void SetFloatingFooter(TFloatingFooter* Value);
-    TFocusHelper* FocusHelper() const;
-    void SetFocusHelper(TFocusHelper* Value);
-    TCustomImageList* GridImages() const;
-    void SetGridImages(TCustomImageList* Value);
-    TGrouping* Grouping() const;
-    void SetGrouping(TGrouping* Value);
-    THTMLSettings* HTMLSettings() const;
-    void SetHTMLSettings(THTMLSettings* Value);
-    TStringList* LookupItems() const;
-    void SetLookupItems(TStringList* Value);
-    TMouseActions* MouseActions() const;
-    void SetMouseActions(TMouseActions* Value);
-    TNavigation* Navigation() const;
-    void SetNavigation(TNavigation* Value);
-    TPictureContainer* PictureContainer() const;
-    void SetPictureContainer(TPictureContainer* Value);
-    TPrintSettings* PrintSettings() const;
-    void SetPrintSettings(TPrintSettings* Value);
-    TStringList* RowHeaders() const;
-    void SetRowHeaders(TStringList* Value);
-    TSearchFooter* SearchFooter() const;
-    void SetSearchFooter(TSearchFooter* Value);
-    TShowModified* ShowModified() const;
-    void SetShowModified(TShowModified* Value);
-    TSizeWhileTyping* SizeWhileTyping() const;
-    void SetSizeWhileTyping(TSizeWhileTyping* Value);
-    TSortSettings* SortSettings() const;
-    void SetSortSettings(TSortSettings* Value);
-    // The column layout's sort indicator, which the sort settings show.
-    TZvSortIndicator& SortIndicator();
-    TSyncGrid* SyncGrid() const;
-    void SetSyncGrid(TSyncGrid* Value);
-
-    // Owned lists, panels and windows other classes of the control library reach.
-    TSortIndexList* SortIndexes() const;
-    TStringList* FilterValues() const;
-    TIntList* IgnoreColumns() const;
-    TIntList* MergedColumns() const;
-    TIntList* ColumnOrder() const;
-    TControlList* CellControls() const;
-    THTMLPictureCache* PictureCache() const;
-    TCellGraphic* SharedCellGraphic() const;
-    TFooterPanel* FooterPanel() const;
-    TSearchPanel* SearchPanel() const;
-    THTMLHintWindow* ScrollHintWindow() const;
-    TDropList* FilterDropList() const;
-    TDropCheckList* FilterDropCheckList() const;
-    // The header filter list as the last click opened it: its client rectangle,
-    // the texts it shows and which of them are ticked; FilterListColumn is the
-    // real column whose list is open, -1 none.
-    TRect FilterListBounds() const;
-    const TStringList& FilterListItems() const;
-    bool FilterListTicked(int Index) const;
-    int FilterListColumn() const;
-    TGridFocusWindow* FocusFrameWindow() const;
-    TArrowWindow* ArrowWindow(TArrowDirection dir) const;
-    TGridCombo* ComboEditor() const;
-    // The editor controls by the names the forms know them by; the spin edit and
-    // the two pickers are made the first time they are asked for (ZvGridEditing.cpp).
-    TGridCombo* Combobox() const;
-    TGridCombo* UniCombo() const;
-    TGridEditBtn* BtnEdit() const;
-    TGridUnitEditBtn* BtnUnitEdit() const;
-    TGridButton* Btn() const;
-    TGridSpin* SpinEdit();
-    TGridDatePicker* DateTimePicker();
-    TGridDateTimePicker* DateAndTimePicker();
-    TGridTransEdit* TransEdit() const;
-    TGridTransCombo* TransCombo() const;
-    TGridCheckBox* CheckBoxEditor() const;
-    TGridEditBtn* EditBtnEditor() const;
-    TGridUnitEditBtn* UnitEditBtnEditor() const;
-    TGridButton* ButtonEditor() const;
-    THeaderDragButton* HeaderDragButton() const;
-    TEdit* FormControlEdit() const;
-    TComboBox* FormControlCombo() const;
-    TScrollControl* VertScrollControl() const;
-    TScrollControl* HorzScrollControl() const;
-
-    // ==== Events: fields of ZvGrid.h only, each fired from its feature's file ======================================
-    TAutoAdvanceEvent OnAutoAdvance;
-    TCustomCellDrawEvent OnCustomCellBkgDraw;
-    TCustomCellDrawEvent OnCustomCellDraw;
-    TCustomCellSizeEvent OnCustomCellSize;
-    TCustomFilterEvent OnCustomFilter;
-    TGridColorEvent OnGetCellColor;
-    TCellCursorEvent OnGetCellCursor;
-    TGridGradientEvent OnGetCellGradient;
-    TGridColorEvent OnGetCellPrintColor;
-    TGridBorderEvent OnGetCellPrintBorder;
-    TGridBorderEvent OnGetCellBorder;
-    TGridBorderPropEvent OnGetCellBorderProp;
-    TGridAlignEvent OnGetAlignment;
-    TWordWrapEvent OnGetWordWrap;
-    TGetColumnFilterEvent OnGetColumnFilter;
-    TNotifyEvent OnFilterDone;
-    TFilterSelectEvent OnFilterSelect;
-    TFilterCheckEvent OnFilterCheck;
-    TGridFormatEvent OnGetFormat;
-    TGetCheckEvent OnGetCheckTrue;
-    TGetCheckEvent OnGetCheckFalse;
-    TGridHintEvent OnGridHint;
-    TGridWideHintEvent OnGridWideHint;
-    TColumnCalcEvent OnColumnCalc;
-    TGroupCalcEvent OnGroupCalc;
-    TRowUpdateEvent OnRowUpdate;
-    TRowChangingEvent OnRowChanging;
-    TColChangingEvent OnColChanging;
-    TCellChangingEvent OnCellChanging;
-    TGridBalloonEvent OnCellBalloon;
-    TCustomStrToDateEvent OnCustomStrToDate;
-    TPrintPageEvent OnPrintPage;
-    TPrintGetPageNumEvent OnPrintGetPageNum;
-    TPrintPageDoneEvent OnPrintPageDone;
-    TPrintStartEvent OnPrintStart;
-    TPrintCancelEvent OnPrintCancel;
-    TFitToPageEvent OnFitToPage;
-    TPrintNewPageEvent OnPrintNewPage;
-    TPrintColumnWidthEvent OnPrintSetColumnWidth;
-    TPrintRowHeightEvent OnPrintSetRowHeight;
-    TCanAddRowEvent OnCanAddRow;
-    TAutoAddRowEvent OnAutoAddRow;
-    TCanInsertRowEvent OnCanInsertRow;
-    TAutoInsertRowEvent OnAutoInsertRow;
-    TAutoInsertColEvent OnAutoInsertCol;
-    TCanDeleteRowEvent OnCanDeleteRow;
-    TAutoDeleteRowEvent OnAutoDeleteRow;
-    TClickSortEvent OnClickSort;
-    TCanSortEvent OnCanSort;
-    TNodeClickEvent OnExpandNode;
-    TNodeClickEvent OnContractNode;
-    TDropDownButtonClickEvent OnDropDownHeaderButtonClick;
-    TDropDownButtonClickEvent OnDropDownFooterButtonClick;
-    TNodeAllowEvent OnBeforeExpandNode;
-    TNodeAllowEvent OnBeforeContractNode;
-    TCustomCompareEvent OnCustomCompare;
-    TRawCompareEvent OnRawCompare;
-    TSearchEditChangeEvent OnSearchEditChange;
-    TSearchFooterActionEvent OnSearchFooterAction;
-    TNotifyEvent OnSearchFooterClose;
-    TCanShowFixedDropDownEvent OnCanShowFixedDropDown;
-    TFixedDropDownClickEvent OnFixedDropDownClick;
-    TClickCellEvent OnClickCell;
-    TClickCellEvent OnRightClickCell;
-    TDblClickCellEvent OnDblClickCell;
-    TCanEditCellEvent OnCanClickCell;
-    TCanEditCellEvent OnCanEditCell;
-    TFixedEditEvent OnFixedEdit;
-    TIsFixedCellEvent OnIsFixedCell;
-    TIsPasswordCellEvent OnIsPasswordCell;
-    TAnchorClickEvent OnAnchorClick;
-    TAnchorEvent OnAnchorEnter;
-    TAnchorEvent OnAnchorExit;
-    TAnchorHintEvent OnAnchorHint;
-    TClickCellControlEvent OnControlClick;
-    TClickCellControlEvent OnControlEditDone;
-    TControlComboListEvent OnControlComboList;
-    TControlComboSelectEvent OnControlComboSelect;
-    TClipboardEvent OnClipboardPaste;
-    TClipboardEvent OnClipboardCopy;
-    TClipboardEvent OnClipboardCut;
-    TAfterCellPasteEvent OnClipboardAfterPasteCell;
-    TAfterCellPasteEvent OnClipboardAfterPasteWideCell;
-    TBeforeCellPasteEvent OnClipboardBeforePasteCell;
-    TBeforeCellPasteEvent OnClipboardBeforePasteWideCell;
-    TCellValidateEvent OnCellValidate;
-    TCellValidateEvent OnCellValidateWide;
-    TCellsChangedEvent OnCellsChanged;
-    TGridProgressEvent OnFileProgress;
-    TGridProgressEvent OnFilterProgress;
-    THasComboEvent OnHasComboBox;
-    THasSpinEditEvent OnHasSpinEdit;
-    TGetEditorTypeEvent OnGetEditorType;
-    TGetEditorPropEvent OnGetEditorProp;
-    TFloatFormatEvent OnGetFloatFormat;
-    TEllipsClickEvent OnEllipsClick;
-    TButtonClickEvent OnButtonClick;
-    TCheckBoxChangeEvent OnCheckBoxChange;
-    TCheckBoxClickEvent OnCheckBoxClick;
-    TCheckBoxClickEvent OnCheckBoxMouseUp;
-    TColorSelectedEvent OnColorSelected;
-    TColorSelectEvent OnColorSelect;
-    TExpandClickEvent OnExpandClick;
-    TImageSelectedEvent OnImageSelected;
-    TImageSelectEvent OnImageSelect;
-    TRadioClickEvent OnRadioClick;
-    TRadioClickEvent OnRadioMouseUp;
-    TRadioButtonClickEvent OnRadioButtonClick;
-    TClickCellEvent OnDatePickerCloseUp;
-    TClickCellEvent OnDatePickerDropDown;
-    TComboChangeEvent OnComboChange;
-    TClickCellEvent OnComboCloseUp;
-    TClickCellEvent OnComboDropDown;
-    TComboObjectChangeEvent OnComboObjectChange;
-    TSpinClickEvent OnSpinClick;
-    TFloatSpinClickEvent OnFloatSpinClick;
-    TDateTimeSpinClickEvent OnTimeSpinClick;
-    TDateTimeSpinClickEvent OnDateSpinClick;
-    TNotifyEvent OnRichEditSelectionChange;
-    TDragScrollEvent OnDragScroll;
-    TNotifyEvent OnEditingDone;
-    TEditCellDoneEvent OnEditCellDone;
-    TEditChangeEvent OnEditChange;
-    TDateTimeChangeEvent OnDateTimeChange;
-    TFooterPaintEvent OnFooterPaint;
-    TFooterCalcEvent OnFooterCalc;
-    TOnResizeEvent OnGridResize;
-    TRowDisjunctSelectEvent OnRowDisjunctSelect;
-    TRowDisjunctSelectedEvent OnRowDisjunctSelected;
-    TSelectionChangedEvent OnSelectionChanged;
-    TGridUnitChangedEvent OnUnitChanged;
-    TOleDragDropEvent OnOleDrop;
-    TOleDroppedEvent OnOleDropped;
-    TOleDragDropEvent OnOleDrag;
-    TOleDragOverEvent OnOleDragOver;
-    TOleDragStartEvent OnOleDragStart;
-    TOleDragStopEvent OnOleDragStop;
-    TOleDropColEvent OnOleDropCol;
-    TOleDropFileEvent OnOleDropFile;
-    TOleDropURLEvent OnOleDropURL;
-    TRatingChangeEvent OnRatingChange;
-    TScrollHintEvent OnScrollHint;
-    TColumnSizeEvent OnColumnSize;
-    TColumnSizingEvent OnColumnSizing;
-    TColumnMoveEvent OnColumnMove;
-    TColumnMovingEvent OnColumnMoving;
-    TRowSizeEvent OnRowSize;
-    TRowSizingEvent OnRowSizing;
-    TRowMoveEvent OnRowMove;
-    TRowMovingEvent OnRowMoving;
-    TEndColumnSizeEvent OnEndColumnSize;
-    TUpdateColumnSizeEvent OnUpdateColumnSize;
-    TEndRowSizeEvent OnEndRowSize;
-    TScrollCellEvent OnScrollCell;
-    TSelectionResizeEvent OnSelectionResize;
-    TSelectionResizeEvent OnSelectionResized;
-    TNotifyEvent OnCreatedFloatingFooter;
-    TNotifyEvent OnCreatedSearchFooter;
-    TSaveCellEvent OnSaveCell;
-    TLoadCellEvent OnLoadCell;
-    TButtonClickEvent OnStartBlockFocus;
-    TNotifyEvent OnEndBlockFocus;
-    TNotifyEvent OnPainted;
-    TGetEditorPropIntEvent OnGetEditorPropInt;
 
 protected:
-
     // ==== Platform steps under this system's names: ZvGrid.cpp, ZvGridSurface.cpp, ZvGridMessages.cpp,
     //      ZvGridKeys.cpp, ZvGridMouse.cpp, ZvGridRelease.cpp, ZvGridPointer.cpp, ZvGridDraw.cpp, ZvGridSizing.cpp,
     //      ZvGridEditing.cpp, ZvGridValidation.cpp ====
@@ -1982,18 +1409,10 @@ protected:
     // (grid/ZvGridPrivate.h), which only the grid's own source files include; descendants in grid/
     // reach it through d as well. Being a member, it reaches what the grid's own members reach.
     std::unique_ptr<TPrivate> d;
-
-    // ==== The edit session's steps: ZvGridEditing.cpp ================================================
-    // The editors reach them through the session (ZvGridEditSession.h), which says what each does.
+    // The properties (ZvGridProperties.h) and the editors' session (ZvGridEditSession.h) are parts of
+    // the grid that live in classes of their own, and reach it as its own members do.
+    friend class TZvGridProperties;
     friend class TZvEditSession;
-    int EditorRealCol(int DisplayCol = -1);
-    void CellEditorLook(int ACol, int ARow, TBrush& Brush, TFont& AFont, TAlignment& HA);
-    bool FinishFixedCellEdit(int ACol, int ARow, const String& Text);
-    void FinishCellControlEdit(TWinControl* Control, bool Tab);
-    void ExpectFocusFromEditor(TWinControl* Control);
-    void SpecialEditorFocusLost(TWinControl* Editor);
-    bool FinishEdit(TZvEditEnd How, WORD Key = 0, TShiftState Shift = {});
-    bool WalkOutOfEdit(bool Forward);
 
     // ==== The grid's steps that need the built-in editors' classes: editors/ZvBuiltInEditors.cpp ====
     // Hands the colour tones last set (if any) to one cell editor.
@@ -2038,6 +1457,10 @@ public:
     int HoverLink() const;
     TMouseSelectMode MouseSelectMode() const;
 };
+
+// The properties are a part of the grid, and reach it this way.
+inline TZvStringGrid& TZvGridProperties::Grid() { return static_cast<TZvStringGrid&>(*this); }
+inline const TZvStringGrid& TZvGridProperties::Grid() const { return static_cast<const TZvStringGrid&>(*this); }
 
 // Whether the merge base cell holds a graphic whose value is the cell text
 // (data check boxes, data images, virtual and row check boxes).

@@ -11,16 +11,16 @@ TZvEditSession& TZvStringGrid::EditSession() const { return d->FEditSession; }
 
 bool TZvEditSession::FinishEdit(TZvEditEnd How, WORD Key, TShiftState Shift)
 {
-    return d.q->FinishEdit(How, Key, Shift);
+    return d.FinishEdit(How, Key, Shift);
 }
-bool TZvEditSession::WalkOutOfEdit(bool Forward) { return d.q->WalkOutOfEdit(Forward); }
+bool TZvEditSession::WalkOutOfEdit(bool Forward) { return d.WalkOutOfEdit(Forward); }
 String TZvEditSession::NewCellText() const { return d.FNewCellText; }
 void TZvEditSession::StoreOpenEditValue(const String& Value) { d.q->WriteCurrentCellText(Value); }
 bool TZvEditSession::FinishFixedCellEdit(int ACol, int ARow, const String& Text)
 {
-    return d.q->FinishFixedCellEdit(ACol, ARow, Text);
+    return d.FinishFixedCellEdit(ACol, ARow, Text);
 }
-void TZvEditSession::FinishCellControlEdit(TWinControl* Control, bool Tab) { d.q->FinishCellControlEdit(Control, Tab); }
+void TZvEditSession::FinishCellControlEdit(TWinControl* Control, bool Tab) { d.FinishCellControlEdit(Control, Tab); }
 
 // ---- The key rule ----------------------------------------------------------------------------------
 bool TZvEditSession::EditorKeyDown(TZvCellEditor& Editor, WORD& Key, TShiftState Shift)
@@ -47,7 +47,7 @@ bool TZvEditSession::EditorKeyDown(TZvCellEditor& Editor, WORD& Key, TShiftState
     Key = 0;
     // A refusal leaves the edit going on from the text it began with, whatever the check wrote.
     const String began = d.FOldCellText;
-    if (!grid->FinishEdit(commit ? TZvEditEnd::Commit : TZvEditEnd::Store, move, Shift)) {
+    if (!d.FinishEdit(commit ? TZvEditEnd::Commit : TZvEditEnd::Store, move, Shift)) {
         d.FOldCellText = began;
         ShowUnmirrored(Editor, d.FNewCellText);
         if (tab) Editor.CaretToEnd();
@@ -63,7 +63,7 @@ bool TZvEditSession::EditorKeyDown(TZvCellEditor& Editor, WORD& Key, TShiftState
 void TZvEditSession::CancelByEscape(TZvCellEditor& Editor, TShiftState Shift)
 {
     ShowUnmirrored(Editor, d.FCellCache);
-    d.q->FinishEdit(TZvEditEnd::Cancel, VK_ESCAPE, Shift);
+    d.FinishEdit(TZvEditEnd::Cancel, VK_ESCAPE, Shift);
     if (!Editor.PassesEscapeOn()) SendMessage(d.q, WM_KEYDOWN, VK_ESCAPE, 0);
 }
 
@@ -75,16 +75,16 @@ void TZvEditSession::ShowUnmirrored(TZvCellEditor& Editor, const String& Text)
     Editor.ShowText(Text);
 }
 
-int TZvEditSession::EditorRealCol(int DisplayCol) const { return d.q->EditorRealCol(DisplayCol); }
+int TZvEditSession::EditorRealCol(int DisplayCol) const { return d.EditorRealCol(DisplayCol); }
 void TZvEditSession::CellEditorLook(int ACol, int ARow, TBrush& Brush, TFont& AFont, TAlignment& HA) const
 {
-    d.q->CellEditorLook(ACol, ARow, Brush, AFont, HA);
+    d.CellEditorLook(ACol, ARow, Brush, AFont, HA);
 }
 String TZvEditSession::CellEditMask(int ACol, int ARow) const { return d.q->GetEditMask(ACol, ARow); }
 String TZvEditSession::FloatsText(int ACol, int ARow, double Value) const { return d.FloatsText(ACol, ARow, Value); }
 
-void TZvEditSession::ExpectFocusFromEditor(TWinControl* Control) { d.q->ExpectFocusFromEditor(Control); }
-void TZvEditSession::SpecialEditorFocusLost(TWinControl* Editor) { d.q->SpecialEditorFocusLost(Editor); }
+void TZvEditSession::ExpectFocusFromEditor(TWinControl* Control) { d.ExpectFocusFromEditor(Control); }
+void TZvEditSession::SpecialEditorFocusLost(TWinControl* Editor) { d.SpecialEditorFocusLost(Editor); }
 bool TZvEditSession::InvokedFocusChange() const { return d.InvokedFocusChange; }
 void TZvEditSession::SetInvokedFocusChange(bool Value) { d.InvokedFocusChange = Value; }
 

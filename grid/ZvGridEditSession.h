@@ -12,6 +12,8 @@
 
 #include "grid/ZvGrid.h"
 
+enum class TZvEditEnd;
+
 class TZvEditSession {
 public:
     explicit TZvEditSession(TZvStringGrid::TPrivate& Grid) : d(Grid) {}

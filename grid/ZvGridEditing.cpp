@@ -33,7 +33,10 @@ bool PickerUnavailable(TEditorType Kind) { return IsCommonControlsPicker(Kind) &
 } // namespace
 
 // ---- Cell text under edit ------------------------------------------------------------------------
-int TZvStringGrid::EditorRealCol(int DisplayCol) { return RealColIndex(DisplayCol < 0 ? Col() : DisplayCol); }
+int TZvStringGrid::TPrivate::EditorRealCol(int DisplayCol)
+{
+    return q->RealColIndex(DisplayCol < 0 ? q->Col() : DisplayCol);
+}
 
 int TZvStringGrid::EditLengthLimit() { return GetEditLimit(); }
 
@@ -43,16 +46,16 @@ int TZvStringGrid::GetEditLimit() { return d->FMaxEditLength; }
 // written back on Escape and must give the cell back exactly.
 String TZvStringGrid::CurrentCell()
 {
-    const TPoint base = BaseCell(EditorRealCol(), Row());
+    const TPoint base = BaseCell(d->EditorRealCol(), Row());
     return Cells(base.X, base.Y);
 }
 
-void TZvStringGrid::SetCurrentCell(const String& Value) { SetCellEx(EditorRealCol(), Row(), Value); }
+void TZvStringGrid::SetCurrentCell(const String& Value) { SetCellEx(d->EditorRealCol(), Row(), Value); }
 
 // What the cell shows: the display-text hook has its say.
 String TZvStringGrid::ReadCurrentCellText()
 {
-    const TPoint base = BaseCell(EditorRealCol(), Row());
+    const TPoint base = BaseCell(d->EditorRealCol(), Row());
     return GetCellEx(base.X, base.Y);
 }
 
@@ -112,7 +115,7 @@ void TZvStringGrid::TPrivate::StoreEditorValue(TZvCellEditor* Editor, int ACol, 
 
 void TZvStringGrid::RestoreCellFromCache()
 {
-    const int rc = EditorRealCol();
+    const int rc = d->EditorRealCol();
     SetCellEx(rc, Row(), d->FCellCache);
     // Shown again as it now is; writing the same text once more would count as a change.
     RepaintCell(Col(), Row());
@@ -121,7 +124,7 @@ void TZvStringGrid::RestoreCellFromCache()
 String TZvStringGrid::EditTextGetHook(int ACol, int ARow)
 {
     d->FNoEditChange = true;
-    const int rc = EditorRealCol(ACol);
+    const int rc = d->EditorRealCol(ACol);
     // The text stands in the editor where it stands in the cell: a right-aligned cell keeps it right.
     if (InplaceEditor()) {
         TAlignment ha = TAlignment::taLeftJustify;
@@ -136,7 +139,7 @@ String TZvStringGrid::EditTextGetHook(int ACol, int ARow)
 
 void TZvStringGrid::EditTextSetHook(int ACol, int ARow, const String& Value)
 {
-    const int rc = EditorRealCol(ACol);
+    const int rc = d->EditorRealCol(ACol);
     const TPoint base = BaseCell(rc, ARow);
     TBaseGrid::EditTextSetHook(base.X, base.Y, Value);
 }
@@ -150,7 +153,7 @@ void TZvStringGrid::FireGetEditorProp(int ACol, int ARow, TObject* AEditLink)
 // ---- Which editor, and may it open ---------------------------------------------------------------
 void TZvStringGrid::TPrivate::ResolveEditorKind()
 {
-    const TPoint base = q->BaseCell(q->EditorRealCol(), q->Row());
+    const TPoint base = q->BaseCell(EditorRealCol(), q->Row());
     FCurrentEditor = FDefaultEditor;
     q->QueryEditorType(base.X, base.Y, FCurrentEditor);
 }
@@ -166,7 +169,7 @@ bool TZvStringGrid::AllowEditorShow()
     // While a special editor is open the platform grid may ask again (a row
     // growing under the editor): its text editor must not open over it.
     if (allow && d->FInEditMode && d->FSpecialEditor) return false;
-    const TPoint base = BaseCell(EditorRealCol(), Row());
+    const TPoint base = BaseCell(d->EditorRealCol(), Row());
     if (allow && !d->FInEditMode && IsCheckOrButtonCell(base.X, base.Y)) return false;
     if (allow && !d->FInEditMode) {
         d->FNoEditChange = true;
@@ -246,7 +249,7 @@ bool TZvStringGrid::TPrivate::ShowEditorControl(int ACol, int ARow)
     start.Session = &FEditSession;
     start.Col = ACol;
     start.Row = ARow;
-    start.RealCol = q->EditorRealCol(ACol);
+    start.RealCol = EditorRealCol(ACol);
     start.Cell = q->CellRect(ACol, ARow);
     if (q->UseRightToLeftReading()) ++start.Cell.Left;
     FEditCtrl = nullptr;
@@ -257,7 +260,7 @@ bool TZvStringGrid::TPrivate::ShowEditorControl(int ACol, int ARow)
         TBrush brush;
         TFont font;
         TAlignment ha;
-        q->CellEditorLook(ACol, ARow, brush, font, ha);
+        CellEditorLook(ACol, ARow, brush, font, ha);
         start.Color = brush.Color();
     }
     start.Text = q->EditTextGetHook(ACol, ARow);
@@ -281,17 +284,18 @@ bool TZvStringGrid::TPrivate::ShowEditorControl(int ACol, int ARow)
     return true;
 }
 
-void TZvStringGrid::CellEditorLook(int ACol, int ARow, TBrush& Brush, TFont& AFont, TAlignment& HA)
+void TZvStringGrid::TPrivate::CellEditorLook(int ACol, int ARow, TBrush& Brush, TFont& AFont, TAlignment& HA)
 {
     TGridDrawState state;
-    AFont.Assign(Font());
-    Brush.SetColor(Color());
+    AFont.Assign(q->Font());
+    Brush.SetColor(q->Color());
     TColor colorTo = clNone, mirror = clNone, mirrorTo = clNone;
     HA = TAlignment::taLeftJustify;
     TVAlignment va = TVAlignment::vtaTop;
     bool ww = false;
     TCellGradientDirection gd = TCellGradientDirection::GradientVertical;
-    GetVisualProperties(ACol, ARow, state, false, false, true, &Brush, colorTo, mirror, mirrorTo, &AFont, HA, va, ww, gd);
+    q->GetVisualProperties(ACol, ARow, state, false, false, true, &Brush, colorTo, mirror, mirrorTo, &AFont, HA, va, ww,
+                           gd);
 }
 
 // ---- Storing and hiding --------------------------------------------------------------------------
@@ -300,7 +304,7 @@ void TZvStringGrid::StoreAndHideEditor(int ACol, int ARow)
     if (d->FDestroying) return;
     d->FSpecialEditor = false;
     d->FBlockFocusKill = true;
-    const int rc = EditorRealCol(ACol);
+    const int rc = d->EditorRealCol(ACol);
     d->FStartEditChar = QChar();
     TZvCellEditor* editor = d->MadeCellEditor(d->FCurrentEditor);
     // With buttons always shown, what a link cell is may have changed under
@@ -318,7 +322,7 @@ void TZvStringGrid::StoreAndHideEditor(int ACol, int ARow)
         if (!writes || (d->FInEditMode && (!control || control->Visible()))) {
             if (writes && !d->FRejectingEdit && !d->FEditStored && !PickerUnavailable(kind) && editor->HasValue())
                 d->StoreEditorValue(editor, rc, ARow);
-            if (control) ExpectFocusFromEditor(control);
+            if (control) d->ExpectFocusFromEditor(control);
             editor->EndCellEdit();
         }
     }
@@ -332,17 +336,17 @@ void TZvStringGrid::StoreAndHideEditor(int ACol, int ARow)
 // A focused editor that hides leaves the window system without a focus
 // owner it knows, so the grid taking the focus back would count as entered:
 // that hand-back is marked here for DoEnter to pass over.
-void TZvStringGrid::ExpectFocusFromEditor(TWinControl* Control)
+void TZvStringGrid::TPrivate::ExpectFocusFromEditor(TWinControl* Control)
 {
-    if (!Control->HandleAllocated() || !HandleAllocated()) return;
+    if (!Control->HandleAllocated() || !q->HandleAllocated()) return;
     // A click on the grid has moved the focus already when the editor learns
     // it lost it: the grid's own entering is still to come.
     QWidget* focus = QApplication::focusWidget();
     QWidget* editor = Control->Handle();
     const bool inEditor = focus && (focus == editor || editor->isAncestorOf(focus));
-    if (!inEditor && focus != Handle()) return;
-    d->FFocusFromEditor = true;
-    QMetaObject::invokeMethod(Handle(), [this] { d->FFocusFromEditor = false; }, Qt::QueuedConnection);
+    if (!inEditor && focus != q->Handle()) return;
+    FFocusFromEditor = true;
+    QMetaObject::invokeMethod(q->Handle(), [this] { FFocusFromEditor = false; }, Qt::QueuedConnection);
 }
 
 void TZvStringGrid::PostEditDone(int ACol, int ARow)
@@ -359,7 +363,7 @@ UINT TZvStringGrid::EditDoneMessage() { return RegisterGridWindowMessage(QString
 // ---- Opening and ending ----------------------------------------------------------------------------
 void TZvStringGrid::ShowInplaceEdit()
 {
-    if (IsCheckOrButtonCell(EditorRealCol(), Row())) return;
+    if (IsCheckOrButtonCell(d->EditorRealCol(), Row())) return;
     if (Row() < TopRow()) SetTopRow(Row());
     if (Col() < LeftCol()) SetLeftCol(Col());
     ShowEditor();
@@ -378,9 +382,9 @@ void TZvStringGrid::HideInplaceEdit()
 // another control. Hidden with its page or its window it loses the focus
 // without that exit, and would stay open out of sight until the next click
 // on the grid stored its old value into whatever the grid then shows.
-void TZvStringGrid::SpecialEditorFocusLost(TWinControl* Editor)
+void TZvStringGrid::TPrivate::SpecialEditorFocusLost(TWinControl* Editor)
 {
-    if (d->FInEditMode && Editor->Visible() && !Editor->Showing()) HideInplaceEdit();
+    if (FInEditMode && Editor->Visible() && !Editor->Showing()) q->HideInplaceEdit();
 }
 
 void TZvStringGrid::HideCellEdit()
@@ -401,48 +405,48 @@ void TZvStringGrid::TPrivate::EndEdit(bool WriteValue)
     if (TInplaceEdit* text = q->InplaceEditor(); text && text->Visible()) q->HideEditor();
 }
 
-bool TZvStringGrid::FinishEdit(TZvEditEnd How, WORD Key, TShiftState Shift)
+bool TZvStringGrid::TPrivate::FinishEdit(TZvEditEnd How, WORD Key, TShiftState Shift)
 {
     if (How == TZvEditEnd::Reject || How == TZvEditEnd::Cancel) {
         // A paste writes the cell at once, so a cancel puts the cell back, not just the editor.
-        if (How == TZvEditEnd::Cancel && CurrentCell() != d->FCellCache) RestoreCellFromCache();
+        if (How == TZvEditEnd::Cancel && q->CurrentCell() != FCellCache) q->RestoreCellFromCache();
         // Nothing is checked: the selection hook that follows finds no edit in progress.
-        d->FEditing = false;
-        d->TextEditorShowsCell();
-        d->EndEdit(false);
-        if (Key && CanFocus()) SetFocus();
+        FEditing = false;
+        TextEditorShowsCell();
+        EndEdit(false);
+        if (Key && q->CanFocus()) q->SetFocus();
         return true;
     }
-    if (!StoreAndCheckEdit()) return Key ? false : d->EndRefusedFocusMove();
-    const bool stored = d->FEditStored;
-    d->FEditStored = true;
-    const TScopeExit restore([this, stored] { d->FEditStored = stored; });
+    if (!q->StoreAndCheckEdit()) return Key ? false : EndRefusedFocusMove();
+    const bool stored = FEditStored;
+    FEditStored = true;
+    const TScopeExit restore([this, stored] { FEditStored = stored; });
     if (!Key) {
-        d->EndEdit(true);
+        EndEdit(true);
         return true;
     }
     if (Key == VK_TAB) {
-        if (Options().Contains(goTabs)) {
-            d->EndEdit(true);
-            if (CanFocus()) SetFocus();
-            TabToNextCell(Shift.Contains(ssShift));
+        if (q->Options().Contains(goTabs)) {
+            EndEdit(true);
+            if (q->CanFocus()) q->SetFocus();
+            q->TabToNextCell(Shift.Contains(ssShift));
             return true;
         }
-        PostMessage(this, WM_KEYDOWN, VK_TAB, 0);
+        PostMessage(q, WM_KEYDOWN, VK_TAB, 0);
     }
     // With neither advance setting an accepted Enter leaves the text editor
     // open on its cell, holding what was stored; a later change is a new edit.
-    const bool advance = d->FNavigation->AdvanceOnEnter(), autoEdit = d->FNavigation->AdvanceAutoEdit();
-    if (Key == VK_RETURN && !advance && !autoEdit && IsTextEditorKind(d->FCurrentEditor) && d->FInEditMode) {
-        d->FCellCache = CurrentCell();
-        d->FEditing = true;
+    const bool advance = FNavigation->AdvanceOnEnter(), autoEdit = FNavigation->AdvanceAutoEdit();
+    if (Key == VK_RETURN && !advance && !autoEdit && IsTextEditorKind(FCurrentEditor) && FInEditMode) {
+        FCellCache = q->CurrentCell();
+        FEditing = true;
         return true;
     }
     // Enter opens the next cell's editor; the other keys only for the kinds that ask for it.
-    TZvCellEditor* editor = d->FSpecialEditor ? d->MadeCellEditor(d->FCurrentEditor) : nullptr;
+    TZvCellEditor* editor = FSpecialEditor ? MadeCellEditor(FCurrentEditor) : nullptr;
     const bool reopen = Key == VK_RETURN || (editor && editor->ReopensAfter(Key));
-    DoneInplaceEdit(Key, Shift);
-    if (advance && autoEdit && reopen) ShowInplaceEdit();
+    q->DoneInplaceEdit(Key, Shift);
+    if (advance && autoEdit && reopen) q->ShowInplaceEdit();
     return true;
 }
 
@@ -472,7 +476,7 @@ bool TZvStringGrid::TPrivate::EndRefusedFocusMove()
         control = q->InplaceEditor();
     }
     if (!control || !control->HandleAllocated()) return false;
-    if (focus == grid) q->ExpectFocusFromEditor(control);
+    if (focus == grid) ExpectFocusFromEditor(control);
     QPointer<QWidget> target = control->Handle();
     QMetaObject::invokeMethod(
         grid,
@@ -498,23 +502,23 @@ void TZvStringGrid::TPrivate::TextEditorShowsCell()
 // The caret walked off the text's end (CursorWalkEditor): the edit is
 // committed, and a check box or button beside the cell is taken at once,
 // any other cell through the advance rule in left-to-right order.
-bool TZvStringGrid::WalkOutOfEdit(bool Forward)
+bool TZvStringGrid::TPrivate::WalkOutOfEdit(bool Forward)
 {
-    TNavigation* nav = d->FNavigation.get();
-    const int col = Col();
-    const int row = Row();
-    const int target = d->WalkTargetColumn(Forward);
+    TNavigation* nav = FNavigation.get();
+    const int col = q->Col();
+    const int row = q->Row();
+    const int target = WalkTargetColumn(Forward);
     // The advance's own reopening hides the editor it opens when the walk
     // left a special editor: such a walk opens the next editor itself.
-    const bool fromText = IsTextEditorKind(d->FCurrentEditor);
+    const bool fromText = IsTextEditorKind(FCurrentEditor);
     if (!FinishEdit(TZvEditEnd::Commit)) return false;
     if (target >= 0) {
-        SetCol(target);
+        q->SetCol(target);
         return true;
     }
-    if (CanFocus()) SetFocus();
-    d->WalkAdvance(col, row, Forward, nav->CursorWalkAlwaysEdit() && fromText);
-    if (nav->CursorWalkAlwaysEdit() && (!fromText || AllowEditorShow())) ShowInplaceEdit();
+    if (q->CanFocus()) q->SetFocus();
+    WalkAdvance(col, row, Forward, nav->CursorWalkAlwaysEdit() && fromText);
+    if (nav->CursorWalkAlwaysEdit() && (!fromText || q->AllowEditorShow())) q->ShowInplaceEdit();
     return true;
 }
 
@@ -525,10 +529,10 @@ int TZvStringGrid::TPrivate::WalkTargetColumn(bool Forward)
     int target = col - 1;
     if (Forward) {
         if (col >= q->ColCount() - q->FixedRightCols() - 1) return -1;
-        target = col + 1 + std::max(0, q->CellSpan(q->EditorRealCol(col), row).X);
+        target = col + 1 + std::max(0, q->CellSpan(EditorRealCol(col), row).X);
     }
     if (target < q->FixedCols() || target >= q->ColCount()) return -1;
-    return q->IsCheckOrButtonCell(q->EditorRealCol(target), row) ? target : -1;
+    return q->IsCheckOrButtonCell(EditorRealCol(target), row) ? target : -1;
 }
 
 void TZvStringGrid::TPrivate::WalkAdvance(int ACol, int ARow, bool Forward, bool ReopenEditor)
@@ -550,7 +554,7 @@ bool TZvStringGrid::StoreAndCheckEdit()
     TZvCellEditor* editor = d->FSpecialEditor ? d->MadeCellEditor(d->FCurrentEditor) : nullptr;
     TZvPickedValue picked;
     String value;
-    const int col = EditorRealCol();
+    const int col = d->EditorRealCol();
     const int row = Row();
     if (editor && !editor->AsInplaceEdit()) {
         if (!editor->WritesCell() || PickerUnavailable(d->FCurrentEditor)) {
@@ -627,31 +631,31 @@ void TZvStringGrid::DoneInplaceEdit(WORD Key, TShiftState Shift)
 }
 
 // ---- The text kinds' own steps ------------------------------------------------------------------
-bool TZvStringGrid::FinishFixedCellEdit(int ACol, int ARow, const String& Text)
+bool TZvStringGrid::TPrivate::FinishFixedCellEdit(int ACol, int ARow, const String& Text)
 {
     String text = Text;
     bool valid = true;
-    if (OnCellValidate) OnCellValidate(this, ACol, ARow, text, valid);
+    if (q->OnCellValidate) q->OnCellValidate(q, ACol, ARow, text, valid);
     if (!valid) {
-        SetCol(DisplColIndex(ACol));
-        SetRow(ARow);
+        q->SetCol(q->DisplColIndex(ACol));
+        q->SetRow(ARow);
         return false;
     }
-    if (OnEditingDone) OnEditingDone(this);
-    SetCellEx(ACol, ARow, text);
+    if (q->OnEditingDone) q->OnEditingDone(q);
+    q->SetCellEx(ACol, ARow, text);
     return true;
 }
 
-void TZvStringGrid::FinishCellControlEdit(TWinControl* Control, bool Tab)
+void TZvStringGrid::TPrivate::FinishCellControlEdit(TWinControl* Control, bool Tab)
 {
-    CellControlExit(Control);
+    q->CellControlExit(Control);
     if (!Tab) {
-        if (CanFocus()) SetFocus();
-    } else if (d->FNavigation->AdvanceAuto()) {
-        if (CanFocus()) SetFocus();
-        AdvanceToNextCell(Col(), Row(), true, false, true, false, false);
+        if (q->CanFocus()) q->SetFocus();
+    } else if (FNavigation->AdvanceAuto()) {
+        if (q->CanFocus()) q->SetFocus();
+        q->AdvanceToNextCell(q->Col(), q->Row(), true, false, true, false, false);
     } else {
-        ActivateCellControl(Col(), Row(), CellControlID());
+        q->ActivateCellControl(q->Col(), q->Row(), q->CellControlID());
     }
 }
 
@@ -704,7 +708,7 @@ void TZvStringGrid::ShowEditorChar(QChar Ch)
 String TZvStringGrid::FireEllipsClick(const String& Text)
 {
     String result = Text;
-    if (OnEllipsClick) OnEllipsClick(this, EditorRealCol(), Row(), result);
+    if (OnEllipsClick) OnEllipsClick(this, d->EditorRealCol(), Row(), result);
     return result;
 }
 void TZvStringGrid::SetFormulaEditing(bool) {} // this grid keeps no formulas

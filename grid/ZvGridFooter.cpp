@@ -267,82 +267,95 @@ String TZvStringGrid::LookDisplayName(TGridLook Value)
     return i < std::size(LookNames) ? QString::fromLatin1(LookNames[i].Display) : String();
 }
 
-void TZvStringGrid::SetActiveCellShow(bool Value)
+void TZvGridProperties::SetActiveCellShow(bool Value)
 {
-    if (StoreChanged(d->FActiveCellShow, Value)) Invalidate();
+    const auto& d = Grid().d;
+    if (StoreChanged(d->FActiveCellShow, Value)) Grid().Invalidate();
 }
 
-void TZvStringGrid::SetActiveCellColor(TColor Value)
+void TZvGridProperties::SetActiveCellColor(TColor Value)
 {
-    if (StoreChanged(d->FActiveCellColor, Value)) Invalidate();
+    const auto& d = Grid().d;
+    if (StoreChanged(d->FActiveCellColor, Value)) Grid().Invalidate();
 }
 
-void TZvStringGrid::SetActiveCellColorTo(TColor Value)
+void TZvGridProperties::SetActiveCellColorTo(TColor Value)
 {
-    if (StoreChanged(d->FActiveCellColorTo, Value)) Invalidate();
+    const auto& d = Grid().d;
+    if (StoreChanged(d->FActiveCellColorTo, Value)) Grid().Invalidate();
 }
 
-void TZvStringGrid::SetURLShow(bool Value)
+void TZvGridProperties::SetURLShow(bool Value)
 {
+    const auto& d = Grid().d;
     if (!StoreChanged(d->FURLShow, Value)) return;
-    Invalidate();
+    Grid().Invalidate();
 }
 
-void TZvStringGrid::SetURLShowInText(bool Value)
+void TZvGridProperties::SetURLShowInText(bool Value)
 {
+    const auto& d = Grid().d;
     if (!StoreChanged(d->FURLShowInText, Value)) return;
-    Invalidate();
+    Grid().Invalidate();
 }
 
-void TZvStringGrid::SetShowDesignHelper(bool Value)
+void TZvGridProperties::SetShowDesignHelper(bool Value)
 {
+    const auto& d = Grid().d;
     if (!StoreChanged(d->FShowDesignHelper, Value)) return;
-    Invalidate();
+    Grid().Invalidate();
 }
 
 // Repaints on every call: UpdateXYOffset stores the offset without a repaint,
 // and setting it again is how the cells catch up with it.
-void TZvStringGrid::SetXYOffset(TPoint Value)
+void TZvGridProperties::SetXYOffset(TPoint Value)
 {
+    const auto& d = Grid().d;
     d->FXYOffset = Value;
-    Invalidate();
+    Grid().Invalidate();
 }
 
 int TZvStringGrid::TotalColCount() { return AllColCount(); }
 
-void TZvStringGrid::SetActiveCellFont(TFont* Value)
+void TZvGridProperties::SetActiveCellFont(TFont* Value)
 {
+    const auto& d = Grid().d;
     d->FActiveCellFont->Assign(Value);
-    Invalidate();
+    Grid().Invalidate();
 }
 
-void TZvStringGrid::SetHighlightColor(TColor Value)
+void TZvGridProperties::SetHighlightColor(TColor Value)
 {
+    const auto& d = Grid().d;
     if (!StoreChanged(d->FHighlightColor, Value)) return;
     SetHTMLHighlightColors(d->FHighlightColor, d->FHighLightTextColor);
-    Invalidate();
+    Grid().Invalidate();
 }
 
-void TZvStringGrid::SetHighlightTextColor(TColor Value)
+void TZvGridProperties::SetHighlightTextColor(TColor Value)
 {
+    const auto& d = Grid().d;
     if (!StoreChanged(d->FHighLightTextColor, Value)) return;
     SetHTMLHighlightColors(d->FHighlightColor, d->FHighLightTextColor);
-    Invalidate();
+    Grid().Invalidate();
 }
 
-void TZvStringGrid::SetURLColor(TColor Value)
+void TZvGridProperties::SetURLColor(TColor Value)
 {
+    const auto& d = Grid().d;
     if (!StoreChanged(d->FURLColor, Value)) return;
-    if (d->FURLShow) Invalidate();
+    if (d->FURLShow) Grid().Invalidate();
 }
 
-void TZvStringGrid::SetURLFull(bool Value)
+void TZvGridProperties::SetURLFull(bool Value)
 {
-    if (StoreChanged(d->FURLFull, Value) && d->FURLShow) Invalidate();
+    const auto& d = Grid().d;
+    if (StoreChanged(d->FURLFull, Value) && d->FURLShow) Grid().Invalidate();
 }
 
-void TZvStringGrid::SetLook(TGridLook Value)
+void TZvGridProperties::SetLook(TGridLook Value)
 {
+    const auto& d = Grid().d;
     if (!StoreChanged(d->FLook, Value)) return;
     if (Value != TGridLook::glCustom) {
         d->FControlLook->SetFixedGradientMirrorFrom(clNone);
@@ -356,16 +369,16 @@ void TZvStringGrid::SetLook(TGridLook Value)
     }
     switch (Value) {
     case TGridLook::glVista:
-        SetStyle(TZvGridStyle::gsWindowsVista);
-        SetSelectionStyle(TGridSelectionStyle::ssVista);
+        Grid().SetStyle(TZvGridStyle::gsWindowsVista);
+        Grid().SetSelectionStyle(TGridSelectionStyle::ssVista);
         break;
     case TGridLook::glWin7:
-        SetStyle(TZvGridStyle::gsWindows7);
-        SetSelectionStyle(TGridSelectionStyle::ssWin7);
+        Grid().SetStyle(TZvGridStyle::gsWindows7);
+        Grid().SetSelectionStyle(TGridSelectionStyle::ssWin7);
         break;
     case TGridLook::glOffice2007:
-        SetStyle(TZvGridStyle::gsOffice2007Luna);
-        SetSelectionStyle(TGridSelectionStyle::ssOffice2007);
+        Grid().SetStyle(TZvGridStyle::gsOffice2007Luna);
+        Grid().SetSelectionStyle(TGridSelectionStyle::ssOffice2007);
         break;
     case TGridLook::glCustom: break;
     default: d->ApplyClassicLook(Value); break;
@@ -374,8 +387,8 @@ void TZvStringGrid::SetLook(TGridLook Value)
     SetScrollType(TScrollType::ssNormal);
     d->FBorderStyle = TBorderStyle::bsSingle;
     d->FBorderColor = 0xB99D7F;
-    Invalidate();
-    if (!d->FLoading) UpdateFooter();
+    Grid().Invalidate();
+    if (!d->FLoading) Grid().UpdateFooter();
 }
 
 void TZvStringGrid::TPrivate::ApplyClassicLook(TGridLook Value)
@@ -421,36 +434,38 @@ void TZvStringGrid::TPrivate::ApplyClassicLook(TGridLook Value)
     for (const auto& [which, color] : hoverAndDown) q->SetVUDGradient(which, color);
 }
 
-void TZvStringGrid::SetAutoThemeAdapt(bool Value)
+void TZvGridProperties::SetAutoThemeAdapt(bool Value)
 {
+    const auto& d = Grid().d;
     if (!StoreChanged(d->FAutoThemeAdapt, Value)) return;
     SearchFooter()->SetAutoThemeAdapt(Value);
     if (Value) {
-        ApplyOfficeTheme();
-        Invalidate();
+        Grid().ApplyOfficeTheme();
+        Grid().Invalidate();
     }
 }
 
-void TZvStringGrid::SetScrollType(TScrollType Value)
+void TZvGridProperties::SetScrollType(TScrollType Value)
 {
+    const auto& d = Grid().d;
     if (StoreChanged(d->FScrollType, Value)) {
         if (Value == TScrollType::ssFlat || Value == TScrollType::ssEncarta) {
-            InitFlatScrollBars();
-            UpdateFlatScrollBars();
+            Grid().InitFlatScrollBars();
+            Grid().UpdateFlatScrollBars();
         } else {
-            DoneFlatScrollBars();
+            Grid().DoneFlatScrollBars();
         }
-        if (HandleAllocated()) {
+        if (Grid().HandleAllocated()) {
             if (Value == TScrollType::ssMetro) {
-                CreateScrollControls();
-                SetScrollBars(ssNone);
+                Grid().CreateScrollControls();
+                Grid().SetScrollBars(ssNone);
             } else if (VertScrollControl() || HorzScrollControl()) {
                 d->FreeScrollControls();
-                SetScrollBars(ssBoth);
+                Grid().SetScrollBars(ssBoth);
             }
         }
     }
-    ApplyFlatScrollStyle();
+    Grid().ApplyFlatScrollStyle();
 }
 
 void TZvStringGrid::TPrivate::FreeScrollControls()
@@ -461,33 +476,37 @@ void TZvStringGrid::TPrivate::FreeScrollControls()
     q->Panels().SetHorzScrollControl(nullptr);
 }
 
-void TZvStringGrid::SetScrollColor(TColor Value)
+void TZvGridProperties::SetScrollColor(TColor Value)
 {
+    const auto& d = Grid().d;
     d->FScrollColor = Value;
-    ApplyFlatScrollColor();
+    Grid().ApplyFlatScrollColor();
 }
 
-void TZvStringGrid::SetScrollWidth(int Value)
+void TZvGridProperties::SetScrollWidth(int Value)
 {
+    const auto& d = Grid().d;
     d->FScrollWidth = Value;
-    ApplyFlatScrollWidth();
+    Grid().ApplyFlatScrollWidth();
 }
 
-void TZvStringGrid::SetScrollProportional(bool Value)
+void TZvGridProperties::SetScrollProportional(bool Value)
 {
+    const auto& d = Grid().d;
     d->FScrollProportional = Value;
     if (Value) {
-        UpdateProportionalHScroll();
-        UpdateProportionalVScroll();
+        Grid().UpdateProportionalHScroll();
+        Grid().UpdateProportionalVScroll();
     } else if (d->FIsFlat && d->FScrollType == TScrollType::ssNormal) {
-        DoneFlatScrollBars();
+        Grid().DoneFlatScrollBars();
     }
 }
 
-void TZvStringGrid::SetScrollBarAlways(TScrollBarAlways Value)
+void TZvGridProperties::SetScrollBarAlways(TScrollBarAlways Value)
 {
+    const auto& d = Grid().d;
     d->FScrollBarAlways = Value;
-    ApplyScrollBarAlways(true);
+    Grid().ApplyScrollBarAlways(true);
 }
 
 void TZvStringGrid::SetScrollBars(TScrollStyle Value)
@@ -496,16 +515,18 @@ void TZvStringGrid::SetScrollBars(TScrollStyle Value)
     TBaseGrid::SetScrollBars(Value);
 }
 
-void TZvStringGrid::SetRowIndicator(TBitmap* Value)
+void TZvGridProperties::SetRowIndicator(TBitmap* Value)
 {
+    const auto& d = Grid().d;
     d->FRowIndicator->Assign(Value);
-    RepaintCell(0, Row());
+    Grid().RepaintCell(0, Grid().Row());
 }
 
-void TZvStringGrid::SetBackGround(TBackGround* Value)
+void TZvGridProperties::SetBackGround(TBackGround* Value)
 {
+    const auto& d = Grid().d;
     d->FBackGround->Assign(Value);
-    Invalidate();
+    Grid().Invalidate();
 }
 
 // ---- Accessors ----------------------------------------------------------------------------------------------

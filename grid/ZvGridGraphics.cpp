@@ -181,12 +181,13 @@ int TZvStringGrid::CellImageKey(int ACol, int ARow)
 
 TCustomImageList* TZvStringGrid::CellImageList() { return d->FGridImages; }
 
-void TZvStringGrid::SetGridImages(TCustomImageList* Value)
+void TZvGridProperties::SetGridImages(TCustomImageList* Value)
 {
+    const auto& d = Grid().d;
     if (d->FGridImages == Value) return;
-    if (d->FGridImages) d->FGridImages->RemoveFreeNotification(this);
+    if (d->FGridImages) d->FGridImages->RemoveFreeNotification(&Grid());
     d->FGridImages = Value;
-    if (d->FGridImages) d->FGridImages->FreeNotification(this);
+    if (d->FGridImages) d->FGridImages->FreeNotification(&Grid());
 }
 
 void TZvStringGrid::AttachNewCellGraphic(int ACol, int ARow)

@@ -254,57 +254,66 @@ void TZvStringGrid::ApplyOfficeTheme()
     d->FLastOfficeTheme = theme;
 }
 
-void TZvStringGrid::SetSelectionRectangleColor(TColor Value)
+void TZvGridProperties::SetSelectionRectangleColor(TColor Value)
 {
+    const auto& d = Grid().d;
     if (!StoreChanged(d->FSelectionRectangleColor, Value)) return;
-    Invalidate();
+    Grid().Invalidate();
 }
-void TZvStringGrid::SetSelectionColor(TColor Value)
+void TZvGridProperties::SetSelectionColor(TColor Value)
 {
+    const auto& d = Grid().d;
     if (!StoreChanged(d->FSelectionColor, Value)) return;
-    Invalidate();
+    Grid().Invalidate();
 }
 
-void TZvStringGrid::SetSelectionColorTo(TColor Value)
+void TZvGridProperties::SetSelectionColorTo(TColor Value)
 {
+    const auto& d = Grid().d;
     if (!StoreChanged(d->FSelectionColorTo, Value)) return;
-    Invalidate();
+    Grid().Invalidate();
 }
 
-void TZvStringGrid::SetSelectionMirrorColor(TColor Value)
+void TZvGridProperties::SetSelectionMirrorColor(TColor Value)
 {
+    const auto& d = Grid().d;
     if (!StoreChanged(d->FSelectionMirrorColor, Value)) return;
-    Invalidate();
+    Grid().Invalidate();
 }
 
-void TZvStringGrid::SetSelectionMirrorColorTo(TColor Value)
+void TZvGridProperties::SetSelectionMirrorColorTo(TColor Value)
 {
+    const auto& d = Grid().d;
     if (!StoreChanged(d->FSelectionMirrorColorTo, Value)) return;
-    Invalidate();
+    Grid().Invalidate();
 }
 
-void TZvStringGrid::SetSelectionColorMixer(bool Value)
+void TZvGridProperties::SetSelectionColorMixer(bool Value)
 {
+    const auto& d = Grid().d;
     if (!StoreChanged(d->FSelectionColorMixer, Value)) return;
-    Invalidate();
+    Grid().Invalidate();
 }
 
-void TZvStringGrid::SetSelectionTextColor(TColor Value)
+void TZvGridProperties::SetSelectionTextColor(TColor Value)
 {
+    const auto& d = Grid().d;
     if (!StoreChanged(d->FSelectionTextColor, Value)) return;
-    Invalidate();
+    Grid().Invalidate();
 }
 
-void TZvStringGrid::SetSelectionRectangle(bool Value)
+void TZvGridProperties::SetSelectionRectangle(bool Value)
 {
+    const auto& d = Grid().d;
     if (!StoreChanged(d->FSelectionRectangle, Value)) return;
-    Invalidate();
+    Grid().Invalidate();
 }
 
-void TZvStringGrid::SetSelectionResizer(bool Value)
+void TZvGridProperties::SetSelectionResizer(bool Value)
 {
+    const auto& d = Grid().d;
     if (!StoreChanged(d->FSelectionResizer, Value)) return;
-    Invalidate();
+    Grid().Invalidate();
 }
 
 void TZvStringGrid::SetComponentStyle(TZvStyle AStyle)
@@ -369,42 +378,48 @@ void TZvStringGrid::SetColorTones(const TColorTones& ATones)
     Invalidate();
 }
 
-void TZvStringGrid::SetSelectionColorMixerFactor(int Value)
+void TZvGridProperties::SetSelectionColorMixerFactor(int Value)
 {
+    const auto& d = Grid().d;
     if (!StoreChanged(d->FSelectionColorMixerFactor, std::clamp(Value, 0, 100))) return;
-    Invalidate();
+    Grid().Invalidate();
 }
 
-void TZvStringGrid::SetShowSelection(bool Value)
+void TZvGridProperties::SetShowSelection(bool Value)
 {
+    const auto& d = Grid().d;
     if (!StoreChanged(d->FShowSelection, Value)) return;
-    FShowSel = Value;
-    Invalidate();
+    Grid().FShowSel = Value;
+    Grid().Invalidate();
 }
 
-void TZvStringGrid::SetFlat(bool Value)
+void TZvGridProperties::SetFlat(bool Value)
 {
-    if (StoreChanged(d->FFlat, Value) && !d->FLoading) Invalidate();
+    const auto& d = Grid().d;
+    if (StoreChanged(d->FFlat, Value) && !d->FLoading) Grid().Invalidate();
 }
 
-void TZvStringGrid::SetVAlignment(TVAlignment Value)
+void TZvGridProperties::SetVAlignment(TVAlignment Value)
 {
-    if (StoreChanged(d->FVAlignment, Value) && d->FUpdateCount == 0) Invalidate();
+    const auto& d = Grid().d;
+    if (StoreChanged(d->FVAlignment, Value) && d->FUpdateCount == 0) Grid().Invalidate();
 }
 
-void TZvStringGrid::SetAutoSize(bool Value)
+void TZvGridProperties::SetAutoSize(bool Value)
 {
+    const auto& d = Grid().d;
     d->FAutoSize = Value;
-    if (Value && !d->FLoading) AutoSizeColumns(false, 10);
+    if (Value && !d->FLoading) Grid().AutoSizeColumns(false, 10);
 }
 
-void TZvStringGrid::SetSpreadSheet(bool Value)
+void TZvGridProperties::SetSpreadSheet(bool Value)
 {
+    const auto& d = Grid().d;
     d->FSpreadSheet = Value;
     if (!Value) return;
     d->FSelectionRectangle = true;
     d->FSelectionResizer = true;
     d->FNavigation->SetAllowSmartClipboard(true);
-    SetOptions(Options() + TGridOptions{goRangeSelect, goEditing});
+    Grid().SetOptions(Grid().Options() + TGridOptions{goRangeSelect, goEditing});
     d->FMouseActions->SetRangeSelectAndEdit(true);
 }

@@ -36,6 +36,9 @@ class TCustomMaskEdit;
 struct TCellPress;
 struct TZvPickedValue;
 struct THTMLDrawResult;
+struct THTMLDrawParams;
+struct TZvCellEditorEntry;
+enum class TZvEditEnd;
 
 // A service's state is made the first time anything asks for it.
 template <class TService>
@@ -843,6 +846,16 @@ struct TZvStringGrid::TPrivate {
     String FNewCellText;
 
     // ---- Steps of editing and validation (ZvGridEditing.cpp, ZvGridValidation.cpp)
+    // The grid's end of an edit, which the editors reach through the session (ZvGridEditSession.h,
+    // which says what each does) and the grid calls itself.
+    int EditorRealCol(int DisplayCol = -1);
+    void CellEditorLook(int ACol, int ARow, TBrush& Brush, TFont& AFont, TAlignment& HA);
+    bool FinishFixedCellEdit(int ACol, int ARow, const String& Text);
+    void FinishCellControlEdit(TWinControl* Control, bool Tab);
+    void ExpectFocusFromEditor(TWinControl* Control);
+    void SpecialEditorFocusLost(TWinControl* Editor);
+    bool FinishEdit(TZvEditEnd How, WORD Key = 0, TShiftState Shift = {});
+    bool WalkOutOfEdit(bool Forward);
     // The one path an editor's value (its text, or what a picker picked) takes into the cell:
     // the text the check sees, the store after it, and both at once for an unchecked end.
     String EditorValueText(TZvCellEditor* Editor, int ACol, int ARow, TZvPickedValue& Picked);

@@ -14,245 +14,256 @@ TSortDirection TZvStringGrid::AutoNumberDirection() const { return d->FAutoNumbe
 void TZvStringGrid::SetAutoNumberDirection(TSortDirection Value) { d->FAutoNumberDirection = Value; }
 
 // ---- Appearance ----
-bool TZvStringGrid::ActiveCellShow() const { return d->FActiveCellShow; }
-TFont* TZvStringGrid::ActiveCellFont() const { return d->FActiveCellFont.get(); }
-TColor TZvStringGrid::ActiveCellColor() const { return d->FActiveCellColor; }
-TColor TZvStringGrid::ActiveCellColorTo() const { return d->FActiveCellColorTo; }
-TColor TZvStringGrid::BorderColor() const { return d->FBorderColor; }
-TFont* TZvStringGrid::FixedFont() const { return d->FFixedFont.get(); }
-TColor TZvStringGrid::HintColor() const { return d->FHintColor; }
-void TZvStringGrid::SetHintColor(TColor Value) { d->FHintColor = Value; }
-TColor TZvStringGrid::HighlightColor() const { return d->FHighlightColor; }
-TColor TZvStringGrid::HighlightTextColor() const { return d->FHighLightTextColor; }
-TColor TZvStringGrid::SelectionColor() const { return d->FSelectionColor; }
-TColor TZvStringGrid::SelectionColorTo() const { return d->FSelectionColorTo; }
-TColor TZvStringGrid::SelectionMirrorColor() const { return d->FSelectionMirrorColor; }
-TColor TZvStringGrid::SelectionMirrorColorTo() const { return d->FSelectionMirrorColorTo; }
-bool TZvStringGrid::SelectionColorMixer() const { return d->FSelectionColorMixer; }
-int TZvStringGrid::SelectionColorMixerFactor() const { return d->FSelectionColorMixerFactor; }
-TColor TZvStringGrid::SelectionTextColor() const { return d->FSelectionTextColor; }
-bool TZvStringGrid::SelectionRectangle() const { return d->FSelectionRectangle; }
-bool TZvStringGrid::SelectionResizer() const { return d->FSelectionResizer; }
-TColor TZvStringGrid::SelectionRectangleColor() const { return d->FSelectionRectangleColor; }
-bool TZvStringGrid::SelectionRTFKeep() const { return d->FSelectionRTFKeep; }
-void TZvStringGrid::SetSelectionRTFKeep(bool Value) { d->FSelectionRTFKeep = Value; }
-bool TZvStringGrid::ShowSelection() const { return d->FShowSelection; }
-TColor TZvStringGrid::URLColor() const { return d->FURLColor; }
-bool TZvStringGrid::URLShow() const { return d->FURLShow; }
-bool TZvStringGrid::URLShowInText() const { return d->FURLShowInText; }
-bool TZvStringGrid::URLUnderlineOnHover() const { return d->FURLUnderlineOnHover; }
-void TZvStringGrid::SetURLUnderlineOnHover(bool Value) { d->FURLUnderlineOnHover = Value; }
-bool TZvStringGrid::URLFull() const { return d->FURLFull; }
-bool TZvStringGrid::URLEdit() const { return d->FURLEdit; }
-void TZvStringGrid::SetURLEdit(bool Value) { d->FURLEdit = Value; }
-TColor TZvStringGrid::DisabledFontColor() const { return d->FDisabledFontColor; }
-void TZvStringGrid::SetDisabledFontColor(TColor Value) { d->FDisabledFontColor = Value; }
-bool TZvStringGrid::UseDisabledFont() const { return d->FUseDisabledFont; }
-void TZvStringGrid::SetUseDisabledFont(bool Value) { d->FUseDisabledFont = Value; }
-TGridLook TZvStringGrid::Look() const { return d->FLook; }
-bool TZvStringGrid::Flat() const { return d->FFlat; }
-bool TZvStringGrid::Ctl3D() const { return d->FCtl3D; }
-void TZvStringGrid::SetCtl3D(bool Value) { d->FCtl3D = Value; }
-bool TZvStringGrid::Hovering() const { return d->FHovering; }
-void TZvStringGrid::SetHovering(bool Value) { d->FHovering = Value; }
-THoverFixedCells TZvStringGrid::HoverFixedCells() const { return d->FHoverFixedCells; }
-void TZvStringGrid::SetHoverFixedCells(THoverFixedCells Value) { d->FHoverFixedCells = Value; }
-bool TZvStringGrid::AutoThemeAdapt() const { return d->FAutoThemeAdapt; }
-TScrollType TZvStringGrid::ScrollType() const { return d->FScrollType; }
-TColor TZvStringGrid::ScrollColor() const { return d->FScrollColor; }
-int TZvStringGrid::ScrollWidth() const { return d->FScrollWidth; }
-bool TZvStringGrid::ScrollProportional() const { return d->FScrollProportional; }
-bool TZvStringGrid::ScrollSynch() const { return d->FScrollSynch; }
-void TZvStringGrid::SetScrollSynch(bool Value) { d->FScrollSynch = Value; }
-TScrollHintType TZvStringGrid::ScrollHints() const { return d->FScrollHints; }
-void TZvStringGrid::SetScrollHints(TScrollHintType Value) { d->FScrollHints = Value; }
-TScrollBarAlways TZvStringGrid::ScrollBarAlways() const { return d->FScrollBarAlways; }
+bool TZvGridProperties::ActiveCellShow() const { return Grid().d->FActiveCellShow; }
+TFont* TZvGridProperties::ActiveCellFont() const { return Grid().d->FActiveCellFont.get(); }
+TColor TZvGridProperties::ActiveCellColor() const { return Grid().d->FActiveCellColor; }
+TColor TZvGridProperties::ActiveCellColorTo() const { return Grid().d->FActiveCellColorTo; }
+TColor TZvGridProperties::BorderColor() const { return Grid().d->FBorderColor; }
+TFont* TZvGridProperties::FixedFont() const { return Grid().d->FFixedFont.get(); }
+TColor TZvGridProperties::HintColor() const { return Grid().d->FHintColor; }
+void TZvGridProperties::SetHintColor(TColor Value) { Grid().d->FHintColor = Value; }
+TColor TZvGridProperties::HighlightColor() const { return Grid().d->FHighlightColor; }
+TColor TZvGridProperties::HighlightTextColor() const { return Grid().d->FHighLightTextColor; }
+TColor TZvGridProperties::SelectionColor() const { return Grid().d->FSelectionColor; }
+TColor TZvGridProperties::SelectionColorTo() const { return Grid().d->FSelectionColorTo; }
+TColor TZvGridProperties::SelectionMirrorColor() const { return Grid().d->FSelectionMirrorColor; }
+TColor TZvGridProperties::SelectionMirrorColorTo() const { return Grid().d->FSelectionMirrorColorTo; }
+bool TZvGridProperties::SelectionColorMixer() const { return Grid().d->FSelectionColorMixer; }
+int TZvGridProperties::SelectionColorMixerFactor() const { return Grid().d->FSelectionColorMixerFactor; }
+TColor TZvGridProperties::SelectionTextColor() const { return Grid().d->FSelectionTextColor; }
+bool TZvGridProperties::SelectionRectangle() const { return Grid().d->FSelectionRectangle; }
+bool TZvGridProperties::SelectionResizer() const { return Grid().d->FSelectionResizer; }
+TColor TZvGridProperties::SelectionRectangleColor() const { return Grid().d->FSelectionRectangleColor; }
+bool TZvGridProperties::SelectionRTFKeep() const { return Grid().d->FSelectionRTFKeep; }
+void TZvGridProperties::SetSelectionRTFKeep(bool Value) { Grid().d->FSelectionRTFKeep = Value; }
+bool TZvGridProperties::ShowSelection() const { return Grid().d->FShowSelection; }
+TColor TZvGridProperties::URLColor() const { return Grid().d->FURLColor; }
+bool TZvGridProperties::URLShow() const { return Grid().d->FURLShow; }
+bool TZvGridProperties::URLShowInText() const { return Grid().d->FURLShowInText; }
+bool TZvGridProperties::URLUnderlineOnHover() const { return Grid().d->FURLUnderlineOnHover; }
+void TZvGridProperties::SetURLUnderlineOnHover(bool Value) { Grid().d->FURLUnderlineOnHover = Value; }
+bool TZvGridProperties::URLFull() const { return Grid().d->FURLFull; }
+bool TZvGridProperties::URLEdit() const { return Grid().d->FURLEdit; }
+void TZvGridProperties::SetURLEdit(bool Value) { Grid().d->FURLEdit = Value; }
+TColor TZvGridProperties::DisabledFontColor() const { return Grid().d->FDisabledFontColor; }
+void TZvGridProperties::SetDisabledFontColor(TColor Value) { Grid().d->FDisabledFontColor = Value; }
+bool TZvGridProperties::UseDisabledFont() const { return Grid().d->FUseDisabledFont; }
+void TZvGridProperties::SetUseDisabledFont(bool Value) { Grid().d->FUseDisabledFont = Value; }
+TGridLook TZvGridProperties::Look() const { return Grid().d->FLook; }
+bool TZvGridProperties::Flat() const { return Grid().d->FFlat; }
+bool TZvGridProperties::Ctl3D() const { return Grid().d->FCtl3D; }
+void TZvGridProperties::SetCtl3D(bool Value) { Grid().d->FCtl3D = Value; }
+bool TZvGridProperties::Hovering() const { return Grid().d->FHovering; }
+void TZvGridProperties::SetHovering(bool Value) { Grid().d->FHovering = Value; }
+THoverFixedCells TZvGridProperties::HoverFixedCells() const { return Grid().d->FHoverFixedCells; }
+void TZvGridProperties::SetHoverFixedCells(THoverFixedCells Value) { Grid().d->FHoverFixedCells = Value; }
+bool TZvGridProperties::AutoThemeAdapt() const { return Grid().d->FAutoThemeAdapt; }
+TScrollType TZvGridProperties::ScrollType() const { return Grid().d->FScrollType; }
+TColor TZvGridProperties::ScrollColor() const { return Grid().d->FScrollColor; }
+int TZvGridProperties::ScrollWidth() const { return Grid().d->FScrollWidth; }
+bool TZvGridProperties::ScrollProportional() const { return Grid().d->FScrollProportional; }
+bool TZvGridProperties::ScrollSynch() const { return Grid().d->FScrollSynch; }
+void TZvGridProperties::SetScrollSynch(bool Value) { Grid().d->FScrollSynch = Value; }
+TScrollHintType TZvGridProperties::ScrollHints() const { return Grid().d->FScrollHints; }
+void TZvGridProperties::SetScrollHints(TScrollHintType Value) { Grid().d->FScrollHints = Value; }
+TScrollBarAlways TZvGridProperties::ScrollBarAlways() const { return Grid().d->FScrollBarAlways; }
 TScrollStyle TZvStringGrid::ScrollBars() const { return d->FScrollBarsEx; }
-TGridProgressAppearance* TZvStringGrid::ProgressAppearance() const { return d->FProgressAppearance.get(); }
-void TZvStringGrid::SetProgressAppearance(TGridProgressAppearance* Value) { d->FProgressAppearance->Assign(Value); }
-TBitmap* TZvStringGrid::RowIndicator() const { return d->FRowIndicator.get(); }
-bool TZvStringGrid::NoDefaultDraw() const { return d->FNoDefaultDraw; }
-void TZvStringGrid::SetNoDefaultDraw(bool Value) { d->FNoDefaultDraw = Value; }
-bool TZvStringGrid::NoImageAndText() const { return d->FNoImageAndText; }
-void TZvStringGrid::SetNoImageAndText(bool Value) { d->FNoImageAndText = Value; }
-bool TZvStringGrid::FitCellsInGrid() const { return d->FFitCellsInGrid; }
-void TZvStringGrid::SetFitCellsInGrid(bool Value) { d->FFitCellsInGrid = Value; }
-TBorderStyle TZvStringGrid::BorderStyle() const { return d->FBorderStyle; }
-void TZvStringGrid::SetBorderStyle(TBorderStyle Value) { d->FBorderStyle = Value; }
-TColor TZvStringGrid::VUDGradientFrom() const { return d->FVUDGradient[0]; }
-TColor TZvStringGrid::VUDGradient(TLookGradient which) const { return d->FVUDGradient[std::size_t(which)]; }
-void TZvStringGrid::SetVUDGradient(TLookGradient which, TColor Value) { d->FVUDGradient[std::size_t(which)] = Value; }
-TZvStyle TZvStringGrid::ComponentStyle() const { return d->FComponentStyle; }
-const TColorTones& TZvStringGrid::ColorTones() const { return d->FColorTones; }
-bool TZvStringGrid::HasColorTones() const { return d->FHasColorTones; }
+TGridProgressAppearance* TZvGridProperties::ProgressAppearance() const { return Grid().d->FProgressAppearance.get(); }
+void TZvGridProperties::SetProgressAppearance(TGridProgressAppearance* Value)
+{
+    Grid().d->FProgressAppearance->Assign(Value);
+}
+TBitmap* TZvGridProperties::RowIndicator() const { return Grid().d->FRowIndicator.get(); }
+bool TZvGridProperties::NoDefaultDraw() const { return Grid().d->FNoDefaultDraw; }
+void TZvGridProperties::SetNoDefaultDraw(bool Value) { Grid().d->FNoDefaultDraw = Value; }
+bool TZvGridProperties::NoImageAndText() const { return Grid().d->FNoImageAndText; }
+void TZvGridProperties::SetNoImageAndText(bool Value) { Grid().d->FNoImageAndText = Value; }
+bool TZvGridProperties::FitCellsInGrid() const { return Grid().d->FFitCellsInGrid; }
+void TZvGridProperties::SetFitCellsInGrid(bool Value) { Grid().d->FFitCellsInGrid = Value; }
+TBorderStyle TZvGridProperties::BorderStyle() const { return Grid().d->FBorderStyle; }
+void TZvGridProperties::SetBorderStyle(TBorderStyle Value) { Grid().d->FBorderStyle = Value; }
+TColor TZvGridProperties::VUDGradientFrom() const { return Grid().d->FVUDGradient[0]; }
+TColor TZvGridProperties::VUDGradient(TLookGradient which) const { return Grid().d->FVUDGradient[std::size_t(which)]; }
+void TZvGridProperties::SetVUDGradient(TLookGradient which, TColor Value)
+{
+    Grid().d->FVUDGradient[std::size_t(which)] = Value;
+}
+TZvStyle TZvGridProperties::ComponentStyle() const { return Grid().d->FComponentStyle; }
+const TColorTones& TZvGridProperties::ColorTones() const { return Grid().d->FColorTones; }
+bool TZvGridProperties::HasColorTones() const { return Grid().d->FHasColorTones; }
 
 // ---- Layout ----
-bool TZvStringGrid::FixedAsButtons() const { return d->FFixedAsButtons; }
-void TZvStringGrid::SetFixedAsButtons(bool Value) { d->FFixedAsButtons = Value; }
-bool TZvStringGrid::Multilinecells() const { return d->FMultilinecells; }
-void TZvStringGrid::SetMultilinecells(bool Value) { d->FMultilinecells = Value; }
-TVAlignment TZvStringGrid::VAlignment() const { return d->FVAlignment; }
-bool TZvStringGrid::IntegralHeight() const { return d->FIntegralHeight; }
-void TZvStringGrid::SetIntegralHeight(bool Value)
+bool TZvGridProperties::FixedAsButtons() const { return Grid().d->FFixedAsButtons; }
+void TZvGridProperties::SetFixedAsButtons(bool Value) { Grid().d->FFixedAsButtons = Value; }
+bool TZvGridProperties::Multilinecells() const { return Grid().d->FMultilinecells; }
+void TZvGridProperties::SetMultilinecells(bool Value) { Grid().d->FMultilinecells = Value; }
+TVAlignment TZvGridProperties::VAlignment() const { return Grid().d->FVAlignment; }
+bool TZvGridProperties::IntegralHeight() const { return Grid().d->FIntegralHeight; }
+void TZvGridProperties::SetIntegralHeight(bool Value)
 {
-    d->FIntegralHeight = Value;
+    TZvStringGrid& grid = Grid();
+    grid.d->FIntegralHeight = Value;
     // The bounds handling fits the height to whole rows: the current bounds go through it again.
-    SetBounds(Left(), Top(), Width(), Height());
+    grid.SetBounds(grid.Left(), grid.Top(), grid.Width(), grid.Height());
 }
-bool TZvStringGrid::SizeWithForm() const { return d->FSizeWithForm; }
-void TZvStringGrid::SetSizeWithForm(bool Value) { d->FSizeWithForm = Value; }
-bool TZvStringGrid::AutoSize() const { return d->FAutoSize; }
-bool TZvStringGrid::AutoNumAlign() const { return d->FAutoNumAlign; }
-void TZvStringGrid::SetAutoNumAlign(bool Value) { d->FAutoNumAlign = Value; }
-TEditorType TZvStringGrid::DefaultEditor() const { return d->FDefaultEditor; }
-void TZvStringGrid::SetDefaultEditor(TEditorType Value) { d->FDefaultEditor = Value; }
-bool TZvStringGrid::SpreadSheet() const { return d->FSpreadSheet; }
+bool TZvGridProperties::SizeWithForm() const { return Grid().d->FSizeWithForm; }
+void TZvGridProperties::SetSizeWithForm(bool Value) { Grid().d->FSizeWithForm = Value; }
+bool TZvGridProperties::AutoSize() const { return Grid().d->FAutoSize; }
+bool TZvGridProperties::AutoNumAlign() const { return Grid().d->FAutoNumAlign; }
+void TZvGridProperties::SetAutoNumAlign(bool Value) { Grid().d->FAutoNumAlign = Value; }
+TEditorType TZvGridProperties::DefaultEditor() const { return Grid().d->FDefaultEditor; }
+void TZvGridProperties::SetDefaultEditor(TEditorType Value) { Grid().d->FDefaultEditor = Value; }
+bool TZvGridProperties::SpreadSheet() const { return Grid().d->FSpreadSheet; }
 
 // ---- Behaviour ----
-bool TZvStringGrid::EnableHTML() const { return d->FEnableHTML; }
-void TZvStringGrid::SetEnableHTML(bool Value) { d->FEnableHTML = Value; }
-bool TZvStringGrid::EnableWheel() const { return d->FEnableWheel; }
-void TZvStringGrid::SetEnableWheel(bool Value) { d->FEnableWheel = Value; }
-bool TZvStringGrid::EnableBlink() const { return d->FEnableBlink; }
-void TZvStringGrid::SetEnableBlink(bool Value) { d->FEnableBlink = Value; }
-bool TZvStringGrid::EnhTextSize() const { return d->FEnhTextSize; }
-void TZvStringGrid::SetEnhTextSize(bool Value) { d->FEnhTextSize = Value; }
-bool TZvStringGrid::EnhRowColMove() const { return d->FEnhRowColMove; }
-void TZvStringGrid::SetEnhRowColMove(bool Value) { d->FEnhRowColMove = Value; }
-bool TZvStringGrid::EditWithTags() const { return d->FEditWithTags; }
-void TZvStringGrid::SetEditWithTags(bool Value) { d->FEditWithTags = Value; }
-const String& TZvStringGrid::FloatFormat() const { return d->FFloatFormat; }
-void TZvStringGrid::SetFloatFormat(const String& Value) { d->FFloatFormat = Value; }
-bool TZvStringGrid::ExcelStyleDecimalSeparator() const { return d->FExcelStyleDecimalSeparator; }
-void TZvStringGrid::SetExcelStyleDecimalSeparator(bool Value) { d->FExcelStyleDecimalSeparator = Value; }
-bool TZvStringGrid::HintShowCells() const { return d->FHintShowCells; }
-void TZvStringGrid::SetHintShowCells(bool Value) { d->FHintShowCells = Value; }
-bool TZvStringGrid::HintShowLargeText() const { return d->FHintShowLargeText; }
-void TZvStringGrid::SetHintShowLargeText(bool Value) { d->FHintShowLargeText = Value; }
-bool TZvStringGrid::HintShowSizing() const { return d->FHintShowSizing; }
-void TZvStringGrid::SetHintShowSizing(bool Value) { d->FHintShowSizing = Value; }
-bool TZvStringGrid::HTMLHint() const { return d->FHTMLHint; }
-void TZvStringGrid::SetHTMLHint(bool Value) { d->FHTMLHint = Value; }
-bool TZvStringGrid::AnchorHint() const { return d->FAnchorHint; }
-void TZvStringGrid::SetAnchorHint(bool Value) { d->FAnchorHint = Value; }
-THintShowLargeTextPos TZvStringGrid::HintShowLargeTextPos() const { return d->FHintShowLargeTextPos; }
-void TZvStringGrid::SetHintShowLargeTextPos(THintShowLargeTextPos Value) { d->FHintShowLargeTextPos = Value; }
-bool TZvStringGrid::UseInternalHintClass() const { return d->FUseInternalHintClass; }
-void TZvStringGrid::SetUseInternalHintClass(bool Value) { d->FUseInternalHintClass = Value; }
-TIntelliPan TZvStringGrid::IntelliPan() const { return d->FIntelliPan; }
-void TZvStringGrid::SetIntelliPan(TIntelliPan Value) { d->FIntelliPan = Value; }
-bool TZvStringGrid::IntelliZoom() const { return d->FIntelliZoom; }
-void TZvStringGrid::SetIntelliZoom(bool Value) { d->FIntelliZoom = Value; }
-const String& TZvStringGrid::InvalidEntryTitle() const { return d->FInvalidEntryTitle; }
-void TZvStringGrid::SetInvalidEntryTitle(const String& Value) { d->FInvalidEntryTitle = Value; }
-const String& TZvStringGrid::InvalidEntryText() const { return d->FInvalidEntryText; }
-void TZvStringGrid::SetInvalidEntryText(const String& Value) { d->FInvalidEntryText = Value; }
-TInvalidEntryIcon TZvStringGrid::InvalidEntryIcon() const { return d->FInvalidEntryIcon; }
-void TZvStringGrid::SetInvalidEntryIcon(TInvalidEntryIcon Value) { d->FInvalidEntryIcon = Value; }
-bool TZvStringGrid::Lookup() const { return d->FLookup; }
-void TZvStringGrid::SetLookup(bool Value) { d->FLookup = Value; }
-bool TZvStringGrid::LookupCaseSensitive() const { return d->FLookupCaseSensitive; }
-void TZvStringGrid::SetLookupCaseSensitive(bool Value) { d->FLookupCaseSensitive = Value; }
-bool TZvStringGrid::LookupHistory() const { return d->FLookupHistory; }
-void TZvStringGrid::SetLookupHistory(bool Value) { d->FLookupHistory = Value; }
-int TZvStringGrid::MaxComboLength() const { return d->FMaxComboLength; }
-void TZvStringGrid::SetMaxComboLength(int Value) { d->FMaxComboLength = Value; }
-bool TZvStringGrid::HideFocusRect() const { return d->FHideFocusRect; }
-void TZvStringGrid::SetHideFocusRect(bool Value) { d->FHideFocusRect = Value; }
-bool TZvStringGrid::ShowDesignHelper() const { return d->FShowDesignHelper; }
-const String& TZvStringGrid::ValidChars() const { return d->FValidChars; }
-void TZvStringGrid::SetValidChars(const String& Value) { d->FValidChars = Value; }
-const TCharSet& TZvStringGrid::ValidCharSet() const { return d->FValidCharSet; }
-void TZvStringGrid::SetValidCharSet(const TCharSet& Value) { d->FValidCharSet = Value; }
-const String& TZvStringGrid::EditMask() const { return d->FEditMask; }
-void TZvStringGrid::SetEditMask(const String& Value) { d->FEditMask = Value; }
+bool TZvGridProperties::EnableHTML() const { return Grid().d->FEnableHTML; }
+void TZvGridProperties::SetEnableHTML(bool Value) { Grid().d->FEnableHTML = Value; }
+bool TZvGridProperties::EnableWheel() const { return Grid().d->FEnableWheel; }
+void TZvGridProperties::SetEnableWheel(bool Value) { Grid().d->FEnableWheel = Value; }
+bool TZvGridProperties::EnableBlink() const { return Grid().d->FEnableBlink; }
+void TZvGridProperties::SetEnableBlink(bool Value) { Grid().d->FEnableBlink = Value; }
+bool TZvGridProperties::EnhTextSize() const { return Grid().d->FEnhTextSize; }
+void TZvGridProperties::SetEnhTextSize(bool Value) { Grid().d->FEnhTextSize = Value; }
+bool TZvGridProperties::EnhRowColMove() const { return Grid().d->FEnhRowColMove; }
+void TZvGridProperties::SetEnhRowColMove(bool Value) { Grid().d->FEnhRowColMove = Value; }
+bool TZvGridProperties::EditWithTags() const { return Grid().d->FEditWithTags; }
+void TZvGridProperties::SetEditWithTags(bool Value) { Grid().d->FEditWithTags = Value; }
+const String& TZvGridProperties::FloatFormat() const { return Grid().d->FFloatFormat; }
+void TZvGridProperties::SetFloatFormat(const String& Value) { Grid().d->FFloatFormat = Value; }
+bool TZvGridProperties::ExcelStyleDecimalSeparator() const { return Grid().d->FExcelStyleDecimalSeparator; }
+void TZvGridProperties::SetExcelStyleDecimalSeparator(bool Value) { Grid().d->FExcelStyleDecimalSeparator = Value; }
+bool TZvGridProperties::HintShowCells() const { return Grid().d->FHintShowCells; }
+void TZvGridProperties::SetHintShowCells(bool Value) { Grid().d->FHintShowCells = Value; }
+bool TZvGridProperties::HintShowLargeText() const { return Grid().d->FHintShowLargeText; }
+void TZvGridProperties::SetHintShowLargeText(bool Value) { Grid().d->FHintShowLargeText = Value; }
+bool TZvGridProperties::HintShowSizing() const { return Grid().d->FHintShowSizing; }
+void TZvGridProperties::SetHintShowSizing(bool Value) { Grid().d->FHintShowSizing = Value; }
+bool TZvGridProperties::HTMLHint() const { return Grid().d->FHTMLHint; }
+void TZvGridProperties::SetHTMLHint(bool Value) { Grid().d->FHTMLHint = Value; }
+bool TZvGridProperties::AnchorHint() const { return Grid().d->FAnchorHint; }
+void TZvGridProperties::SetAnchorHint(bool Value) { Grid().d->FAnchorHint = Value; }
+THintShowLargeTextPos TZvGridProperties::HintShowLargeTextPos() const { return Grid().d->FHintShowLargeTextPos; }
+void TZvGridProperties::SetHintShowLargeTextPos(THintShowLargeTextPos Value)
+{
+    Grid().d->FHintShowLargeTextPos = Value;
+}
+bool TZvGridProperties::UseInternalHintClass() const { return Grid().d->FUseInternalHintClass; }
+void TZvGridProperties::SetUseInternalHintClass(bool Value) { Grid().d->FUseInternalHintClass = Value; }
+TIntelliPan TZvGridProperties::IntelliPan() const { return Grid().d->FIntelliPan; }
+void TZvGridProperties::SetIntelliPan(TIntelliPan Value) { Grid().d->FIntelliPan = Value; }
+bool TZvGridProperties::IntelliZoom() const { return Grid().d->FIntelliZoom; }
+void TZvGridProperties::SetIntelliZoom(bool Value) { Grid().d->FIntelliZoom = Value; }
+const String& TZvGridProperties::InvalidEntryTitle() const { return Grid().d->FInvalidEntryTitle; }
+void TZvGridProperties::SetInvalidEntryTitle(const String& Value) { Grid().d->FInvalidEntryTitle = Value; }
+const String& TZvGridProperties::InvalidEntryText() const { return Grid().d->FInvalidEntryText; }
+void TZvGridProperties::SetInvalidEntryText(const String& Value) { Grid().d->FInvalidEntryText = Value; }
+TInvalidEntryIcon TZvGridProperties::InvalidEntryIcon() const { return Grid().d->FInvalidEntryIcon; }
+void TZvGridProperties::SetInvalidEntryIcon(TInvalidEntryIcon Value) { Grid().d->FInvalidEntryIcon = Value; }
+bool TZvGridProperties::Lookup() const { return Grid().d->FLookup; }
+void TZvGridProperties::SetLookup(bool Value) { Grid().d->FLookup = Value; }
+bool TZvGridProperties::LookupCaseSensitive() const { return Grid().d->FLookupCaseSensitive; }
+void TZvGridProperties::SetLookupCaseSensitive(bool Value) { Grid().d->FLookupCaseSensitive = Value; }
+bool TZvGridProperties::LookupHistory() const { return Grid().d->FLookupHistory; }
+void TZvGridProperties::SetLookupHistory(bool Value) { Grid().d->FLookupHistory = Value; }
+int TZvGridProperties::MaxComboLength() const { return Grid().d->FMaxComboLength; }
+void TZvGridProperties::SetMaxComboLength(int Value) { Grid().d->FMaxComboLength = Value; }
+bool TZvGridProperties::HideFocusRect() const { return Grid().d->FHideFocusRect; }
+void TZvGridProperties::SetHideFocusRect(bool Value) { Grid().d->FHideFocusRect = Value; }
+bool TZvGridProperties::ShowDesignHelper() const { return Grid().d->FShowDesignHelper; }
+const String& TZvGridProperties::ValidChars() const { return Grid().d->FValidChars; }
+void TZvGridProperties::SetValidChars(const String& Value) { Grid().d->FValidChars = Value; }
+const TCharSet& TZvGridProperties::ValidCharSet() const { return Grid().d->FValidCharSet; }
+void TZvGridProperties::SetValidCharSet(const TCharSet& Value) { Grid().d->FValidCharSet = Value; }
+const String& TZvGridProperties::EditMask() const { return Grid().d->FEditMask; }
+void TZvGridProperties::SetEditMask(const String& Value) { Grid().d->FEditMask = Value; }
 
 // ---- Further properties, not stored with a form ----
-const String& TZvStringGrid::CheckTrue() const { return d->FCheckTrue; }
-void TZvStringGrid::SetCheckTrue(const String& Value) { d->FCheckTrue = Value; }
-const String& TZvStringGrid::CheckFalse() const { return d->FCheckFalse; }
-void TZvStringGrid::SetCheckFalse(const String& Value) { d->FCheckFalse = Value; }
-QChar TZvStringGrid::PasswordChar() const { return d->FPasswordChar; }
-void TZvStringGrid::SetPasswordChar(QChar Value) { d->FPasswordChar = Value; }
-bool TZvStringGrid::ShowNullDates() const { return d->FShowNullDates; }
-void TZvStringGrid::SetShowNullDates(bool Value) { d->FShowNullDates = Value; }
-bool TZvStringGrid::ClearTextOnly() const { return d->FClearTextOnly; }
-void TZvStringGrid::SetClearTextOnly(bool Value) { d->FClearTextOnly = Value; }
-bool TZvStringGrid::SizeGrowOnly() const { return d->FSizeGrowOnly; }
-void TZvStringGrid::SetSizeGrowOnly(bool Value) { d->FSizeGrowOnly = Value; }
-int TZvStringGrid::MinRowHeight() const { return d->FMinRowHeight; }
-void TZvStringGrid::SetMinRowHeight(int Value) { d->FMinRowHeight = Value; }
-int TZvStringGrid::MaxRowHeight() const { return d->FMaxRowHeight; }
-void TZvStringGrid::SetMaxRowHeight(int Value) { d->FMaxRowHeight = Value; }
-int TZvStringGrid::MinColWidth() const { return d->FMinColWidth; }
-void TZvStringGrid::SetMinColWidth(int Value) { d->FMinColWidth = Value; }
-int TZvStringGrid::MaxColWidth() const { return d->FMaxColWidth; }
-void TZvStringGrid::SetMaxColWidth(int Value) { d->FMaxColWidth = Value; }
-int TZvStringGrid::ZoomFactor() const { return d->FZoomFactor; }
-void TZvStringGrid::SetZoomFactor(int Value) { d->FZoomFactor = Value; }
-TPoint TZvStringGrid::XYOffset() const { return d->FXYOffset; }
-bool TZvStringGrid::XYOffsetTopLeftOnly() const { return d->FXYOffsetTopLeftOnly; }
-void TZvStringGrid::SetXYOffsetTopLeftOnly(bool Value) { d->FXYOffsetTopLeftOnly = Value; }
-TObject* TZvStringGrid::EditLink() const { return d->FEditLink; }
-void TZvStringGrid::SetEditLink(TObject* Value)
+const String& TZvGridProperties::CheckTrue() const { return Grid().d->FCheckTrue; }
+void TZvGridProperties::SetCheckTrue(const String& Value) { Grid().d->FCheckTrue = Value; }
+const String& TZvGridProperties::CheckFalse() const { return Grid().d->FCheckFalse; }
+void TZvGridProperties::SetCheckFalse(const String& Value) { Grid().d->FCheckFalse = Value; }
+QChar TZvGridProperties::PasswordChar() const { return Grid().d->FPasswordChar; }
+void TZvGridProperties::SetPasswordChar(QChar Value) { Grid().d->FPasswordChar = Value; }
+bool TZvGridProperties::ShowNullDates() const { return Grid().d->FShowNullDates; }
+void TZvGridProperties::SetShowNullDates(bool Value) { Grid().d->FShowNullDates = Value; }
+bool TZvGridProperties::ClearTextOnly() const { return Grid().d->FClearTextOnly; }
+void TZvGridProperties::SetClearTextOnly(bool Value) { Grid().d->FClearTextOnly = Value; }
+bool TZvGridProperties::SizeGrowOnly() const { return Grid().d->FSizeGrowOnly; }
+void TZvGridProperties::SetSizeGrowOnly(bool Value) { Grid().d->FSizeGrowOnly = Value; }
+int TZvGridProperties::MinRowHeight() const { return Grid().d->FMinRowHeight; }
+void TZvGridProperties::SetMinRowHeight(int Value) { Grid().d->FMinRowHeight = Value; }
+int TZvGridProperties::MaxRowHeight() const { return Grid().d->FMaxRowHeight; }
+void TZvGridProperties::SetMaxRowHeight(int Value) { Grid().d->FMaxRowHeight = Value; }
+int TZvGridProperties::MinColWidth() const { return Grid().d->FMinColWidth; }
+void TZvGridProperties::SetMinColWidth(int Value) { Grid().d->FMinColWidth = Value; }
+int TZvGridProperties::MaxColWidth() const { return Grid().d->FMaxColWidth; }
+void TZvGridProperties::SetMaxColWidth(int Value) { Grid().d->FMaxColWidth = Value; }
+int TZvGridProperties::ZoomFactor() const { return Grid().d->FZoomFactor; }
+void TZvGridProperties::SetZoomFactor(int Value) { Grid().d->FZoomFactor = Value; }
+TPoint TZvGridProperties::XYOffset() const { return Grid().d->FXYOffset; }
+bool TZvGridProperties::XYOffsetTopLeftOnly() const { return Grid().d->FXYOffsetTopLeftOnly; }
+void TZvGridProperties::SetXYOffsetTopLeftOnly(bool Value) { Grid().d->FXYOffsetTopLeftOnly = Value; }
+TObject* TZvGridProperties::EditLink() const { return Grid().d->FEditLink; }
+void TZvGridProperties::SetEditLink(TObject* Value)
 {
+    const auto& d = Grid().d;
     d->FEditLink = Value;
-    if (auto* link = dynamic_cast<TComponent*>(Value)) link->FreeNotification(this);
+    if (auto* link = dynamic_cast<TComponent*>(Value)) link->FreeNotification(&Grid());
 }
-bool TZvStringGrid::Loading() const { return d->FLoading; }
-bool TZvStringGrid::Designing() const { return d->FDesignTime; }
-int TZvStringGrid::UpdateCount() const { return d->FUpdateCount; }
-bool TZvStringGrid::IsWinXP() const { return d->FIsWinXP; }
-bool TZvStringGrid::IsComCtl6() const { return d->FIsComCtl6; }
-TZvStyle TZvStringGrid::Style() const { return d->FStyle; }
-int TZvStringGrid::MaxRowCount() const { return d->FMaxRowCount; }
-void TZvStringGrid::RestartMaxRowCount() { d->FMaxRowCount = RowCount(); }
+bool TZvGridProperties::Loading() const { return Grid().d->FLoading; }
+bool TZvGridProperties::Designing() const { return Grid().d->FDesignTime; }
+int TZvGridProperties::UpdateCount() const { return Grid().d->FUpdateCount; }
+bool TZvGridProperties::IsWinXP() const { return Grid().d->FIsWinXP; }
+bool TZvGridProperties::IsComCtl6() const { return Grid().d->FIsComCtl6; }
+TZvStyle TZvGridProperties::Style() const { return Grid().d->FStyle; }
+int TZvGridProperties::MaxRowCount() const { return Grid().d->FMaxRowCount; }
+void TZvGridProperties::RestartMaxRowCount() { Grid().d->FMaxRowCount = Grid().RowCount(); }
 
 // ---- Option objects ----
-TBalloonSettings* TZvStringGrid::Balloon() const { return d->FBalloon.get(); }
-void TZvStringGrid::SetBalloon(TBalloonSettings* Value) { d->FBalloon->Assign(Value); }
-TBands* TZvStringGrid::Bands() const { return d->FBands.get(); }
-void TZvStringGrid::SetBands(TBands* Value) { d->FBands->Assign(Value); }
-TBackGround* TZvStringGrid::BackGround() const { return d->FBackGround.get(); }
-TCellNode* TZvStringGrid::CellNode() const { return d->FCellNode.get(); }
-void TZvStringGrid::SetCellNode(TCellNode* Value) { d->FCellNode->Assign(Value); }
-TZvStringGridCheck* TZvStringGrid::CellChecker() const { return d->FCellChecker; }
-TStringList* TZvStringGrid::ColumnHeaders() const { return d->FColumnHeaders.get(); }
-TControlLook* TZvStringGrid::ControlLook() const { return d->FControlLook.get(); }
-void TZvStringGrid::SetControlLook(TControlLook* Value) { d->FControlLook->Assign(Value); }
-TDragScrollOptions* TZvStringGrid::DragScrollOptions() const { return d->FDragScrollOptions.get(); }
-void TZvStringGrid::SetDragScrollOptions(TDragScrollOptions* Value) { d->FDragScrollOptions->Assign(Value); }
-TPopupMenu* TZvStringGrid::FixedDropDownMenu() const { return d->FFixedDropDownMenu; }
-TFloatingFooter* TZvStringGrid::FloatingFooter() const { return d->FFloatingFooter.get(); }
-void TZvStringGrid::SetFloatingFooter(TFloatingFooter* Value) { d->FFloatingFooter->Assign(Value); }
-TFocusHelper* TZvStringGrid::FocusHelper() const { return d->FFocusHelper.get(); }
-void TZvStringGrid::SetFocusHelper(TFocusHelper* Value) { d->FFocusHelper->Assign(Value); }
-TCustomImageList* TZvStringGrid::GridImages() const { return d->FGridImages; }
-TGrouping* TZvStringGrid::Grouping() const { return d->FGrouping.get(); }
-void TZvStringGrid::SetGrouping(TGrouping* Value) { d->FGrouping->Assign(Value); }
-TStringList* TZvStringGrid::LookupItems() const { return d->FLookupItems.get(); }
-TMouseActions* TZvStringGrid::MouseActions() const { return d->FMouseActions.get(); }
-void TZvStringGrid::SetMouseActions(TMouseActions* Value) { d->FMouseActions->Assign(Value); }
-TNavigation* TZvStringGrid::Navigation() const { return d->FNavigation.get(); }
-void TZvStringGrid::SetNavigation(TNavigation* Value) { d->FNavigation->Assign(Value); }
-TPictureContainer* TZvStringGrid::PictureContainer() const { return d->FPictureContainer; }
-TStringList* TZvStringGrid::RowHeaders() const { return d->FRowHeaders.get(); }
-TShowModified* TZvStringGrid::ShowModified() const { return d->FShowModified.get(); }
-void TZvStringGrid::SetShowModified(TShowModified* Value) { d->FShowModified->Assign(Value); }
-TSizeWhileTyping* TZvStringGrid::SizeWhileTyping() const { return d->FSizeWhileTyping.get(); }
-void TZvStringGrid::SetSizeWhileTyping(TSizeWhileTyping* Value) { d->FSizeWhileTyping->Assign(Value); }
-TSyncGrid* TZvStringGrid::SyncGrid() const { return d->FSyncGrid.get(); }
-void TZvStringGrid::SetSyncGrid(TSyncGrid* Value) { d->FSyncGrid->Assign(Value); }
+TBalloonSettings* TZvGridProperties::Balloon() const { return Grid().d->FBalloon.get(); }
+void TZvGridProperties::SetBalloon(TBalloonSettings* Value) { Grid().d->FBalloon->Assign(Value); }
+TBands* TZvGridProperties::Bands() const { return Grid().d->FBands.get(); }
+void TZvGridProperties::SetBands(TBands* Value) { Grid().d->FBands->Assign(Value); }
+TBackGround* TZvGridProperties::BackGround() const { return Grid().d->FBackGround.get(); }
+TCellNode* TZvGridProperties::CellNode() const { return Grid().d->FCellNode.get(); }
+void TZvGridProperties::SetCellNode(TCellNode* Value) { Grid().d->FCellNode->Assign(Value); }
+TZvStringGridCheck* TZvGridProperties::CellChecker() const { return Grid().d->FCellChecker; }
+TStringList* TZvGridProperties::ColumnHeaders() const { return Grid().d->FColumnHeaders.get(); }
+TControlLook* TZvGridProperties::ControlLook() const { return Grid().d->FControlLook.get(); }
+void TZvGridProperties::SetControlLook(TControlLook* Value) { Grid().d->FControlLook->Assign(Value); }
+TDragScrollOptions* TZvGridProperties::DragScrollOptions() const { return Grid().d->FDragScrollOptions.get(); }
+void TZvGridProperties::SetDragScrollOptions(TDragScrollOptions* Value) { Grid().d->FDragScrollOptions->Assign(Value); }
+TPopupMenu* TZvGridProperties::FixedDropDownMenu() const { return Grid().d->FFixedDropDownMenu; }
+TFloatingFooter* TZvGridProperties::FloatingFooter() const { return Grid().d->FFloatingFooter.get(); }
+void TZvGridProperties::SetFloatingFooter(TFloatingFooter* Value) { Grid().d->FFloatingFooter->Assign(Value); }
+TFocusHelper* TZvGridProperties::FocusHelper() const { return Grid().d->FFocusHelper.get(); }
+void TZvGridProperties::SetFocusHelper(TFocusHelper* Value) { Grid().d->FFocusHelper->Assign(Value); }
+TCustomImageList* TZvGridProperties::GridImages() const { return Grid().d->FGridImages; }
+TGrouping* TZvGridProperties::Grouping() const { return Grid().d->FGrouping.get(); }
+void TZvGridProperties::SetGrouping(TGrouping* Value) { Grid().d->FGrouping->Assign(Value); }
+TStringList* TZvGridProperties::LookupItems() const { return Grid().d->FLookupItems.get(); }
+TMouseActions* TZvGridProperties::MouseActions() const { return Grid().d->FMouseActions.get(); }
+void TZvGridProperties::SetMouseActions(TMouseActions* Value) { Grid().d->FMouseActions->Assign(Value); }
+TNavigation* TZvGridProperties::Navigation() const { return Grid().d->FNavigation.get(); }
+void TZvGridProperties::SetNavigation(TNavigation* Value) { Grid().d->FNavigation->Assign(Value); }
+TPictureContainer* TZvGridProperties::PictureContainer() const { return Grid().d->FPictureContainer; }
+TStringList* TZvGridProperties::RowHeaders() const { return Grid().d->FRowHeaders.get(); }
+TShowModified* TZvGridProperties::ShowModified() const { return Grid().d->FShowModified.get(); }
+void TZvGridProperties::SetShowModified(TShowModified* Value) { Grid().d->FShowModified->Assign(Value); }
+TSizeWhileTyping* TZvGridProperties::SizeWhileTyping() const { return Grid().d->FSizeWhileTyping.get(); }
+void TZvGridProperties::SetSizeWhileTyping(TSizeWhileTyping* Value) { Grid().d->FSizeWhileTyping->Assign(Value); }
+TSyncGrid* TZvGridProperties::SyncGrid() const { return Grid().d->FSyncGrid.get(); }
+void TZvGridProperties::SetSyncGrid(TSyncGrid* Value) { Grid().d->FSyncGrid->Assign(Value); }
 
 // ---- Owned lists, panels and windows other classes of the control library reach ----
-TIntList* TZvStringGrid::MergedColumns() const { return d->FMergedColumns.get(); }
-TIntList* TZvStringGrid::ColumnOrder() const { return &d->FColumnLayout.Order(); }
-TControlList* TZvStringGrid::CellControls() const { return d->FCellControls.get(); }
-THTMLPictureCache* TZvStringGrid::PictureCache() const { return d->FPictureCache.get(); }
-TCellGraphic* TZvStringGrid::SharedCellGraphic() const { return d->FSharedCellGraphic.get(); }
-TGridFocusWindow* TZvStringGrid::FocusFrameWindow() const { return d->FFocusFrameWindow; }
-TArrowWindow* TZvStringGrid::ArrowWindow(TArrowDirection dir) const { return d->FArrows[std::size_t(dir)]; }
-TGridTransEdit* TZvStringGrid::TransEdit() const { return d->FTransEdit; }
-TGridTransCombo* TZvStringGrid::TransCombo() const { return d->FTransCombo; }
-TEdit* TZvStringGrid::FormControlEdit() const { return d->FFormControlEdit; }
-TComboBox* TZvStringGrid::FormControlCombo() const { return d->FFormControlCombo; }
+TIntList* TZvGridProperties::MergedColumns() const { return Grid().d->FMergedColumns.get(); }
+TIntList* TZvGridProperties::ColumnOrder() const { return &Grid().d->FColumnLayout.Order(); }
+TControlList* TZvGridProperties::CellControls() const { return Grid().d->FCellControls.get(); }
+THTMLPictureCache* TZvGridProperties::PictureCache() const { return Grid().d->FPictureCache.get(); }
+TCellGraphic* TZvGridProperties::SharedCellGraphic() const { return Grid().d->FSharedCellGraphic.get(); }
+TGridFocusWindow* TZvGridProperties::FocusFrameWindow() const { return Grid().d->FFocusFrameWindow; }
+TArrowWindow* TZvGridProperties::ArrowWindow(TArrowDirection dir) const { return Grid().d->FArrows[std::size_t(dir)]; }
+TGridTransEdit* TZvGridProperties::TransEdit() const { return Grid().d->FTransEdit; }
+TGridTransCombo* TZvGridProperties::TransCombo() const { return Grid().d->FTransCombo; }
+TEdit* TZvGridProperties::FormControlEdit() const { return Grid().d->FFormControlEdit; }
+TComboBox* TZvGridProperties::FormControlCombo() const { return Grid().d->FFormControlCombo; }

@@ -153,18 +153,21 @@ void TZvStringGrid::EditFixedCell(int ACol, int ARow)
 }
 
 // ---- Editor controls by name ---------------------------------------------------------------------
-TGridCombo* TZvStringGrid::Combobox() const { return ComboEditor(); }
-TGridCombo* TZvStringGrid::UniCombo() const { return ComboEditor(); }
-TGridEditBtn* TZvStringGrid::BtnEdit() const { return EditBtnEditor(); }
-TGridUnitEditBtn* TZvStringGrid::BtnUnitEdit() const { return UnitEditBtnEditor(); }
-TGridButton* TZvStringGrid::Btn() const { return ButtonEditor(); }
-TGridSpin* TZvStringGrid::SpinEdit() { return dynamic_cast<TGridSpin*>(CellEditor(TEditorType::edSpinEdit)); }
-TGridDatePicker* TZvStringGrid::DateTimePicker()
+TGridCombo* TZvGridProperties::Combobox() const { return ComboEditor(); }
+TGridCombo* TZvGridProperties::UniCombo() const { return ComboEditor(); }
+TGridEditBtn* TZvGridProperties::BtnEdit() const { return EditBtnEditor(); }
+TGridUnitEditBtn* TZvGridProperties::BtnUnitEdit() const { return UnitEditBtnEditor(); }
+TGridButton* TZvGridProperties::Btn() const { return ButtonEditor(); }
+TGridSpin* TZvGridProperties::SpinEdit()
 {
-    return dynamic_cast<TGridDatePicker*>(CellEditor(TEditorType::edDateEdit));
+    return dynamic_cast<TGridSpin*>(Grid().CellEditor(TEditorType::edSpinEdit));
 }
-TGridDateTimePicker* TZvStringGrid::DateAndTimePicker()
+TGridDatePicker* TZvGridProperties::DateTimePicker()
 {
-    return dynamic_cast<TGridDateTimePicker*>(CellEditor(TEditorType::edDateTimeEdit));
+    return dynamic_cast<TGridDatePicker*>(Grid().CellEditor(TEditorType::edDateEdit));
+}
+TGridDateTimePicker* TZvGridProperties::DateAndTimePicker()
+{
+    return dynamic_cast<TGridDateTimePicker*>(Grid().CellEditor(TEditorType::edDateTimeEdit));
 }
 

@@ -656,12 +656,12 @@ void RegisterEditBtnCellEditors(TZvCellEditorRegistry& Registry)
                        }});
 }
 
-TGridEditBtn* TZvStringGrid::EditBtnEditor() const
+TGridEditBtn* TZvGridProperties::EditBtnEditor() const
 {
-    return dynamic_cast<TGridEditBtn*>(const_cast<TZvStringGrid*>(this)->CellEditor(TEditorType::edEditBtn));
+    return dynamic_cast<TGridEditBtn*>(const_cast<TZvStringGrid&>(Grid()).CellEditor(TEditorType::edEditBtn));
 }
 
-TGridUnitEditBtn* TZvStringGrid::UnitEditBtnEditor() const
+TGridUnitEditBtn* TZvGridProperties::UnitEditBtnEditor() const
 {
-    return dynamic_cast<TGridUnitEditBtn*>(const_cast<TZvStringGrid*>(this)->CellEditor(TEditorType::edUnitEditBtn));
+    return dynamic_cast<TGridUnitEditBtn*>(const_cast<TZvStringGrid&>(Grid()).CellEditor(TEditorType::edUnitEditBtn));
 }

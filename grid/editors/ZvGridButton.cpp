@@ -78,7 +78,7 @@ void RegisterButtonCellEditor(TZvCellEditorRegistry& Registry)
                        }});
 }
 
-TGridButton* TZvStringGrid::ButtonEditor() const
+TGridButton* TZvGridProperties::ButtonEditor() const
 {
-    return dynamic_cast<TGridButton*>(const_cast<TZvStringGrid*>(this)->CellEditor(TEditorType::edButton));
+    return dynamic_cast<TGridButton*>(const_cast<TZvStringGrid&>(Grid()).CellEditor(TEditorType::edButton));
 }

@@ -129,7 +129,7 @@ void RegisterCheckBoxCellEditor(TZvCellEditorRegistry& Registry)
                        }});
 }
 
-TGridCheckBox* TZvStringGrid::CheckBoxEditor() const
+TGridCheckBox* TZvGridProperties::CheckBoxEditor() const
 {
-    return dynamic_cast<TGridCheckBox*>(const_cast<TZvStringGrid*>(this)->CellEditor(TEditorType::edCheckBox));
+    return dynamic_cast<TGridCheckBox*>(const_cast<TZvStringGrid&>(Grid()).CellEditor(TEditorType::edCheckBox));
 }

@@ -726,9 +726,9 @@ void RegisterComboCellEditor(TZvCellEditorRegistry& Registry)
 }
 
 // ==== The grid's combo members ====================================================================================
-TGridCombo* TZvStringGrid::ComboEditor() const
+TGridCombo* TZvGridProperties::ComboEditor() const
 {
-    return dynamic_cast<TGridCombo*>(const_cast<TZvStringGrid*>(this)->CellEditor(TEditorType::edComboEdit));
+    return dynamic_cast<TGridCombo*>(const_cast<TZvStringGrid&>(Grid()).CellEditor(TEditorType::edComboEdit));
 }
 
 void TZvStringGrid::LoadComboList(TStringList* Items, int DropDownCount)

@@ -28,8 +28,8 @@
 
 TZvGridClipboard& TZvStringGrid::ClipboardService() const { return MadeOnFirstUse(d->FClipboardService, this); }
 
-bool TZvStringGrid::ExcelClipboardFormat() const { return ClipboardService().ExcelFormat(); }
-void TZvStringGrid::SetExcelClipboardFormat(bool Value) { ClipboardService().SetExcelFormat(Value); }
+bool TZvGridProperties::ExcelClipboardFormat() const { return Grid().ClipboardService().ExcelFormat(); }
+void TZvGridProperties::SetExcelClipboardFormat(bool Value) { Grid().ClipboardService().SetExcelFormat(Value); }
 TPoint TZvStringGrid::ClipboardOrigin() const
 {
     const TGridCoord origin = ClipboardService().CopyOrigin();

@@ -57,8 +57,8 @@ void TZvGridDragDrop::RevokeTarget()
 
 TZvGridDragDrop& TZvStringGrid::DragDropService() const { return MadeOnFirstUse(d->FDragDropService, this); }
 
-TDragDropSettings* TZvStringGrid::DragDropSettings() const { return DragDropService().Settings(); }
-void TZvStringGrid::SetDragDropSettings(TDragDropSettings* Value) { DragDropSettings()->Assign(Value); }
+TDragDropSettings* TZvGridProperties::DragDropSettings() const { return Grid().DragDropService().Settings(); }
+void TZvGridProperties::SetDragDropSettings(TDragDropSettings* Value) { DragDropSettings()->Assign(Value); }
 
 void TZvStringGrid::OleColumnDragStart(int ACol, int AIndex, TObject* AList)
 {

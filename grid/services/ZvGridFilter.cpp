@@ -427,31 +427,37 @@ void TZvGridFilter::OpenFilterList(int ACol, int ARow)
 // ---- The grid's filter members ----------------------------------------------------------------------------------
 TZvGridFilter& TZvStringGrid::FilterService() const { return MadeOnFirstUse(d->FFilterService, this); }
 
-bool TZvStringGrid::FilterDropDownAuto() const { return FilterService().FilterDropDownAuto(); }
-void TZvStringGrid::SetFilterDropDownAuto(bool Value) { FilterService().SetFilterDropDownAuto(Value); }
-const String& TZvStringGrid::FilterDropDownClear() const { return FilterService().FilterDropDownClear(); }
-void TZvStringGrid::SetFilterDropDownClear(const String& Value) { FilterService().SetFilterDropDownClear(Value); }
-bool TZvStringGrid::FilterDropDownCheck() const { return FilterService().FilterDropDownCheck(); }
-void TZvStringGrid::SetFilterDropDownCheck(bool Value) { FilterService().SetFilterDropDownCheck(Value); }
-TFilterDropDownColumns TZvStringGrid::FilterDropDownColumns() const { return FilterService().FilterDropDownColumns(); }
-void TZvStringGrid::SetFilterDropDownColumns(TFilterDropDownColumns Value)
+bool TZvGridProperties::FilterDropDownAuto() const { return Grid().FilterService().FilterDropDownAuto(); }
+void TZvGridProperties::SetFilterDropDownAuto(bool Value) { Grid().FilterService().SetFilterDropDownAuto(Value); }
+const String& TZvGridProperties::FilterDropDownClear() const { return Grid().FilterService().FilterDropDownClear(); }
+void TZvGridProperties::SetFilterDropDownClear(const String& Value)
 {
-    FilterService().SetFilterDropDownColumns(Value);
+    Grid().FilterService().SetFilterDropDownClear(Value);
 }
-int TZvStringGrid::FilterDropDownRow() const { return FilterService().FilterDropDownRow(); }
-void TZvStringGrid::SetFilterDropDownRow(int Value) { FilterService().SetFilterDropDownRow(Value); }
-bool TZvStringGrid::FilterNormalCellsOnly() const { return FilterService().FilterNormalCellsOnly(); }
-void TZvStringGrid::SetFilterNormalCellsOnly(bool Value) { FilterService().SetFilterNormalCellsOnly(Value); }
-bool TZvStringGrid::AutoFilterUpdate() const { return FilterService().AutoFilterUpdate(); }
-void TZvStringGrid::SetAutoFilterUpdate(bool Value) { FilterService().SetAutoFilterUpdate(Value); }
-bool TZvStringGrid::FilterIncremental() const { return FilterService().FilterIncremental(); }
-void TZvStringGrid::SetFilterIncremental(bool Value) { FilterService().SetFilterIncremental(Value); }
-TFilter* TZvStringGrid::Filter() const { return &FilterService().Conditions(); }
-void TZvStringGrid::SetFilter(TFilter* Value) { Filter()->Assign(Value); }
-TFilterDropDown* TZvStringGrid::FilterDropDown() const { return &FilterService().DropDown(); }
-void TZvStringGrid::SetFilterDropDown(TFilterDropDown* Value) { FilterDropDown()->Assign(Value); }
-TStringList* TZvStringGrid::FilterValues() const { return &FilterService().Values(); }
-int TZvStringGrid::FilterLevel() const { return FilterService().FilterLevel(); }
+bool TZvGridProperties::FilterDropDownCheck() const { return Grid().FilterService().FilterDropDownCheck(); }
+void TZvGridProperties::SetFilterDropDownCheck(bool Value) { Grid().FilterService().SetFilterDropDownCheck(Value); }
+TFilterDropDownColumns TZvGridProperties::FilterDropDownColumns() const
+{
+    return Grid().FilterService().FilterDropDownColumns();
+}
+void TZvGridProperties::SetFilterDropDownColumns(TFilterDropDownColumns Value)
+{
+    Grid().FilterService().SetFilterDropDownColumns(Value);
+}
+int TZvGridProperties::FilterDropDownRow() const { return Grid().FilterService().FilterDropDownRow(); }
+void TZvGridProperties::SetFilterDropDownRow(int Value) { Grid().FilterService().SetFilterDropDownRow(Value); }
+bool TZvGridProperties::FilterNormalCellsOnly() const { return Grid().FilterService().FilterNormalCellsOnly(); }
+void TZvGridProperties::SetFilterNormalCellsOnly(bool Value) { Grid().FilterService().SetFilterNormalCellsOnly(Value); }
+bool TZvGridProperties::AutoFilterUpdate() const { return Grid().FilterService().AutoFilterUpdate(); }
+void TZvGridProperties::SetAutoFilterUpdate(bool Value) { Grid().FilterService().SetAutoFilterUpdate(Value); }
+bool TZvGridProperties::FilterIncremental() const { return Grid().FilterService().FilterIncremental(); }
+void TZvGridProperties::SetFilterIncremental(bool Value) { Grid().FilterService().SetFilterIncremental(Value); }
+TFilter* TZvGridProperties::Filter() const { return &Grid().FilterService().Conditions(); }
+void TZvGridProperties::SetFilter(TFilter* Value) { Filter()->Assign(Value); }
+TFilterDropDown* TZvGridProperties::FilterDropDown() const { return &Grid().FilterService().DropDown(); }
+void TZvGridProperties::SetFilterDropDown(TFilterDropDown* Value) { FilterDropDown()->Assign(Value); }
+TStringList* TZvGridProperties::FilterValues() const { return &Grid().FilterService().Values(); }
+int TZvGridProperties::FilterLevel() const { return Grid().FilterService().FilterLevel(); }
 bool TZvStringGrid::FilterActive() const { return FilterService().FilterActive(); }
 void TZvStringGrid::SetFilterActive(bool Value) { FilterService().SetFilterActive(Value); }
 bool TZvStringGrid::RowMatchesFilter(int ARow) { return FilterService().RowMatchesFilter(ARow); }
@@ -472,7 +478,7 @@ void TZvStringGrid::ApplyCheckedFilterEntries(int Column) { FilterService().Appl
 void TZvStringGrid::SelectFilterValue(int ItemIndex) { SelectFilterValue(FilterService().FilterCol(), ItemIndex); }
 void TZvStringGrid::ApplyCheckedFilterEntries() { ApplyCheckedFilterEntries(FilterService().FilterCol()); }
 bool TZvStringGrid::ShowFilterDropDown(int ACol) { return FilterService().ShowFilterDropDown(ACol); }
-TRect TZvStringGrid::FilterListBounds() const { return FilterService().FilterListBounds(); }
-const TStringList& TZvStringGrid::FilterListItems() const { return FilterService().FilterListItems(); }
-bool TZvStringGrid::FilterListTicked(int Index) const { return FilterService().FilterListTicked(Index); }
-int TZvStringGrid::FilterListColumn() const { return FilterService().FilterCol(); }
+TRect TZvGridProperties::FilterListBounds() const { return Grid().FilterService().FilterListBounds(); }
+const TStringList& TZvGridProperties::FilterListItems() const { return Grid().FilterService().FilterListItems(); }
+bool TZvGridProperties::FilterListTicked(int Index) const { return Grid().FilterService().FilterListTicked(Index); }
+int TZvGridProperties::FilterListColumn() const { return Grid().FilterService().FilterCol(); }

@@ -48,10 +48,10 @@ TZvGridHTMLXML::TZvGridHTMLXML(TZvStringGrid* AGrid)
 
 TZvGridHTMLXML& TZvStringGrid::HTMLXMLService() const { return MadeOnFirstUse(d->FHTMLXMLService, this); }
 
-const String& TZvStringGrid::XMLEncoding() const { return HTMLXMLService().XMLEncoding(); }
-void TZvStringGrid::SetXMLEncoding(const String& Value) { HTMLXMLService().SetXMLEncoding(Value); }
-THTMLSettings* TZvStringGrid::HTMLSettings() const { return HTMLXMLService().HTMLSettings(); }
-void TZvStringGrid::SetHTMLSettings(THTMLSettings* Value) { HTMLSettings()->Assign(Value); }
+const String& TZvGridProperties::XMLEncoding() const { return Grid().HTMLXMLService().XMLEncoding(); }
+void TZvGridProperties::SetXMLEncoding(const String& Value) { Grid().HTMLXMLService().SetXMLEncoding(Value); }
+THTMLSettings* TZvGridProperties::HTMLSettings() const { return Grid().HTMLXMLService().HTMLSettings(); }
+void TZvGridProperties::SetHTMLSettings(THTMLSettings* Value) { HTMLSettings()->Assign(Value); }
 
 String TZvStringGrid::SaveToHTMLString(const String& Dir) { return HTMLXMLService().SaveToHTMLString(Dir); }
 void TZvStringGrid::SaveToHTML(const String& FileName, bool Show, bool Unicode)

@@ -29,8 +29,8 @@ TZvGridLayout::~TZvGridLayout() = default;
 
 // The grid's members of this service, by the names callers know.
 TZvGridLayout& TZvStringGrid::LayoutService() const { return MadeOnFirstUse(d->FLayoutService, this); }
-TColumnSize* TZvStringGrid::ColumnSize() const { return LayoutService().ColumnSize(); }
-void TZvStringGrid::SetColumnSize(TColumnSize* Value) { ColumnSize()->Assign(Value); }
+TColumnSize* TZvGridProperties::ColumnSize() const { return Grid().LayoutService().ColumnSize(); }
+void TZvGridProperties::SetColumnSize(TColumnSize* Value) { ColumnSize()->Assign(Value); }
 void TZvStringGrid::SaveColPositions() { LayoutService().SaveColPositions(); }
 void TZvStringGrid::LoadColPositions() { LayoutService().LoadColPositions(); }
 void TZvStringGrid::LoadColSizes() { LayoutService().LoadColSizes(); }

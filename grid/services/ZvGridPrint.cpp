@@ -991,10 +991,10 @@ void TZvGridPrint::PrintDrawRect(TPrintTarget& Target, TGridRect Range)
 
 TZvGridPrint& TZvStringGrid::PrintService() const { return MadeOnFirstUse(d->FPrintService, this); }
 
-bool TZvStringGrid::PrinterDriverFix() const { return PrintService().PrinterDriverFix(); }
-void TZvStringGrid::SetPrinterDriverFix(bool Value) { PrintService().SetPrinterDriverFix(Value); }
-TPrintSettings* TZvStringGrid::PrintSettings() const { return PrintService().Settings(); }
-void TZvStringGrid::SetPrintSettings(TPrintSettings* Value) { PrintSettings()->Assign(Value); }
+bool TZvGridProperties::PrinterDriverFix() const { return Grid().PrintService().PrinterDriverFix(); }
+void TZvGridProperties::SetPrinterDriverFix(bool Value) { Grid().PrintService().SetPrinterDriverFix(Value); }
+TPrintSettings* TZvGridProperties::PrintSettings() const { return Grid().PrintService().Settings(); }
+void TZvGridProperties::SetPrintSettings(TPrintSettings* Value) { PrintSettings()->Assign(Value); }
 int TZvStringGrid::PrintNrOfPages() const { return PrintService().NrOfPages(); }
 bool TZvStringGrid::FastPrint() const { return PrintService().FastPrint(); }
 void TZvStringGrid::SetFastPrint(bool Value) { PrintService().SetFastPrint(Value); }
@@ -1055,7 +1055,10 @@ void TZvStringGrid::PrintOnPrinter(TGridRect Gridrect, bool SelectedOnly)
     if (!PrintService().PrintJob(target, Gridrect, SelectedOnly)) printer->Abort();
 }
 
-void TZvStringGrid::PrintDrawRect(TPrintTarget* Target, TGridRect Gridrect) { PrintService().PrintDrawRect(*Target, Gridrect); }
+void TZvStringGrid::PrintDrawRect(TPrintTarget* Target, TGridRect Gridrect)
+{
+    PrintService().PrintDrawRect(*Target, Gridrect);
+}
 
 void TZvStringGrid::PrintRect(TGridRect Gridrect) { PrintOnPrinter(Gridrect, false); }
 

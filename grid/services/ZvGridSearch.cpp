@@ -670,8 +670,8 @@ void TZvGridSearch::UnTagInGrid(TTagKind Kind, bool DoFixed)
 // ---- The grid's search members ----------------------------------------------------------------------------------
 TZvGridSearch& TZvStringGrid::SearchService() const { return MadeOnFirstUse(d->FSearchService, this); }
 
-TSearchFooter* TZvStringGrid::SearchFooter() const { return &SearchService().Footer(); }
-void TZvStringGrid::SetSearchFooter(TSearchFooter* Value) { SearchFooter()->Assign(Value); }
+TSearchFooter* TZvGridProperties::SearchFooter() const { return &Grid().SearchService().Footer(); }
+void TZvGridProperties::SetSearchFooter(TSearchFooter* Value) { SearchFooter()->Assign(Value); }
 const String& TZvStringGrid::IncrSearchText() const { return SearchService().IncrSearchText(); }
 void TZvStringGrid::SetIncrSearchText(const String& Value) { SearchService().SetIncrSearchText(Value); }
 TPoint TZvStringGrid::SearchCell() const { return SearchService().SearchCell(); }

@@ -1406,11 +1406,11 @@ bool TZvGridSort::SortLine(int Col, int ARow1, int ARow2)
 // ---- The grid's sort members ------------------------------------------------------------------------------------
 TZvGridSort& TZvStringGrid::SortService() const { return MadeOnFirstUse(d->FSortService, this); }
 
-TSortSettings* TZvStringGrid::SortSettings() const { return &SortService().Settings(); }
-TZvSortIndicator& TZvStringGrid::SortIndicator() { return d->FColumnLayout.SortIndicator(); }
-void TZvStringGrid::SetSortSettings(TSortSettings* Value) { SortSettings()->Assign(Value); }
-TSortIndexList* TZvStringGrid::SortIndexes() const { return &SortService().Indexes(); }
-TIntList* TZvStringGrid::IgnoreColumns() const { return &SortService().IgnoreColumns(); }
+TSortSettings* TZvGridProperties::SortSettings() const { return &Grid().SortService().Settings(); }
+TZvSortIndicator& TZvGridProperties::SortIndicator() { return Grid().d->FColumnLayout.SortIndicator(); }
+void TZvGridProperties::SetSortSettings(TSortSettings* Value) { SortSettings()->Assign(Value); }
+TSortIndexList* TZvGridProperties::SortIndexes() const { return &Grid().SortService().Indexes(); }
+TIntList* TZvGridProperties::IgnoreColumns() const { return &Grid().SortService().IgnoreColumns(); }
 bool TZvStringGrid::IsIgnoredColumn(int ACol) const { return SortService().IsIgnoredColumn(ACol); }
 int TZvStringGrid::SortTime() const { return SortService().SortTime(); }
 TIntList* TZvStringGrid::SortRowXRef() const { return &SortService().XRef(); }

@@ -21,32 +21,38 @@
 
 TZvGridTextFormats& TZvStringGrid::TextFormatsService() const { return MadeOnFirstUse(d->FTextFormatsService, this); }
 
-bool TZvStringGrid::OemConvert() const { return TextFormatsService().Settings().OemConvert; }
-void TZvStringGrid::SetOemConvert(bool Value) { TextFormatsService().Settings().OemConvert = Value; }
-QChar TZvStringGrid::Delimiter() const { return TextFormatsService().Settings().Delimiter; }
-void TZvStringGrid::SetDelimiter(QChar Value) { TextFormatsService().Settings().Delimiter = Value; }
-bool TZvStringGrid::QuoteEmptyCells() const { return TextFormatsService().Settings().QuoteEmptyCells; }
-void TZvStringGrid::SetQuoteEmptyCells(bool Value) { TextFormatsService().Settings().QuoteEmptyCells = Value; }
-bool TZvStringGrid::AlwaysQuotes() const { return TextFormatsService().Settings().AlwaysQuotes; }
-void TZvStringGrid::SetAlwaysQuotes(bool Value) { TextFormatsService().Settings().AlwaysQuotes = Value; }
-bool TZvStringGrid::JavaCSV() const { return TextFormatsService().Settings().JavaCSV; }
-void TZvStringGrid::SetJavaCSV(bool Value) { TextFormatsService().Settings().JavaCSV = Value; }
-bool TZvStringGrid::LoadFirstRow() const { return TextFormatsService().Settings().LoadFirstRow; }
-void TZvStringGrid::SetLoadFirstRow(bool Value) { TextFormatsService().Settings().LoadFirstRow = Value; }
-bool TZvStringGrid::SaveFixedCells() const { return TextFormatsService().Settings().SaveFixedCells; }
-void TZvStringGrid::SetSaveFixedCells(bool Value) { TextFormatsService().Settings().SaveFixedCells = Value; }
-bool TZvStringGrid::SaveFixedRows() const { return TextFormatsService().Settings().SaveFixedRows; }
-void TZvStringGrid::SetSaveFixedRows(bool Value) { TextFormatsService().Settings().SaveFixedRows = Value; }
-bool TZvStringGrid::SaveFixedCols() const { return TextFormatsService().Settings().SaveFixedCols; }
-void TZvStringGrid::SetSaveFixedCols(bool Value) { TextFormatsService().Settings().SaveFixedCols = Value; }
-bool TZvStringGrid::SaveHiddenCells() const { return TextFormatsService().Settings().SaveHiddenCells; }
-void TZvStringGrid::SetSaveHiddenCells(bool Value) { TextFormatsService().Settings().SaveHiddenCells = Value; }
-bool TZvStringGrid::SaveVirtCells() const { return TextFormatsService().Settings().SaveVirtCells; }
-void TZvStringGrid::SetSaveVirtCells(bool Value) { TextFormatsService().Settings().SaveVirtCells = Value; }
-bool TZvStringGrid::SaveWithHTML() const { return TextFormatsService().Settings().SaveWithHTML; }
-void TZvStringGrid::SetSaveWithHTML(bool Value) { TextFormatsService().Settings().SaveWithHTML = Value; }
-bool TZvStringGrid::SaveWithRTF() const { return TextFormatsService().Settings().SaveWithRTF; }
-void TZvStringGrid::SetSaveWithRTF(bool Value) { TextFormatsService().Settings().SaveWithRTF = Value; }
+bool TZvGridProperties::OemConvert() const { return Grid().TextFormatsService().Settings().OemConvert; }
+void TZvGridProperties::SetOemConvert(bool Value) { Grid().TextFormatsService().Settings().OemConvert = Value; }
+QChar TZvGridProperties::Delimiter() const { return Grid().TextFormatsService().Settings().Delimiter; }
+void TZvGridProperties::SetDelimiter(QChar Value) { Grid().TextFormatsService().Settings().Delimiter = Value; }
+bool TZvGridProperties::QuoteEmptyCells() const { return Grid().TextFormatsService().Settings().QuoteEmptyCells; }
+void TZvGridProperties::SetQuoteEmptyCells(bool Value)
+{
+    Grid().TextFormatsService().Settings().QuoteEmptyCells = Value;
+}
+bool TZvGridProperties::AlwaysQuotes() const { return Grid().TextFormatsService().Settings().AlwaysQuotes; }
+void TZvGridProperties::SetAlwaysQuotes(bool Value) { Grid().TextFormatsService().Settings().AlwaysQuotes = Value; }
+bool TZvGridProperties::JavaCSV() const { return Grid().TextFormatsService().Settings().JavaCSV; }
+void TZvGridProperties::SetJavaCSV(bool Value) { Grid().TextFormatsService().Settings().JavaCSV = Value; }
+bool TZvGridProperties::LoadFirstRow() const { return Grid().TextFormatsService().Settings().LoadFirstRow; }
+void TZvGridProperties::SetLoadFirstRow(bool Value) { Grid().TextFormatsService().Settings().LoadFirstRow = Value; }
+bool TZvGridProperties::SaveFixedCells() const { return Grid().TextFormatsService().Settings().SaveFixedCells; }
+void TZvGridProperties::SetSaveFixedCells(bool Value) { Grid().TextFormatsService().Settings().SaveFixedCells = Value; }
+bool TZvGridProperties::SaveFixedRows() const { return Grid().TextFormatsService().Settings().SaveFixedRows; }
+void TZvGridProperties::SetSaveFixedRows(bool Value) { Grid().TextFormatsService().Settings().SaveFixedRows = Value; }
+bool TZvGridProperties::SaveFixedCols() const { return Grid().TextFormatsService().Settings().SaveFixedCols; }
+void TZvGridProperties::SetSaveFixedCols(bool Value) { Grid().TextFormatsService().Settings().SaveFixedCols = Value; }
+bool TZvGridProperties::SaveHiddenCells() const { return Grid().TextFormatsService().Settings().SaveHiddenCells; }
+void TZvGridProperties::SetSaveHiddenCells(bool Value)
+{
+    Grid().TextFormatsService().Settings().SaveHiddenCells = Value;
+}
+bool TZvGridProperties::SaveVirtCells() const { return Grid().TextFormatsService().Settings().SaveVirtCells; }
+void TZvGridProperties::SetSaveVirtCells(bool Value) { Grid().TextFormatsService().Settings().SaveVirtCells = Value; }
+bool TZvGridProperties::SaveWithHTML() const { return Grid().TextFormatsService().Settings().SaveWithHTML; }
+void TZvGridProperties::SetSaveWithHTML(bool Value) { Grid().TextFormatsService().Settings().SaveWithHTML = Value; }
+bool TZvGridProperties::SaveWithRTF() const { return Grid().TextFormatsService().Settings().SaveWithRTF; }
+void TZvGridProperties::SetSaveWithRTF(bool Value) { Grid().TextFormatsService().Settings().SaveWithRTF = Value; }
 
 // ---- The saved columns ----------------------------------------------------------------------------------------
 

@@ -7,11 +7,11 @@
 
 TZvGridPanels& TZvStringGrid::Panels() const { return MadeOnFirstUse(d->FPanels, this); }
 
-TFooterPanel* TZvStringGrid::FooterPanel() const { return Panels().FooterPanel(); }
-TSearchPanel* TZvStringGrid::SearchPanel() const { return Panels().SearchPanel(); }
-THTMLHintWindow* TZvStringGrid::ScrollHintWindow() const { return Panels().ScrollHintWindow(); }
-TDropList* TZvStringGrid::FilterDropList() const { return Panels().FilterDropList(); }
-TDropCheckList* TZvStringGrid::FilterDropCheckList() const { return Panels().FilterDropCheckList(); }
-THeaderDragButton* TZvStringGrid::HeaderDragButton() const { return Panels().HeaderDragButton(); }
-TScrollControl* TZvStringGrid::VertScrollControl() const { return Panels().VertScrollControl(); }
-TScrollControl* TZvStringGrid::HorzScrollControl() const { return Panels().HorzScrollControl(); }
+TFooterPanel* TZvGridProperties::FooterPanel() const { return Grid().Panels().FooterPanel(); }
+TSearchPanel* TZvGridProperties::SearchPanel() const { return Grid().Panels().SearchPanel(); }
+THTMLHintWindow* TZvGridProperties::ScrollHintWindow() const { return Grid().Panels().ScrollHintWindow(); }
+TDropList* TZvGridProperties::FilterDropList() const { return Grid().Panels().FilterDropList(); }
+TDropCheckList* TZvGridProperties::FilterDropCheckList() const { return Grid().Panels().FilterDropCheckList(); }
+THeaderDragButton* TZvGridProperties::HeaderDragButton() const { return Grid().Panels().HeaderDragButton(); }
+TScrollControl* TZvGridProperties::VertScrollControl() const { return Grid().Panels().VertScrollControl(); }
+TScrollControl* TZvGridProperties::HorzScrollControl() const { return Grid().Panels().HorzScrollControl(); }
