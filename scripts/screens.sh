@@ -6,6 +6,7 @@
 #       Copies BIN_DIR (build/bin) to a temporary folder with its own HOME, starts its
 #       own Xvfb (display $SCREENS_DISPLAY, default :61) and openbox, runs the
 #       scenarios below and saves one PNG per step as OUT_DIR/NN-scenario-SS-step.png.
+#       Run it on an otherwise idle machine (see grab).
 #   scripts/screens.sh --compare DIR_A DIR_B [DIFF_DIR]
 #       Prints the differing pixel count (compare -metric AE) of every PNG, writes a
 #       diff image for each that differs into DIFF_DIR (default DIR_B.diff) and exits
@@ -102,6 +103,10 @@ rm -rf "$WORK/bin/PROJECTS" "$WORK/bin/MASTER"
 printf '[KDE]\nCursorBlinkRate=0\n' > "$WORK/home/.config/kdeglobals"
 
 [ -e "/tmp/.X11-unix/X${DISPLAY#:}" ] && die "display $DISPLAY is in use"
+read -r load _ < /proc/loadavg
+if [ "${load%.*}" -ge "$(nproc)" ]; then
+    echo "screens.sh: the load ($load) is at the number of cores or above; shots may catch paints still pending" >&2
+fi
 Xvfb "$DISPLAY" -screen 0 "$SCREEN_SIZE" -nolisten tcp > "$WORK/xvfb.log" 2>&1 &
 XVFB_PID=$!
 for _ in $(seq 50); do xwininfo -root > /dev/null 2>&1 && break; sleep 0.1; done
@@ -167,15 +172,19 @@ park() { xdotool mousemove "$PARK_X" "$PARK_Y" || true; }
 SCENARIO=00 SCENARIO_NAME= STEP=0
 scenario() { SCENARIO=$(printf '%02d' "$1"); SCENARIO_NAME=$2; STEP=0; echo "scenario $SCENARIO $2"; }
 
-# Saves the screen once it is still: two grabs in a row agree. The grab is
-# import's, not xwd's: xwd reads the root's pixels, which X leaves undefined
-# under windows of another visual (the program's dialogs and pop-ups come out black).
+# Saves the screen once it is still: two grabs SETTLE seconds apart agree. A
+# program starved of the processor can hold a paint back for longer than that,
+# so shots taken on a busy machine may catch a paint still pending.
+# The grab is import's, not xwd's: xwd reads the root's pixels, which X leaves
+# undefined under windows of another visual (the program's dialogs and pop-ups
+# come out black).
+SETTLE=${SCREENS_SETTLE:-0.3}
 grab() {
     local i
     STEP=$((STEP + 1))
     import -silent -window root -depth 8 "ppm:$WORK/prev.ppm"
     for i in $(seq 30); do
-        sleep 0.1
+        sleep "$SETTLE"
         import -silent -window root -depth 8 "ppm:$WORK/cur.ppm"
         cmp -s "$WORK/prev.ppm" "$WORK/cur.ppm" && break
         mv "$WORK/cur.ppm" "$WORK/prev.ppm"
