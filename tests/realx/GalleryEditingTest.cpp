@@ -1,7 +1,8 @@
 // The gallery's cell editors driven by a real pointer and real keys on a real
 // X server: what only a real pointer shows. A press and its release come as
 // two batches with the program's own posted work run between them, and the
-// focus moves before the press reaches the grid. Cells are read through the grid.
+// focus moves before the press reaches the grid; a window manager closes a
+// window as its close button does. Cells are read through the grid.
 
 #include "tests/realx/RealX.h"
 
@@ -153,6 +154,37 @@ TEST_F(RealXEditing, TypingIntoAComboAClickOpenedGoesWhereThePointerWas)
         EXPECT_TRUE(RealX::WaitFor([&] { return grid->Cells(col, row) == QStringLiteral("Osloxy"); }))
             << grid->Cells(col, row).toStdString();
         form->Hide();
+    }
+}
+
+// The window manager closes the window while a spin editor is open: the edit
+// ends through the grid's check, once; an accepted value is in its cell, a
+// refused one is dropped and the cell keeps its text; no edit is left open.
+TEST_F(RealXEditing, ClosingTheWindowUnderAnOpenSpinEndsTheEditByTheCheck)
+{
+    for (const bool refuse : {false, true}) {
+        SCOPED_TRACE(refuse ? "refusing check" : "accepting check");
+        auto form = std::make_unique<TGalleryEditorsForm>(nullptr);
+        TZvStringGrid* grid = form->Grid;
+        constexpr int col = 1, row = 2;   // "Spin", holding 42
+        int checks = 0;
+        grid->OnCellValidate = [&](TObject*, int, int, String&, bool& valid) {
+            ++checks;
+            valid = !refuse;
+        };
+        ASSERT_TRUE(RealX::ShowActive(form.get()));
+        ASSERT_TRUE(RealX::Click(grid, Middle(grid, col, row)));
+        ASSERT_TRUE(RealX::WaitFor([&] { return grid->Col() == col && grid->Row() == row; }));
+        ASSERT_TRUE(RealX::Keys({"7"}));
+        TWinControl* editor = nullptr;
+        ASSERT_TRUE(RealX::WaitFor([&] { return (editor = OpenEditor(grid)) && RealX::HasFocus(editor); }));
+        const String typed = EditorText(grid);
+        ASSERT_NE(typed, QStringLiteral("42"));
+        ASSERT_TRUE(RealX::Keys({"alt+F4"}));
+        ASSERT_TRUE(RealX::WaitFor([&] { return !form->Visible(); })) << "the window manager did not close the window";
+        EXPECT_EQ(grid->Cells(col, row), refuse ? QStringLiteral("42") : typed);
+        EXPECT_EQ(checks, 1);
+        EXPECT_FALSE(grid->EditActive());
     }
 }
 
