@@ -76,6 +76,8 @@ case "${1:-}" in
     packages+=(poppler-utils)
     # The workbook tests check what they write, and write what they read, through openpyxl.
     packages+=(python3-openpyxl)
+    # A few tests drive the editors under a real X server with a window manager and real input.
+    packages+=(xvfb openbox xdotool)
     install_missing
     configure_and_build
     cd "$build"

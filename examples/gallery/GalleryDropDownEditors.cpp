@@ -87,5 +87,5 @@ TGalleryDropDownEditorsForm::TGalleryDropDownEditorsForm(TComponent* AOwner) : T
         fill(list, {{"Oslo", "Norway"}, {"Rome", "Italy"}, {"Lima", "Peru"}});
     if (auto* grid = dynamic_cast<TGridZvGridDropDown*>(Grid->CellEditor(TEditorType::edZvGridDropDown)))
         fill(grid, {{"Apple", "red"}, {"Pear", "green"}, {"Plum", "blue"}});
-    AddRefuseOnceBox(this, {Grid}, 8, 216);
+    RefuseOnce = AddRefuseOnceBox(this, {Grid}, 8, 216);
 }

@@ -5,10 +5,12 @@
 
 #include "platform/Forms.h"
 
+class TCheckBox;
 class TZvStringGrid;
 
 class TGalleryDropDownEditorsForm : public TForm {
 public:
     explicit TGalleryDropDownEditorsForm(TComponent* AOwner);
     TZvStringGrid* Grid = nullptr;
+    TCheckBox* RefuseOnce = nullptr;
 };

@@ -83,8 +83,10 @@ void TZvSpeedButton::Paint()
             c.Brush()->SetColor(text);
             c.Pen()->SetColor(text);
         }
-    } else if (FIsWinXP && IsAppThemed()) {
-        DrawFrameControl(c, r, DFC_BUTTON, DFCS_BUTTONPUSH | DFCS_ADJUSTRECT | (down ? DFCS_PUSHED : Hot() ? DFCS_HOT : 0));
+    } else if (HTHEME theme = FIsWinXP && IsAppThemed() ? OpenThemeData(Parent(), QStringLiteral("button")) : nullptr) {
+        // A frame control has no hot state: only the theme's part lights up under the pointer.
+        DrawThemeBackground(theme, c, BP_PUSHBUTTON, down ? PBS_PRESSED : Hot() ? PBS_HOT : PBS_NORMAL, r);
+        CloseThemeData(theme);
     } else if (!Flat()) {
         DrawFrameControl(c, r, DFC_BUTTON, DFCS_BUTTONPUSH | DFCS_ADJUSTRECT | (down ? DFCS_PUSHED : 0));
     } else {

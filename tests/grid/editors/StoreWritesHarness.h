@@ -46,7 +46,7 @@
 
 namespace storewrites {
 
-enum class Ending { Enter, Tab, Arrow, Click, FocusLoss, Escape };
+enum class Ending { Enter, Tab, Arrow, Click, HeldClick, FocusLoss, Escape };
 
 inline const char* Name(Ending e)
 {
@@ -55,14 +55,15 @@ inline const char* Name(Ending e)
     case Ending::Tab: return "Tab";
     case Ending::Arrow: return "arrow";
     case Ending::Click: return "click elsewhere";
+    case Ending::HeldClick: return "held click elsewhere";
     case Ending::FocusLoss: return "focus loss";
     case Ending::Escape: return "Escape";
     }
     return "";
 }
 
-inline const std::vector<Ending> kAllEndings = {Ending::Enter,     Ending::Tab,    Ending::Arrow, Ending::Click,
-                                                Ending::FocusLoss, Ending::Escape};
+inline const std::vector<Ending> kAllEndings = {Ending::Enter,     Ending::Tab,       Ending::Arrow, Ending::Click,
+                                                Ending::HeldClick, Ending::FocusLoss, Ending::Escape};
 
 // What the cell check answers: accept, refuse the first time, accept with
 // another text, or accept with another text while AlwaysValidate is on and
@@ -269,6 +270,15 @@ struct StoreWrites : ::testing::Test {
             Simulate::Click(grid, Middle(3, 4));
             moved = {3, 4};
             break;
+        case Ending::HeldClick: {
+            // As a real pointer clicks: the press and the release come apart
+            // through the window, with what the press posted run between them.
+            Simulate::TPointer pointer;
+            pointer.Press(grid, Middle(3, 4), 1000);
+            pointer.Release(grid, Middle(3, 4), 80);
+            moved = {3, 4};
+            break;
+        }
         case Ending::FocusLoss: other->SetFocus(); break;
         case Ending::Escape: Press(Qt::Key_Escape, QStringLiteral("\x1b")); break;
         }

@@ -11,6 +11,8 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QImage>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -150,6 +152,38 @@ TEST_F(EditBtn, TheUnitPopupChoosesAUnitAndIsFreedByItsOwner)
     EXPECT_EQ(unitChanges.size(), 1u);
     edit->Perform(WM_COMMAND, 7, 0);
     EXPECT_EQ(edit->UnitID(), QStringLiteral("mV"));
+}
+
+// With the XP look the button is the theme's push button and lights up under
+// the pointer; the classic frame button has no hot state. Pressed differs from both.
+TEST_F(EditBtn, TheXPLookButtonIsHotUnderThePointerAndPressedWhileDown)
+{
+    for (const bool xp : {true, false}) {
+        SCOPED_TRACE(xp ? "XP look" : "classic look");
+        TAsgEditBtn* plain = new TAsgEditBtn(form.get());
+        plain->SetParent(form.get());
+        plain->SetBounds(10, 50, 160, 24);
+        plain->SetIsWinXP(xp);
+        TZvSpeedButton* button = plain->ButtonPart()->Button();
+        const auto look = [&] {
+            QCoreApplication::processEvents();
+            return button->Handle()->grab().toImage();
+        };
+        const QImage normal = look();
+        Simulate::Enter(button);
+        ASSERT_TRUE(button->Hot());
+        const QImage hot = look();
+        Simulate::MouseDown(button, TPoint{5, 5});
+        const QImage pressed = look();
+        Simulate::MouseUp(button, TPoint{5, 5});
+        Simulate::Leave(button);
+        EXPECT_EQ(look(), normal) << "the button looks as before once the pointer left";
+        if (xp) EXPECT_NE(hot, normal) << "no hot look";
+        else EXPECT_EQ(hot, normal);
+        EXPECT_NE(pressed, hot);
+        EXPECT_NE(pressed, normal);
+        delete plain;
+    }
 }
 
 TEST_F(EditBtn, TheGridsEditorsAreEditButtons)

@@ -585,7 +585,8 @@ TEST_F(ComboScenario, AnOpenedListShowsEveryEntryWhole)
 }
 
 // A click that opens an editable combo meant a place in its text: the caret
-// goes there and typing inserts there. A key typed on the cell opens it with
+// goes there and typing inserts there, also when the click is the second
+// half of a double click. A key typed on the cell opens it with
 // that key replacing the text; F2 opens it with the whole text selected.
 TEST_F(ComboScenario, TheEditableComboTakesTypingWhereTheUserPutIt)
 {
@@ -607,9 +608,13 @@ TEST_F(ComboScenario, TheEditableComboTakesTypingWhereTheUserPutIt)
         const char* Name;
         int At;  // -1: right of the text, in the empty part of the field
         const char* Stored;
+        bool Double = false;  // the two clicks come as a double click
     };
-    const Case cases[] = {{"right of the text", -1, "quentaxy"}, {"inside the text", 3, "quexynta"},
-                          {"before the text", 0, "xyquenta"}};
+    const Case cases[] = {{"right of the text", -1, "quentaxy"},
+                          {"inside the text", 3, "quexynta"},
+                          {"before the text", 0, "xyquenta"},
+                          {"right of the text, by a double click", -1, "quentaxy", true},
+                          {"inside the text, by a double click", 3, "quexynta", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         grid->SetCellEx(kEdit, 5, QStringLiteral("quenta"));
@@ -622,7 +627,7 @@ TEST_F(ComboScenario, TheEditableComboTakesTypingWhereTheUserPutIt)
         grid->GotoCell(grid->DisplColIndex(0), 1);
         pointer.Click(grid, at, 1000);   // the cell becomes current
         ASSERT_FALSE(combo->Visible());
-        pointer.Click(grid, at, 1000);   // and this click opens its editor
+        pointer.Click(grid, at, c.Double ? 20 : 1000);   // and this click opens its editor
         Settle();
         ASSERT_TRUE(combo->Visible());
         EXPECT_EQ(combo->SelLength(), 0);

@@ -1,0 +1,278 @@
+#include "tests/realx/RealX.h"
+
+#include "platform/Controls.h"
+#include "platform/Forms.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMouseEvent>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kStartMs = 15000;   // a loaded machine starts the server slowly
+constexpr int kActionMs = 10000;
+
+TRealXStage* gStage = nullptr;
+QString gMissing;
+
+// A child with its output in a log file; the pipe's write end, when given, stays open in it.
+pid_t Spawn(const std::vector<std::string>& Args, const std::vector<std::string>& Env, const QString& Log, int KeepFd)
+{
+    std::vector<char*> argv;
+    for (const std::string& a : Args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    const std::string log = Log.toStdString();
+    const pid_t pid = fork();
+    if (pid != 0) return pid;
+    // The child goes when the tests go, however they end (a time-out kills them).
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (out >= 0) {
+        dup2(out, 1);
+        dup2(out, 2);
+    }
+    for (int fd = 3; fd < 1024; ++fd)
+        if (fd != KeepFd) close(fd);
+    for (const std::string& e : Env) putenv(const_cast<char*>(e.c_str()));
+    execvp(argv[0], argv.data());
+    _exit(127);
+}
+
+void Stop(long Pid)
+{
+    if (Pid <= 0) return;
+    kill(pid_t(Pid), SIGTERM);
+    for (int i = 0; i < 300; ++i) {
+        if (waitpid(pid_t(Pid), nullptr, WNOHANG) != 0) return;
+        usleep(10000);
+    }
+    kill(pid_t(Pid), SIGKILL);
+    waitpid(pid_t(Pid), nullptr, 0);
+}
+
+// Sees every pointer move the window system hands the program: the barrier's nudge back.
+class TMoveWatch : public QObject {
+public:
+    QPoint Target;
+    bool Seen = false;
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override
+    {
+        if (Event->type() == QEvent::MouseMove && Event->spontaneous() && Watched->isWindowType()) {
+            const auto* move = static_cast<QMouseEvent*>(Event);
+            if (move->globalPosition().toPoint() == Target) Seen = true;
+        }
+        return false;
+    }
+};
+
+QPoint gPointer{-1, -1};   // where the last action left the pointer
+
+QProcessEnvironment XEnvironment()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (gStage) env.insert(QStringLiteral("DISPLAY"), gStage->Display());
+    return env;
+}
+
+} // namespace
+
+std::unique_ptr<TRealXStage> TRealXStage::Start(QString& Why)
+{
+    for (const char* tool : {"Xvfb", "openbox", "xdotool"}) {
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {
+            Why = QStringLiteral("%1 is not installed (scripts/quillmer.sh test installs xvfb, openbox and xdotool)")
+                      .arg(QString::fromLatin1(tool));
+            return nullptr;
+        }
+    }
+    std::unique_ptr<TRealXStage> stage(new TRealXStage);
+    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/realx.XXXXXX"));
+    home.setAutoRemove(false);
+    if (!home.isValid()) {
+        Why = QStringLiteral("no temporary folder for the X stage");
+        return nullptr;
+    }
+    stage->FHome = home.path();
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) {
+        Why = QStringLiteral("no pipe for the X server's display number");
+        return nullptr;
+    }
+    // -r: no key auto-repeat, so a slow machine never types a key twice.
+    stage->FServer = Spawn({"Xvfb", "-displayfd", std::to_string(pipeFds[1]), "-screen", "0", "1280x1024x24",
+                            "-nolisten", "tcp", "-r"},
+                           {}, stage->FHome + QStringLiteral("/xvfb.log"), pipeFds[1]);
+    close(pipeFds[1]);
+    std::string number;
+    pollfd p{pipeFds[0], POLLIN, 0};
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < kStartMs && (number.empty() || number.back() != '\n')) {
+        if (poll(&p, 1, 100) <= 0) continue;
+        char c = 0;
+        if (read(pipeFds[0], &c, 1) != 1) break;
+        number += c;
+    }
+    close(pipeFds[0]);
+    if (number.empty() || number.back() != '\n') {
+        Why = QStringLiteral("Xvfb did not start (see %1/xvfb.log)").arg(stage->FHome);
+        stage->FHome.clear();   // the log stays for a look
+        return nullptr;
+    }
+    number.pop_back();
+    stage->FDisplay = QStringLiteral(":") + QString::fromStdString(number);
+    // The window manager tells it is up by running its start-up command.
+    const QString ready = stage->FHome + QStringLiteral("/wm-ready");
+    stage->FManager =
+        Spawn({"openbox", "--startup", ("touch " + ready).toStdString()},
+              {"DISPLAY=" + stage->FDisplay.toStdString(), "HOME=" + stage->FHome.toStdString(),
+               "XDG_CONFIG_HOME=" + (stage->FHome + QStringLiteral("/.config")).toStdString()},
+              stage->FHome + QStringLiteral("/openbox.log"), -1);
+    clock.restart();
+    while (clock.elapsed() < kStartMs && !QFile::exists(ready)) usleep(20000);
+    if (!QFile::exists(ready)) {
+        Why = QStringLiteral("openbox did not start on %1 (see %2/openbox.log)").arg(stage->FDisplay, stage->FHome);
+        stage->FHome.clear();
+        return nullptr;
+    }
+    return stage;
+}
+
+TRealXStage::~TRealXStage()
+{
+    Stop(FManager);
+    Stop(FServer);
+    if (!FHome.isEmpty()) QDir(FHome).removeRecursively();
+}
+
+TRealXStage* RealXStage() { return gStage; }
+
+void SetRealXStage(TRealXStage* Stage, const QString& Why)
+{
+    gStage = Stage;
+    gMissing = Why;
+}
+
+QString RealXMissing() { return gMissing; }
+
+namespace RealX {
+
+bool WaitFor(const std::function<bool()>& Done, int TimeoutMs)
+{
+    return QTest::qWaitFor(Done, TimeoutMs);
+}
+
+bool XDo(const QStringList& Args)
+{
+    QProcess xdo;
+    xdo.setProcessEnvironment(XEnvironment());
+    xdo.setProcessChannelMode(QProcess::MergedChannels);
+    xdo.start(QStringLiteral("xdotool"), Args);
+    if (!xdo.waitForStarted(kActionMs)) return false;
+    // The program goes on handling what the server sends meanwhile, as it would under a user's hands.
+    if (!WaitFor([&] { return xdo.state() == QProcess::NotRunning; }, kActionMs)) {
+        xdo.kill();
+        xdo.waitForFinished();
+        return false;
+    }
+    if (xdo.exitStatus() == QProcess::NormalExit && xdo.exitCode() == 0) return true;
+    qWarning("xdotool %s failed: %s", qPrintable(Args.join(u' ')), xdo.readAll().constData());
+    return false;
+}
+
+bool Settle()
+{
+    // Over no window of the program (at the start, or its window gone) there
+    // is nothing to see the nudge: what was sent is waited for by its state.
+    if (gPointer.x() < 0 || !QApplication::widgetAt(gPointer)) {
+        QCoreApplication::processEvents();
+        return true;
+    }
+    // The pointer goes one pixel aside and back, each step seen before the
+    // next (Qt drops a move to where it saw the pointer last): the move back
+    // comes after everything sent before it, so once seen, they were too.
+    TMoveWatch watch;
+    qApp->installEventFilter(&watch);
+    bool seen = true;
+    for (const QPoint& to : {gPointer + QPoint(1, 0), gPointer}) {
+        watch.Target = to;
+        watch.Seen = false;
+        seen = seen && XDo({QStringLiteral("mousemove"), QString::number(to.x()), QString::number(to.y())}) &&
+               WaitFor([&] { return watch.Seen; }, kActionMs);
+    }
+    qApp->removeEventFilter(&watch);
+    if (!seen) qWarning("the program never saw the pointer back at %d,%d", gPointer.x(), gPointer.y());
+    // What the last events posted for later runs too.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    return seen;
+}
+
+// The pointer goes to a point of the control, then the buttons do what Actions say.
+static bool PointerAt(TControl* Control, const TPoint& At, const QStringList& Actions)
+{
+    const TPoint screen = Control->ClientToScreen(At);
+    gPointer = {screen.X, screen.Y};
+    return XDo(QStringList{QStringLiteral("mousemove"), QString::number(screen.X), QString::number(screen.Y)} + Actions) &&
+           Settle();
+}
+
+bool Click(TControl* Control, const TPoint& At)
+{
+    // A hand holds the button a moment: press and release come as two batches.
+    return PointerAt(Control, At,
+                     {QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("sleep"), QStringLiteral("0.08"),
+                      QStringLiteral("mouseup"), QStringLiteral("1")});
+}
+
+bool DoubleClick(TControl* Control, const TPoint& At)
+{
+    return PointerAt(Control, At,
+                     {QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("--delay"),
+                      QStringLiteral("60"), QStringLiteral("1")});
+}
+
+bool Keys(const QStringList& Names)
+{
+    QStringList args{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("40")};
+    args += Names;
+    return XDo(args) && Settle();
+}
+
+bool ShowActive(TForm* Form)
+{
+    Form->Show();
+    QWidget* window = Form->Handle()->window();
+    window->raise();
+    window->activateWindow();
+    return QTest::qWaitForWindowExposed(window, kActionMs) && QTest::qWaitForWindowActive(window, kActionMs);
+}
+
+bool HasFocus(TWinControl* Control)
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || !Control || !Control->HandleAllocated()) return false;
+    return focus == Control->Handle() || Control->Handle()->isAncestorOf(focus);
+}
+
+} // namespace RealX
