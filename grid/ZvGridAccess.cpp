@@ -137,6 +137,13 @@ void TZvStringGrid::SetRowCount(int Value)
         }
         TBaseGrid::SetRowCount(Value);
     }
+    // Rows that come under a header held up while every row below it was
+    // hidden are data: the header is fixed again, and the current cell
+    // leaves it for them.
+    if (RowCount() > old && d->FHeaderRowsHeld > TBaseGrid::FixedRows() && d->FHeaderRowsHeld < RowCount()) {
+        TBaseGrid::SetFixedRows(d->FHeaderRowsHeld);
+        d->FHeaderRowsHeld = 0;
+    }
     if (d->FFixedRowAlways && d->FFixedRowsMin < RowCount()) SetFixedRows(d->FFixedRowsMin);
     d->FMaxRowCount = std::max(d->FMaxRowCount, Value);
     FNormalRowCount = Value;

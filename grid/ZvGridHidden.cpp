@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 // ---- Columns ----------------------------------------------------------------------------------------
 // Which column shows where is the column layout's to say (ZvGridAxisLayout.h);
@@ -552,9 +553,13 @@ void TZvStringGrid::ForgetHiddenSelection() { d->FSelectionHidden = false; }
 
 void TZvStringGrid::UnHideSelection()
 {
-    d->FSelectionHidden = false;
-    if (d->FHiddenSelection.Top < RowCount() && d->FHiddenSelection.Left < ColCount()) {
-        TBaseGrid::SetSelection(d->FHiddenSelection);
+    // Only a selection that was hidden comes back: the rectangle kept from
+    // before is stale or was never set, and the corner cell it would select
+    // is the header's.
+    const bool hidden = std::exchange(d->FSelectionHidden, false);
+    const TGridRect& kept = d->FHiddenSelection;
+    if (hidden && kept.Bottom < RowCount() && kept.Right < ColCount()) {
+        TBaseGrid::SetSelection(kept);
         return;
     }
     const int left = d->FFixedColAlways && FixedCols() == ColCount() ? 0 : FixedCols();
