@@ -154,22 +154,36 @@ void TZvGridUndoRedo::AddMarker(bool start)
 void TZvGridUndoRedo::StartSequence() { AddMarker(true); }
 void TZvGridUndoRedo::StopSequence() { AddMarker(false); }
 
+namespace {
+// A column hidden since still holds the text, but no cell shows it: the
+// current column stays where it is.
+void MakeCurrent(TBaseGrid& G, int ACol, int ARow)
+{
+    const int shown = G.DisplColIndex(ACol);
+    if (shown >= 0 && shown < G.ColCount() && G.RealColIndex(shown) == ACol) G.SetCol(shown);
+    G.SetRow(ARow);
+}
+}   // namespace
+
+// An item's row is kept in step with its record by the grid that moves rows
+// (the string grid): one outside the grid names a record hidden or gone, and
+// its text goes into no other.
 void TZvGridUndoRedo::UndoItem(TUndoRedoItem* item)
 {
+    if (item->Row() < 0 || item->Row() >= FGrid->RowCount()) return;
     if (OnUndo) OnUndo(this, FGrid, item->Col(), item->Row(), FGrid->GetCellEx(item->Col(), item->Row()),
                        item->OrigValue());
     FGrid->SetCellEx(item->Col(), item->Row(), item->OrigValue());
-    FGrid->SetCol(FGrid->DisplColIndex(item->Col()));
-    FGrid->SetRow(item->Row());
+    MakeCurrent(*FGrid, item->Col(), item->Row());
 }
 
 void TZvGridUndoRedo::RedoItem(TUndoRedoItem* item)
 {
+    if (item->Row() < 0 || item->Row() >= FGrid->RowCount()) return;
     if (OnRedo) OnRedo(this, FGrid, item->Col(), item->Row(), FGrid->GetCellEx(item->Col(), item->Row()),
                        item->Value());
     FGrid->SetCellEx(item->Col(), item->Row(), item->Value());
-    FGrid->SetCol(FGrid->DisplColIndex(item->Col()));
-    FGrid->SetRow(item->Row());
+    MakeCurrent(*FGrid, item->Col(), item->Row());
 }
 
 void TZvGridUndoRedo::Undo()

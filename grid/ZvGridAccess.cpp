@@ -3,6 +3,7 @@
 
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridPrivate.h"
+#include "grid/ZvGridUndoRows.h"
 #include "grid/support/ZvGridUtil.h"
 #include "grid/support/ZvHTMLUtil.h"
 
@@ -11,6 +12,8 @@
 #include "platform/Regional.h"
 
 #include <QRandomGenerator>
+
+#include <optional>
 
 #include <algorithm>
 
@@ -124,7 +127,23 @@ void TZvStringGrid::SetRowCount(int Value)
     const int old = RowCount();
     // A grid of fixed rows only parked its selection; the new rows get it back.
     if (old == FixedRows() && d->FFixedRowAlways && d->FSelectionHidden) UnHideSelection();
-    TBaseGrid::SetRowCount(Value);
+    {
+        // Rows cut off the end take their records with them; steps that move
+        // rows around keep the undo items in step themselves.
+        std::optional<TZvUndoRowsKeeper> undoRows;
+        if (Value < old && !d->FRowsMoving) {
+            undoRows.emplace(*this);
+            undoRows->Move([&](int r) { return !IsHiddenRow(r) && DisplRowIndex(r) >= Value ? -1 : r; });
+        }
+        TBaseGrid::SetRowCount(Value);
+    }
+    // Rows that come under a header held up while every row below it was
+    // hidden are data: the header is fixed again, and the current cell
+    // leaves it for them.
+    if (RowCount() > old && d->FHeaderRowsHeld > TBaseGrid::FixedRows() && d->FHeaderRowsHeld < RowCount()) {
+        TBaseGrid::SetFixedRows(d->FHeaderRowsHeld);
+        d->FHeaderRowsHeld = 0;
+    }
     if (d->FFixedRowAlways && d->FFixedRowsMin < RowCount()) SetFixedRows(d->FFixedRowsMin);
     d->FMaxRowCount = std::max(d->FMaxRowCount, Value);
     FNormalRowCount = Value;

@@ -6,6 +6,7 @@
 
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridPrivate.h"
+#include "grid/ZvGridUndoRows.h"
 #include "grid/services/panels/ZvGridPanels.h"
 #include "grid/services/panels/ZvSearchPanel.h"
 #include "platform/ScopeGuard.h"
@@ -25,6 +26,70 @@ struct TGroupHeader {
     String value;
     int rows;
 };
+
+// A hidden row has no place among the rows grouping lays out; its grouped
+// text is parked one cell past the grid's columns, where column steps carry
+// it along and a row shown again leaves it behind, until ungrouping puts it
+// back into the grouped column.
+void ParkGroupedText(const TZvGridRowLayout& Layout, int Column, int Width)
+{
+    for (const auto& item : Layout.Items()) {
+        TStringList* cells = item->Items();
+        const String text = Column < cells->Count() ? cells->Strings(Column) : String();
+        // Cells past the grid's columns never come back into the grid: the
+        // parked text takes the first place past them.
+        while (cells->Count() > Width) cells->Delete(cells->Count() - 1);
+        while (cells->Count() < Width) cells->Add(String());
+        cells->Add(text);
+    }
+}
+
+// The parked text back in the grouped column (Width counts that column
+// again). A row hidden while grouped has none: it takes the value of the
+// group it lies in, GroupAt giving that for its real row.
+template <class TGroupAt>
+void UnparkGroupedText(const TZvGridRowLayout& Layout, int Column, int Width, TGroupAt GroupAt)
+{
+    for (const auto& item : Layout.Items()) {
+        TStringList* cells = item->Items();
+        String text;
+        if (cells->Count() > Width) {
+            text = cells->Strings(Width);
+            while (cells->Count() > Width) cells->Delete(cells->Count() - 1);
+        } else {
+            text = GroupAt(item->Idx());
+        }
+        if (Column < cells->Count()) cells->SetStrings(Column, text);
+        else if (!text.isEmpty()) {
+            while (cells->Count() < Column) cells->Add(String());
+            cells->Add(text);
+        }
+    }
+}
+
+// Hidden rows keep their places as shown rows go in or out all over the grid
+// (Before: ascending, the real row each new row went in before, named once
+// per new row; Gone: ascending, the real rows of the shown rows taken out):
+// each moves down (up) by the entries at or above it. The items go out and
+// back in their order, so the layout indexes them anew in one pass.
+int RowsInBefore(const std::vector<int>& Before, int Real)
+{
+    return int(std::upper_bound(Before.begin(), Before.end(), Real) - Before.begin());
+}
+
+int RowsOutAbove(const std::vector<int>& Gone, int Real)
+{
+    return int(std::lower_bound(Gone.begin(), Gone.end(), Real) - Gone.begin());
+}
+
+template <class TShift>
+void ShiftHiddenRows(TZvGridRowLayout& Layout, TShift Shift)
+{
+    if (Layout.HiddenCount() == 0) return;
+    auto items = Layout.TakeIf([](const TGridItem&) { return true; });
+    for (auto& item : items) item->SetIdx(item->Idx() + Shift(item->Idx()));
+    Layout.Add(std::move(items));
+}
 
 }  // namespace
 
@@ -97,12 +162,15 @@ void TZvStringGrid::Group(int Colindex)
     const int first = FixedRows();
     if (RowCount() - d->FFixedFooters - 1 < first) return;
 
+    // Colindex counts shown columns; beside a hidden one the store keeps the column elsewhere.
+    const int stored = RealColIndex(Colindex);
+
     BeginUpdate();
     const TScopeExit ended([this] { d->EndGrouping(); });
-    d->FGroupColumn = Colindex;
+    d->FGroupColumn = stored;
     d->FGroupWidth = ColWidths(Colindex);
-    if (FixedRows() > 0) d->FGroupCaption = GetGridCell(Colindex, 0);
-    if (d->FFixedFooters > 0) d->FGroupFooter = GetGridCell(Colindex, RowCount() - 1);
+    if (FixedRows() > 0) d->FGroupCaption = GetGridCell(stored, 0);
+    if (d->FFixedFooters > 0) d->FGroupFooter = GetGridCell(stored, RowCount() - 1);
     if (SortSettings()->AutoSortForGrouping()) {
         SortSettings()->SetColumn(Colindex);
         QSort();
@@ -117,7 +185,7 @@ void TZvStringGrid::Group(int Colindex)
     // A flag, not a sentinel text: every cell text, whatever it holds, can start a group.
     std::optional<String> previous;
     for (int r = first; r <= last; ++r) {
-        String text = GetGridCell(Colindex, r);
+        String text = GetGridCell(stored, r);
         if (!previous || text != *previous) {
             if (summary && !headers.empty()) {
                 summaries.push_back(int(layout.size()));
@@ -135,26 +203,44 @@ void TZvStringGrid::Group(int Colindex)
         layout.push_back(-1);
     }
     for (int r = last + 1; r < RowCount(); ++r) layout.push_back(r);
-    d->RelayRows(layout);
+    // A hidden row keeps its place after the shown row above it: each new
+    // row moves down the hidden rows from the shown row it goes in before.
+    std::vector<int> before;
+    const int end = RowCount() + NumHiddenRows();
+    for (std::size_t i = layout.size(); i-- > 0;) {
+        if (layout[i] >= 0) continue;
+        std::size_t next = i + 1;
+        while (next < layout.size() && layout[next] < 0) ++next;
+        before.push_back(next < layout.size() ? RealRowIndex(layout[next]) : end);
+    }
+    std::reverse(before.begin(), before.end());
+    {
+        TZvUndoRowsKeeper undoRows(*this);
+        undoRows.Move([&](int r) { return r + RowsInBefore(before, r); });
+        d->RelayRows(layout);
+        ShiftHiddenRows(d->FRowLayout, [&](int r) { return RowsInBefore(before, r); });
+    }
 
-    const int valueCol = Colindex == 1 ? 2 : 1;
+    // Column 1 as it shows once the grouped column is gone.
+    const int valueCol = RealColIndex(Colindex == 1 ? 2 : 1);
     for (const TGroupHeader& h : headers) {
         const int row = first + h.layoutIndex;
         SetGridCell(valueCol, row, h.value);
-        AddNode(row, h.rows + 1);
+        AddNode(RealRowIndex(row), h.rows + 1);
         if (!d->FGrouping->MergeHeader())
             d->ColorGroupRow(row, d->FGrouping->HeaderColor(), d->FGrouping->HeaderColorTo(),
                           d->FGrouping->HeaderTextColor());
     }
     const bool mergedSummary = d->FGrouping->MergeSummary() && summary;
     for (int s : summaries) {
-        MarkSummaryRow(first + s);
+        MarkSummaryRow(RealRowIndex(first + s));
         if (!mergedSummary)
             d->ColorGroupRow(first + s, d->FGrouping->SummaryColor(), d->FGrouping->SummaryColorTo(),
                           d->FGrouping->SummaryTextColor());
     }
 
-    RemoveCols(Colindex, 1);
+    ParkGroupedText(d->FRowLayout, stored, AllColCount());
+    RemoveCols(stored, 1);
 
     if (d->FGrouping->MergeHeader() || mergedSummary) {
         for (int b = first; b < RowCount(); ++b) {
@@ -197,14 +283,16 @@ void TZvStringGrid::UnGroup()
     else
         CalcFooter(-1);
 
+    // The group column is the stored one; widths go by the column as it shows.
     InsertCols(d->FGroupColumn, 1);
-    SetColWidths(d->FGroupColumn, d->FGroupWidth);
+    SetColWidths(DisplColIndex(d->FGroupColumn), d->FGroupWidth);
     if (FixedRows() > 0) SetGridCell(d->FGroupColumn, 0, d->FGroupCaption);
     if (d->FFixedFooters > 0) SetGridCell(d->FGroupColumn, RowCount() - 1, d->FGroupFooter);
 
     const int first = FixedRows();
     const int last = RowCount() - d->FFixedFooters - 1;
-    const int valueCol = d->FGroupColumn == 1 ? 2 : 1;
+    // Column 1 as it showed while grouped, the grouped column now back in the store.
+    const int valueCol = RealColIndex(DisplColIndex(d->FGroupColumn) == 1 ? 2 : 1);
     const int cols = AllColCount();
     // Every row's cells and properties are read once, in one pass down the
     // rows: a large table's rows do not stay in the cache for a second.
@@ -226,6 +314,9 @@ void TZvStringGrid::UnGroup()
     // Where the spans of the nodes taken so far end: the rows before each
     // come up a level.
     std::priority_queue<int, std::vector<int>, std::greater<int>> spanEnds;
+    // The real rows of the rows dropped, and of each group header with its value.
+    std::vector<int> droppedReal;
+    std::vector<std::pair<int, String>> headerReal;
     String value;
     for (int r = first; r <= last; ++r) {
         while (!spanEnds.empty() && spanEnds.top() <= r) spanEnds.pop();
@@ -237,6 +328,7 @@ void TZvStringGrid::UnGroup()
             if (g->CellBoolean()) DoExpandNode(d->RealRowOfDisplayed(r));
             spanEnds.push(r + g->CellIndex());
             d->FNumNodes = std::max(d->FNumNodes - 1, 0);
+            headerReal.emplace_back(RealRowIndex(r), value);
         }
         if (kind == TCellType::ctNode || kind == TCellType::ctSummary) {
             if (IsMergedCell(1, r)) SplitCells(1, r);
@@ -245,6 +337,7 @@ void TZvStringGrid::UnGroup()
                 SetGridObject(c, r, nullptr);
             });
             dropped.push_back(r);
+            droppedReal.push_back(RealRowIndex(r));
             continue;
         }
         if (!spanEnds.empty()) {
@@ -254,13 +347,25 @@ void TZvStringGrid::UnGroup()
         SetGridCell(d->FGroupColumn, r, value);
         if (!dropped.empty()) moveTo(r, r - int(dropped.size()));
     }
+    UnparkGroupedText(d->FRowLayout, d->FGroupColumn, AllColCount(), [&](int Real) {
+        const auto above = std::lower_bound(headerReal.begin(), headerReal.end(), Real,
+                                            [](const auto& h, int real) { return h.first < real; });
+        return above == headerReal.begin() ? String() : std::prev(above)->second;
+    });
     if (!dropped.empty()) {
         for (int r = last + 1; r < RowCount(); ++r) moveTo(r, r - int(dropped.size()));
         // The rows kept close up over the dropped ones in one pass, in order.
         const bool wasMoving = std::exchange(d->FRowsMoving, true);
         const TScopeExit moved([&] { d->FRowsMoving = wasMoving; });
+        TZvUndoRowsKeeper undoRows(*this);
+        undoRows.Move([&](int r) {
+            const int above = RowsOutAbove(droppedReal, r);
+            const bool gone = above < int(droppedReal.size()) && droppedReal[std::size_t(above)] == r;
+            return gone ? -1 : r - above;
+        });
         TBaseGrid::DeleteRowList(dropped);
         SetRowCount(RowCount());
+        ShiftHiddenRows(d->FRowLayout, [&](int r) { return -RowsOutAbove(droppedReal, r); });
     }
 
     d->FGroupColumn = -1;

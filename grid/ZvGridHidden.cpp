@@ -10,11 +10,13 @@
 
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridPrivate.h"
+#include "grid/ZvGridUndoRows.h"
 #include "grid/services/ZvGridFilter.h"
 #include "grid/services/panels/ZvSearchPanel.h"
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 // ---- Columns ----------------------------------------------------------------------------------------
 // Which column shows where is the column layout's to say (ZvGridAxisLayout.h);
@@ -265,6 +267,7 @@ void TZvStringGrid::HideRow(int Rowindex)
 
 void TZvStringGrid::HideRows(int FromRow, int ToRow)
 {
+    TZvUndoRowsKeeper undoRows(*this);
     FromRow = std::max(FromRow, 0);
     ToRow = std::min(ToRow, TotalRowCount() - 1);
     if (FromRow > ToRow) return;
@@ -294,6 +297,7 @@ void TZvStringGrid::HideRows(int FromRow, int ToRow)
 
 void TZvStringGrid::HideRowsEx(int FromRow, int ToRow)
 {
+    TZvUndoRowsKeeper undoRows(*this);
     if (IsHiddenRow(FromRow)) return;
     const int p = DisplRowIndex(FromRow);
     std::vector<int> rows;
@@ -311,6 +315,7 @@ void TZvStringGrid::HideRowsEx(int FromRow, int ToRow)
 
 void TZvStringGrid::HideRowList(TIntList* RowList)
 {
+    TZvUndoRowsKeeper undoRows(*this);
     if (!RowList) return;
     std::vector<int> rows;
     rows.reserve(std::size_t(RowList->Count()));
@@ -328,6 +333,7 @@ void TZvStringGrid::HideRowList(TIntList* RowList)
 
 void TZvStringGrid::UnHideRowList()
 {
+    TZvUndoRowsKeeper undoRows(*this);
     const int levels = FilterLevel();
     if (levels <= 0) return;
     const int level = levels - 1;
@@ -346,6 +352,7 @@ void TZvStringGrid::UnHideRow(int Rowindex)
 
 void TZvStringGrid::UnHideRows(int FromRow, int ToRow)
 {
+    TZvUndoRowsKeeper undoRows(*this);
     if (!IsHiddenRow(FromRow)) return;
     const bool showModified = d->FShowModified->Enabled();
     d->FShowModified->SetEnabled(false);
@@ -398,6 +405,16 @@ void TZvStringGrid::MoveRow(int FromIndex, int ToIndex)
 {
     // The floating footer keeps the last row: nothing moves onto it.
     if (ToIndex == RowCount() - 1 && d->FFloatingFooter->HidesLastRow()) return;
+    TZvUndoRowsKeeper undoRows(*this);
+    if (FromIndex >= 0 && ToIndex >= 0 && FromIndex < RowCount() && ToIndex < RowCount() && FromIndex != ToIndex) {
+        // The rows between close up towards the place the moved one left.
+        std::vector<int> order;
+        if (FromIndex > ToIndex) order.push_back(FromIndex);
+        for (int r = std::min(FromIndex, ToIndex); r <= std::max(FromIndex, ToIndex); ++r)
+            if (r != FromIndex) order.push_back(r);
+        if (FromIndex < ToIndex) order.push_back(FromIndex);
+        undoRows.Reorder(std::min(FromIndex, ToIndex), order);
+    }
     TBaseGrid::MoveRow(FromIndex, ToIndex);
     CellControlsUpdate(false);
 }
@@ -420,9 +437,58 @@ void TZvStringGrid::MoveRows(int FromIndex, int ToIndex, int Count)
     std::vector<int> order(rest.begin(), rest.begin() + (ToIndex - lo));
     for (int i = 0; i < Count; ++i) order.push_back(FromIndex + i);
     order.insert(order.end(), rest.begin() + (ToIndex - lo), rest.end());
+    TZvUndoRowsKeeper undoRows(*this);
+    undoRows.Reorder(lo, order);
     TBaseGrid::ReorderRows(lo, order);
     ResyncOwnerRows(lo, hi);
     CellControlsUpdate(false);
+}
+
+// ---- Undo items kept in step with their records ----------------------------------------------------
+TZvUndoRowsKeeper::TZvUndoRowsKeeper(TZvStringGrid& Grid) : FGrid(Grid)
+{
+    TZvGridUndoRedo* undo = Grid.UndoRedo();
+    if (!undo) return;
+    TUndoRedoCollection* items = undo->Items();
+    FReal.reserve(std::size_t(items->Count()));
+    for (int i = 0; i < items->Count(); ++i) {
+        const TUndoRedoItem* item = items->Items(i);
+        const int row = item->Row();
+        const bool marker = item->SequenceStart() || item->SequenceStop();
+        if (marker || row == -1 || row >= Grid.RowCount()) FReal.push_back(-1);
+        else FReal.push_back(row < 0 ? -2 - row : Grid.RealRowIndex(row));
+    }
+}
+
+TZvUndoRowsKeeper::~TZvUndoRowsKeeper()
+{
+    TZvGridUndoRedo* undo = FGrid.UndoRedo();
+    if (!undo) return;
+    TUndoRedoCollection* items = undo->Items();
+    for (int i = 0; i < items->Count() && i < int(FReal.size()); ++i) {
+        TUndoRedoItem* item = items->Items(i);
+        if (item->SequenceStart() || item->SequenceStop()) continue;
+        const int real = FReal[std::size_t(i)];
+        if (real < 0) item->SetRow(-1);
+        else if (FGrid.IsHiddenRow(real)) item->SetRow(-2 - real);
+        else item->SetRow(FGrid.DisplRowIndex(real));
+    }
+}
+
+void TZvUndoRowsKeeper::Reorder(int First, const std::vector<int>& Order)
+{
+    if (FReal.empty() || Order.empty()) return;
+    const int n = int(Order.size());
+    std::vector<int> to(Order.size(), -1);
+    for (int i = 0; i < n; ++i) {
+        const int from = Order[std::size_t(i)] - First;
+        if (from >= 0 && from < n) to[std::size_t(from)] = First + i;
+    }
+    Move([&](int r) {
+        if (FGrid.IsHiddenRow(r)) return r;
+        const int d = FGrid.DisplRowIndex(r) - First;
+        return d >= 0 && d < n && to[std::size_t(d)] >= 0 ? FGrid.RealRowIndex(to[std::size_t(d)]) : r;
+    });
 }
 
 // ---- Current cell and scrolling ----------------------------------------------------------------------
@@ -487,9 +553,13 @@ void TZvStringGrid::ForgetHiddenSelection() { d->FSelectionHidden = false; }
 
 void TZvStringGrid::UnHideSelection()
 {
-    d->FSelectionHidden = false;
-    if (d->FHiddenSelection.Top < RowCount() && d->FHiddenSelection.Left < ColCount()) {
-        TBaseGrid::SetSelection(d->FHiddenSelection);
+    // Only a selection that was hidden comes back: the rectangle kept from
+    // before is stale or was never set, and the corner cell it would select
+    // is the header's.
+    const bool hidden = std::exchange(d->FSelectionHidden, false);
+    const TGridRect& kept = d->FHiddenSelection;
+    if (hidden && kept.Bottom < RowCount() && kept.Right < ColCount()) {
+        TBaseGrid::SetSelection(kept);
         return;
     }
     const int left = d->FFixedColAlways && FixedCols() == ColCount() ? 0 : FixedCols();

@@ -4,6 +4,7 @@
 
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridPrivate.h"
+#include "grid/ZvGridUndoRows.h"
 #include "grid/support/ZvGridUtil.h"
 
 #include "platform/ScopeGuard.h"
@@ -101,6 +102,8 @@ void TZvStringGrid::MoveRowsInOrder(int First, const std::vector<int>& Order)
     std::map<int, int> realMove;
     if (d->FCellControls && d->FCellControls->Count() > 0)
         for (int i = 0; i < n; ++i) realMove[RealRowIndex(Order[std::size_t(i)])] = RealRowIndex(First + i);
+    TZvUndoRowsKeeper undoRows(*this);
+    undoRows.Reorder(First, Order);
     ReorderRows(First, Order);
     if (const TRowMarks marks(*d); marks.Selected || marks.Modified) {
         TRowMoves moves;
@@ -162,6 +165,8 @@ void TZvStringGrid::InsertRowsCore(int RowIndex, int RCount, bool MoveControls)
     // Hidden rows at or below the insertion point keep their place among
     // the rows around them: their real indexes move down with the rows.
     const int realAt = RowIndex < RowCount() ? RealRowIndex(RowIndex) : RowCount() + NumHiddenRows();
+    TZvUndoRowsKeeper undoRows(*this);
+    undoRows.Move([&](int r) { return r >= realAt ? r + RCount : r; });
     const int oldCount = RowCount();
     const bool footerLast = d->FFloatingFooter && d->FFloatingFooter->Visible() && RowIndex < oldCount;
     BeginUpdate();
@@ -225,8 +230,13 @@ void TZvStringGrid::TPrivate::LowerRealRowIndexes(int RowIndex, int RCount, bool
     // any hidden rows lying between them counted out.
     const int firstReal = q->RealRowIndex(RowIndex);
     const int lastReal = q->RealRowIndex(RowIndex + RCount - 1);
-    // The controls are moved while the layout still holds the rows as they were.
+    // The controls and undo items are moved while the layout still holds the rows as they were.
     TZvGridRowLayout& layout = FRowLayout;
+    TZvUndoRowsKeeper undoRows(*q);
+    undoRows.Move([&](int r) {
+        if (r >= firstReal && r <= lastReal && !layout.IsHidden(r)) return -1;
+        return r - layout.RemovedAbove(r, firstReal, lastReal, RCount);
+    });
     if (Controls && FCellControls)
         for (int i = 0; i < FCellControls->Count(); ++i) {
             TControlItem* ci = FCellControls->GetControl(i);
@@ -429,6 +439,8 @@ void TZvStringGrid::SwapRows(int Index, int Index2)
     if (Index == Index2 || Index < 0 || Index2 < 0 || Index >= RowCount() || Index2 >= RowCount()) return;
     // The row beyond the last one serves as the spare; its cells are only dropped.
     const int spare = RowCount();
+    TZvUndoRowsKeeper undoRows(*this);
+    undoRows.Move([&, a = RealRowIndex(Index), b = RealRowIndex(Index2)](int r) { return r == a ? b : r == b ? a : r; });
     d->CopyStoreRow(Index, spare, false);
     d->CopyStoreRow(Index2, Index, false);
     d->CopyStoreRow(spare, Index2, false);

@@ -197,11 +197,18 @@ TPoint TZvGridSearch::Walk(TPoint StartCell, bool Wide)
         c0 = 0, c1 = g.ColCount() - 1, r0 = 0, r1 = g.RowCount() - 1;
     }
     if (p.Contains(fnSelectedCells)) {
+        // A walk through hidden rows (columns) counts real (stored) ones:
+        // the selection's are those from its first to its last, and no more.
         const TGridRect s = g.Selection();
-        c0 = s.Left, c1 = s.Right, r0 = s.Top, r1 = s.Bottom;
+        const bool hiddenCols = p.Contains(fnIncludeHiddenColumns), hiddenRows = p.Contains(fnIncludeHiddenRows);
+        c0 = hiddenCols ? g.RealColIndex(s.Left) : s.Left;
+        c1 = hiddenCols ? g.RealColIndex(s.Right) : s.Right;
+        r0 = hiddenRows ? g.RealRowIndex(s.Top) : s.Top;
+        r1 = hiddenRows ? g.RealRowIndex(s.Bottom) : s.Bottom;
+    } else {
+        if (p.Contains(fnIncludeHiddenColumns)) c1 += g.NumHiddenColumns();
+        if (p.Contains(fnIncludeHiddenRows)) r1 += g.NumHiddenRows();
     }
-    if (p.Contains(fnIncludeHiddenColumns)) c1 += g.NumHiddenColumns();
-    if (p.Contains(fnIncludeHiddenRows)) r1 += g.NumHiddenRows();
     const bool pinRow = p.Contains(fnFindInCurrentRow) || p.Contains(fnFindInPresetRow);
     const bool pinCol = p.Contains(fnFindInCurrentCol) || p.Contains(fnFindInPresetCol);
     // A walk through hidden rows counts real rows, the current row among them.
@@ -401,6 +408,8 @@ int TZvGridSearch::Replace(const String& OrigStr, const String& NewStr, TFindPar
         if (hiddenRows) g.SetCellsEx(col, cell.Y, changed);
         else g.SetCellEx(col, cell.Y, changed);
         ++count;
+        // A hidden row has no display row of its own: the one its index maps to is another record.
+        if (hiddenRows && g.IsHiddenRow(cell.Y)) continue;
         const int shown = hiddenRows ? g.DisplRowIndex(cell.Y) : cell.Y;
         if (g.ShowModified()->Enabled() && shown >= 0 && shown < g.RowCount()) g.SetRowModified(shown, true);
     }

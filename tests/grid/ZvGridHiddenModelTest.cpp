@@ -19,6 +19,7 @@
 
 #include "tests/common/TestSeams.h"
 
+#include "grid/ZvBaseGrid.h"
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridOptions.h"
 #include "grid/ZvGridRowLayout.h"
@@ -113,6 +114,8 @@ struct ModelRow {
         if (Column == "id") return "r" + std::to_string(Id);
         if (Column == "letter") return Letter;
         if (Column == "key") return Key;
+        // Rows share their y by letter: a column to group by.
+        if (Column == "y") return "y" + Letter.substr(0, 1);
         return Column + std::to_string(Id);
     }
 };
@@ -628,5 +631,191 @@ std::vector<unsigned> Seeds()
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, HiddenModelRun, ::testing::ValuesIn(Seeds()));
+
+// ---- Grouping, undo, the search in the selection and the filter's selection among the steps ---------------------
+// The same model and steps, with these among them:
+// - grouping by the y column and ungrouping: while grouped every shown
+//   record stands once, in the model's order, under the header of its y;
+//   hidden rows stay hidden; ungrouped, the grid is the model's again;
+// - a paste into two shown rows, a few steps, then undo: every record as the
+//   model has it (the pasted ones back, one removed meanwhile gone, no text
+//   in another record); redo puts the paste back into the same records;
+// - a replace limited to selected rows: it changes the rows from the
+//   selection's first to its last, counting hidden ones only when asked to
+//   search them, and nothing else;
+// - after the filter goes the selection is on normal cells, and after an
+//   insertion the current cell is on a normal row.
+struct HiddenModelMore : HiddenModel {
+    TZvGridUndoRedo* undo = nullptr;
+
+    void BuildMore(const std::string& Letters, unsigned Seed)
+    {
+        Build(Letters, Seed);
+        grid->SetOptions(grid->Options() + goEditing);
+        undo = new TZvGridUndoRedo(&form);
+        grid->SetUndoRedo(undo);
+        grid->SortSettings()->SetAutoSortForGrouping(false);
+    }
+    bool Shows(const std::string& Column) const { return !model.Cols[std::size_t(model.StoredCol(Column))].Hidden; }
+    int RealOfId(int Id)
+    {
+        for (int r = 0; r < grid->TotalRowCount(); ++r)
+            if (grid->GetCellsEx(model.StoredCol("id"), r) == QString("r%1").arg(Id)) return r;
+        return -1;
+    }
+
+    void GroupRoundTrip(bool Summary)
+    {
+        log.push_back(std::string("Group and UnGroup") + (Summary ? " with summaries" : ""));
+        SCOPED_TRACE(Trail());
+        const int idCol = model.StoredCol("id");
+        grid->Grouping()->SetSummary(Summary);
+        grid->Group(grid->DisplColIndex(model.StoredCol("y")));
+        const std::vector<ModelRow> shown = model.Shown();
+        std::size_t next = 1;
+        std::string group;
+        for (int r = 1; r < grid->RowCount(); ++r) {
+            if (grid->IsNode(r)) {
+                group = grid->Cells(grid->RealColIndex(1), r).toStdString();
+                continue;
+            }
+            if (grid->IsSummary(r)) continue;
+            ASSERT_LT(next, shown.size()) << "display row " << r;
+            ASSERT_EQ(grid->Cells(idCol, r).toStdString(), shown[next].Text("id")) << "display row " << r;
+            ASSERT_EQ(group, shown[next].Text("y")) << "display row " << r;
+            ++next;
+        }
+        ASSERT_EQ(next, shown.size()) << "every shown record once";
+        ASSERT_EQ(grid->NumHiddenRows(), model.HiddenCount());
+        grid->UnGroup();
+        ExpectAgrees();
+    }
+
+    void PasteUndo(std::mt19937& Rng)
+    {
+        auto pick = [&](int Lo, int Hi) { return std::uniform_int_distribution<int>(Lo, Hi)(Rng); };
+        const int at = pick(1, grid->RowCount() - 2);
+        const int a = model.Shown()[std::size_t(at)].Id, b = model.Shown()[std::size_t(at + 1)].Id;
+        log.push_back("Paste(" + std::to_string(at) + ")");
+        int cols = 0, rows = 0;
+        grid->PasteTextAt(grid->DisplColIndex(model.StoredCol("x")), at, "PA\r\nPB\r\n", cols, rows);
+        // Steps that move, hide, insert or remove rows; a column moved would
+        // move the stored cells an item names, which is not rows' business.
+        for (int n = pick(1, 3); n > 0;) {
+            const Step s = RandomStep(Rng);
+            if (s.What == Op::MoveCol) continue;
+            Apply(s);
+            --n;
+        }
+        log.push_back("Undo");
+        SCOPED_TRACE(Trail());
+        // A record hidden when undo runs is passed over: its paste stays, and
+        // is put right here so that the model holds again.
+        const int xCol = model.StoredCol("x");
+        std::vector<std::pair<int, std::string>> kept;
+        for (const auto& [id, text] : {std::pair{a, "PA"}, std::pair{b, "PB"}}) {
+            const int r = RealOfId(id);
+            if (r >= 0 && grid->IsHiddenRow(r)) kept.emplace_back(r, text);
+        }
+        ASSERT_NO_THROW(undo->Undo());
+        for (const auto& [r, text] : kept) {
+            ASSERT_EQ(grid->GetCellsEx(xCol, r).toStdString(), text) << "real row " << r;
+            grid->SetCellsEx(xCol, r, QString::fromStdString(model.Rows[std::size_t(r)].Text("x")));
+        }
+        ExpectAgrees();
+        if (HasFatalFailure()) return;
+        // Redo and undo again only where nothing was passed over.
+        if (!kept.empty()) return;
+        log.push_back("Redo");
+        ASSERT_NO_THROW(undo->Redo());
+        for (const auto& [id, text] : {std::pair{a, "PA"}, std::pair{b, "PB"}}) {
+            const int r = RealOfId(id);
+            if (r >= 0) {
+                ASSERT_EQ(grid->GetCellsEx(xCol, r).toStdString(), text) << "record r" << id;
+            }
+        }
+        log.push_back("Undo");
+        ASSERT_NO_THROW(undo->Undo());
+        ExpectAgrees();
+    }
+
+    void ReplaceInSelection(std::mt19937& Rng, bool ThroughHidden)
+    {
+        auto pick = [&](int Lo, int Hi) { return std::uniform_int_distribution<int>(Lo, Hi)(Rng); };
+        const int top = pick(1, grid->RowCount() - 1), bottom = pick(top, grid->RowCount() - 1);
+        log.push_back("ReplaceInSelection(" + std::to_string(top) + ", " + std::to_string(bottom) +
+                      (ThroughHidden ? ", hidden rows too)" : ")"));
+        SCOPED_TRACE(Trail());
+        const int xCol = model.StoredCol("x");
+        const int shownX = grid->DisplColIndex(xCol);
+        grid->SetSelection(TGridRect{shownX, top, shownX, bottom});
+        TFindParameters params{TFindParameter::fnSelectedCells};
+        if (ThroughHidden) params.Include(TFindParameter::fnIncludeHiddenRows);
+        const std::vector<int> reals = model.ShownReals();
+        std::vector<bool> chosen(model.Rows.size(), false);
+        for (int r = reals[std::size_t(top)]; r <= reals[std::size_t(bottom)]; ++r)
+            chosen[std::size_t(r)] = ThroughHidden || !model.Rows[std::size_t(r)].Hidden;
+        const int want = int(std::count(chosen.begin(), chosen.end(), true));
+        ASSERT_EQ(grid->Replace("x", "#", params), want);
+        for (int r = 1; r < int(model.Rows.size()); ++r) {
+            std::string text = model.Rows[std::size_t(r)].Text("x");
+            if (chosen[std::size_t(r)]) text[0] = '#';
+            ASSERT_EQ(grid->GetCellsEx(xCol, r).toStdString(), text) << "real row " << r;
+        }
+        ASSERT_EQ(grid->Replace("#", "x", params), want);
+        ExpectAgrees();
+    }
+
+    void ExpectNormalSelection()
+    {
+        SCOPED_TRACE(Trail());
+        if (grid->RowCount() <= grid->FixedRows()) return;
+        if (last == Op::FilterOff || last == Op::RemoveLast) {
+            const TGridRect s = grid->Selection();
+            EXPECT_GE(s.Top, grid->FixedRows()) << "the selection after the filter went";
+            EXPECT_GE(s.Left, grid->FixedCols()) << "the selection after the filter went";
+        }
+        if (last == Op::Insert) {
+            EXPECT_GE(grid->Row(), grid->FixedRows()) << "the current row after an insertion";
+        }
+    }
+};
+
+class HiddenModelMoreRun : public HiddenModelMore, public ::testing::WithParamInterface<unsigned> {};
+
+TEST_P(HiddenModelMoreRun, GroupingUndoAndTheSelectionKeepTheModelsRows)
+{
+    std::mt19937 rng(GetParam());
+    std::string letters;
+    for (int i = 0; i < 14; ++i) letters += "abcd"[std::uniform_int_distribution<int>(0, 3)(rng)];
+    BuildMore(letters, GetParam());
+    for (int i = 0; i < 60; ++i) {
+        const int what = std::uniform_int_distribution<int>(0, 11)(rng);
+        const bool twoRows = grid->RowCount() > 2;
+        // Grouping by y needs a shown column besides it for the group values.
+        if (what == 0 && Shows("y") && model.ShownCols().size() > 2) GroupRoundTrip(std::uniform_int_distribution<int>(0, 1)(rng) == 1);
+        else if (what == 1 && twoRows && Shows("x")) PasteUndo(rng);
+        else if (what == 2 && twoRows && Shows("x")) ReplaceInSelection(rng, std::uniform_int_distribution<int>(0, 1)(rng) == 1);
+        else {
+            Apply(RandomStep(rng));
+            ExpectAgrees();
+            ExpectNormalSelection();
+        }
+        if (HasFailure()) {
+            ADD_FAILURE() << "seed " << GetParam();
+            return;
+        }
+    }
+    ExpectAllBackInOrder();
+}
+
+std::vector<unsigned> MoreSeeds()
+{
+    std::vector<unsigned> seeds;
+    for (unsigned s = 5001; s <= 5150; ++s) seeds.push_back(s);
+    return seeds;
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, HiddenModelMoreRun, ::testing::ValuesIn(MoreSeeds()));
 
 }   // namespace
