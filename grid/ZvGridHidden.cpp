@@ -36,7 +36,7 @@ void TZvStringGrid::UnHideColumnsAll()
 
 void TZvStringGrid::HideColumns(int FromCol, int ToCol)
 {
-    HideInplaceEdit();
+    EditSession().EndOpenEdit();
     TZvGridAxisLayout& layout = d->FColumnLayout;
     for (int c = std::max(FromCol, 0); c <= ToCol && c < TZvGridAxisLayout::Hideable; ++c) {
         if (layout.IsHidden(c) || c >= AllColCount() || ColCount() <= 1) continue;
@@ -52,7 +52,7 @@ void TZvStringGrid::HideColumns(int FromCol, int ToCol)
 
 void TZvStringGrid::UnHideColumns(int FromCol, int ToCol)
 {
-    HideInplaceEdit();
+    EditSession().EndOpenEdit();
     TZvGridAxisLayout& layout = d->FColumnLayout;
     for (int c = std::max(FromCol, 0); c <= ToCol && c < TZvGridAxisLayout::Hideable; ++c) {
         if (!layout.IsHidden(c)) continue;
@@ -118,6 +118,7 @@ void TZvStringGrid::TPrivate::ShiftHiddenRowColumns(int ColIndex, int Count)
 
 void TZvStringGrid::MoveColumn(int FromIndex, int ToIndex)
 {
+    EditSession().EndOpenEdit();
     // The order before the first move is the one ResetColumnOrder puts back.
     if (ColumnOrder()->Empty()) SetColumnOrder();
     // The base grid moves cells, widths and the current cell together; the
@@ -265,6 +266,7 @@ void TZvStringGrid::HideRow(int Rowindex)
 
 void TZvStringGrid::HideRows(int FromRow, int ToRow)
 {
+    EditSession().EndOpenEdit();
     FromRow = std::max(FromRow, 0);
     ToRow = std::min(ToRow, TotalRowCount() - 1);
     if (FromRow > ToRow) return;
@@ -294,6 +296,7 @@ void TZvStringGrid::HideRows(int FromRow, int ToRow)
 
 void TZvStringGrid::HideRowsEx(int FromRow, int ToRow)
 {
+    EditSession().EndOpenEdit();
     if (IsHiddenRow(FromRow)) return;
     const int p = DisplRowIndex(FromRow);
     std::vector<int> rows;
@@ -312,6 +315,7 @@ void TZvStringGrid::HideRowsEx(int FromRow, int ToRow)
 void TZvStringGrid::HideRowList(TIntList* RowList)
 {
     if (!RowList) return;
+    EditSession().EndOpenEdit();
     std::vector<int> rows;
     rows.reserve(std::size_t(RowList->Count()));
     for (int i = 0; i < RowList->Count(); ++i) {
@@ -328,6 +332,7 @@ void TZvStringGrid::HideRowList(TIntList* RowList)
 
 void TZvStringGrid::UnHideRowList()
 {
+    EditSession().EndOpenEdit();
     const int levels = FilterLevel();
     if (levels <= 0) return;
     const int level = levels - 1;
@@ -346,6 +351,7 @@ void TZvStringGrid::UnHideRow(int Rowindex)
 
 void TZvStringGrid::UnHideRows(int FromRow, int ToRow)
 {
+    EditSession().EndOpenEdit();
     if (!IsHiddenRow(FromRow)) return;
     const bool showModified = d->FShowModified->Enabled();
     d->FShowModified->SetEnabled(false);
@@ -368,6 +374,7 @@ void TZvStringGrid::UnHideRows(int FromRow, int ToRow)
 
 void TZvStringGrid::UnHideRowsAll()
 {
+    EditSession().EndOpenEdit();
     if (d->FRowLayout.HiddenCount() == 0) return;
     UnHideRows(d->FRowLayout.Hidden().front(), std::numeric_limits<int>::max());
 }
@@ -396,6 +403,7 @@ int TZvStringGrid::DisplRowIndex(int ARow) const { return d->FRowLayout.ToDispla
 
 void TZvStringGrid::MoveRow(int FromIndex, int ToIndex)
 {
+    EditSession().EndOpenEdit();
     // The floating footer keeps the last row: nothing moves onto it.
     if (ToIndex == RowCount() - 1 && d->FFloatingFooter->HidesLastRow()) return;
     TBaseGrid::MoveRow(FromIndex, ToIndex);
@@ -404,6 +412,7 @@ void TZvStringGrid::MoveRow(int FromIndex, int ToIndex)
 
 void TZvStringGrid::MoveRows(int FromIndex, int ToIndex, int Count)
 {
+    EditSession().EndOpenEdit();
     if (FromIndex == ToIndex || Count <= 0) return;
     const int rows = RowCount();
     if (FromIndex < 0 || FromIndex >= rows || ToIndex < 0) return;

@@ -96,6 +96,7 @@ struct TRowMarks {
 
 void TZvStringGrid::MoveRowsInOrder(int First, const std::vector<int>& Order)
 {
+    EditSession().EndOpenEdit();
     const int n = int(Order.size());
     // Cell controls name real rows: map them before the rows move.
     std::map<int, int> realMove;
@@ -156,6 +157,7 @@ void TZvStringGrid::InsertRows(int RowIndex, int RCount, bool UpdateCellControls
 void TZvStringGrid::InsertRowsCore(int RowIndex, int RCount, bool MoveControls)
 {
     if (RCount <= 0 || RowIndex < 0) return;
+    EditSession().EndOpenEdit();
     const bool wasMoving = std::exchange(d->FRowsMoving, true);
     const TScopeExit moved([&] { d->FRowsMoving = wasMoving; });
     RowIndex = std::min(RowIndex, RowCount());
@@ -247,6 +249,7 @@ void TZvStringGrid::RemoveRows(int RowIndex, int RCount)
     // Past the last row there is nothing to remove, and a count reaching
     // beyond it stops at the last row.
     if (RowIndex < 0 || RowIndex >= RowCount() || RCount <= 0) return;
+    EditSession().EndOpenEdit();
     const bool wasMoving = std::exchange(d->FRowsMoving, true);
     const TScopeExit moved([&] { d->FRowsMoving = wasMoving; });
     RCount = std::min(RCount, RowCount() - RowIndex);
@@ -282,6 +285,7 @@ void TZvStringGrid::RemoveRows(int RowIndex, int RCount)
 void TZvStringGrid::RemoveRowsEx(int RowIndex, int RCount)
 {
     if (RowIndex < 0 || RowIndex >= RowCount() || RCount <= 0) return;
+    EditSession().EndOpenEdit();
     const bool wasMoving = std::exchange(d->FRowsMoving, true);
     const TScopeExit moved([&] { d->FRowsMoving = wasMoving; });
     RCount = std::min(RCount, RowCount() - RowIndex);
@@ -315,6 +319,7 @@ void TZvStringGrid::RemoveRowsInternal(int RowIndex, int RCount)
 void TZvStringGrid::RemoveRowsCore(int RowIndex, int RCount, bool MoveControls)
 {
     if (RowIndex < 0 || RowIndex >= RowCount() || RCount <= 0) return;
+    EditSession().EndOpenEdit();
     const bool wasMoving = std::exchange(d->FRowsMoving, true);
     const TScopeExit moved([&] { d->FRowsMoving = wasMoving; });
     RCount = std::min(RCount, RowCount() - RowIndex);
@@ -427,6 +432,7 @@ void TZvStringGrid::RemoveUnSelectedRows()
 void TZvStringGrid::SwapRows(int Index, int Index2)
 {
     if (Index == Index2 || Index < 0 || Index2 < 0 || Index >= RowCount() || Index2 >= RowCount()) return;
+    EditSession().EndOpenEdit();
     // The row beyond the last one serves as the spare; its cells are only dropped.
     const int spare = RowCount();
     d->CopyStoreRow(Index, spare, false);
