@@ -1,5 +1,5 @@
 // An open edit of each drop-down cell editor under the grid's row and column
-// operations (the rule is in
+// operations and a closing window (the rule is in
 // tests/grid/editors/OpenEditHarness.h).
 
 #include "tests/dropdowns/editors/DropDownEditorKinds.h"
@@ -36,6 +36,12 @@ TEST_F(DropDownOpenEdit, EveryOperationEndsTheEditOnItsOwnCellFirst)
     for (const KindCase& k : DropDownEditorKinds())
         for (const OpCase& op : GridOperations())
             for (Check c : kOpChecks) RunOperation(k, op, c);
+}
+
+TEST_F(DropDownOpenEdit, AClosingWindowEndsEveryKindsEditThroughTheCheck)
+{
+    for (const KindCase& k : DropDownEditorKinds())
+        for (Check c : kOpChecks) RunClose(k, c);
 }
 
 } // namespace

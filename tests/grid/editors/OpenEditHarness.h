@@ -9,6 +9,10 @@
 // included), dropped when refused, the cell keeping its text. No editor is
 // left open, so an Enter or Escape pressed afterwards ends nothing and puts
 // no text into whatever cell now stands where the edit began.
+//
+// A window that closes over an open editor ends the edit the same way: the
+// same check, the same stored text, colour and picture, the same events, and
+// no edit left active.
 
 #include "tests/grid/editors/StoreWritesHarness.h"
 
@@ -121,6 +125,16 @@ struct OpenEdit : StoreWrites {
     // (kCol, kRow) and its value changed.
     void Prepare(const KindCase& k, Check c)
     {
+        if (!form->Visible()) {
+            // A window of its own for the next case: the closed one is gone with its grid.
+            grid = nullptr;
+            form = std::make_unique<TForm>(nullptr);
+            form->SetBounds(0, 0, 720, 300);
+            other = new TEdit(form.get());
+            other->SetParent(form.get());
+            other->SetBounds(610, 10, 100, 24);
+            form->Show();
+        }
         MakeGrid();
         Furnish();
         grid->SetFixedCols(1);
@@ -206,6 +220,27 @@ struct OpenEdit : StoreWrites {
             EXPECT_TRUE(cells == expected.Cells) << Difference(expected.Cells, cells);
             Tidy();
         }
+    }
+
+    // The window closes over the open editor.
+    void RunClose(const KindCase& k, Check c)
+    {
+        SCOPED_TRACE(std::string(k.Name) + " / window closed / " + Name(c));
+        Prepare(k, c);
+        // What leaving the editor finishes first (a calculator's pending calculation) a commit does too.
+        if (TZvCellEditor* editor = grid->CellEditor(k.Kind)) editor->BeforeCommit(VK_RETURN);
+        EndByCommit();
+        const QStringList expectedEvents = Events();
+        const QStringList expectedCells = Contents(grid);
+        Prepare(k, c);
+        form->Close();
+        Flush();
+        EXPECT_FALSE(grid->EditActive()) << "no edit stays active";
+        EXPECT_FALSE(EditorOpen());
+        EXPECT_EQ(Events(), expectedEvents);
+        const QStringList cells = Contents(grid);
+        EXPECT_TRUE(cells == expectedCells) << Difference(expectedCells, cells);
+        Tidy();
     }
 };
 
