@@ -124,6 +124,8 @@ void TZvStringGrid::CellIntListChanged(TObject*, int ACol, int ARow) { RepaintCe
 // ---- Dimensions -----------------------------------------------------------------------------------
 void TZvStringGrid::SetRowCount(int Value)
 {
+    // Rows cut off under the editor take its cell away; rows added or cut below it move nothing.
+    if (Value <= Row()) EditSession().EndOpenEdit();
     const int old = RowCount();
     // A grid of fixed rows only parked its selection; the new rows get it back.
     if (old == FixedRows() && d->FFixedRowAlways && d->FSelectionHidden) UnHideSelection();
@@ -165,6 +167,7 @@ void TZvStringGrid::SetRowCount(int Value)
 
 void TZvStringGrid::SetColCount(int Value)
 {
+    if (Value <= Col()) EditSession().EndOpenEdit();
     TBaseGrid::SetColCount(Value);
     if (d->FFixedColAlways && d->FFixedColsMin < ColCount()) SetFixedCols(d->FFixedColsMin);
     d->FMaxColCount = std::max(d->FMaxColCount, Value);

@@ -18,6 +18,7 @@ int TZvStringGrid::AllColCount() const { return ColCount() + NumHiddenColumns();
 void TZvStringGrid::InsertCols(int ColIndex, int CCount)
 {
     if (CCount <= 0 || ColIndex < 0) return;
+    EditSession().EndOpenEdit();
     const int oldAll = AllColCount();
     ColIndex = std::min(ColIndex, oldAll);
     std::vector<int> widths = d->AllWidths();
@@ -67,6 +68,7 @@ void TZvStringGrid::RemoveCols(int ColIndex, int CCount)
 {
     const int oldAll = AllColCount();
     if (ColIndex < 0 || ColIndex >= oldAll || CCount <= 0) return;
+    EditSession().EndOpenEdit();
     CCount = std::min(CCount, oldAll - ColIndex);
     // Hidden columns among the removed ones leave the hidden count with them.
     int hiddenRemoved = 0;

@@ -14,6 +14,29 @@ bool TZvEditSession::FinishEdit(TZvEditEnd How, WORD Key, TShiftState Shift)
     return d.FinishEdit(How, Key, Shift);
 }
 bool TZvEditSession::WalkOutOfEdit(bool Forward) { return d.WalkOutOfEdit(Forward); }
+
+// The edit ends as FinishEdit ends a commit, except that a refusal ends it
+// too: what the grid is about to do leaves the editor no cell to stay on.
+void TZvEditSession::EndOpenEdit()
+{
+    if (d.FDestroying || d.FValidating) return;
+    TInplaceEdit* text = d.FSpecialEditor ? nullptr : d.q->InplaceEditor();
+    const bool textOpen = text && text->Visible();
+    if (!textOpen && !(d.FSpecialEditor && d.FInEditMode)) return;
+    const String began = d.FCellCache;
+    if (d.q->StoreAndCheckEdit()) {
+        const bool stored = d.FEditStored;
+        d.FEditStored = true;
+        const TScopeExit restore([this, stored] { d.FEditStored = stored; });
+        d.EndEdit(true);
+        return;
+    }
+    // The refusal reopened the editor on its cell and holds the cursor for a
+    // press that is not coming: the value is dropped instead.
+    d.FHoldCursor = false;
+    d.FCellCache = began;
+    d.FinishEdit(TZvEditEnd::Cancel);
+}
 String TZvEditSession::NewCellText() const { return d.FNewCellText; }
 void TZvEditSession::StoreOpenEditValue(const String& Value) { d.q->WriteCurrentCellText(Value); }
 bool TZvEditSession::FinishFixedCellEdit(int ACol, int ARow, const String& Text)

@@ -384,7 +384,7 @@ void TZvStringGrid::HideInplaceEdit()
 // on the grid stored its old value into whatever the grid then shows.
 void TZvStringGrid::TPrivate::SpecialEditorFocusLost(TWinControl* Editor)
 {
-    if (FInEditMode && Editor->Visible() && !Editor->Showing()) q->HideInplaceEdit();
+    if (FInEditMode && Editor->Visible() && !Editor->Showing()) FEditSession.EndOpenEdit();
 }
 
 void TZvStringGrid::HideCellEdit()

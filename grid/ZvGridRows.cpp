@@ -97,6 +97,7 @@ struct TRowMarks {
 
 void TZvStringGrid::MoveRowsInOrder(int First, const std::vector<int>& Order)
 {
+    EditSession().EndOpenEdit();
     const int n = int(Order.size());
     // Cell controls name real rows: map them before the rows move.
     std::map<int, int> realMove;
@@ -159,6 +160,7 @@ void TZvStringGrid::InsertRows(int RowIndex, int RCount, bool UpdateCellControls
 void TZvStringGrid::InsertRowsCore(int RowIndex, int RCount, bool MoveControls)
 {
     if (RCount <= 0 || RowIndex < 0) return;
+    EditSession().EndOpenEdit();
     const bool wasMoving = std::exchange(d->FRowsMoving, true);
     const TScopeExit moved([&] { d->FRowsMoving = wasMoving; });
     RowIndex = std::min(RowIndex, RowCount());
@@ -257,6 +259,7 @@ void TZvStringGrid::RemoveRows(int RowIndex, int RCount)
     // Past the last row there is nothing to remove, and a count reaching
     // beyond it stops at the last row.
     if (RowIndex < 0 || RowIndex >= RowCount() || RCount <= 0) return;
+    EditSession().EndOpenEdit();
     const bool wasMoving = std::exchange(d->FRowsMoving, true);
     const TScopeExit moved([&] { d->FRowsMoving = wasMoving; });
     RCount = std::min(RCount, RowCount() - RowIndex);
@@ -292,6 +295,7 @@ void TZvStringGrid::RemoveRows(int RowIndex, int RCount)
 void TZvStringGrid::RemoveRowsEx(int RowIndex, int RCount)
 {
     if (RowIndex < 0 || RowIndex >= RowCount() || RCount <= 0) return;
+    EditSession().EndOpenEdit();
     const bool wasMoving = std::exchange(d->FRowsMoving, true);
     const TScopeExit moved([&] { d->FRowsMoving = wasMoving; });
     RCount = std::min(RCount, RowCount() - RowIndex);
@@ -325,6 +329,7 @@ void TZvStringGrid::RemoveRowsInternal(int RowIndex, int RCount)
 void TZvStringGrid::RemoveRowsCore(int RowIndex, int RCount, bool MoveControls)
 {
     if (RowIndex < 0 || RowIndex >= RowCount() || RCount <= 0) return;
+    EditSession().EndOpenEdit();
     const bool wasMoving = std::exchange(d->FRowsMoving, true);
     const TScopeExit moved([&] { d->FRowsMoving = wasMoving; });
     RCount = std::min(RCount, RowCount() - RowIndex);
@@ -437,6 +442,7 @@ void TZvStringGrid::RemoveUnSelectedRows()
 void TZvStringGrid::SwapRows(int Index, int Index2)
 {
     if (Index == Index2 || Index < 0 || Index2 < 0 || Index >= RowCount() || Index2 >= RowCount()) return;
+    EditSession().EndOpenEdit();
     // The row beyond the last one serves as the spare; its cells are only dropped.
     const int spare = RowCount();
     TZvUndoRowsKeeper undoRows(*this);

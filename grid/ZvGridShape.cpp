@@ -132,6 +132,7 @@ bool TZvStringGrid::IsWideCell(int ACol, int ARow)
 
 void TZvStringGrid::ClearNormalCells()
 {
+    EditSession().EndOpenEdit();
     if (FixedCols() == 0 && d->FNumNodes > 0) RemoveAllNodes();
     if (RowCount() <= 0 || ColCount() <= 0) return;
     ClearRect(FixedCols(), FixedRows(), AllColCount() - d->FFixedRightCols - 1, RowCount() - d->FFixedFooters - 1);
@@ -140,6 +141,7 @@ void TZvStringGrid::ClearNormalCells()
 void TZvStringGrid::Clear()
 {
     if (d->FDestroying) return;
+    EditSession().EndOpenEdit();
     if (d->FNumNodes > 0) RemoveAllNodes();
     if (RowCount() > 0 && ColCount() > 0) ClearRect(0, 0, AllColCount() - 1, RowCount() - 1);
     SetIncrSearchText(String());

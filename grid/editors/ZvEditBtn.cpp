@@ -456,6 +456,12 @@ void TGridEditBtn::DoExit()
     TAsgEditBtn::DoExit();
 }
 
+void TGridEditBtn::WMKillFocus(TWMKillFocus& Message)
+{
+    TAsgEditBtn::WMKillFocus(Message);
+    if (FGrid) FGrid->EditSession().SpecialEditorFocusLost(this);
+}
+
 void TGridEditBtn::GridButtonClick()
 {
     SetText(FGrid->FireEllipsClick(Text()));
@@ -605,6 +611,12 @@ void TGridUnitEditBtn::DoExit()
 {
     if (Visible() && FGrid) FGrid->EditSession().FinishEdit(TZvEditEnd::Store);
     TAsgUnitEditBtn::DoExit();
+}
+
+void TGridUnitEditBtn::WMKillFocus(TWMKillFocus& Message)
+{
+    TAsgUnitEditBtn::WMKillFocus(Message);
+    if (FGrid) FGrid->EditSession().SpecialEditorFocusLost(this);
 }
 
 void TGridUnitEditBtn::WMGetDlgCode(TWMGetDlgCode& Message)

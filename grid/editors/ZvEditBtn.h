@@ -182,6 +182,8 @@ public:
 protected:
     // Leaving the editor for another control ends the edit, its text stored.
     void DoExit() override;
+    // A closing window takes the focus without the exit: the edit ends through the grid all the same.
+    void WMKillFocus(TWMKillFocus& Message) override;
     void WMChar(TWMKey& Message) override;
     void WndProc(TMessage& Message) override;
     void KeyDown(WORD& Key, TShiftState Shift) override;
@@ -222,6 +224,8 @@ public:
 
 protected:
     void DoExit() override;
+    // A closing window takes the focus without the exit: the edit ends through the grid all the same.
+    void WMKillFocus(TWMKillFocus& Message) override;
     void WMChar(TWMKey& Message) override;
     void KeyDown(WORD& Key, TShiftState Shift) override;
     void WMGetDlgCode(TWMGetDlgCode& Message) override;

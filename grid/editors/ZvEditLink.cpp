@@ -337,4 +337,8 @@ void TZvStringGrid::EditControlWindowProc(TMessage& Message)
         return;
     }
     if (saved) saved(Message);
+    // A closing window takes the focus without the control's exit: the edit ends through the grid all the same.
+    if (Message.Msg == WM_KILLFOCUS)
+        if (auto* link = dynamic_cast<TEditLink*>(EditLink()); link && link->GetEditControl())
+            EditSession().SpecialEditorFocusLost(link->GetEditControl());
 }

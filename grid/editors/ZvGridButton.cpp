@@ -61,6 +61,12 @@ void TGridButton::DoExit()
     TButton::DoExit();
 }
 
+void TGridButton::WMKillFocus(TWMKillFocus& Message)
+{
+    TButton::WMKillFocus(Message);
+    if (FGrid) FGrid->EditSession().SpecialEditorFocusLost(this);
+}
+
 void TGridButton::WMGetDlgCode(TWMGetDlgCode& Message)
 {
     TButton::WMGetDlgCode(Message);

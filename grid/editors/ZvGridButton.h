@@ -31,6 +31,8 @@ protected:
     void WMGetDlgCode(TWMGetDlgCode& Message) override;
     // The focus going elsewhere ends the edit: the button holds nothing to store.
     void DoExit() override;
+    // A closing window takes the focus without the exit: the edit ends through the grid all the same.
+    void WMKillFocus(TWMKillFocus& Message) override;
 
 private:
     void TakeEllipsText();

@@ -186,6 +186,12 @@ void TGridDatePicker::DoExit()
     TAsgDateTimePicker::DoExit();
 }
 
+void TGridDatePicker::WMKillFocus(TWMKillFocus& Message)
+{
+    TAsgDateTimePicker::WMKillFocus(Message);
+    FGrid->EditSession().SpecialEditorFocusLost(this);
+}
+
 // ==== TGridDateTimePicker =========================================================================
 TGridDateTimePicker::TGridDateTimePicker(TComponent* AOwner)
     : TZvDateTimePicker(AOwner), FGrid(dynamic_cast<TZvStringGrid*>(AOwner))

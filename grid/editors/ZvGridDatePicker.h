@@ -42,6 +42,8 @@ protected:
     void KeyPress(QChar& Key) override;
     void WMGetDlgCode(TWMGetDlgCode& Message) override;
     void DoExit() override;
+    // A closing window takes the focus without the exit: the edit ends through the grid all the same.
+    void WMKillFocus(TWMKillFocus& Message) override;
     void Change() override;
 
 private:

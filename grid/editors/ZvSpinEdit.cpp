@@ -818,6 +818,12 @@ void TGridSpin::DoExit()
     TAsgSpinEdit::DoExit();
 }
 
+void TGridSpin::WMKillFocus(TWMKillFocus& Message)
+{
+    TAsgSpinEdit::WMKillFocus(Message);
+    if (FGrid) FGrid->EditSession().SpecialEditorFocusLost(this);
+}
+
 void RegisterSpinCellEditor(TZvCellEditorRegistry& Registry)
 {
     Registry.Register({QStringLiteral("Spin"),

@@ -268,6 +268,8 @@ protected:
     void WMGetDlgCode(TWMGetDlgCode& Message) override;
     void Change() override;
     void DoExit() override;
+    // A closing window takes the focus without the exit: the edit ends through the grid all the same.
+    void WMKillFocus(TWMKillFocus& Message) override;
 
 private:
     void FireStep(bool Up);

@@ -87,6 +87,8 @@ constexpr qint64 MaxLoadedSheetCells = 65536ll * 256;
 void TZvGridOffice::LoadSheet(const String& FileName, const String* SheetName)
 {
     TZvStringGrid& g = *FGrid;
+    // The sheet replaces the cells: an edit still open ends on its own cell first.
+    g.EditSession().EndOpenEdit();
     const THourGlass hourGlass;
     // Whatever happens, the grid tells its listeners and footers about the cells it may have changed.
     const auto finish = [&g] {
@@ -394,6 +396,8 @@ void TZvGridOffice::LoadFromMDBTable(const String& FileName, const String& Table
 void TZvGridOffice::LoadFromMDBSQL(const String& FileName, const String& SQL)
 {
     TZvStringGrid& g = *FGrid;
+    // The records replace the cells: an edit still open ends on its own cell first.
+    g.EditSession().EndOpenEdit();
     const std::unique_ptr<TZvRecordSource> records = FOpenRecords(FileName, SQL);
     const int n = records->FieldCount();
     const int fixedCols = g.FixedCols();

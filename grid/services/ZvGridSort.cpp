@@ -1101,6 +1101,8 @@ enum class TSortRun { Plain, Indexed, Grouped };
 // comparison throws.
 void RunGridSort(TZvStringGrid& G, TSortRun Run, const std::function<void()>& Body)
 {
+    // The rows move under an open editor: its edit ends on its own cell first.
+    G.EditSession().EndOpenEdit();
     TFixedColumnKeeper keeper(G);
     const int top = G.TopRow();
     const int oldRow = G.Row();

@@ -234,6 +234,8 @@ int TZvGridTextFormats::MaxColumnTextLength(int ACol) const
 TZvGridTextFormats::TLoadGuard::TLoadGuard(TZvGridTextFormats& Owner) : FOwner(Owner)
 {
     if (FOwner.FLoading) throw EZvGridError(QStringLiteral("The grid is already loading a file"));
+    // A reader replaces cells and rows: an edit still open ends on its own cell first.
+    FOwner.FGrid->EditSession().EndOpenEdit();
     FOwner.FLoading = true;
 }
 

@@ -145,12 +145,24 @@ struct StoreWrites : ::testing::Test {
     int refusals = 0;
     std::vector<String> log;
 
-    // Four columns (one fixed), five rows (one fixed); column 1 edits with
-    // `kind`; an edit box beside the grid.
+    // The grid (MakeGrid) and an edit box beside it.
     void SetUp() override
     {
         ClearKeyStates();
         form->SetBounds(0, 0, 720, 300);
+        MakeGrid();
+        other = new TEdit(form.get());
+        other->SetParent(form.get());
+        other->SetBounds(610, 10, 100, 24);
+        form->Show();
+        grid->SetFocus();
+        TStringGrid::CellWriteWatch = &WatchWrites;
+    }
+    // Four columns (one fixed), five rows (one fixed); column 1 edits with
+    // `kind`. A grid made anew takes the place of the one before.
+    void MakeGrid()
+    {
+        delete grid;
         grid = new TZvStringGrid(form.get());
         grid->SetParent(form.get());
         grid->SetBounds(0, 0, 600, 280);
@@ -184,13 +196,7 @@ struct StoreWrites : ::testing::Test {
         grid->OnColChanging = [this](TObject*, int o, int n, bool&) {
             log.push_back(QStringLiteral("col %1>%2").arg(o).arg(n));
         };
-        other = new TEdit(form.get());
-        other->SetParent(form.get());
-        other->SetBounds(610, 10, 100, 24);
-        form->Show();
-        grid->SetFocus();
         gWatched = grid;
-        TStringGrid::CellWriteWatch = &WatchWrites;
     }
     void TearDown() override
     {
