@@ -13,6 +13,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScopeGuard>
+#include <QStyleHints>
 #include <QWindow>
 
 #include <csignal>
@@ -69,23 +73,31 @@ void Stop(long Pid)
 }
 
 // Sees every pointer move the window system hands the program: the barrier's nudge back.
+// A move the server reports inside a window, in that window's own
+// coordinates: where the pointer really is, whatever the program still
+// believes of the window's place on the screen.
 class TMoveWatch : public QObject {
 public:
+    QWindow* Window = nullptr;
     QPoint Target;
     bool Seen = false;
 
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override
     {
-        if (Event->type() == QEvent::MouseMove && Event->spontaneous() && Watched->isWindowType()) {
+        if (Event->type() == QEvent::MouseMove && Event->spontaneous() && Watched == Window) {
             const auto* move = static_cast<QMouseEvent*>(Event);
-            if (move->globalPosition().toPoint() == Target) Seen = true;
+            if (move->position().toPoint() == Target) Seen = true;
         }
         return false;
     }
 };
 
-QPoint gPointer{-1, -1};   // where the last action left the pointer
+// Where the last action left the pointer: a top-level window and a point in
+// it. Pointer moves name the window, not the screen, so a window the window
+// manager is still placing is hit where it is, not where it was.
+QPointer<QWidget> gWindow;
+QPoint gPointer;
 
 QProcessEnvironment XEnvironment()
 {
@@ -200,11 +212,18 @@ bool XDo(const QStringList& Args)
     return false;
 }
 
+// The xdotool words that put the pointer at a point of the last window.
+static QStringList MoveTo(const QPoint& At)
+{
+    return {QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(gWindow->winId()),
+            QString::number(At.x()), QString::number(At.y())};
+}
+
 bool Settle()
 {
     // Over no window of the program (at the start, or its window gone) there
     // is nothing to see the nudge: what was sent is waited for by its state.
-    if (gPointer.x() < 0 || !QApplication::widgetAt(gPointer)) {
+    if (!gWindow || !gWindow->isVisible() || !gWindow->windowHandle()) {
         QCoreApplication::processEvents();
         return true;
     }
@@ -212,13 +231,13 @@ bool Settle()
     // next (Qt drops a move to where it saw the pointer last): the move back
     // comes after everything sent before it, so once seen, they were too.
     TMoveWatch watch;
+    watch.Window = gWindow->windowHandle();
     qApp->installEventFilter(&watch);
     bool seen = true;
     for (const QPoint& to : {gPointer + QPoint(1, 0), gPointer}) {
         watch.Target = to;
         watch.Seen = false;
-        seen = seen && XDo({QStringLiteral("mousemove"), QString::number(to.x()), QString::number(to.y())}) &&
-               WaitFor([&] { return watch.Seen; }, kActionMs);
+        seen = seen && XDo(MoveTo(to)) && WaitFor([&] { return watch.Seen; }, kActionMs);
     }
     qApp->removeEventFilter(&watch);
     if (!seen) qWarning("the program never saw the pointer back at %d,%d", gPointer.x(), gPointer.y());
@@ -232,13 +251,35 @@ bool Settle()
 static bool PointerAt(TControl* Control, const TPoint& At, const QStringList& Actions)
 {
     const TPoint screen = Control->ClientToScreen(At);
-    gPointer = {screen.X, screen.Y};
-    return XDo(QStringList{QStringLiteral("mousemove"), QString::number(screen.X), QString::number(screen.Y)} + Actions) &&
-           Settle();
+    QWidget* window = QApplication::topLevelAt(QPoint(screen.X, screen.Y));
+    if (auto* windowed = dynamic_cast<TWinControl*>(Control); windowed && windowed->HandleAllocated())
+        window = windowed->Handle()->window();
+    if (!window) return false;
+    gWindow = window;
+    gPointer = window->mapFromGlobal(QPoint(screen.X, screen.Y));
+    if (auto* windowed = dynamic_cast<TWinControl*>(Control); windowed && windowed->HandleAllocated())
+        gPointer = windowed->Handle()->mapTo(window, QPoint(At.X, At.Y));
+    // The pointer is over the control, as the server reports it, before a button moves.
+    if (!Settle()) return false;
+    return XDo(MoveTo(gPointer) + Actions) && Settle();
+}
+
+// Two presses at one place within the double-click time are one double
+// click, even in two windows one after the other: a click of the next step
+// waits that time out, as a hand would, so that it stays a single click.
+static QElapsedTimer gLastPress;
+
+static void AfterDoubleClickTime()
+{
+    const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    if (gLastPress.isValid() && gLastPress.elapsed() <= interval)
+        QTest::qWait(int(interval - gLastPress.elapsed()) + 1);
 }
 
 bool Click(TControl* Control, const TPoint& At)
 {
+    AfterDoubleClickTime();
+    const QScopeGuard pressed([] { gLastPress.start(); });
     // A hand holds the button a moment: press and release come as two batches.
     return PointerAt(Control, At,
                      {QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("sleep"), QStringLiteral("0.08"),
@@ -247,6 +288,8 @@ bool Click(TControl* Control, const TPoint& At)
 
 bool DoubleClick(TControl* Control, const TPoint& At)
 {
+    AfterDoubleClickTime();
+    const QScopeGuard pressed([] { gLastPress.start(); });
     return PointerAt(Control, At,
                      {QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("--delay"),
                       QStringLiteral("60"), QStringLiteral("1")});
