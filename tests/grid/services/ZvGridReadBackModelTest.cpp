@@ -17,10 +17,12 @@
 #include "tests/grid/services/FixedWidthRoundTrip.h"
 
 #include "grid/ZvGrid.h"
+#include "grid/ZvGridOptions.h"
 #include "grid/support/ZvGridTypes.h"
 #include "platform/Forms.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -134,6 +136,18 @@ struct ReadBackModel : ::testing::Test {
     QTemporaryDir dir;
     TForm form{nullptr};
     int files = 0;
+
+    // Four columns, a header row and two more, no fixed column.
+    std::unique_ptr<TZvStringGrid> Small()
+    {
+        auto g = std::make_unique<TZvStringGrid>(&form);
+        g->SetParent(&form);
+        g->SetColCount(4);
+        g->SetRowCount(3);
+        g->SetFixedRows(1);
+        g->SetFixedCols(0);
+        return g;
+    }
 
     // A grid of random texts with random columns and rows hidden, and the model of it; the steps that made it
     // go into Trail.
@@ -281,12 +295,8 @@ TEST_F(ReadBackModel, AHiddenColumnBeforeTheLastKeepsItsCellsAndTheLastGetsItsOw
         for (const bool saveHidden : {false, true})
             for (const bool hide : {false, true}) {
                 SCOPED_TRACE(testing::Message() << f.Name << ", SaveHiddenCells " << saveHidden << ", hidden " << hide);
-                TZvStringGrid g(&form);
-                g.SetParent(&form);
-                g.SetColCount(4);
-                g.SetRowCount(3);
-                g.SetFixedRows(1);
-                g.SetFixedCols(0);
+                std::unique_ptr<TZvStringGrid> small = Small();
+                TZvStringGrid& g = *small;
                 g.SetSaveHiddenCells(saveHidden);
                 for (int r = 0; r < 3; ++r)
                     for (int c = 0; c < 4; ++c) g.SetCellEx(c, r, QStringLiteral("%1%2").arg(QChar(u'a' + c)).arg(r));
@@ -300,6 +310,41 @@ TEST_F(ReadBackModel, AHiddenColumnBeforeTheLastKeepsItsCellsAndTheLastGetsItsOw
                 EXPECT_EQ(g.GetCellEx(2, 2), QStringLiteral("c2"));
                 EXPECT_EQ(g.GetCellEx(3, 2), QStringLiteral("d2")) << "the last column gets its own text back";
             }
+}
+
+// Rows read in under a last-row footer, with the fields placed through the saved columns: the footer's texts stay
+// on the last row in every column, the hidden one too, and the row read in over the footer's place keeps none of
+// them. Beside it, the same read with nothing hidden.
+TEST_F(ReadBackModel, RowsInsertedUnderAFooterRowMoveItsTextsInEveryColumn)
+{
+    for (const bool hide : {false, true}) {
+        SCOPED_TRACE(hide ? "column 1 hidden" : "nothing hidden");
+        std::unique_ptr<TZvStringGrid> small = Small();
+        TZvStringGrid& g = *small;
+        for (int c = 0; c < 4; ++c) {
+            g.SetCellEx(c, 0, QStringLiteral("h%1").arg(c));
+            g.SetCellEx(c, 1, QStringLiteral("d%1").arg(c));
+            g.SetCellEx(c, 2, QStringLiteral("f%1").arg(c));
+        }
+        g.FloatingFooter()->SetVisible(true);
+        g.FloatingFooter()->SetFooterStyle(TFooterStyle::fsFixedLastRow);
+        if (hide) g.HideColumn(1);
+        const String file = dir.filePath(QStringLiteral("rows%1.csv").arg(++files));
+        {
+            QFile out(file);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(hide ? "n0,n2,n3\r\n" : "n0,n1,n2,n3\r\n");
+        }
+        g.InsertFromCSV(file, 0);
+        ASSERT_EQ(g.RowCount(), 4);
+        QStringList inserted, footer;
+        for (int c = 0; c < 4; ++c) {
+            inserted << g.GetCellEx(c, 2);
+            footer << g.GetCellEx(c, 3);
+        }
+        EXPECT_EQ(inserted.join(u' '), hide ? QStringLiteral("n0  n2 n3") : QStringLiteral("n0 n1 n2 n3"));
+        EXPECT_EQ(footer.join(u' '), QStringLiteral("f0 f1 f2 f3"));
+    }
 }
 
 }   // namespace
