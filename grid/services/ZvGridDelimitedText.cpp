@@ -332,17 +332,16 @@ namespace {
 String CSVText(TZvStringGrid& grid, TZvGridTextFormats& service, QChar ch)
 {
     const TZvExportSettings& settings = service.Settings();
-    const bool hidden = settings.SaveHiddenCells;
     const TCSVWriteRules rules{ch, settings.AlwaysQuotes, settings.QuoteEmptyCells, settings.JavaCSV};
-    const int nh = hidden ? grid.NumHiddenColumns() : 0;
+    const TSavedColumns saved(grid);
     String text;
     service.StartProgress();
     grid.ExportNotification(TGridExportState::esExportStart, grid.SaveStartRow());
     for (int r = grid.SaveStartRow(); r <= grid.SaveEndRow(); ++r) {
         grid.ExportNotification(TGridExportState::esExportNewRow, r);
-        for (int c = grid.SaveStartCol(); c <= grid.SaveEndCol() + nh; ++c) {
-            if (c > grid.SaveStartCol()) text += ch;
-            text += CSVField(grid.CellTextToSave(hidden ? c : grid.RealColIndex(c), r), rules);
+        for (int c = saved.First(); c <= saved.Last(); ++c) {
+            if (c > saved.First()) text += ch;
+            text += CSVField(grid.CellTextToSave(saved.Real(c), r), rules);
         }
         text += QStringLiteral("\r\n");
         service.ReportProgress(r * 100.0 / std::max(1, grid.RowCount() - 1));
@@ -454,7 +453,8 @@ void ReadCSV(TZvStringGrid& grid, TZvGridTextFormats& service, const TCSVSource&
     const int firstCol = grid.SaveStartCol();
     CheckGridReach(source.Name, qint64(firstCol) + widest, 0);
 
-    const int nh = grid.SaveHiddenCells() ? grid.NumHiddenColumns() : 0;
+    // The fields go where the writer took them from: the shown columns, or every stored one.
+    const TSavedColumns saved(grid);
     int r = firstTarget;
     std::vector<String> kept;
     if (keepFooter) {
@@ -465,7 +465,7 @@ void ReadCSV(TZvStringGrid& grid, TZvGridTextFormats& service, const TCSVSource&
     grid.BeginUpdate();
     const TScopeExit endUpdate([&] { grid.EndUpdate(); });
     grid.ImportNotification(TGridImportState::isImportStart, -1);
-    if (widest > 0 && firstCol + widest > grid.ColCount() + nh) grid.SetColCount(firstCol + widest - nh);
+    if (widest > 0 && firstCol + widest > saved.All()) grid.SetColCount(saved.ShownFor(firstCol + widest));
     if (r + int(rows.size()) + grid.FixedFooters() > grid.RowCount())
         grid.SetRowCount(r + int(rows.size()) + grid.FixedFooters());
     service.StartProgress();
@@ -473,7 +473,7 @@ void ReadCSV(TZvStringGrid& grid, TZvGridTextFormats& service, const TCSVSource&
         grid.ImportNotification(TGridImportState::isImportNewRow, r);
         int c = firstCol;
         WalkCSVLine(rows[k], ch, [&](QStringView raw, bool undouble) {
-            grid.StoreLoadedCell(c++, r, CSVFieldText(raw, undouble, java));
+            grid.StoreLoadedCell(saved.Real(c++), r, CSVFieldText(raw, undouble, java));
         });
         service.ReportProgress((k + 1) * 100.0 / double(rows.size()));
     }

@@ -23,14 +23,12 @@ void TZvStringGrid::LoadFromFixed(const String& FileName, TIntList* positions, b
 void TZvGridTextFormats::SaveToFixed(const String& FileName, TIntList* positions)
 {
     TZvStringGrid& g = *FGrid;
-    const bool hidden = g.SaveHiddenCells();
-    const int nh = hidden ? g.NumHiddenColumns() : 0;
-    const int firstCol = g.SaveStartCol();
-    const int lastCol = g.SaveEndCol() + nh;
     // Hidden columns' cells lie past ColCount and are read there directly, without widening the grid.
-    const auto source = [&](int c) { return hidden ? c : g.RealColIndex(c); };
+    const TSavedColumns saved(g);
+    const int firstCol = saved.First();
+    const int lastCol = saved.Last();
     for (int c = firstCol + positions->Count(); c <= lastCol; ++c)
-        positions->Add(MaxColumnTextLength(source(c)) + 1);
+        positions->Add(MaxColumnTextLength(saved.Real(c)) + 1);
 
     std::vector<String> lines;
     StartProgress();
@@ -41,7 +39,7 @@ void TZvGridTextFormats::SaveToFixed(const String& FileName, TIntList* positions
         for (int c = firstCol; c <= lastCol; ++c) {
             const int width = std::max(0, positions->Items(c - firstCol));
             // A line break would end the line inside the row: it takes one character's place as a space.
-            String text = g.CellTextToSave(source(c), r);
+            String text = g.CellTextToSave(saved.Real(c), r);
             text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
             text.replace(u'\r', u' ');
             text.replace(u'\n', u' ');
@@ -95,8 +93,12 @@ void TZvGridTextFormats::LoadFromFixed(const String& FileName, TIntList* positio
     ForEachTextLine(text, [&](QStringView) { return ++count < wanted; });
     CheckGridReach(FileName, 0, firstRow + count);
 
+    // The fields fill the saved columns from the first on: the shown ones, or every stored one. The grid gets as
+    // many shown columns as that takes, no more: a field count that holds the hidden or the fixed columns too
+    // would add empty ones at the end.
+    const TSavedColumns saved(g);
     g.ImportNotification(TGridImportState::isImportStart, -1);
-    g.SetColCount(g.FixedCols() + fields);
+    g.SetColCount(std::max(g.FixedCols() + 1, saved.ShownFor(g.SaveStartCol() + fields)));
     int r = firstRow;
     qint64 k = 0;
     StartProgress();
@@ -107,7 +109,7 @@ void TZvGridTextFormats::LoadFromFixed(const String& FileName, TIntList* positio
             const qsizetype at = positions->Items(f) - 1;
             const qsizetype length = qsizetype(positions->Items(f + 1)) - 1 - at;
             const QStringView field = at < line.size() ? line.sliced(at, std::min(length, line.size() - at)) : QStringView();
-            g.StoreLoadedCell(g.SaveStartCol() + f, r, DoTrim ? Trim(field.toString()) : field.toString());
+            g.StoreLoadedCell(saved.Real(g.SaveStartCol() + f), r, DoTrim ? Trim(field.toString()) : field.toString());
         }
         ++r;
         ReportProgress(double(++k) * 100.0 / double(count));

@@ -585,7 +585,7 @@ void TZvGridHTMLXML::SaveToXML(const String& FileName, const String& ListDescr, 
     TXMLCharset charset = TXMLCharset::Latin1;
     if (!CharsetOf(XMLEncoding(), charset))
         throw EZvGridError(QStringLiteral("Cannot write XML in the encoding ") + XMLEncoding());
-    const int lastCol = g.SaveEndCol() + (g.SaveHiddenCells() ? g.NumHiddenColumns() : 0);
+    const TSavedColumns saved(g);
     TZvGridTextFormats& progress = g.TextFormatsService();
     progress.StartProgress();
     String text = QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\" ?>").arg(XMLEncoding()) + CRLF;
@@ -594,10 +594,10 @@ void TZvGridHTMLXML::SaveToXML(const String& FileName, const String& ListDescr, 
     for (int r = g.SaveStartRow(); r <= g.SaveEndRow(); ++r) {
         g.ExportNotification(TGridExportState::esExportNewRow, r);
         text += u'<' + RecordDescr + u'>' + CRLF;
-        for (int c = g.SaveStartCol(); c <= lastCol; ++c) {
+        for (int c = saved.First(); c <= saved.Last(); ++c) {
             // With the hidden cells the columns counted are the stored ones; without, the shown ones.
-            const int rc = g.SaveHiddenCells() ? c : g.RealColIndex(c);
-            const int position = c - g.SaveStartCol();
+            const int rc = saved.Real(c);
+            const int position = c - saved.First();
             const String tag = FieldDescr && position < FieldDescr->Count() ? FieldDescr->Strings(position)
                                                                             : QStringLiteral("FIELD%1").arg(position);
             const String value = g.CellTextToSave(rc, r);
@@ -668,14 +668,18 @@ struct TXMLReader {
         // of its own stored there lands on the first row and the walk goes on from that row.
         if (Row < 0) Row = 0;
         const int c = Col + StartCol, r = Row + StartRow;
-        // Any cell past the grid's limits ends the measuring walk: the applying walk never meets one.
-        CheckGridReach(FileName, qint64(c) + 1, qint64(r) + 1);
+        // Any cell past the grid's limits ends the measuring walk: the applying walk never meets one. A field
+        // lands on a stored column at most the hidden ones past its place.
+        CheckGridReach(FileName, qint64(c) + 1 + Grid.NumHiddenColumns(), qint64(r) + 1);
         if (Apply) {
-            if (c >= Grid.ColCount()) Grid.SetColCount(c + 1);
+            // c counts the saved columns, as the writer did: the shown ones, or every stored one.
+            const TSavedColumns saved(Grid);
+            if (c >= saved.All()) Grid.SetColCount(saved.ShownFor(c + 1));
             if (r >= Grid.RowCount()) Grid.SetRowCount(r + 1);
-            if (nameToHeader && HeaderNames && !name.isEmpty() && Grid.GetGridCell(c, 0).isEmpty())
-                Grid.StoreLoadedCell(c, 0, name);
-            Grid.StoreLoadedCell(c, r, value);
+            const int stored = saved.Real(c);
+            if (nameToHeader && HeaderNames && !name.isEmpty() && Grid.GetGridCell(stored, 0).isEmpty())
+                Grid.StoreLoadedCell(stored, 0, name);
+            Grid.StoreLoadedCell(stored, r, value);
         }
         if (widen) {
             MaxCol = std::max(MaxCol, c);
@@ -771,7 +775,8 @@ void TZvGridHTMLXML::LoadFromXML(const String& FileName, bool LevelToRow, bool L
     g.ImportNotification(TGridImportState::isImportStart, -1);
     reader.Apply = true;
     reader.WalkRecords(doc);
-    g.SetColCount(std::max(reader.MaxCol + 1, g.FixedCols() + 1));
+    // MaxCol counts the saved columns: with the hidden ones among them, they are not all shown.
+    g.SetColCount(std::max(TSavedColumns(g).ShownFor(reader.MaxCol + 1), g.FixedCols() + 1));
     g.SetRowCount(std::max(reader.MaxRow + 1, g.FixedRows() + 1));
     g.ImportNotification(TGridImportState::isImportDone, -1);
     g.FireCellsChanged(TRect{0, 0, g.ColCount() - 1, g.RowCount() - 1});

@@ -122,10 +122,12 @@ void TZvGridOffice::LoadSheet(const String& FileName, const String* SheetName)
             throw EZvGridError(QStringLiteral("Cannot open workbook \"%1\": the sheet's used range %2 holds more than %3 cells")
                                    .arg(FileName, sheet.UsedRangeAddress())
                                    .arg(MaxLoadedSheetCells));
+        // The sheet's columns are the saved ones, as the writer took them: the shown ones, or every stored one.
+        const TSavedColumns saved(g);
         if (known) {
             const int fixedCols = g.FixedCols();
             const int fixedRows = g.FixedRows();
-            g.SetColCount(range.LastCol - range.FirstCol + 1 + colOffset);
+            g.SetColCount(saved.ShownFor(range.LastCol - range.FirstCol + 1 + colOffset));
             g.SetRowCount(range.LastRow - range.FirstRow + 1 + rowOffset);
             if (fixedCols < g.ColCount() && g.FixedCols() != fixedCols) g.SetFixedCols(fixedCols);
             if (fixedRows < g.RowCount() && g.FixedRows() != fixedRows) g.SetFixedRows(fixedRows);
@@ -138,15 +140,15 @@ void TZvGridOffice::LoadSheet(const String& FileName, const String* SheetName)
         if (!range.IsRange) {
             bool store = true;
             const String text = valueAt(range.FirstRow, range.FirstCol, store);
-            if (store) g.StoreLoadedCell(colOffset, rowOffset, text);
+            if (store) g.StoreLoadedCell(saved.Real(colOffset), rowOffset, text);
         } else if (known) {
             const int rows = std::min(range.LastRow - range.FirstRow + 1, g.RowCount() - rowOffset);
-            const int cols = std::min(range.LastCol - range.FirstCol + 1, g.ColCount() - colOffset);
+            const int cols = std::min(range.LastCol - range.FirstCol + 1, saved.All() - colOffset);
             for (int i = 1; i <= rows; ++i)
                 for (int j = 1; j <= cols; ++j) {
                     bool store = true;
                     const String text = valueAt(range.FirstRow + i - 1, range.FirstCol + j - 1, store);
-                    if (store) g.StoreLoadedCell(colOffset + j - 1, rowOffset + i - 1, text);
+                    if (store) g.StoreLoadedCell(saved.Real(colOffset + j - 1), rowOffset + i - 1, text);
                 }
         }
     } catch (...) {
@@ -189,14 +191,16 @@ void TZvGridOffice::SaveSheet(const String& FileName, const String& SheetName, b
                        QStringLiteral("sheets can be added to .xlsx workbooks only, not to legacy .xls files"));
     }
 
+    // The columns from the first saved one to the last of the grid: the shown ones, or with SaveHiddenCells every
+    // stored one, so that the sheet reads back into the columns it came from.
     const int startRow = g.SaveStartRow();
-    const int startCol = g.SaveStartCol();
+    const TSavedColumns saved(g);
     std::vector<std::vector<String>> rows;
     g.ExportNotification(TGridExportState::esExportStart, startRow);
     for (int r = startRow; r < g.RowCount(); ++r) {
         g.ExportNotification(TGridExportState::esExportNewRow, r);
         std::vector<String> row;
-        for (int c = startCol; c < g.ColCount(); ++c) row.push_back(StripCR(g.CellTextToSave(g.RealColIndex(c), r)));
+        for (int c = saved.First(); c < saved.All(); ++c) row.push_back(StripCR(g.CellTextToSave(saved.Real(c), r)));
         rows.push_back(std::move(row));
     }
     g.ExportNotification(TGridExportState::esExportDone, -1);

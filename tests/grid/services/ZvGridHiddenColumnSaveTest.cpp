@@ -4,6 +4,7 @@
 // and put each cell back where it was.
 
 #include "tests/common/TestSeams.h"
+#include "tests/grid/services/FixedWidthRoundTrip.h"
 
 #include "grid/ZvGrid.h"
 #include "grid/support/ZvGridTypes.h"
@@ -34,23 +35,11 @@ struct Format {
 std::vector<Format> Formats()
 {
     auto stream = std::make_shared<QByteArray>();
-    auto widths = std::make_shared<TIntList>();
+    const auto fixed = FixedWidthRoundTrip();
     return {
         {"delimited text", true, false, [](TZvStringGrid& g, const String& f) { g.SaveToCSV(f, false); },
          [](TZvStringGrid& g, const String& f) { g.LoadFromCSV(f, -1); }},
-        {"fixed width", true, false,
-         [widths](TZvStringGrid& g, const String& f) {
-             widths->Clear();
-             g.SaveToFixed(f, widths.get());
-         },
-         [widths](TZvStringGrid& g, const String& f) {
-             // The widths written become the field positions read.
-             TIntList positions;
-             int at = 1;
-             positions.Add(at);
-             for (int i = 0; i < widths->Count(); ++i) positions.Add(at += widths->Items(i));
-             g.LoadFromFixed(f, &positions, true, -1);
-         }},
+        {"fixed width", true, false, fixed.first, fixed.second},
         {"grid text file", true, true, [](TZvStringGrid& g, const String& f) { g.SaveToFile(f, true); },
          [](TZvStringGrid& g, const String& f) { g.LoadFromFile(f); }},
         {"grid text stream", true, true,
@@ -69,7 +58,7 @@ std::vector<Format> Formats()
         {"XML", true, false,
          [](TZvStringGrid& g, const String& f) { g.SaveToXML(f, QStringLiteral("list"), QStringLiteral("rec"), nullptr, true); },
          [](TZvStringGrid& g, const String& f) { g.LoadFromXML(f, false, false); }},
-        {"workbook", false, false, [](TZvStringGrid& g, const String& f) { g.SaveToXLS(f + ".xlsx", true); },
+        {"workbook", true, false, [](TZvStringGrid& g, const String& f) { g.SaveToXLS(f + ".xlsx", true); },
          [](TZvStringGrid& g, const String& f) { g.LoadFromXLS(f + ".xlsx"); }},
         {"cell-format clipboard", false, false, [](TZvStringGrid& g, const String&) { g.CopyToClipBoard(); },
          [](TZvStringGrid& g, const String&) { g.PasteFromClipboard(); }},

@@ -383,13 +383,20 @@ TEST_F(TextFormats, FixedWidthGoldenAndBack)
     for (int p : {19, 1, 4}) positions.Add(p);
     back.LoadFromFixed(Path("f.txt"), &positions, true, -1);
     EXPECT_EQ(positions.CommaText(), String("1,4,19")) << "sorted in place";
-    EXPECT_EQ(back.ColCount(), 3);
+    EXPECT_EQ(back.ColCount(), 2) << "the saved range starts at the fixed column: two fields, two columns, none empty";
     EXPECT_EQ(back.RowCount(), 3);
     EXPECT_EQ(back.Cells(1, 2), String("J\u00f6rg-Friedrich"));
     EXPECT_EQ(back.Cells(0, 1), String("1"));
     back.LoadFromFixed(Path("f.txt"), &positions, false, 0);
     EXPECT_EQ(back.Cells(0, 0), String("id ")) << "MaxRows 0 reads one line, untrimmed";
     EXPECT_EQ(back.Cells(0, 1), String("1")) << "the others stay";
+
+    // Without the fixed cells the fields start past the fixed column, which the count then holds.
+    back.SetSaveFixedCells(false);
+    back.LoadFromFixed(Path("f.txt"), &positions, true, -1);
+    EXPECT_EQ(back.ColCount(), 3);
+    EXPECT_EQ(back.Cells(1, 1), String("id"));
+    EXPECT_EQ(back.Cells(2, 2), String("Anna"));
 }
 
 TEST_F(TextFormats, FixedWidthFailuresChangeNothing)
