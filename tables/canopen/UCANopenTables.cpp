@@ -95,7 +95,6 @@ TCANopenForm::TCANopenForm(TComponent* AOwner, int clientWidth, const TCANopenTe
         grid->SetHintShowCells(true);
         // Editing starts with the first editable cell made current, as in every grid laid out without it.
         grid->SetOptions(grid->Options() - TGridOptions{goEditing});
-        grid->OnClickCell = [this](TObject* s, int r, int c) { Grid_ClickCell(s, r, c); };
         Add_Table(grid, def.Layout);
         (i == 0 ? sga : sgb) = grid;
     }
