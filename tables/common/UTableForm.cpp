@@ -345,11 +345,16 @@ std::vector<TRowTexts> TTableForm::Content_Rows(const TTableGrid& table) const
 
 bool TTableForm::Confirm_Dropped_Rows()
 {
-    for (const auto& table : FTables) {
-        if (!table->Layout || First_Row_Below_Stop(*table) == 0) continue;
-        const int stop = Stop_Row(*table);
+    for (int i = 0; i < Table_Count(); ++i) {
+        const TTableGrid& table = Table(i);
+        if (!table.Layout || First_Row_Below_Stop(table) == 0) continue;
+        const int stop = Stop_Row(table);
         const String question = Format(Lang_Text(Text_Drop_Rows_Below), {stop});
-        if (MessageDlg(question, TMsgDlgType::mtConfirmation, mbYesNo) != mrYes) return false;
+        if (MessageDlg(question, TMsgDlgType::mtConfirmation, mbYesNo) == mrYes) continue;
+        // The user keeps the rows: the gap is where they go on typing, and
+        // the focus must leave OK, from where an arrow and Enter reach Cancel.
+        Focus_Fault_Cell(i, stop, Key_Fault_Col);
+        return false;
     }
     return true;
 }

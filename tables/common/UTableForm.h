@@ -220,7 +220,8 @@ protected:
     void Reset_Tables();
     int Read_Table(const TXMLNode& parent, TTableGrid& table);
     void Write_Table(TXMLNode& parent, const TTableGrid& table) const;
-    // Asks whether rows below a gap may be dropped; false keeps the form open.
+    // Asks whether rows below a gap may be dropped; false keeps the form open
+    // with the gap's key cell in front, as after a refused check.
     bool Confirm_Dropped_Rows();
 
 private:

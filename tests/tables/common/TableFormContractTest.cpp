@@ -355,6 +355,42 @@ TEST_P(TableFormContract, ARefusedOKPutsTheFocusOnTheFaultyRowOfItsTable)
     }
 }
 
+// The gap question answered No in the form's own modal loop, for a gap in
+// each keyed table in turn: the window stays open with the gap's key cell
+// current and focused, on the gap's page, so that an arrow and Enter stay in
+// the table rather than reaching Cancel and losing every edit.
+TEST_P(TableFormContract, AGapKeptByTheUserPutsTheFocusOnItsFirstCell)
+{
+    for (TTableGrid* t : Tables()) {
+        SCOPED_TRACE(t->Layout->Section ? t->Layout->Section : "rows under the root");
+        if (t->Layout->Key_Col == No_Key_Col) continue;
+        Seams.Boxes.clear();
+        const TModalResult result = Show_Modal([&] {
+            const int typed = Type_Disabled_Rows();
+            const int stop = t->Has_Enable ? typed + 1 : 1;
+            t->Grid->SetCellEx(Text_Col(*t), stop + 1, QStringLiteral("below the gap"));
+            // Another table in front, and the focus away from the grid, as after a click on OK.
+            for (TTableGrid* other : Tables())
+                if (other != t) Show_Page_Of(*other);
+            Seams.AnswerBox(IDNO);
+            Simulate::Click(Form->Btn_OK, {5, 5});
+            ASSERT_EQ(Seams.Boxes.size(), 1u);
+            EXPECT_EQ(Seams.Boxes[0].Text, Format(Lang_Text(Text_Drop_Rows_Below), {stop}));
+            EXPECT_EQ(Form->ModalResult(), mrNone);
+            EXPECT_EQ(Form->ActiveControl(), t->Grid);
+            EXPECT_TRUE(t->Grid->Focused());
+            EXPECT_TRUE(t->Grid->Showing()) << "its page is in front";
+            EXPECT_EQ(t->Grid->Row(), stop);
+            EXPECT_EQ(t->Grid->Col(), t->Grid->DisplColIndex(t->Layout->Key_Col));
+            Simulate::Key(t->Grid, Qt::Key_Right);
+            Simulate::Key(Form->ActiveControl(), Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+            EXPECT_EQ(Form->ModalResult(), mrNone);
+        });
+        EXPECT_EQ(result, mrAbort);
+        EXPECT_TRUE(No_File_Written());
+    }
+}
+
 // The row buttons act on the row whose number the user clicked, whatever
 // cell was current before, in every table of every form that has them:
 // Copy takes it, Paste fills the row clicked next, Delete removes it. A form
