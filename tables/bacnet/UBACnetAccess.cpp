@@ -17,7 +17,9 @@ namespace {
 [[maybe_unused]] const bool Registered = Register_Table_Form<TFBACnetAccess>("TFBACnetAccess");
 
 constexpr int Text_Delete_Row = 1436, Text_No_BACnet_Type = 1457;
-constexpr int Wide_Screen = 1270, Wide_Width = 1305, Narrow_Width = 1000;
+constexpr int Wide_Width = 1305, Narrow_Width = 1000;
+// The window manager's frame on the left and the right of a window.
+constexpr int Window_Frame_Sides = 16;
 
 void Fill(TStringList* items, const std::vector<String>& texts)
 {
@@ -79,9 +81,14 @@ TFBACnetAccess::TFBACnetAccess(TComponent* AOwner) : TTableForm(AOwner)
     OD_EDE_File->SetFilter(QStringLiteral("BACnet EDE File (*.csv)|*.csv"));
     OnCreate = [this](TObject* s) {
         FormCreate(s);
-        SetClientWidth(Screen && Screen->Width() > Wide_Screen ? Wide_Width : Narrow_Width);
+        SetClientWidth(BACnet_Client_Width(Screen ? Screen->Width() : 0));
         OD_EDE_File->SetInitialDir(BACnet_CSV_Dir);
     };
+}
+
+int BACnet_Client_Width(int screenWidth)
+{
+    return screenWidth >= Wide_Width + Window_Frame_Sides ? Wide_Width : Narrow_Width;
 }
 
 void TFBACnetAccess::Set_Lang()

@@ -55,3 +55,8 @@ protected:
 };
 
 extern TFBACnetAccess* FBACnetAccess;
+
+// The window's client width on a screen of the given width: the wide table
+// only where it stands whole on the screen with the window's frame, so that
+// the close box never lies off the screen.
+int BACnet_Client_Width(int screenWidth);

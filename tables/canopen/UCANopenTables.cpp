@@ -79,6 +79,8 @@ TCANopenForm::TCANopenForm(TComponent* AOwner, int clientWidth, const TCANopenTe
     : TTableForm(AOwner), FTexts(texts), FTableDefs{first, second}
 {
     Build_Table_Frame(clientWidth, 337);
+    // These windows keep the narrower face of their own, the grids with them.
+    Font()->SetName(QStringLiteral("Tahoma"));
     Copy_Clears_Others = true;
     PageControl1 = new TPageControl(this);
     PageControl1->SetParent(this);
@@ -94,8 +96,8 @@ TCANopenForm::TCANopenForm(TComponent* AOwner, int clientWidth, const TCANopenTe
         grid->SetHoverRow(true);
         grid->SetHintShowCells(true);
         // Editing starts with the first editable cell made current, as in every grid laid out without it.
-        grid->SetOptions(grid->Options() - TGridOptions{goEditing});
-        grid->OnClickCell = [this](TObject* s, int r, int c) { Grid_ClickCell(s, r, c); };
+        // The current cell keeps its focused look while a button has the focus.
+        grid->SetOptions(grid->Options() - TGridOptions{goEditing} + TGridOptions{goDrawFocusSelected});
         Add_Table(grid, def.Layout);
         (i == 0 ? sga : sgb) = grid;
     }

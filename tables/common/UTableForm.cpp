@@ -124,6 +124,9 @@ TTableGrid& TTableForm::Add_Table(TZvStringGrid* grid, const TTableLayout* layou
     table.Check_Grid = check;
     const TTableColumns& columns = layout->Columns;
     table.Has_Enable = columns.size() > 1 && columns[1].Editor == TEditorType::edDataCheckBox;
+    // Every table's row buttons act on the current row: a click on a row
+    // number has to make that row current in every form alike.
+    grid->OnClickCell = [this](TObject* s, int r, int c) { Grid_ClickCell(s, r, c); };
     if (check)
         Build_Check_Grid_Columns(grid, columns);
     else if (auto* columnGrid = dynamic_cast<TZvColumnGrid*>(grid))
@@ -342,11 +345,16 @@ std::vector<TRowTexts> TTableForm::Content_Rows(const TTableGrid& table) const
 
 bool TTableForm::Confirm_Dropped_Rows()
 {
-    for (const auto& table : FTables) {
-        if (!table->Layout || First_Row_Below_Stop(*table) == 0) continue;
-        const int stop = Stop_Row(*table);
+    for (int i = 0; i < Table_Count(); ++i) {
+        const TTableGrid& table = Table(i);
+        if (!table.Layout || First_Row_Below_Stop(table) == 0) continue;
+        const int stop = Stop_Row(table);
         const String question = Format(Lang_Text(Text_Drop_Rows_Below), {stop});
-        if (MessageDlg(question, TMsgDlgType::mtConfirmation, mbYesNo) != mrYes) return false;
+        if (MessageDlg(question, TMsgDlgType::mtConfirmation, mbYesNo) == mrYes) continue;
+        // The user keeps the rows: the gap is where they go on typing, and
+        // the focus must leave OK, from where an arrow and Enter reach Cancel.
+        Focus_Fault_Cell(i, stop, Key_Fault_Col);
+        return false;
     }
     return true;
 }
@@ -524,6 +532,8 @@ void TTableForm::Grid_ClickCell(TObject* Sender, int ARow, int ACol)
 {
     TZvStringGrid* grid = Grid_Of_Sender(Sender);
     if (!grid || ACol != 0 || ARow < grid->FixedRows() || ARow >= grid->RowCount()) return;
+    // A form without row buttons (its rows are fixed channels) picks no rows.
+    if (!Btn_DelRow || !Btn_DelRow->Visible()) return;
     // The row buttons act on the current row: the row the user picked by its
     // number becomes it, in the column the user was in, so that Delete and
     // Copy act on the highlighted row rather than on one out of sight.

@@ -101,7 +101,9 @@ public:
     void Grid_Hint(TObject* Sender, int ARow, int ACol, String& hintstr);
     void Grid_DblClickCell(TObject* Sender, int ARow, int ACol);
     void Grid_KeyPress(TObject* Sender, QChar& Key);
-    // A click on a row number makes that row the current one and selects it whole.
+    // A click on a row number makes that row the current one and selects it
+    // whole, so that the row buttons act on it; bound on every table, it
+    // picks nothing in a form whose row buttons are hidden.
     void Grid_ClickCell(TObject* Sender, int ARow, int ACol);
 
     // ==== File ====
@@ -209,6 +211,7 @@ protected:
     TZvColumnGrid* New_Table_Grid(TWinControl* parent, int colCount, int rowCount);
     // A table of the form: a column grid gets its columns from the layout's
     // descriptors; a check grid (check = true) its widths, boxes and cell looks.
+    // Its row-number click is bound here, the same in every form.
     TTableGrid& Add_Table(TZvStringGrid* grid, const TTableLayout* layout, bool check = false);
     // Button captions from six slots in a row and their hints from six more.
     void Set_Button_Texts(int first_caption_slot, int first_hint_slot);
@@ -217,7 +220,8 @@ protected:
     void Reset_Tables();
     int Read_Table(const TXMLNode& parent, TTableGrid& table);
     void Write_Table(TXMLNode& parent, const TTableGrid& table) const;
-    // Asks whether rows below a gap may be dropped; false keeps the form open.
+    // Asks whether rows below a gap may be dropped; false keeps the form open
+    // with the gap's key cell in front, as after a refused check.
     bool Confirm_Dropped_Rows();
 
 private:

@@ -177,7 +177,6 @@ void TFDALI_Access::Build_Rule_Grid()
     ASG->OnGridHint = [this](TObject* s, int r, int c, String& h) { Grid_Hint(s, r, c, h); };
     ASG->OnDblClickCell = [this](TObject* s, int r, int c) { Grid_DblClickCell(s, r, c); };
     ASG->OnKeyPress = [this](TObject* s, QChar& k) { Grid_KeyPress(s, k); };
-    ASG->OnClickCell = [this](TObject* s, int r, int c) { Grid_ClickCell(s, r, c); };
     ASG->OnGetEditorType = [this](TObject* s, int c, int r, TEditorType& e) { ASGGetEditorType(s, c, r, e); };
     Add_Table(ASG, &DALI_Rules_Layout(), true);
 }
@@ -186,7 +185,6 @@ void TFDALI_Access::Build_Function_Grid()
 {
     ACG = New_Table_Grid(TS_Functions, FN_Cols, DALI_Function_Rows + 1);
     ACG->SetAlign(TAlign::alClient);
-    ACG->OnClickCell = [this](TObject* s, int r, int c) { Grid_ClickCell(s, r, c); };
     ACG->OnComboChange = [this](TObject* s, int c, int r, int i, const String& t) { ACGComboChange(s, c, r, i, t); };
     Add_Table(ACG, &DALI_Functions_Layout());
 }

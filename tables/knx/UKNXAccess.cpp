@@ -25,7 +25,6 @@ TFKNXAccess::TFKNXAccess(TComponent* AOwner) : TTableForm(AOwner)
     ACG_KNX_in_Write->SetHintShowCells(true);
     // Editing starts at the first editable cell made current.
     ACG_KNX_in_Write->SetOptions(ACG_KNX_in_Write->Options() - TGridOptions{goEditing});
-    ACG_KNX_in_Write->OnClickCell = [this](TObject* s, int r, int c) { Grid_ClickCell(s, r, c); };
     Add_Table(ACG_KNX_in_Write, &KNX_Access_Layout());
 }
 

@@ -41,7 +41,6 @@ TModbusMasterForm::TModbusMasterForm(TComponent* AOwner, const TModbusMaster& ma
         grid->OnGridHint = nullptr;
         grid->OnDblClickCell = nullptr;
         grid->OnKeyPress = nullptr;
-        grid->OnClickCell = [this](TObject* s, int r, int c) { Grid_ClickCell(s, r, c); };
         Add_Table(grid, &layout).Insert_Enable = false;
         return grid;
     };

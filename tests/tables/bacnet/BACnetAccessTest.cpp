@@ -691,6 +691,17 @@ TEST_F(BACnetTest, ImportThroughBothModalLoopsAndSave)
     EXPECT_EQ(dialog_image.size(), QSize(863, 337));
 }
 
+// The wide table only where the window stands whole on the screen with its
+// frame: a 1,280-pixel screen takes the narrow one.
+TEST(BACnetWidth, TheWideTableOnlyWhereTheWindowFitsTheScreenWithItsFrame)
+{
+    const struct {
+        int Screen, Width;
+    } cases[] = {{800, 1000}, {1024, 1000}, {1271, 1000}, {1280, 1000}, {1320, 1000},
+                 {1321, 1305}, {1366, 1305}, {1920, 1305}};
+    for (const auto& c : cases) EXPECT_EQ(BACnet_Client_Width(c.Screen), c.Width) << c.Screen;
+}
+
 TEST_F(BACnetTest, TextsAreTakenOnlyAtCreation)
 {
     EXPECT_EQ(Form->Caption(), "Set BACnet Access");

@@ -471,6 +471,30 @@ TEST_P(CANopenFormTest, GridHandlersThroughRealInput)
     Form->Hide();
 }
 
+// The windows' own face, which their grids take, and a current cell that
+// looks the same whether the grid or a button has the focus.
+TEST_P(CANopenFormTest, TahomaAndTheCurrentCellLookingFocusedWhenAButtonHasTheFocus)
+{
+    EXPECT_EQ(Form->Font()->Name(), "Tahoma");
+    EXPECT_EQ(Form->Font()->Height(), -11);
+    Form->Show();
+    for (int t = 0; t < 2; ++t) {
+        Select_Tab(t);
+        TZvColumnGrid* grid = Grid(t);
+        EXPECT_EQ(grid->Font()->Name(), "Tahoma") << "table " << t;
+        grid->FocusCell(2, 3);
+        grid->SetFocus();
+        const TRect cell = grid->CellRect(2, 3);
+        const TPoint inside{cell.Left + 3, cell.Top + 3};
+        const QRgb focused = grid->PaintToImage().pixel(inside.X, inside.Y);
+        Form->Btn_OK->SetFocus();
+        ASSERT_FALSE(grid->Focused());
+        EXPECT_EQ(QColor(grid->PaintToImage().pixel(inside.X, inside.Y)), QColor(focused)) << "table " << t;
+        EXPECT_NE(QColor(focused), QColor(Qt::white)) << "the current cell is drawn selected";
+    }
+    Form->Hide();
+}
+
 TEST_P(CANopenFormTest, Screenshot)
 {
     // Showing resets the tables: the row is typed into the shown window.

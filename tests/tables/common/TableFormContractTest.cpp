@@ -14,6 +14,7 @@
 #include "core/ULanguage.h"
 #include "core/ZvPushButton.h"
 #include "grid/ZvGrid.h"
+#include "platform/ComCtrls.h"
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
 #include "platform/Xml.h"
@@ -176,6 +177,27 @@ struct TableFormContract : ProgramStateFixture, ::testing::WithParamInterface<TT
             if (FileExists(file)) return false;
         return true;
     }
+    // Brings a table's page to the front, as a click on its tab does.
+    static void Show_Page_Of(const TTableGrid& t)
+    {
+        auto* sheet = dynamic_cast<TTabSheet*>(t.Grid->Parent());
+        if (!sheet || !sheet->PageControl() || sheet->PageControl()->ActivePage() == sheet) return;
+        TPageControl* pages = sheet->PageControl();
+        pages->SetActivePage(sheet);
+        if (pages->OnChange) pages->OnChange(pages);
+    }
+    // The cells a row copy carries: the shown columns after the row number.
+    static TRowTexts Shown_Row(const TTableGrid& t, int row)
+    {
+        TRowTexts cells;
+        for (int c = 1; c < t.Grid->ColCount(); ++c) cells.push_back(Table_Cell_Text(t, c, row));
+        return cells;
+    }
+    static void Click_Row_Number(TZvStringGrid* grid, int row)
+    {
+        const TRect number = grid->CellRect(0, row);
+        Simulate::Click(grid, TPoint{(number.Left + number.Right) / 2, (number.Top + number.Bottom) / 2});
+    }
     // Through the form's own modal loop: `work` runs on the shown form.
     TModalResult Show_Modal(std::function<void()> work)
     {
@@ -330,6 +352,94 @@ TEST_P(TableFormContract, ARefusedOKPutsTheFocusOnTheFaultyRowOfItsTable)
         });
         EXPECT_EQ(result, mrAbort);
         EXPECT_TRUE(No_File_Written());
+    }
+}
+
+// The gap question answered No in the form's own modal loop, for a gap in
+// each keyed table in turn: the window stays open with the gap's key cell
+// current and focused, on the gap's page, so that an arrow and Enter stay in
+// the table rather than reaching Cancel and losing every edit.
+TEST_P(TableFormContract, AGapKeptByTheUserPutsTheFocusOnItsFirstCell)
+{
+    for (TTableGrid* t : Tables()) {
+        SCOPED_TRACE(t->Layout->Section ? t->Layout->Section : "rows under the root");
+        if (t->Layout->Key_Col == No_Key_Col) continue;
+        Seams.Boxes.clear();
+        const TModalResult result = Show_Modal([&] {
+            const int typed = Type_Disabled_Rows();
+            const int stop = t->Has_Enable ? typed + 1 : 1;
+            t->Grid->SetCellEx(Text_Col(*t), stop + 1, QStringLiteral("below the gap"));
+            // Another table in front, and the focus away from the grid, as after a click on OK.
+            for (TTableGrid* other : Tables())
+                if (other != t) Show_Page_Of(*other);
+            Seams.AnswerBox(IDNO);
+            Simulate::Click(Form->Btn_OK, {5, 5});
+            ASSERT_EQ(Seams.Boxes.size(), 1u);
+            EXPECT_EQ(Seams.Boxes[0].Text, Format(Lang_Text(Text_Drop_Rows_Below), {stop}));
+            EXPECT_EQ(Form->ModalResult(), mrNone);
+            EXPECT_EQ(Form->ActiveControl(), t->Grid);
+            EXPECT_TRUE(t->Grid->Focused());
+            EXPECT_TRUE(t->Grid->Showing()) << "its page is in front";
+            EXPECT_EQ(t->Grid->Row(), stop);
+            EXPECT_EQ(t->Grid->Col(), t->Grid->DisplColIndex(t->Layout->Key_Col));
+            Simulate::Key(t->Grid, Qt::Key_Right);
+            Simulate::Key(Form->ActiveControl(), Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+            EXPECT_EQ(Form->ModalResult(), mrNone);
+        });
+        EXPECT_EQ(result, mrAbort);
+        EXPECT_TRUE(No_File_Written());
+    }
+}
+
+// The row buttons act on the row whose number the user clicked, whatever
+// cell was current before, in every table of every form that has them:
+// Copy takes it, Paste fills the row clicked next, Delete removes it. A form
+// without row buttons picks no row by its number.
+TEST_P(TableFormContract, TheRowButtonsActOnTheRowWhoseNumberWasClicked)
+{
+    for (TTableGrid* t : Tables()) {
+        SCOPED_TRACE(t->Layout->Section ? t->Layout->Section : "rows under the root");
+        TZvStringGrid* grid = t->Grid;
+        std::vector<TRowTexts> before;
+        std::vector<TRowTexts> after;
+        int current = 0;
+        bool buttons = false;
+        Seams.Boxes.clear();
+        Show_Modal([&] {
+            Clear_Tables();
+            Show_Page_Of(*t);
+            buttons = Form->Btn_DelRow->Visible();
+            for (int r = 1; r <= 3; ++r)
+                for (int c = 1; c < int(t->Layout->Columns.size()); ++c)
+                    Set_Table_Cell_Text(*t, c, r, Typed_Text(*t, c, r));
+            for (int r = 1; r <= 5; ++r) before.push_back(Shown_Row(*t, r));
+            // The user's last click was on a cell of row 3.
+            const TRect cell = grid->CellRect(grid->DisplColIndex(Edit_Col(*t)), 3);
+            Simulate::Click(grid, TPoint{(cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2});
+            Click_Row_Number(grid, 2);
+            current = grid->Row();
+            if (!buttons) return;
+            Simulate::Click(Form->Btn_CopyRow, {5, 5});
+            Click_Row_Number(grid, 5);
+            Seams.AnswerBox(IDYES);   // were the row used, its overwrite would be asked
+            Simulate::Click(Form->Btn_PasteRow, {5, 5});
+            Click_Row_Number(grid, 2);
+            Seams.AnswerBox(IDYES);
+            Simulate::Click(Form->Btn_DelRow, {5, 5});
+            for (int r = 1; r <= 5; ++r) after.push_back(Shown_Row(*t, r));
+        });
+        if (!buttons) {
+            EXPECT_EQ(current, 3) << "no row buttons: the click picks nothing";
+            continue;
+        }
+        EXPECT_EQ(current, 2);
+        ASSERT_EQ(after.size(), 5u);
+        EXPECT_EQ(after[0], before[0]);
+        EXPECT_EQ(after[1], before[2]) << "row 2 deleted: row 3 moved up";
+        EXPECT_EQ(after[3], before[1]) << "row 5, moved up to 4, holds the copy of row 2";
+        ASSERT_FALSE(Seams.Boxes.empty());
+        EXPECT_EQ(Seams.Boxes.back().Icon, TMsgBoxIcon::Question);
+        EXPECT_TRUE(Seams.Boxes.back().Text.endsWith(QStringLiteral("2"))) << Seams.Boxes.back().Text.toStdString();
     }
 }
 
