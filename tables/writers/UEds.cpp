@@ -1,6 +1,7 @@
 #include "tables/writers/UEds.h"
 
 #include "core/UComon.h"
+#include "core/UConfigStore.h"
 #include "core/UDialogFrame.h"
 #include "core/ULanguage.h"
 #include "platform/Files.h"
@@ -47,7 +48,7 @@ TXMLNode Section(const TXMLNode& root, const char* name, const String& file)
 TXMLNode Load(TXMLDocument& doc, const String& file)
 {
     try {
-        doc.LoadFromFile(file);
+        Load_Configuration_File(doc, file);
     } catch (const Exception& e) {
         throw Exception(Format(Lang_Text(Text_Broken_File), {file, e.Message()}));
     }

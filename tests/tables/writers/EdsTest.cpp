@@ -255,6 +255,14 @@ TEST_F(EdsTest, RefusalsWriteNothing)
     ASSERT_EQ(Seams.Boxes.size(), 1u);
     EXPECT_TRUE(Seams.Boxes[0].Text.contains(pdoFile));
     EXPECT_EQ(Folder.Read("out.eds"), "older sheet");
+    // So is a sound file past the bound every configuration file keeps.
+    Folder.Write("PDO_CANopen.xml", okPdo);
+    Folder.Write("SDO_Server_CANopen.xml", okSdo + QByteArray(Configuration_File_Max_Bytes + 1 - okSdo.size(), ' '));
+    Seams.Boxes.clear();
+    Write_EDS_File(sheet);
+    ASSERT_EQ(Seams.Boxes.size(), 1u);
+    EXPECT_TRUE(Seams.Boxes[0].Text.contains(sdoFile)) << Seams.Boxes[0].Text.toStdString();
+    EXPECT_EQ(Folder.Read("out.eds"), "older sheet");
     // And a good pair is written over it.
     Folder.Write("PDO_CANopen.xml", okPdo);
     Folder.Write("SDO_Server_CANopen.xml", okSdo);
