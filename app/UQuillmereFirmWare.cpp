@@ -490,7 +490,7 @@ int TFQuillmereFirmWare::Get_Type_BACnet()
     if (!FileExists(File_ParGen)) return 0;
     TXMLDocument document;
     try {
-        document.LoadFromFile(File_ParGen);
+        Load_Configuration_File(document, File_ParGen);
     } catch (const Exception&) {
         return 0;
     }

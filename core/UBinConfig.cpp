@@ -175,7 +175,7 @@ private:
 std::optional<TXMLNode> TBinBuilder::Load_Root(const String& path)
 {
     if (!FileExists(path)) return std::nullopt;
-    FXml.LoadFromFile(path);
+    Load_Configuration_File(FXml, path);
     return FXml.DocumentElement();
 }
 

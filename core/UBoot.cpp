@@ -139,20 +139,6 @@ TCheckBox* New_Check_Box(TFBoot* form, TPanel* panel, int left, int top, int wid
     return box;
 }
 
-// A part of an address: a plain decimal number 0-255.
-bool Read_Address_Part(const String& text, int& value)
-{
-    const String part = text.trimmed();
-    if (part.isEmpty()) return false;
-    value = 0;
-    for (QChar c : part) {
-        if (c < u'0' || c > u'9') return false;
-        value = value * 10 + (c.unicode() - u'0');
-        if (value > 255) return false;
-    }
-    return true;
-}
-
 // Keeps the Update button disabled while a ping runs, whichever way it ends.
 class TPing_Guard {
 public:
@@ -185,7 +171,7 @@ String Device_Address_From_Parts(const std::array<String, 4>& parts)
     QStringList numbers;
     for (const String& part : parts) {
         int value = 0;
-        if (!Read_Address_Part(part, value)) return {};
+        if (!Address_Part_Value(part, value)) return {};
         numbers << QString::number(value);
     }
     return numbers.join(u'.');

@@ -18,9 +18,9 @@ class TIcmpClient;
 class TXMLDocument;
 struct TReplyStatus;
 
-// The address the four parts stand for, each a plain decimal number 0-255
-// (blanks around a part are allowed, leading zeros dropped: " 010" is 10);
-// empty when any part is something else. The same text is pinged and
+// The address the four parts stand for, in plain decimal: each part is read
+// by Address_Part_Value (" 010" is 10, never octal; "$C0" is 192); empty
+// when any part is something else. The same text is pinged and
 // handed to the updater, so both always mean the same device.
 String Device_Address_From_Parts(const std::array<String, 4>& parts);
 

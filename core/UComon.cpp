@@ -106,6 +106,11 @@ int Check_KNX_Address(const String& text, bool is_group, bool allow_zero)
 
 bool Is_Not_Dotted(const String& text) { return !text.contains(u'.'); }
 
+bool Address_Part_Value(const String& text, int& value)
+{
+    return In_Range(Trim(text), 0, 255, value);
+}
+
 bool Split_IP_Address(const String& text, String& a, String& b, String& c, String& d)
 {
     a.clear();
@@ -120,7 +125,9 @@ bool Split_IP_Address(const String& text, String& a, String& b, String& c, Strin
         rest = Trim(rest.mid(dot + 1));
     }
     d = rest;
-    return In_Range(a, 0, 255) && In_Range(b, 0, 255) && In_Range(c, 0, 255) && In_Range(d, 0, 255);
+    int value = 0;
+    return Address_Part_Value(a, value) && Address_Part_Value(b, value) && Address_Part_Value(c, value) &&
+           Address_Part_Value(d, value);
 }
 
 bool Check_IP_Port(const String& text, std::uint8_t& b1, std::uint8_t& b2, std::uint8_t& b3, std::uint8_t& b4,

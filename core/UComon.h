@@ -168,6 +168,12 @@ int Check_KNX_Address(const String& text, bool is_group, bool allow_zero);
 
 bool Is_Not_Dotted(const String& text);
 
+// One part of an IPv4 address: a number 0-255 read as every number of the
+// program is (optional sign; hexadecimal after "$", "x" or "0x"), blanks
+// around it allowed. What shows an address and what sends to it both ask
+// this, so a part one of them takes the other never refuses.
+bool Address_Part_Value(const String& text, int& value);
+
 // True when the text is four numbers 0-255 joined by points (blanks around
 // the parts allowed). The parts are handed out, trimmed, as far as the text
 // could be split, also when the result is false.

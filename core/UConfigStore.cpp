@@ -1,11 +1,13 @@
 #include "core/UConfigStore.h"
 
 #include "core/UComon.h"
+#include "core/UDialogFrame.h"
 #include "core/ULanguage.h"
 #include "platform/Files.h"
 #include "platform/TextCodec.h"
 #include "platform/Xml.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <memory>
@@ -128,6 +130,18 @@ void Set_Program_Folders()
     if (DirectoryExists(Language_Path)) Ship_English_Language(Language_Path, false);
 }
 
+void Load_Configuration_File(TXMLDocument& doc, const String& path)
+{
+    // Judged by the size the file system gives, before a byte is read.
+    const qint64 size = QFileInfo(path).size();
+    if (size > Configuration_File_Max_Bytes) {
+        doc.Clear();
+        throw EConfigurationFileTooLarge(
+            Format(Lang_Text(Text_Configuration_File_Too_Large), {path, size, Configuration_File_Max_Bytes}));
+    }
+    doc.LoadFromFile(path);
+}
+
 void Read_Setting(TXMLDocument* shared)
 {
     Set_Defaults();
@@ -135,7 +149,12 @@ void Read_Setting(TXMLDocument* shared)
 
     TSettingsDocument doc(shared);
     try {
-        doc->LoadFromFile(Settings_File());
+        Load_Configuration_File(*doc, Settings_File());
+    } catch (const EConfigurationFileTooLarge& e) {
+        // No settings file grows this large by itself: the user hears why the
+        // settings are the defaults; start-up goes on all the same.
+        Show_Error(e.Message());
+        return;
     } catch (const Exception&) {
         // A damaged settings file counts as none: start-up must go on, and
         // the next save writes a sound one.

@@ -7,11 +7,32 @@
 
 class TXMLDocument;
 
+// Every file a configuration keeps (the settings file, ParGen.xml, the
+// tables' files) is small: the largest table, 1,024 rows of a few hundred
+// bytes each, stays under 1 MB. A larger file is none this program wrote
+// (a hand edit or a copy gone wrong), and parsing it would hold the window
+// for seconds and take hundreds of MB: past this bound it is refused unread.
+inline constexpr qint64 Configuration_File_Max_Bytes = 8 * 1024 * 1024;
+inline constexpr int Text_Configuration_File_Too_Large = 1586;  // %s file, %d its bytes, %d the most
+
+// A file of the configuration larger than Configuration_File_Max_Bytes.
+class EConfigurationFileTooLarge : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// The one door for reading a file of the configuration or the settings file
+// into doc. Raises EConfigurationFileTooLarge naming the file when it passes
+// the bound (doc emptied, not a byte read), and Exception naming it when it
+// is missing, unreadable or no XML.
+void Load_Configuration_File(TXMLDocument& doc, const String& path);
+
 // Makes MASTER, PROJECTS and LANGUAGE beside the program when they are
 // missing, and English.lng with its flag in LANGUAGE when they are missing.
 void Set_Program_Folders();
 // Reads Quillmer.xml into the program-wide state; defaults for whatever is
-// missing or damaged. `shared` is the document to read through, or null.
+// missing or damaged. A file past the bound is named in one error box and
+// counts as none. `shared` is the document to read through, or null.
 void Read_Setting(TXMLDocument* shared = nullptr);
 // Writes Quillmer.xml from the program-wide state; raises Exception naming
 // the file when it cannot be written, and leaves the old file whole.

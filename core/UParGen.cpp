@@ -1,6 +1,7 @@
 #include "core/UParGen.h"
 
 #include "core/UComon.h"
+#include "core/UConfigStore.h"
 #include "core/UDialogFrame.h"
 #include "core/ULanguage.h"
 #include "core/ZvPushButton.h"
@@ -470,7 +471,7 @@ void TFParGen::Load_Settings()
     TXMLNode root;
     const bool has_file = FileExists(File_ParGen);
     if (has_file) {
-        XML1->LoadFromFile(File_ParGen);
+        Load_Configuration_File(*XML1, File_ParGen);
         root = XML1->DocumentElement();
     }
     for (const TParGenSetting& s : Settings()) {

@@ -153,26 +153,35 @@ void TZvCheckBox::SetDown(bool value)
 
 void TZvCheckBox::PaintParentBackground(TCanvas& canvas)
 {
-    // The parent shows through: the box takes the parent's face colour,
-    // cached while the box keeps its place and transparency.
+    // The parent shows through: it erases and paints itself into the box,
+    // shifted to the box's place, so a shaded or pictured parent goes on
+    // behind the box as around it. Cached while the box keeps its place and
+    // transparency.
     if (FTransparentCaching && FBkgCache && FBkgBmp) {
         canvas.Draw(0, 0, FBkgBmp.get());
         return;
     }
-    const TColor back = Parent() ? Parent()->Color() : Color();
-    auto fill = [&](TCanvas& c) {
+    const auto paint = [&](TCanvas& c) {
         c.Brush()->SetStyle(TBrushStyle::bsSolid);
-        c.Brush()->SetColor(back);
+        c.Brush()->SetColor(Parent() ? Parent()->Color() : Color());
         c.FillRect(ClientRect());
+        QPainter* painter = Parent() ? c.Painter() : nullptr;
+        if (!painter) return;
+        painter->save();
+        painter->setClipRect(ClientRect().ToQRect(), Qt::IntersectClip);
+        painter->translate(-Left(), -Top());
+        Parent()->Perform(WM_PAINT, WPARAM(painter), 0);
+        painter->restore();
     };
     if (FTransparentCaching) {
         FBkgBmp = std::make_unique<TBitmap>(std::max(1, ClientWidth()), std::max(1, ClientHeight()));
-        fill(*FBkgBmp->Canvas());
+        paint(*FBkgBmp->Canvas());
+        FBkgBmp->Canvas()->FreeHandle();
         FBkgCache = true;
         canvas.Draw(0, 0, FBkgBmp.get());
         return;
     }
-    fill(canvas);
+    paint(canvas);
 }
 
 void TZvCheckBox::DrawCheckMark(TCanvas& canvas)

@@ -34,21 +34,43 @@ void MoveRowFlags(const TRowMoves& Moves, const std::function<int(int)>& Key, co
     for (const auto& [key, flag] : to) Set(key, flag);
 }
 
+// A list of 0/1 marks, grown on demand with 0, follows its rows.
+void MoveListFlags(TIntList* List, const TRowMoves& Moves, const std::function<int(int)>& Key)
+{
+    if (!List) return;
+    TIntList& list = *List;
+    MoveRowFlags(
+        Moves, Key, [&](int k) { return k >= 0 && k < list.Count() && list.Items(k) == 1; },
+        [&](int k, bool flag) {
+            if (k < 0 || (k >= list.Count() && !flag)) return;
+            while (list.Count() <= k) list.Add(0);
+            list.SetItems(k, flag ? 1 : 0);
+        });
+}
+
 // The marks a sorted row keeps: its disjunct selection mark (kept by real row
-// when the selection persists past filtering), when the selection follows
-// sorted rows, and its modified mark.
+// when the selection persists past filtering) when the selection follows
+// sorted rows, its modified mark and its enabled mark. Under
+// HotmailRowSelect the selection is each row's own tick in column 0, part
+// of its record as much as its texts: it always goes where its row goes.
 struct TRowMarks {
     std::vector<bool>* Selected = nullptr;   // null: the selection stays by place
     bool Persistent = false;
     TIntList* Picked = nullptr;              // the selected rows in the order they were picked
     TIntList* Modified = nullptr;            // null: modified rows are not shown
+    TIntList* Disabled = nullptr;            // null: no row was ever disabled
 
     explicit TRowMarks(TZvStringGrid::TPrivate& p)
-        : Selected(p.FMouseActions->DisjunctRowSelect() && p.FNavigation->MoveRowOnSort() ? &p.FRowSelect : nullptr),
+        : Selected(p.FMouseActions->DisjunctRowSelect() &&
+                           (p.FNavigation->MoveRowOnSort() || p.FMouseActions->HotmailRowSelect())
+                       ? &p.FRowSelect
+                       : nullptr),
           Persistent(p.FMouseActions->RowSelectPersistent()), Picked(p.FSelectedRows.get()),
-          Modified(p.FShowModified->Enabled() ? p.FModifiedRows.get() : nullptr)
+          Modified(p.FShowModified->Enabled() ? p.FModifiedRows.get() : nullptr),
+          Disabled(p.FUseEnabledRows ? p.FEnabledRows.get() : nullptr)
     {
     }
+    bool Any() const { return Selected || Modified || Disabled; }
 
     void Move(const TZvStringGrid& G, const TRowMoves& Moves) const
     {
@@ -79,17 +101,9 @@ struct TRowMarks {
                 }
             }
         }
-        if (Modified) {
-            TIntList& modified = *Modified;
-            MoveRowFlags(
-                Moves, [&](int r) { return G.RealRowIndex(r); },
-                [&](int k) { return k >= 0 && k < modified.Count() && modified.Items(k) == 1; },
-                [&](int k, bool flag) {
-                    if (k < 0 || (k >= modified.Count() && !flag)) return;
-                    while (modified.Count() <= k) modified.Add(0);
-                    modified.SetItems(k, flag ? 1 : 0);
-                });
-        }
+        // Modified marks name real rows, enabled marks the rows as shown.
+        MoveListFlags(Modified, Moves, [&](int r) { return G.RealRowIndex(r); });
+        MoveListFlags(Disabled, Moves, [](int r) { return r; });
     }
 };
 
@@ -106,7 +120,7 @@ void TZvStringGrid::MoveRowsInOrder(int First, const std::vector<int>& Order)
     TZvUndoRowsKeeper undoRows(*this);
     undoRows.Reorder(First, Order);
     ReorderRows(First, Order);
-    if (const TRowMarks marks(*d); marks.Selected || marks.Modified) {
+    if (const TRowMarks marks(*d); marks.Any()) {
         TRowMoves moves;
         for (int i = 0; i < n; ++i)
             if (Order[std::size_t(i)] != First + i) moves.emplace_back(Order[std::size_t(i)], First + i);

@@ -1,5 +1,6 @@
 #include "tables/bacnet/UBACnetAccessFiles.h"
 
+#include "core/UConfigStore.h"
 #include "platform/Files.h"
 #include "platform/Xml.h"
 
@@ -156,7 +157,7 @@ std::vector<String> Load_DALI2_Positions(const String& path)
     if (!FileExists(path)) return positions;
     TXMLDocument doc;
     try {
-        doc.LoadFromFile(path);
+        Load_Configuration_File(doc, path);
     } catch (const Exception&) {
         // The DALI window reports its own broken file; here it only offers no positions.
         return positions;
@@ -179,7 +180,7 @@ bool Load_BACnet_Type(const String& path, int& app_type)
     if (!FileExists(path)) return false;
     TXMLDocument doc;
     try {
-        doc.LoadFromFile(path);
+        Load_Configuration_File(doc, path);
     } catch (const Exception&) {
         return false;
     }

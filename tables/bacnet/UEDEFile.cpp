@@ -93,7 +93,10 @@ TEDERead Parse_EDE_Text(const String& text)
     }
     const QStringList lines = joined.split(u'\n');
     const qsizetype first = First_Data_Line(lines);
-    if (first < 0) return read;
+    if (first < 0) {
+        read.Fault = TEDEFault::No_Marker;
+        return read;
+    }
     for (qsizetype i = first; i < lines.size(); ++i) {
         const String line = Trim(lines[i]);
         if (line.isEmpty()) continue;

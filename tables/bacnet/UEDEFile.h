@@ -43,7 +43,9 @@ inline constexpr qint64 EDE_Max_File_Bytes = 8 * 1024 * 1024;
 inline constexpr qsizetype EDE_Max_Lines = 100000;
 inline constexpr qsizetype EDE_Max_Field_Chars = 1024;  // any field of a listed object
 
-enum class TEDEFault { None, Unreadable, Too_Large, Too_Many_Lines, Field_Too_Long };
+// No_Marker: no line says where the objects start, so none can be told from
+// the header; a file with a marker but no supported object is no fault.
+enum class TEDEFault { None, Unreadable, Too_Large, Too_Many_Lines, Field_Too_Long, No_Marker };
 
 // A reading: the objects, or the fault that refused the whole file.
 struct TEDERead {
@@ -59,7 +61,7 @@ struct TEDERead {
 
 // The supported objects of the file's text, in file order. Data start two
 // lines below the marker line ("#" then "mandatory"): the one on line 7 when
-// there, else the last one found; no marker, no objects. Lines end at LF,
+// there, else the last one found; no marker, no objects and No_Marker. Lines end at LF,
 // CR LF or a lone CR.
 TEDERead Parse_EDE_Text(const String& text);
 // The file's bytes decoded (UTF-8 with or without BOM, else Windows-1252).

@@ -159,6 +159,7 @@ bool TFImportEDEFile::Load_EDE_File(String& message)
     case TEDEFault::Field_Too_Long:
         message = Format(Lang_Text(Text_EDE_Field_Too_Long), {read.Line, EDE_File, EDE_Max_Field_Chars});
         return false;
+    case TEDEFault::No_Marker: message = Format(Lang_Text(Text_EDE_No_Marker), {EDE_File}); return false;
     }
     message = read.Cleaned_Line ? Format(Lang_Text(Text_EDE_Cleaned), {EDE_File, read.Cleaned_Line}) : String();
     return true;

@@ -24,6 +24,7 @@ inline constexpr int Text_EDE_Too_Large = 1591;       // %s the file, %d the mos
 inline constexpr int Text_EDE_Too_Many_Lines = 1592;  // %s the file, %d the most lines
 inline constexpr int Text_EDE_Field_Too_Long = 1596;  // %d the line, %s the file, %d the most characters
 inline constexpr int Text_EDE_Cleaned = 1597;         // %s the file, %d the first line
+inline constexpr int Text_EDE_No_Marker = 1587;       // %s the file
 
 class TFImportEDEFile : public TForm {
 public:

@@ -1,6 +1,7 @@
 #include "tables/common/UTableForm.h"
 
 #include "core/UComon.h"
+#include "core/UConfigStore.h"
 #include "core/UDialogFrame.h"
 #include "core/ULanguage.h"
 #include "core/ZvPushButton.h"
@@ -206,7 +207,7 @@ bool TTableForm::Load_Project_File()
     // The whole file is parsed before any cell changes, so a broken one
     // leaves the tables as the reset left them.
     try {
-        XML1->LoadFromFile(path);
+        Load_Configuration_File(*XML1, path);
     } catch (const Exception& e) {
         return Report_Broken_File(path, e);
     }

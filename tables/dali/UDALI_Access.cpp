@@ -1,6 +1,7 @@
 #include "tables/dali/UDALI_Access.h"
 
 #include "core/UComon.h"
+#include "core/UConfigStore.h"
 #include "core/UDialogFrame.h"
 #include "core/ULanguage.h"
 #include "core/ZvPushButton.h"
@@ -298,7 +299,7 @@ bool TFDALI_Access::Load_Device_File()
     for (int r = 1; r <= DALI_Addresses; ++r) ACG_DALI_Device->SetCellEx(DV_Dimming, r, Dimming_Values[0]);
     if (FileExists(File_DALI_Access)) {
         try {
-            XML1->LoadFromFile(File_DALI_Access);
+            Load_Configuration_File(*XML1, File_DALI_Access);
         } catch (const Exception& e) {
             return Report_Broken_File(File_DALI_Access, e);
         }

@@ -1,5 +1,6 @@
 #include "tables/dmx/UDMXDefValFiles.h"
 
+#include "core/UConfigStore.h"
 #include "core/ULanguage.h"
 #include "platform/Files.h"
 #include "platform/Xml.h"
@@ -22,7 +23,7 @@ int DMX_Channel_Count(const String& path)
 {
     if (!FileExists(path)) return DMX_Max_Channels;
     TXMLDocument doc;
-    doc.LoadFromFile(path);
+    Load_Configuration_File(doc, path);
     const TXMLNode root = doc.DocumentElement();
     const TXMLNode node = root ? root.ChildNode(QStringLiteral("DMX_Num_Channels")) : TXMLNode();
     if (!node) return DMX_Max_Channels;

@@ -1,6 +1,7 @@
 #include "tables/writers/UEds.h"
 
 #include "core/UComon.h"
+#include "core/UConfigStore.h"
 #include "core/UDialogFrame.h"
 #include "core/ULanguage.h"
 #include "platform/Files.h"
@@ -47,7 +48,7 @@ TXMLNode Section(const TXMLNode& root, const char* name, const String& file)
 TXMLNode Load(TXMLDocument& doc, const String& file)
 {
     try {
-        doc.LoadFromFile(file);
+        Load_Configuration_File(doc, file);
     } catch (const Exception& e) {
         throw Exception(Format(Lang_Text(Text_Broken_File), {file, e.Message()}));
     }
@@ -63,6 +64,18 @@ int Number(const TXMLNode& row, const char* attr, int i, const char* section, co
     if (row.HasAttribute(name) && TryStrToInt(row.Attribute(name), value)) return value;
     if (row.HasAttribute(name) && fallback) return *fallback;
     throw Exception(Format(Lang_Text(Text_EDS_Bad_Value), {file, name, i + 1, QString::fromLatin1(section)}));
+}
+
+// An object's index or sub-index names a section of the sheet in 4 or 2 hex
+// digits; a hand-edited value past them would write a section no master reads.
+int Object_Address(const TXMLNode& row, const char* attr, int most, int i, const char* section, const String& file)
+{
+    const int value = Number(row, attr, i, section, file);
+    if (value < 0 || value > most)
+        throw Exception(Format(Lang_Text(Text_EDS_Bad_Object_Address),
+                               {file, i + 1, QString::fromLatin1(section), QString::fromLatin1(attr),
+                                row.Attribute(QString::fromLatin1(attr)), QStringLiteral("0x") + Hex(most, 2)}));
+    return value;
 }
 
 std::vector<TEdsPDO> Read_PDOs(const TXMLNode& root, const char* section, const String& file)
@@ -90,8 +103,9 @@ void Read_SDOs(const TXMLNode& root, const char* section, bool readonly, const S
     const std::vector<TXMLNode> rows = Section(root, section, file).ChildNodes();
     for (int i = 0; i < int(rows.size()); ++i) {
         const TXMLNode& row = rows[std::size_t(i)];
-        const int index = Number(row, "Index", i, section, file);
-        const TEdsSub sub{Number(row, "SubIndex", i, section, file), Number(row, "NByte", i, section, file), readonly};
+        const int index = Object_Address(row, "Index", EDS_Max_Index, i, section, file);
+        const TEdsSub sub{Object_Address(row, "SubIndex", EDS_Max_Sub_Index, i, section, file),
+                          Number(row, "NByte", i, section, file), readonly};
         auto found = std::find_if(indexes.begin(), indexes.end(), [&](const TEdsIndex& e) { return e.Index == index; });
         if (found == indexes.end())
             indexes.push_back({index, {sub}});

@@ -11,8 +11,10 @@
 // that is missing is a table never confirmed: no PDOs, or no manufacturer
 // objects, and no message. A file that cannot be parsed, lacks a section or
 // a needed attribute, gives a PDO a Dimension outside 0..8 (a hand-edited
-// file; 0 is an empty mapping) or names one SDO index and sub-index twice
-// stops the writer with one error box; nothing is written then.
+// file; 0 is an empty mapping), gives an SDO row an Index past 0xFFFF or a
+// SubIndex past 0xFF (or below 0), or names one SDO index and sub-index
+// twice stops the writer with one error box naming the row; nothing is
+// written then.
 
 #include "platform/SysUtils.h"
 
@@ -41,6 +43,9 @@ struct TEdsConfig {
 inline constexpr int EDS_Max_PDOs = 30;
 // A CAN frame carries 8 data bytes, one mapping entry each.
 inline constexpr int EDS_Max_Dimension = 8;
+// An object's index and sub-index: 16 and 8 bits, 4 and 2 hex digits in a section name.
+inline constexpr int EDS_Max_Index = 0xFFFF;
+inline constexpr int EDS_Max_Sub_Index = 0xFF;
 inline constexpr const char* EDS_File_Name = "DUDI_VARavov.eds";
 
 // "hh:mmAM" / "hh:mmPM": 13..23 less 12 with PM; 12:mm stays 12 with PM, as
@@ -61,3 +66,4 @@ inline constexpr int Text_EDS_Bad_Value = 1577;      // %s file, %s attribute, %
 inline constexpr int Text_EDS_No_Section = 1578;     // %s file, %s section
 inline constexpr int Text_EDS_Same_Object = 1579;    // %s index, %s sub-index
 inline constexpr int Text_EDS_Bad_Dimension = 1580;  // %s file, %d row, %s section, %d value, %d most
+inline constexpr int Text_EDS_Bad_Object_Address = 1585;  // %s file, %d row, %s section, %s attribute, %s value, %s most

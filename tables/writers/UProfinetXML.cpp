@@ -1,6 +1,7 @@
 #include "tables/writers/UProfinetXML.h"
 
 #include "core/UComon.h"
+#include "core/UConfigStore.h"
 #include "core/UDialogFrame.h"
 #include "core/ULanguage.h"
 #include "platform/Dialogs.h"
@@ -286,7 +287,7 @@ void Lists(TDocument& d)
 TXMLNode Load(TXMLDocument& doc, const String& file)
 {
     try {
-        doc.LoadFromFile(file);
+        Load_Configuration_File(doc, file);
     } catch (const Exception& e) {
         throw Exception(Format(Lang_Text(Text_GSDML_Broken_File), {file, e.Message()}));
     }

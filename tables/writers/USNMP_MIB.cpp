@@ -1,6 +1,7 @@
 #include "tables/writers/USNMP_MIB.h"
 
 #include "core/UComon.h"
+#include "core/UConfigStore.h"
 #include "core/UDialogFrame.h"
 #include "core/ULanguage.h"
 #include "platform/Dialogs.h"
@@ -89,7 +90,7 @@ TMIBObjects Read_MIB_Objects(const String& path)
         return objects;
     }
     TXMLDocument doc;
-    doc.LoadFromFile(path);
+    Load_Configuration_File(doc, path);
     const TXMLNode root = doc.DocumentElement();
     objects.In = Read_Section(root, "SNMP_Trap_Read", path);
     objects.Out = Read_Section(root, "SNMP_Trap_Write", path);

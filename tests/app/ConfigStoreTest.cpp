@@ -1,5 +1,6 @@
 #include "tests/app/ConfigStoreFixture.h"
 
+#include "core/ULanguage.h"
 #include "core/ZvPushButton.h"
 #include "platform/StdCtrls.h"
 #include "platform/Xml.h"
@@ -198,6 +199,52 @@ TEST_F(ConfigStore, DamagedSettingsFilesNeverStopStartUp)
         EXPECT_TRUE(Project_Path.isEmpty() || Project_Path == Configuration(Q("Plant A"))) << bytes.toStdString();
         EXPECT_EQ(Project_Name.isEmpty(), Project_Path.isEmpty());
     }
+}
+
+// A file of the configuration is judged by its size before it is read: up
+// to the bound it loads, one byte past it is refused, named, and the
+// document holds nothing of it (nor of what it held before).
+TEST_F(ConfigStore, ConfigurationFilesPastTheBoundAreRefusedUnread)
+{
+    const QByteArray root = "<Par_Gen><Name>gw</Name></Par_Gen>";
+    const String path = Dir.File(QStringLiteral("ParGen.xml"));
+    TXMLDocument doc;
+    Dir.Write(QStringLiteral("ParGen.xml"), root + QByteArray(Configuration_File_Max_Bytes - root.size(), '\n'));
+    ASSERT_NO_THROW(Load_Configuration_File(doc, path));
+    EXPECT_EQ(doc.DocumentElement().ChildNode(QStringLiteral("Name")).Text(), Q("gw"));
+
+    Dir.Write(QStringLiteral("ParGen.xml"), root + QByteArray(Configuration_File_Max_Bytes + 1 - root.size(), '\n'));
+    try {
+        Load_Configuration_File(doc, path);
+        ADD_FAILURE() << "a file past the bound was read";
+    } catch (const EConfigurationFileTooLarge& e) {
+        EXPECT_EQ(e.Message(), Format(Lang_Text(Text_Configuration_File_Too_Large),
+                                      {path, Configuration_File_Max_Bytes + 1, Configuration_File_Max_Bytes}));
+        EXPECT_TRUE(e.Message().contains(path));
+    }
+    EXPECT_FALSE(doc.DocumentElement());
+}
+
+// A settings file past the bound is named once and counts as none: start-up
+// goes on with the defaults, and the file stays as it was until the next save.
+TEST_F(ConfigStore, SettingsFilePastTheBoundIsNamedAndCountsAsNone)
+{
+    Make_Configuration(Q("Plant A"));
+    const QByteArray big = QByteArray(Full_Settings) + QByteArray(Configuration_File_Max_Bytes, ' ');
+    Dir.Write(QStringLiteral("Quillmer.xml"), big);
+    Seams.Boxes.clear();
+    ASSERT_NO_THROW(Read_Setting(Main->XML1));
+    ASSERT_EQ(Seams.Boxes.size(), 1u);
+    EXPECT_EQ(Seams.Boxes[0].Icon, TMsgBoxIcon::Error);
+    EXPECT_TRUE(Seams.Boxes[0].Text.contains(Settings_Path(Dir))) << Seams.Boxes[0].Text.toStdString();
+    const TSettings defaults{{}, {}, Q("192.168.2.205"), Q("English"), false, false, false, false};
+    EXPECT_EQ(Current_Settings(), defaults);
+    EXPECT_EQ(Dir.Read(QStringLiteral("Quillmer.xml")), big);
+    // A damaged file of a sound size still counts as none without a word.
+    Dir.Write(QStringLiteral("Quillmer.xml"), "<Conf_Settings>");
+    Seams.Boxes.clear();
+    Read_Setting(Main->XML1);
+    EXPECT_TRUE(Seams.Boxes.empty());
 }
 
 // ---- Writing the settings file ----------------------------------------------------

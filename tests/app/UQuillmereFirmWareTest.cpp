@@ -5,6 +5,7 @@
 #include "core/UAbout.h"
 #include "core/UBoot.h"
 #include "core/UComon.h"
+#include "core/UConfigStore.h"
 #include "core/ULanguage.h"
 #include "core/UNew_Project.h"
 #include "core/UOpenConf.h"
@@ -988,6 +989,11 @@ TEST_F(MainWindowTest, BACnetTypeIsReadFromTheSettingsFileOrIsZero)
         if (c.Content) Dir.Write(ExtractFileName(File_ParGen), QByteArray(c.Content));
         EXPECT_EQ(Main().Get_Type_BACnet(), c.Type);
     }
+    // A sound file past the bound of a configuration file is not read.
+    const QByteArray typed = "<ParGen><BACnet_Type>3</BACnet_Type></ParGen>";
+    File_ParGen = Dir.File(Q("ParGenLarge.xml"));
+    Dir.Write(ExtractFileName(File_ParGen), typed + QByteArray(Configuration_File_Max_Bytes + 1 - typed.size(), ' '));
+    EXPECT_EQ(Main().Get_Type_BACnet(), 0);
     EXPECT_TRUE(Seams.Boxes.empty());
 }
 

@@ -2,6 +2,7 @@
 // the tests' own encoder of the device's byte layout (BinImageLayout.h); the
 // product's builder is only ever the thing under test.
 #include "core/UBinConfig.h"
+#include "core/UConfigStore.h"
 
 #include "core/UComon.h"
 #include "core/ULanguage.h"
@@ -544,6 +545,7 @@ TEST_F(BinConfigTest, BrokenFilesGiveAClearErrorOrDefaults)
         {"root only", "<root/>", false},
         {"text in the root", "<root>hello</root>", false},
         {"comment only around the root", "<!--c--><root><!--c--></root><!--c-->", false},
+        {"sound XML one byte past the bound", "<root/>" + QByteArray(Configuration_File_Max_Bytes - 6, ' '), true},
     };
     const String files[] = {QStringLiteral("ParGen.xml"), QStringLiteral("DALI_Access.xml"), QStringLiteral("SNMP_Manager.xml")};
     for (const String& file : files) {

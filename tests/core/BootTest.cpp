@@ -181,7 +181,7 @@ TEST_F(BootTest, ParameterFileRefusesEditsThatHoldNoAddress)
 
 // ---- The address -----------------------------------------------------------------------------
 
-TEST(BootAddress, FourPlainDecimalPartsMakeTheCanonicalAddress)
+TEST(BootAddress, FourNumberPartsMakeTheCanonicalDecimalAddress)
 {
     struct TCase {
         std::array<const char*, 4> Parts;
@@ -193,10 +193,17 @@ TEST(BootAddress, FourPlainDecimalPartsMakeTheCanonicalAddress)
         {{"127", "", "0", "1"}, ""},
         {{"127", "0", "0", "256"}, ""},
         {{"127", "0", "0", "1000"}, ""},
-        {{"127", "-0", "0", "1"}, ""},
-        {{"127", "+1", "0", "1"}, ""},
-        {{"$7F", "0", "0", "1"}, ""},
-        {{"0x7F", "0", "0", "1"}, ""},
+        // Numbers as the program reads them everywhere, written back in decimal.
+        {{"127", "-0", "0", "1"}, "127.0.0.1"},
+        {{"127", "+1", "0", "1"}, "127.1.0.1"},
+        {{"$7F", "0", "0", "1"}, "127.0.0.1"},
+        {{"0x7F", "x0", "$00", " $1 "}, "127.0.0.1"},
+        {{"$C0", "$A8", "0", "1"}, "192.168.0.1"},
+        {{"$100", "0", "0", "1"}, ""},
+        {{"-1", "0", "0", "1"}, ""},
+        {{"$", "0", "0", "1"}, ""},
+        {{"0x", "0", "0", "1"}, ""},
+        {{"$7G", "0", "0", "1"}, ""},
         {{"127", "0", "0", "1.2"}, ""},
         {{"127", "0", "0 0", "1"}, ""},
         {{"localhost", "0", "0", "1"}, ""},
@@ -480,6 +487,13 @@ TEST_F(BootTest, TabReachesTheButtonsFromLeftToRight)
     Boot->Hide();
 }
 
+// The four address edits hold these texts.
+void Expect_Edits(const TFBoot& boot, const std::array<const char*, 4>& shown)
+{
+    TEdit* const edits[] = {boot.E_IP1, boot.E_IP2, boot.E_IP3, boot.E_IP4};
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(edits[i]->Text(), Q(shown[i])) << "part " << i + 1;
+}
+
 TEST_F(BootTest, RememberedAddressFillsTheEditsOnlyWhenItIsAnAddress)
 {
     struct TCase {
@@ -497,10 +511,37 @@ TEST_F(BootTest, RememberedAddressFillsTheEditsOnlyWhenItIsAnAddress)
         SCOPED_TRACE(c.Stored);
         Last_IP_Address = Q(c.Stored);
         Boot->Show();
-        EXPECT_EQ(Boot->E_IP1->Text(), Q(c.Shown[0]));
-        EXPECT_EQ(Boot->E_IP2->Text(), Q(c.Shown[1]));
-        EXPECT_EQ(Boot->E_IP3->Text(), Q(c.Shown[2]));
-        EXPECT_EQ(Boot->E_IP4->Text(), Q(c.Shown[3]));
+        Expect_Edits(*Boot, c.Shown);
+        Boot->Hide();
+    }
+}
+
+// What the dialog shows from the remembered address it must also send to:
+// a part written in hexadecimal is shown as remembered and pinged as its number.
+TEST_F(BootTest, RememberedHexAddressIsShownAndPingedAsItsNumber)
+{
+    struct TCase {
+        const char* Stored;
+        std::array<const char*, 4> Shown;
+    } cases[] = {
+        {"$7F.0.0.1", {"$7F", "0", "0", "1"}},
+        {"0x7F . x0 . $0 . 1", {"0x7F", "x0", "$0", "1"}},
+        {"+127.-0.00.$01", {"+127", "-0", "00", "$01"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Stored);
+        Seams.Boxes.clear();
+        Last_IP_Address = Q(c.Stored);
+        Boot->Show();
+        Expect_Edits(*Boot, c.Shown);
+        auto script = Script_Echoes({1016});
+        Boot->Btn_Update->Click();
+        EXPECT_TRUE(Seams.Boxes.empty()) << (Seams.Boxes.empty() ? std::string() : Seams.Boxes[0].Text.toStdString());
+        ASSERT_GE(script->Count(), 1);
+        EXPECT_EQ(script->Addresses[0], Loopback);
+        EXPECT_EQ(Last_IP_Address, Q("127.0.0.1"));
+        EXPECT_EQ(Seams.StartedPrograms.size(), 1u);
+        Seams.StartedPrograms.clear();
         Boot->Hide();
     }
 }

@@ -5,6 +5,7 @@
 #include "core/UParGen.h"
 
 #include "core/UComon.h"
+#include "core/UConfigStore.h"
 #include "core/ULanguage.h"
 #include "core/ZvPushButton.h"
 #include "platform/Files.h"
@@ -458,9 +459,10 @@ TEST_F(ParGenTest, ABrokenFileStopsTheShowingAndIsLeftWhole)
         "<Par_Gen><SNMP_Manager_IP1>10</SNMP_Manager_IP2></Par_Gen>",   // mismatched tags
         "<Par_Gen/><Par_Gen/>",                                // two roots
         "<Par_Gen><SNMP_Manager_IP1 a=1>10</SNMP_Manager_IP1></Par_Gen>",   // bad attribute
+        golden + QByteArray(Configuration_File_Max_Bytes + 1 - golden.size(), '\n'),   // sound, past the bound
     };
     for (const QByteArray& bytes : samples) {
-        SCOPED_TRACE(bytes.toStdString());
+        SCOPED_TRACE(bytes.left(80).toStdString());
         Write_ParGen(bytes);
         Form->E_IP_SNMP_Manager[0]->SetText(Q("kept"));
         EXPECT_THROW(Form->ShowModal(), Exception);

@@ -413,6 +413,31 @@ TEST_F(SearchFooter, TheFaceIsPlainOrShadedUnderAGridLine)
     EXPECT_EQ(QColor(face.pixel(x, 0)), ToQColor(0x0000C0));
 }
 
+// The "Match case" box lets the footer's shade show through: beside its
+// text, on every line of the box, it wears the colour the footer has on that
+// line just right of it, never a flat patch of the footer colour.
+TEST_F(SearchFooter, TheMatchCaseBoxShowsTheShadeBehindIt)
+{
+    TSearchFooter& f = *grid->SearchFooter();
+    f.SetColor(clWhite);
+    f.SetColorTo(0x404040);
+    TControl* box = panel->MatchCaseBox();
+    ASSERT_TRUE(box->Visible());
+    ASSERT_LT(box->Left() + box->Width() + 4, panel->Width());
+    for (const bool cached : {false, true}) {
+        SCOPED_TRACE(cached);
+        auto* check = static_cast<TZvCheckBox*>(box);
+        check->SetTransparentCaching(cached);
+        const QImage face = panel->PaintToImage();
+        const int inside = box->Left() + box->Width() - 2, outside = box->Left() + box->Width() + 3;
+        for (int y : {box->Top() + 1, box->Top() + 2, box->Top() + box->Height() - 2}) {
+            const QColor behind(face.pixel(outside, y));
+            EXPECT_EQ(QColor(face.pixel(inside, y)), behind) << "line " << y;
+            EXPECT_NE(behind, QColor(Qt::white)) << "the footer is shaded there";
+        }
+    }
+}
+
 TEST_F(GridPanels, TheSearchFooterLiftsTheLastRowOnlyWhenItCoversIt)
 {
     grid->SetRowCount(40);

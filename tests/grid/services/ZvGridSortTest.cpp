@@ -807,34 +807,52 @@ TEST_F(GridSortClicks, SingleColumnSortsAndTheirUndoMoveOnlyTheSortColumn)
 }
 
 // A row's disjunct selection mark goes with the row when the selection
-// follows sorted rows, and stays by place otherwise; its modified mark always
-// goes with it. Row 1 ("c") is marked; the ascending sort takes it to row 3.
+// follows sorted rows, or when it is the row's own tick (HotmailRowSelect),
+// and stays by place otherwise; its modified and disabled marks always go
+// with it. Row 1 ("c") is marked; the ascending sort takes it to row 3.
 TEST_F(GridSortClicks, RowMarksTravelWithTheirRows)
 {
+    enum class TMark { Selected, Modified, Disabled };
     const struct {
         const char* Name;
-        bool Disjunct, MoveRowOnSort, Modified;
+        bool Disjunct, MoveRowOnSort, Hotmail;
+        TMark Mark;
         int MarkedAfter;   // the row holding the mark after the sort
     } cases[] = {
-        {"selection following sorted rows", true, true, false, 3},
-        {"selection staying by place", true, false, false, 1},
-        {"modified rows", false, false, true, 3},
+        {"selection following sorted rows", true, true, false, TMark::Selected, 3},
+        {"selection staying by place", true, false, false, TMark::Selected, 1},
+        {"ticks of the row check boxes", true, false, true, TMark::Selected, 3},
+        {"modified rows", false, false, false, TMark::Modified, 3},
+        {"disabled rows", false, false, false, TMark::Disabled, 3},
     };
     for (const auto& c : cases) {
+        grid->MouseActions()->SetHotmailRowSelect(c.Hotmail);
         grid->MouseActions()->SetDisjunctRowSelect(c.Disjunct);
         grid->Navigation()->SetMoveRowOnSort(c.MoveRowOnSort);
-        grid->ShowModified()->SetEnabled(c.Modified);
+        grid->ShowModified()->SetEnabled(c.Mark == TMark::Modified);
         grid->SortSettings()->SetColumn(-1);
         grid->SortSettings()->SetDirection(TSortDirection::sdAscending);
         Fill({"c", "a", "b"});
         grid->InitSortXRef();
-        const auto marked = [&](int r) { return c.Modified ? grid->GetRowModified(r) : grid->GetRowSelect(r); };
-        if (c.Modified) grid->SetRowModified(1, true);
-        else grid->SetRowSelect(1, true);
+        const auto marked = [&](int r) {
+            switch (c.Mark) {
+            case TMark::Modified: return grid->GetRowModified(r);
+            case TMark::Disabled: return !grid->GetRowEnabled(r);
+            default: return grid->GetRowSelect(r);
+            }
+        };
+        const auto mark = [&](int r, bool on) {
+            switch (c.Mark) {
+            case TMark::Modified: grid->SetRowModified(r, on); break;
+            case TMark::Disabled: grid->SetRowEnabled(r, !on); break;
+            default: grid->SetRowSelect(r, on);
+            }
+        };
+        mark(1, true);
         ClickHeader(1);
         ASSERT_EQ(Column(1), (Texts{"a", "b", "c"})) << c.Name;
         for (int r = 1; r <= 3; ++r) EXPECT_EQ(marked(r), r == c.MarkedAfter) << c.Name << " row " << r;
-        if (c.Disjunct) {
+        if (c.Mark == TMark::Selected) {
             EXPECT_EQ(grid->SelectedRow(0), c.MarkedAfter) << c.Name;
         }
         // A swap carries the mark the same way, and the undo brings it home.
@@ -842,9 +860,10 @@ TEST_F(GridSortClicks, RowMarksTravelWithTheirRows)
         for (int r = 1; r <= 3; ++r) EXPECT_EQ(marked(r), r == 1) << c.Name << " undone, row " << r;
         EXPECT_TRUE(grid->SortLine(1, 1, 2));
         EXPECT_EQ(marked(2), c.MarkedAfter != 1) << c.Name << " swapped";
-        if (c.Modified) grid->SetRowModified(2, false), grid->SetRowModified(1, false);
-        else grid->ClearRowSelect();
+        for (int r = 1; r <= 3; ++r) mark(r, false);
+        grid->ClearRowSelect();
     }
+    grid->MouseActions()->SetHotmailRowSelect(false);
 }
 
 // SortSettings has one sort column under two names: grouping writes it and

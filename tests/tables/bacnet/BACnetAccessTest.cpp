@@ -512,7 +512,10 @@ TEST_F(BACnetTest, FilesThatGiveNothingToImport)
         const char* File;  // null: not there
         bool Box;
     } cases[] = {
-        {"no marker", "keyname;device\nk1;7;Temp;0;11;x\n", false},
+        // Nothing tells where its objects start: named, as an unreadable file is.
+        {"no marker", "keyname;device\nk1;7;Temp;0;11;x\n", true},
+        {"empty", "", true},
+        // A file that says where they start but lists none the tables serve.
         {"only unsupported types", "#mandatory\ntitles\nk;1;dev;8;1;\n", false},
         {"unreadable", nullptr, true},
     };
@@ -528,7 +531,12 @@ TEST_F(BACnetTest, FilesThatGiveNothingToImport)
         EXPECT_EQ(Dialog->ModalResult(), c.Box ? mrCancel : mrNone);
         EXPECT_EQ(Seams.Boxes.size(), c.Box ? 1u : 0u);
         if (c.Box) {
-            EXPECT_TRUE(Seams.Boxes[0].Text.contains(Folder.File("gone.csv")));
+            ASSERT_EQ(Seams.Boxes.size(), 1u);
+            EXPECT_EQ(Seams.Boxes[0].Icon, TMsgBoxIcon::Error);
+            EXPECT_TRUE(Seams.Boxes[0].Text.contains(Dialog->EDE_File)) << Seams.Boxes[0].Text.toStdString();
+        }
+        if (c.File && c.Box) {
+            EXPECT_EQ(Seams.Boxes[0].Text, Format(Lang_Text(Text_EDE_No_Marker), {Dialog->EDE_File}));
         }
         if (c.File) DeleteFile(Folder.File("x.csv"));
     }

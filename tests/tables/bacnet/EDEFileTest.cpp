@@ -62,6 +62,28 @@ TEST(EDEFile, DataStartTwoLinesBelowTheMarker)
     for (const auto& c : cases) EXPECT_EQ(Names(Parse_EDE_Text(c.Text).List), c.Objects) << c.Name;
 }
 
+// Only a file without any marker is a fault; one that has a marker but no
+// object after it is an empty list.
+TEST(EDEFile, AFileWithoutAMarkerSaysSo)
+{
+    const struct {
+        const char* Name;
+        String Text;
+        TEDEFault Fault;
+    } cases[] = {
+        {"no marker", S("# optional\ntitles\nk1;7;temp;0;1;a\n"), TEDEFault::No_Marker},
+        {"marker is case-sensitive", S("#Mandatory\ntitles\nk1;7;temp;0;1;a\n"), TEDEFault::No_Marker},
+        {"empty", S(""), TEDEFault::No_Marker},
+        {"marker on the last line", S("#mandatory"), TEDEFault::None},
+        {"only unsupported types", S("#mandatory\ntitles\nk;1;dev;8;1;\n"), TEDEFault::None},
+    };
+    for (const auto& c : cases) {
+        const TEDERead read = Parse_EDE_Text(c.Text);
+        EXPECT_EQ(read.Fault, c.Fault) << c.Name;
+        EXPECT_TRUE(read.List.empty()) << c.Name;
+    }
+}
+
 TEST(EDEFile, OnlyTheSupportedObjectTypesAreListed)
 {
     String text = S("#mandatory\ntitles\n");

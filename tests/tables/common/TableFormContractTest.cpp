@@ -232,11 +232,14 @@ TEST_P(TableFormContract, WithoutAFileEveryTableShowsItsResetStateAndNothingIsAs
 
 TEST_P(TableFormContract, ABrokenFileNamesItselfKeepsTheWindowClosedAndStaysAsItWas)
 {
+    // The last is sound XML, one byte past the bound every configuration file keeps.
+    const QByteArray empty_table = "<" + Form->Root_Name().toUtf8() + "/>";
     const QByteArray samples[] = {"<" + Form->Root_Name().toUtf8() + "><row", "", "<!-- only a comment -->",
-                                  QByteArray("\xff\xfe<\x00", 4)};
+                                  QByteArray("\xff\xfe<\x00", 4),
+                                  empty_table + QByteArray(Configuration_File_Max_Bytes + 1 - empty_table.size(), ' ')};
     for (const String& file : Form->Files())
         for (const QByteArray& bytes : samples) {
-            SCOPED_TRACE(QFileInfo(file).fileName().toStdString() + " " + bytes.toStdString());
+            SCOPED_TRACE(QFileInfo(file).fileName().toStdString() + " " + bytes.left(64).toStdString());
             for (const String& other : Form->Files()) DeleteFile(other);
             Seams.Boxes.clear();
             Form->SetModalResult(mrNone);

@@ -2,6 +2,7 @@
 // file and its window.
 
 #include "core/UComon.h"
+#include "core/UConfigStore.h"
 #include "core/ULanguage.h"
 #include "core/ZvPushButton.h"
 #include "grid/ZvColumnGrid.h"
@@ -97,16 +98,25 @@ TEST_F(DMXTest, TheChannelCountComesFromTheSettingsAndOutOfRangeReadsAs512)
     }
 }
 
+// Broken, or sound but past the bound every configuration file keeps.
 TEST_F(DMXTest, ABrokenSettingsFileIsNamedAndTheWindowStaysClosed)
 {
-    Folder.Write("ParGen.xml", "<ParGen><DMX_Num_Channels>24");
-    Folder.Write("DMX_Default_Values.xml", File_Of(3));
-    Form->FormShow(nullptr);
-    ASSERT_EQ(Seams.Boxes.size(), 1u);
-    EXPECT_EQ(Seams.Boxes[0].Icon, TMsgBoxIcon::Error);
-    EXPECT_TRUE(Seams.Boxes[0].Text.contains(File_ParGen)) << Seams.Boxes[0].Text.toStdString();
-    EXPECT_EQ(Form->ModalResult(), mrCancel);
-    EXPECT_EQ(Grid()->GetCellEx(DMX_Mnemonic, 1), "") << "nothing half-read";
+    const QByteArray sound = "<ParGen><DMX_Num_Channels>24</DMX_Num_Channels></ParGen>";
+    for (const QByteArray& bytes : {QByteArray("<ParGen><DMX_Num_Channels>24"),
+                                    sound + QByteArray(Configuration_File_Max_Bytes + 1 - sound.size(), ' ')}) {
+        SCOPED_TRACE(bytes.left(40).toStdString());
+        Seams.Boxes.clear();
+        Form->SetModalResult(mrNone);
+        Folder.Write("ParGen.xml", bytes);
+        Folder.Write("DMX_Default_Values.xml", File_Of(3));
+        Form->FormShow(nullptr);
+        ASSERT_EQ(Seams.Boxes.size(), 1u);
+        EXPECT_EQ(Seams.Boxes[0].Icon, TMsgBoxIcon::Error);
+        EXPECT_TRUE(Seams.Boxes[0].Text.contains(File_ParGen)) << Seams.Boxes[0].Text.toStdString();
+        EXPECT_EQ(Form->ModalResult(), mrCancel);
+        EXPECT_EQ(Grid()->GetCellEx(DMX_Mnemonic, 1), "") << "nothing half-read";
+        EXPECT_EQ(Folder.Read("ParGen.xml"), bytes);
+    }
 }
 
 TEST_F(DMXTest, FewerChannelsThanRowsShowsTheFirstOnesAndOKWritesOnlyThem)

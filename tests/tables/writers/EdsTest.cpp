@@ -194,6 +194,19 @@ TEST_F(EdsTest, AMissingFileIsATableWithoutObjects)
     EXPECT_EQ(Sheet().toStdString(), Golden("empty.eds").toStdString());
 }
 
+// The largest index and sub-index still name a section in 4 and 2 digits.
+TEST_F(EdsTest, LargestIndexAndSubIndexAreWritten)
+{
+    Write_SDOs(SDO("$FFFF", "$FF", "2") + SDO("0", "0", "1"), "");
+    const QByteArray sheet = Sheet();
+    EXPECT_TRUE(sheet.contains("\r\n1=0xFFFF\r\n2=0x0000\r\n")) << sheet.toStdString();
+    EXPECT_EQ(Section_Of(sheet, "FFFFsub0"), "[FFFFsub0]\r\nParameterName=Largest Sub-Index supported\r\n"
+                                              "ObjectType=0x7\r\nDataType=0x0005\r\nAccessType=ro\r\n"
+                                              "DefaultValue=0xFF\r\nPDOMapping=0\r\n");
+    EXPECT_TRUE(Section_Of(sheet, "FFFFsubFF").startsWith("[FFFFsubFF]\r\nParameterName=Application Variable"));
+    EXPECT_TRUE(Section_Of(sheet, "0000sub0").startsWith("[0000sub0]\r\nParameterName=Application Variable"));
+}
+
 // Each fault is named in one error box and nothing is written, not even
 // over an older sheet.
 TEST_F(EdsTest, RefusalsWriteNothing)
@@ -229,6 +242,31 @@ TEST_F(EdsTest, RefusalsWriteNothing)
          "<SDO_Server_CANopen><SDO_Read/><SDO_Write><row Index=\"0x2000\" SubIndex=\"1\" NByte=\"1\"/>"
          "<row Index=\"0x2000\" SubIndex=\"one\" NByte=\"1\"/></SDO_Write></SDO_Server_CANopen>",
          Format(Lang_Text(Text_EDS_Bad_Value), {sdoFile, QStringLiteral("SubIndex"), 2, QStringLiteral("SDO_Write")})},
+        // A hand-edited index or sub-index past its 4 or 2 hex digits, or below 0.
+        {okPdo,
+         "<SDO_Server_CANopen><SDO_Read><row Index=\"$11170\" SubIndex=\"1\" NByte=\"1\"/></SDO_Read>"
+         "<SDO_Write/></SDO_Server_CANopen>",
+         Format(Lang_Text(Text_EDS_Bad_Object_Address),
+                {sdoFile, 1, QStringLiteral("SDO_Read"), QStringLiteral("Index"), QStringLiteral("$11170"),
+                 QStringLiteral("0xFFFF")})},
+        {okPdo,
+         "<SDO_Server_CANopen><SDO_Read/><SDO_Write><row Index=\"$2000\" SubIndex=\"1\" NByte=\"1\"/>"
+         "<row Index=\"$2000\" SubIndex=\"$12C\" NByte=\"1\"/></SDO_Write></SDO_Server_CANopen>",
+         Format(Lang_Text(Text_EDS_Bad_Object_Address),
+                {sdoFile, 2, QStringLiteral("SDO_Write"), QStringLiteral("SubIndex"), QStringLiteral("$12C"),
+                 QStringLiteral("0xFF")})},
+        {okPdo,
+         "<SDO_Server_CANopen><SDO_Read><row Index=\"-1\" SubIndex=\"-1\" NByte=\"1\"/></SDO_Read>"
+         "<SDO_Write/></SDO_Server_CANopen>",
+         Format(Lang_Text(Text_EDS_Bad_Object_Address),
+                {sdoFile, 1, QStringLiteral("SDO_Read"), QStringLiteral("Index"), QStringLiteral("-1"),
+                 QStringLiteral("0xFFFF")})},
+        {okPdo,
+         "<SDO_Server_CANopen><SDO_Read><row Index=\"$2000\" SubIndex=\"-1\" NByte=\"1\"/></SDO_Read>"
+         "<SDO_Write/></SDO_Server_CANopen>",
+         Format(Lang_Text(Text_EDS_Bad_Object_Address),
+                {sdoFile, 1, QStringLiteral("SDO_Read"), QStringLiteral("SubIndex"), QStringLiteral("-1"),
+                 QStringLiteral("0xFF")})},
         {okPdo,
          "<SDO_Server_CANopen><SDO_Read><row Index=\"0x2000\" SubIndex=\"1\" NByte=\"1\"/></SDO_Read><SDO_Write>"
          "<row Index=\"8192\" SubIndex=\"$01\" NByte=\"4\"/></SDO_Write></SDO_Server_CANopen>",
@@ -254,6 +292,14 @@ TEST_F(EdsTest, RefusalsWriteNothing)
     Write_EDS_File(sheet);
     ASSERT_EQ(Seams.Boxes.size(), 1u);
     EXPECT_TRUE(Seams.Boxes[0].Text.contains(pdoFile));
+    EXPECT_EQ(Folder.Read("out.eds"), "older sheet");
+    // So is a sound file past the bound every configuration file keeps.
+    Folder.Write("PDO_CANopen.xml", okPdo);
+    Folder.Write("SDO_Server_CANopen.xml", okSdo + QByteArray(Configuration_File_Max_Bytes + 1 - okSdo.size(), ' '));
+    Seams.Boxes.clear();
+    Write_EDS_File(sheet);
+    ASSERT_EQ(Seams.Boxes.size(), 1u);
+    EXPECT_TRUE(Seams.Boxes[0].Text.contains(sdoFile)) << Seams.Boxes[0].Text.toStdString();
     EXPECT_EQ(Folder.Read("out.eds"), "older sheet");
     // And a good pair is written over it.
     Folder.Write("PDO_CANopen.xml", okPdo);
