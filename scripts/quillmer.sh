@@ -37,6 +37,49 @@ configure_and_build() {
   cmake --build "$build" --parallel "$(nproc)"
 }
 
+# The fuzz targets need clang and libFuzzer, which a full fuzz build takes long to instrument; here
+# each *_fuzz.cpp is only compiled by clang with -fsyntax-only, with the flags the fuzz build would
+# give it, so that a change that breaks them shows in every test run. The fuzz build's configuration
+# lives in build-fuzz-check, apart from a real fuzz build.
+check_fuzz_sources() {
+  local fbuild="$here/build-fuzz-check"
+  CC=clang CXX=clang++ cmake -S "$here" -B "$fbuild" -G Ninja -DQUILLMER_FUZZ=ON -DQUILLMER_TESTS=OFF \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  python3 - "$fbuild/compile_commands.json" <<'PY'
+import json, os, shlex, subprocess, sys
+from concurrent.futures import ThreadPoolExecutor
+entries = [e for e in json.load(open(sys.argv[1])) if e["file"].endswith("_fuzz.cpp")]
+def check(e):
+    args = shlex.split(e["command"])
+    args = args[args.index(next(a for a in args if a.endswith("clang++"))):]  # without a launcher before it
+    # Without the output, the dependency file and the precompiled header, which only a build makes:
+    # the header the precompiled one holds is included as text in its place.
+    out = []
+    i = 0
+    while i < len(args):
+        a = args[i]
+        if a in ("-o", "-MF", "-MT"):
+            i += 2
+        elif a == "-Xclang" and i + 1 < len(args) and args[i + 1] == "-include-pch":
+            i += 4
+        elif a in ("-c", "-MD", "-Winvalid-pch"):
+            i += 1
+        else:
+            out.append(a)
+            i += 1
+    r = subprocess.run(out + ["-fsyntax-only"], cwd=e["directory"], capture_output=True, text=True)
+    return e["file"], r.returncode, r.stderr
+failed = 0
+with ThreadPoolExecutor(max_workers=int(os.environ.get("JOBS") or os.cpu_count())) as pool:
+    for name, code, err in pool.map(check, entries):
+        if code != 0:
+            failed += 1
+            print(f"{name}:\n{err}", file=sys.stderr)
+print(f"fuzz sources compiled by clang: {len(entries) - failed} of {len(entries)}")
+sys.exit(1 if failed or not entries else 0)
+PY
+}
+
 # A Debug build of its own: sanitized objects must not mix with the normal build's.
 sanitize() {
   local sbuild="$here/build-asan"
@@ -78,8 +121,11 @@ case "${1:-}" in
     packages+=(python3-openpyxl)
     # A few tests drive the editors under a real X server with a window manager and real input.
     packages+=(xvfb openbox xdotool)
+    # The fuzz targets' sources are compiled by clang, so that the fuzz build cannot break unseen.
+    packages+=(clang)
     install_missing
     configure_and_build
+    check_fuzz_sources
     cd "$build"
     ctest --output-on-failure --parallel "$(nproc)" --timeout 300
     ;;

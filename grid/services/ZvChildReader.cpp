@@ -3,6 +3,8 @@
 
 #include "grid/services/ZvChildReader.h"
 
+#include "grid/support/ZvLongWork.h"
+
 #include <QCoreApplication>
 
 #include <algorithm>
@@ -69,6 +71,8 @@ void SetLimit(int Resource, rlim_t Value)
 
 [[noreturn]] void ChildMain(int Fd, const TChildLimits& Limits, const std::function<QByteArray()>& Work)
 {
+    // A group of its own, so that whatever the library starts ends with the child.
+    ::setpgid(0, 0);
     // Whatever the libraries print about a damaged file is no business of the program's terminal.
     const int null = ::open("/dev/null", O_RDWR | O_CLOEXEC);
     if (null >= 0) {
@@ -93,7 +97,8 @@ void SetLimit(int Resource, rlim_t Value)
     } catch (const std::bad_alloc&) {
         ::_exit(ExitOutOfMemory);
     } catch (const Exception& e) {
-        answer = QByteArray(1, AnswerError) + e.Message().toUtf8();
+        // One byte past the bound tells the parent that the reason was cut.
+        answer = QByteArray(1, AnswerError) + e.Message().toUtf8().left(qsizetype(TChildLimits::ErrorBytes) + 1);
         code = 1;
     } catch (...) {
         answer = QByteArray(1, AnswerError) + QByteArrayLiteral("the reader failed");
@@ -110,6 +115,8 @@ namespace {
 
 bool PaintWindows(int)
 {
+    // A long read's dialog takes the turn, and its Cancel ends the child.
+    if (TZvLongWork* work = TZvLongWork::Current()) return work->Turn();
     if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     return true;
 }
@@ -132,6 +139,30 @@ TChildWaiting SetChildWaiting(TChildWaiting Waiting)
     return was;
 }
 
+namespace {
+
+// True once the child has ended. It stays unreaped, so that neither its pid nor its group can be
+// taken by another process while its group is ended.
+bool ChildEnded(pid_t Pid)
+{
+    siginfo_t info{};
+    if (::waitid(P_PID, id_t(Pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0) return errno != EINTR;
+    return info.si_pid == Pid;
+}
+
+// The reason a child gave, at most ErrorBytes of it, the cut shown.
+String ChildReason(const QByteArray& Bytes)
+{
+    if (Bytes.isEmpty()) return QStringLiteral("the reader gave no reason");
+    const bool cut = std::size_t(Bytes.size()) > TChildLimits::ErrorBytes;
+    String text = String::fromUtf8(cut ? Bytes.left(qsizetype(TChildLimits::ErrorBytes)) : Bytes);
+    if (!cut) return text;
+    if (text.endsWith(QChar::ReplacementCharacter)) text.chop(1); // a character the cut split
+    return text + QStringLiteral("...");
+}
+
+} // namespace
+
 QByteArray RunInChild(const TChildLimits& Limits, const std::function<QByteArray()>& Work)
 {
     int fds[2];
@@ -149,20 +180,22 @@ QByteArray RunInChild(const TChildLimits& Limits, const std::function<QByteArray
         ChildMain(fds[1], Limits, Work);
     }
     ::close(fds[1]);
+    ::setpgid(pid, pid); // as the child does: whichever runs first, the group exists before it is ended
 
     // The answer is read while the child writes, so that a large one cannot block it on a full pipe;
     // after its end the child is waited for under the same deadline, as it may close the pipe and go on.
+    // Once it has ended, its group is ended too: a process it started may hold the pipe open.
     QByteArray answer;
     bool tooLong = false;
+    bool reasonCut = false;
     bool timedOut = false;
     bool cancelled = false;
-    bool reaped = false;
-    int status = 0;
+    bool ended = false;
     int fd = fds[0];
     const TChildWaiting waiting = Waiting(); // a copy: the program's turn may replace it
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(Limits.WallSeconds);
     char buffer[65536];
-    while (!reaped) {
+    for (;;) {
         if (!waiting(int(pid))) {
             cancelled = true;
             break;
@@ -173,11 +206,13 @@ QByteArray RunInChild(const TChildLimits& Limits, const std::function<QByteArray
             break;
         }
         const int slice = int(std::min<long long>(left.count(), WaitSliceMs));
+        if (!ended && ChildEnded(pid)) {
+            ended = true;
+            ::kill(-pid, SIGKILL);
+        }
         if (fd < 0) {
-            const pid_t done = ::waitpid(pid, &status, WNOHANG);
-            if (done == pid) reaped = true;
-            else if (done < 0 && errno != EINTR) reaped = true; // reaped elsewhere: the answer tells what there is
-            else ::usleep(useconds_t(std::min(slice, 5)) * 1000);
+            if (ended) break;
+            ::usleep(useconds_t(std::min(slice, 5)) * 1000);
             continue;
         }
         pollfd p{fd, POLLIN, 0};
@@ -191,21 +226,26 @@ QByteArray RunInChild(const TChildLimits& Limits, const std::function<QByteArray
             continue;
         }
         answer.append(buffer, qsizetype(n));
+        if (answer.startsWith(AnswerError) && std::size_t(answer.size()) > TChildLimits::ErrorBytes + 1) {
+            reasonCut = true;
+            break;
+        }
         if (std::size_t(answer.size()) > Limits.OutputBytes + 1) {
             tooLong = true;
             break;
         }
     }
     if (fd >= 0) ::close(fd);
-    if (!reaped) {
-        ::kill(pid, SIGKILL);
-        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
+    // The child is still unreaped here, so its group is its own whether or not it has ended.
+    ::kill(-pid, SIGKILL);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
 
     if (cancelled) throw Exception(QStringLiteral("the reading was cancelled"));
     if (timedOut) throw Exception(QStringLiteral("the reader did not finish within %1 seconds").arg(Limits.WallSeconds));
     if (tooLong) throw Exception(QStringLiteral("the reader's answer is larger than %1 bytes").arg(Limits.OutputBytes));
+    if (reasonCut) throw Exception(ChildReason(answer.mid(1)));
     if (WIFSIGNALED(status)) {
         const int sig = WTERMSIG(status);
         if (sig == SIGXCPU)
@@ -217,7 +257,7 @@ QByteArray RunInChild(const TChildLimits& Limits, const std::function<QByteArray
         throw Exception(QStringLiteral("the reader needed more than %1 MB of memory").arg(Limits.MemoryBytes >> 20));
     if (code == ExitTooMuchOutput)
         throw Exception(QStringLiteral("the reader's answer is larger than %1 bytes").arg(Limits.OutputBytes));
-    if (answer.startsWith(AnswerError)) throw Exception(String::fromUtf8(answer.mid(1)));
+    if (answer.startsWith(AnswerError)) throw Exception(ChildReason(answer.mid(1)));
     if (code != 0 || !answer.startsWith(AnswerOk))
         throw Exception(QStringLiteral("the reader stopped without an answer (exit code %1)").arg(code));
     return answer.mid(1);

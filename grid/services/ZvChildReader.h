@@ -22,7 +22,18 @@ struct TChildLimits {
     int CpuSeconds = 30;
     int WallSeconds = 60;
     std::size_t OutputBytes = 256ull * 1024 * 1024;
+    // A reason the child gives for failing: the libraries' own texts come this
+    // way, and a child that went wrong may send anything. Past this it is cut,
+    // with "..." to show it, and the rest is not read.
+    static constexpr std::size_t ErrorBytes = 4096;
 };
+
+// The cells an answer may bring to a grid: what a bounded answer may still
+// hold (a full legacy sheet is 16.7 million cells) would take the program
+// itself minutes and gigabytes to read and store, so an answer with more is
+// refused before any of them is built or stored, the grid unchanged. Both
+// the child and the parent keep it.
+constexpr std::size_t MaxAnswerCells = 2'000'000;
 
 // What the program does while a child works, called about every 20 ms until
 // the child is reaped, first before anything is read; Child tells one run from
@@ -31,14 +42,17 @@ struct TChildLimits {
 using TChildWaiting = std::function<bool(int Child)>;
 // The waiting every run uses: by default the program's windows paint and its
 // timers run, while no input is taken (nothing the user does can reach what
-// is being loaded). Gives back the one it replaces.
+// is being loaded); during a long read (TZvLongWork) its turn, whose dialog's
+// Cancel ends the child. Gives back the one it replaces.
 TChildWaiting SetChildWaiting(TChildWaiting Waiting);
 
 // Runs Work in a forked child under Limits and gives back the bytes it
-// returned. Raises Exception with the reason when Work raised (its message),
-// when the child crashed, ran out of memory or time, or answered more than the
-// output bound; the program itself goes on either way. The wall time holds
-// until the child is reaped, whether or not it has closed its answer.
+// returned. Raises Exception with the reason when Work raised (its message,
+// cut at ErrorBytes; "the reader gave no reason" for none), when the child
+// crashed, ran out of memory or time, or answered more than the output bound;
+// the program itself goes on either way. The wall time holds until the child
+// is reaped, whether or not it has closed its answer. The child leads a
+// process group of its own, and whatever it started in it ends with it.
 QByteArray RunInChild(const TChildLimits& Limits, const std::function<QByteArray()>& Work);
 
 // The child's answer, written and read in one simple form: little-endian

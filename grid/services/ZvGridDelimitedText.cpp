@@ -14,6 +14,7 @@
 
 #include "grid/ZvGrid.h"
 #include "grid/support/ZvGridUtil.h"
+#include "grid/support/ZvLongWork.h"
 #include "platform/Files.h"
 #include "platform/ScopeGuard.h"
 
@@ -421,6 +422,11 @@ void ReadCSV(TZvStringGrid& grid, TZvGridTextFormats& service, const TCSVSource&
              TCSVTarget target)
 {
     const TZvGridTextFormats::TLoadGuard guard(service);
+    // A large file shows its progress; Cancel is offered up to the first change of the grid.
+    TZvLongWork work(QStringLiteral("Reading \"%1\"").arg(source.Name));
+    const auto notCancelled = [&] {
+        if (!work.Turn()) RefuseLoad(source.Name, QStringLiteral("the reading was cancelled"));
+    };
     const TZvExportSettings& settings = service.Settings();
     const bool firstRow = settings.LoadFirstRow;
     const bool java = settings.JavaCSV;
@@ -442,7 +448,9 @@ void ReadCSV(TZvStringGrid& grid, TZvGridTextFormats& service, const TCSVSource&
     const qint64 room = std::max<qint64>(0, qint64(TGridCellStore::MaxRows) - firstTarget - grid.FixedFooters());
     const std::size_t from = firstRow ? 0 : 1;
     const std::size_t wanted = MaxRows > 0 ? std::size_t(std::min<qint64>(MaxRows, room + 1)) : std::size_t(room + 1);
+    notCancelled();
     const std::vector<QStringView> records = CSVRecords(text, ch, from + wanted);
+    notCancelled();
     const std::size_t count = records.size() > from ? records.size() - from : 0;
     CheckGridReach(source.Name, 0, qint64(firstTarget) + qint64(count) + grid.FixedFooters());
     const std::span<const QStringView> rows(records.data() + from, count);
@@ -452,6 +460,8 @@ void ReadCSV(TZvStringGrid& grid, TZvGridTextFormats& service, const TCSVSource&
     for (QStringView record : rows) widest = std::max(widest, CountCSVFields(record, ch));
     const int firstCol = grid.SaveStartCol();
     CheckGridReach(source.Name, qint64(firstCol) + widest, 0);
+    notCancelled();
+    work.BeginChanges();
 
     // The fields go where the writer took them from: the shown columns, or every stored one.
     const TSavedColumns saved(grid);
@@ -476,6 +486,7 @@ void ReadCSV(TZvStringGrid& grid, TZvGridTextFormats& service, const TCSVSource&
             grid.StoreLoadedCell(saved.Real(c++), r, CSVFieldText(raw, undouble, java));
         });
         service.ReportProgress((k + 1) * 100.0 / double(rows.size()));
+        work.Turn(int((k + 1) * 100 / rows.size()));
     }
     if (rows.empty()) service.ReportProgress(100);
     grid.SetRowCount(r + grid.FixedFooters());

@@ -11,6 +11,7 @@
 #include "grid/services/ZvGridTextFormats.h"
 #include "grid/services/ZvOfficeFiles.h"
 #include "grid/support/ZvGridUtil.h"
+#include "grid/support/ZvLongWork.h"
 #include "platform/Files.h"
 #include "platform/Forms.h"
 #include "platform/ScopeGuard.h"
@@ -49,6 +50,18 @@ private:
     TCursor FSaved;
 };
 
+String ReadingText(const String& FileName) { return QStringLiteral("Reading \"%1\"").arg(FileName); }
+
+// A read the user cancelled after its last turn changes nothing either.
+void CheckNotCancelled(const String& What, const String& FileName, TZvLongWork& Work)
+{
+    try {
+        Work.Step();
+    } catch (const Exception& e) {
+        throw EZvGridError(QStringLiteral("Cannot open %1 \"%2\": %3").arg(What, FileName, e.Message()));
+    }
+}
+
 [[noreturn]] void CannotSave(const String& What, const String& FileName, const String& Reason)
 {
     throw EZvGridError(QStringLiteral("Cannot save %1 \"%2\": %3").arg(What, FileName, Reason));
@@ -71,9 +84,11 @@ void SaveOfficeFile(const String& What, const String& FileName, const QByteArray
 TStringList* TZvGridOffice::GetXLSSheets(const String& FileName)
 {
     const THourGlass hourGlass;
+    TZvLongWork work(ReadingText(FileName));
     const std::unique_ptr<TWorkbookReader> book = OpenWorkbookFile(FileName);
     auto list = std::make_unique<TStringList>();
     for (const String& name : book->SheetNames()) list->Add(name);
+    CheckNotCancelled(QStringLiteral("workbook"), FileName, work);
     return list.release();
 }
 
@@ -90,6 +105,7 @@ void TZvGridOffice::LoadSheet(const String& FileName, const String* SheetName)
     // The sheet replaces the cells: an edit still open ends on its own cell first.
     g.EditSession().EndOpenEdit();
     const THourGlass hourGlass;
+    TZvLongWork work(ReadingText(FileName));
     // Whatever happens, the grid tells its listeners and footers about the cells it may have changed.
     const auto finish = [&g] {
         g.FireCellsChanged(TRect{0, 0, g.ColCount() - 1, g.RowCount() - 1});
@@ -124,6 +140,8 @@ void TZvGridOffice::LoadSheet(const String& FileName, const String* SheetName)
                                    .arg(MaxLoadedSheetCells));
         // The sheet's columns are the saved ones, as the writer took them: the shown ones, or every stored one.
         const TSavedColumns saved(g);
+        CheckNotCancelled(QStringLiteral("workbook"), FileName, work);
+        work.BeginChanges();
         if (known) {
             const int fixedCols = g.FixedCols();
             const int fixedRows = g.FixedRows();
@@ -144,12 +162,14 @@ void TZvGridOffice::LoadSheet(const String& FileName, const String* SheetName)
         } else if (known) {
             const int rows = std::min(range.LastRow - range.FirstRow + 1, g.RowCount() - rowOffset);
             const int cols = std::min(range.LastCol - range.FirstCol + 1, saved.All() - colOffset);
-            for (int i = 1; i <= rows; ++i)
+            for (int i = 1; i <= rows; ++i) {
+                work.Turn(i * 100 / rows);
                 for (int j = 1; j <= cols; ++j) {
                     bool store = true;
                     const String text = valueAt(range.FirstRow + i - 1, range.FirstCol + j - 1, store);
                     if (store) g.StoreLoadedCell(saved.Real(colOffset + j - 1), rowOffset + i - 1, text);
                 }
+            }
         }
     } catch (...) {
         finish();
@@ -314,7 +334,10 @@ QByteArray RunQueryInChild(const String& FileName, const String& SQL)
     out.Number(fields);
     for (guint i = 0; i < fields; ++i)
         out.Text(String::fromUtf8(static_cast<MdbSQLColumn*>(g_ptr_array_index(sql->columns, i))->name));
+    std::size_t records = 0;
     while (sql->cur_table && mdb_sql_fetch_row(sql, sql->cur_table)) {
+        if (++records * fields > MaxAnswerCells)
+            throw Exception(QStringLiteral("the query returns more than %1 values, more than a grid loads").arg(MaxAnswerCells));
         out.Number(1);
         for (guint i = 0; i < fields; ++i)
             out.Text(i < sql->bound_values->len ? String::fromUtf8(static_cast<const char*>(g_ptr_array_index(sql->bound_values, i)))
@@ -351,6 +374,10 @@ public:
             if (++FCount > std::size_t(TGridCellStore::MaxRows))
                 throw Exception(QStringLiteral("the query returns more than %1 records, and a grid holds at most %1 rows")
                                     .arg(TGridCellStore::MaxRows));
+            if ((FCount & 0xFFFF) == 0)
+                if (TZvLongWork* work = TZvLongWork::Current()) work->Step();
+            if (FCount * fields > MaxAnswerCells)
+                throw Exception(QStringLiteral("the query returns more than %1 values, more than a grid loads").arg(MaxAnswerCells));
             for (std::uint32_t i = 0; i < fields; ++i) FValues.push_back(std::uint32_t(in.SkipText(std::uint32_t(FAnswer.size()))));
         }
         if (!in.AtEnd()) throw Exception(QStringLiteral("the reader's answer is damaged"));
@@ -359,6 +386,7 @@ public:
     String FieldName(int Index) const override { return FNames.at(size_t(Index)); }
     // Known in full, but told as the library would: it learns the count only by reading the records.
     int RecordCount() const override { return -1; }
+    qint64 RecordsHeld() const override { return qint64(FCount); }
     bool Eof() const override { return FAt >= FCount; }
     bool HasValue(int Index) const override { return !Value(Index).isEmpty(); }
     String Value(int Index) const override
@@ -402,19 +430,26 @@ void TZvGridOffice::LoadFromMDBSQL(const String& FileName, const String& SQL)
     TZvStringGrid& g = *FGrid;
     // The records replace the cells: an edit still open ends on its own cell first.
     g.EditSession().EndOpenEdit();
+    TZvLongWork work(ReadingText(FileName));
     const std::unique_ptr<TZvRecordSource> records = FOpenRecords(FileName, SQL);
+    CheckNotCancelled(QStringLiteral("database"), FileName, work);
     const int n = records->FieldCount();
     const int fixedCols = g.FixedCols();
     const int fixedRows = g.FixedRows();
-    // Whatever the source, the grid's own limits hold before it changes.
-    CheckGridReach(FileName, qint64(std::max(n, 1)) + fixedCols, qint64(fixedRows) + std::max(records->RecordCount(), 0));
+    // Whatever the source, the grid's own limits hold before it changes: a source that has read every record
+    // tells their count, and one with the fixed rows above them that the grid cannot hold changes nothing.
+    CheckGridReach(FileName, qint64(std::max(n, 1)) + fixedCols,
+                   qint64(fixedRows) + std::max<qint64>({records->RecordCount(), records->RecordsHeld(), 0}));
+    work.BeginChanges();
     // A query without fields still leaves the grid one normal column.
     g.SetColCount(std::max(n, 1) + fixedCols);
     if (fixedRows > 0)
         for (int i = 0; i < n; ++i) g.SetCellEx(fixedCols + i, fixedRows - 1, records->FieldName(i));
     if (records->RecordCount() > 0) g.SetRowCount(fixedRows + records->RecordCount());
     int row = fixedRows;
+    const qint64 held = std::max<qint64>(1, records->RecordsHeld());
     while (!records->Eof()) {
+        work.Turn(int(qint64(row - fixedRows) * 100 / held));
         if (row >= TGridCellStore::MaxRows) CheckGridReach(FileName, 0, qint64(row) + 1);
         if (row >= g.RowCount()) g.SetRowCount(row + 1);
         for (int i = 0; i < n; ++i)

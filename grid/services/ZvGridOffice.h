@@ -24,6 +24,11 @@ public:
     virtual String FieldName(int Index) const = 0;
     // The number of records when known in advance, else -1.
     virtual int RecordCount() const = 0;
+    // The records the source holds when it has read them all before serving
+    // the first, though RecordCount may tell -1 as the data library would;
+    // -1 when unknown. The reader checks it against the grid's reach before
+    // the grid changes.
+    virtual qint64 RecordsHeld() const { return RecordCount(); }
     virtual bool Eof() const = 0;
     // False when the current record's field holds nothing (a null or empty value).
     virtual bool HasValue(int Index) const = 0;
@@ -42,9 +47,10 @@ using TZvRecordSourceOpener = std::function<std::unique_ptr<TZvRecordSource>(con
 std::unique_ptr<TZvRecordSource> OpenMdbRecordSource(const String& FileName, const String& SQL);
 // The records of the database reader's answer: the field count, the names,
 // each record as a 1 and its values, a 0. Raises Exception for an answer that
-// is damaged or holds more fields than a grid's 65536 columns or more records
-// than its 16777216 rows, before any record is served; what it keeps grows
-// with the answer (at most 256 MB) and no faster.
+// is damaged or holds more fields than a grid's 65536 columns, more records
+// than its 16777216 rows or more values than MaxAnswerCells (ZvChildReader.h),
+// before any record is served; what it keeps grows with the answer (at most
+// 256 MB) and no faster.
 std::unique_ptr<TZvRecordSource> RecordsFromAnswer(const QByteArray& Answer);
 // "SELECT * FROM " and the table name quoted as an identifier; raises
 // EZvGridError for a name no quoting can hold.

@@ -10,6 +10,7 @@
 #include <QByteArray>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -139,19 +140,24 @@ std::unique_ptr<TWorkbookReader> OpenXlsxWorkbook(const QByteArray& Bytes);
 // will read it (sector size, tables within the file and listing no more
 // sectors than it has, chains that end and no longer than their streams,
 // names of at most 64 bytes, the workbook entry and stream the library picks,
-// string counts within their records, one BIFF version, a sheet's dimensions
-// within 65536 rows and 256 columns and agreeing with each other) before
-// FreeXL reads it in a child process with 1 GB of memory, 30 s of processor
-// time, 60 s in all and a 256 MB answer, which the parent reads back within
-// the child's own caps: 65535 sheets, names of 765 bytes, texts of 196605,
-// each cell once within 65536 rows and 256 columns. A number that is none
-// (NaN, infinity) reads as an error cell.
+// string counts within their records, the shared strings within the SST and
+// CONTINUE records as the library walks them (at most 1048576 of them, a split
+// string finished in the one record after), one BIFF version, a sheet's
+// dimensions within 65536 rows and 256 columns and agreeing with each other)
+// before FreeXL reads it in a child process with 1 GB of memory, 30 s of
+// processor time, 60 s in all and a 256 MB answer, which the parent reads back
+// within the child's own caps: 65535 sheets, names of 765 bytes, texts of
+// 196605, each cell once within 65536 rows and 256 columns, MaxAnswerCells
+// cells with a value (ZvChildReader.h). A workbook without a sheet is one the
+// library cannot read. A number that is none (NaN, infinity) reads as an error
+// cell.
 std::unique_ptr<TWorkbookReader> OpenWorkbookFile(const String& FileName);
 
 // The parent's reading of the legacy reader's answer: the sheet names, and
 // with cells the chosen sheet (-1 for none) and its cells. Every cap the child
 // keeps is checked again here, as a child that went wrong may answer
-// anything: raises Exception "the reader's answer is damaged" past them.
+// anything: raises Exception "the reader's answer is damaged" past them, and
+// one naming the bound past MaxAnswerCells cells.
 struct TLegacyAnswer {
     static constexpr std::uint32_t MaxSheets = 65535;      // a workbook's 16-bit sheet index
     static constexpr std::uint32_t MaxNameBytes = 255 * 3; // a sheet name's 255 characters in UTF-8
@@ -163,6 +169,12 @@ struct TLegacyAnswer {
     TSheetData Data;
 };
 TLegacyAnswer ReadLegacyAnswer(const QByteArray& Answer, bool WithCells);
+// What the legacy reader's child runs: FreeXL on the file, unless a test
+// stands in for it with a child of its own (the answer's bytes for the file,
+// with the cells of the first sheet or not); an empty function puts FreeXL
+// back. Gives back the one it replaces.
+using TLegacyChildWork = std::function<QByteArray(const String& FileName, bool Cells)>;
+TLegacyChildWork SetLegacyChildWork(TLegacyChildWork Work);
 
 // ---- Writing workbooks ----
 

@@ -6,6 +6,7 @@
 
 #include "grid/ZvBaseGrid.h"
 #include "grid/services/ZvChildReader.h"
+#include "grid/support/ZvLongWork.h"
 #include "platform/Regional.h"
 
 #include <QFile>
@@ -220,6 +221,7 @@ private:
         std::vector<quint32> offsets; // of the sheets, as their records list them
         int sheet = -1;
         std::map<int, std::pair<quint32, quint32>> dimensions;
+        quint32 lastType = 0;
         for (qint64 at = 0; at + 4 <= s.size();) {
             const quint32 type = quint32(quint8(s[at])) | quint32(quint8(s[at + 1])) << 8;
             const qint64 length = qint64(quint8(s[at + 2])) | qint64(quint8(s[at + 3])) << 8;
@@ -249,6 +251,11 @@ private:
             if (type == 0x0204 && (length < 8 || !fits(6, 2))) return QStringLiteral("a text cell claims more characters than it holds");
             if (type == 0x041E && (length < 3 || !fits(2, biff8 ? 2 : 1)))
                 return QStringLiteral("a number format claims more characters than it holds");
+            // The shared strings: the library reads on from an SST into each CONTINUE after it (or after
+            // another SST), starting a string anew where the last one ended or finishing the one it split.
+            if (at > 0 && (type == 0x00FC || (type == 0x003C && lastType == 0x00FC)))
+                if (String problem = FShared.Record(body, length); !problem.isEmpty()) return problem;
+            if (type != 0x003C) lastType = type;
             if (type == 0x0200 && sheet >= 0) { // DIMENSION: the library sizes the sheet by each one it meets
                 if (length < (biff8 ? 12 : 8)) return QStringLiteral("a sheet's dimensions record is short");
                 const std::pair<quint32, quint32> size = biff8 ? std::pair(u32(4), u16(10)) : std::pair(u16(2), u16(6));
@@ -262,6 +269,88 @@ private:
         }
         return {};
     }
+
+    // The shared-string table walked as the library walks it, record by record. The library trusts
+    // every count and skip in it: a string that claims more characters than its record and the one
+    // CONTINUE after it hold makes it copy from past its 8224-byte record buffer. Here every read must
+    // lie within its record, so a string is refused where the library would read past one.
+    class TSharedStrings {
+    public:
+        // Empty when the library reads the record within its bounds, else why it would not.
+        String Record(const char* Body, qint64 Length)
+        {
+            if (FGivenUp) return {};
+            qint64 p = 0;
+            const auto u16 = [&](qint64 At) { return qint64(quint8(Body[At])) | qint64(quint8(Body[At + 1])) << 8; };
+            if (!FStarted) {
+                if (Length < 8) return QStringLiteral("its shared-string table is shorter than its header");
+                FCount = qint64(u16(4) | u16(6) << 16);
+                if (FCount > MaxStrings)
+                    return QStringLiteral("its shared-string table claims more than %1 strings").arg(MaxStrings);
+                FStarted = true;
+                p = 8;
+            } else if (FSplitLeft > 0) {
+                // The rest of a split string: a flags byte, then every character it still lacks.
+                if (Length < 1) return Unheld();
+                const qint64 bytes = FSplitLeft * ((Body[0] & 1) ? 2 : 1);
+                if (1 + bytes > Length) return Unheld();
+                p = 1 + bytes + FSkip;
+                FSplitLeft = 0;
+                FSkip = 0; // the library forgets what of this string's extra data runs on past the record
+                FNextSkip = 0;
+                ++FIndex;
+            }
+            for (; FIndex < FCount; ++FIndex) {
+                if (p >= Length) return {};
+                p += FNextSkip;
+                FNextSkip = 0;
+                if (p + 3 > Length) return QStringLiteral("a shared string begins past the end of its record");
+                const qint64 count = u16(p);
+                const char flags = Body[p + 2];
+                p += 3;
+                qint64 extra = 0;
+                if (flags & 8) {
+                    if (p + 2 > Length) return QStringLiteral("a shared string begins past the end of its record");
+                    extra += 4 * u16(p);
+                    p += 2;
+                }
+                if (flags & 4) {
+                    if (p + 4 > Length) return QStringLiteral("a shared string begins past the end of its record");
+                    extra += u16(p) | u16(p + 2) << 16;
+                    p += 4;
+                }
+                // The library adds the two in 32 bits.
+                extra &= 0xFFFFFFFF;
+                const qint64 bytes = count * ((flags & 1) ? 2 : 1);
+                if (bytes > Length - p) {
+                    // Split: the rest comes in the next CONTINUE, whole (the library reads no third record).
+                    const qint64 held = Length - p;
+                    FSplitLeft = count - ((flags & 1) ? held / 2 : held);
+                    FSkip = extra;
+                    return {};
+                }
+                if (count == 0) {
+                    FGivenUp = true; // the library refuses the file here, reading no further
+                    return {};
+                }
+                p += bytes + extra;
+                if (p > Length) FNextSkip = p - Length;
+            }
+            return {};
+        }
+
+    private:
+        // The most strings the library takes; it refuses more, as if out of memory.
+        static constexpr qint64 MaxStrings = 1024 * 1024;
+        static String Unheld() { return QStringLiteral("a shared string claims more characters than its records hold"); }
+        bool FStarted = false;
+        bool FGivenUp = false;
+        qint64 FCount = 0;
+        qint64 FIndex = 0;
+        qint64 FSplitLeft = 0; // characters a split string still lacks
+        qint64 FSkip = 0;      // its extra data, skipped after it
+        qint64 FNextSkip = 0;  // extra data of the last string that runs into the next record
+    };
 
     // NUMBER, RK and MULRK cells whose value the library would decode to a NaN or an infinity. No
     // spreadsheet writes such a number: past MaxInvalidNumbers of them the file is refused.
@@ -305,6 +394,7 @@ private:
     std::optional<TEntry> FBook;
     TInvalidNumbers FInvalid;
     qint64 FInvalidCount = 0;
+    TSharedStrings FShared;
 };
 
 // The child's default limits (ZvChildReader.h): 1 GB of memory, 30 s of CPU, 60 s in all, 256 MB of answer.
@@ -316,6 +406,11 @@ constexpr std::uint32_t MaxLegacyNameBytes = TLegacyAnswer::MaxNameBytes;
 constexpr std::uint32_t MaxLegacyTextBytes = TLegacyAnswer::MaxTextBytes;
 // The answer's mark for "no such sheet".
 constexpr std::uint32_t NoSheet = 0xFFFFFFFF;
+
+[[noreturn]] void TooManyCells()
+{
+    throw Exception(QStringLiteral("the sheet holds more than %1 cells with a value, more than a grid loads").arg(MaxAnswerCells));
+}
 
 // FreeXL gives dates as ISO texts; the grid shows them as the platform writes dates.
 String LegacyDateText(const String& Iso, unsigned char Type)
@@ -351,6 +446,7 @@ QByteArray ReadLegacyInChild(const std::string& Path, const TLegacyRequest& Requ
     TChildAnswerWriter out;
     unsigned int count = 0;
     if (freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK) count = 0;
+    if (count == 0) throw Exception(QStringLiteral("FreeXL cannot read it: it finds no sheet in the workbook"));
     count = std::min(count, MaxLegacySheets);
     out.Number(count);
     std::vector<String> names;
@@ -380,6 +476,7 @@ QByteArray ReadLegacyInChild(const std::string& Path, const TLegacyRequest& Requ
     unsigned short cols = 0;
     if (freexl_worksheet_dimensions(handle, &rows, &cols) != FREEXL_OK) IncorrectXLS();
     if (rows > unsigned(MaxLegacyRows) || cols > MaxLegacyCols) IncorrectXLS();
+    std::size_t cells = 0;
     for (unsigned int r = 0; r < rows; ++r) {
         for (unsigned short c = 0; c < cols; ++c) {
             FreeXL_CellValue cell;
@@ -397,6 +494,7 @@ QByteArray ReadLegacyInChild(const std::string& Path, const TLegacyRequest& Requ
             }
             const QByteArray utf8 = text.toUtf8();
             if (utf8.size() > qsizetype(MaxLegacyTextBytes)) IncorrectXLS();
+            if (++cells > MaxAnswerCells) TooManyCells();
             out.Number(r + 1);
             out.Number(c + 1u);
             out.Text(text);
@@ -405,6 +503,12 @@ QByteArray ReadLegacyInChild(const std::string& Path, const TLegacyRequest& Requ
     out.Number(0);
     freexl_close(handle);
     return out.Bytes();
+}
+
+TLegacyChildWork& ChildWork()
+{
+    static TLegacyChildWork work;
+    return work;
 }
 
 class TXlsReader : public TWorkbookReader {
@@ -418,7 +522,7 @@ public:
     std::vector<String> SheetNames() const override
     {
         if (!FNamesRead) {
-            FNames = ReadLegacyAnswer(Run({}), false).Names;
+            FNames = Answer({}).Names;
             FNamesRead = true;
         }
         return FNames;
@@ -451,7 +555,7 @@ private:
     // One child run for the names and the cells.
     TSheetData Read(const TLegacyRequest& Request, int& Index) const
     {
-        TLegacyAnswer answer = ReadLegacyAnswer(Run(Request), true);
+        TLegacyAnswer answer = Answer(Request);
         FNames = std::move(answer.Names);
         FNamesRead = true;
         Index = answer.Sheet;
@@ -462,11 +566,17 @@ private:
         return std::move(answer.Data);
     }
 
-    QByteArray Run(const TLegacyRequest& Request) const
+    // The child's answer read back; whatever fails on the way, the child or its answer, names the file.
+    TLegacyAnswer Answer(const TLegacyRequest& Request) const
     {
         const std::string path = FPath;
+        const TLegacyChildWork standIn = ChildWork();
+        const auto work = [&] { return standIn ? standIn(FFileName, Request.Cells) : ReadLegacyInChild(path, Request); };
         try {
-            return RunInChild(LegacyReaderLimits, [&] { return ReadLegacyInChild(path, Request); });
+            TLegacyAnswer answer = ReadLegacyAnswer(RunInChild(LegacyReaderLimits, work), Request.Cells);
+            // The library can open a workbook whose sheets it cannot find: that is no workbook it can read.
+            if (answer.Names.empty()) throw Exception(QStringLiteral("FreeXL cannot read it: it finds no sheet in the workbook"));
+            return answer;
         } catch (const Exception& e) {
             if (e.Message() == QLatin1String("Incorrect XLS file")) throw;
             throw EZvGridError(QStringLiteral("Cannot open workbook \"%1\": %2").arg(FFileName, e.Message()));
@@ -494,6 +604,13 @@ std::unique_ptr<TWorkbookReader> OpenLegacyWorkbook(const String& FileName, cons
 
 } // namespace OfficePrivate
 
+TLegacyChildWork SetLegacyChildWork(TLegacyChildWork Work)
+{
+    TLegacyChildWork was = std::move(ChildWork());
+    ChildWork() = std::move(Work);
+    return was;
+}
+
 TLegacyAnswer ReadLegacyAnswer(const QByteArray& Answer, bool WithCells)
 {
     const auto damaged = [] { throw Exception(QStringLiteral("the reader's answer is damaged")); };
@@ -513,6 +630,9 @@ TLegacyAnswer ReadLegacyAnswer(const QByteArray& Answer, bool WithCells)
                 const std::uint32_t col = in.Number(MaxLegacyCols);
                 if (col < 1 || std::pair(row, col) <= last) damaged(); // each cell once, in order
                 last = {row, col};
+                if (out.Data.Cells.size() >= MaxAnswerCells) TooManyCells();
+                if ((out.Data.Cells.size() & 0xFFFF) == 0xFFFF)
+                    if (TZvLongWork* work = TZvLongWork::Current()) work->Step();
                 String text = in.Text(MaxLegacyTextBytes);
                 out.Data.Extend(int(row), int(col));
                 out.Data.Cells.emplace_hint(out.Data.Cells.end(), std::pair(int(row), int(col)), std::move(text));

@@ -7,6 +7,7 @@
 #include "platform/ScopeGuard.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include <cstdlib>
 #include <memory>
 #include <set>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -149,6 +151,82 @@ TEST(ChildReader, TheProgramTakesItsTurnsWhileAChildWorksAndMayCancel)
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
     EXPECT_EQ(turns, 3);
     EXPECT_EQ(children.size(), 1u);
+}
+
+// The pipe the child answers through, found as a hostile library would: the one pipe it holds open.
+int AnswerPipe()
+{
+    for (int fd = 3; fd < 1024; ++fd) {
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISFIFO(st.st_mode)) return fd;
+    }
+    return -1;
+}
+
+// A reason comes back whole up to ErrorBytes of UTF-8 and is cut visibly past them, never inside a character,
+// whether the child cut it or wrote endlessly past its own cut; no reason at all says so.
+TEST(ChildReader, AFailingChildsReasonIsShortAndNeverEmpty)
+{
+    TChildLimits limits;
+    limits.WallSeconds = 20;
+    const qsizetype most = qsizetype(TChildLimits::ErrorBytes);
+    const String umlauts = u'a' + String(most, QChar(0xFC)); // two bytes each after the one
+    const struct {
+        const char* Name;
+        std::function<QByteArray()> Work;
+        String Expected;
+    } cases[] = {
+        {"a reason that fits", []() -> QByteArray { throw Exception(String(most, u'r')); }, String(most, u'r')},
+        {"10 MB of reason", []() -> QByteArray { throw Exception(String(10'000'000, u'r')); }, String(most, u'r') + "..."},
+        {"a cut inside a character", [&]() -> QByteArray { throw Exception(umlauts); }, umlauts.left(most / 2) + "..."},
+        {"no reason", []() -> QByteArray { throw Exception(String()); }, String("the reader gave no reason")},
+        {"100 MB written past the child's own cut",
+         []() -> QByteArray {
+             const int fd = AnswerPipe();
+             const QByteArray chunk(1 << 20, 'r');
+             if (::write(fd, "E", 1) != 1) ::_exit(9);
+             for (int i = 0; i < 100; ++i)
+                 if (::write(fd, chunk.constData(), std::size_t(chunk.size())) != chunk.size()) ::_exit(1);
+             ::_exit(1);
+         },
+         String(most, u'r') + "..."},
+    };
+    for (const auto& c : cases) {
+        try {
+            RunInChild(limits, c.Work);
+            ADD_FAILURE() << "no error for " << c.Name;
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message(), c.Expected) << c.Name << ": " << e.Message().left(100).toStdString();
+        }
+    }
+}
+
+// A process the child starts keeps the answer's pipe open and would live on: it ends with the child, the
+// answer comes back at once rather than at the wall time, and nothing of the child's outlives the call.
+TEST(ChildReader, TheChildsOwnProcessesEndWithIt)
+{
+    TChildLimits limits;
+    limits.WallSeconds = 30;
+    const QByteArray answer = RunInChild(limits, [] {
+        const pid_t grandchild = ::fork();
+        if (grandchild == 0) {
+            ::sleep(60);
+            ::_exit(0);
+        }
+        return QByteArray::number(grandchild);
+    });
+    const pid_t grandchild = pid_t(answer.toInt());
+    ASSERT_GT(grandchild, 0) << answer.toStdString();
+    // Gone, or a zombie waiting for whoever adopted it; it never runs on.
+    const auto running = [&] {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(grandchild));
+        if (!stat.open(QIODevice::ReadOnly)) return false;
+        const QByteArray line = stat.readAll();
+        const qsizetype close = line.lastIndexOf(')');
+        return close >= 0 && line.size() > close + 2 && line[close + 2] != 'Z' && line[close + 2] != 'X';
+    };
+    for (int i = 0; i < 500 && running(); ++i) ::usleep(10 * 1000);
+    EXPECT_FALSE(running());
 }
 
 TEST(ChildReader, AnAnswersNumbersAndTextsAreReadWithinTheirCaps)

@@ -14,10 +14,12 @@
 #include "grid/services/ZvGridOffice.h"
 #include "grid/services/ZvOfficeFiles.h"
 #include "grid/support/ZvGridUtil.h"
+#include "grid/support/ZvLongWork.h"
 #include "platform/Classes.h"
 #include "platform/DateUtils.h"
 #include "platform/Forms.h"
 #include "platform/Regional.h"
+#include "platform/StdCtrls.h"
 #include "platform/ScopeGuard.h"
 #include "platform/Xml.h"
 
@@ -27,6 +29,7 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <set>
 #include <vector>
@@ -594,7 +597,9 @@ struct TLegacyParts {
     QByteArray FirstSheet; // records after the first sheet's dimensions
     int SecondSheetVersion = 0x0600;
     bool NamelessFirstSheet = false;
+    bool NoSheetList = false;
     int FirstSheetLastRow = 2;
+    QByteArray SharedStrings; // the SST record and its CONTINUEs, in place of the sound table
 };
 
 QByteArray LegacyWorkbook(const TLegacyParts& Parts = {})
@@ -608,13 +613,14 @@ QByteArray LegacyWorkbook(const TLegacyParts& Parts = {})
         w.Record(0x0042, Le16(1200)); // code page: UTF-16
         w.Record(0x0022, Le16(0));    // dates count from 1900
         w.Out += Parts.Globals;
-        for (size_t i = 0; i < sheets.size(); ++i) {
+        for (size_t i = 0; i < (Parts.NoSheetList ? 0 : sheets.size()); ++i) {
             const String name = i == 0 && Parts.NamelessFirstSheet ? String() : sheets[i];
             w.Record(0x0085, Le32(Offsets[i]) + Le16(0) + QByteArray(1, char(name.size())) + BiffChars(name));
         }
         QByteArray sst = Le32(quint32(shared.size())) + Le32(quint32(shared.size()));
         for (const String& t : shared) sst += Le16(int(t.size())) + BiffChars(t);
-        w.Record(0x00FC, sst);
+        if (Parts.SharedStrings.isEmpty()) w.Record(0x00FC, sst);
+        else w.Out += Parts.SharedStrings;
         w.Record(0x000A, {});
         return w.Out;
     };
@@ -633,7 +639,8 @@ QByteArray LegacyWorkbook(const TLegacyParts& Parts = {})
     second.Record(0x00FD, Cell(4, 3) + Le32(2)); // D5: "solo"
     second.Record(0x000A, {});
     const quint32 start = quint32(globals({0, 0}).size());
-    QByteArray stream = globals({start, start + quint32(first.Out.size())}) + first.Out + second.Out;
+    QByteArray stream = globals({start, start + quint32(first.Out.size())});
+    if (!Parts.NoSheetList) stream += first.Out + second.Out; // without the list, only the globals
     stream.append(QByteArray(std::max<qsizetype>(0, 4096 - stream.size()), '\0'));
     const int sectors = int((stream.size() + 511) / 512);
     stream.append(QByteArray(sectors * 512 - stream.size(), '\0'));
@@ -886,6 +893,79 @@ TEST_F(OfficeGrid, AWorkbookTheLibraryCannotOpenIsAnErrorNotAnEmptyList)
     ExpectLegacyRefused(folder.File(QStringLiteral("nameless.xls")), "nameless.xls", "FreeXL cannot read it");
 }
 
+// A workbook the library opens without finding a sheet in it is one it cannot read, not one without sheets.
+TEST_F(OfficeGrid, AWorkbookWithoutSheetsIsAnError)
+{
+    TLegacyParts parts;
+    parts.NoSheetList = true;
+    folder.Write(QStringLiteral("sheetless.xls"), LegacyWorkbook(parts));
+    ExpectLegacyRefused(folder.File(QStringLiteral("sheetless.xls")), "sheetless.xls", "finds no sheet");
+}
+
+// The shared strings as the library reads them: a string may start in the SST record and end in the one
+// CONTINUE after it, each part 8-bit or UTF-16 by its own flags byte.
+QByteArray Sst(int Count, const QByteArray& Strings) { return Record(0x00FC, Le32(quint32(Count)) + Le32(quint32(Count)) + Strings); }
+QByteArray Continue(const QByteArray& Body) { return Record(0x003C, Body); }
+QByteArray Utf16(const String& Text)
+{
+    QByteArray out;
+    for (const QChar c : Text) out += Le16(c.unicode());
+    return out;
+}
+
+TEST_F(OfficeGrid, ASharedStringSplitAcrossRecordsIsReadWhole)
+{
+    const String lodz = QString::fromUtf8("\xC5\x81\xC3\xB3" "d\xC5\xBA");
+    TLegacyParts parts;
+    // "Name" whole, then "Łódź" with two characters in the SST and two in the CONTINUE, then "solo" after them.
+    parts.SharedStrings = Sst(3, Le16(4) + BiffChars(QStringLiteral("Name")) + Le16(4) + QByteArray(1, '\1') + Utf16(lodz.left(2))) +
+                          Continue(QByteArray(1, '\1') + Utf16(lodz.mid(2)) + Le16(4) + BiffChars(QStringLiteral("solo")));
+    folder.Write(QStringLiteral("split.xls"), LegacyWorkbook(parts));
+    const String file = folder.File(QStringLiteral("split.xls"));
+    grid->SetSaveFixedCells(true);
+    grid->LoadFromXLS(file);
+    EXPECT_EQ(grid->Cells(0, 0), String("Name"));
+    EXPECT_EQ(grid->Cells(1, 1), lodz);
+    grid->LoadFromXLSSheet(file, QString::fromUtf8("\xC3\x9C" "bersicht"));
+    EXPECT_EQ(grid->Cells(0, 0), String("solo"));
+}
+
+// Shared-string tables the library would read past its record buffer (or refuse as if out of memory):
+// refused before it sees them, naming why, the grid as it was.
+TEST_F(OfficeGrid, ASharedStringItsRecordsDoNotHoldIsRefused)
+{
+    const QByteArray wide(1, '\1');
+    const struct {
+        const char* Name;
+        QByteArray Strings;
+        const char* Reason;
+    } cases[] = {
+        // 60000 UTF-16 characters, 2 of them in the SST and none but a flags byte in the CONTINUE: the library
+        // copies the other 119996 bytes from past its 8224-byte record.
+        {"sst-utf16-continue.xls", Sst(1, Le16(60000) + wide + Utf16(QStringLiteral("ab"))) + Continue(wide),
+         "claims more characters than its records hold"},
+        // The rest needs a third record, which the library does not read.
+        {"sst-third-record.xls",
+         Sst(1, Le16(3000) + wide + Utf16(QStringLiteral("ab"))) + Continue(wide + QByteArray(4000, 'x')) + Continue(wide + QByteArray(2000, 'x')),
+         "claims more characters than its records hold"},
+        // A CONTINUE with nothing in it, not even the flags byte.
+        {"sst-empty-continue.xls", Sst(1, Le16(10) + QByteArray(1, '\0') + "abc") + Continue({}), "claims more characters"},
+        // Rich-text runs said to reach 256 MB past the string: the next string starts far past the record.
+        {"sst-skip.xls", Sst(2, Le16(2) + QByteArray(1, '\x04') + Le32(0x10000000) + "ab") + Continue(Le16(2) + QByteArray(1, '\0') + "cd"),
+         "begins past the end of its record"},
+        // A string header cut by the record's end.
+        {"sst-cut-header.xls", Sst(2, Le16(2) + QByteArray(1, '\0') + "ab" + Le16(2)), "begins past the end of its record"},
+        {"sst-count.xls", Sst(2000000, Le16(2) + QByteArray(1, '\0') + "ab"), "more than 1048576 strings"},
+        {"sst-short.xls", Record(0x00FC, Le32(1)), "shorter than its header"},
+    };
+    for (const auto& c : cases) {
+        TLegacyParts parts;
+        parts.SharedStrings = c.Strings;
+        folder.Write(String(c.Name), LegacyWorkbook(parts));
+        ExpectLegacyRefused(folder.File(String(c.Name)), c.Name, c.Reason);
+    }
+}
+
 // A number that is none (NaN, an infinity) in a date cell, a plain cell and a compact RK cell: the library
 // makes "1900-01-01" or a text of it; the grid keeps its own text there, as for an error value.
 TEST_F(OfficeGrid, ANumberThatIsNoneIsNeitherADateNorAText)
@@ -943,6 +1023,118 @@ TEST_F(OfficeGrid, ALegacyLoadRunsOneChildAndKeepsTheProgramAlive)
         EXPECT_EQ(e.Message(), String("Excel worksheet none not found"));
     }
     EXPECT_EQ(children.size(), 1u);
+}
+
+// ---- Stand-in children of the legacy reader ----
+
+// While alive, the legacy reader's child runs Work in place of FreeXL.
+class TStandInChild {
+public:
+    explicit TStandInChild(TLegacyChildWork Work) : FWas(SetLegacyChildWork(std::move(Work))) {}
+    ~TStandInChild() { SetLegacyChildWork(FWas); }
+
+private:
+    TLegacyChildWork FWas;
+};
+
+// What a child that went wrong may answer, and what an honest one answers past the program's bounds: every
+// way into the workbook refuses it with an error naming the file, short whatever the child sent, and the
+// grid keeps its cells.
+TEST_F(OfficeGrid, EveryAnswerOfALegacyChildThatCannotBeUsedNamesTheFile)
+{
+    folder.Write(QStringLiteral("old.xls"), LegacyWorkbook());
+    const String file = folder.File(QStringLiteral("old.xls"));
+    const auto cells = [](std::size_t Count) {
+        TChildAnswerWriter w;
+        w.Number(1), w.Text(QStringLiteral("S")), w.Number(0);
+        for (std::size_t i = 0; i < Count; ++i) w.Number(std::uint32_t(i / 256 + 1)), w.Number(std::uint32_t(i % 256 + 1)), w.Text(String());
+        w.Number(0);
+        return w.Bytes();
+    };
+    const struct {
+        const char* Name;
+        TLegacyChildWork Work;
+        const char* Reason;
+    } cases[] = {
+        {"damaged names", [](const String&, bool) { return QByteArray("\x05\0\0\0", 4); }, "the reader's answer is damaged"},
+        {"no sheet",
+         [](const String&, bool Cells) {
+             TChildAnswerWriter w;
+             w.Number(0);
+             if (Cells) w.Number(0xFFFFFFFF);
+             return w.Bytes();
+         },
+         "finds no sheet"},
+        {"a reason of 10 MB", [](const String&, bool) -> QByteArray { throw Exception(String(10'000'000, u'r')); }, "rrr..."},
+        {"no reason", [](const String&, bool) -> QByteArray { throw Exception(String()); }, "the reader gave no reason"},
+        {"more cells than a grid loads",
+         [&](const String&, bool Cells) { return Cells ? cells(MaxAnswerCells + 1) : cells(0).left(4 + 5); },
+         "more than 2000000 cells"},
+    };
+    for (const auto& c : cases) {
+        const TStandInChild child(c.Work);
+        Fill({{"keep", "me"}});
+        for (int call = 0; call < 2; ++call) {
+            try {
+                if (call == 0) delete grid->GetXLSSheets(file);
+                else grid->LoadFromXLS(file);
+                if (call == 0 && std::strcmp(c.Name, "more cells than a grid loads") == 0) continue; // names alone are sound
+                ADD_FAILURE() << "no error for " << c.Name << " " << call;
+            } catch (const EZvGridError& e) {
+                EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Cannot open workbook \"%1\": ").arg(file)))
+                    << c.Name << ": " << e.Message().left(200).toStdString();
+                EXPECT_TRUE(e.Message().contains(QLatin1String(c.Reason))) << c.Name << ": " << e.Message().left(200).toStdString();
+                EXPECT_LE(e.Message().size(), qsizetype(TChildLimits::ErrorBytes) + 200) << c.Name;
+            }
+        }
+        EXPECT_EQ(grid->RowCount(), 1) << c.Name;
+        EXPECT_EQ(grid->Cells(0, 0), String("keep")) << c.Name;
+    }
+}
+
+// ---- The progress dialog of a long read ----
+
+// A load that runs past the dialog's delay (on the test clock) shows the dialog naming the file; its Cancel
+// ends the child, and the grid is as it was. The test's own waiting runs before the reader's turn.
+TEST_F(OfficeGrid, CancellingALongLegacyLoadEndsTheChildAndLeavesTheGrid)
+{
+    folder.Write(QStringLiteral("old.xls"), LegacyWorkbook());
+    const String file = folder.File(QStringLiteral("old.xls"));
+    Fill({{"keep", "me"}, {"a", "b"}});
+    int turns = 0;
+    String shown;
+    TChildWaiting was;
+    was = SetChildWaiting([&](int Child) {
+        ++turns;
+        TZvLongWork* work = TZvLongWork::Current();
+        if (!work) return was(Child);
+        if (turns == 1) seams.Clock().Advance(TZvLongWork::ShowAfterMs);
+        if (turns == 2 && work->Dialog()) {
+            shown = work->Dialog()->Caption();
+            for (int i = 0; i < work->Dialog()->ComponentCount(); ++i)
+                if (auto* label = dynamic_cast<TLabel*>(work->Dialog()->Components(i))) shown += u'|' + label->Caption();
+            EXPECT_TRUE(work->CancelButton()->Enabled());
+            work->CancelButton()->Click();
+        }
+        return was(Child);
+    });
+    const TScopeExit restore([&] { SetChildWaiting(was); });
+    for (int call = 0; call < 2; ++call) {
+        turns = 0;
+        try {
+            if (call == 0) grid->LoadFromXLS(file);
+            else delete grid->GetXLSSheets(file);
+            ADD_FAILURE() << "the load went on after Cancel";
+        } catch (const EZvGridError& e) {
+            EXPECT_EQ(e.Message(), QStringLiteral("Cannot open workbook \"%1\": the reading was cancelled").arg(file));
+        }
+        EXPECT_GE(turns, 2);
+        EXPECT_EQ(TZvLongWork::Current(), nullptr);
+    }
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Reading|Reading \"%1\"").arg(file))) << shown.toStdString();
+    EXPECT_EQ(grid->RowCount(), 2);
+    EXPECT_EQ(grid->Cells(0, 0), String("keep"));
+    EXPECT_EQ(grid->Cells(1, 1), String("b"));
 }
 
 // ---- Bounds of the zip package ----
@@ -1437,6 +1629,10 @@ TEST(ChildAnswers, ADatabaseAnswerIsCheckedWholeWithinTheGridsLimits)
         {"more fields than a grid's columns", Answer([](TChildAnswerWriter& w) { w.Number(65537); }), "65537 fields"},
         {"more records than a grid's rows", QByteArray(4, '\0') + Answer([](TChildAnswerWriter& w) { w.Number(1); }).repeated((1 << 24) + 1),
          "more than 16777216 records"},
+        {"more values than a grid loads",
+         Answer([](TChildAnswerWriter& w) { w.Number(1), w.Text(String()); }) +
+             Answer([](TChildAnswerWriter& w) { w.Number(1), w.Text(String()); }).repeated(qsizetype(MaxAnswerCells) + 1),
+         "more than 2000000 values"},
         {"a record mark that is neither", Answer([](TChildAnswerWriter& w) { w.Number(0), w.Number(7); }), "damaged"},
         {"a record cut short", sound.left(sound.size() - 8), "damaged"},
         {"no end of the records", sound.chopped(4), "damaged"},
@@ -1451,6 +1647,28 @@ TEST(ChildAnswers, ADatabaseAnswerIsCheckedWholeWithinTheGridsLimits)
             EXPECT_TRUE(e.Message().contains(QLatin1String(c.Reason))) << c.Name << ": " << e.Message().toStdString();
         }
     }
+}
+
+// A result the child read whole is counted before the grid changes: with the fixed row above them, 16777216
+// records are one row more than a grid holds, and the grid keeps its columns and cells.
+TEST_F(OfficeGrid, ADatabaseResultPastTheGridsRowsWithItsFixedRowIsRefusedUnchanged)
+{
+    Fill({{"keep", "me", "too"}, {"a", "b", "c"}});
+    grid->SetFixedRows(1);
+    QByteArray answer(4, '\0'); // no fields
+    answer += Answer([](TChildAnswerWriter& w) { w.Number(1); }).repeated(TGridCellStore::MaxRows);
+    answer += QByteArray(4, '\0');
+    grid->OfficeService().SetRecordSourceOpener([&](const String&, const String&) { return RecordsFromAnswer(answer); });
+    try {
+        grid->LoadFromMDBSQL(QStringLiteral("/data/long.mdb"), QStringLiteral("SELECT * FROM L"));
+        ADD_FAILURE() << "the long result was loaded";
+    } catch (const EZvGridError& e) {
+        EXPECT_TRUE(e.Message().contains(QLatin1String("/data/long.mdb"))) << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().contains(QLatin1String("16777217 rows"))) << e.Message().toStdString();
+    }
+    EXPECT_EQ(grid->ColCount(), 3);
+    EXPECT_EQ(grid->RowCount(), 2);
+    EXPECT_EQ(grid->Cells(2, 0), String("too"));
 }
 
 // A record source wider than the grid can be, whoever gives it, is refused before the grid changes.
@@ -1470,6 +1688,58 @@ TEST_F(OfficeGrid, ADatabaseResultPastTheGridsColumnsIsRefusedUnchanged)
     }
     EXPECT_EQ(grid->ColCount(), 2);
     EXPECT_EQ(grid->Cells(0, 0), String("keep"));
+}
+
+// A database read the user cancels while its records come in changes nothing; one whose grid has started
+// to change offers no Cancel and runs to its end.
+TEST_F(OfficeGrid, ADatabaseReadCancelledBeforeTheGridChangesLeavesIt)
+{
+    Fill({{"keep", "me"}});
+    grid->SetFixedRows(0);
+    grid->SetFixedCols(0);
+    const QByteArray answer = Answer([](TChildAnswerWriter& w) {
+        w.Number(1), w.Text(QStringLiteral("Id"));
+        for (int i = 0; i < 3; ++i) w.Number(1), w.Text(QString::number(i));
+        w.Number(0);
+    });
+    bool cancelGreyed = false;
+    const auto opener = [&](bool Cancel) {
+        return [&, Cancel](const String&, const String&) {
+            // The user waits past the dialog's delay and presses Cancel, or not, while the records are read.
+            seams.Clock().Advance(TZvLongWork::ShowAfterMs);
+            TZvLongWork* work = TZvLongWork::Current();
+            EXPECT_NE(work, nullptr);
+            if (work) {
+                work->Turn();
+                if (Cancel && work->Dialog()) work->CancelButton()->Click();
+            }
+            return RecordsFromAnswer(answer);
+        };
+    };
+    grid->OfficeService().SetRecordSourceOpener(opener(true));
+    try {
+        grid->LoadFromMDBSQL(QStringLiteral("/data/shop.mdb"), QStringLiteral("SELECT * FROM T"));
+        ADD_FAILURE() << "the cancelled read was loaded";
+    } catch (const EZvGridError& e) {
+        EXPECT_EQ(e.Message(), String("Cannot open database \"/data/shop.mdb\": the reading was cancelled"));
+    }
+    EXPECT_EQ(grid->ColCount(), 2);
+    EXPECT_EQ(grid->RowCount(), 1);
+    EXPECT_EQ(grid->Cells(0, 0), String("keep"));
+
+    grid->OfficeService().SetRecordSourceOpener(opener(false));
+    grid->OnLoadCell = [&](TObject*, int, int, String&) {
+        TZvLongWork* work = TZvLongWork::Current();
+        if (work && work->Dialog()) {
+            cancelGreyed = !work->CancelButton()->Enabled();
+            work->CancelButton()->Click(); // too late: the grid is changing
+        }
+    };
+    grid->LoadFromMDBSQL(QStringLiteral("/data/shop.mdb"), QStringLiteral("SELECT * FROM T"));
+    grid->OnLoadCell = nullptr;
+    EXPECT_TRUE(cancelGreyed);
+    EXPECT_EQ(grid->RowCount(), 3);
+    EXPECT_EQ(grid->Cells(0, 2), String("2"));
 }
 
 } // namespace
