@@ -118,6 +118,9 @@ void TSearchFooter::Assign(TPersistent* source)
     FShowMatchCase = s->FShowMatchCase;
     FVisible = s->FVisible;
     FAssigning = false;
+    // Told once, after the whole copy: a footer given at run time must reach
+    // the panel, and its switches, equal by then, would not tell it again.
+    Changed();
 }
 
 // ============================================================================

@@ -515,8 +515,8 @@ TEST(ZvGridOptions, SearchFooterNotifiesAsItsSettersSay)
 
     TSearchFooter other(nullptr, true);
     other.Font()->SetHeight(-30);
-    f.Assign(&other);               // assignment is silent
-    EXPECT_EQ(changes, 5);
+    f.Assign(&other);               // one report for the whole copy
+    EXPECT_EQ(changes, 6);
     EXPECT_EQ(f.Font()->Height(), -30);
 }
 
