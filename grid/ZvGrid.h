@@ -227,7 +227,9 @@ public:
     virtual String CellFloatFormat(int ACol, int ARow);
     virtual TGridRect UsedCells();
     void SetRowCount(int Value);
-    void SetColCount(int Value);
+    // Virtual: a descendant that keeps something per column (the column
+    // grid's items) follows every count change, whoever sets it.
+    virtual void SetColCount(int Value);
     int Col() const { return TBaseGrid::Col(); }
     void SetCol(int Value);
     int Row() const { return GetRowEx(); }
