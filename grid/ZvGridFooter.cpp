@@ -5,6 +5,7 @@
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridPrivate.h"
 #include "grid/support/ZvHTMLUtil.h"
+#include "grid/support/ZvStyles.h"
 #include "grid/services/panels/ZvFooterPanel.h"
 #include "grid/services/panels/ZvGridPanels.h"
 #include "grid/services/panels/ZvScrollControl.h"
@@ -448,6 +449,13 @@ void TZvGridProperties::SetAutoThemeAdapt(bool Value)
         Grid().ApplyOfficeTheme();
         Grid().Invalidate();
     }
+    // Loaded lists a grid that is loading; the notifier knows windows only.
+    if (d->FDesignTime || d->FLoading || !Grid().HandleAllocated()) return;
+    TThemeNotifier* notifier = ThemeNotifierInstance(&Grid());
+    if (Value)
+        notifier->RegisterWindow(Grid().Handle());
+    else
+        notifier->UnRegisterWindow(Grid().Handle());
 }
 
 void TZvGridProperties::SetScrollType(TScrollType Value)

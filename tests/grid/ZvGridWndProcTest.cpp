@@ -299,6 +299,16 @@ private:
     mutable std::function<void()> FPending;
 };
 
+// Events delivered until done() holds or two seconds passed; whether it holds.
+bool spinUntil(const std::function<bool()>& done)
+{
+    for (int i = 0; i < 2000 && !done(); ++i) {
+        QCoreApplication::processEvents();
+        QThread::msleep(1);
+    }
+    return done();
+}
+
 // A loaded grid that follows the office theme lists itself with the notifier
 // and restyles when the suite's theme changes; its window's end takes it off.
 TEST_F(GridWndProc, ALoadedGridFollowingTheOfficeThemeRestylesWhenTheSuiteChangesIt)
@@ -311,13 +321,6 @@ TEST_F(GridWndProc, ALoadedGridFollowingTheOfficeThemeRestylesWhenTheSuiteChange
     TThemeNotifier* notifier = ThemeNotifierInstance(grid);
     ASSERT_NE(notifier->RegMonitorThread(), nullptr);
     EXPECT_TRUE(notifier->RegMonitorThread()->HasWindow(grid->Handle()));
-    auto spinUntil = [](const std::function<bool()>& done) {
-        for (int i = 0; i < 2000 && !done(); ++i) {
-            QCoreApplication::processEvents();
-            QThread::msleep(1);
-        }
-        return done();
-    };
     ASSERT_TRUE(spinUntil([&] { return store.Watched(); }));
     EXPECT_EQ(grid->ComponentStyle(), TZvStyle::tsOffice2010Blue) << "the suite's theme at the load";
     store.SetTheme(3);
@@ -328,6 +331,34 @@ TEST_F(GridWndProc, ALoadedGridFollowingTheOfficeThemeRestylesWhenTheSuiteChange
 
     grid->Perform(WM_DESTROY, 0, 0);
     EXPECT_FALSE(notifier->RegMonitorThread()->HasWindow(grid->Handle()));
+    delete notifier;
+    EXPECT_TRUE(spinUntil([] { return TRegMonitorThread::Running() == 0; }));
+    SetOfficeSettingsForTest(nullptr);
+}
+
+// Switched on while the grid runs, following the office theme lists the grid
+// with the notifier at once, so the suite's next theme restyles it; switched
+// off, the grid comes off the list and keeps its look.
+TEST_F(GridWndProc, AGridSwitchedToFollowTheOfficeThemeWhileRunningRestylesWithTheSuite)
+{
+    delete ThemeNotifierInstance(nullptr);   // whatever notifier an earlier grid made, without a watcher
+    TChangingOfficeSettings store;
+    SetOfficeSettingsForTest(&store);
+    TThemeNotifier* notifier = ThemeNotifierInstance(grid);
+    ASSERT_NE(notifier->RegMonitorThread(), nullptr);
+    ASSERT_TRUE(grid->HandleAllocated());
+    grid->SetAutoThemeAdapt(true);
+    EXPECT_TRUE(notifier->RegMonitorThread()->HasWindow(grid->Handle()));
+    ASSERT_TRUE(spinUntil([&] { return store.Watched(); }));
+    store.SetTheme(3);
+    EXPECT_TRUE(spinUntil([&] { return grid->ComponentStyle() == TZvStyle::tsOffice2010Black; }));
+
+    ASSERT_TRUE(spinUntil([&] { return store.Watched(); }));
+    grid->SetAutoThemeAdapt(false);
+    EXPECT_FALSE(notifier->RegMonitorThread()->HasWindow(grid->Handle()));
+    store.SetTheme(2);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid->ComponentStyle(), TZvStyle::tsOffice2010Black) << "no longer following";
     delete notifier;
     EXPECT_TRUE(spinUntil([] { return TRegMonitorThread::Running() == 0; }));
     SetOfficeSettingsForTest(nullptr);
