@@ -18,6 +18,7 @@
 #include "platform/StdCtrls.h"
 
 #include <QApplication>
+#include <QScrollBar>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -362,6 +363,40 @@ TEST_F(GridWndProc, AGridSwitchedToFollowTheOfficeThemeWhileRunningRestylesWithT
     delete notifier;
     EXPECT_TRUE(spinUntil([] { return TRegMonitorThread::Running() == 0; }));
     SetOfficeSettingsForTest(nullptr);
+}
+
+// A bar asked for always stays while there is nothing to scroll, greyed out
+// and deaf to clicks; once there is something to scroll it works again.
+TEST_F(GridWndProc, ABarShownAlwaysIsGreyedWhileItsCellsFit)
+{
+    // Six columns of 64 fit the 460 pixels; forty rows do not fit.
+    auto qtBar = [&](Qt::Orientation o) -> QScrollBar* {
+        for (QScrollBar* b : grid->Handle()->findChildren<QScrollBar*>())
+            if (b->orientation() == o && b->isVisible()) return b;
+        return nullptr;
+    };
+    grid->SetScrollBarAlways(TScrollBarAlways::saBoth);
+    EXPECT_TRUE(IsScrollBarVisible(grid, SB_HORZ));
+    EXPECT_FALSE(IsScrollBarEnabled(grid, SB_HORZ));
+    EXPECT_TRUE(IsScrollBarEnabled(grid, SB_VERT));
+    QScrollBar* horz = qtBar(Qt::Horizontal);
+    ASSERT_NE(horz, nullptr);
+    EXPECT_FALSE(horz->isEnabled());
+
+    grid->SetRowCount(3);
+    EXPECT_TRUE(IsScrollBarVisible(grid, SB_VERT));
+    EXPECT_FALSE(IsScrollBarEnabled(grid, SB_VERT));
+    grid->SetColCount(20);
+    EXPECT_TRUE(IsScrollBarEnabled(grid, SB_HORZ));
+    ASSERT_NE(qtBar(Qt::Horizontal), nullptr);
+    EXPECT_TRUE(qtBar(Qt::Horizontal)->isEnabled());
+
+    // Not asked for any more, a bar with nothing to scroll goes; one with
+    // something to scroll stays and works.
+    grid->SetScrollBarAlways(TScrollBarAlways::saNone);
+    EXPECT_FALSE(IsScrollBarVisible(grid, SB_VERT));
+    EXPECT_TRUE(IsScrollBarVisible(grid, SB_HORZ));
+    EXPECT_TRUE(IsScrollBarEnabled(grid, SB_HORZ));
 }
 
 TEST_F(GridWndProc, TheWheelHookHearsTheRowsEachNotchMovedAndMayKeepTheWheelEvents)
