@@ -360,6 +360,9 @@ private:
 
 // The editor kinds served by the grid's text editor.
 bool IsTextEditorKind(TEditorType e);
+// The kinds whose text editor an advance from their cell leaves open: every
+// text kind but the valid-characters one, whose editor the advance closes.
+bool KeepsEditorOnAdvance(TEditorType e);
 
 // ---- Platform checks ------------------------------------------------------------------------
 bool IsXPThemeActive();
