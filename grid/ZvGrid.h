@@ -589,10 +589,6 @@ public:
     void SetRadioButtonColumnIndex(int ACol, int Index);
     int GetRadioButtonColumnIndex(int ACol);
 
-private:
-
-public:
-
     // ==== Tree nodes, balloons, radio groups, expand buttons: ZvGridNodes.cpp ======================================
     bool IsNode(int ARow);
     bool IsSummary(int ARow);
