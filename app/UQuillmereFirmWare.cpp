@@ -120,7 +120,7 @@ TZvPushButton* New_Button(TFQuillmereFirmWare* form, const String& glyph, TColor
     auto* button = new TZvPushButton(form);
     button->SetParent(form);
     button->SetColor(Window_Color);
-    button->SetColorWhenDown(Main_Button_Down_Color);
+    button->SetColorWhenDown(Button_Down_Color);
     button->SetHotTrackColor(hotTrack);
     TBitmap picture;
     picture.LoadFromResourceName(glyph);
@@ -483,6 +483,8 @@ void TFQuillmereFirmWare::Build_EDS_File()
     if (SaveEDS->Execute()) Write_EDS_File(SaveEDS->FileName());
 }
 
+// Empty by design: this product has no DMX default values to offer, so showing
+// the window and closing the communication settings switch nothing on.
 void TFQuillmereFirmWare::Check_Enable_DMX_Def_Val() {}
 
 int TFQuillmereFirmWare::Get_Type_BACnet()

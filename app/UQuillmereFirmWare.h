@@ -19,7 +19,6 @@ class THTTPClient;
 class TZvPushButton;
 
 // The window's fixed look.
-inline constexpr TColor Main_Button_Down_Color = 0x0080FF;
 inline constexpr int Main_Client_Width = 694;
 // The first check comes a minute after start, later ones every two hours.
 inline constexpr unsigned Update_First_Interval = 60000;

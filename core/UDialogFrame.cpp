@@ -35,7 +35,7 @@ TZvPushButton* New_Dialog_Button(TForm* form, TWinControl* parent, int left, int
     button->SetBounds(left, top, width, height);
     button->SetStyle(TZvPushButtonStyle::bsEncarta);
     button->SetColor(Window_Color);
-    button->SetColorWhenDown(Dialog_Button_Down_Color);
+    button->SetColorWhenDown(Button_Down_Color);
     button->SetHotTrackColor(clSkyBlue);
     button->SetShowHint(true);
     return button;

@@ -12,9 +12,10 @@ class TControl;
 class TWinControl;
 class TZvPushButton;
 
-// The background of every configurator window, dialog or not.
+// The background of every configurator window, dialog or not, and the colour
+// its push buttons take while pressed.
 inline constexpr TColor Window_Color = 0xEDF7F8;
-inline constexpr TColor Dialog_Button_Down_Color = 0x0080FF;
+inline constexpr TColor Button_Down_Color = 0x0080FF;
 inline constexpr int Dialog_Title_Panel_Height = 69;
 inline constexpr int Dialog_Button_Panel_Height = 40;
 inline constexpr int Dialog_Button_Width = 110;

@@ -103,7 +103,7 @@ TFParGen::TFParGen(TComponent* AOwner) : TForm(AOwner)
         b->SetStyle(TZvPushButtonStyle::bsEncarta);
         b->SetColor(Window_Color);
         b->SetHotTrackColor(clYellow);
-        b->SetColorWhenDown(Dialog_Button_Down_Color);
+        b->SetColorWhenDown(Button_Down_Color);
         b->SetLightColor(clGray);
         (left == 71 ? Btn_OK : Btn_Cancel) = b;
     }

@@ -28,24 +28,31 @@ void TCellProperties::RepaintOwnerCell()
     if (FOwnerGrid) FOwnerGrid->RepaintCell(FOwnerGrid->DisplColIndex(FOwnerCol), FOwnerRow);
 }
 
+// These four repaint their cell on every call, equal value included: Assign
+// copies the look without a repaint, and setting a value again is how a
+// caller puts the cell on screen as it now is.
 void TCellProperties::SetBrushColor(TColor v)
 {
-    if (StoreChanged(FBrushColor, v)) RepaintOwnerCell();
+    FBrushColor = v;
+    RepaintOwnerCell();
 }
 
 void TCellProperties::SetBrushColorTo(TColor v)
 {
-    if (StoreChanged(FBrushColorTo, v)) RepaintOwnerCell();
+    FBrushColorTo = v;
+    RepaintOwnerCell();
 }
 
 void TCellProperties::SetVAlignment(TVAlignment v)
 {
-    if (StoreChanged(FVAlignment, v)) RepaintOwnerCell();
+    FVAlignment = v;
+    RepaintOwnerCell();
 }
 
 void TCellProperties::SetWordWrap(bool v)
 {
-    if (StoreChanged(FWordWrap, v)) RepaintOwnerCell();
+    FWordWrap = v;
+    RepaintOwnerCell();
 }
 
 TPoint TCellProperties::GetBaseCell() const
@@ -1028,14 +1035,18 @@ void TBaseGrid::SetGridLineWidth(int v)
     Invalidate();
 }
 
+// The line colours repaint on every call, equal value included: setting a
+// colour again is a caller's way to have the lines drawn anew.
 void TBaseGrid::SetGridLineColor(TColor v)
 {
-    if (StoreChanged(FGridLineColor, v)) Invalidate();
+    FGridLineColor = v;
+    Invalidate();
 }
 
 void TBaseGrid::SetGridFixedLineColor(TColor v)
 {
-    if (StoreChanged(FGridFixedLineColor, v)) Invalidate();
+    FGridFixedLineColor = v;
+    Invalidate();
 }
 
 void TBaseGrid::SetUndoRedo(TZvGridUndoRedo* v)

@@ -304,7 +304,7 @@ public:
     void SetColumns(TGridColumnCollection* Value);
     int ColCount() const { return TZvStringGrid::ColCount(); }
     // The string grid's setter, then the items follow the new count.
-    void SetColCount(int Value);
+    void SetColCount(int Value) override;
     bool AutoFilterDisplay() const { return FAutoFilterDisplay; }
     void SetAutoFilterDisplay(bool v) { FAutoFilterDisplay = v; }
     TGridColumnItem* GetColumnByName(const String& AValue) const;

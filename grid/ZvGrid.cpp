@@ -480,18 +480,27 @@ void TZvStringGrid::ApplyScrollBarAlways(bool Force)
     if (!HandleAllocated()) return;
     const bool rowsFit = VisibleRowCount() + FixedRows() >= RowCount();
     const bool colsFit = VisibleColCount() + FixedCols() >= ColCount();
+    // A bar with something to scroll works, whatever greyed it out before.
+    if (!rowsFit) EnableScrollBar(this, SB_VERT, ESB_ENABLE_BOTH);
+    if (!colsFit) EnableScrollBar(this, SB_HORZ, ESB_ENABLE_BOTH);
     if (d->FScrollBarAlways == TScrollBarAlways::saNone) {
         if (!Force) return;
         if (rowsFit) ShowScrollBar(this, SB_VERT, false);
         if (colsFit) ShowScrollBar(this, SB_HORZ, false);
         return;
     }
-    // A bar asked for always stays, even with nothing to scroll; the platform shows it idle.
+    // A bar asked for always stays, even with nothing to scroll, greyed out.
     const TScrollBarAlways always = d->FScrollBarAlways;
     const bool vert = always == TScrollBarAlways::saVert || always == TScrollBarAlways::saBoth;
     const bool horz = always == TScrollBarAlways::saHorz || always == TScrollBarAlways::saBoth;
-    if (rowsFit) ShowScrollBar(this, SB_VERT, vert);
-    if (colsFit) ShowScrollBar(this, SB_HORZ, horz);
+    if (rowsFit) {
+        ShowScrollBar(this, SB_VERT, vert);
+        EnableScrollBar(this, SB_VERT, ESB_DISABLE_BOTH);
+    }
+    if (colsFit) {
+        ShowScrollBar(this, SB_HORZ, horz);
+        EnableScrollBar(this, SB_HORZ, ESB_DISABLE_BOTH);
+    }
 }
 
 TFont* TZvStringGrid::GetCellFont(int c, int r)

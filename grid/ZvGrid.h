@@ -227,7 +227,9 @@ public:
     virtual String CellFloatFormat(int ACol, int ARow);
     virtual TGridRect UsedCells();
     void SetRowCount(int Value);
-    void SetColCount(int Value);
+    // Virtual: a descendant that keeps something per column (the column
+    // grid's items) follows every count change, whoever sets it.
+    virtual void SetColCount(int Value);
     int Col() const { return TBaseGrid::Col(); }
     void SetCol(int Value);
     int Row() const { return GetRowEx(); }
@@ -586,10 +588,6 @@ public:
     bool SetRadioButtonState(int ACol, int ARow, bool State);
     void SetRadioButtonColumnIndex(int ACol, int Index);
     int GetRadioButtonColumnIndex(int ACol);
-
-private:
-
-public:
 
     // ==== Tree nodes, balloons, radio groups, expand buttons: ZvGridNodes.cpp ======================================
     bool IsNode(int ARow);

@@ -244,14 +244,19 @@ void TZvStringGrid::SetDefaultAlignment(TAlignment Value)
     Invalidate();
 }
 
+// The fixed footers and right columns repaint on every call, equal value
+// included: the floating footer sets the footer count each time it is shown
+// or hidden, and the rows it hands back must be drawn as cells again.
 void TZvStringGrid::SetFixedFooters(int Value)
 {
-    if (StoreChanged(d->FFixedFooters, Value)) Invalidate();
+    d->FFixedFooters = Value;
+    Invalidate();
 }
 
 void TZvStringGrid::SetFixedRightCols(int Value)
 {
-    if (StoreChanged(d->FFixedRightCols, Value)) Invalidate();
+    d->FFixedRightCols = Value;
+    Invalidate();
 }
 
 void TZvStringGrid::SetWordWrap(bool Value)

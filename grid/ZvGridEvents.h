@@ -338,6 +338,15 @@ struct TZvStringGridEvents {
     TNotifyEvent OnEndBlockFocus;
     TNotifyEvent OnPainted;
     TGetEditorPropIntEvent OnGetEditorPropInt;
+
+protected:
+    // A handler is hooked for its own grid and often holds it: one grid's
+    // handlers copied over another's would answer for the wrong grid, so the
+    // base is never copied, and Assign leaves the handlers alone.
+    TZvStringGridEvents() = default;
+    ~TZvStringGridEvents() = default;
+    TZvStringGridEvents(const TZvStringGridEvents&) = delete;
+    TZvStringGridEvents& operator=(const TZvStringGridEvents&) = delete;
 };
 
 // The one listener told of every cell the grid is about to make current:

@@ -5,6 +5,7 @@
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridPrivate.h"
 #include "grid/support/ZvHTMLUtil.h"
+#include "grid/support/ZvStyles.h"
 #include "grid/services/panels/ZvFooterPanel.h"
 #include "grid/services/panels/ZvGridPanels.h"
 #include "grid/services/panels/ZvScrollControl.h"
@@ -267,22 +268,25 @@ String TZvStringGrid::LookDisplayName(TGridLook Value)
     return i < std::size(LookNames) ? QString::fromLatin1(LookNames[i].Display) : String();
 }
 
+// The active cell's switch and colours repaint on every call, equal value
+// included: Assign and the look presets store them without a repaint, and
+// setting one again is how the cell shows it.
 void TZvGridProperties::SetActiveCellShow(bool Value)
 {
-    const auto& d = Grid().d;
-    if (StoreChanged(d->FActiveCellShow, Value)) Grid().Invalidate();
+    Grid().d->FActiveCellShow = Value;
+    Grid().Invalidate();
 }
 
 void TZvGridProperties::SetActiveCellColor(TColor Value)
 {
-    const auto& d = Grid().d;
-    if (StoreChanged(d->FActiveCellColor, Value)) Grid().Invalidate();
+    Grid().d->FActiveCellColor = Value;
+    Grid().Invalidate();
 }
 
 void TZvGridProperties::SetActiveCellColorTo(TColor Value)
 {
-    const auto& d = Grid().d;
-    if (StoreChanged(d->FActiveCellColorTo, Value)) Grid().Invalidate();
+    Grid().d->FActiveCellColorTo = Value;
+    Grid().Invalidate();
 }
 
 void TZvGridProperties::SetURLShow(bool Value)
@@ -350,7 +354,9 @@ void TZvGridProperties::SetURLColor(TColor Value)
 void TZvGridProperties::SetURLFull(bool Value)
 {
     const auto& d = Grid().d;
-    if (StoreChanged(d->FURLFull, Value) && d->FURLShow) Grid().Invalidate();
+    // Repaints on every call while links show, equal value included.
+    d->FURLFull = Value;
+    if (d->FURLShow) Grid().Invalidate();
 }
 
 void TZvGridProperties::SetLook(TGridLook Value)
@@ -443,6 +449,13 @@ void TZvGridProperties::SetAutoThemeAdapt(bool Value)
         Grid().ApplyOfficeTheme();
         Grid().Invalidate();
     }
+    // Loaded lists a grid that is loading; the notifier knows windows only.
+    if (d->FDesignTime || d->FLoading || !Grid().HandleAllocated()) return;
+    TThemeNotifier* notifier = ThemeNotifierInstance(&Grid());
+    if (Value)
+        notifier->RegisterWindow(Grid().Handle());
+    else
+        notifier->UnRegisterWindow(Grid().Handle());
 }
 
 void TZvGridProperties::SetScrollType(TScrollType Value)

@@ -393,16 +393,21 @@ void TZvGridProperties::SetShowSelection(bool Value)
     Grid().Invalidate();
 }
 
+// Flat and VAlignment repaint on every call, equal value included, held back
+// only by a load or a batch: setting one again after either is how the cells
+// catch up with it.
 void TZvGridProperties::SetFlat(bool Value)
 {
     const auto& d = Grid().d;
-    if (StoreChanged(d->FFlat, Value) && !d->FLoading) Grid().Invalidate();
+    d->FFlat = Value;
+    if (!d->FLoading) Grid().Invalidate();
 }
 
 void TZvGridProperties::SetVAlignment(TVAlignment Value)
 {
     const auto& d = Grid().d;
-    if (StoreChanged(d->FVAlignment, Value) && d->FUpdateCount == 0) Grid().Invalidate();
+    d->FVAlignment = Value;
+    if (d->FUpdateCount == 0) Grid().Invalidate();
 }
 
 void TZvGridProperties::SetAutoSize(bool Value)

@@ -311,7 +311,7 @@ void TZvStringGrid::AdvanceToNextCell(int ACol, int ARow, bool Force, bool AutoE
         d->FireAdvanceCellChanging(startCell.Y, startCell.X, Row(), Col());
         TEditorType ed = d->FDefaultEditor;
         QueryEditorType(RealColIndex(startCell.X), startCell.Y, ed);
-        if (!IsTextEditorKind(ed)) HideInplaceEdit();
+        if (!KeepsEditorOnAdvance(ed)) HideInplaceEdit();
     }
 
     if (d->FMouseActions->DisjunctRowSelect()) {

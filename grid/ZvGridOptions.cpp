@@ -50,43 +50,34 @@ void TSearchFooter::FontChanged(TObject*)
 
 
 
-void TSearchFooter::SetAlwaysHighLight(bool value) { if (StoreChanged(FAlwaysHighLight, value)) Changed(); }
-void TSearchFooter::SetAutoSearch(bool value) { if (StoreChanged(FAutoSearch, value)) Changed(); }
-void TSearchFooter::SetColor(TColor value) { if (StoreChanged(FColor, value)) Changed(); }
-void TSearchFooter::SetColorTo(TColor value) { if (StoreChanged(FColorTo, value)) Changed(); }
-void TSearchFooter::SetFindNextCaption(const String& value) { if (StoreChanged(FFindNextCaption, value)) Changed(); }
-void TSearchFooter::SetFindPrevCaption(const String& value) { if (StoreChanged(FFindPrevCaption, value)) Changed(); }
-void TSearchFooter::SetHighLightCaption(const String& value)
-{
-    if (StoreChanged(FHighLightCaption, value)) Changed();
-}
-void TSearchFooter::SetMatchCaseCaption(const String& value)
-{
-    if (StoreChanged(FMatchCaseCaption, value)) Changed();
-}
-void TSearchFooter::SetHintClose(const String& value) { if (StoreChanged(FHintClose, value)) Changed(); }
-void TSearchFooter::SetHintFindNext(const String& value) { if (StoreChanged(FHintFindNext, value)) Changed(); }
-void TSearchFooter::SetHintFindPrev(const String& value) { if (StoreChanged(FHintFindPrev, value)) Changed(); }
-void TSearchFooter::SetHintHighlight(const String& value) { if (StoreChanged(FHintHighlight, value)) Changed(); }
-void TSearchFooter::SetSearchActiveColumnOnly(bool value)
-{
-    if (StoreChanged(FSearchActiveColumnOnly, value)) Changed();
-}
-void TSearchFooter::SetSearchColumn(int value) { if (StoreChanged(FSearchColumn, value)) Changed(); }
-void TSearchFooter::SetSearchMatchStart(bool value) { if (StoreChanged(FSearchMatchStart, value)) Changed(); }
-void TSearchFooter::SetSearchFixedCells(bool value) { if (StoreChanged(FSearchFixedCells, value)) Changed(); }
-void TSearchFooter::SetSearchHiddenRows(bool value) { if (StoreChanged(FSearchHiddenRows, value)) Changed(); }
-void TSearchFooter::SetSearchDirection(TSearchDirection value)
-{
-    if (StoreChanged(FSearchDirection, value)) Changed();
-}
-void TSearchFooter::SetShowClose(bool value) { if (StoreChanged(FShowClose, value)) Changed(); }
+// Every setter tells the grid on every call, equal value included, so that a
+// caller can bring the panel up to date by setting a value again; the five
+// switches that show or hide parts of the panel tell it only of a change.
+void TSearchFooter::SetAlwaysHighLight(bool value) { FAlwaysHighLight = value; Changed(); }
+void TSearchFooter::SetAutoSearch(bool value) { FAutoSearch = value; Changed(); }
+void TSearchFooter::SetColor(TColor value) { FColor = value; Changed(); }
+void TSearchFooter::SetColorTo(TColor value) { FColorTo = value; Changed(); }
+void TSearchFooter::SetFindNextCaption(const String& value) { FFindNextCaption = value; Changed(); }
+void TSearchFooter::SetFindPrevCaption(const String& value) { FFindPrevCaption = value; Changed(); }
+void TSearchFooter::SetHighLightCaption(const String& value) { FHighLightCaption = value; Changed(); }
+void TSearchFooter::SetMatchCaseCaption(const String& value) { FMatchCaseCaption = value; Changed(); }
+void TSearchFooter::SetHintClose(const String& value) { FHintClose = value; Changed(); }
+void TSearchFooter::SetHintFindNext(const String& value) { FHintFindNext = value; Changed(); }
+void TSearchFooter::SetHintFindPrev(const String& value) { FHintFindPrev = value; Changed(); }
+void TSearchFooter::SetHintHighlight(const String& value) { FHintHighlight = value; Changed(); }
+void TSearchFooter::SetSearchActiveColumnOnly(bool value) { FSearchActiveColumnOnly = value; Changed(); }
+void TSearchFooter::SetSearchColumn(int value) { FSearchColumn = value; Changed(); }
+void TSearchFooter::SetSearchMatchStart(bool value) { FSearchMatchStart = value; Changed(); }
+void TSearchFooter::SetSearchFixedCells(bool value) { FSearchFixedCells = value; Changed(); }
+void TSearchFooter::SetSearchHiddenRows(bool value) { FSearchHiddenRows = value; Changed(); }
+void TSearchFooter::SetSearchDirection(TSearchDirection value) { FSearchDirection = value; Changed(); }
+void TSearchFooter::SetShowClose(bool value) { FShowClose = value; Changed(); }
 void TSearchFooter::SetShowFindNext(bool value) { if (StoreChanged(FShowFindNext, value)) Changed(); }
 void TSearchFooter::SetShowFindPrev(bool value) { if (StoreChanged(FShowFindPrev, value)) Changed(); }
 void TSearchFooter::SetShowHighLight(bool value) { if (StoreChanged(FShowHighLight, value)) Changed(); }
 void TSearchFooter::SetShowMatchCase(bool value) { if (StoreChanged(FShowMatchCase, value)) Changed(); }
 void TSearchFooter::SetVisible(bool value) { if (StoreChanged(FVisible, value)) Changed(); }
-void TSearchFooter::SetAutoThemeAdapt(bool value) { if (StoreChanged(FAutoThemeAdapt, value)) Changed(); }
+void TSearchFooter::SetAutoThemeAdapt(bool value) { FAutoThemeAdapt = value; Changed(); }
 
 void TSearchFooter::SetFont(TFont* value)
 {
@@ -127,6 +118,9 @@ void TSearchFooter::Assign(TPersistent* source)
     FShowMatchCase = s->FShowMatchCase;
     FVisible = s->FVisible;
     FAssigning = false;
+    // Told once, after the whole copy: a footer given at run time must reach
+    // the panel, and its switches, equal by then, would not tell it again.
+    Changed();
 }
 
 // ============================================================================
@@ -578,44 +572,33 @@ void TControlLook::CopyGlyph(TBitmap& glyph, TBitmap* value)
     Fire(OnInvalidate, this);
 }
 
-void TControlLook::SetColor(TColor value) { if (StoreChanged(FColor, value)) Fire(OnInvalidate, this); }
-void TControlLook::SetCommentColor(TColor value) { if (StoreChanged(FCommentColor, value)) Fire(OnInvalidate, this); }
+// These store and repaint on every call, equal value included: Assign copies
+// them without a repaint, and setting one again is how the grid shows it.
+void TControlLook::SetColor(TColor value) { FColor = value; Fire(OnInvalidate, this); }
+void TControlLook::SetCommentColor(TColor value) { FCommentColor = value; Fire(OnInvalidate, this); }
 void TControlLook::SetCheckedGlyph(TBitmap* value) { CopyGlyph(*FCheckedGlyph, value); }
 void TControlLook::SetUnCheckedGlyph(TBitmap* value) { CopyGlyph(*FUnCheckedGlyph, value); }
 void TControlLook::SetRadioOnGlyph(TBitmap* value) { CopyGlyph(*FRadioOnGlyph, value); }
 void TControlLook::SetRadioOffGlyph(TBitmap* value) { CopyGlyph(*FRadioOffGlyph, value); }
-void TControlLook::SetCheckSize(int value) { if (StoreChanged(FCheckSize, value)) Fire(OnInvalidate, this); }
-void TControlLook::SetRadioSize(int value) { if (StoreChanged(FRadioSize, value)) Fire(OnInvalidate, this); }
-void TControlLook::SetControlStyle(TGridControlStyle value)
-{
-    if (StoreChanged(FControlStyle, value)) Fire(OnInvalidate, this);
-}
-void TControlLook::SetDropDownAlwaysVisible(bool value)
-{
-    if (StoreChanged(FDropDownAlwaysVisible, value)) Fire(OnInvalidate, this);
-}
+void TControlLook::SetCheckSize(int value) { FCheckSize = value; Fire(OnInvalidate, this); }
+void TControlLook::SetRadioSize(int value) { FRadioSize = value; Fire(OnInvalidate, this); }
+void TControlLook::SetControlStyle(TGridControlStyle value) { FControlStyle = value; Fire(OnInvalidate, this); }
+void TControlLook::SetDropDownAlwaysVisible(bool value) { FDropDownAlwaysVisible = value; Fire(OnInvalidate, this); }
 void TControlLook::SetSpinButtonsAlwaysVisible(bool value)
 {
-    if (StoreChanged(FSpinButtonsAlwaysVisible, value)) Fire(OnInvalidate, this);
+    FSpinButtonsAlwaysVisible = value;
+    Fire(OnInvalidate, this);
 }
-void TControlLook::SetFlatButton(bool value) { if (StoreChanged(FFlatButton, value)) Fire(OnInvalidate, this); }
+void TControlLook::SetFlatButton(bool value) { FFlatButton = value; Fire(OnInvalidate, this); }
 void TControlLook::SetNoDisabledCheckRadioLook(bool value)
 {
-    if (StoreChanged(FNoDisabledCheckRadioLook, value)) Fire(OnInvalidate, this);
+    FNoDisabledCheckRadioLook = value;
+    Fire(OnInvalidate, this);
 }
-void TControlLook::SetNoDisabledButtonLook(bool value)
-{
-    if (StoreChanged(FNoDisabledButtonLook, value)) Fire(OnInvalidate, this);
-}
-void TControlLook::SetProgressMarginX(int value)
-{
-    if (StoreChanged(FProgressMarginX, value)) Fire(OnInvalidate, this);
-}
-void TControlLook::SetProgressMarginY(int value)
-{
-    if (StoreChanged(FProgressMarginY, value)) Fire(OnInvalidate, this);
-}
-void TControlLook::SetProgressXP(bool value) { if (StoreChanged(FProgressXP, value)) Fire(OnInvalidate, this); }
+void TControlLook::SetNoDisabledButtonLook(bool value) { FNoDisabledButtonLook = value; Fire(OnInvalidate, this); }
+void TControlLook::SetProgressMarginX(int value) { FProgressMarginX = value; Fire(OnInvalidate, this); }
+void TControlLook::SetProgressMarginY(int value) { FProgressMarginY = value; Fire(OnInvalidate, this); }
+void TControlLook::SetProgressXP(bool value) { FProgressXP = value; Fire(OnInvalidate, this); }
 
 void TControlLook::SetDropDownHeader(THeaderAppearance* value)
 {
@@ -783,15 +766,14 @@ TBackGround::TBackGround(TComponent* AGrid) : FGrid(AGrid), FBitmap(std::make_un
 TBackGround::~TBackGround() = default;
 
 
-void TBackGround::SetTop(int value) { if (StoreChanged(FTop, value)) Fire(OnInvalidate, this); }
-void TBackGround::SetLeft(int value) { if (StoreChanged(FLeft, value)) Fire(OnInvalidate, this); }
-void TBackGround::SetDisplay(TBackGroundDisplay value)
-{
-    if (StoreChanged(FDisplay, value)) Fire(OnInvalidate, this);
-}
-void TBackGround::SetCells(TBackGroundCells value) { if (StoreChanged(FCells, value)) Fire(OnInvalidate, this); }
-void TBackGround::SetColor(TColor value) { if (StoreChanged(FColor, value)) Fire(OnInvalidate, this); }
-void TBackGround::SetColorTo(TColor value) { if (StoreChanged(FColorTo, value)) Fire(OnInvalidate, this); }
+// Every setter repaints on every call, equal value included: Assign copies
+// without a repaint, and setting a value again is how the grid shows it.
+void TBackGround::SetTop(int value) { FTop = value; Fire(OnInvalidate, this); }
+void TBackGround::SetLeft(int value) { FLeft = value; Fire(OnInvalidate, this); }
+void TBackGround::SetDisplay(TBackGroundDisplay value) { FDisplay = value; Fire(OnInvalidate, this); }
+void TBackGround::SetCells(TBackGroundCells value) { FCells = value; Fire(OnInvalidate, this); }
+void TBackGround::SetColor(TColor value) { FColor = value; Fire(OnInvalidate, this); }
+void TBackGround::SetColorTo(TColor value) { FColorTo = value; Fire(OnInvalidate, this); }
 
 // A picture is copied, not compared: setting one always repaints.
 void TBackGround::SetBitmap(TBitmap* value)
@@ -833,21 +815,23 @@ void TFloatingFooter::SetBorderColor(TColor value)
     Invalidate();
 }
 
+// Colour, column and template repaint the panel on every call, equal value
+// included: Assign copies them without a repaint.
 void TFloatingFooter::SetColor(TColor value)
 {
-    if (!StoreChanged(FColor, value)) return;
+    FColor = value;
     Invalidate();
 }
 
 void TFloatingFooter::SetColumn(int value)
 {
-    if (!StoreChanged(FColumn, value)) return;
+    FColumn = value;
     Invalidate();
 }
 
 void TFloatingFooter::SetCustomTemplate(const String& value)
 {
-    if (!StoreChanged(FCustomTemplate, value)) return;
+    FCustomTemplate = value;
     Invalidate();
 }
 

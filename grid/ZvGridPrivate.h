@@ -1,9 +1,13 @@
 #pragma once
 // The string grid's state, behind the one pointer the grid holds (TZvStringGrid::d).
-// Only the grid's own source files in grid/ include this header: a change here
-// rebuilds the grid, not every file that uses it. Fields are grouped by the
-// feature file that owns them; defaults stand beside the fields, the
-// constructor sets only what initialisers cannot.
+// Who may include it: the grid's own source files in grid/, and a service in
+// grid/services/ (or an editor's registration) only for the grid steps or
+// state it uses from here; anything that needs the grid's public operations
+// alone includes grid/ZvGrid.h (a test may reach in to stage a state). No
+// header includes it, so a change here rebuilds the grid and those files, not
+// every user of the grid. Fields are grouped by the feature file that owns
+// them; defaults stand beside the fields, the constructor sets only what
+// initialisers cannot.
 
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridAxisLayout.h"

@@ -518,17 +518,26 @@ bool SetScrollRange(TWinControl* control, int bar, int minPos, int maxPos, bool 
     return true;
 }
 
-bool ShowScrollBar(TWinControl* control, int bar, bool show)
+namespace {
+// Sets one switch of a window's bars (SB_HORZ, SB_VERT or SB_BOTH); the
+// window hears of each bar whose switch changed.
+bool SetBarSwitch(TWinControl* control, int bar, bool TScrollBarState::*which, bool on)
 {
     if (!control || bar < SB_HORZ || bar > SB_BOTH || bar == SB_CTL) return false;
     for (int b : {SB_HORZ, SB_VERT}) {
         if (bar != b && bar != SB_BOTH) continue;
         TScrollBarState& s = ScrollBars()[{control->Serial(), b}];
-        if (s.Visible == show) continue;
-        s.Visible = show;
+        if (s.*which == on) continue;
+        s.*which = on;
         ScrollBarChanged(control, b);
     }
     return true;
+}
+}   // namespace
+
+bool ShowScrollBar(TWinControl* control, int bar, bool show)
+{
+    return SetBarSwitch(control, bar, &TScrollBarState::Visible, show);
 }
 
 bool IsScrollBarVisible(const TWinControl* control, int bar)
@@ -536,6 +545,19 @@ bool IsScrollBarVisible(const TWinControl* control, int bar)
     if (!control) return false;
     auto it = ScrollBars().find({control->Serial(), bar});
     return it != ScrollBars().end() && it->second.Visible;
+}
+
+bool EnableScrollBar(TWinControl* control, int bar, UINT arrows)
+{
+    if (arrows != ESB_ENABLE_BOTH && arrows != ESB_DISABLE_BOTH) return false;
+    return SetBarSwitch(control, bar, &TScrollBarState::Enabled, arrows == ESB_ENABLE_BOTH);
+}
+
+bool IsScrollBarEnabled(const TWinControl* control, int bar)
+{
+    if (!control) return false;
+    auto it = ScrollBars().find({control->Serial(), bar});
+    return it == ScrollBars().end() || it->second.Enabled;
 }
 
 TWinControl* FindFocusedControl()

@@ -734,6 +734,11 @@ bool SetScrollRange(TWinControl* control, int bar, int minPos, int maxPos, bool 
 bool ShowScrollBar(TWinControl* control, int bar, bool show);
 // Whether the bar is shown now.
 bool IsScrollBarVisible(const TWinControl* control, int bar);
+// Greys a bar out (ESB_DISABLE_BOTH) or gives it back (ESB_ENABLE_BOTH); a
+// greyed bar still shows but takes no clicks. Bars start enabled.
+constexpr UINT ESB_ENABLE_BOTH = 0, ESB_DISABLE_BOTH = 3;
+bool EnableScrollBar(TWinControl* control, int bar, UINT arrows);
+bool IsScrollBarEnabled(const TWinControl* control, int bar);
 
 // The control that has the keyboard focus (ours only).
 TWinControl* FindFocusedControl();

@@ -51,6 +51,7 @@ struct TScrollBarState {
     int Pos = 0;
     int TrackPos = 0;
     bool Visible = false;
+    bool Enabled = true;
 };
 std::map<std::pair<std::uint64_t, int>, TScrollBarState>& ScrollBars();
 void ForgetScrollBarsOf(std::uint64_t serial);

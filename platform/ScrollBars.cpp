@@ -38,6 +38,7 @@ void TWindowScrollBars::Sync()
         bar->setPageStep(std::max(1, page));
         if (!bar->isSliderDown()) bar->setValue(info.nPos);
         bar->blockSignals(false);
+        bar->setEnabled(IsScrollBarEnabled(FOwner, horizontal ? SB_HORZ : SB_VERT));
         if (horizontal) bar->setGeometry(0, height - Size, width - (vert ? Size : 0), Size);
         else bar->setGeometry(width - Size, 0, Size, height - (horz ? Size : 0));
         bar->show();

@@ -111,7 +111,9 @@ public:
 
     // Removes every node of the document.
     void Clear();
-    // Clearing through Active, as the system's code does before it rebuilds a file.
+    // On once a load, a parse, a root or a document comment filled the
+    // document. Switching it off drops every node, so a caller switches it
+    // off and on to build a file anew.
     bool Active() const { return FActive; }
     void SetActive(bool active);
 

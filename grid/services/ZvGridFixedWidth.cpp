@@ -5,7 +5,6 @@
 #include "grid/services/ZvGridTextFormats.h"
 
 #include "grid/ZvGrid.h"
-#include "grid/ZvGridPrivate.h"
 #include "platform/Files.h"
 #include "platform/Grids.h"
 

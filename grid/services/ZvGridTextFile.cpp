@@ -12,7 +12,6 @@
 #include "grid/services/ZvGridTextFormats.h"
 
 #include "grid/ZvGrid.h"
-#include "grid/ZvGridPrivate.h"
 #include "grid/support/ZvGridUtil.h"
 #include "platform/Files.h"
 #include "platform/Grids.h"

@@ -5,7 +5,6 @@
 #include "grid/services/ZvGridTextFormats.h"
 
 #include "grid/ZvGrid.h"
-#include "grid/ZvGridPrivate.h"
 #include "grid/support/ZvGridUtil.h"
 #include "platform/Files.h"
 #include "platform/Forms.h"

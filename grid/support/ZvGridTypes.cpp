@@ -381,3 +381,8 @@ bool IsTextEditorKind(TEditorType e)
     default: return false;
     }
 }
+
+bool KeepsEditorOnAdvance(TEditorType e)
+{
+    return IsTextEditorKind(e) && e != TEditorType::edValidChars;
+}

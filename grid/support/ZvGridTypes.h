@@ -163,12 +163,9 @@ using TSpinClickEvent = std::function<void(TObject* Sender, int ACol, int ARow, 
 using TImageChangeEvent = std::function<void(TObject* Sender, int Acol, int Arow)>;
 using TIsDesigningEvent = std::function<void(TObject* Sender, bool& IsDesigning)>;
 
-// ---- Integer lists ------------------------------------------------------------------------
-// A list of 32-bit integers that belongs to one cell (Col, Row) and reports
-// changes made through Add, Delete and SetInteger; Insert, Clear, Exchange,
-// Move and Sort are silent, as the grid's bookkeeping expects.
-// The one rule of every setter that notifies: compare, store, and tell the
-// caller whether anything changed, so the notification follows only a real change.
+// The one rule of every setter that notifies only on a change: compare,
+// store, and tell the caller whether anything changed. A setter that must act
+// on every call stores plainly and says why.
 template <class T>
 bool StoreChanged(T& field, const T& value)
 {
@@ -177,6 +174,11 @@ bool StoreChanged(T& field, const T& value)
     return true;
 }
 
+// ---- Integer lists ------------------------------------------------------------------------
+// A list of 32-bit integers that belongs to one cell (Col, Row) and reports
+// changes made through Add, Delete, DeleteValue, SetInteger, SetValues and
+// AssignCommaText (once per part it adds); Insert, Clear, Exchange, Move, Sort
+// and Assign are silent, as the grid's bookkeeping expects.
 class TIntList : public TPersistent {
 public:
     TIntList(int Col = 0, int Row = 0) : FCol(Col), FRow(Row) {}
@@ -360,6 +362,9 @@ private:
 
 // The editor kinds served by the grid's text editor.
 bool IsTextEditorKind(TEditorType e);
+// The kinds whose text editor an advance from their cell leaves open: every
+// text kind but the valid-characters one, whose editor the advance closes.
+bool KeepsEditorOnAdvance(TEditorType e);
 
 // ---- Platform checks ------------------------------------------------------------------------
 bool IsXPThemeActive();

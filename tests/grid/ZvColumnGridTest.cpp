@@ -117,6 +117,30 @@ TEST_F(ColumnGridTest, RaisingColCountAppendsItemsCopyingThePreviousVisuals)
     EXPECT_EQ(grid->Columns()->Count(), 3);
 }
 
+// Every change of the column count reaches the items, whoever makes it: a
+// caller that holds the grid as a string grid, and a load that widens it.
+TEST_F(ColumnGridTest, ItemsFollowACountSetThroughTheStringGridAndALoad)
+{
+    SixColumns();
+    grid->HideColumn(2);
+    auto itemsMatch = [&] { return grid->Columns()->Count() == grid->ColCount() + grid->NumHiddenColumns(); };
+    TZvStringGrid* plain = grid;
+    plain->SetColCount(8);
+    EXPECT_TRUE(itemsMatch());
+    EXPECT_EQ(grid->Columns()->Count(), 9);
+    plain->SetColCount(4);
+    EXPECT_EQ(grid->Columns()->Count(), 5);
+    EXPECT_EQ(Col(2)->Header(), "H2") << "the hidden column keeps its item";
+    EXPECT_EQ(Col(4)->Header(), "H4");
+
+    QBuffer csv;
+    csv.setData("a,b,c,d,e,f,g,h,i,j\n");
+    csv.open(QIODevice::ReadOnly);
+    grid->LoadFromCSVStream(&csv);
+    EXPECT_GE(grid->ColCount() + grid->NumHiddenColumns(), 10);
+    EXPECT_TRUE(itemsMatch());
+}
+
 TEST_F(ColumnGridTest, HeadersWrittenAtRunTimeLandInRowZeroWithoutRecursion)
 {
     // A header-list handler that writes back into the items, as the string

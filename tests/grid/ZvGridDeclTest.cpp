@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -362,6 +363,23 @@ TEST_F(TGridFixture, AssignCopiesAnotherGrid)
     TStringList notAGrid;
     grid->Assign(&notAGrid);
     EXPECT_EQ(grid->ColCount(), 7);
+}
+
+// A grid's handlers are its own: copying another grid leaves them, and the
+// handlers cannot be copied over another grid's through their base at all.
+static_assert(!std::is_copy_assignable_v<TZvStringGridEvents>, "one grid's handlers copied over another's");
+static_assert(!std::is_copy_constructible_v<TZvStringGridEvents>, "a grid's handlers copied out of it");
+TEST_F(TGridFixture, AssignLeavesEachGridItsOwnHandlers)
+{
+    TZvStringGrid other(nullptr);
+    TZvStringGrid* heard = nullptr;
+    other.OnGetCellColor = [&](TObject*, int, int, TGridDrawState, TBrush*, TFont*) { heard = &other; };
+    grid->OnGetCellColor = [&](TObject*, int, int, TGridDrawState, TBrush*, TFont*) { heard = grid; };
+    grid->Assign(&other);
+    TBrush brush;
+    TFont font;
+    grid->OnGetCellColor(grid, 1, 1, TGridDrawState{}, &brush, &font);
+    EXPECT_EQ(heard, grid);
 }
 
 // The grid's own option objects copy every setting with Assign.

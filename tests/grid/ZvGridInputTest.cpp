@@ -10,6 +10,7 @@
 #include "grid/ZvGridOptions.h"
 
 #include "grid/services/ZvHTMLHintWindow.h"
+#include "grid/services/panels/ZvSearchPanel.h"
 #include "platform/Forms.h"
 #include "platform/Regional.h"
 #include "platform/Seams.h"
@@ -1197,44 +1198,113 @@ TEST_F(GridInput, WritingLockUpdateBeginsAndEndsAnUpdate)
     EXPECT_EQ(grid->Invalidations, 1);
 }
 
-// The display setters repaint on a change only: setting the value a grid
-// has leaves it unpainted, another value repaints it and is kept.
-TEST_F(GridInput, DisplaySettersRepaintOnlyOnAChange)
+// Setting a display property to the value it has: the setters that act on
+// every call bring the screen up to date (the grid, a cell, the footer or the
+// search panel), the compare-first ones stay still. Each row says how the
+// screen shows that it caught up.
+TEST_F(GridInput, SettersActOnEveryCallOrOnlyOnAChangeAsEachPropertyDoes)
 {
     grid->SetURLShow(true);   // the link look repaints only where links show
+    grid->FloatingFooter()->SetFooterStyle(TFooterStyle::fsFixedLastRow);
+    grid->FloatingFooter()->SetVisible(true);
+    grid->SearchFooter()->SetVisible(true);
+    TCellProperties* cell = grid->GetCellProperties(2, 2);
+    TSearchPanel* panel = grid->SearchPanel();
+    ASSERT_NE(panel, nullptr);
+
+    int gridPaints = 0, footerPaints = 0;
+    grid->OnPainted = [&](TObject*) { ++gridPaints; };
+    grid->OnFooterPaint = [&](TObject*, int, TCanvas*, TRect) { ++footerPaints; };
+    // The paints asked for so far, delivered now.
+    auto flush = [&] {
+        grid->Update();
+        QCoreApplication::processEvents();
+    };
+
+    enum class TSeen { GridInvalidated, GridPainted, FooterPainted, SearchPanelSet };
+    TSearchFooter& search = *grid->SearchFooter();
+    TControlLook& look = *grid->ControlLook();
+    TBackGround& back = *grid->BackGround();
+    TFloatingFooter& footer = *grid->FloatingFooter();
     const struct {
         const char* Name;
-        std::function<void()> Again, Change;
-        std::function<bool()> Changed;
+        TSeen Seen;
+        std::function<void()> Again;
+        bool Acts;
     } setters[] = {
-        {"grid line colour", [&] { grid->SetGridLineColor(grid->GridLineColor()); },
-         [&] { grid->SetGridLineColor(clRed); }, [&] { return grid->GridLineColor() == clRed; }},
-        {"fixed line colour", [&] { grid->SetGridFixedLineColor(grid->GridFixedLineColor()); },
-         [&] { grid->SetGridFixedLineColor(clRed); }, [&] { return grid->GridFixedLineColor() == clRed; }},
-        {"fixed footers", [&] { grid->SetFixedFooters(grid->FixedFooters()); }, [&] { grid->SetFixedFooters(1); },
-         [&] { return grid->FixedFooters() == 1; }},
-        {"fixed right columns", [&] { grid->SetFixedRightCols(grid->FixedRightCols()); },
-         [&] { grid->SetFixedRightCols(1); }, [&] { return grid->FixedRightCols() == 1; }},
-        {"active cell shown", [&] { grid->SetActiveCellShow(grid->ActiveCellShow()); },
-         [&] { grid->SetActiveCellShow(!grid->ActiveCellShow()); }, [&] { return true; }},
-        {"active cell colour", [&] { grid->SetActiveCellColor(grid->ActiveCellColor()); },
-         [&] { grid->SetActiveCellColor(clRed); }, [&] { return grid->ActiveCellColor() == clRed; }},
-        {"active cell colour to", [&] { grid->SetActiveCellColorTo(grid->ActiveCellColorTo()); },
-         [&] { grid->SetActiveCellColorTo(clRed); }, [&] { return grid->ActiveCellColorTo() == clRed; }},
-        {"whole links", [&] { grid->SetURLFull(grid->URLFull()); }, [&] { grid->SetURLFull(!grid->URLFull()); },
-         [&] { return true; }},
-        {"flat", [&] { grid->SetFlat(grid->Flat()); }, [&] { grid->SetFlat(!grid->Flat()); }, [&] { return true; }},
-        {"vertical alignment", [&] { grid->SetVAlignment(grid->VAlignment()); },
-         [&] { grid->SetVAlignment(TVAlignment::vtaBottom); },
-         [&] { return grid->VAlignment() == TVAlignment::vtaBottom; }},
+        // The grid's own: on every call.
+        {"grid line colour", TSeen::GridInvalidated, [&] { grid->SetGridLineColor(grid->GridLineColor()); }, true},
+        {"fixed line colour", TSeen::GridInvalidated,
+         [&] { grid->SetGridFixedLineColor(grid->GridFixedLineColor()); }, true},
+        {"fixed footers", TSeen::GridInvalidated, [&] { grid->SetFixedFooters(grid->FixedFooters()); }, true},
+        {"fixed right columns", TSeen::GridInvalidated, [&] { grid->SetFixedRightCols(grid->FixedRightCols()); },
+         true},
+        {"active cell shown", TSeen::GridInvalidated, [&] { grid->SetActiveCellShow(grid->ActiveCellShow()); }, true},
+        {"active cell colour", TSeen::GridInvalidated, [&] { grid->SetActiveCellColor(grid->ActiveCellColor()); },
+         true},
+        {"active cell colour to", TSeen::GridInvalidated,
+         [&] { grid->SetActiveCellColorTo(grid->ActiveCellColorTo()); }, true},
+        {"whole links", TSeen::GridInvalidated, [&] { grid->SetURLFull(grid->URLFull()); }, true},
+        {"flat", TSeen::GridInvalidated, [&] { grid->SetFlat(grid->Flat()); }, true},
+        {"vertical alignment", TSeen::GridInvalidated, [&] { grid->SetVAlignment(grid->VAlignment()); }, true},
+        // The grid's own: on a change only.
+        {"active row colour", TSeen::GridInvalidated, [&] { grid->SetActiveRowColor(grid->ActiveRowColor()); },
+         false},
+        {"selection colour", TSeen::GridInvalidated, [&] { grid->SetSelectionColor(grid->SelectionColor()); },
+         false},
+        {"links shown", TSeen::GridInvalidated, [&] { grid->SetURLShow(grid->URLShow()); }, false},
+        {"default alignment", TSeen::GridInvalidated,
+         [&] { grid->SetDefaultAlignment(grid->DefaultAlignment()); }, false},
+        // A cell's look: its own cell, on every call; the alignment only stores.
+        {"cell brush colour", TSeen::GridPainted, [&] { cell->SetBrushColor(cell->BrushColor()); }, true},
+        {"cell brush colour to", TSeen::GridPainted, [&] { cell->SetBrushColorTo(cell->BrushColorTo()); }, true},
+        {"cell vertical alignment", TSeen::GridPainted, [&] { cell->SetVAlignment(cell->VAlignment()); }, true},
+        {"cell word wrap", TSeen::GridPainted, [&] { cell->SetWordWrap(cell->WordWrap()); }, true},
+        {"cell alignment", TSeen::GridPainted, [&] { cell->SetAlignment(cell->Alignment()); }, false},
+        // The control look and the background: on every call.
+        {"check size", TSeen::GridInvalidated, [&] { look.SetCheckSize(look.CheckSize()); }, true},
+        {"control colour", TSeen::GridInvalidated, [&] { look.SetColor(look.Color()); }, true},
+        {"control style", TSeen::GridInvalidated, [&] { look.SetControlStyle(look.ControlStyle()); }, true},
+        {"drop-down always visible", TSeen::GridInvalidated,
+         [&] { look.SetDropDownAlwaysVisible(look.DropDownAlwaysVisible()); }, true},
+        {"progress margin", TSeen::GridInvalidated, [&] { look.SetProgressMarginX(look.ProgressMarginX()); }, true},
+        {"flat buttons", TSeen::GridInvalidated, [&] { look.SetFlatButton(look.FlatButton()); }, true},
+        {"background top", TSeen::GridInvalidated, [&] { back.SetTop(back.Top()); }, true},
+        {"background colour", TSeen::GridInvalidated, [&] { back.SetColor(back.Color()); }, true},
+        {"background display", TSeen::GridInvalidated, [&] { back.SetDisplay(back.Display()); }, true},
+        {"background cells", TSeen::GridInvalidated, [&] { back.SetCells(back.Cells()); }, true},
+        // The floating footer: colour, column and template on every call, the border on a change.
+        {"footer colour", TSeen::FooterPainted, [&] { footer.SetColor(footer.Color()); }, true},
+        {"footer column", TSeen::FooterPainted, [&] { footer.SetColumn(footer.Column()); }, true},
+        {"footer template", TSeen::FooterPainted, [&] { footer.SetCustomTemplate(footer.CustomTemplate()); }, true},
+        {"footer border", TSeen::FooterPainted, [&] { footer.SetBorderColor(footer.BorderColor()); }, false},
+        // The search footer: every setter tells the panel, the five switches on a change.
+        {"search colour", TSeen::SearchPanelSet, [&] { search.SetColor(search.Color()); }, true},
+        {"search colour to", TSeen::SearchPanelSet, [&] { search.SetColorTo(search.ColorTo()); }, true},
+        {"search caption", TSeen::SearchPanelSet, [&] { search.SetFindNextCaption(search.FindNextCaption()); },
+         true},
+        {"search column", TSeen::SearchPanelSet, [&] { search.SetSearchColumn(search.SearchColumn()); }, true},
+        {"search close button", TSeen::SearchPanelSet, [&] { search.SetShowClose(search.ShowClose()); }, true},
+        {"search visible", TSeen::SearchPanelSet, [&] { search.SetVisible(search.Visible()); }, false},
+        {"search find-next button", TSeen::SearchPanelSet, [&] { search.SetShowFindNext(search.ShowFindNext()); },
+         false},
     };
     for (const auto& s : setters) {
+        // The panel put out of step with its footer: only a notification puts it back.
+        if (s.Seen == TSeen::SearchPanelSet) panel->SetColor(clFuchsia);
+        flush();
         grid->Invalidations = 0;
+        const int paintsBefore = gridPaints, footerBefore = footerPaints;
         s.Again();
-        EXPECT_EQ(grid->Invalidations, 0) << s.Name << ": set to the value it had";
-        s.Change();
-        EXPECT_GT(grid->Invalidations, 0) << s.Name << ": set to another value";
-        EXPECT_TRUE(s.Changed()) << s.Name;
+        flush();
+        bool acted = false;
+        switch (s.Seen) {
+        case TSeen::GridInvalidated: acted = grid->Invalidations > 0; break;
+        case TSeen::GridPainted: acted = gridPaints > paintsBefore; break;
+        case TSeen::FooterPainted: acted = footerPaints > footerBefore; break;
+        case TSeen::SearchPanelSet: acted = panel->Color() == search.Color(); break;
+        }
+        EXPECT_EQ(acted, s.Acts) << s.Name << (s.Acts ? ": must act on every call" : ": must act on a change only");
     }
 }
 

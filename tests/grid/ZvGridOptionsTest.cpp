@@ -502,20 +502,21 @@ TEST(ZvGridOptions, SearchFooterNotifiesAsItsSettersSay)
     f.OnChange = [&](TObject*) { ++changes; };
     f.SetColor(clRed);              // a change notifies
     EXPECT_EQ(changes, 1);
-    f.SetColor(clRed);              // unchanged: silent, as every setter
-    f.SetShowFindNext(true);
-    f.SetVisible(false);
-    EXPECT_EQ(changes, 1);
-    f.SetVisible(true);
-    f.SetAutoThemeAdapt(true);
+    f.SetColor(clRed);              // so does the same value
+    f.SetAutoThemeAdapt(false);
     EXPECT_EQ(changes, 3);
-    f.Font()->SetHeight(-20);       // the owned font reports through the footer
+    f.SetShowFindNext(true);        // the five switches only on a change
+    f.SetVisible(false);
+    EXPECT_EQ(changes, 3);
+    f.SetVisible(true);
     EXPECT_EQ(changes, 4);
+    f.Font()->SetHeight(-20);       // the owned font reports through the footer
+    EXPECT_EQ(changes, 5);
 
     TSearchFooter other(nullptr, true);
     other.Font()->SetHeight(-30);
-    f.Assign(&other);               // assignment is silent
-    EXPECT_EQ(changes, 4);
+    f.Assign(&other);               // one report for the whole copy
+    EXPECT_EQ(changes, 6);
     EXPECT_EQ(f.Font()->Height(), -30);
 }
 
@@ -733,12 +734,12 @@ TEST(ZvGridOptions, ControlLookHandsGradientsToTheGrid)
     ASSERT_EQ(passed.size(), 5u);
     for (std::size_t i = 1; i < passed.size(); ++i) EXPECT_EQ(passed[i].second, clNone);
 
-    look.SetCheckSize(15);                     // unchanged: silent
+    look.SetCheckSize(15);                     // the same value repaints too
     look.SetCheckSize(16);
     look.SetControlStyle(TGridControlStyle::csClassic);
     look.SetCheckedGlyph(SolidBitmap(clRed));
     look.SetDropDownCount(4);                  // plain field
-    EXPECT_EQ(invalidates, 3);
+    EXPECT_EQ(invalidates, 4);
 
     // Assign copies the colours without handing them to the grid.
     TControlLook source(nullptr);
@@ -907,10 +908,10 @@ TEST(ZvGridOptions, NotifyingSettersOfTheSmallObjects)
     TBackGround bg(nullptr);
     int repaints = 0;
     bg.OnInvalidate = [&](TObject*) { ++repaints; };
-    bg.SetTop(0);                  // unchanged: silent
+    bg.SetTop(0);                  // the same value repaints too
     bg.SetTop(5);
     bg.SetBitmap(nullptr);
-    EXPECT_EQ(repaints, 2);
+    EXPECT_EQ(repaints, 3);
 }
 
 TEST(ZvGridOptions, GridItemCopiesItsTextsAndCheckerChangesNothing)

@@ -18,6 +18,7 @@
 #include "platform/StdCtrls.h"
 
 #include <QApplication>
+#include <QScrollBar>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -299,6 +300,16 @@ private:
     mutable std::function<void()> FPending;
 };
 
+// Events delivered until done() holds or two seconds passed; whether it holds.
+bool spinUntil(const std::function<bool()>& done)
+{
+    for (int i = 0; i < 2000 && !done(); ++i) {
+        QCoreApplication::processEvents();
+        QThread::msleep(1);
+    }
+    return done();
+}
+
 // A loaded grid that follows the office theme lists itself with the notifier
 // and restyles when the suite's theme changes; its window's end takes it off.
 TEST_F(GridWndProc, ALoadedGridFollowingTheOfficeThemeRestylesWhenTheSuiteChangesIt)
@@ -311,13 +322,6 @@ TEST_F(GridWndProc, ALoadedGridFollowingTheOfficeThemeRestylesWhenTheSuiteChange
     TThemeNotifier* notifier = ThemeNotifierInstance(grid);
     ASSERT_NE(notifier->RegMonitorThread(), nullptr);
     EXPECT_TRUE(notifier->RegMonitorThread()->HasWindow(grid->Handle()));
-    auto spinUntil = [](const std::function<bool()>& done) {
-        for (int i = 0; i < 2000 && !done(); ++i) {
-            QCoreApplication::processEvents();
-            QThread::msleep(1);
-        }
-        return done();
-    };
     ASSERT_TRUE(spinUntil([&] { return store.Watched(); }));
     EXPECT_EQ(grid->ComponentStyle(), TZvStyle::tsOffice2010Blue) << "the suite's theme at the load";
     store.SetTheme(3);
@@ -331,6 +335,68 @@ TEST_F(GridWndProc, ALoadedGridFollowingTheOfficeThemeRestylesWhenTheSuiteChange
     delete notifier;
     EXPECT_TRUE(spinUntil([] { return TRegMonitorThread::Running() == 0; }));
     SetOfficeSettingsForTest(nullptr);
+}
+
+// Switched on while the grid runs, following the office theme lists the grid
+// with the notifier at once, so the suite's next theme restyles it; switched
+// off, the grid comes off the list and keeps its look.
+TEST_F(GridWndProc, AGridSwitchedToFollowTheOfficeThemeWhileRunningRestylesWithTheSuite)
+{
+    delete ThemeNotifierInstance(nullptr);   // whatever notifier an earlier grid made, without a watcher
+    TChangingOfficeSettings store;
+    SetOfficeSettingsForTest(&store);
+    TThemeNotifier* notifier = ThemeNotifierInstance(grid);
+    ASSERT_NE(notifier->RegMonitorThread(), nullptr);
+    ASSERT_TRUE(grid->HandleAllocated());
+    grid->SetAutoThemeAdapt(true);
+    EXPECT_TRUE(notifier->RegMonitorThread()->HasWindow(grid->Handle()));
+    ASSERT_TRUE(spinUntil([&] { return store.Watched(); }));
+    store.SetTheme(3);
+    EXPECT_TRUE(spinUntil([&] { return grid->ComponentStyle() == TZvStyle::tsOffice2010Black; }));
+
+    ASSERT_TRUE(spinUntil([&] { return store.Watched(); }));
+    grid->SetAutoThemeAdapt(false);
+    EXPECT_FALSE(notifier->RegMonitorThread()->HasWindow(grid->Handle()));
+    store.SetTheme(2);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid->ComponentStyle(), TZvStyle::tsOffice2010Black) << "no longer following";
+    delete notifier;
+    EXPECT_TRUE(spinUntil([] { return TRegMonitorThread::Running() == 0; }));
+    SetOfficeSettingsForTest(nullptr);
+}
+
+// A bar asked for always stays while there is nothing to scroll, greyed out
+// and deaf to clicks; once there is something to scroll it works again.
+TEST_F(GridWndProc, ABarShownAlwaysIsGreyedWhileItsCellsFit)
+{
+    // Six columns of 64 fit the 460 pixels; forty rows do not fit.
+    auto qtBar = [&](Qt::Orientation o) -> QScrollBar* {
+        for (QScrollBar* b : grid->Handle()->findChildren<QScrollBar*>())
+            if (b->orientation() == o && b->isVisible()) return b;
+        return nullptr;
+    };
+    grid->SetScrollBarAlways(TScrollBarAlways::saBoth);
+    EXPECT_TRUE(IsScrollBarVisible(grid, SB_HORZ));
+    EXPECT_FALSE(IsScrollBarEnabled(grid, SB_HORZ));
+    EXPECT_TRUE(IsScrollBarEnabled(grid, SB_VERT));
+    QScrollBar* horz = qtBar(Qt::Horizontal);
+    ASSERT_NE(horz, nullptr);
+    EXPECT_FALSE(horz->isEnabled());
+
+    grid->SetRowCount(3);
+    EXPECT_TRUE(IsScrollBarVisible(grid, SB_VERT));
+    EXPECT_FALSE(IsScrollBarEnabled(grid, SB_VERT));
+    grid->SetColCount(20);
+    EXPECT_TRUE(IsScrollBarEnabled(grid, SB_HORZ));
+    ASSERT_NE(qtBar(Qt::Horizontal), nullptr);
+    EXPECT_TRUE(qtBar(Qt::Horizontal)->isEnabled());
+
+    // Not asked for any more, a bar with nothing to scroll goes; one with
+    // something to scroll stays and works.
+    grid->SetScrollBarAlways(TScrollBarAlways::saNone);
+    EXPECT_FALSE(IsScrollBarVisible(grid, SB_VERT));
+    EXPECT_TRUE(IsScrollBarVisible(grid, SB_HORZ));
+    EXPECT_TRUE(IsScrollBarEnabled(grid, SB_HORZ));
 }
 
 TEST_F(GridWndProc, TheWheelHookHearsTheRowsEachNotchMovedAndMayKeepTheWheelEvents)

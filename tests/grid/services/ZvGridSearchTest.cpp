@@ -520,6 +520,37 @@ TEST_F(GridSearch, TheFooterStepsBothWaysReachesHiddenRowsAndMatchesCase)
     EXPECT_EQ(grid->Cells(grid->Col(), grid->Row()), String("needle"));
 }
 
+// A search footer handed to a shown grid brings its panel up with what it
+// holds, and the panel follows whatever the footer is given next.
+TEST_F(GridSearch, AFooterGivenAtRunTimeShowsItsPanelWithItsSettings)
+{
+    TSearchPanel& panel = *grid->SearchPanel();
+    ASSERT_FALSE(panel.Visible());
+    TSearchFooter given(nullptr, true);
+    given.SetVisible(true);
+    given.SetColor(0x00C0FF);
+    given.SetFindNextCaption("Onward");
+    given.SetShowClose(false);
+
+    grid->SetSearchFooter(&given);
+    EXPECT_TRUE(grid->SearchFooter()->Visible());
+    EXPECT_TRUE(panel.Visible()) << "the footer shown as it is given";
+    EXPECT_EQ(panel.Height(), 32);
+    EXPECT_EQ(panel.Color(), TColor(0x00C0FF));
+    EXPECT_EQ(panel.FindNextCaption(), String("Onward"));
+
+    // Given again with the panel hidden behind its back: the same values show it again.
+    panel.SetVisible(false);
+    grid->SetSearchFooter(&given);
+    EXPECT_TRUE(panel.Visible());
+
+    // Given hidden: the panel goes and gives its rows back.
+    TSearchFooter hidden(nullptr, true);
+    grid->SetSearchFooter(&hidden);
+    EXPECT_FALSE(panel.Visible());
+    EXPECT_EQ(panel.Height(), 0);
+}
+
 // A grid of a descendant class on the form, with its columns and rows.
 template <class TGrid>
 TGrid* GridOfClassOn(TForm& Form, int Cols, int Rows)
