@@ -474,7 +474,7 @@ void TFQuillmereFirmWare::ParGen_Step()
 void TFQuillmereFirmWare::PROFINET_XML()
 {
     if (!FProfinetFileName || FProfinetFileName->ShowModal() != mrOk) return;
-    Create_GSDML_File(FProfinetFileName->Name_File_XML);
+    Create_GSDML_File(FProfinetFileName->Name_File_XML, this);
 }
 
 void TFQuillmereFirmWare::Build_EDS_File()

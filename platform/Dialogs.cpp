@@ -3,6 +3,7 @@
 #include "platform/Forms.h"
 
 #include <QCoreApplication>
+#include <QWidget>
 
 namespace {
 
@@ -137,6 +138,10 @@ bool TOpenDialog::Execute()
     r.AllowMultiSelect = FOptions.Contains(TOpenOption::ofAllowMultiSelect);
     r.OverwritePrompt = FOptions.Contains(TOpenOption::ofOverwritePrompt);
     r.FileMustExist = FOptions.Contains(TOpenOption::ofFileMustExist);
+    // The dialog stands over the window of the nearest owner that has one.
+    for (TComponent* owner = Owner(); owner && !r.Parent; owner = owner->Owner())
+        if (auto* control = dynamic_cast<TWinControl*>(owner); control && control->HandleAllocated())
+            r.Parent = control->Handle()->window();
     const TFileDialogAnswer a = Seams().FileDialog(r);
     if (!a.Accepted || a.FileNames.empty()) return false;
     FFiles->Clear();

@@ -177,7 +177,7 @@ int RealMessageBox(const TMessageBoxRequest& r)
 
 TFileDialogAnswer RealFileDialog(const TFileDialogRequest& r)
 {
-    QFileDialog dialog(QApplication::activeWindow(), r.Title, r.InitialDir);
+    QFileDialog dialog(r.Parent ? r.Parent : QApplication::activeWindow(), r.Title, r.InitialDir);
     const bool save = r.Kind == TFileDialogRequest::TKind::Save;
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile

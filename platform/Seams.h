@@ -17,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+class QWidget;
 class TControl;
 class TCustomForm;
 class TWinControl;
@@ -69,6 +70,8 @@ struct TFileDialogRequest {
     bool AllowMultiSelect = false;
     bool OverwritePrompt = false;
     bool FileMustExist = false;
+    // The window of the form that owns the dialog; none: the window active when it opens.
+    QWidget* Parent = nullptr;
 };
 
 struct TFileDialogAnswer {

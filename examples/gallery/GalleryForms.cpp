@@ -63,7 +63,7 @@ TGalleryTableForms::TGalleryTableForms(TComponent* AOwner) : TForm(AOwner)
     // The two writers work on a fresh folder too: a form never confirmed is an empty table.
     Add_Button("GSDML file", [this] {
         FLastResult = Show_Table_Form(FProfinetFileName);
-        if (FLastResult == mrOk) Create_GSDML_File(FProfinetFileName->Name_File_XML);
+        if (FLastResult == mrOk) Create_GSDML_File(FProfinetFileName->Name_File_XML, this);
     });
     auto* saveEDS = new TSaveDialog(this);
     saveEDS->SetDefaultExt(QStringLiteral("*.eds"));

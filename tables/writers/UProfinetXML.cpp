@@ -392,9 +392,9 @@ void Write_GSDML_File(const String& path)
     }
 }
 
-void Create_GSDML_File(const String& fileName)
+void Create_GSDML_File(const String& fileName, TComponent* Owner)
 {
-    TSaveDialog dialog(nullptr);
+    TSaveDialog dialog(Owner);
     dialog.SetInitialDir(Project_Path);
     dialog.SetFilter(QStringLiteral("PROFINET XML (*.xml)|") + fileName);
     dialog.SetFileName(fileName);

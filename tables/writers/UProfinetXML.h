@@ -18,6 +18,8 @@
 
 #include <QByteArray>
 
+class TComponent;
+
 inline constexpr int GSDML_Output_Bytes = 132;
 inline constexpr int GSDML_Bytes_Per_Device = 8;
 
@@ -43,8 +45,9 @@ String GSDML_Escape(const String& text);
 // is named in one error box and nothing is written.
 void Write_GSDML_File(const String& path);
 // Asks for the folder, confirms replacing a file there, and writes the
-// document under `fileName` in that folder.
-void Create_GSDML_File(const String& fileName);
+// document under `fileName` in that folder. The dialog belongs to `Owner`
+// (the main window) and stands over it.
+void Create_GSDML_File(const String& fileName, TComponent* Owner);
 
 // Texts of the writer.
 inline constexpr int Text_GSDML_Overwrite = 1011;

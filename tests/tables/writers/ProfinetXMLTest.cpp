@@ -8,6 +8,7 @@
 #include "core/UConfigStore.h"
 #include "core/ULanguage.h"
 #include "platform/Files.h"
+#include "platform/Forms.h"
 #include "tables/dali/UDALI_AccessFiles.h"
 #include "tables/writers/UProfinetXML.h"
 #include "tests/common/TestSeams.h"
@@ -16,6 +17,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QWidget>
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
@@ -279,7 +281,9 @@ TEST_F(ProfinetXMLTest, BrokenFilesWriteNothing)
     }
 }
 
-// The save dialog chooses the folder only; the composed name is kept.
+// The save dialog chooses the folder only; the composed name is kept. It
+// belongs to the window that asks and stands over it, not over whatever
+// window happens to be active.
 TEST_F(ProfinetXMLTest, SaveStepWritesTheComposedNameIntoTheChosenFolder)
 {
     Write_DALI(2);
@@ -288,9 +292,12 @@ TEST_F(ProfinetXMLTest, SaveStepWritesTheComposedNameIntoTheChosenFolder)
     const String other = Folder.File(QStringLiteral("sub"));
     ASSERT_TRUE(QDir().mkpath(other));
 
+    TForm owner(nullptr);
+    owner.HandleNeeded();
     Seams.AnswerFileDialog(PathJoin(other, QStringLiteral("typed-by-user.txt")));
-    Create_GSDML_File(name);
+    Create_GSDML_File(name, &owner);
     ASSERT_EQ(Seams.FileDialogs.size(), 1u);
+    EXPECT_EQ(Seams.FileDialogs[0].Parent, owner.Handle()->window());
     EXPECT_EQ(Seams.FileDialogs[0].Kind, TFileDialogRequest::TKind::Save);
     EXPECT_EQ(Seams.FileDialogs[0].InitialDir, Project_Path);
     EXPECT_EQ(Seams.FileDialogs[0].FileName, name);
@@ -303,17 +310,17 @@ TEST_F(ProfinetXMLTest, SaveStepWritesTheComposedNameIntoTheChosenFolder)
     // Cancel writes nothing; an existing file is replaced only on Yes.
     Folder.Write(QStringLiteral("sub/") + name, "old");
     Seams.CancelFileDialog();
-    Create_GSDML_File(name);
+    Create_GSDML_File(name, &owner);
     EXPECT_EQ(Read(written), "old");
     Seams.AnswerFileDialog(written);
     Seams.AnswerBox(IDNO);
-    Create_GSDML_File(name);
+    Create_GSDML_File(name, &owner);
     ASSERT_EQ(Seams.Boxes.size(), 1u);
     EXPECT_EQ(Seams.Boxes[0].Text, Lang_Text(1011));
     EXPECT_EQ(Read(written), "old");
     Seams.AnswerFileDialog(written);
     Seams.AnswerBox(IDYES);
-    Create_GSDML_File(name);
+    Create_GSDML_File(name, &owner);
     EXPECT_EQ(Seams.Boxes.size(), 2u);
     EXPECT_EQ(Read(written), GSDML_File_Bytes(Params()));
 }
