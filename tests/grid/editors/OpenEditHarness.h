@@ -154,13 +154,8 @@ struct OpenEdit : StoreWrites {
         int sameWrites = 0;
         OpenEditor(k, sameWrites);
         ASSERT_TRUE(EditorOpen());
-        for (const auto& [key, text] : k.Change) Press(key, QString::fromLatin1(text));
-        if (k.Set) {
-            TZvCellEditor* editor = grid->CellEditor(k.Kind);
-            ASSERT_NE(editor, nullptr);
-            k.Set(editor);
-            Flush();
-        }
+        ChangeValue(k);
+        if (HasFatalFailure()) return;
         gLog = nullptr;
         log.clear();
     }

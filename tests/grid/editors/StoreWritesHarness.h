@@ -235,6 +235,17 @@ struct StoreWrites : ::testing::Test {
         const TRect R = grid->CellRect(c, r);
         return {(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2};
     }
+    // The open editor's value changed as the kind's case says: keys typed, or set on the editor.
+    void ChangeValue(const KindCase& k)
+    {
+        for (const auto& [key, text] : k.Change) Press(key, QString::fromLatin1(text));
+        if (!k.Set) return;
+        TZvCellEditor* editor = grid->CellEditor(k.Kind);
+        ASSERT_NE(editor, nullptr);
+        k.Set(editor);
+        Flush();
+    }
+
     bool EditorOpen()
     {
         if (grid->EditActive()) return true;
@@ -308,13 +319,8 @@ struct StoreWrites : ::testing::Test {
         ASSERT_TRUE(EditorOpen());
         // Under AlwaysValidate the value stays as it was: the check runs all the same.
         if (c != Check::Always) {
-            for (const auto& [key, text] : k.Change) Press(key, QString::fromLatin1(text));
-            if (k.Set) {
-                TZvCellEditor* editor = grid->CellEditor(k.Kind);
-                ASSERT_NE(editor, nullptr);
-                k.Set(editor);
-                Flush();
-            }
+            ChangeValue(k);
+            if (HasFatalFailure()) return;
         }
         const auto count = [&](const String& prefix) {
             return std::count_if(log.begin(), log.end(), [&](const String& s) { return s.startsWith(prefix); });
