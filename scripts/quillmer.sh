@@ -6,7 +6,12 @@
 #                              build the tests with AddressSanitizer and UndefinedBehaviorSanitizer
 #                              in build-asan and run them (or the named test programs); the first
 #                              fault or leak stops a program and fails the run. GTEST_FILTER narrows.
-# Both may be repeated: packages are installed only when missing, builds are incremental.
+#   scripts/quillmer.sh bench [program...]
+#                              build the benchmarks in Release in build-bench and run them (or the
+#                              named ones) one after another, each pinned to one core (BENCH_CPU, the
+#                              last core by default); startup_bench runs under its own Xvfb, stopped
+#                              afterwards. BENCH_ARGS go to every program (e.g. --benchmark_filter=Csv).
+# All may be repeated: packages are installed only when missing, builds are incremental.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -108,6 +113,45 @@ sanitize() {
   echo "All clean under the sanitizers: ${programs[*]}"
 }
 
+# Every benchmark program, in the order they run.
+bench_programs=(grid_bench zvgrid_paint_bench column_grid_bench group_bench combo_editor_bench csv_bench
+  grid_services_bench table_form_bench startup_bench)
+
+bench() {
+  local bbuild="$here/build-bench"
+  local programs=("$@")
+  [ ${#programs[@]} -gt 0 ] || programs=("${bench_programs[@]}")
+  cmake -S "$here" -B "$bbuild" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILLMER_BENCH=ON -DQUILLMER_TESTS=OFF >/dev/null
+  cmake --build "$bbuild" --parallel "${JOBS:-$(nproc)}" --target "${programs[@]}"
+  local cpu=${BENCH_CPU:-$(($(nproc) - 1))}
+  local failed=()
+  # A display of its own for the start-up benchmark: -displayfd picks a free number, and the server
+  # goes when the run ends, however it ends.
+  bench_xvfb=""
+  trap '[ -z "${bench_xvfb:-}" ] || kill "$bench_xvfb" 2>/dev/null' EXIT
+  for p in "${programs[@]}"; do
+    echo "== $p"
+    if [ "$p" = startup_bench ]; then
+      if [ -z "$bench_xvfb" ]; then
+        local fifo
+        fifo=$(mktemp -u) && mkfifo "$fifo"
+        Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" 2>/dev/null &
+        bench_xvfb=$!
+        local display
+        read -r -t 10 display <"$fifo" || { echo "Xvfb did not start" >&2; rm -f "$fifo"; return 1; }
+        rm -f "$fifo"
+      fi
+      DISPLAY=":$display" taskset -c "$cpu" "$bbuild/bench/$p" ${BENCH_ARGS:-} || failed+=("$p")
+    else
+      taskset -c "$cpu" "$bbuild/bench/$p" ${BENCH_ARGS:-} || failed+=("$p")
+    fi
+  done
+  if [ ${#failed[@]} -gt 0 ]; then
+    echo "Failed: ${failed[*]}" >&2
+    return 1
+  fi
+}
+
 case "${1:-}" in
   run)
     install_missing
@@ -134,8 +178,15 @@ case "${1:-}" in
     shift
     sanitize "$@"
     ;;
+  bench)
+    # The start-up benchmark shows its windows on a virtual X server.
+    packages+=(xvfb)
+    install_missing
+    shift
+    bench "$@"
+    ;;
   *)
-    echo "usage: $0 run|test|sanitize [program...]" >&2
+    echo "usage: $0 run|test|sanitize|bench [program...]" >&2
     exit 2
     ;;
 esac
