@@ -417,7 +417,14 @@ bool TZvStringGrid::TPrivate::FinishEdit(TZvEditEnd How, WORD Key, TShiftState S
         if (Key && q->CanFocus()) q->SetFocus();
         return true;
     }
-    if (!q->StoreAndCheckEdit()) return Key ? false : EndRefusedFocusMove();
+    // A refusal leaves the edit going on from the text it began with, whatever
+    // the check wrote: the next attempt is checked against that text, so a
+    // replacement the check offered is not taken unchecked.
+    const String began = FOldCellText;
+    if (!q->StoreAndCheckEdit()) {
+        FOldCellText = began;
+        return Key ? false : EndRefusedFocusMove();
+    }
     const bool stored = FEditStored;
     FEditStored = true;
     const TScopeExit restore([this, stored] { FEditStored = stored; });

@@ -382,6 +382,7 @@ struct TZvStringGrid::TPrivate {
     TObject* FEditLink = nullptr;
     // The window procedure of an inplace edit link's control while the grid answers for it.
     TWndMethod FGridControlWndProc;
+    bool FAdoptedOwnProc = true;   // the control ran its own procedure before the grid's
     // Keyboard, mouse and navigation state.
     TGridRect FSelectionBeforeKey;
     QChar FStartEditChar;

@@ -514,12 +514,12 @@ void TGridCombo::DoEnter()
 // leaves the grid's click flag for the next focus.
 void TGridCombo::PlaceCaretAtClick()
 {
-    if (IsListOnly() || !FGrid->EditSession().LButFlg()) return;
+    if (IsListOnly() || !FGrid->EditSession().CaretBelongsUnderPointer()) return;
     const int at = CharAtPoint(ScreenToClient(GetCursorPos()));
     if (at < 0) return;
     SetSelStart(at);
     SetSelLength(0);
-    FGrid->EditSession().SetLButFlg(false);
+    FGrid->EditSession().CaretPlacedUnderPointer();
 }
 
 void TGridCombo::DoExit()

@@ -66,7 +66,7 @@ protected:
 private:
     // ---- Keys ----
     // After a refused validation: the text validation left, selected or with the caret after it.
-    void ReloadAfterReject(const String& Saved);
+    void ReloadAfterReject();
     // Asks the grid to end the edit with the text as it is and act on Key; a refusal
     // keeps the edit open with the text the check left (false).
     bool Commit(WORD Key = 0, TShiftState Shift = {});

@@ -171,6 +171,54 @@ TEST_F(InplaceEdit, EveryEndingThatStoresAChangedTextChecksItOnce)
     }
 }
 
+// A refusal leaves the edit going on from the text it began with, however the
+// refused end came: the next attempt is checked against that text, so a
+// replacement the check offered is not stored unchecked by a second end.
+TEST_F(InplaceEdit, ARefusalKeepsTheTextTheEditBeganWithForTheNextAttempt)
+{
+    grid->SetOptions(grid->Options() + goTabs);
+    grid->Navigation()->SetCursorWalkEditor(true);
+    std::vector<String> checked;
+    grid->Validate = [&](String& text) {
+        checked.push_back(text);
+        if (text != QStringLiteral("bad")) return true;
+        text = QStringLiteral("fixed");
+        return false;
+    };
+    const struct {
+        const char* Name;
+        int Key;
+        const char* Text;
+    } cases[] = {
+        {"Enter", Qt::Key_Return, "\r"},
+        {"Tab", Qt::Key_Tab, "\t"},
+        {"the caret walking off the text", Qt::Key_Right, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        grid->SetCells(1, 1, QStringLiteral("abc"));
+        grid->SetCol(1);
+        grid->SetRow(1);
+        grid->SetFocus();
+        checked.clear();
+        TZvInplaceEdit* ed = Open();
+        Simulate::Type(ed, QStringLiteral("bad"));
+        Simulate::Key(ed, c.Key, Qt::NoModifier, QString::fromLatin1(c.Text));
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(Editor()->Visible()) << "the refusal keeps the editor";
+        EXPECT_EQ(grid->Cells(1, 1), QStringLiteral("fixed")) << "the check's replacement stands in the cell";
+        // The user takes the replacement as it stands and ends again.
+        Editor()->SelectAll();
+        Simulate::Type(Editor(), QStringLiteral("fixed"));
+        Simulate::Key(Editor(), Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(checked, (std::vector<String>{QStringLiteral("bad"), QStringLiteral("fixed")}))
+            << "the second end is checked against the text the edit began with";
+        EXPECT_EQ(grid->Cells(1, 1), QStringLiteral("fixed"));
+        if (Editor()->Visible()) Simulate::Key(Editor(), Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+    }
+}
+
 struct TFilterCase {
     TEditorType Kind;
     const char* Start;
