@@ -407,9 +407,9 @@ void TZvStringGrid::TPrivate::EndEdit(bool WriteValue)
 
 bool TZvStringGrid::TPrivate::FinishEdit(TZvEditEnd How, WORD Key, TShiftState Shift)
 {
-    if (How == TZvEditEnd::Reject || How == TZvEditEnd::Cancel) {
+    if (How == TZvEditEnd::Cancel) {
         // A paste writes the cell at once, so a cancel puts the cell back, not just the editor.
-        if (How == TZvEditEnd::Cancel && q->CurrentCell() != FCellCache) q->RestoreCellFromCache();
+        if (q->CurrentCell() != FCellCache) q->RestoreCellFromCache();
         // Nothing is checked: the selection hook that follows finds no edit in progress.
         FEditing = false;
         TextEditorShowsCell();
