@@ -349,6 +349,14 @@ void TZvStringGrid::TPrivate::ExpectFocusFromEditor(TWinControl* Control)
     QMetaObject::invokeMethod(q->Handle(), [this] { FFocusFromEditor = false; }, Qt::QueuedConnection);
 }
 
+void TZvStringGrid::TPrivate::OpenEditorLookChanged()
+{
+    // The text editor takes the look when its window is made, so a made one follows even while hidden.
+    if (auto* text = dynamic_cast<TZvCellEditor*>(q->InplaceEditor())) text->GridLookChanged();
+    if (FSpecialEditor && FInEditMode)
+        if (TZvCellEditor* open = MadeCellEditor(FCurrentEditor)) open->GridLookChanged();
+}
+
 void TZvStringGrid::PostEditDone(int ACol, int ARow)
 {
     if (OnEditingDone) OnEditingDone(this);

@@ -858,6 +858,8 @@ struct TZvStringGrid::TPrivate {
     bool FinishFixedCellEdit(int ACol, int ARow, const String& Text);
     void FinishCellControlEdit(TWinControl* Control, bool Tab);
     void ExpectFocusFromEditor(TWinControl* Control);
+    // The open editor, and the text editor once made, take a changed look setting at once.
+    void OpenEditorLookChanged();
     void SpecialEditorFocusLost(TWinControl* Editor);
     bool FinishEdit(TZvEditEnd How, WORD Key = 0, TShiftState Shift = {});
     bool WalkOutOfEdit(bool Forward);

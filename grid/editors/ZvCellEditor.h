@@ -105,6 +105,9 @@ public:
     // Shows Text in the control while the edit stays open: the cell's text
     // after an Escape or a passed check, the checked text after a refusal.
     virtual void ShowText(const String& Text) { (void)Text; }
+    // A look setting of the grid changed while the editor is open (WordWrap):
+    // the editor takes it at once, as it would at its next opening.
+    virtual void GridLookChanged() {}
     // The keys the editor keeps for itself instead of the form's focus moves (DLGC_ codes).
     virtual LRESULT WantedKeys() { return EditorControl()->Perform(WM_GETDLGCODE); }
 

@@ -48,6 +48,7 @@ void TZvInplaceEdit::SetVAlign(bool value)
 }
 
 void TZvInplaceEdit::SetWordWrap(bool value) { FWordWrap = value; }
+void TZvInplaceEdit::GridLookChanged() { SetWordWrap(FGrid->WordWrap()); }
 
 void TZvInplaceEdit::SetLengthLimit(int value)
 {

@@ -32,6 +32,7 @@ public:
     void SetVAlign(bool value);
     bool WordWrap() const { return FWordWrap; }
     void SetWordWrap(bool value);
+    void GridLookChanged() override;
     int LengthLimit() const { return FLengthLimit; }
     void SetLengthLimit(int value);
     // The cell the editor was last loaded for (displayed column, row).

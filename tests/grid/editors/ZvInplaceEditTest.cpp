@@ -219,6 +219,22 @@ TEST_F(InplaceEdit, ARefusalKeepsTheTextTheEditBeganWithForTheNextAttempt)
     }
 }
 
+// WordWrap set on the grid while the text editor is open reaches it at
+// once, both ways, and the edit goes on.
+TEST_F(InplaceEdit, WordWrapSetOnTheGridReachesTheOpenEditorAtOnce)
+{
+    TZvInplaceEdit* ed = Open();
+    ASSERT_TRUE(ed->Visible());
+    const bool wraps = grid->WordWrap();
+    EXPECT_EQ(ed->WordWrap(), wraps) << "the editor opened with the grid's setting";
+    grid->SetWordWrap(!wraps);
+    EXPECT_EQ(ed->WordWrap(), !wraps);
+    EXPECT_TRUE(ed->Visible()) << "the edit goes on";
+    grid->SetWordWrap(wraps);
+    EXPECT_EQ(ed->WordWrap(), wraps);
+    EXPECT_TRUE(ed->Visible());
+}
+
 struct TFilterCase {
     TEditorType Kind;
     const char* Start;
