@@ -457,9 +457,12 @@ bool TZvStringGrid::TPrivate::FinishEdit(TZvEditEnd How, WORD Key, TShiftState S
         FEditing = true;
         return true;
     }
-    // Enter opens the next cell's editor; the other keys only for the kinds that ask for it.
+    // Enter opens the next cell's editor, as the advance rule does: after a
+    // text kind only when that kind keeps its editor on advancing. The other
+    // keys open it only for the kinds that ask for it.
     TZvCellEditor* editor = FSpecialEditor ? MadeCellEditor(FCurrentEditor) : nullptr;
-    const bool reopen = Key == VK_RETURN || (editor && editor->ReopensAfter(Key));
+    const bool reopen = Key == VK_RETURN ? editor || KeepsEditorOnAdvance(FCurrentEditor)
+                                         : editor && editor->ReopensAfter(Key);
     q->DoneInplaceEdit(Key, Shift);
     if (advance && autoEdit && reopen) q->ShowInplaceEdit();
     return true;

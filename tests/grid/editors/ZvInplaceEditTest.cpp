@@ -219,6 +219,38 @@ TEST_F(InplaceEdit, ARefusalKeepsTheTextTheEditBeganWithForTheNextAttempt)
     }
 }
 
+// With AdvanceOnEnter and AdvanceAutoEdit an accepted Enter moves on and
+// opens the next cell's editor, except after a kind that does not keep its
+// editor on advancing: the valid-characters kind lands with the editor closed.
+TEST_F(InplaceEdit, EnterWithAdvanceAutoEditReopensOnlyAfterKindsThatKeepTheEditor)
+{
+    grid->Navigation()->SetAdvanceOnEnter(true);
+    grid->Navigation()->SetAdvanceAutoEdit(true);
+    const struct {
+        TEditorType Kind;
+        bool Reopens;
+    } cases[] = {
+        {TEditorType::edNormal, true},
+        {TEditorType::edNumeric, true},
+        {TEditorType::edValidChars, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.Kind));
+        grid->SetKind(c.Kind);
+        grid->SetCol(1);
+        grid->SetRow(1);
+        grid->SetFocus();
+        TZvInplaceEdit* ed = Open();
+        ASSERT_TRUE(ed->Visible());
+        Simulate::Key(ed, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QCoreApplication::processEvents();
+        EXPECT_EQ((TGridCoord{grid->Col(), grid->Row()}), (TGridCoord{2, 1}));
+        EXPECT_EQ(Editor()->Visible(), c.Reopens);
+        EXPECT_EQ(grid->EditorMode(), c.Reopens);
+        if (Editor()->Visible()) Simulate::Key(Editor(), Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+    }
+}
+
 // WordWrap set on the grid while the text editor is open reaches it at
 // once, both ways, and the edit goes on.
 TEST_F(InplaceEdit, WordWrapSetOnTheGridReachesTheOpenEditorAtOnce)
