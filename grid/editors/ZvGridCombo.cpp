@@ -50,6 +50,7 @@ void TAsgCustomCombo::SetEtched(bool Value)
 
 void TAsgCustomCombo::SetButtonWidth(int Value)
 {
+    // Only the range is checked: a width in it repaints on every call, so setting it again redraws the button.
     if (Value < 14 || Value > 32) return;
     FButtonWidth = Value;
     Invalidate();
@@ -63,12 +64,14 @@ void TAsgCustomCombo::SetDropWidth(int Value)
 
 void TAsgCustomCombo::SetFlatLineColor(TColor Value)
 {
+    // Repaints on every call, unlike Etched: setting it again is how a caller redraws the line.
     FFlatLineColor = Value;
     Invalidate();
 }
 
 void TAsgCustomCombo::SetFlatParentColor(bool Value)
 {
+    // Repaints on every call, like FlatLineColor: setting it again redraws the combo in its parent's colour.
     FFlatParentColor = Value;
     Invalidate();
 }
