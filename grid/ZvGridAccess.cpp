@@ -263,6 +263,7 @@ void TZvStringGrid::SetWordWrap(bool Value)
 {
     d->FWordWrapEx = Value;
     FWordWrap = Value;
+    d->OpenEditorLookChanged();
     if (d->FUpdateCount == 0) Invalidate();
 }
 

@@ -6,6 +6,7 @@
 #include "grid/ZvGridPrivate.h"
 #include "grid/editors/ZvCellEditor.h"
 #include "platform/ScopeGuard.h"
+#include "platform/WindowProc.h"
 
 TZvEditSession& TZvStringGrid::EditSession() const { return d->FEditSession; }
 
@@ -68,10 +69,7 @@ bool TZvEditSession::EditorKeyDown(TZvCellEditor& Editor, WORD& Key, TShiftState
     const WORD move = (open && popupKey) || !Editor.MovesOn(Key) ? WORD(0) : Key;
     if (commit) Editor.BeforeCommit(Key);
     Key = 0;
-    // A refusal leaves the edit going on from the text it began with, whatever the check wrote.
-    const String began = d.FOldCellText;
     if (!d.FinishEdit(commit ? TZvEditEnd::Commit : TZvEditEnd::Store, move, Shift)) {
-        d.FOldCellText = began;
         ShowUnmirrored(Editor, d.FNewCellText);
         if (tab) Editor.CaretToEnd();
         else Editor.SelectAllText();
@@ -108,21 +106,26 @@ String TZvEditSession::FloatsText(int ACol, int ARow, double Value) const { retu
 
 void TZvEditSession::ExpectFocusFromEditor(TWinControl* Control) { d.ExpectFocusFromEditor(Control); }
 void TZvEditSession::SpecialEditorFocusLost(TWinControl* Editor) { d.SpecialEditorFocusLost(Editor); }
-bool TZvEditSession::InvokedFocusChange() const { return d.InvokedFocusChange; }
-void TZvEditSession::SetInvokedFocusChange(bool Value) { d.InvokedFocusChange = Value; }
+bool TZvEditSession::GridMovesFocus() const { return d.InvokedFocusChange; }
+void TZvEditSession::FocusComesBack() { d.InvokedFocusChange = true; }
 
 bool TZvEditSession::InEditMode() const { return d.FInEditMode; }
 void TZvEditSession::LeaveEditMode() { d.FInEditMode = false; }
-String TZvEditSession::OldCellText() const { return d.FOldCellText; }
-void TZvEditSession::SetOldCellText(const String& Value) { d.FOldCellText = Value; }
-bool TZvEditSession::EditChangeMuted() const { return d.FNoEditChange; }
-void TZvEditSession::SetEditChangeMuted(bool Value) { d.FNoEditChange = Value; }
+// Typing follows a load: the changes are reported again once it is done.
+void TZvEditSession::LoadUnmirrored(const std::function<void()>& Load)
+{
+    d.FNoEditChange = true;
+    const TScopeExit done([this] { d.FNoEditChange = false; });
+    Load();
+}
+bool TZvEditSession::ChangeIsReload() const { return d.FNoEditChange; }
+void TZvEditSession::TypingBegins() { d.FNoEditChange = false; }
 bool TZvEditSession::ClickPending() const { return d.FClickPending; }
 bool TZvEditSession::EnterOpenedEditor() const { return d.FEnterOpenedEditor; }
 void TZvEditSession::ClearStartEditChar() { d.FStartEditChar = QChar(); }
 void TZvEditSession::EditorKeyPress(QChar& Key) { d.q->KeyPress(Key); }
-bool TZvEditSession::LButFlg() const { return d.FLButFlg; }
-void TZvEditSession::SetLButFlg(bool Value) { d.FLButFlg = Value; }
+bool TZvEditSession::CaretBelongsUnderPointer() const { return d.FLButFlg; }
+void TZvEditSession::CaretPlacedUnderPointer() { d.FLButFlg = false; }
 
 int TZvEditSession::TakeSpinButtonPress()
 {
@@ -131,8 +134,34 @@ int TZvEditSession::TakeSpinButtonPress()
     return step;
 }
 
-TWndMethod TZvEditSession::GridControlWndProc() const { return d.FGridControlWndProc; }
-void TZvEditSession::SetGridControlWndProc(TWndMethod Proc) { d.FGridControlWndProc = std::move(Proc); }
-bool TZvEditSession::LastValidation() const { return d.FLastValidation; }
-void TZvEditSession::SetLastValidation(bool Value) { d.FLastValidation = Value; }
+void TZvEditSession::AdoptControl(TWinControl* Control)
+{
+    d.FAdoptedOwnProc = !WindowProcReplaced(Control);
+    d.FGridControlWndProc = GetWindowProc(Control);
+    TZvStringGrid* grid = d.q;
+    SetWindowProc(Control, [grid](TMessage& Message) { grid->EditControlWindowProc(Message); });
+}
+
+void TZvEditSession::GiveControlBack(TWinControl* Control)
+{
+    // A control that ran its own procedure gets it back as its own, not as a
+    // replacement that would outlive it.
+    SetWindowProc(Control, d.FAdoptedOwnProc ? TWndMethod() : d.FGridControlWndProc);
+    d.FGridControlWndProc = TWndMethod();
+    d.FAdoptedOwnProc = true;
+}
+
+void TZvEditSession::PassToAdoptedControl(TMessage& Message)
+{
+    // A copy: the procedure may end the edit and give the control back meanwhile.
+    const TWndMethod proc = d.FGridControlWndProc;
+    if (proc) proc(Message);
+}
+
+bool TZvEditSession::TakeLastValidation()
+{
+    const bool passed = d.FLastValidation;
+    d.FLastValidation = true;
+    return passed;
+}
 bool TZvEditSession::GridDestroying() const { return d.FDestroying; }

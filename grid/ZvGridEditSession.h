@@ -4,13 +4,17 @@
 // per grid (TZvStringGrid::EditSession()) for the calls an editor makes
 // outside an edit: its exit, a key or a notification that arrives later.
 //
-// It is the whole protocol between the editors and the grid. The grid's own
-// interface (ZvGrid.h) keeps the names its users call; the flags an editor
-// reads and sets while it edits live in the grid's private part, and only
-// this session reaches them. How an edit ends is stated once, beside the
-// editor interface (editors/ZvCellEditor.h).
+// It is the whole protocol between the editors and the grid: each member is
+// what an editor means ("the caret is placed under the pointer", "show this
+// without mirroring it", "adopt the control"), never a grid flag to set. The
+// grid's own interface (ZvGrid.h) keeps the names its users call; the state
+// behind these members lives in the grid's private part, and only this
+// session reaches it. How an edit ends is stated once, beside the editor
+// interface (editors/ZvCellEditor.h).
 
 #include "grid/ZvGrid.h"
+
+#include <functional>
 
 enum class TZvEditEnd;
 
@@ -82,39 +86,50 @@ public:
     // changed or its window closed under it, the edit ends as leaving the cell ends it.
     void SpecialEditorFocusLost(TWinControl* Editor);
     // The grid moves the focus itself: its focus gain does nothing meanwhile.
-    bool InvokedFocusChange() const;
-    void SetInvokedFocusChange(bool Value);
+    bool GridMovesFocus() const;
+    // The editor hands the focus back to the grid by itself (a link's pop-up
+    // losing the activation): that one focus gain of the grid is no entering.
+    void FocusComesBack();
 
     // ---- The text editor's state while it edits ----
     bool InEditMode() const;
     // The text editor goes on as a plain edit: Enter in a multi-line cell ends no edit mode.
     void LeaveEditMode();
-    String OldCellText() const;
-    void SetOldCellText(const String& Value);
-    // Change notifications of the text editor are not reported while it is loaded.
-    bool EditChangeMuted() const;
-    void SetEditChangeMuted(bool Value);
+    // Runs Load, the text editor loading itself from its cell, as ShowUnmirrored
+    // shows a text: no change it makes is reported or mirrored as typing.
+    void LoadUnmirrored(const std::function<void()>& Load);
+    // Whether the change the text editor reports now comes from a load or a
+    // reload (above, or the grid's own) rather than from typing.
+    bool ChangeIsReload() const;
+    // The text editor took the focus: what changes its text from now on is
+    // typing, whatever load came before.
+    void TypingBegins();
     bool ClickPending() const;
     // The Enter now on its way as a character is the one that opened the editor.
     bool EnterOpenedEditor() const;
     void ClearStartEditChar();
     // A character typed into an editor goes through the grid's own key press.
     void EditorKeyPress(QChar& Key);
-    // Set by a left press that opened an editor; an editor that places its caret
-    // under the pointer clears it once it has.
-    bool LButFlg() const;
-    void SetLButFlg(bool Value);
+    // A left press opened the editor: an editor with a caret puts it under the
+    // pointer, and says so once it has (a press on its button part does not).
+    bool CaretBelongsUnderPointer() const;
+    void CaretPlacedUnderPointer();
     // A press on an always-shown spin button that opened the spin editor:
     // +1 for the upper half, -1 for the lower, 0 for none; asking forgets it.
     int TakeSpinButtonPress();
 
     // ---- External edit links (editors/ZvEditLink.cpp) ----
-    // The procedure the link's control ran before the grid took its messages over.
-    TWndMethod GridControlWndProc() const;
-    void SetGridControlWndProc(TWndMethod Proc);
-    // Whether the last validation of an edited value passed.
-    bool LastValidation() const;
-    void SetLastValidation(bool Value);
+    // The grid takes the control's messages over while the link edits in its
+    // cell (it answers the control's key question as it tabs through cells),
+    // and gives them back as the edit ends: the control then runs the
+    // procedure it had, its own when nobody had replaced it.
+    void AdoptControl(TWinControl* Control);
+    void GiveControlBack(TWinControl* Control);
+    // Hands Message to the procedure the adopted control ran before.
+    void PassToAdoptedControl(TMessage& Message);
+    // Whether the last check of an edited value passed; asking forgets the
+    // verdict, so that a later edit starts from a pass.
+    bool TakeLastValidation();
     // The grid is being destroyed: an editor that would reach it stops.
     bool GridDestroying() const;
 

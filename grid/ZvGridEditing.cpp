@@ -349,6 +349,14 @@ void TZvStringGrid::TPrivate::ExpectFocusFromEditor(TWinControl* Control)
     QMetaObject::invokeMethod(q->Handle(), [this] { FFocusFromEditor = false; }, Qt::QueuedConnection);
 }
 
+void TZvStringGrid::TPrivate::OpenEditorLookChanged()
+{
+    // The text editor takes the look when its window is made, so a made one follows even while hidden.
+    if (auto* text = dynamic_cast<TZvCellEditor*>(q->InplaceEditor())) text->GridLookChanged();
+    if (FSpecialEditor && FInEditMode)
+        if (TZvCellEditor* open = MadeCellEditor(FCurrentEditor)) open->GridLookChanged();
+}
+
 void TZvStringGrid::PostEditDone(int ACol, int ARow)
 {
     if (OnEditingDone) OnEditingDone(this);
@@ -407,9 +415,9 @@ void TZvStringGrid::TPrivate::EndEdit(bool WriteValue)
 
 bool TZvStringGrid::TPrivate::FinishEdit(TZvEditEnd How, WORD Key, TShiftState Shift)
 {
-    if (How == TZvEditEnd::Reject || How == TZvEditEnd::Cancel) {
+    if (How == TZvEditEnd::Cancel) {
         // A paste writes the cell at once, so a cancel puts the cell back, not just the editor.
-        if (How == TZvEditEnd::Cancel && q->CurrentCell() != FCellCache) q->RestoreCellFromCache();
+        if (q->CurrentCell() != FCellCache) q->RestoreCellFromCache();
         // Nothing is checked: the selection hook that follows finds no edit in progress.
         FEditing = false;
         TextEditorShowsCell();
@@ -417,7 +425,14 @@ bool TZvStringGrid::TPrivate::FinishEdit(TZvEditEnd How, WORD Key, TShiftState S
         if (Key && q->CanFocus()) q->SetFocus();
         return true;
     }
-    if (!q->StoreAndCheckEdit()) return Key ? false : EndRefusedFocusMove();
+    // A refusal leaves the edit going on from the text it began with, whatever
+    // the check wrote: the next attempt is checked against that text, so a
+    // replacement the check offered is not taken unchecked.
+    const String began = FOldCellText;
+    if (!q->StoreAndCheckEdit()) {
+        FOldCellText = began;
+        return Key ? false : EndRefusedFocusMove();
+    }
     const bool stored = FEditStored;
     FEditStored = true;
     const TScopeExit restore([this, stored] { FEditStored = stored; });
@@ -442,9 +457,12 @@ bool TZvStringGrid::TPrivate::FinishEdit(TZvEditEnd How, WORD Key, TShiftState S
         FEditing = true;
         return true;
     }
-    // Enter opens the next cell's editor; the other keys only for the kinds that ask for it.
+    // Enter opens the next cell's editor, as the advance rule does: after a
+    // text kind only when that kind keeps its editor on advancing. The other
+    // keys open it only for the kinds that ask for it.
     TZvCellEditor* editor = FSpecialEditor ? MadeCellEditor(FCurrentEditor) : nullptr;
-    const bool reopen = Key == VK_RETURN || (editor && editor->ReopensAfter(Key));
+    const bool reopen = Key == VK_RETURN ? editor || KeepsEditorOnAdvance(FCurrentEditor)
+                                         : editor && editor->ReopensAfter(Key);
     q->DoneInplaceEdit(Key, Shift);
     if (advance && autoEdit && reopen) q->ShowInplaceEdit();
     return true;

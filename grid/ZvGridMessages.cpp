@@ -73,16 +73,6 @@ TCursor PanShape(int id)
     }
 }
 
-// The rule for a spin kind while its editor is not made (it is made on first
-// use): a change reported by any control but the text editor is written into
-// the cell. Once made, the editor's own WritesThrough decides: the text, spin
-// and edit-button editors write through, every other kind does not.
-bool IsSpinKind(TEditorType t)
-{
-    return t == TEditorType::edSpinEdit || t == TEditorType::edFloatSpinEdit || t == TEditorType::edTimeSpinEdit ||
-           t == TEditorType::edDateSpinEdit;
-}
-
 } // namespace
 
 void TZvStringGrid::ConstrainColumnSize(int ACol, int& AWidth)
@@ -384,11 +374,6 @@ void TZvStringGrid::TPrivate::GridEditDoneHook(TMessage& Message)
     }
 }
 
-void TZvStringGrid::NotifyEditorCommand(TWinControl* Sender, WORD Code)
-{
-    SendMessage(this, WM_COMMAND, MakeWParam(0, Code), Sender ? reinterpret_cast<LPARAM>(Sender->Handle()) : 0);
-}
-
 // True when the notification was fully handled here.
 bool TZvStringGrid::TPrivate::EditorCommandHook(TMessage& Message)
 {
@@ -407,10 +392,9 @@ bool TZvStringGrid::TPrivate::EditorCommandHook(TMessage& Message)
             if (editor && editor->HandleAllocated()) SendMessage(editor, WM_SETREDRAW, 0, 0);
             // A load or a reload of the editor is no typing: the cell keeps its own text.
             if (!FEditStart && FInEditMode && !FNoEditChange && sender) {
+                // The open editor says whether its control's change is typing the cell follows.
                 TZvCellEditor* open = MadeCellEditor(FCurrentEditor);
-                const bool mirrors =
-                    open ? open->WritesThrough(sender) : IsSpinKind(FCurrentEditor) && sender != editor;
-                if (mirrors) q->EditTextSetHook(q->Col(), q->Row(), sender->Text());
+                if (open && open->WritesThrough(sender)) q->EditTextSetHook(q->Col(), q->Row(), sender->Text());
             }
             if (editor && editor->HandleAllocated()) SendMessage(editor, WM_SETREDRAW, 1, 0);
             return true;

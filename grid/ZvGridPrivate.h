@@ -382,6 +382,7 @@ struct TZvStringGrid::TPrivate {
     TObject* FEditLink = nullptr;
     // The window procedure of an inplace edit link's control while the grid answers for it.
     TWndMethod FGridControlWndProc;
+    bool FAdoptedOwnProc = true;   // the control ran its own procedure before the grid's
     // Keyboard, mouse and navigation state.
     TGridRect FSelectionBeforeKey;
     QChar FStartEditChar;
@@ -857,6 +858,8 @@ struct TZvStringGrid::TPrivate {
     bool FinishFixedCellEdit(int ACol, int ARow, const String& Text);
     void FinishCellControlEdit(TWinControl* Control, bool Tab);
     void ExpectFocusFromEditor(TWinControl* Control);
+    // The open editor, and the text editor once made, take a changed look setting at once.
+    void OpenEditorLookChanged();
     void SpecialEditorFocusLost(TWinControl* Editor);
     bool FinishEdit(TZvEditEnd How, WORD Key = 0, TShiftState Shift = {});
     bool WalkOutOfEdit(bool Forward);

@@ -85,7 +85,7 @@ void TGridDropDownEditor::GridDlgCode(TWMGetDlgCode& Message)
 // ---- Caret placement -----------------------------------------------------------------------
 void TGridDropDownEditor::GridSetFocus()
 {
-    if (PlacesCaretOnFocus() && FGrid->EditSession().LButFlg()) PlaceCaretAtMouse();
+    if (PlacesCaretOnFocus() && FGrid->EditSession().CaretBelongsUnderPointer()) PlaceCaretAtMouse();
 }
 
 void TGridDropDownEditor::PlaceCaretAtMouse()
@@ -98,7 +98,7 @@ void TGridDropDownEditor::PlaceCaretAtMouse()
     if (r == LRESULT(-1)) return;
     dd.SetSelStart(int(LoWord(std::uintptr_t(r))));
     dd.SetSelLength(0);
-    FGrid->EditSession().SetLButFlg(false);
+    FGrid->EditSession().CaretPlacedUnderPointer();
 }
 
 // ---- Keys ---------------------------------------------------------------------------------

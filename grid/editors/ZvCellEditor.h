@@ -15,9 +15,9 @@
 //           went to another control the edit ends there.
 //   Store   the same end, asked for by an editor's exit or a key that is not
 //           one of its commit keys (Page Up/Down): every store is checked.
-//   Reject, Cancel  the edit ends, nothing is checked or stored, and the
-//           cell has back the text it held when the edit began (a paste or
-//           a button's answer may have written it meanwhile).
+//   Cancel  the edit ends, nothing is checked or stored, and the cell has
+//           back the text it held when the edit began (a paste or a
+//           button's answer may have written it meanwhile).
 // With a Key the grid then acts on the key that ended the edit: Enter
 // advances as the grid's settings say, Tab tabs on (or, without goTabs, goes
 // to the grid as its own key), an arrow moves the cursor.
@@ -72,7 +72,7 @@ struct TZvCellEditStart {
 };
 
 // How the end of an edit is asked for (TZvEditSession::FinishEdit).
-enum class TZvEditEnd { Store, Commit, Reject, Cancel };
+enum class TZvEditEnd { Store, Commit, Cancel };
 
 // What a picking editor holds now: a colour picker its colour and the
 // colour's text, an image picker its item and image index. Kind says how the
@@ -105,6 +105,9 @@ public:
     // Shows Text in the control while the edit stays open: the cell's text
     // after an Escape or a passed check, the checked text after a refusal.
     virtual void ShowText(const String& Text) { (void)Text; }
+    // A look setting of the grid changed while the editor is open (WordWrap):
+    // the editor takes it at once, as it would at its next opening.
+    virtual void GridLookChanged() {}
     // The keys the editor keeps for itself instead of the form's focus moves (DLGC_ codes).
     virtual LRESULT WantedKeys() { return EditorControl()->Perform(WM_GETDLGCODE); }
 

@@ -48,7 +48,7 @@ TZvSpeedButton::TZvSpeedButton(TComponent* AOwner, TAsgEditButton* APart) : TZvH
 
 void TZvSpeedButton::SetIsWinXP(bool value)
 {
-    FIsWinXP = value;
+    if (!StoreChanged(FIsWinXP, value)) return;
     Invalidate();
 }
 
@@ -263,6 +263,7 @@ TAsgUnitEditBtn::~TAsgUnitEditBtn() = default;
 
 void TAsgUnitEditBtn::SetUnitID(const String& value)
 {
+    // Every call repaints the unit box, equal or not: setting the unit again is how a caller redraws it.
     FUnitID = value;
     FUnitBox->Invalidate();
 }

@@ -66,11 +66,7 @@ void TEditLink::SetFocus(bool Value)
         control->SetEnabled(true);
     }
     if (FEditStyle == TEditStyle::esInplace && !FSubClassed && FOwner) {
-        // The grid answers the control's key question while it tabs through its cells.
-        FOwnProc = !WindowProcReplaced(control);
-        FOwner->EditSession().SetGridControlWndProc(GetWindowProc(control));
-        TZvStringGrid* grid = FOwner;
-        SetWindowProc(control, [grid](TMessage& Message) { grid->EditControlWindowProc(Message); });
+        FOwner->EditSession().AdoptControl(control);
         FSubClassed = true;
     }
     if (Value) {
@@ -85,8 +81,8 @@ void TEditLink::RestoreWinProc()
     TWinControl* control = GetEditControl();
     if (FEditStyle != TEditStyle::esInplace || !control) return;
     if (FSubClassed) {
-        SetWindowProc(control, FOwnProc || !FOwner ? TWndMethod() : FOwner->EditSession().GridControlWndProc());
-        if (FOwner) FOwner->EditSession().SetGridControlWndProc(TWndMethod());
+        if (FOwner) FOwner->EditSession().GiveControlBack(control);
+        else SetWindowProc(control, TWndMethod());
     }
     FSubClassed = false;
     control->SetVisible(false);
@@ -144,7 +140,7 @@ void TEditLink::FormExit(TObject* Sender)
         if (!FOwner->EditActive()) SetCellValue(GetEditorValue());
     } else {
         EditExit(Sender);
-        FOwner->EditSession().SetInvokedFocusChange(true);
+        FOwner->EditSession().FocusComesBack();
     }
 }
 
@@ -188,10 +184,10 @@ void TEditLink::EditKeyDown(TObject*, WORD& Key, TShiftState Shift)
     TakeFocusToGrid();
     const TGridCoord cell{grid->Col(), grid->Row()};
     bool accepted = true;
-    if (!grid->EditActive()) {
+    const bool endedOnTheWay = !grid->EditActive();
+    if (endedOnTheWay) {
         // The control's own exit ended the edit on the way: the stored value is checked where it stands.
         grid->UpdateEditMode();
-        accepted = grid->EditSession().LastValidation();
     } else if (key == VK_ESCAPE) {
         // Escape means what it means in every kind; the grid's editor for links shows the value.
         if (TZvCellEditor* editor = grid->CellEditor(TEditorType::edCustom)) grid->EditSession().CancelByEscape(*editor, Shift);
@@ -199,7 +195,9 @@ void TEditLink::EditKeyDown(TObject*, WORD& Key, TShiftState Shift)
     } else {
         accepted = grid->EditSession().FinishEdit(TZvEditEnd::Commit, key == VK_TAB && !tabOn ? WORD(0) : key, Shift);
     }
-    grid->EditSession().SetLastValidation(true);
+    // The verdict is forgotten once acted on, whichever way the edit ended.
+    const bool passed = grid->EditSession().TakeLastValidation();
+    if (endedOnTheWay) accepted = passed;
     if (!accepted) {
         // A refused value keeps the edit on its cell, the link focused again.
         if (grid->EditActive()) SetFocus(true);
@@ -331,12 +329,11 @@ void RegisterEditLinkCellEditor(TZvCellEditorRegistry& Registry)
 // ---- The grid's members for its links ---------------------------------------------------------
 void TZvStringGrid::EditControlWindowProc(TMessage& Message)
 {
-    const TWndMethod saved = EditSession().GridControlWndProc();
     if (Message.Msg == WM_GETDLGCODE && Options().Contains(goTabs)) {
         Message.Result |= DLGC_WANTARROWS | DLGC_WANTTAB | DLGC_WANTCHARS;
         return;
     }
-    if (saved) saved(Message);
+    EditSession().PassToAdoptedControl(Message);
     // A closing window takes the focus without the control's exit: the edit ends through the grid all the same.
     if (Message.Msg == WM_KILLFOCUS)
         if (auto* link = dynamic_cast<TEditLink*>(EditLink()); link && link->GetEditControl())

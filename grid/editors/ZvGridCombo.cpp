@@ -50,6 +50,7 @@ void TAsgCustomCombo::SetEtched(bool Value)
 
 void TAsgCustomCombo::SetButtonWidth(int Value)
 {
+    // Only the range is checked: a width in it repaints on every call, so setting it again redraws the button.
     if (Value < 14 || Value > 32) return;
     FButtonWidth = Value;
     Invalidate();
@@ -63,12 +64,14 @@ void TAsgCustomCombo::SetDropWidth(int Value)
 
 void TAsgCustomCombo::SetFlatLineColor(TColor Value)
 {
+    // Repaints on every call, unlike Etched: setting it again is how a caller redraws the line.
     FFlatLineColor = Value;
     Invalidate();
 }
 
 void TAsgCustomCombo::SetFlatParentColor(bool Value)
 {
+    // Repaints on every call, like FlatLineColor: setting it again redraws the combo in its parent's colour.
     FFlatParentColor = Value;
     Invalidate();
 }
@@ -514,12 +517,12 @@ void TGridCombo::DoEnter()
 // leaves the grid's click flag for the next focus.
 void TGridCombo::PlaceCaretAtClick()
 {
-    if (IsListOnly() || !FGrid->EditSession().LButFlg()) return;
+    if (IsListOnly() || !FGrid->EditSession().CaretBelongsUnderPointer()) return;
     const int at = CharAtPoint(ScreenToClient(GetCursorPos()));
     if (at < 0) return;
     SetSelStart(at);
     SetSelLength(0);
-    FGrid->EditSession().SetLButFlg(false);
+    FGrid->EditSession().CaretPlacedUnderPointer();
 }
 
 void TGridCombo::DoExit()

@@ -48,6 +48,7 @@ void TZvInplaceEdit::SetVAlign(bool value)
 }
 
 void TZvInplaceEdit::SetWordWrap(bool value) { FWordWrap = value; }
+void TZvInplaceEdit::GridLookChanged() { SetWordWrap(FGrid->WordWrap()); }
 
 void TZvInplaceEdit::SetLengthLimit(int value)
 {
@@ -71,11 +72,7 @@ void TZvInplaceEdit::CreateWnd()
 // ---- Loading and placing ----------------------------------------------------------------------
 void TZvInplaceEdit::UpdateContents()
 {
-    {
-        FGrid->EditSession().SetEditChangeMuted(true);
-        const TScopeExit done([this] { FGrid->EditSession().SetEditChangeMuted(false); });
-        TInplaceEdit::UpdateContents();
-    }
+    FGrid->EditSession().LoadUnmirrored([this] { TInplaceEdit::UpdateContents(); });
     SetPasswordChar(Kind() == int(K::edPassword) ? FGrid->PasswordChar() : QChar());
     SetLengthLimit(FGrid->EditLengthLimit());
     const int col = FGrid->Col();
@@ -104,19 +101,17 @@ void TZvInplaceEdit::Move(const TRect& Loc)
 }
 
 // ---- Ending and reloading ------------------------------------------------------------------------
-void TZvInplaceEdit::ReloadAfterReject(const String& Saved)
+void TZvInplaceEdit::ReloadAfterReject()
 {
     FGrid->EditSession().ShowUnmirrored(*this, FGrid->EditSession().NewCellText());
     SelectAllText();
     Invalidate();
-    FGrid->EditSession().SetOldCellText(Saved);
 }
 
 bool TZvInplaceEdit::Commit(WORD Key, TShiftState Shift)
 {
-    const String saved = FGrid->EditSession().OldCellText();
     if (FGrid->EditSession().FinishEdit(TZvEditEnd::Commit, Key, Shift)) return true;
-    ReloadAfterReject(saved);
+    ReloadAfterReject();
     return false;
 }
 
@@ -490,7 +485,7 @@ void TZvInplaceEdit::WMSetFocus(TWMSetFocus& Message)
 {
     TInplaceEdit::WMSetFocus(Message);
     FGotFocus = true;
-    FGrid->EditSession().SetEditChangeMuted(false);
+    FGrid->EditSession().TypingBegins();
     SetLengthLimit(FGrid->EditLengthLimit());
     if (!EditMask().isEmpty() && FGrid->Navigation()->ImproveMaskSel() && !FGrid->EditSession().ClickPending()) {
         SetSelStart(0);
@@ -512,14 +507,13 @@ void TZvInplaceEdit::WMKillFocus(TWMKillFocus& Message)
     // A press on the grid takes the focus before it moves the cursor: the edit is
     // committed first, and a refused text holds the cursor on its cell. The grid
     // hiding the editor itself has left editor mode already.
-    const bool toGrid = !toOther && FGrid->EditorMode() && !FGrid->EditSession().InvokedFocusChange();
+    const bool toGrid = !toOther && FGrid->EditorMode() && !FGrid->EditSession().GridMovesFocus();
     // The grid taking the focus back from its own editor is no entering of the grid.
     if (toGrid && Visible()) FGrid->EditSession().ExpectFocusFromEditor(this);
     // A refusal after a press on the grid keeps the edit open: its end is told later, once.
     bool ended = true;
-    const String saved = FGrid->EditSession().OldCellText();
     if ((toOther || toGrid) && Visible()) ended = FGrid->EditSession().FinishEdit(TZvEditEnd::Commit);
-    if (!ended) ReloadAfterReject(saved);
+    if (!ended) ReloadAfterReject();
     FGrid->InplaceEditChangeHook(Text(), -1);
     if (FGotFocus && ended) {
         FGotFocus = false;
@@ -530,7 +524,7 @@ void TZvInplaceEdit::WMKillFocus(TWMKillFocus& Message)
 void TZvInplaceEdit::Change()
 {
     TInplaceEdit::Change();
-    if (FGrid->EditSession().EditChangeMuted()) return;
+    if (FGrid->EditSession().ChangeIsReload()) return;
     if (FGrid->OnEditChange) FGrid->OnEditChange(FGrid, FGrid->Col(), FGrid->Row(), Text());
 }
 

@@ -32,6 +32,7 @@ public:
     void SetVAlign(bool value);
     bool WordWrap() const { return FWordWrap; }
     void SetWordWrap(bool value);
+    void GridLookChanged() override;
     int LengthLimit() const { return FLengthLimit; }
     void SetLengthLimit(int value);
     // The cell the editor was last loaded for (displayed column, row).
@@ -66,7 +67,7 @@ protected:
 private:
     // ---- Keys ----
     // After a refused validation: the text validation left, selected or with the caret after it.
-    void ReloadAfterReject(const String& Saved);
+    void ReloadAfterReject();
     // Asks the grid to end the edit with the text as it is and act on Key; a refusal
     // keeps the edit open with the text the check left (false).
     bool Commit(WORD Key = 0, TShiftState Shift = {});

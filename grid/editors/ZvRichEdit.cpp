@@ -61,14 +61,14 @@ bool TZvRichEdit::HandlesKey(WORD Key, TShiftState) const
 void TZvRichEdit::WMKillFocus(TWMKillFocus& Message)
 {
     // The grid moving the focus itself ends nothing.
-    if (!FConverter && FGrid->EditSession().InvokedFocusChange()) return;
+    if (!FConverter && FGrid->EditSession().GridMovesFocus()) return;
     TRichEdit::WMKillFocus(Message);
     if (!FConverter) FGrid->EditSession().SpecialEditorFocusLost(this);
 }
 
 void TZvRichEdit::DoExit()
 {
-    if (!FConverter && Visible() && !FGrid->EditSession().InvokedFocusChange())
+    if (!FConverter && Visible() && !FGrid->EditSession().GridMovesFocus())
         FGrid->EditSession().FinishEdit(TZvEditEnd::Store);
     TRichEdit::DoExit();
 }

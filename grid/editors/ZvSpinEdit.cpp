@@ -63,13 +63,13 @@ TZvTimerSpeedButton::~TZvTimerSpeedButton() = default;
 
 void TZvTimerSpeedButton::SetButtonDirection(TButtonDirection value)
 {
-    FButtonDirection = value;
+    if (!StoreChanged(FButtonDirection, value)) return;
     Invalidate();
 }
 
 void TZvTimerSpeedButton::SetIsWinXP(bool value)
 {
-    FIsWinXP = value;
+    if (!StoreChanged(FIsWinXP, value)) return;
     Invalidate();
 }
 
@@ -411,7 +411,7 @@ void TAsgSpinEdit::SetSpinFlat(bool value)
 
 void TAsgSpinEdit::SetSpinTransparent(bool value)
 {
-    FSpinTransparent = value;
+    if (!StoreChanged(FSpinTransparent, value)) return;
     FButton->Invalidate();
 }
 

@@ -103,6 +103,12 @@ struct GridWndProc : ::testing::Test {
         const TRect rc = grid->CellRect(c, r);
         return {(rc.Left + rc.Right) / 2, (rc.Top + rc.Bottom) / 2};
     }
+    // A notification of a control in the grid, as the window system reports it
+    // to the control's parent: WM_COMMAND with the control's window.
+    void Notify(TWinControl* Sender, WORD Code)
+    {
+        SendMessage(grid, WM_COMMAND, MakeWParam(0, Code), reinterpret_cast<LPARAM>(Sender->Handle()));
+    }
     void RecordComboEvents()
     {
         grid->OnComboChange = [this](TObject* s, int c, int r, int i, const String& t) {
@@ -558,13 +564,13 @@ TEST_F(GridWndProc, ComboPickFiresComboChangeOnceWithTheRealColumn)
     RecordComboEvents();
 
     combo->SetItemIndex(1);
-    grid->NotifyEditorCommand(combo, CBN_SELCHANGE);
+    Notify(combo, CBN_SELCHANGE);
     Expect({});   // no editor open, no event
 
     grid->OpenEditor(TEditorType::edComboList);
-    grid->NotifyEditorCommand(combo, CBN_DROPDOWN);
-    grid->NotifyEditorCommand(combo, CBN_SELCHANGE);
-    grid->NotifyEditorCommand(combo, CBN_CLOSEUP);
+    Notify(combo, CBN_DROPDOWN);
+    Notify(combo, CBN_SELCHANGE);
+    Notify(combo, CBN_CLOSEUP);
     Expect({"DropDown r4 c3", "Change c3 r4 i1 STRING", "ObjectChange c3 i1", "CloseUp r4 c3"});
 }
 
@@ -580,7 +586,7 @@ TEST_F(GridWndProc, TypingIntoAnEditableComboReportsTheTypedTextNotAStaleItem)
     combo->SetText(QStringLiteral("pub"));
     RecordComboEvents();
     grid->OpenEditor(TEditorType::edComboEdit);
-    grid->NotifyEditorCommand(combo, CBN_EDITCHANGE);
+    Notify(combo, CBN_EDITCHANGE);
     // First with the real column, then once more with the displayed one.
     Expect({"Change c3 r4 i-1 pub", "ObjectChange c3 i-1", "Change c2 r4 i-1 pub"});
 }
@@ -597,7 +603,7 @@ TEST_F(GridWndProc, DirectComboCloseStoresThePickedItemOnCloseUp)
     grid->MouseActions()->SetDirectComboClose(true);
     grid->MouseActions()->SetDirectEdit(true);
     grid->OpenEditor(TEditorType::edComboList);
-    grid->NotifyEditorCommand(combo, CBN_CLOSEUP);
+    Notify(combo, CBN_CLOSEUP);
     Expect({"Change c3 r2 i1 v2c", "ObjectChange c3 i1", "CloseUp r2 c3"});
     EXPECT_EQ(combo->Text(), QStringLiteral("v2c"));
     EXPECT_TRUE(grid->MouseActions()->DirectEdit()) << "switched off only for the moment";
@@ -606,8 +612,8 @@ TEST_F(GridWndProc, DirectComboCloseStoresThePickedItemOnCloseUp)
 // ---- Typing mirrored into the cell -----------------------------------------------------------------------------
 TEST_F(GridWndProc, EditChangesOfAMirroringEditorReachTheCellAtOnce)
 {
-    auto* spin = new TEdit(form.get());
-    spin->SetParent(grid);
+    // The grid's own spin editor, a child edit of the grid that tells it of every change.
+    TWinControl* spin = grid->CellEditor(TEditorType::edSpinEdit)->EditorControl();
     grid->SetCol(2);
     grid->SetRow(3);
 
@@ -622,11 +628,12 @@ TEST_F(GridWndProc, EditChangesOfAMirroringEditorReachTheCellAtOnce)
         {TEditorType::edComboList, false, "10"},      // not a kind that mirrors
     };
     for (const Case& c : cases) {
+        spin->SetText(String());
         grid->SetCellsEx(2, 3, QStringLiteral("10"));
         grid->OpenEditor(c.kind);
         grid->SetEditStart(c.editStart);
+        // The edit tells its parent, the grid, of the change itself.
         spin->SetText(QStringLiteral("11"));
-        grid->NotifyEditorCommand(spin, EN_CHANGE);
         EXPECT_EQ(grid->GetCellsEx(2, 3), QString::fromLatin1(c.cell)) << int(c.kind) << c.editStart;
     }
 }

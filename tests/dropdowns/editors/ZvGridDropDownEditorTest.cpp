@@ -800,7 +800,7 @@ TEST_F(DropDownEditors, AClickThatOpensTheTrackBarPutsTheCaretUnderThePointer)
     EXPECT_GT(dd->SelStart(), 0);
     EXPECT_LT(dd->SelStart(), 9);
     EXPECT_EQ(dd->SelLength(), 0);
-    EXPECT_FALSE(grid->EditSession().LButFlg());
+    EXPECT_FALSE(grid->EditSession().CaretBelongsUnderPointer());
     Press(Qt::Key_Escape);
 }
 
@@ -820,7 +820,7 @@ TEST_F(DropDownEditors, AClickOnTheButtonPartKeepsTheGridsClickFlag)
         Flush();
         auto* dd = dynamic_cast<TZvCustomDropDown*>(grid->CellEditor(k)->EditorControl());
         ASSERT_TRUE(dd->Visible());
-        EXPECT_TRUE(grid->EditSession().LButFlg());
+        EXPECT_TRUE(grid->EditSession().CaretBelongsUnderPointer());
         Press(Qt::Key_Escape);
         if (dd->DroppedDown() || dd->Visible()) {
             form->Handle()->activateWindow();

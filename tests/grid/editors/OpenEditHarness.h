@@ -161,11 +161,11 @@ struct OpenEdit : StoreWrites {
     }
 
     // The edit ended by the editor's own commit; a refusal keeps the editor,
-    // and the editor's reject then drops the value.
+    // and a cancel then drops the value.
     void EndByCommit()
     {
         grid->EditSession().FinishEdit(TZvEditEnd::Commit);
-        if (EditorOpen()) grid->EditSession().FinishEdit(TZvEditEnd::Reject);
+        if (EditorOpen()) grid->EditSession().FinishEdit(TZvEditEnd::Cancel);
         Flush();
         ASSERT_FALSE(EditorOpen());
     }
@@ -209,7 +209,7 @@ struct OpenEdit : StoreWrites {
             EXPECT_EQ(Events(), expected.Events) << "the check runs once, and the end is told once";
             // What the key opens on the grid is no part of the edit under test.
             PressAfter(key);
-            if (EditorOpen()) grid->EditSession().FinishEdit(TZvEditEnd::Reject);
+            if (EditorOpen()) grid->EditSession().FinishEdit(TZvEditEnd::Cancel);
             Flush();
             const QStringList cells = Contents(grid);
             EXPECT_TRUE(cells == expected.Cells) << Difference(expected.Cells, cells);

@@ -446,7 +446,7 @@ struct StoreWrites : ::testing::Test {
     {
         gLog = nullptr;
         check = Check::Accept;
-        if (EditorOpen()) grid->EditSession().FinishEdit(TZvEditEnd::Reject);
+        if (EditorOpen()) grid->EditSession().FinishEdit(TZvEditEnd::Cancel);
         grid->SetAlwaysValidate(false);
         if (grid->CanFocus()) grid->SetFocus();
         Flush();

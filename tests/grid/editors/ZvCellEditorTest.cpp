@@ -1,7 +1,7 @@
 // Cell editors plugging into the grid: the registry by kind, a kind
 // registered from outside the grid driven through real keys and clicks on a
-// shown grid (begin with the cell's text, commit writes, reject keeps the
-// cell, cancel puts it back), and the contract the grid's own editors keep.
+// shown grid (begin with the cell's text, commit writes, cancel puts the
+// cell back), and the contract the grid's own editors keep.
 
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridEditSession.h"
@@ -27,8 +27,8 @@
 namespace {
 
 // An editor kind the grid knows nothing of: an edit that ends its edit with
-// Return (commit), F4 (reject) and Escape (cancel), and may write what is
-// typed into the cell at once, as a paste does.
+// Return (commit) and Escape (cancel), and may write what is typed into the
+// cell at once, as a paste does.
 class TTestCellEditor : public TEdit, public TZvCellEditor {
 public:
     TTestCellEditor(TZvStringGrid* Grid) : TEdit(Grid), FGrid(Grid) {}
@@ -61,9 +61,8 @@ protected:
     void KeyDown(WORD& Key, TShiftState Shift) override
     {
         const WORD key = Key;
-        if (key == VK_RETURN || key == VK_F4 || key == VK_ESCAPE) Key = 0;
+        if (key == VK_RETURN || key == VK_ESCAPE) Key = 0;
         if (key == VK_RETURN) FGrid->EditSession().FinishEdit(TZvEditEnd::Store);
-        else if (key == VK_F4) FGrid->EditSession().FinishEdit(TZvEditEnd::Reject);
         else if (key == VK_ESCAPE) FGrid->EditSession().FinishEdit(TZvEditEnd::Cancel);
         else TEdit::KeyDown(Key, Shift);
         // As every editor does, the grid gets the focus back when the edit ends.
@@ -192,27 +191,6 @@ TEST_F(CellEditors, TheCommitCallWritesTheEditorsTextAndEndsTheEdit)
     EXPECT_EQ(reg.Made.size(), 1u);
     EXPECT_EQ(ed->Begins, 2);
     EXPECT_EQ(ed->Text(), QStringLiteral("abcxy"));
-}
-
-TEST_F(CellEditors, TheRejectCallEndsTheEditAndKeepsTheCell)
-{
-    TTestKindRegistration reg({TEditorType::edCustom});
-    Open();
-    ASSERT_EQ(reg.Made.size(), 1u);
-    TTestCellEditor* ed = reg.Made[0];
-    Simulate::Type(ed, QStringLiteral("zz"));
-    Press(ed, Qt::Key_F4);
-    EXPECT_EQ(grid->Cells(1, 1), QStringLiteral("abc"));
-    EXPECT_FALSE(ed->Visible());
-    EXPECT_FALSE(grid->EditActive());
-
-    // A cell the editor wrote as it went keeps what it holds: reject writes nothing, it puts nothing back.
-    ed->WriteAtOnce = true;
-    Open();
-    Press(ed, Qt::Key_End);
-    Simulate::Type(ed, QStringLiteral("q"));
-    Press(ed, Qt::Key_F4);
-    EXPECT_EQ(grid->Cells(1, 1), QStringLiteral("abcq"));
 }
 
 TEST_F(CellEditors, TheCancelCallPutsBackTheTextTheCellHadWhenTheEditBegan)
@@ -358,7 +336,7 @@ TEST(CellEditorRegistry, AnEntryNeedsANameKindsAndAFactoryAndANameIsRegisteredOn
 }
 
 // ---- The grid's own editors keep the contract -------------------------------------------------------------
-TEST_F(CellEditors, TheGridsOwnEditorsBeginOnTheCellTextAndEndThroughTheThreeCalls)
+TEST_F(CellEditors, TheGridsOwnEditorsBeginOnTheCellTextAndEndByCommitOrCancel)
 {
     using E = TEditorType;
     const struct {
@@ -369,9 +347,9 @@ TEST_F(CellEditors, TheGridsOwnEditorsBeginOnTheCellTextAndEndThroughTheThreeCal
         {E::edComboEdit, true, true}, {E::edEditBtn, true, true}, {E::edCheckBox, false, false},
         {E::edButton, false, true},
     };
-    enum class End { Commit, Reject, Cancel };
+    enum class End { Commit, Cancel };
     for (const auto& c : cases)
-        for (End end : {End::Commit, End::Reject, End::Cancel}) {
+        for (End end : {End::Commit, End::Cancel}) {
             SCOPED_TRACE(testing::Message() << int(c.Kind) << " end " << int(end));
             kind = c.Kind;
             grid->SetCells(1, 1, QStringLiteral("abc"));
@@ -387,7 +365,6 @@ TEST_F(CellEditors, TheGridsOwnEditorsBeginOnTheCellTextAndEndThroughTheThreeCal
             ctrl->SetText(QStringLiteral("new"));
             grid->SetCells(1, 1, QStringLiteral("changed"));
             if (end == End::Commit) grid->EditSession().FinishEdit(TZvEditEnd::Store);
-            else if (end == End::Reject) grid->EditSession().FinishEdit(TZvEditEnd::Reject);
             else grid->EditSession().FinishEdit(TZvEditEnd::Cancel);
             grid->SetFocus();
             EXPECT_FALSE(ctrl->Visible());

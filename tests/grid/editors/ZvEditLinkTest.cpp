@@ -411,13 +411,13 @@ TEST_F(EditLinks, APopupLosingActivationStoresItsValueAndSilencesOneFocusGainOnl
     EXPECT_EQ(grid->Cells(2, 2), QStringLiteral("away"));
     EXPECT_FALSE(grid->EditActive());
     EXPECT_FALSE(popup->Visible());
-    EXPECT_TRUE(grid->EditSession().InvokedFocusChange());
+    EXPECT_TRUE(grid->EditSession().GridMovesFocus());
     auto* other = new TEdit(form.get());
     other->SetParent(form.get());
     other->SetBounds(0, 292, 60, 8);
     other->SetFocus();
     grid->SetFocus();
-    EXPECT_FALSE(grid->EditSession().InvokedFocusChange()) << "the flag covers one focus change, not every later one";
+    EXPECT_FALSE(grid->EditSession().GridMovesFocus()) << "the flag covers one focus change, not every later one";
 }
 
 namespace {
@@ -500,7 +500,7 @@ TEST_F(EditLinks, ARefusedValueReopensTheLinkOnItsCellInsteadOfMovingOn)
         EXPECT_EQ(grid->Row(), 2);
         EXPECT_EQ(grid->Col(), 2);
         EXPECT_TRUE(EditorOpen()) << "the link is open on the cell again";
-        EXPECT_TRUE(grid->EditSession().LastValidation()) << "the verdict is forgotten once acted on";
+        EXPECT_TRUE(grid->EditSession().TakeLastValidation()) << "the verdict is forgotten once acted on";
         Edit()->SetText(QStringLiteral("fine"));
         Simulate::Key(Edit(), c.Key, Qt::NoModifier, QString::fromLatin1(c.Text));
         QCoreApplication::processEvents();

@@ -95,7 +95,7 @@ struct TComboEditor : ::testing::Test {
     // text, shown, focused), so that its edit ends through the grid's own end.
     void Open(int col, int row, TComboBoxStyle style, const QStringList& items = {"Device", "Sensor", "Actor"})
     {
-        if (grid->EditSession().InEditMode()) grid->EditSession().FinishEdit(TZvEditEnd::Reject);
+        if (grid->EditSession().InEditMode()) grid->EditSession().FinishEdit(TZvEditEnd::Cancel);
         const TEditorType kind =
             style == TComboBoxStyle::csDropDownList ? TEditorType::edComboList : TEditorType::edComboEdit;
         grid->OnGetEditorType = [col, kind](TObject*, int c, int, TEditorType& e) {

@@ -171,6 +171,102 @@ TEST_F(InplaceEdit, EveryEndingThatStoresAChangedTextChecksItOnce)
     }
 }
 
+// A refusal leaves the edit going on from the text it began with, however the
+// refused end came: the next attempt is checked against that text, so a
+// replacement the check offered is not stored unchecked by a second end.
+TEST_F(InplaceEdit, ARefusalKeepsTheTextTheEditBeganWithForTheNextAttempt)
+{
+    grid->SetOptions(grid->Options() + goTabs);
+    grid->Navigation()->SetCursorWalkEditor(true);
+    std::vector<String> checked;
+    grid->Validate = [&](String& text) {
+        checked.push_back(text);
+        if (text != QStringLiteral("bad")) return true;
+        text = QStringLiteral("fixed");
+        return false;
+    };
+    const struct {
+        const char* Name;
+        int Key;
+        const char* Text;
+    } cases[] = {
+        {"Enter", Qt::Key_Return, "\r"},
+        {"Tab", Qt::Key_Tab, "\t"},
+        {"the caret walking off the text", Qt::Key_Right, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        grid->SetCells(1, 1, QStringLiteral("abc"));
+        grid->SetCol(1);
+        grid->SetRow(1);
+        grid->SetFocus();
+        checked.clear();
+        TZvInplaceEdit* ed = Open();
+        Simulate::Type(ed, QStringLiteral("bad"));
+        Simulate::Key(ed, c.Key, Qt::NoModifier, QString::fromLatin1(c.Text));
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(Editor()->Visible()) << "the refusal keeps the editor";
+        EXPECT_EQ(grid->Cells(1, 1), QStringLiteral("fixed")) << "the check's replacement stands in the cell";
+        // The user takes the replacement as it stands and ends again.
+        Editor()->SelectAll();
+        Simulate::Type(Editor(), QStringLiteral("fixed"));
+        Simulate::Key(Editor(), Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(checked, (std::vector<String>{QStringLiteral("bad"), QStringLiteral("fixed")}))
+            << "the second end is checked against the text the edit began with";
+        EXPECT_EQ(grid->Cells(1, 1), QStringLiteral("fixed"));
+        if (Editor()->Visible()) Simulate::Key(Editor(), Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+    }
+}
+
+// With AdvanceOnEnter and AdvanceAutoEdit an accepted Enter moves on and
+// opens the next cell's editor, except after a kind that does not keep its
+// editor on advancing: the valid-characters kind lands with the editor closed.
+TEST_F(InplaceEdit, EnterWithAdvanceAutoEditReopensOnlyAfterKindsThatKeepTheEditor)
+{
+    grid->Navigation()->SetAdvanceOnEnter(true);
+    grid->Navigation()->SetAdvanceAutoEdit(true);
+    const struct {
+        TEditorType Kind;
+        bool Reopens;
+    } cases[] = {
+        {TEditorType::edNormal, true},
+        {TEditorType::edNumeric, true},
+        {TEditorType::edValidChars, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.Kind));
+        grid->SetKind(c.Kind);
+        grid->SetCol(1);
+        grid->SetRow(1);
+        grid->SetFocus();
+        TZvInplaceEdit* ed = Open();
+        ASSERT_TRUE(ed->Visible());
+        Simulate::Key(ed, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QCoreApplication::processEvents();
+        EXPECT_EQ((TGridCoord{grid->Col(), grid->Row()}), (TGridCoord{2, 1}));
+        EXPECT_EQ(Editor()->Visible(), c.Reopens);
+        EXPECT_EQ(grid->EditorMode(), c.Reopens);
+        if (Editor()->Visible()) Simulate::Key(Editor(), Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+    }
+}
+
+// WordWrap set on the grid while the text editor is open reaches it at
+// once, both ways, and the edit goes on.
+TEST_F(InplaceEdit, WordWrapSetOnTheGridReachesTheOpenEditorAtOnce)
+{
+    TZvInplaceEdit* ed = Open();
+    ASSERT_TRUE(ed->Visible());
+    const bool wraps = grid->WordWrap();
+    EXPECT_EQ(ed->WordWrap(), wraps) << "the editor opened with the grid's setting";
+    grid->SetWordWrap(!wraps);
+    EXPECT_EQ(ed->WordWrap(), !wraps);
+    EXPECT_TRUE(ed->Visible()) << "the edit goes on";
+    grid->SetWordWrap(wraps);
+    EXPECT_EQ(ed->WordWrap(), wraps);
+    EXPECT_TRUE(ed->Visible());
+}
+
 struct TFilterCase {
     TEditorType Kind;
     const char* Start;

@@ -5,6 +5,7 @@
 #include "tests/common/TestSeams.h"
 #include "tests/common/TestUtil.h"
 
+#include "grid/editors/ZvEditBtn.h"
 #include "grid/editors/ZvSpinEdit.h"
 
 #include "platform/Forms.h"
@@ -12,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
+#include <functional>
 #include <memory>
 
 namespace {
@@ -228,3 +232,58 @@ TEST_F(SpinEdit, ReadOnlyBeepsAndKeepsTheValue)
 }
 
 }   // namespace
+
+namespace {
+
+// A button that counts the repaints asked of it.
+template <class Button>
+struct TCountingButton : Button {
+    using Button::Button;
+    int Repaints = 0;
+    void Invalidate() override
+    {
+        ++Repaints;
+        Button::Invalidate();
+    }
+};
+
+} // namespace
+
+// The look setters of the spin and edit buttons keep the compare rule: the
+// same value again repaints nothing, a new one repaints once.
+TEST_F(SpinEdit, ButtonLookSettersRepaintOnlyOnChange)
+{
+    auto* editButton = new TCountingButton<TZvSpeedButton>(form.get(), nullptr);
+    editButton->SetParent(form.get());
+    auto* timerButton = new TCountingButton<TZvTimerSpeedButton>(form.get(), nullptr);
+    timerButton->SetParent(form.get());
+    QCoreApplication::processEvents();
+    const struct {
+        const char* Name;
+        std::function<void(bool)> Set;
+        std::function<bool()> Repainted;
+        std::function<void()> Forget;
+    } cases[] = {
+        {"edit button IsWinXP", [&](bool v) { editButton->SetIsWinXP(v); }, [&] { return editButton->Repaints > 0; },
+         [&] { editButton->Repaints = 0; }},
+        {"spin button IsWinXP", [&](bool v) { timerButton->SetIsWinXP(v); }, [&] { return timerButton->Repaints > 0; },
+         [&] { timerButton->Repaints = 0; }},
+        {"spin button direction",
+         [&](bool v) { timerButton->SetButtonDirection(v ? TButtonDirection::bdDown : TButtonDirection::bdUp); },
+         [&] { return timerButton->Repaints > 0; }, [&] { timerButton->Repaints = 0; }},
+        // The pair is a window of its own: its repaint is asked until it has painted.
+        {"spin edit SpinTransparent", [&](bool v) { spin->SetSpinTransparent(v); },
+         [&] { return spin->Button()->WholeInvalid(); }, [] { QCoreApplication::processEvents(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        c.Set(true);
+        c.Forget();
+        ASSERT_FALSE(c.Repainted());
+        c.Set(true);
+        EXPECT_FALSE(c.Repainted()) << "the same value repaints nothing";
+        c.Set(false);
+        EXPECT_TRUE(c.Repainted()) << "a new value repaints";
+        c.Forget();
+    }
+}
