@@ -3,11 +3,14 @@
 // QAbstractTableModel holding the same strings, and std::stable_sort of a row
 // permutation as the floor. The larger table over the smaller shows whether
 // the cost grows as n log n (sort) or linearly (filter, find); the grid over
-// the proxy gives the ratio.
+// the proxy gives the ratio. Beside them the floors that do the grid's work
+// without the grid: a filter's scan that sets the failing rows aside, and a
+// sort of keys that repeat, broken through every column.
 #include "bench/BenchMain.h"
 
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridOptions.h"
+#include "grid/support/ZvGridUtil.h"
 
 #include "platform/Forms.h"
 
@@ -17,6 +20,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <memory>
 #include <numeric>
@@ -91,6 +95,45 @@ TZvStringGrid& GridOf(int rows)
         for (int c = 0; c < Cols; ++c) h.Grid->SetCellEx(c, r + 1, t[std::size_t(r)][std::size_t(c)]);
     return *h.Grid;
 }
+
+// A table whose keys repeat: each row holds one of Keys keys, and every
+// column from 1 on is made from that key alone, so rows sharing a key tie in
+// every column and a sort breaks their tie through all of them. Column 0
+// holds the row's number, left of the sort column, where it never decides.
+// Two shapes: a key for every five rows (a million short runs of ties at five
+// million rows, as the distinct table above gives past a million rows), and
+// a thousand keys (runs of a thousand rows). Each cell has its own text, made
+// row by row as a load makes them; the grid shares them.
+constexpr int TieTextCol = 3;
+
+unsigned TieKey(int r, int keys) { return unsigned(quint64(r) * 2654435761u % 1000003u) % unsigned(keys); }
+
+const TTable& TieTable(int rows, int keys)
+{
+    static std::map<std::pair<int, int>, TTable> tables;
+    TTable& t = tables[{rows, keys}];
+    if (!t.empty()) return t;
+    static const char* syllables[] = {"ka", "lo", "mi", "nu", "pe", "ra", "si", "to", "ve", "zu"};
+    t.assign(std::size_t(rows), std::vector<QString>(Cols));
+    for (int r = 0; r < rows; ++r) {
+        auto& row = t[std::size_t(r)];
+        const unsigned k = TieKey(r, keys);
+        row[0] = QString::number(r);
+        for (int c = 1; c < Cols; ++c) {
+            if (c == TieTextCol) {
+                // A word whose first eight units repeat across keys: ties in the head go on to the tail.
+                QString word = QStringLiteral("mikalope");
+                for (unsigned d = k; word.size() < 20; d /= 10) word += QLatin1String(syllables[d % 10]);
+                row[std::size_t(c)] = word;
+            } else {
+                row[std::size_t(c)] = QString::number((quint64(k) * 7919u + unsigned(c) * 104729u) % 10000019u);
+            }
+        }
+    }
+    return t;
+}
+
+TSortStyle TieStyle(int col) { return col == TieTextCol ? TSortStyle::ssAlphabetic : TSortStyle::ssNumeric; }
 
 // ---- Sort -------------------------------------------------------------------------------------------------------
 void ZvSort(benchmark::State& state, int col, TSortStyle style)
@@ -176,6 +219,78 @@ void StableSortFloor(benchmark::State& state, int col, bool numeric)
     state.SetItemsProcessed(state.iterations() * rows);
 }
 
+// The grid sorted on column 1 of the repeated keys: every tie goes through
+// the columns to its right. The grid is made for the run and goes with it:
+// five million rows are too many to keep for the rest of the program.
+void ZvSortTies(benchmark::State& state)
+{
+    const int rows = int(state.range(0)), keys = int(state.range(1));
+    const TTable& t = TieTable(rows, keys);
+    TForm form(nullptr);
+    TZvStringGrid& grid = *new TZvStringGrid(&form);
+    grid.SetColCount(Cols);
+    grid.SetRowCount(rows + 1);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < Cols; ++c) grid.SetCellEx(c, r + 1, t[std::size_t(r)][std::size_t(c)]);
+    grid.OnGetFormat = [](TObject*, int ACol, TSortStyle& s, String&, String&) { s = TieStyle(ACol); };
+    grid.SortSettings()->SetColumn(1);
+    grid.SortSettings()->SetFull(true);
+    for (auto _ : state) {
+        grid.QSort();
+        state.PauseTiming();
+        grid.QUnSort();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * rows);
+}
+
+// Its floor: every tie column's key read once into a compact list (numbers
+// converted, texts shared), then std::stable_sort of the sort column's keys,
+// each beside its row, that reads the next column's keys only where the
+// columns before tie: the grid's order, with nothing of the grid.
+void StableSortTiesFloor(benchmark::State& state)
+{
+    const int rows = int(state.range(0)), keys = int(state.range(1));
+    const TTable& t = TieTable(rows, keys);
+    struct TRecord {
+        long long Key;
+        int Row;
+    };
+    std::vector<TRecord> records;
+    std::array<std::vector<long long>, Cols> numbers;
+    std::vector<QString> words;
+    for (auto _ : state) {
+        records.clear();
+        words.clear();
+        for (auto& values : numbers) values.clear();
+        // Row by row: each row's cells are read together, once.
+        for (int r = 0; r < rows; ++r) {
+            const auto& row = t[std::size_t(r)];
+            for (int c = 1; c < Cols; ++c) {
+                if (c == TieTextCol) words.push_back(row[std::size_t(c)]);
+                else numbers[std::size_t(c)].push_back(row[std::size_t(c)].toLongLong());
+            }
+            records.push_back({numbers[1].back(), r});
+        }
+        std::stable_sort(records.begin(), records.end(), [&](const TRecord& a, const TRecord& b) {
+            if (a.Key != b.Key) return a.Key < b.Key;
+            for (int c = 2; c < Cols; ++c) {
+                if (c == TieTextCol) {
+                    const int res = QString::compare(words[std::size_t(a.Row)], words[std::size_t(b.Row)]);
+                    if (res != 0) return res < 0;
+                } else {
+                    const long long x = numbers[std::size_t(c)][std::size_t(a.Row)];
+                    const long long y = numbers[std::size_t(c)][std::size_t(b.Row)];
+                    if (x != y) return x < y;
+                }
+            }
+            return false;
+        });
+        benchmark::DoNotOptimize(records.data());
+    }
+    state.SetItemsProcessed(state.iterations() * rows);
+}
+
 // ---- Filter and find ----------------------------------------------------------------------------------------------
 void ZvFilter(benchmark::State& state, bool twoConditions)
 {
@@ -198,6 +313,46 @@ void ZvFilter(benchmark::State& state, bool twoConditions)
         state.ResumeTiming();
     }
     grid.Filter()->Clear();
+    state.SetItemsProcessed(state.iterations() * rows);
+}
+
+// The filter's floor: the same work without the grid. The column is scanned
+// with the same matcher, and the failing rows are set aside whole (their
+// cells moved out, the kept rows closing up), as hiding them does; the rows
+// go back between passes, outside the timing.
+void FilterFloor(benchmark::State& state)
+{
+    const int rows = int(state.range(0));
+    TTable table = Table(rows);
+    TTable kept, aside;
+    kept.reserve(table.size());
+    aside.reserve(table.size());
+    std::vector<int> failing;
+    const TFilterExpression matcher(QStringLiteral("*7*"), true);
+    for (auto _ : state) {
+        failing.clear();
+        for (int r = 0; r < rows; ++r)
+            if (!matcher.Matches(table[std::size_t(r)][std::size_t(NumberCol)])) failing.push_back(r);
+        kept.clear();
+        aside.clear();
+        std::size_t next = 0;
+        for (int r = 0; r < rows; ++r) {
+            auto& row = table[std::size_t(r)];
+            if (next < failing.size() && failing[next] == r) {
+                aside.push_back(std::move(row));
+                ++next;
+            } else {
+                kept.push_back(std::move(row));
+            }
+        }
+        benchmark::DoNotOptimize(kept.data());
+        state.PauseTiming();
+        table.clear();
+        std::size_t a = 0, k = 0;
+        for (int r = 0; r < rows; ++r)
+            table.push_back(std::move(a < failing.size() && failing[a] == r ? aside[a++] : kept[k++]));
+        state.ResumeTiming();
+    }
     state.SetItemsProcessed(state.iterations() * rows);
 }
 
@@ -271,7 +426,15 @@ void Register()
     sizes(benchmark::RegisterBenchmark("Sort/Text/QtProxy", [](benchmark::State& s) { ProxySort(s, TextCol, false); }));
     sizes(benchmark::RegisterBenchmark("Sort/Text/StableSortFloor", [](benchmark::State& s) { StableSortFloor(s, TextCol, false); }));
     sizes(benchmark::RegisterBenchmark("UnSort/Text/ZvGrid", ZvUnSort));
+    // Repeated keys at a million and five million rows (rows, keys): the tie-break through every column.
+    const auto tieSizes = [](benchmark::internal::Benchmark* b) {
+        b->Args({1'000'000, 200'000})->Args({5'000'000, 1'000'000})->Args({1'000'000, 1'000});
+        b->Unit(Ms)->Iterations(3);
+    };
+    tieSizes(benchmark::RegisterBenchmark("Sort/Ties/ZvGrid", ZvSortTies));
+    tieSizes(benchmark::RegisterBenchmark("Sort/Ties/StableSortFloor", StableSortTiesFloor));
     sizes(benchmark::RegisterBenchmark("Filter/Star7Star/ZvGrid", [](benchmark::State& s) { ZvFilter(s, false); }));
+    sizes(benchmark::RegisterBenchmark("Filter/Star7Star/Floor", FilterFloor));
     sizes(benchmark::RegisterBenchmark("Filter/Star7Star/QtProxy", [](benchmark::State& s) { ProxyFilter(s, false, "*7*"); }), 1);
     sizes(benchmark::RegisterBenchmark("Filter/TwoConditions/ZvGrid", [](benchmark::State& s) { ZvFilter(s, true); }));
     sizes(benchmark::RegisterBenchmark("Filter/TwoConditions/QtProxy", [](benchmark::State& s) { ProxyFilter(s, true, ""); }), 1);

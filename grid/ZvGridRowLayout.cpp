@@ -54,21 +54,34 @@ void TZvGridRowLayout::AddBefore(int Real, TItems Added)
 void TZvGridRowLayout::Insert(std::size_t At, TItems Added)
 {
     if (Added.empty()) return;
-    std::vector<std::pair<int, TGridItem*>> index;
-    index.reserve(Added.size());
-    for (const auto& item : Added) index.emplace_back(item->Idx(), item.get());
-    FItems.insert(FItems.begin() + std::ptrdiff_t(At), std::make_move_iterator(Added.begin()),
-                  std::make_move_iterator(Added.end()));
+    // A filter hides half a large table at once. The new entries go straight
+    // into the index, whose room the last rows shown again left behind, and
+    // merge only when they fall among the rows hidden before: the first
+    // level, or rows below every hidden one, need no merge and no list of
+    // their own (a fresh list of half a million rows costs its pages).
+    const std::size_t had = FIndex.size();
+    FIndex.reserve(had + Added.size());
+    for (const auto& item : Added) FIndex.emplace_back(item->Idx(), item.get());
+    const auto middle = FIndex.begin() + std::ptrdiff_t(had);
     // Rows come in row order as a rule, and mostly below the hidden ones.
-    if (!std::is_sorted(index.begin(), index.end(), ByRow)) std::stable_sort(index.begin(), index.end(), ByRow);
-    const auto middle = FIndex.insert(FIndex.end(), index.begin(), index.end());
-    std::inplace_merge(FIndex.begin(), middle, FIndex.end(), ByRow);
+    if (!std::is_sorted(middle, FIndex.end(), ByRow)) std::stable_sort(middle, FIndex.end(), ByRow);
+    if (had > 0 && ByRow(*middle, middle[-1])) std::inplace_merge(FIndex.begin(), middle, FIndex.end(), ByRow);
+    if (FItems.empty()) FItems = std::move(Added);
+    else
+        FItems.insert(FItems.begin() + std::ptrdiff_t(At), std::make_move_iterator(Added.begin()),
+                      std::make_move_iterator(Added.end()));
     Reindexed();
 }
 
 void TZvGridRowLayout::Taken(const TItems& Gone)
 {
     if (Gone.empty()) return;
+    // Every item gone (a filter's only level shown again): nothing to look up.
+    if (Gone.size() == FIndex.size()) {
+        FIndex.clear();
+        Reindexed();
+        return;
+    }
     std::vector<const TGridItem*> gone;
     gone.reserve(Gone.size());
     for (const auto& item : Gone) gone.push_back(item.get());

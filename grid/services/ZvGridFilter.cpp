@@ -97,8 +97,41 @@ String FilterText(TZvStringGrid& G, const TFilterData& F, int ARow)
     return text;
 }
 
+// The cell's text where it lies, when the test would read it unchanged: a
+// stored text with nothing to trim, no search tag and no Unicode coding. A
+// large table's cells are mostly such, and a copy of each costs more than
+// the match. Null when the text must be made (shown through a handler,
+// dressed, trimmed or decoded).
+const String* PlainStoredText(TZvStringGrid& G, const TFilterData& F, int ARow)
+{
+    const String* text = nullptr;
+    if (F.Data() == TFilterCells::fcVirtual) text = G.StoredDisplText(F.Column(), ARow);
+    else if (F.Data() == TFilterCells::fcNormal) text = &G.Store().TextRef(F.Column(), ARow);
+    if (!text || text->isEmpty()) return text;
+    const QChar* c = text->constData();
+    const qsizetype n = text->size();
+    if (c[0].unicode() <= u' ' || c[n - 1].unicode() <= u' ') return nullptr;   // Trim would cut it
+    if (n >= 2 && c[0] == u'|' && c[1] == u'\\') return nullptr;
+    if (text->contains(u'<')) return nullptr;
+    return text;
+}
+
+bool MatchesText(TZvGridFilter& Service, int Index, const TFilterData& F, const String& text)
+{
+    const String& cond = F.Condition();
+    if (cond.isEmpty()) return true;
+    if (F.Method() == TFilterMethod::fmLiteral) return text == cond;
+    try {
+        return Service.Expression(Index, F).Matches(text);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 bool ItemMatches(TZvStringGrid& G, TZvGridFilter& Service, int Index, const TFilterData& F, int ARow)
 {
+    if (F.Prefix().isEmpty() && F.Suffix().isEmpty())
+        if (const String* plain = PlainStoredText(G, F, ARow)) return MatchesText(Service, Index, F, *plain);
     String text = FilterText(G, F, ARow);
     const String& cond = F.Condition();
     if (F.Data() == TFilterCells::fcRow) return UpperCase(text).contains(UpperCase(cond));
@@ -107,13 +140,7 @@ bool ItemMatches(TZvStringGrid& G, TZvGridFilter& Service, int Index, const TFil
         const auto p = text.indexOf(F.Suffix());
         if (p >= 0 && p + F.Suffix().length() == text.length()) text.truncate(p);
     }
-    if (cond.isEmpty()) return true;
-    if (F.Method() == TFilterMethod::fmLiteral) return text == cond;
-    try {
-        return Service.Expression(Index, F).Matches(text);
-    } catch (const std::exception&) {
-        return false;
-    }
+    return MatchesText(Service, Index, F, text);
 }
 
 }   // namespace
@@ -154,7 +181,9 @@ void TZvGridFilter::ApplyFilter()
     const int first = std::max(G.FixedRows(), FFilterLevel > 0 ? FSavedFixedRows : 0);
     const int last = G.RowCount() - G.FixedFooters() - 1;
     const int total = G.RowCount() - G.FixedFooters() - first;
-    TIntList failing;
+    // Gathered in a plain list and handed over at once: a list that tells
+    // of every row added costs a call per row of a large table.
+    std::vector<int> failing;
     int tested = 0, lastProgress = -1;
     // The cells a row is tested on, asked for ahead: testing is quick, and a
     // large table's cells and texts each wait on memory otherwise.
@@ -169,7 +198,7 @@ void TZvGridFilter::ApplyFilter()
             if (r + Ahead <= last) store.PrefetchText(c, r + Ahead);
         }
         if (FFilterNormalCellsOnly && (G.IsNode(r) || G.IsSummary(r))) continue;
-        if (!G.RowMatchesFilter(r)) failing.Add(r);
+        if (!G.RowMatchesFilter(r)) failing.push_back(r);
         ++tested;
         if (G.OnFilterProgress && total > 0) {
             lastProgress = int(std::nearbyint(double(tested) / total * 100.0));
@@ -177,8 +206,13 @@ void TZvGridFilter::ApplyFilter()
         }
     }
     // Even a pass that hides nothing is a level, so removing it undoes exactly this pass.
-    if (failing.Count() > 0) G.HideRowList(&failing);
-    else ++FFilterLevel;
+    if (!failing.empty()) {
+        TIntList rows;
+        rows.SetValues(failing);
+        G.HideRowList(&rows);
+    } else {
+        ++FFilterLevel;
+    }
     if (G.OnFilterProgress) G.OnFilterProgress(&G, short(std::max(lastProgress, 0)));
 }
 

@@ -209,6 +209,53 @@ TEST_F(GridFilter, EachItemTestsTheTextItsDataNames)
     }
 }
 
+// Most cells are tested where they lie, without a copy; a cell whose text
+// the test must first trim, untag or decode, or that a display handler or a
+// cell object may dress, is tested as made, so each row passes exactly as
+// its cleaned text says, whichever way its cell is read.
+TEST_F(GridFilter, CellsThatNeedCleaningPassAsTheirCleanedText)
+{
+    Fill({"7", " 7", "7\t", "77", "", EncodeUnicodeCellText("7"), "7", "7", "x 7", "a<7", "|7"});
+    grid->HilightInCell(true, "7", 1, 7);   // row 7 holds search tags around its 7
+    ASSERT_NE(grid->Cells(1, 7), String("7"));
+    grid->SetColors(1, 8, clRed);           // row 8's cell carries an object
+    struct Case {
+        TFilterCells Data;
+        TFilterMethod Method;
+        bool Handler;   // a display handler that changes nothing
+        const char* Condition;
+        Texts Pass;     // column 2, the rows' starting positions
+    };
+    const Texts sevens{"0", "1", "2", "5", "6", "7"};
+    const Case cases[] = {
+        {TFilterCells::fcNormal, TFilterMethod::fmExpression, false, "7", sevens},
+        {TFilterCells::fcVirtual, TFilterMethod::fmExpression, false, "7", sevens},
+        {TFilterCells::fcVirtual, TFilterMethod::fmExpression, true, "7", sevens},
+        {TFilterCells::fcNormal, TFilterMethod::fmLiteral, false, "7", sevens},
+        {TFilterCells::fcVirtual, TFilterMethod::fmLiteral, false, "7", sevens},
+        {TFilterCells::fcVirtual, TFilterMethod::fmExpression, false, "*7*",
+         {"0", "1", "2", "3", "5", "6", "7", "8", "9", "10"}},
+        {TFilterCells::fcVirtual, TFilterMethod::fmExpression, false, "!*7*", {"4"}},
+        {TFilterCells::fcVirtual, TFilterMethod::fmLiteral, false, "a<7", {"9"}},
+        {TFilterCells::fcNormal, TFilterMethod::fmLiteral, false, "|7", {"10"}},
+    };
+    for (const Case& c : cases) {
+        grid->SetFilterActive(false);
+        grid->OnGetDisplText = nullptr;
+        if (c.Handler) grid->OnGetDisplText = [](TObject*, int, int, String&) {};
+        grid->Filter()->Clear();
+        TFilterData* f = grid->Filter()->Add();
+        f->SetColumn(1);
+        f->SetData(c.Data);
+        f->SetMethod(c.Method);
+        f->SetCondition(c.Condition);
+        grid->SetFilterActive(true);
+        EXPECT_EQ(Shown(2), c.Pass) << int(c.Data) << " method " << int(c.Method) << " handler " << c.Handler << " "
+                                    << c.Condition;
+    }
+    grid->OnGetDisplText = nullptr;
+}
+
 TEST_F(GridFilter, TheConditionListJoinsItemsAndKeepsOnePerColumnAsked)
 {
     TFilter& filter = *grid->Filter();

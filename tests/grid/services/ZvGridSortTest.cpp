@@ -761,6 +761,75 @@ TEST_F(GridSort, AFewTiesAmongThousandsAreDecidedToTheRight)
         }
 }
 
+// Keys that repeat, thousands of rows at a time or a few rows each, tie in
+// every column to the right: the tie-break goes through all of them, over
+// texts sharing their first units, empty cells and numbers beside texts, in
+// both directions, with rows hidden; rows equal in every column keep the
+// order they had. The rows' first places sit in a hidden column, which never
+// breaks a tie.
+TEST_F(GridSort, RowsTiedInEveryColumnOrderAsCellComparisonsWould)
+{
+    const int n = 3000;
+    struct Case {
+        const char* Name;
+        int Keys;   // distinct keys among the rows
+        bool IgnoreBlanks;
+        bool HideRows;
+    } cases[] = {
+        {"all keys equal", 1, false, false},
+        {"a few long runs", 7, false, false},
+        {"many short runs", 600, false, false},
+        {"short runs, blanks last", 600, true, false},
+        {"long runs beside hidden rows", 7, false, true},
+        {"short runs beside hidden rows, blanks last", 600, true, true},
+    };
+    grid->OnGetFormat = [](TObject*, int ACol, TSortStyle& Style, String&, String&) {
+        if (ACol == 1) Style = TSortStyle::ssNumeric;
+        if (ACol == 2) Style = TSortStyle::ssAlphabetic;
+        // Numbers, texts and empty cells side by side. (The automatic style
+        // would compare a number and a text one way or the other by which
+        // stands first: no order would be the right one.)
+        if (ACol == 3) Style = TSortStyle::ssAlphaNumeric;
+    };
+    for (const Case& c : cases)
+        for (const TSortDirection dir : {TSortDirection::sdAscending, TSortDirection::sdDescending}) {
+            grid->UnHideRowsAll();
+            grid->UnHideColumnsAll();
+            grid->SetColCount(5);
+            grid->SetRowCount(n + 1);
+            for (int i = 0; i < n; ++i) {
+                const int k = (i * 7919) % c.Keys;
+                grid->SetCells(1, i + 1, k % 5 == 4 ? String() : QString::number(k % 13));
+                grid->SetCells(2, i + 1, k % 3 ? "abcdefghij" + QString::number(k % 11) : String("abcdefgh"));
+                grid->SetCells(3, i + 1, k % 4 == 0 ? String() : (k % 4 == 1 ? "x" + QString::number(k) : QString::number(k)));
+                grid->SetCells(4, i + 1, QString::number(i));
+            }
+            if (c.HideRows)
+                for (int r = n; r > 0; r -= 97) grid->HideRow(r);
+            grid->SortSettings()->SetColumn(1);
+            grid->SortSettings()->SetFull(true);
+            grid->SortSettings()->SetIgnoreBlanks(c.IgnoreBlanks);
+            grid->SortSettings()->SetBlankPos(TSortBlankPosition::blLast);
+            grid->SortSettings()->SetDirection(dir);
+            // A stable sort by cell comparisons over columns 1 to 3.
+            std::vector<int> rows;
+            for (int r = 1; r < grid->RowCount(); ++r) rows.push_back(r);
+            const int sign = dir == TSortDirection::sdDescending ? -1 : 1;
+            std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) {
+                for (int col = 1; col <= 3; ++col)
+                    if (const int res = grid->CompareCells(col, a, b, dir)) return sign * res < 0;
+                return false;
+            });
+            Texts want;
+            for (const int r : rows) want.push_back(grid->Cells(4, r));
+            grid->HideColumn(4);
+            grid->QSort();
+            grid->UnHideColumn(4);
+            EXPECT_EQ(Column(4), want) << c.Name << " dir " << int(dir);
+        }
+    grid->OnGetFormat = nullptr;
+}
+
 namespace {
 
 // Sorting through the header the way a user does: a press and release in the middle of a header cell.
