@@ -268,6 +268,8 @@ struct TZvStringGrid::TPrivate {
     std::array<TArrowWindow*, 4> FArrows{};
     // The cell editors by registry entry name (grid/editors/ZvCellEditorRegistry.h).
     std::vector<std::pair<String, TZvCellEditor*>> FCellEditors;
+    // The one control that carries the key rule: the open editor's (not owned).
+    TWinControl* FKeyRuleOn = nullptr;
     TGridTransEdit* FTransEdit = nullptr;
     TGridTransCombo* FTransCombo = nullptr;
     TCustomMaskEdit* FFormControlEdit = nullptr;
@@ -893,6 +895,10 @@ struct TZvStringGrid::TPrivate {
     TZvCellEditor* CellEditorOf(const TZvCellEditorEntry& Entry, bool Make);
     // The editor serving Kind if this grid has made it already.
     TZvCellEditor* MadeCellEditor(TEditorType Kind);
+    // The key rule on the open editor's control (ApplyKeyRule), taken off as the edit ends
+    // (DropKeyRule: from that control only, or from whichever carries it when none is named).
+    void ApplyKeyRule(TZvCellEditor* Editor);
+    void DropKeyRule(const TWinControl* From = nullptr);
     // Cells that the editor reopens on after a rejected validation.
     void ReopenAfterRejection(int ACol, int ARow, const String& Value, bool ValueReplaced);
     void HoldCursorAfterRejection();
