@@ -49,7 +49,10 @@ void TZvEditSession::FinishCellControlEdit(TWinControl* Control, bool Tab) { d.F
 // ---- The key rule ----------------------------------------------------------------------------------
 bool TZvEditSession::EditorKeyDown(TZvCellEditor& Editor, WORD& Key, TShiftState Shift)
 {
-    if (!Editor.HandlesKey(Key, Shift)) return false;
+    if (!Editor.RuleTakesKey(Key, Shift)) return false;
+    const WORD asked = Key;
+    Editor.BeforeRuleKey(Key, Shift);
+    if (Key != asked && !Editor.RuleTakesKey(Key, Shift)) return false;
     TZvStringGrid* grid = d.q;
     if (Key == VK_ESCAPE) {
         Key = 0;
@@ -78,6 +81,7 @@ bool TZvEditSession::EditorKeyDown(TZvCellEditor& Editor, WORD& Key, TShiftState
     }
     // An end that moves nothing leaves the grid with the focus, as the others do.
     if (!move && !d.FInEditMode && grid->CanFocus()) grid->SetFocus();
+    if (tab && Editor.TabOpensNextEditor() && !d.FInEditMode) grid->ShowInplaceEdit();
     return true;
 }
 

@@ -54,8 +54,11 @@ public:
 
     // ---- The key rule ----
     // The one rule for the keys that end an edit, applied alike to every kind:
-    // each editor hands it its key-down and says only which keys the rule
-    // takes and how they end its edit (editors/ZvCellEditor.h, "The key rule").
+    // the grid lays it on the open editor's control as a key preview as the
+    // edit begins and takes it off as the edit ends (ZvGridEditing.cpp,
+    // ApplyKeyRule), so it meets the control's key-down before the control
+    // does; an editor says only which keys the rule takes and how they end its
+    // edit (editors/ZvCellEditor.h, "The key rule").
     // True when the rule took the key (Key is then 0).
     bool EditorKeyDown(TZvCellEditor& Editor, WORD& Key, TShiftState Shift);
     // Escape, whichever editor has it: nothing is checked or stored, the cell and

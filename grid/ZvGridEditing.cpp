@@ -10,6 +10,7 @@
 #include "grid/support/ZvHTMLUtil.h"
 #include "grid/editors/ZvCellEditor.h"
 #include "grid/editors/ZvCellEditorRegistry.h"
+#include "platform/KeyPreview.h"
 #include "platform/ScopeGuard.h"
 
 #include <QApplication>
@@ -194,6 +195,7 @@ bool TZvStringGrid::AllowEditorShow()
     }
     if (allow) {
         d->FEditing = true;
+        if (TZvCellEditor* text = CellEditor(TEditorType::edNormal); text && text->AsInplaceEdit()) d->ApplyKeyRule(text);
         d->RefreshFocusFrame();
     }
     return allow;
@@ -280,8 +282,38 @@ bool TZvStringGrid::TPrivate::ShowEditorControl(int ACol, int ARow)
         return false;
     }
     if (editor->IsEditCtrl()) FEditCtrl = editor->EditorControl();
+    ApplyKeyRule(editor);
     FStartEditChar = QChar();
     return true;
+}
+
+// The keys that end an edit follow one rule (TZvEditSession::EditorKeyDown),
+// which the grid lays on the open editor's control as a key preview while
+// its edit runs, as an event filter is installed: the control's key-down
+// meets the rule before the control's own KeyDown, and an editor needs no
+// key code to end by Enter, Tab, Escape, the page keys and End. One control
+// of a grid carries it at a time, so an editor reopened, or shared by
+// several kinds, never carries it twice.
+void TZvStringGrid::TPrivate::ApplyKeyRule(TZvCellEditor* Editor)
+{
+    DropKeyRule();
+    TWinControl* control = Editor->EditorControl();
+    if (!control) return;
+    // Tab is the rule's only while the grid wants it; otherwise it moves the focus on.
+    const auto takes = [this, Editor](WORD Key, TShiftState Shift) {
+        return Editor->RuleTakesKey(Key, Shift) && (Key != VK_TAB || q->EditorWantsTab());
+    };
+    const auto keyDown = [this, Editor](WORD& Key, TShiftState Shift) { FEditSession.EditorKeyDown(*Editor, Key, Shift); };
+    SetKeyPreview(control, {takes, keyDown});
+    FKeyRuleOn = control;
+}
+
+void TZvStringGrid::TPrivate::DropKeyRule(const TWinControl* From)
+{
+    if (!FKeyRuleOn || (From && From != FKeyRuleOn)) return;
+    // The control may be gone already (a link's, freed by its owner): only its entry goes.
+    SetKeyPreview(FKeyRuleOn, {});
+    FKeyRuleOn = nullptr;
 }
 
 void TZvStringGrid::TPrivate::CellEditorLook(int ACol, int ARow, TBrush& Brush, TFont& AFont, TAlignment& HA)
@@ -326,6 +358,7 @@ void TZvStringGrid::StoreAndHideEditor(int ACol, int ARow)
             editor->EndCellEdit();
         }
     }
+    if (editor && !editor->AsInplaceEdit()) d->DropKeyRule(editor->EditorControl());
     d->FInEditMode = false;
     d->FEditCtrl = nullptr;
     if (kind != TEditorType::edNormal && d->FEditActive) PostEditDone(rc, ARow);
@@ -705,6 +738,7 @@ void TZvStringGrid::HideEditor()
 {
     TBaseGrid::HideEditor();
     if (IsTextEditorKind(d->FCurrentEditor)) d->FInEditMode = false;
+    if (TInplaceEdit* text = InplaceEditor(); text && !text->Visible()) d->DropKeyRule(text);
 }
 
 String TZvStringGrid::GetEditMask(int ACol, int ARow) { return EditMaskHook(ACol, ARow); }

@@ -298,7 +298,7 @@ void TZvStringGrid::TPrivate::DisjunctCellsOnKeyUp(WORD Key, TShiftState Shift, 
 // ---- Key down ------------------------------------------------------------------------------------
 void TZvStringGrid::TPrivate::KeyDownMessageHook(TWMKey& Message)
 {
-    WORD key = WORD(Message.CharCode);
+    const WORD key = WORD(Message.CharCode);
     FEnterOpenedEditor = false;
     FSelectionBeforeKey = q->Selection();
     const int colBefore = q->Col();
@@ -315,30 +315,55 @@ void TZvStringGrid::TPrivate::KeyDownMessageHook(TWMKey& Message)
                           q->LeftCol() != q->FixedCols() && FNavigation->KeepHorizScroll();
     const int leftBefore = q->LeftCol();
 
-    if (FNavigation->MoveScrollOnly()) {
-        const int vis = q->VisibleRowCount();
-        bool handled = true;
-        switch (key) {
-        case VK_PRIOR: q->SetTopRow(vis + q->FixedRows() < q->TopRow() ? q->TopRow() - vis : q->FixedRows()); break;
-        case VK_NEXT:
-            if (q->TopRow() + vis < q->RowCount()) q->SetTopRow(q->TopRow() + vis);
-            break;
-        case VK_END: q->SetTopRow(q->RowCount() - vis); break;
-        case VK_HOME: q->SetTopRow(q->FixedRows()); break;
-        case VK_UP:
-            if (q->FixedRows() < q->TopRow()) q->SetTopRow(q->TopRow() - 1);
-            break;
-        case VK_DOWN:
-            if (q->TopRow() + vis < q->RowCount()) q->SetTopRow(q->TopRow() + 1);
-            break;
-        default: handled = false; break;
-        }
-        if (handled) {
-            Message.Result = 1;
-            return;
-        }
+    if (FNavigation->MoveScrollOnly() && KeyScrollsOnly(key, Message)) return;
+    if (KeyStartsRangeEdit(key, shift, Message)) return;
+    if (ctrl && key == 'F' && q->SearchFooter()->Visible() && q->SearchPanel() && q->SearchPanel()->CanFocus())
+        q->SearchPanel()->SetFocus();
+
+    if (KeyOnUneditableCell(key, shift, Message)) return;
+    KeyOnCheckOrButtonCell(key);
+    if (KeyMovesAcross(key, shift, rowBefore, Message)) return;
+    if (key == VK_TAB && q->Options().Contains(goTabs)) {
+        q->TabToNextCell(shiftDown);
+        const TGridRect sel = q->Selection();
+        if (sel != FSelectionBeforeKey) q->FireSelectionChanged(sel.Left, sel.Top, sel.Right, sel.Bottom);
+        return;
     }
 
+    if (!KeyToPlatformGrid(key, shift, keepLeft, leftBefore, Message)) return;
+    KeyDownAfterInherited(WORD(Message.CharCode), shift, colBefore);
+}
+
+// Move-scroll-only navigation: the page, arrow, Home and End keys scroll the
+// rows and leave the cursor where it is. True when the key was one of them.
+bool TZvStringGrid::TPrivate::KeyScrollsOnly(WORD key, TWMKey& Message)
+{
+    const int vis = q->VisibleRowCount();
+    bool handled = true;
+    switch (key) {
+    case VK_PRIOR: q->SetTopRow(vis + q->FixedRows() < q->TopRow() ? q->TopRow() - vis : q->FixedRows()); break;
+    case VK_NEXT:
+        if (q->TopRow() + vis < q->RowCount()) q->SetTopRow(q->TopRow() + vis);
+        break;
+    case VK_END: q->SetTopRow(q->RowCount() - vis); break;
+    case VK_HOME: q->SetTopRow(q->FixedRows()); break;
+    case VK_UP:
+        if (q->FixedRows() < q->TopRow()) q->SetTopRow(q->TopRow() - 1);
+        break;
+    case VK_DOWN:
+        if (q->TopRow() + vis < q->RowCount()) q->SetTopRow(q->TopRow() + 1);
+        break;
+    default: handled = false; break;
+    }
+    if (handled) Message.Result = 1;
+    return handled;
+}
+
+// Enter or F2 where only a double click (or a range selection) switches editing
+// on: the grid switches it on for an editable cell and opens its editor. True
+// when the key ends here (the cell may not be edited).
+bool TZvStringGrid::TPrivate::KeyStartsRangeEdit(WORD key, TShiftState shift, TWMKey& Message)
+{
     const bool enterOrF2 = key == VK_RETURN || key == VK_F2;
     if (FMouseActions->EditOnDblClickOnly() && enterOrF2 && !q->Options().Contains(goEditing)) {
         const bool was = FMouseActions->RangeSelectAndEdit();
@@ -353,22 +378,27 @@ void TZvStringGrid::TPrivate::KeyDownMessageHook(TWMKey& Message)
             FireKeyDownCopy(key, shift);
             Message.CharCode = 0;
             Message.Result = 1;
-            return;
+            return true;
         }
         q->SetOptions(q->Options() + goEditing);
         q->ShowInplaceEdit();
         FEnterOpenedEditor = key == VK_RETURN && q->EditorMode();
     }
 
-    if (ctrl && key == 'F' && q->SearchFooter()->Visible() && q->SearchPanel() && q->SearchPanel()->CanFocus())
-        q->SearchPanel()->SetFocus();
+    return false;
+}
 
+// Enter or F2 on a cell that may not be edited, or on a cell's form control,
+// and Enter on a cell that may not be edited: the key ends here (true).
+bool TZvStringGrid::TPrivate::KeyOnUneditableCell(WORD key, TShiftState shift, TWMKey& Message)
+{
+    const bool enterOrF2 = key == VK_RETURN || key == VK_F2;
     if (enterOrF2) {
         if (q->Options().Contains(goEditing) && !q->IsEditable(q->RealColIndex(q->Col()), q->Row())) {
             FireKeyDownCopy(key, shift);
             Message.CharCode = 0;
             Message.Result = 1;
-            return;
+            return true;
         }
         // The key belongs to the form control in the cell: it opens there
         // when the cell may be edited (as a click changes it only then), and
@@ -380,7 +410,7 @@ void TZvStringGrid::TPrivate::KeyDownMessageHook(TWMKey& Message)
             }
             if (key == VK_F2) q->F2KeyHook();
             Message.Result = 1;
-            return;
+            return true;
         }
     }
 
@@ -393,9 +423,15 @@ void TZvStringGrid::TPrivate::KeyDownMessageHook(TWMKey& Message)
             Message.CharCode = 0;
             Message.Result = 1;
         }
-        return;
+        return true;
     }
 
+    return false;
+}
+
+// Enter and Space on a check box, radio or button cell.
+void TZvStringGrid::TPrivate::KeyOnCheckOrButtonCell(WORD key)
+{
     // Cell objects live in real columns: hidden columns left of the current
     // one must not shift the check-box test onto a neighbour.
     if ((key == VK_RETURN || key == VK_SPACE) && q->IsCheckOrButtonCell(q->RealColIndex(q->Col()), q->Row())) {
@@ -425,13 +461,21 @@ void TZvStringGrid::TPrivate::KeyDownMessageHook(TWMKey& Message)
         }
         q->RepaintCell(q->Col(), q->Row());
     }
+}
 
-    if (!ctrl && (key == VK_HOME || key == VK_END) && HomeEndKeyDown(key, shift, rowBefore)) return;
+// Home and End as the navigation says, a node's expand and collapse by the
+// arrows, and Left and Right scrolling under row selection. True when the key
+// ends here.
+bool TZvStringGrid::TPrivate::KeyMovesAcross(WORD key, TShiftState shift, int rowBefore, TWMKey& Message)
+{
+    const bool ctrl = shift.Contains(ssCtrl);
+    const bool rowSelect = q->Options().Contains(goRowSelect);
+    if (!ctrl && (key == VK_HOME || key == VK_END) && HomeEndKeyDown(key, shift, rowBefore)) return true;
     if (ctrl && key == VK_HOME && FNavigation->HomeEndKey() == THomeEndAction::heFirstLastColumn) {
         // Then as Home: Shift still selects towards the first column, and
         // OnKeyDown hears the keys that were held.
         q->SetRow(q->FixedRows());
-        if (HomeEndKeyDown(key, shift, rowBefore)) return;
+        if (HomeEndKeyDown(key, shift, rowBefore)) return true;
     }
 
     // A node is found on its displayed row but expanded by its stored one:
@@ -454,17 +498,18 @@ void TZvStringGrid::TPrivate::KeyDownMessageHook(TWMKey& Message)
             scroll(key);
             FireKeyDownCopy(key, shift);
             Message.Result = 0;
-            return;
+            return true;
         }
     }
 
-    if (key == VK_TAB && q->Options().Contains(goTabs)) {
-        q->TabToNextCell(shiftDown);
-        const TGridRect sel = q->Selection();
-        if (sel != FSelectionBeforeKey) q->FireSelectionChanged(sel.Left, sel.Top, sel.Right, sel.Bottom);
-        return;
-    }
+    return false;
+}
 
+// The key goes to the platform grid: fixed cells skipped, a row appended
+// below the last, the rows kept clear of the search footer and the left
+// column kept under row selection. False when the search footer took the key.
+bool TZvStringGrid::TPrivate::KeyToPlatformGrid(WORD key, TShiftState shift, bool keepLeft, int leftBefore, TWMKey& Message)
+{
     if (FNavigation->SkipFixedCells() && SkipFixedCellsKey(key, shift)) Message.CharCode = 0;
 
     if (key == VK_DOWN && q->IsOnLastDataRow() && FNavigation->AppendOnArrowDown()) {
@@ -481,7 +526,7 @@ void TZvStringGrid::TPrivate::KeyDownMessageHook(TWMKey& Message)
             if (key == VK_DOWN) q->ScrollLastRowClearOfSearchFooter();
             Message.Result = 1;
             FireKeyDownCopy(key, shift);
-            return;
+            return false;
         }
     }
     const bool otherKey = Message.CharCode != 0 && !IsNavigationKey(key) && key != VK_SHIFT && key != VK_MENU;
@@ -498,7 +543,7 @@ void TZvStringGrid::TPrivate::KeyDownMessageHook(TWMKey& Message)
         (key == VK_NEXT || key == VK_END || key == VK_LEFT || key == VK_RIGHT || key == VK_DOWN))
         q->ScrollLastRowClearOfSearchFooter();
 
-    KeyDownAfterInherited(WORD(Message.CharCode), shift, colBefore);
+    return true;
 }
 
 // Home and End by the Navigation.HomeEndKey rule; true when the key is done.

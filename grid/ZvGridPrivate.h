@@ -268,6 +268,8 @@ struct TZvStringGrid::TPrivate {
     std::array<TArrowWindow*, 4> FArrows{};
     // The cell editors by registry entry name (grid/editors/ZvCellEditorRegistry.h).
     std::vector<std::pair<String, TZvCellEditor*>> FCellEditors;
+    // The one control that carries the key rule: the open editor's (not owned).
+    TWinControl* FKeyRuleOn = nullptr;
     TGridTransEdit* FTransEdit = nullptr;
     TGridTransCombo* FTransCombo = nullptr;
     TCustomMaskEdit* FFormControlEdit = nullptr;
@@ -633,10 +635,32 @@ struct TZvStringGrid::TPrivate {
 
     // The messages' handlers.
     void KeyDownMessageHook(TWMKey& Message);
+    // The key-down message's steps (ZvGridKeys.cpp), in their order; a step
+    // that answers true (false for KeyToPlatformGrid) ends the key there.
+    bool KeyScrollsOnly(WORD key, TWMKey& Message);
+    bool KeyStartsRangeEdit(WORD key, TShiftState shift, TWMKey& Message);
+    bool KeyOnUneditableCell(WORD key, TShiftState shift, TWMKey& Message);
+    void KeyOnCheckOrButtonCell(WORD key);
+    bool KeyMovesAcross(WORD key, TShiftState shift, int rowBefore, TWMKey& Message);
+    bool KeyToPlatformGrid(WORD key, TShiftState shift, bool keepLeft, int leftBefore, TWMKey& Message);
     void KeyUpMessageHook(TWMKey& Message);
     void CharMessageHook(TWMKey& Message);
     void LButtonDownMessageHook(TWMMouse& Message);
     void LButtonUpMessageHook(TWMMouse& Message);
+    // The left release's steps (ZvGridRelease.cpp), in their order; a step that
+    // answers true ends the release there.
+    void ReleaseEndsPress();
+    void ReleaseEndsFixedSizing(int X, int Y);
+    void ReleasePushedCellButton(TGridCoord cell, bool onCell, int X, int Y);
+    bool ReleaseOnCellButton(TWMMouse& Message, TGridCoord cell, bool onCell, int X, int Y, TGridState stateAtRelease);
+    void ReleaseClicks(TGridCoord cell, bool onCell, int X, int Y, TGridState stateAtRelease);
+    bool ReleaseSelectionClick(TGridCoord cell, bool onCell);
+    // True when a row was deselected.
+    bool ReleaseDisjunctSelection(TGridCoord cell, bool onCell);
+    void ReleaseSelectsGroup(TGridCoord cell, bool onCell);
+    void ReleaseEndsMove();
+    void ReleaseEndsSelectionResize();
+    void ReleaseCheckOrRadioMouseUp(TGridCoord cell);
     void LButtonDblClkMessageHook(TWMMouse& Message);
     void RButtonDownMessageHook(TWMMouse& Message);
     void RButtonUpMessageHook(TWMMouse& Message);
@@ -896,6 +920,10 @@ struct TZvStringGrid::TPrivate {
     TZvCellEditor* CellEditorOf(const TZvCellEditorEntry& Entry, bool Make);
     // The editor serving Kind if this grid has made it already.
     TZvCellEditor* MadeCellEditor(TEditorType Kind);
+    // The key rule on the open editor's control (ApplyKeyRule), taken off as the edit ends
+    // (DropKeyRule: from that control only, or from whichever carries it when none is named).
+    void ApplyKeyRule(TZvCellEditor* Editor);
+    void DropKeyRule(const TWinControl* From = nullptr);
     // Cells that the editor reopens on after a rejected validation.
     void ReopenAfterRejection(int ACol, int ARow, const String& Value, bool ValueReplaced);
     void HoldCursorAfterRejection();

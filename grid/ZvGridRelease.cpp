@@ -96,6 +96,63 @@ void TZvStringGrid::TPrivate::LButtonUpMessageHook(TWMMouse& Message)
 {
     const int X = Message.XPos();
     const int Y = Message.YPos();
+    ReleaseEndsPress();
+    ReleaseEndsFixedSizing(X, Y);
+
+    const TGridState stateAtRelease = q->GridState();
+    // A row dragged onto the floating footer's row stays where it was.
+    if (stateAtRelease == gsRowMoving && q->MoveTargetRow(Y) == q->RowCount() - 1 && FFloatingFooter->HidesLastRow())
+        FMoveRefused = true;
+    const bool moveEnded = stateAtRelease == gsColMoving || stateAtRelease == gsRowMoving;
+    // A press on a header that never left its place is a click: it may sort.
+    const bool dragged = FMoveRefused ||
+                         (stateAtRelease == gsColMoving && q->MoveTargetCol(X) != q->FMoveIndex) ||
+                         (stateAtRelease == gsRowMoving && q->MoveTargetRow(Y) != q->FMoveIndex);
+    const bool sizeEnded = stateAtRelease == gsColSizing || stateAtRelease == gsRowSizing;
+
+    if (FPushedFixed) {
+        FPushedFixed = false;
+        q->Invalidate();
+    }
+    if ((FDesignTime || FHintShowSizing) && FScrollHintShowing) HideScrollHint();
+
+    const TGridCoord cell = q->MouseCoord(X, Y);
+    const bool onCell = cell.X >= 0 && cell.Y >= 0;
+    // Released off the button: the rest of the release still runs.
+    if (FPushedCellButton.X >= 0) ReleasePushedCellButton(cell, onCell, X, Y);
+    if (ReleaseOnCellButton(Message, cell, onCell, X, Y, stateAtRelease)) return;
+    ReleaseClicks(cell, onCell, X, Y, stateAtRelease);
+    if (ReleaseSelectionClick(cell, onCell)) return;
+    const bool rowDeselected = ReleaseDisjunctSelection(cell, onCell);
+    ReleaseSelectsGroup(cell, onCell);
+    if (moveEnded) ReleaseEndsMove();
+
+    q->TBaseGrid::WndProc(Message.Message);
+    if (moveEnded && dragged) FColumnMovedFlag = true;
+    // The row taken out must not come back when the focus leaves.
+    if (rowDeselected) FSelectionChanged = false;
+    if (q->GridState() == gsSelecting) q->FGridState = gsNormal;
+
+    ReleaseEndsSelectionResize();
+
+    // The press's column or row to move is over with the release: the
+    // header under the pointer shows its hover look again.
+    FMoveIndex = -1;
+    if (FColumnMovedFlag || sizeEnded || !onCell) {
+        FDblClickSized = false;
+        return;
+    }
+    ReleaseCheckOrRadioMouseUp(cell);
+    if (FDblClickSized) {
+        FDblClickSized = false;
+        return;
+    }
+    HeaderClickSort(cell, X, Y);
+}
+
+// The pointer's press is over: its modes end, pressed looks and the move arrows go.
+void TZvStringGrid::TPrivate::ReleaseEndsPress()
+{
     FColumnMovedFlag = false;
     FMouseDown = false;
     FMouseKeepDown = false;
@@ -112,7 +169,11 @@ void TZvStringGrid::TPrivate::LButtonUpMessageHook(TWMMouse& Message)
     }
     for (TArrowWindow* a : FArrows)
         if (a && !FDesignTime) a->SetVisible(false);
+}
 
+// A fixed column or row sized by its border takes the size the release gives it.
+void TZvStringGrid::TPrivate::ReleaseEndsFixedSizing(int X, int Y)
+{
     if (FFixedSizing) {
         FFixedSizing = false;
         const int c = FFixedSizingIndex;
@@ -141,56 +202,42 @@ void TZvStringGrid::TPrivate::LButtonUpMessageHook(TWMMouse& Message)
             if (q->OnEndRowSize) q->OnEndRowSize(q, r);
         }
     }
+}
 
-    const TGridState stateAtRelease = q->GridState();
-    // A row dragged onto the floating footer's row stays where it was.
-    if (stateAtRelease == gsRowMoving && q->MoveTargetRow(Y) == q->RowCount() - 1 && FFloatingFooter->HidesLastRow())
-        FMoveRefused = true;
-    const bool moveEnded = stateAtRelease == gsColMoving || stateAtRelease == gsRowMoving;
-    // A press on a header that never left its place is a click: it may sort.
-    const bool dragged = FMoveRefused ||
-                         (stateAtRelease == gsColMoving && q->MoveTargetCol(X) != q->FMoveIndex) ||
-                         (stateAtRelease == gsRowMoving && q->MoveTargetRow(Y) != q->FMoveIndex);
-    const bool sizeEnded = stateAtRelease == gsColSizing || stateAtRelease == gsRowSizing;
-
-    if (FPushedFixed) {
-        FPushedFixed = false;
-        q->Invalidate();
-    }
-    if ((FDesignTime || FHintShowSizing) && FScrollHintShowing) HideScrollHint();
-
-    const TGridCoord cell = q->MouseCoord(X, Y);
-    const bool onCell = cell.X >= 0 && cell.Y >= 0;
-    if (FPushedCellButton.X >= 0) {
-        const TGridCoord pushed = FPushedCellButton;
-        const int prc = q->RealColIndex(pushed.X);
-        const bool fixedArea =
-            pushed.Y < q->FixedRows() || (FFixedAsButtons && pushed.X < q->FixedCols());
-        bool enabled = onCell && !FControlLook->NoDisabledButtonLook() && q->CellAllowsEdit(prc, pushed.Y);
-        if (!enabled && !(onCell && !FControlLook->NoDisabledButtonLook())) enabled = q->Options().Contains(goEditing);
-        // A button in the fixed cells is released whatever the editing; it clicks from a
-        // fixed column only where fixed cells act as buttons.
-        const bool fixedButton = pushed.Y < q->FixedRows() || pushed.X < q->FixedCols();
-        if (enabled || FControlLook->NoDisabledButtonLook() || fixedButton) {
-            if (!q->IsNode(q->RealRowIndex(pushed.Y)) && q->HasButton(prc, pushed.Y))
-                q->PushButton(pushed.X, pushed.Y, false);
-            if (onCell) {
-                const TPoint b = q->BaseCell(q->RealColIndex(cell.X), cell.Y);
-                const bool sameBase = b.X == prc && b.Y == pushed.Y;
-                const TRect btn = q->CellButtonRect(pushed.X, pushed.Y);
-                const bool inButton = sameBase && X >= btn.Left && X < btn.Right && Y >= btn.Top && Y < btn.Bottom;
-                if (inButton || fixedArea) q->FireButtonClick(pushed.X, pushed.Y);
-                if (q->HasExpand(prc, pushed.Y)) {
-                    const TRect exp = q->ExpandButtonRect(prc, pushed.Y);
-                    if ((sameBase && X >= exp.Left && X < exp.Right && Y >= exp.Top && Y < exp.Bottom) || fixedArea)
-                        q->FireExpandClick(pushed.X, pushed.Y, q->ToggleExpand(prc, pushed.Y));
-                }
+// A cell button pressed before comes up, and clicks when the release is on it.
+void TZvStringGrid::TPrivate::ReleasePushedCellButton(TGridCoord cell, bool onCell, int X, int Y)
+{
+    const TGridCoord pushed = FPushedCellButton;
+    const int prc = q->RealColIndex(pushed.X);
+    const bool fixedArea =
+        pushed.Y < q->FixedRows() || (FFixedAsButtons && pushed.X < q->FixedCols());
+    bool enabled = onCell && !FControlLook->NoDisabledButtonLook() && q->CellAllowsEdit(prc, pushed.Y);
+    if (!enabled && !(onCell && !FControlLook->NoDisabledButtonLook())) enabled = q->Options().Contains(goEditing);
+    // A button in the fixed cells is released whatever the editing; it clicks from a
+    // fixed column only where fixed cells act as buttons.
+    const bool fixedButton = pushed.Y < q->FixedRows() || pushed.X < q->FixedCols();
+    if (enabled || FControlLook->NoDisabledButtonLook() || fixedButton) {
+        if (!q->IsNode(q->RealRowIndex(pushed.Y)) && q->HasButton(prc, pushed.Y))
+            q->PushButton(pushed.X, pushed.Y, false);
+        if (onCell) {
+            const TPoint b = q->BaseCell(q->RealColIndex(cell.X), cell.Y);
+            const bool sameBase = b.X == prc && b.Y == pushed.Y;
+            const TRect btn = q->CellButtonRect(pushed.X, pushed.Y);
+            const bool inButton = sameBase && X >= btn.Left && X < btn.Right && Y >= btn.Top && Y < btn.Bottom;
+            if (inButton || fixedArea) q->FireButtonClick(pushed.X, pushed.Y);
+            if (q->HasExpand(prc, pushed.Y)) {
+                const TRect exp = q->ExpandButtonRect(prc, pushed.Y);
+                if ((sameBase && X >= exp.Left && X < exp.Right && Y >= exp.Top && Y < exp.Bottom) || fixedArea)
+                    q->FireExpandClick(pushed.X, pushed.Y, q->ToggleExpand(prc, pushed.Y));
             }
         }
-        FPushedCellButton = {-1, -1};
-        q->SetMouseCapture(false);
-        // Released off the button: the rest of the release still runs.
     }
+    FPushedCellButton = {-1, -1};
+    q->SetMouseCapture(false);
+}
+
+bool TZvStringGrid::TPrivate::ReleaseOnCellButton(TWMMouse& Message, TGridCoord cell, bool onCell, int X, int Y, TGridState stateAtRelease)
+{
     // A release on a cell's button belongs to the button, which was not
     // pressed: nothing else happens, but a range drag that came here ends.
     if (onCell) {
@@ -205,10 +252,15 @@ void TZvStringGrid::TPrivate::LButtonUpMessageHook(TWMMouse& Message)
                 q->TBaseGrid::WndProc(Message.Message);
                 q->FGridState = gsNormal;
             }
-            return;
+            return true;
         }
     }
+    return false;
+}
 
+// A click on a fixed cell tells OnClick (not on a sizing border); a selection drag ends as a click.
+void TZvStringGrid::TPrivate::ReleaseClicks(TGridCoord cell, bool onCell, int X, int Y, TGridState stateAtRelease)
+{
     if (FClickPending && q->OnClick && onCell && (cell.Y < q->FixedRows() || cell.X < q->FixedCols())) {
         int index = 0, pos = 0;
         const bool sizingCursor = cell.Y < q->FixedRows() && q->Options().Contains(goColSizing) &&
@@ -221,7 +273,12 @@ void TZvStringGrid::TPrivate::LButtonUpMessageHook(TWMMouse& Message)
         q->FGridState = gsNormal;
         q->Click();
     }
+}
 
+// The release of a press that could have dragged the selection away selects
+// as a plain click does. True when it toggled a row of a disjunct selection.
+bool TZvStringGrid::TPrivate::ReleaseSelectionClick(TGridCoord cell, bool onCell)
+{
     if (FSelectionClick) {
         FSelectionClick = false;
         if (onCell && cell.X >= q->FixedCols() && cell.Y >= q->FixedRows()) {
@@ -235,7 +292,7 @@ void TZvStringGrid::TPrivate::LButtonUpMessageHook(TWMMouse& Message)
                 if (ctrl || ma->DisjunctRowSelectNoCtrl()) {
                     q->SetRowSelect(key, !q->GetRowSelect(key));
                     if (q->OnMouseUp) q->OnMouseUp(q, TMouseButton::mbLeft, TShiftState{ssCtrl}, cell.X, cell.Y);
-                    return;
+                    return true;
                 }
             }
             const bool indicator = FRowIndicator && !FRowIndicator->Empty();
@@ -246,7 +303,13 @@ void TZvStringGrid::TPrivate::LButtonUpMessageHook(TWMMouse& Message)
             if (indicator) q->RepaintCell(0, cell.Y);
         }
     }
+    return false;
+}
 
+// Disjunct row and column selection take the release's selection; a row or
+// column pressed to deselect it goes. True when a row was deselected.
+bool TZvStringGrid::TPrivate::ReleaseDisjunctSelection(TGridCoord cell, bool onCell)
+{
     bool rowDeselected = false;
     if (FMouseActions->DisjunctRowSelect() && onCell && !(cell.X == 0 && q->IsNode(q->RealRowIndex(cell.Y)))) {
         // Column 0 under HotmailRowSelect is the check column: its press has toggled the row itself.
@@ -275,7 +338,12 @@ void TZvStringGrid::TPrivate::LButtonUpMessageHook(TWMMouse& Message)
         }
     }
     FDeselect = false;
+    return rowDeselected;
+}
 
+// A click on a collapsed node row selects the rows of its group.
+void TZvStringGrid::TPrivate::ReleaseSelectsGroup(TGridCoord cell, bool onCell)
+{
     if (FGrouping->AutoSelectGroup() && onCell && cell.X > 0 && cell.Y >= q->FixedRows()) {
         const int rr = q->RealRowIndex(cell.Y);
         const int span = q->IsNode(rr) && !q->GetNodeState(rr) ? q->GetNodeSpan(cell.Y) : 0;
@@ -287,41 +355,38 @@ void TZvStringGrid::TPrivate::LButtonUpMessageHook(TWMMouse& Message)
                 q->SetSelection(GridRect({q->FixedCols(), cell.Y + 1}, {q->ColCount() - 1, last}));
         }
     }
+}
 
-    if (moveEnded) {
-        if (q->HeaderDragButton()) q->HeaderDragButton()->SetVisible(false);
-        delete FMoveForm;
-        FMoveForm = nullptr;
-        q->FireEndBlockFocus();
-        // Dropped where the handler said no: the platform grid must not move it.
-        if (FMoveRefused) {
-            q->FGridState = gsNormal;
-            q->Invalidate();
-        }
-        FMoveRefused = false;
+// A column or row move ends: its drag button and picture go, the block focus
+// ends, and a refused drop stays where it was.
+void TZvStringGrid::TPrivate::ReleaseEndsMove()
+{
+    if (q->HeaderDragButton()) q->HeaderDragButton()->SetVisible(false);
+    delete FMoveForm;
+    FMoveForm = nullptr;
+    q->FireEndBlockFocus();
+    // Dropped where the handler said no: the platform grid must not move it.
+    if (FMoveRefused) {
+        q->FGridState = gsNormal;
+        q->Invalidate();
     }
+    FMoveRefused = false;
+}
 
-    q->TBaseGrid::WndProc(Message.Message);
-    if (moveEnded && dragged) FColumnMovedFlag = true;
-    // The row taken out must not come back when the focus leaves.
-    if (rowDeselected) FSelectionChanged = false;
-    if (q->GridState() == gsSelecting) q->FGridState = gsNormal;
+// A selection resized by its grip tells its handlers, and pastes in place
+// while editing is suspended.
+void TZvStringGrid::TPrivate::ReleaseEndsSelectionResize()
+{
+    if (!FMouseResize) return;
+    if (q->OnSelectionResize) q->OnSelectionResize(q, FResizeSelection, q->Selection());
+    if (FEditingDisabled) q->PasteSelectionFromClipboard();
+    FMouseResize = false;
+    if (q->OnSelectionResized) q->OnSelectionResized(q, FResizeSelection, q->Selection());
+}
 
-    if (FMouseResize) {
-        if (q->OnSelectionResize) q->OnSelectionResize(q, FResizeSelection, q->Selection());
-        if (FEditingDisabled) q->PasteSelectionFromClipboard();
-        FMouseResize = false;
-        if (q->OnSelectionResized) q->OnSelectionResized(q, FResizeSelection, q->Selection());
-    }
-
-    // The press's column or row to move is over with the release: the
-    // header under the pointer shows its hover look again.
-    FMoveIndex = -1;
-    if (FColumnMovedFlag || sizeEnded || !onCell) {
-        FDblClickSized = false;
-        return;
-    }
-
+// A check box or radio under the release tells its mouse-up event.
+void TZvStringGrid::TPrivate::ReleaseCheckOrRadioMouseUp(TGridCoord cell)
+{
     const int rc = q->RealColIndex(cell.X);
     if (cell.X >= q->FixedCols() || q->SortSettings()->FixedCols()) {
         bool state = false;
@@ -331,12 +396,6 @@ void TZvStringGrid::TPrivate::LButtonUpMessageHook(TWMMouse& Message)
         if (q->IsRadio(rc, cell.Y) && q->OnRadioMouseUp && q->GetRadioIdx(rc, cell.Y, idx))
             q->OnRadioMouseUp(q, cell.X, cell.Y, idx);
     }
-
-    if (FDblClickSized) {
-        FDblClickSized = false;
-        return;
-    }
-    HeaderClickSort(cell, X, Y);
 }
 
 // A release on a header cell sorts on its column when the press was on the

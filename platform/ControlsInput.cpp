@@ -2,6 +2,7 @@
 // events into window messages.
 #include "platform/Controls.h"
 #include "platform/HintWindow.h"
+#include "platform/KeyPreview.h"
 
 #include "platform/ActnList.h"
 #include "platform/ControlsPrivate.h"
@@ -202,9 +203,14 @@ bool TWinControl::DoKeyDown(TWMKey& Message)
 {
     TCustomForm* form = GetParentForm(this);
     if (form && form != this && form->KeyPreview() && static_cast<TWinControl*>(form)->DoKeyDown(Message)) return true;
+    WORD key = WORD(Message.CharCode);
+    const TShiftState shift = KeyDataToShiftState(Message.KeyData);
+    if (PreviewKeyDown(this, key, shift)) {
+        Message.CharCode = 0;
+        return true;
+    }
     if (!FControlStyle.Contains(csNoStdEvents)) {
-        WORD key = WORD(Message.CharCode);
-        KeyDown(key, KeyDataToShiftState(Message.KeyData));
+        KeyDown(key, shift);
         Message.CharCode = key;
     }
     return Message.CharCode == 0;
@@ -302,6 +308,7 @@ void TWinControl::CNKeyDown(TWMKey& Message)
     default: break;
     }
     if (mask == 0) return;
+    if (PreviewTakesKey(this, WORD(Message.CharCode), KeyDataToShiftState(Message.KeyData))) return;
     if (Perform(CM_WANTSPECIALKEY, Message.CharCode, Message.KeyData) != 0) return;
     if ((Perform(WM_GETDLGCODE) & mask) != 0) return;
     TCustomForm* form = GetParentForm(this);

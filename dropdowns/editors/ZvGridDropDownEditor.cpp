@@ -116,7 +116,7 @@ void TGridDropDownEditor::GridWMKeyDown(TWMKey& Message)
 {
     const WORD key = WORD(Message.CharCode);
     const TShiftState shift = KeyDataToShiftState(Message.KeyData) + KeysToShiftState(0);
-    if (!HandlesKey(key, shift) || OpenPopupKeeps(key)) {
+    if (!RuleTakesKey(key, shift) || OpenPopupKeeps(key)) {
         BaseWMKeyDown(Message);
         return;
     }
@@ -135,7 +135,3 @@ void TGridDropDownEditor::GridWMKeyDown(TWMKey& Message)
     PlainWMKeyDown(Message);
 }
 
-void TGridDropDownEditor::GridKeyDown(WORD& Key, TShiftState Shift)
-{
-    if (!FGrid->EditSession().EditorKeyDown(*this, Key, Shift)) BaseKeyDown(Key, Shift);
-}

@@ -22,6 +22,11 @@ public:
     bool WritesThrough(const TControl*) override { return false; }
     void ShowText(const String& Text) override { DropDown().SetText(Text); }
     bool PopupOpen() override { return DropDown().DroppedDown(); }
+    // A key passed on to the member's own handling is no key of the rule's.
+    bool RuleTakesKey(WORD Key, TShiftState Shift) const override
+    {
+        return !FPassing && TZvCellEditor::RuleTakesKey(Key, Shift);
+    }
     void SelectAllText() override { DropDown().SelectAll(); }
     void CaretToEnd() override;
 
@@ -35,8 +40,7 @@ protected:
 
     // ---- What the template supplies ----
     virtual TZvCustomDropDown& DropDown() = 0;
-    // The member's own key-down step and key-down message handling.
-    virtual void BaseKeyDown(WORD& Key, TShiftState Shift) = 0;
+    // The member's own key-down message handling.
     virtual void BaseWMKeyDown(TWMKey& Message) = 0;
     virtual void BaseKeyPress(QChar& Key) = 0;
     // The plain control's key-down message handling, without the member's moves.
@@ -60,7 +64,6 @@ protected:
     void GridKeyPress(QChar& Key);
     void GridWantSpecialKey(TWMKey& Message);
     void GridDlgCode(TWMGetDlgCode& Message);
-    void GridKeyDown(WORD& Key, TShiftState Shift);
     void GridWMKeyDown(TWMKey& Message);
     void GridSetFocus();
     void GridKillFocus();
@@ -85,16 +88,10 @@ public:
 
 protected:
     TZvCustomDropDown& DropDown() override { return *this; }
-    void BaseKeyDown(WORD& Key, TShiftState Shift) override { Base::KeyDown(Key, Shift); }
     void BaseWMKeyDown(TWMKey& Message) override { Base::WMKeyDown(Message); }
     void BaseKeyPress(QChar& Key) override { Base::KeyPress(Key); }
     void PlainWMKeyDown(TWMKey& Message) override { TWinControl::WMKeyDown(Message); }
 
-    void KeyDown(WORD& Key, TShiftState Shift) override
-    {
-        if (FPassing) Base::KeyDown(Key, Shift);
-        else GridKeyDown(Key, Shift);
-    }
     void WMKeyDown(TWMKey& Message) override { GridWMKeyDown(Message); }
     void KeyPress(QChar& Key) override { GridKeyPress(Key); }
     void Change() override

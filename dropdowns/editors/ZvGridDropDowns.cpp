@@ -98,11 +98,12 @@ void TGridZvGridDropDown::LoadCell(const TZvCellEditStart& Start)
 // ---- Colour -----------------------------------------------------------------------------------
 TGridColorDropDown::TGridColorDropDown(TComponent* AOwner) : TGridDropDownOf(AOwner) { AddDefaultColors(); }
 
-bool TGridColorDropDown::HandlesKey(WORD Key, TShiftState Shift) const
+bool TGridColorDropDown::RuleTakesKey(WORD Key, TShiftState Shift) const
 {
+    if (FPassing) return false;
     if (Key == VK_TAB || Key == VK_RETURN || Key == VK_ESCAPE) return true;
     if (DroppedDown()) return false;
-    return Key == VK_HOME || TGridDropDownEditor::HandlesKey(Key, Shift);
+    return Key == VK_HOME || TGridDropDownEditor::RuleTakesKey(Key, Shift);
 }
 
 void TGridColorDropDown::LoadCell(const TZvCellEditStart& Start)

@@ -107,7 +107,7 @@ public:
 
 protected:
     void LoadCell(const TZvCellEditStart& Start) override;
-    bool HandlesKey(WORD Key, TShiftState Shift) const override;
+    bool RuleTakesKey(WORD Key, TShiftState Shift) const override;
     bool CommitsOn(WORD Key) const override { return Key == VK_RETURN; }
     bool ClaimsEnterAndEscape() const override { return true; }
 };

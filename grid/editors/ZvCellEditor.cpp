@@ -2,6 +2,7 @@
 
 #include "grid/ZvColumnGrid.h"
 #include "grid/ZvGrid.h"
+#include "platform/StdCtrls.h"
 
 TZvStringGrid* TZvCellEditor::OwningGrid(TComponent* AOwner)
 {
@@ -27,7 +28,20 @@ void TZvCellEditor::FocusWithStartChar(TWinControl* Control, QChar StartChar)
     if (!StartChar.isNull()) PostMessage(Control, WM_CHAR, WPARAM(StartChar.unicode()), 0);
 }
 
-bool TZvCellEditor::HandlesKey(WORD Key, TShiftState Shift) const
+void TZvCellEditor::SelectAllText()
+{
+    if (auto* edit = dynamic_cast<TEdit*>(EditorControl())) edit->SelectAll();
+}
+
+void TZvCellEditor::CaretToEnd()
+{
+    if (auto* edit = dynamic_cast<TEdit*>(EditorControl())) {
+        edit->SetSelStart(int(edit->Text().size()));
+        edit->SetSelLength(0);
+    }
+}
+
+bool TZvCellEditor::RuleTakesKey(WORD Key, TShiftState Shift) const
 {
     switch (Key) {
     case VK_TAB:

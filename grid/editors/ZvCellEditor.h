@@ -33,9 +33,13 @@
 // puts the cell back.
 //
 // The keys that end an edit follow one rule, which the grid applies to every
-// kind alike (TZvEditSession::EditorKeyDown): an editor hands it its key-down
-// and answers, through the virtuals under "The key rule", which keys the rule
-// takes and how they end its edit; every other key is the control's own.
+// kind alike (TZvEditSession::EditorKeyDown): as an edit begins the grid lays
+// it on the editor's control as a key preview (platform/KeyPreview.h), which
+// meets every key-down before the control's own KeyDown, and takes it off as
+// the edit ends. An editor holds no call of it and needs no key code to end
+// as every kind ends: it answers, through the virtuals under "The key rule",
+// which keys the rule takes and how they end its edit; every other key is
+// the control's own.
 //   Escape          the edit ends without storing (Cancel): the cell and the
 //                   editor have back the text from when the edit began, the
 //                   grid takes the focus and hears the Escape as its own key.
@@ -139,8 +143,14 @@ public:
     }
 
     // ---- The key rule (TZvEditSession::EditorKeyDown) ----
-    // The keys the rule takes for this kind; every other key is the control's own.
-    virtual bool HandlesKey(WORD Key, TShiftState Shift) const;
+    // The keys the rule takes for this kind: Tab, Enter, Escape, the page
+    // keys, End, Up and Down (not Alt+Down, which opens a pop-up) unless the
+    // kind says otherwise; every other key is the control's own.
+    virtual bool RuleTakesKey(WORD Key, TShiftState Shift) const;
+    // What the kind does first with a key the rule takes (an edit button's or
+    // the rich text's own OnKeyDown, the state a kind's key-up reads); a key
+    // it changes is asked about again.
+    virtual void BeforeRuleKey(WORD& Key, TShiftState Shift) { (void)Key, (void)Shift; }
     // The keys that commit: Enter, Up and Down unless the kind says otherwise.
     virtual bool CommitsOn(WORD Key) const { return Key == VK_RETURN || Key == VK_UP || Key == VK_DOWN; }
     // Whether the grid acts on a key that ended the edit (a check box's Left and Right only end it).
@@ -152,14 +162,19 @@ public:
     // Whether a key other than Enter that ended the edit opens the next cell's
     // editor too, with AdvanceOnEnter and AdvanceAutoEdit (the text editor: never).
     virtual bool ReopensAfter(WORD Key) const { return (void)Key, true; }
+    // Whether Tab, once the cursor moved on, opens the next cell's editor
+    // whatever the advance settings say (rich text goes on editing).
+    virtual bool TabOpensNextEditor() const { return false; }
     // Whether the kind's pop-up is open: an edit it ends moves the cursor no further.
     virtual bool PopupOpen() { return false; }
     // Whether the control passes an Escape on to the grid by itself (a drop-down
     // forwards it to its parent), so that the grid hears it once.
     virtual bool PassesEscapeOn() { return false; }
-    // After a refused commit: the control selects all of its text (Enter) or puts the caret at its end (Tab).
-    virtual void SelectAllText() {}
-    virtual void CaretToEnd() {}
+    // After a refused commit: the control selects all of its text (Enter) or
+    // puts the caret at its end (Tab, and End in a kind with a caret). A
+    // control that is an edit does so by itself; any other has nothing to do.
+    virtual void SelectAllText();
+    virtual void CaretToEnd();
 
     // ---- Steps most editors share ----
     // The grid an editor is made for: its owner, which must be a TZvStringGrid

@@ -10,10 +10,13 @@
 // Adding an editor (the kinds themselves are TEditorType's fixed list): its
 // class, deriving from the control it is and TZvCellEditor, in a pair of files
 // of its own or beside its kin (the drop-down editors share one pair), with a
-// registration function in its .cpp; that .cpp in its folder's CMake list; and
-// one registration: for the grid's own floor, the function's declaration and
-// a line in the list in ZvCellEditorRegistry.cpp, else a call at start-up from
-// the editor's own floor. A grid-floor editor whose class name layouts and
+// registration function in its .cpp. It needs no key code: the grid lays its
+// key rule on the control as each edit begins, so Enter, Tab, Escape, the page
+// keys and End end its edit as they end every kind's; it only overrides the
+// answers under "The key rule" (ZvCellEditor.h) where its kind differs. Then
+// that .cpp in its folder's CMake list; and one registration: for the grid's
+// own floor, the function's declaration and a line in the list in
+// ZvCellEditorRegistry.cpp, else a call at start-up from the editor's own floor. A grid-floor editor whose class name layouts and
 // clipboard streams write also takes a line in BuiltInEditorClass
 // (ZvBuiltInEditors.cpp) and in the class list of ZvGridStartUp.cpp.
 

@@ -530,22 +530,26 @@ void TGridEditBtn::Paste()
     FGrid->EditSession().StoreOpenEditValue(EditorText());
 }
 
-bool TGridEditBtn::HandlesKey(WORD Key, TShiftState) const { return EndsEditBtnEdit(Key); }
+// With Ctrl held the keys are the edit's own.
+bool TGridEditBtn::RuleTakesKey(WORD Key, TShiftState Shift) const { return EndsEditBtnEdit(Key) && !Shift.Contains(ssCtrl); }
+
+// The editor's own OnKeyDown hears the rule's keys first; the look-up mode and
+// the caret of a key-down count for its key-up as for any key.
+void TGridEditBtn::BeforeRuleKey(WORD& Key, TShiftState Shift)
+{
+    WorkMode = true;
+    FSelKeyDown = SelStart();
+    if (OnKeyDown) OnKeyDown(this, Key, Shift);
+}
 
 void TGridEditBtn::CaretToEnd() { CaretToTextEnd(this); }
 
 void TGridEditBtn::KeyDown(WORD& Key, TShiftState Shift)
 {
-    const bool own = HandlesKey(Key, Shift);
-    if (!own && FGrid->OnKeyDown) FGrid->OnKeyDown(FGrid, Key, Shift);
+    if (!EndsEditBtnEdit(Key) && FGrid->OnKeyDown) FGrid->OnKeyDown(FGrid, Key, Shift);
     WorkMode = Key != VK_BACK && Key != VK_DELETE;
     FSelKeyDown = SelStart();
-    if (Shift.Contains(ssCtrl) || !own) {
-        TAsgEditBtn::KeyDown(Key, Shift);
-        return;
-    }
-    if (OnKeyDown) OnKeyDown(this, Key, Shift);
-    FGrid->EditSession().EditorKeyDown(*this, Key, Shift);
+    TAsgEditBtn::KeyDown(Key, Shift);
 }
 
 void TGridEditBtn::KeyUp(WORD& Key, TShiftState Shift)
@@ -638,12 +642,7 @@ void TGridUnitEditBtn::WMChar(TWMKey& Message)
     TAsgUnitEditBtn::WMChar(Message);
 }
 
-void TGridUnitEditBtn::KeyDown(WORD& Key, TShiftState Shift)
-{
-    if (!FGrid->EditSession().EditorKeyDown(*this, Key, Shift)) TAsgUnitEditBtn::KeyDown(Key, Shift);
-}
-
-bool TGridUnitEditBtn::HandlesKey(WORD Key, TShiftState) const { return EndsEditBtnEdit(Key); }
+bool TGridUnitEditBtn::RuleTakesKey(WORD Key, TShiftState) const { return EndsEditBtnEdit(Key); }
 
 void TGridUnitEditBtn::ShowText(const String& Text)
 {

@@ -166,7 +166,8 @@ public:
     void EndCellEdit() override { DisableAndHide(this); }
     void ShowText(const String& Text) override { SetText(Text); }
     // End is a caret key of the text, and Down ends the edit also with Alt held: no pop-up opens on it.
-    bool HandlesKey(WORD Key, TShiftState Shift) const override;
+    bool RuleTakesKey(WORD Key, TShiftState Shift) const override;
+    void BeforeRuleKey(WORD& Key, TShiftState Shift) override;
     // As in the text editor, only Enter opens the next cell's editor.
     bool ReopensAfter(WORD) const override { return false; }
     void SelectAllText() override { SelectAll(); }
@@ -217,7 +218,7 @@ public:
     // The text splits into number and unit as on opening, so that a kept unit is not stored twice.
     void ShowText(const String& Text) override;
     // The edit-button keys: End is a caret key of the text, Down ends the edit also with Alt held.
-    bool HandlesKey(WORD Key, TShiftState Shift) const override;
+    bool RuleTakesKey(WORD Key, TShiftState Shift) const override;
     bool ReopensAfter(WORD) const override { return false; }
     void SelectAllText() override { SelectAll(); }
     void CaretToEnd() override;
@@ -227,7 +228,6 @@ protected:
     // A closing window takes the focus without the exit: the edit ends through the grid all the same.
     void WMKillFocus(TWMKillFocus& Message) override;
     void WMChar(TWMKey& Message) override;
-    void KeyDown(WORD& Key, TShiftState Shift) override;
     void WMGetDlgCode(TWMGetDlgCode& Message) override;
 
 private:

@@ -231,6 +231,8 @@ public:
     // A grid that dropped its link meanwhile takes no value from it.
     bool HasValue() override { return FLink != nullptr && FGrid->EditLink() != nullptr; }
     bool WritesThrough(const TControl*) override { return false; }
+    // A link's keys follow the link's own rule (EditKeyDown, which it attaches to its control).
+    bool RuleTakesKey(WORD, TShiftState) const override { return false; }
 
     void BeginCellEdit(TZvStringGrid* Grid, const TZvCellEditStart& Start) override
     {

@@ -45,12 +45,7 @@ void TGridButton::KeyUp(WORD& Key, TShiftState Shift)
 // The button holds nothing to store: the rule ends its edit on an arrow, and
 // Escape puts back the cell's text from when the edit began (a click may have
 // written it). Enter and Space press the button.
-void TGridButton::KeyDown(WORD& Key, TShiftState Shift)
-{
-    if (!FGrid->EditSession().EditorKeyDown(*this, Key, Shift)) TButton::KeyDown(Key, Shift);
-}
-
-bool TGridButton::HandlesKey(WORD Key, TShiftState) const
+bool TGridButton::RuleTakesKey(WORD Key, TShiftState) const
 {
     return Key == VK_LEFT || Key == VK_RIGHT || Key == VK_UP || Key == VK_DOWN || Key == VK_ESCAPE;
 }

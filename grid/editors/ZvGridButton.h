@@ -18,7 +18,7 @@ public:
     void EndCellEdit() override;
     bool WritesCell() const override { return false; }
     // The arrows end the edit and Escape cancels it; Enter and Space press the button.
-    bool HandlesKey(WORD Key, TShiftState Shift) const override;
+    bool RuleTakesKey(WORD Key, TShiftState Shift) const override;
     bool HasCaret() const override { return false; }
 
 protected:
@@ -27,7 +27,6 @@ protected:
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void KeyUp(WORD& Key, TShiftState Shift) override;
     // Hands its keys to the grid's key rule first.
-    void KeyDown(WORD& Key, TShiftState Shift) override;
     void WMGetDlgCode(TWMGetDlgCode& Message) override;
     // The focus going elsewhere ends the edit: the button holds nothing to store.
     void DoExit() override;

@@ -33,17 +33,10 @@ void TGridCheckBox::KeyDown(WORD& Key, TShiftState Shift)
         Key = 0;
         return;
     }
-    bool ended = false;
-    {
-        // Hiding the box on the way is no exit of its own.
-        FEnding = true;
-        const TScopeExit done([this] { FEnding = false; });
-        ended = FGrid->EditSession().EditorKeyDown(*this, Key, Shift);
-    }
-    if (!ended) TCheckBox::KeyDown(Key, Shift);
+    TCheckBox::KeyDown(Key, Shift);
 }
 
-bool TGridCheckBox::HandlesKey(WORD Key, TShiftState) const
+bool TGridCheckBox::RuleTakesKey(WORD Key, TShiftState) const
 {
     switch (Key) {
     case VK_RETURN:

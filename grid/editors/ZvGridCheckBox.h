@@ -26,7 +26,7 @@ public:
     void ShowText(const String& Text) override { SetCaption(Text); }
     // Enter, the page keys, End and the arrows end the edit, Escape cancels it; Left and
     // Right only end it. Space toggles, and Tab is the form's.
-    bool HandlesKey(WORD Key, TShiftState Shift) const override;
+    bool RuleTakesKey(WORD Key, TShiftState Shift) const override;
     bool MovesOn(WORD Key) const override { return Key != VK_LEFT && Key != VK_RIGHT; }
     bool HasCaret() const override { return false; }
 

@@ -341,7 +341,7 @@ void TGridCombo::Finish(TZvEditEnd How)
     FGrid->EditSession().FinishEdit(How);
 }
 
-bool TGridCombo::HandlesKey(WORD Key, TShiftState Shift) const
+bool TGridCombo::RuleTakesKey(WORD Key, TShiftState Shift) const
 {
     // Alt+Up and Alt+Down open and close the list, as F4 does.
     if (Shift.Contains(ssAlt) && (Key == VK_UP || Key == VK_DOWN)) return false;
@@ -369,17 +369,17 @@ void TGridCombo::SelectAllText()
     if (!IsListOnly()) SelectAll();
 }
 
+void TGridCombo::BeforeRuleKey(WORD&, TShiftState)
+{
+    Forced = false;
+    WorkMode = true;
+}
+
 void TGridCombo::KeyDown(WORD& Key, TShiftState Shift)
 {
     Forced = false;
     WorkMode = Key != VK_BACK && Key != VK_DELETE;
-    if (!HandlesKey(Key, Shift)) {
-        TAsgCustomCombo::KeyDown(Key, Shift);
-        return;
-    }
-    FEnding = true;
-    const TScopeExit done([this] { FEnding = false; });
-    FGrid->EditSession().EditorKeyDown(*this, Key, Shift);
+    TAsgCustomCombo::KeyDown(Key, Shift);
 }
 
 void TGridCombo::KeyPress(QChar& Key)

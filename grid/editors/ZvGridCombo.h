@@ -191,7 +191,8 @@ public:
     // A list-only combo or an open list keeps Up, Down and the page keys for
     // stepping its entries and ends on Left and Right; End is the edit field's
     // own; Up and Down belong to the grid while it lends them to no combo.
-    bool HandlesKey(WORD Key, TShiftState Shift) const override;
+    bool RuleTakesKey(WORD Key, TShiftState Shift) const override;
+    void BeforeRuleKey(WORD& Key, TShiftState Shift) override;
     bool PopupOpen() override { return DroppedDown(); }
     // Enter or Tab confirms the entry shown, also one the opening only
     // preselected; an arrow handed to the grid only leaves it.

@@ -141,9 +141,9 @@ void TGridDatePicker::WMGetDlgCode(TWMGetDlgCode& Message)
 }
 
 // Up and Down step the part (the base class's key-down); the rest is the cell editors' rule.
-bool TGridDatePicker::HandlesKey(WORD Key, TShiftState Shift) const
+bool TGridDatePicker::RuleTakesKey(WORD Key, TShiftState Shift) const
 {
-    return RuleTakes(this, Key) && TZvCellEditor::HandlesKey(Key, Shift);
+    return RuleTakes(this, Key) && TZvCellEditor::RuleTakesKey(Key, Shift);
 }
 
 // The part being typed is completed first, as moving on to the next part completes it.
@@ -163,13 +163,7 @@ void TGridDatePicker::KeyDown(WORD& Key, TShiftState Shift)
         Key = 0;
         return;
     }
-    // The picker has no caret to send to the end: End ends the edit, stored, as the page keys do.
-    if (Key == VK_END && !DroppedDown()) {
-        FGrid->EditSession().FinishEdit(TZvEditEnd::Store, Key, Shift);
-        Key = 0;
-        return;
-    }
-    if (!FGrid->EditSession().EditorKeyDown(*this, Key, Shift)) TAsgDateTimePicker::KeyDown(Key, Shift);
+    TAsgDateTimePicker::KeyDown(Key, Shift);
 }
 
 // Hidden first, so that the calendar closing ends no edit a second time; an
@@ -254,16 +248,11 @@ void TGridDateTimePicker::ShowText(const String& Text)
 
 // Escape, Enter and Tab (while the grid wants it) are the rule's, also from the
 // time part, which hands them on; every other key steps or moves in the parts.
-bool TGridDateTimePicker::HandlesKey(WORD Key, TShiftState Shift) const
+bool TGridDateTimePicker::RuleTakesKey(WORD Key, TShiftState Shift) const
 {
     (void)Shift;
     const bool ends = Key == VK_ESCAPE || Key == VK_RETURN || (Key == VK_TAB && FGrid && FGrid->EditorWantsTab());
     return ends && RuleTakes(this, Key);
-}
-
-void TGridDateTimePicker::KeyDown(WORD& Key, TShiftState Shift)
-{
-    if (!FGrid || !FGrid->EditSession().EditorKeyDown(*this, Key, Shift)) TZvDateTimePicker::KeyDown(Key, Shift);
 }
 
 // ==== Registration ===============================================================================

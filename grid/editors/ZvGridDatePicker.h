@@ -23,7 +23,9 @@ public:
     bool WritesThrough(const TControl*) override { return false; }
     // Escape shows the cell's text again, also one that is no date (as today), not the last value typed.
     void ShowText(const String& Text) override { LoadText(Text); }
-    bool HandlesKey(WORD Key, TShiftState Shift) const override;
+    bool RuleTakesKey(WORD Key, TShiftState Shift) const override;
+    // The picker has no caret to send to the end: End ends the edit, stored, as the page keys do.
+    bool HasCaret() const override { return false; }
     void BeforeCommit(WORD Key) override;
 
     bool Weeknumbers() const { return FWeekNumbers; }
@@ -73,14 +75,13 @@ public:
     // edit opened with, the time of day too; a text that is no date and time
     // shows that value.
     void ShowText(const String& Text) override;
-    bool HandlesKey(WORD Key, TShiftState Shift) const override;
+    bool RuleTakesKey(WORD Key, TShiftState Shift) const override;
     // The value the editor opened with.
     TDateTime OriginalDateTime() const { return FOriginalDateTime; }
 
     void TimePartFocusLost(QWidget* Next) override { FocusLeft(Next); }
 
 protected:
-    void KeyDown(WORD& Key, TShiftState Shift) override;
     // Tab stays with the editor when the grid validates or tabs through cells.
     void WMGetDlgCode(TWMGetDlgCode& Message) override;
     void WMKillFocus(TWMKillFocus& Message) override;

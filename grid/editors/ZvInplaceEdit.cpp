@@ -7,6 +7,7 @@
 #include "grid/ZvGridEditSession.h"
 #include "grid/editors/ZvCellEditorRegistry.h"
 #include "grid/support/ZvGridUtil.h"
+#include "platform/KeyPreview.h"
 #include "platform/ScopeGuard.h"
 #include "platform/TextCodec.h"
 
@@ -117,7 +118,7 @@ bool TZvInplaceEdit::Commit(WORD Key, TShiftState Shift)
 
 // Up off the first line, Down off the last, and Enter end the edit (an Enter
 // that breaks the line does not); Tab while the grid wants it; Escape.
-bool TZvInplaceEdit::HandlesKey(WORD Key, TShiftState Shift) const
+bool TZvInplaceEdit::RuleTakesKey(WORD Key, TShiftState Shift) const
 {
     switch (Key) {
     case VK_ESCAPE: return true;
@@ -163,18 +164,13 @@ void TZvInplaceEdit::WMKeyDown(TWMKey& Message)
     const bool multiLine = FGrid->WordWrap() || FGrid->Multilinecells();
     if (key == VK_RETURN && ctrl && !(nav->AllowCtrlEnter() && multiLine)) return;
 
-    TShiftState keys;
-    if (shift) keys.Include(ssShift);
-    if (ctrl) keys.Include(ssCtrl);
-    if (GetKeyState(VK_MENU) < 0) keys.Include(ssAlt);
     // Shift and an arrow off the text's end: the edit ends and the grid keeps the cell.
     if (nav->CursorWalkEditor() && shift &&
         ((key == VK_LEFT && SelStart() == 0) || (key == VK_RIGHT && SelStart() == int(Text().size())))) {
         if (Commit() && FGrid->CanFocus()) FGrid->SetFocus();
         return;
     }
-    WORD ruled = key;
-    if (FGrid->EditSession().EditorKeyDown(*this, ruled, keys)) return;
+    // The keys that end the edit meet the grid's key rule on their way to KeyDown.
     if (key == VK_HOME && !ctrl && !shift) SetSelStart(0);
     if (key == VK_END && !ctrl && !shift) SetSelStart(int(Text().size()));
     TInplaceEdit::WMKeyDown(Message);
@@ -317,14 +313,15 @@ void TZvInplaceEdit::KeyPress(QChar& Key)
         Key = QChar(0);
         return;
     }
-    // An Enter whose key went down elsewhere ends the edit as the Enter key does;
+    // An Enter whose key went down elsewhere ends the edit as the Enter key does, through
+    // the key rule the grid laid on this editor;
     // the one that opened this editor goes on to the grid, which drops it.
     if (Key.unicode() == 13 && !FGrid->Navigation()->LineFeedOnEnter() && !FGrid->EditSession().EnterOpenedEditor()) {
         Key = QChar(0);
         TShiftState keys;
         if (GetKeyState(VK_SHIFT) < 0) keys.Include(ssShift);
         WORD enter = VK_RETURN;
-        FGrid->EditSession().EditorKeyDown(*this, enter, keys);
+        PreviewKeyDown(this, enter, keys);
         // No character of this Enter follows to be dropped.
         FEnterTaken = false;
         return;

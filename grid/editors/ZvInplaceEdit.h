@@ -19,7 +19,7 @@ public:
     void BeginCellEdit(TZvStringGrid* Grid, const TZvCellEditStart& Start) override;
     String EditorText() override { return Text(); }
     void ShowText(const String& Value) override { SetText(Value); }
-    bool HandlesKey(WORD Key, TShiftState Shift) const override;
+    bool RuleTakesKey(WORD Key, TShiftState Shift) const override;
     void BeforeCommit(WORD Key) override;
     // After a refused Enter the text is selected as EditSelectAll says.
     void SelectAllText() override;

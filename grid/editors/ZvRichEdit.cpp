@@ -36,18 +36,12 @@ void TZvRichEdit::WMGetDlgCode(TWMGetDlgCode& Message)
     Message.Result |= DLGC_WANTTAB;
 }
 
-void TZvRichEdit::KeyDown(WORD& Key, TShiftState Shift)
-{
-    TRichEdit::KeyDown(Key, Shift);
-    if (FConverter) return;
-    const bool tab = Key == VK_TAB;
-    // Tab goes on editing: the next cell's editor opens once the grid has moved on.
-    if (FGrid->EditSession().EditorKeyDown(*this, Key, Shift) && tab && !FGrid->EditSession().InEditMode()) FGrid->ShowInplaceEdit();
-}
+// Every key meets the rich edit's own key-down first, the rule's keys too.
+void TZvRichEdit::BeforeRuleKey(WORD& Key, TShiftState Shift) { TRichEdit::KeyDown(Key, Shift); }
 
 // Enter, End and the page keys edit the text; Tab ends the edit only while the
 // grid tabs through its cells, the arrows only while the text has one line.
-bool TZvRichEdit::HandlesKey(WORD Key, TShiftState) const
+bool TZvRichEdit::RuleTakesKey(WORD Key, TShiftState) const
 {
     switch (Key) {
     case VK_ESCAPE: return true;

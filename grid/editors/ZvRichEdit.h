@@ -50,7 +50,10 @@ public:
     bool WritesThrough(const TControl*) override { return false; }
     // Only a changed document is stored; one the reader refused never is.
     bool HasValue() override;
-    bool HandlesKey(WORD Key, TShiftState Shift) const override;
+    bool RuleTakesKey(WORD Key, TShiftState Shift) const override;
+    void BeforeRuleKey(WORD& Key, TShiftState Shift) override;
+    // Tab goes on editing: the next cell's editor opens once the grid has moved on.
+    bool TabOpensNextEditor() const override { return true; }
     // A refused value is selected whole, as in the other editors.
     void SelectAllText() override { SelectAll(); }
 
@@ -60,7 +63,6 @@ public:
     static constexpr int SubSuperOffset = 40;
 
 protected:
-    void KeyDown(WORD& Key, TShiftState Shift) override;
     void WMGetDlgCode(TWMGetDlgCode& Message) override;
     void WMKillFocus(TWMKillFocus& Message) override;
     // The focus moving to another control of the form ends the edit: left open,

@@ -794,13 +794,12 @@ void TGridSpin::KeyDown(WORD& Key, TShiftState Shift)
         if (isFloat) SetFloatValue(home ? MaxFloatValue() : MinFloatValue());
         if (FGrid->OnSpinClick) FGrid->OnSpinClick(FGrid, FGrid->Col(), FGrid->Row(), Value(), home);
     }
-    if (FGrid->EditSession().EditorKeyDown(*this, Key, Shift)) return;
     TAsgSpinEdit::KeyDown(Key, Shift);
 }
 
 // The arrows and page keys step the value and Home and End go to the limits:
 // only Enter, Tab and Escape end a spin's edit.
-bool TGridSpin::HandlesKey(WORD Key, TShiftState) const
+bool TGridSpin::RuleTakesKey(WORD Key, TShiftState) const
 {
     return Key == VK_RETURN || Key == VK_TAB || Key == VK_ESCAPE;
 }

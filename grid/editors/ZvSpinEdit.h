@@ -249,7 +249,7 @@ public:
     void EndCellEdit() override;
     // The cell's own text goes back as it is: read as a value, a blank or unreadable text would become zero.
     void ShowText(const String& Text) override { SetText(Text); }
-    bool HandlesKey(WORD Key, TShiftState Shift) const override;
+    bool RuleTakesKey(WORD Key, TShiftState Shift) const override;
     void SelectAllText() override { SelectAll(); }
     void CaretToEnd() override;
 

@@ -14,10 +14,13 @@
 #include "grid/editors/ZvSpinEdit.h"
 
 #include "platform/Forms.h"
+#include "platform/KeyPreview.h"
 #include "platform/StdCtrls.h"
 #include "tests/common/TestSeams.h"
 #include "tests/common/TestUtil.h"
+#include "tests/grid/editors/EditorTestRegion.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
@@ -26,18 +29,17 @@
 
 namespace {
 
-// An editor kind the grid knows nothing of: an edit that ends its edit with
-// Return (commit) and Escape (cancel), and may write what is typed into the
-// cell at once, as a paste does.
-class TTestCellEditor : public TEdit, public TZvCellEditor {
+// A kind with no key code of its own: an edit that opens on the cell's text
+// and reports it. The grid lays its key rule on the control as the edit
+// begins, so Enter, Tab, Escape, Page Down and End end its edit (or keep it)
+// as they do every kind's.
+class TPlainCellEditor : public TEdit, public TZvCellEditor {
 public:
-    TTestCellEditor(TZvStringGrid* Grid) : TEdit(Grid), FGrid(Grid) {}
+    explicit TPlainCellEditor(TZvStringGrid* Grid) : TEdit(Grid) {}
 
     TWinControl* EditorControl() override { return this; }
     void BeginCellEdit(TZvStringGrid*, const TZvCellEditStart& Start) override
     {
-        ++Begins;
-        BegunOn = Start;
         PlaceOverCell(this, Start.Cell);
         SetText(Start.Text);
         SetEnabled(true);
@@ -45,11 +47,26 @@ public:
         FocusWithStartChar(this, Start.StartChar);
     }
     String EditorText() override { return Text(); }
+    void EndCellEdit() override { DisableAndHide(this); }
+};
+
+// An editor kind the grid knows nothing of: an edit that ends its edit with
+// Return (commit) and Escape (cancel) through the key rule the grid lays on
+// it, and may write what is typed into the cell at once, as a paste does.
+class TTestCellEditor : public TPlainCellEditor {
+public:
+    TTestCellEditor(TZvStringGrid* Grid) : TPlainCellEditor(Grid), FGrid(Grid) {}
+
+    void BeginCellEdit(TZvStringGrid* Grid, const TZvCellEditStart& Start) override
+    {
+        ++Begins;
+        BegunOn = Start;
+        TPlainCellEditor::BeginCellEdit(Grid, Start);
+    }
     void EndCellEdit() override
     {
         ++Ends;
-        SetEnabled(false);
-        SetVisible(false);
+        TPlainCellEditor::EndCellEdit();
     }
 
     bool WriteAtOnce = false;
@@ -58,16 +75,6 @@ public:
     TZvCellEditStart BegunOn;
 
 protected:
-    void KeyDown(WORD& Key, TShiftState Shift) override
-    {
-        const WORD key = Key;
-        if (key == VK_RETURN || key == VK_ESCAPE) Key = 0;
-        if (key == VK_RETURN) FGrid->EditSession().FinishEdit(TZvEditEnd::Store);
-        else if (key == VK_ESCAPE) FGrid->EditSession().FinishEdit(TZvEditEnd::Cancel);
-        else TEdit::KeyDown(Key, Shift);
-        // As every editor does, the grid gets the focus back when the edit ends.
-        if (Key == 0 && FGrid->CanFocus()) FGrid->SetFocus();
-    }
     void Change() override
     {
         TEdit::Change();
@@ -80,21 +87,31 @@ private:
 
 const String TestKindName = QStringLiteral("Test editor");
 
-// Registers the test kind for the test's life and removes it after.
-struct TTestKindRegistration {
-    explicit TTestKindRegistration(std::vector<TEditorType> Kinds)
+// Registers an editor of a test for the test's life and removes it after.
+template <class TEditor>
+struct TKindRegistration {
+    TKindRegistration(const String& Name, std::vector<TEditorType> Kinds) : FName(Name)
     {
         TZvCellEditorRegistry::Instance().Register(
-            {TestKindName, std::move(Kinds), [this](TZvStringGrid* Grid) -> TZvCellEditor* {
-                 auto* editor = new TTestCellEditor(Grid);
+            {FName, std::move(Kinds), [this](TZvStringGrid* Grid) -> TZvCellEditor* {
+                 auto* editor = new TEditor(Grid);
                  editor->SetParent(Grid);
                  editor->SetVisible(false);
                  Made.push_back(editor);
                  return editor;
              }});
     }
-    ~TTestKindRegistration() { TZvCellEditorRegistry::Instance().Unregister(TestKindName); }
-    std::vector<TTestCellEditor*> Made;
+    ~TKindRegistration() { TZvCellEditorRegistry::Instance().Unregister(FName); }
+    TKindRegistration(const TKindRegistration&) = delete;
+    TKindRegistration& operator=(const TKindRegistration&) = delete;
+    std::vector<TEditor*> Made;
+
+private:
+    String FName;
+};
+
+struct TTestKindRegistration : TKindRegistration<TTestCellEditor> {
+    explicit TTestKindRegistration(std::vector<TEditorType> Kinds) : TKindRegistration(TestKindName, std::move(Kinds)) {}
 };
 
 struct CellEditors : ::testing::Test {
@@ -284,6 +301,133 @@ TEST_F(CellEditors, TheSpinEditorStepsTheCellAndLeavingStoresIt)
 }
 
 // ---- The registry ----------------------------------------------------------------------------------------
+// ---- The key rule, laid on every kind from outside -------------------------------------------------
+
+// The plain kind takes edCustom over for the test's life.
+struct TPlainKindRegistration : TKindRegistration<TPlainCellEditor> {
+    TPlainKindRegistration() : TKindRegistration(QStringLiteral("Plain editor"), {TEditorType::edCustom}) {}
+};
+
+// What the grid did with a key pressed in an open editor.
+struct KeyOutcome {
+    bool Stored = false;     // the edited value was checked and is the cell's
+    bool Moved = false;      // the cursor left the edited cell
+    bool Closed = false;     // no editor is open
+    bool CaretAtEnd = false; // an open editor has its caret after the text
+    bool operator==(const KeyOutcome&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const KeyOutcome& o)
+{
+    return os << (o.Stored ? "stored" : "not stored") << ", " << (o.Moved ? "moved" : "stays") << ", "
+              << (o.Closed ? "closed" : "open") << (o.CaretAtEnd ? ", caret at end" : "");
+}
+
+struct KeyRule : CellEditors {
+    int checks = 0;
+
+    // Opens the editor of `Kind` on (1, 1), types "xy" and presses Key.
+    KeyOutcome Press(TEditorType Kind, int Key, const String& Text)
+    {
+        kind = Kind;
+        checks = 0;
+        grid->OnCellValidate = [this](TObject*, int, int, String&, bool&) { ++checks; };
+        grid->SetCells(1, 1, QStringLiteral("abc"));
+        grid->SetCol(1);
+        grid->SetRow(1);
+        grid->SetFocus();
+        Flush();
+        Open();
+        Flush();
+        TWinControl* editor = FindControl(QApplication::focusWidget());
+        EXPECT_NE(editor, grid) << "an editor opened";
+        if (!editor || editor == grid) return {};
+        Simulate::Type(editor, QStringLiteral("xy"));
+        const String edited = static_cast<TEdit*>(editor)->Text();
+        CellEditors::Press(editor, Key, Text);
+        Flush();
+        KeyOutcome o;
+        o.Stored = checks == 1 && grid->Cells(1, 1) == edited;
+        o.Moved = grid->Col() != 1 || grid->Row() != 1;
+        o.Closed = !editor->Visible() && !grid->EditActive();
+        auto* edit = static_cast<TEdit*>(editor);
+        o.CaretAtEnd = !o.Closed && edit->SelStart() == int(edit->Text().size()) && edit->SelLength() == 0;
+        // Nothing of an edit that ended unstored stays in the cell.
+        if (o.Closed && !o.Stored) EXPECT_EQ(grid->Cells(1, 1), QStringLiteral("abc"));
+        if (!o.Closed) grid->EditSession().FinishEdit(TZvEditEnd::Cancel);
+        Flush();
+        return o;
+    }
+};
+
+TEST_F(KeyRule, AKindWithNoKeyCodeEndsByTheKeysAsTheTextEditorDoes)
+{
+    TPlainKindRegistration reg;
+    grid->SetOptions(grid->Options() + goTabs);
+    struct Case {
+        const char* Name;
+        int Key;
+        const char* Text;
+        KeyOutcome Plain;
+        KeyOutcome TextEditor;
+    };
+    const Case cases[] = {
+        {"Enter", Qt::Key_Return, "\r", {true, false, true, false}, {true, false, true, false}},
+        // The text editor goes on in the next cell: the platform grid keeps its editor mode.
+        {"Tab", Qt::Key_Tab, "\t", {true, true, true, false}, {true, true, false, false}},
+        {"Escape", Qt::Key_Escape, "\x1b", {false, false, true, false}, {false, false, true, false}},
+        // The rule ends an edit on a page key where it is; the text editor hands the key to
+        // the platform grid, which pages on.
+        {"Page Down", Qt::Key_PageDown, "", {true, false, true, false}, {true, true, true, false}},
+        {"End", Qt::Key_End, "", {false, false, false, true}, {false, false, false, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(Press(TEditorType::edCustom, c.Key, QString::fromLatin1(c.Text)), c.Plain) << "the plain kind";
+        EXPECT_EQ(Press(TEditorType::edNormal, c.Key, QString::fromLatin1(c.Text)), c.TextEditor) << "the text editor";
+    }
+    ASSERT_EQ(reg.Made.size(), 1u);
+}
+
+TEST_F(KeyRule, OnlyTheOpenEditorCarriesTheRuleAndItGoesWithTheEdit)
+{
+    TPlainKindRegistration reg;
+    // One editor serves the spin kinds: opened for either, it carries the rule once, then not.
+    for (TEditorType k : {TEditorType::edSpinEdit, TEditorType::edFloatSpinEdit, TEditorType::edCustom,
+                          TEditorType::edNormal, TEditorType::edSpinEdit}) {
+        kind = k;
+        grid->SetCells(1, 1, QStringLiteral("4"));
+        grid->SetFocus();
+        Open();
+        Flush();
+        TWinControl* open = FindControl(QApplication::focusWidget());
+        ASSERT_NE(open, nullptr);
+        ASSERT_NE(open, grid);
+        EXPECT_TRUE(HasKeyPreview(open));
+        std::vector<TControl*> carrying;
+        for (int i = 0; i < grid->ComponentCount(); ++i)
+            if (auto* c = dynamic_cast<TControl*>(grid->Components(i)); c && HasKeyPreview(c)) carrying.push_back(c);
+        EXPECT_EQ(carrying, std::vector<TControl*>{open}) << "one control of the grid carries the rule";
+        CellEditors::Press(open, Qt::Key_Escape, QStringLiteral("\x1b"));
+        Flush();
+        EXPECT_FALSE(HasKeyPreview(open)) << "the rule goes as the edit ends";
+    }
+}
+
+// A grid destroyed under an open edit leaves no rule behind on any control.
+TEST_F(KeyRule, AGridDestroyedUnderAnOpenEditLeavesNoRuleBehind)
+{
+    TPlainKindRegistration reg;
+    Open();
+    Flush();
+    ASSERT_EQ(reg.Made.size(), 1u);
+    const TControl* open = reg.Made[0];
+    ASSERT_TRUE(HasKeyPreview(open));
+    delete grid;
+    grid = nullptr;
+    EXPECT_FALSE(HasKeyPreview(open));
+}
+
 TEST(CellEditorRegistry, HoldsTheGridsOwnKindsByEntry)
 {
     using E = TEditorType;

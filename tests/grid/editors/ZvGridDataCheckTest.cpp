@@ -126,22 +126,21 @@ TEST_F(TDataCheckColumns, KeysThatOpenEditorsLeaveADataCheckCellAlone)
 
 namespace {
 
-// The edCheckBox editor over a cell, opened the way the grid's show step does.
+// The edCheckBox editor over a cell, opened by F2 as the user opens it: the
+// grid lays its key rule on the box as the edit begins.
 struct TCheckBoxEditor : TDataCheckColumns {
     TGridCheckBox* box = nullptr;
 
     void Open(int col, int row)
     {
+        grid->Columns()->Items(col)->SetEditor(TEditorType::edCheckBox);
         grid->GotoCell(col, row);
+        grid->SetFocus();
+        Simulate::Key(grid, Qt::Key_F2);
         box = grid->CheckBoxEditor();
-        box->ReCreate();
-        const TRect r = grid->CellRect(col, row);
-        box->SetBounds(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
-        box->SetCaption(grid->GetCellEx(grid->RealColIndex(col), row));
-        box->SetEnabled(true);
-        box->SetChecked(false);
-        box->SetVisible(true);
-        box->SetFocus();
+        ASSERT_TRUE(box->Visible());
+        ASSERT_TRUE(box->Focused());
+        EXPECT_EQ(box->Caption(), grid->GetCellEx(grid->RealColIndex(col), row));
     }
 };
 
