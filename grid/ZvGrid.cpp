@@ -264,8 +264,10 @@ TZvStringGrid::~TZvStringGrid()
     // An edit still open is dropped, not validated: no handler may run for a grid that is going,
     // and whatever owns the handlers may already be gone.
     d->FInEditMode = d->FEditing = d->FSpecialEditor = false;
-    // A link's control outlives the grid: it keeps no rule that would reach this one.
+    // A link's control outlives the grid: it keeps no rule that would reach this one, and it runs
+    // again the procedure it had before the grid answered for it.
     d->DropKeyRule();
+    if (d->FAdoptedControl) d->FEditSession.GiveControlBack(d->FAdoptedControl);
     if (!d->FDesignTime) {
         BalloonDone();
         if (d->FOwnerForm) d->FOwnerForm->RemoveResizeWatch(this);

@@ -142,7 +142,10 @@ void TZvEditSession::AdoptControl(TWinControl* Control)
 {
     d.FAdoptedOwnProc = !WindowProcReplaced(Control);
     d.FGridControlWndProc = GetWindowProc(Control);
+    d.FAdoptedControl = Control;
     TZvStringGrid* grid = d.q;
+    // The control may go first (its link's owner frees it): the grid then forgets it.
+    Control->FreeNotification(grid);
     SetWindowProc(Control, [grid](TMessage& Message) { grid->EditControlWindowProc(Message); });
 }
 
@@ -153,6 +156,7 @@ void TZvEditSession::GiveControlBack(TWinControl* Control)
     SetWindowProc(Control, d.FAdoptedOwnProc ? TWndMethod() : d.FGridControlWndProc);
     d.FGridControlWndProc = TWndMethod();
     d.FAdoptedOwnProc = true;
+    if (Control == d.FAdoptedControl) d.FAdoptedControl = nullptr;
 }
 
 void TZvEditSession::PassToAdoptedControl(TMessage& Message)

@@ -385,6 +385,7 @@ struct TZvStringGrid::TPrivate {
     // The window procedure of an inplace edit link's control while the grid answers for it.
     TWndMethod FGridControlWndProc;
     bool FAdoptedOwnProc = true;   // the control ran its own procedure before the grid's
+    TWinControl* FAdoptedControl = nullptr;   // the control the grid answers for now, if any
     // Keyboard, mouse and navigation state.
     TGridRect FSelectionBeforeKey;
     QChar FStartEditChar;

@@ -23,7 +23,11 @@ void TEditLink::Notification(TComponent* AComponent, TOperation Operation)
     TComponent::Notification(AComponent, Operation);
     if (Operation != TOperation::opRemove) return;
     if (AComponent == FPopupForm) FPopupForm = nullptr;
-    if (AComponent == FOwner) FOwner = nullptr;
+    if (AComponent == FOwner) {
+        // The grid gave the control its own procedure back as it went.
+        FOwner = nullptr;
+        FSubClassed = false;
+    }
 }
 
 TForm* TEditLink::NeedPopupForm()

@@ -625,3 +625,28 @@ TEST_F(EditLinks, TheGridStoresALinksValueOnceAndChecksItOnce)
         }
     }
 }
+
+// The grid can go while its link edits in a cell (its window closed under the edit): the link and
+// its control outlive it, so the control must run its own procedure again and the link must not
+// point at the grid that is gone.
+TEST_F(EditLinks, AGridDestroyedUnderAnOpenLinkLeavesItsControlAndTheLinkWhole)
+{
+    Open();
+    ASSERT_TRUE(EditorOpen());
+    ASSERT_TRUE(WindowProcReplaced(Edit()));
+    Simulate::Type(Edit(), QStringLiteral("zz"));
+    delete grid;
+    grid = nullptr;
+    EXPECT_FALSE(WindowProcReplaced(Edit())) << "the control has its own procedure back";
+    EXPECT_EQ(link->Grid(), nullptr);
+    EXPECT_FALSE(link->SubClassed());
+    // Whatever reaches the control afterwards is its own to handle.
+    Edit()->SetParent(form.get());
+    Edit()->SetVisible(true);
+    EXPECT_NE(Edit()->Perform(WM_GETDLGCODE), 0);
+    Simulate::Key(Edit(), Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    Simulate::Key(Edit(), Qt::Key_Tab);
+    Simulate::Type(Edit(), QStringLiteral("a"));
+    link->SetCellValue(QStringLiteral("x"));
+    EXPECT_EQ(link->GetCellValue(), String());
+}
