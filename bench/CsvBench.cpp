@@ -1,7 +1,8 @@
 // Delimited text of 100,000 and 1,000,000 rows of ten columns: saving and loading through the grid beside the
 // nearest plain Qt work on the same text (joining the cells into lines; reading the file into a QStringList of
 // split lines and filling a QStandardItemModel). The time of the larger file over the smaller shows whether the
-// grid's reader and writer stay linear (within 12 times for ten times the rows).
+// grid's reader and writer stay linear (within 12 times for ten times the rows). A load is timed alone: the grid
+// (the model) is made before it and torn down after it, outside the timing.
 #include "bench/BenchMain.h"
 
 #include "grid/ZvGrid.h"
@@ -11,6 +12,8 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <memory>
 
 namespace {
 
@@ -66,10 +69,16 @@ void BM_GridLoadFromCSV(benchmark::State& state)
         Fill(source, rows);
         source.SaveToCSV(FileOf(rows));
     }
+    // Only the load is timed: a fresh grid before it, its teardown after.
     for (auto _ : state) {
-        TZvStringGrid grid(nullptr);
-        grid.LoadFromCSV(FileOf(rows));
-        benchmark::DoNotOptimize(grid.RowCount());
+        state.PauseTiming();
+        auto grid = std::make_unique<TZvStringGrid>(nullptr);
+        state.ResumeTiming();
+        grid->LoadFromCSV(FileOf(rows));
+        benchmark::DoNotOptimize(grid->RowCount());
+        state.PauseTiming();
+        grid.reset();
+        state.ResumeTiming();
     }
 }
 
@@ -82,15 +91,22 @@ void BM_QtSplitIntoItemModel(benchmark::State& state)
         source.SaveToCSV(FileOf(rows));
     }
     for (auto _ : state) {
+        state.PauseTiming();
+        auto model = std::make_unique<QStandardItemModel>();
+        state.ResumeTiming();
         QFile file(FileOf(rows));
         file.open(QIODevice::ReadOnly);
         const QStringList lines = QString::fromLatin1(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-        QStandardItemModel model(int(lines.size()), Cols);
+        model->setRowCount(int(lines.size()));
+        model->setColumnCount(Cols);
         for (int r = 0; r < lines.size(); ++r) {
             const QStringList fields = lines[r].split(u',');
-            for (int c = 0; c < fields.size() && c < Cols; ++c) model.setItem(r, c, new QStandardItem(fields[c]));
+            for (int c = 0; c < fields.size() && c < Cols; ++c) model->setItem(r, c, new QStandardItem(fields[c]));
         }
-        benchmark::DoNotOptimize(model.rowCount());
+        benchmark::DoNotOptimize(model->rowCount());
+        state.PauseTiming();
+        model.reset();
+        state.ResumeTiming();
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include "fuzz/GridReaderFuzz.h"
 
+#include "grid/services/ZvGridTextFormats.h"
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     // A refusal is "File is empty".
@@ -11,6 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         grid.SetJavaCSV(options & 4);
         grid.SetOemConvert(options & 8);
         grid.SetLoadFirstRow(!(options & 16));
+        // Tiny pieces cut the text inside characters, line breaks and quoted fields.
+        TTextFileChunks::PieceBytes = options & 128 ? 3 : qint64(256) << 10;
         grid.LoadFromCSVStream(&buffer, (options >> 5) & 3);
     });
 }

@@ -1131,7 +1131,7 @@ TStringList* TGridItem::Items() const
     for (int c = 0; c < FWidth; ++c) {
         if (c < int(FCells.size())) {
             TGridCellStore::Cell& cell = FCells[std::size_t(c)];
-            FItems->AddObject(std::move(cell.Text), cell.Object);
+            FItems->AddObject(cell.Text.Take(), cell.Object);
         } else {
             FItems->AddObject(String(), nullptr);
         }

@@ -33,9 +33,10 @@ constexpr std::size_t MaxSpareWhole = 4;
 // Past those few, emptied slabs are handed to the system to take back when
 // it needs the memory, but stay mapped: a large table dropped and built
 // again (a reload, a re-import) writes into pages that are mostly still
-// there instead of faulting in every one afresh. Beyond this many they are
-// unmapped outright.
-constexpr std::size_t MaxLazyWhole = 64;
+// there instead of faulting in every one afresh. A fresh page costs more
+// than the cell written into it, so the slabs of a table of some million
+// cells (1 GB) are kept so; beyond that they are unmapped outright.
+constexpr std::size_t MaxLazyWhole = 512;
 constexpr std::size_t Granule = 16;
 constexpr std::size_t MaxBlock = MaxBlockBytes;
 constexpr std::size_t Classes = MaxBlock / Granule + 1;

@@ -184,14 +184,14 @@ void TGridCellStore::SetRowRoom(int ACols)
 String TGridCellStore::Text(int ACol, int ARow) const
 {
     const Cell* c = Find(ACol, ARow);
-    return c ? c->Text : String();
+    return c ? c->Text.Owned() : String();
 }
 
 const String& TGridCellStore::TextRef(int ACol, int ARow) const
 {
     static const String empty;
     const Cell* c = Find(ACol, ARow);
-    return c ? c->Text : empty;
+    return c ? c->Text.Ref() : empty;
 }
 
 template <class S>
@@ -200,7 +200,7 @@ void TGridCellStore::StoreText(int ACol, int ARow, S&& value)
     if (ACol < 0 || ARow < 0) return;
     // An empty text where nothing was stored stays unstored.
     if (value.isEmpty() && !Find(ACol, ARow)) return;
-    Touch(ACol, ARow).Text = std::forward<S>(value);
+    Touch(ACol, ARow).Text.Assign(std::forward<S>(value));
 }
 
 template void TGridCellStore::StoreText<const String&>(int, int, const String&);
@@ -214,7 +214,7 @@ String TGridCellStore::TakeText(int ACol, int ARow)
 {
     if (ACol < 0 || ARow < 0 || ARow >= int(FRows.size())) return String();
     Row& row = FRows[std::size_t(ARow)];
-    return ACol < int(row.size()) ? std::exchange(row[std::size_t(ACol)].Text, String()) : String();
+    return ACol < int(row.size()) ? row[std::size_t(ACol)].Text.Take() : String();
 }
 
 TGridCellStore::Row TGridCellStore::TakeRow(int ARow)

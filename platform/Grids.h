@@ -19,6 +19,7 @@
 // so the thumb's length shows how much of the grid is seen.
 
 #include "platform/GridCellRow.h"
+#include "platform/GridCellText.h"
 #include "platform/ScrollBars.h"
 #include "platform/StdCtrls.h"
 
@@ -169,7 +170,7 @@ private:
 class TGridCellStore {
 public:
     struct Cell {
-        String Text;
+        TGridCellText Text;
         TObject* Object = nullptr;
     };
     // Rows come from slabs, not one heap block each: a table's rows are
@@ -178,7 +179,9 @@ public:
 
     String Text(int ACol, int ARow) const;
     // The stored text itself (an empty one for a cell never written), valid
-    // until the store changes: reading many cells without taking a share of each.
+    // until the store changes: reading many cells without taking a share of
+    // each. A copy of it is as short-lived (see TGridCellText); Text() is
+    // the one to keep.
     const String& TextRef(int ACol, int ARow) const;
     // Asks memory for a cell, or for its text, a while before it is read: a
     // scan down a large table's column otherwise waits on every row. The
@@ -195,12 +198,11 @@ public:
         // A cell its row has room for is written in place: a row is made as
         // wide as the grid when its first cell comes, so a filling table
         // writes every other cell of the row here. A negative index wraps
-        // past any size. The text is shared and swapped in without a call.
+        // past any size.
         if (std::size_t(unsigned(ARow)) < FRows.size()) {
             Row& row = FRows[std::size_t(ARow)];
             if (std::size_t(unsigned(ACol)) < row.size()) {
-                String shared(value);
-                row[std::size_t(ACol)].Text.swap(shared);
+                row[std::size_t(ACol)].Text.Assign(value);
                 return;
             }
         }

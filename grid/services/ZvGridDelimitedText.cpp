@@ -7,7 +7,9 @@
 // physical lines while a quote is open, so the cell comes back whole.
 //
 // The reader reads the whole text and finds its records and their fields before it changes the grid; a text past
-// its bound (MaxCSVBytes, and the grid's own row and column limits) is refused then, the grid unchanged.
+// its bound (MaxCSVBytes, and the grid's own row and column limits) is refused then, the grid unchanged. It reads
+// a file in pieces, twice, and holds only the piece it is in: the cells are the load's memory, not the file's
+// bytes and characters besides.
 
 #include "grid/services/ZvGridDelimitedText.h"
 #include "grid/services/ZvGridTextFormats.h"
@@ -18,11 +20,14 @@
 #include "platform/Files.h"
 #include "platform/ScopeGuard.h"
 
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
 #include <QIODevice>
 
 #include <algorithm>
 #include <cmath>
-#include <span>
+#include <memory>
 
 namespace {
 
@@ -229,12 +234,21 @@ void WalkCSVLine(QStringView line, QChar ch, TFieldSink&& field)
     }
 }
 
-// A field's cell text.
+// A field's cell text, made in `text`: its block is reused when nothing else holds it.
+void CSVFieldInto(String& text, QStringView raw, bool undouble, bool JavaCSV)
+{
+    text.resize(raw.size());
+    if (!raw.isEmpty()) std::copy(raw.begin(), raw.end(), text.begin());
+    if (undouble && raw.contains(kQuote)) text = UndoubleChar(kQuote, text);
+    if (JavaCSV) text = TildeToCRLF(text);
+    else if (raw.contains(kVT)) text = VTToCRLF(text);
+}
+
 String CSVFieldText(QStringView raw, bool undouble, bool JavaCSV)
 {
-    String text = raw.toString();
-    if (undouble) text = UndoubleChar(kQuote, text);
-    return JavaCSV ? TildeToCRLF(text) : VTToCRLF(text);
+    String text;
+    CSVFieldInto(text, raw, undouble, JavaCSV);
+    return text;
 }
 
 int CountCSVFields(QStringView line, QChar ch)
@@ -256,51 +270,102 @@ std::vector<String> SplitCSVLine(const String& line, QChar ch, bool JavaCSV)
 
 namespace {
 
-// The records of a text: physical lines joined while a quote is open. When a quote stays open to the end of the
-// text, that line stands alone, and so do all after it (each would stay open to the end as well). The records are
-// views into the text: a copy of each would double the memory of a large file and its allocations. At most `most`
-// records are made, so that a text of countless short lines costs no more than the rows it may fill.
-std::vector<QStringView> CSVRecords(const String& text, QChar ch, std::size_t most)
-{
-    const qsizetype n = text.size();
-    const QChar* c = text.constData();
-    // The end of the physical line that starts at `start`, and where the line after its break starts.
-    const auto lineEnd = [&](qsizetype start, qsizetype& next) {
-        qsizetype i = start;
-        while (i < n && c[i] != u'\r' && c[i] != u'\n') ++i;
-        next = i;
-        if (i < n) next = i + (c[i] == u'\r' && i + 1 < n && c[i + 1] == u'\n' ? 2 : 1);
-        return i;
-    };
-    const QStringView all(text);
-    std::vector<QStringView> records;
-    bool joining = true;
-    for (qsizetype start = 0; start < n && records.size() < most;) {
+// The records of a text, one at a time: physical lines joined while a quote is open. When a quote stays open to
+// the end of the text, that line stands alone, and so do all after it (each would stay open to the end as well).
+// The text comes a piece at a time and only the pieces the current record spans are held: a large file costs its
+// cells, not its characters besides. A record is a view valid until the next one is asked for.
+class TCSVRecordReader {
+public:
+    TCSVRecordReader(TTextFileChunks& Chunks, QChar Delimiter) : FChunks(Chunks), FDelimiter(Delimiter) {}
+
+    bool Next(QStringView& Record)
+    {
+        // What was handed out goes, once it is more than a piece's worth: the rest moves to the front.
+        if (FPos > 0 && FPos >= FText.size() / 2) {
+            FText.remove(0, FPos);
+            FPos = 0;
+        }
+        if (!Has(FPos)) return false;
+        const qsizetype start = FPos;
         qsizetype next = 0;
-        const qsizetype end = lineEnd(start, next);
-        if (joining) {
-            TQuoteScan scan(ch);
-            bool open = scan.Feed(all.sliced(start, end - start));
+        const qsizetype end = LineEnd(start, next);
+        if (FJoining) {
+            TQuoteScan scan(FDelimiter);
+            bool open = scan.Feed(View(start, end));
             qsizetype last = end, after = next;
-            while (open && after < n) {
+            while (open && Has(after)) {
                 qsizetype following = 0;
-                last = lineEnd(after, following);
-                open = scan.Feed(all.sliced(after, last - after));
+                last = LineEnd(after, following);
+                open = scan.Feed(View(after, last));
                 after = following;
             }
             if (!open) {
-                records.push_back(all.sliced(start, last - start));
-                start = after;
-                continue;
+                Record = View(start, last);
+                FPos = after;
+                return true;
             }
             // Open to the end of the text: this line stands alone, and so does every later one.
-            joining = false;
+            FJoining = false;
         }
-        records.push_back(all.sliced(start, end - start));
-        start = next;
+        Record = View(start, end);
+        FPos = next;
+        return true;
     }
-    return records;
-}
+
+    // The first two physical lines (the second empty when there is none), read without taking a record.
+    static std::pair<String, String> FirstTwoLines(TTextFileChunks& Chunks)
+    {
+        String head;
+        std::vector<QStringView> lines;
+        // A third line begun shows that the first two and their breaks are whole.
+        for (bool more = true; more;) {
+            more = Chunks.ReadInto(head);
+            lines.clear();
+            ForEachTextLine(head, [&](QStringView line) {
+                lines.push_back(line);
+                return lines.size() < 3;
+            });
+            if (lines.size() >= 3) break;
+        }
+        if (head.isEmpty()) throw Exception(QStringLiteral("File is empty"));
+        return {lines.empty() ? String() : lines[0].toString(), lines.size() < 2 ? String() : lines[1].toString()};
+    }
+
+private:
+    QStringView View(qsizetype from, qsizetype to) const { return QStringView(FText).sliced(from, to - from); }
+
+    // Whether the text holds a character at `at`, reading on as needed.
+    bool Has(qsizetype at)
+    {
+        while (at >= FText.size()) {
+            if (FEnd) return false;
+            FEnd = !FChunks.ReadInto(FText);
+        }
+        return true;
+    }
+
+    // The end of the physical line that starts at `start`, and where the line after its break starts.
+    qsizetype LineEnd(qsizetype start, qsizetype& next)
+    {
+        qsizetype i = start;
+        for (;;) {
+            const QChar* c = FText.constData();
+            const qsizetype n = FText.size();
+            while (i < n && c[i] != u'\r' && c[i] != u'\n') ++i;
+            if (i < n || !Has(i)) break;
+        }
+        next = i;
+        if (Has(i)) next = i + (FText[i] == u'\r' && Has(i + 1) && FText[i + 1] == u'\n' ? 2 : 1);
+        return i;
+    }
+
+    TTextFileChunks& FChunks;
+    QChar FDelimiter;
+    String FText;
+    qsizetype FPos = 0;
+    bool FEnd = false;
+    bool FJoining = true;
+};
 
 }   // namespace
 
@@ -385,41 +450,85 @@ constexpr qint64 MaxCSVBytes = qint64(512) << 20;
 
 enum class TCSVTarget { Load, Insert };
 
-struct TCSVSource {
+// Where a delimited text comes from. A file is read in pieces, twice (once to measure it against the bounds, once
+// to fill the cells), and never held whole. A stream, or a file that tells no size (a pipe, a device), is read
+// whole first, within the bound, and then the same way.
+class TCSVSource {
+public:
+    static TCSVSource File(const String& FileName)
+    {
+        TCSVSource source(FileName);
+        const QFileInfo info(FileName);
+        if (info.isFile() && info.size() > MaxCSVBytes) RefuseTooLarge(FileName, MaxCSVBytes);
+        source.FFile = std::make_unique<QFile>(FileName);
+        // The platform's reader words the open errors (a folder, a missing file, no right to read).
+        if (info.isDir() || !source.FFile->open(QIODevice::ReadOnly)) {
+            source.FFile.reset();
+            source.Hold(ReadFileOrRaise(FileName));
+        } else if (source.FFile->isSequential()) {
+            source.Hold(ReadBoundedStream(*source.FFile, MaxCSVBytes, FileName));
+            source.CheckRead();
+            source.FFile.reset();
+        }
+        return source;
+    }
+    static TCSVSource Stream(QIODevice& Stream)
+    {
+        TCSVSource source(StreamSourceName(Stream));
+        source.Hold(ReadBoundedStream(Stream, MaxCSVBytes, source.Name));
+        return source;
+    }
+
+    QIODevice& Device() { return FFile ? static_cast<QIODevice&>(*FFile) : *FBuffer; }
+    bool Empty() { return Device().peek(1).isEmpty(); }
+    // A file that failed while it was read raises the platform's error.
+    void CheckRead()
+    {
+        if (FFile && FFile->error() != QFileDevice::NoError) ReadFileOrRaise(Name);
+    }
+
     String Name;
-    QByteArray Bytes;
+
+private:
+    explicit TCSVSource(const String& name) : Name(name) {}
+    void Hold(const QByteArray& bytes)
+    {
+        FBuffer = std::make_unique<QBuffer>();
+        FBuffer->setData(bytes);
+        FBuffer->open(QIODevice::ReadOnly);
+    }
+
+    std::unique_ptr<QFile> FFile;
+    std::unique_ptr<QBuffer> FBuffer;
 };
 
-void ReadCSV(TZvStringGrid& grid, TZvGridTextFormats& service, const TCSVSource& source, int MaxRows,
-             TCSVTarget target);
+void ReadCSV(TZvStringGrid& grid, TZvGridTextFormats& service, TCSVSource& source, int MaxRows, TCSVTarget target);
 
 }   // namespace
 
 void TZvGridTextFormats::LoadFromCSV(const String& FileName, int MaxRows)
 {
-    const TCSVSource source{FileName, ReadBoundedFile(FileName, MaxCSVBytes)};
-    if (source.Bytes.isEmpty()) return;
+    TCSVSource source = TCSVSource::File(FileName);
+    if (source.Empty()) return;
     ReadCSV(*FGrid, *this, source, MaxRows, TCSVTarget::Load);
 }
 
 void TZvGridTextFormats::InsertFromCSV(const String& FileName, int MaxRows)
 {
-    const TCSVSource source{FileName, ReadBoundedFile(FileName, MaxCSVBytes)};
-    if (source.Bytes.isEmpty()) return;
+    TCSVSource source = TCSVSource::File(FileName);
+    if (source.Empty()) return;
     ReadCSV(*FGrid, *this, source, MaxRows, TCSVTarget::Insert);
 }
 
 void TZvGridTextFormats::LoadFromCSVStream(QIODevice* AStream, int MaxRows)
 {
-    const String name = StreamSourceName(*AStream);
-    const TCSVSource source{name, ReadBoundedStream(*AStream, MaxCSVBytes, name)};
+    TCSVSource source = TCSVSource::Stream(*AStream);
     ReadCSV(*FGrid, *this, source, MaxRows, TCSVTarget::Load);
 }
 
 namespace {
 
-void ReadCSV(TZvStringGrid& grid, TZvGridTextFormats& service, const TCSVSource& source, int MaxRows,
-             TCSVTarget target)
+void ReadCSV(TZvStringGrid& grid, TZvGridTextFormats& service, TCSVSource& source, int MaxRows, TCSVTarget target)
 {
     const TZvGridTextFormats::TLoadGuard guard(service);
     // A large file shows its progress; Cancel is offered up to the first change of the grid.
@@ -430,14 +539,13 @@ void ReadCSV(TZvStringGrid& grid, TZvGridTextFormats& service, const TCSVSource&
     const TZvExportSettings& settings = service.Settings();
     const bool firstRow = settings.LoadFirstRow;
     const bool java = settings.JavaCSV;
-    const String text = DecodeTextFile(source.Bytes, settings.OemConvert);
-    if (text.isEmpty()) throw Exception(QStringLiteral("File is empty"));
+    TTextFileChunks chunks(source.Device(), settings.OemConvert, MaxCSVBytes, source.Name);
 
-    // Everything is read, split into records and measured against the grid's limits before the grid changes.
+    // The whole text is read, split into records and measured against the grid's limits before the grid changes.
     QChar ch = settings.Delimiter;
     if (ch.isNull()) {
-        const std::vector<String> firstTwo = SplitTextLines(text.left(text.indexOf(u'\n', text.indexOf(u'\n') + 1)));
-        ch = DetectCSVDelimiter(firstTwo.empty() ? String() : firstTwo[0], firstTwo.size() < 2 ? String() : firstTwo[1]);
+        const auto [first, second] = TCSVRecordReader::FirstTwoLines(chunks);
+        ch = DetectCSVDelimiter(first, second);
     }
     const bool footerRow = grid.FloatingFooter()->HidesLastRow();
     const bool keepFooter = target == TCSVTarget::Insert && footerRow && grid.RowCount() > 0;
@@ -449,15 +557,26 @@ void ReadCSV(TZvStringGrid& grid, TZvGridTextFormats& service, const TCSVSource&
     const std::size_t from = firstRow ? 0 : 1;
     const std::size_t wanted = MaxRows > 0 ? std::size_t(std::min<qint64>(MaxRows, room + 1)) : std::size_t(room + 1);
     notCancelled();
-    const std::vector<QStringView> records = CSVRecords(text, ch, from + wanted);
-    notCancelled();
-    const std::size_t count = records.size() > from ? records.size() - from : 0;
-    CheckGridReach(source.Name, 0, qint64(firstTarget) + qint64(count) + grid.FixedFooters());
-    const std::span<const QStringView> rows(records.data() + from, count);
-    // The fields are counted here and made only as they go into the cells: a table of every field first would
-    // hold each text twice over and cost one more allocation per row.
+    // The fields are counted here and made only as they go into the cells. A text found not to be UTF-8 after
+    // all is Windows-1252 from its start: it is measured again as that.
+    std::size_t records = 0;
     int widest = 0;
-    for (QStringView record : rows) widest = std::max(widest, CountCSVFields(record, ch));
+    do {
+        chunks.Rewind();
+        TCSVRecordReader reader(chunks, ch);
+        records = 0;
+        widest = 0;
+        QStringView record;
+        while (records < from + wanted && !chunks.Switched() && reader.Next(record)) {
+            if (records >= from) widest = std::max(widest, CountCSVFields(record, ch));
+            if (++records % 4096 == 0) notCancelled();
+        }
+    } while (chunks.Switched());
+    source.CheckRead();
+    if (records == 0) throw Exception(QStringLiteral("File is empty"));
+    notCancelled();
+    const std::size_t count = records - std::min(records, from);
+    CheckGridReach(source.Name, 0, qint64(firstTarget) + qint64(count) + grid.FixedFooters());
     const int firstCol = grid.SaveStartCol();
     CheckGridReach(source.Name, qint64(firstCol) + widest, 0);
     notCancelled();
@@ -476,19 +595,27 @@ void ReadCSV(TZvStringGrid& grid, TZvGridTextFormats& service, const TCSVSource&
     const TScopeExit endUpdate([&] { grid.EndUpdate(); });
     grid.ImportNotification(TGridImportState::isImportStart, -1);
     if (widest > 0 && firstCol + widest > saved.All()) grid.SetColCount(saved.ShownFor(firstCol + widest));
-    if (r + int(rows.size()) + grid.FixedFooters() > grid.RowCount())
-        grid.SetRowCount(r + int(rows.size()) + grid.FixedFooters());
+    if (r + int(count) + grid.FixedFooters() > grid.RowCount()) grid.SetRowCount(r + int(count) + grid.FixedFooters());
     service.StartProgress();
-    for (std::size_t k = 0; k < rows.size(); ++k, ++r) {
+    chunks.Rewind();
+    TCSVRecordReader reader(chunks, ch);
+    QStringView record;
+    for (std::size_t k = 0; k < from && reader.Next(record); ++k) {}
+    // One text carries every field to its cell: the cell copies it, so the next field reuses its block.
+    String field;
+    // The file is what was measured, unless it changed since: no more rows or columns than were counted go in.
+    for (std::size_t k = 0; k < count && reader.Next(record); ++k, ++r) {
         grid.ImportNotification(TGridImportState::isImportNewRow, r);
         int c = firstCol;
-        WalkCSVLine(rows[k], ch, [&](QStringView raw, bool undouble) {
-            grid.StoreLoadedCell(saved.Real(c++), r, CSVFieldText(raw, undouble, java));
+        WalkCSVLine(record, ch, [&](QStringView raw, bool undouble) {
+            if (c - firstCol >= widest) return;
+            CSVFieldInto(field, raw, undouble, java);
+            grid.StoreLoadedCell(saved.Real(c++), r, field);
         });
-        service.ReportProgress((k + 1) * 100.0 / double(rows.size()));
-        work.Turn(int((k + 1) * 100 / rows.size()));
+        service.ReportProgress((k + 1) * 100.0 / double(count));
+        work.Turn(int((k + 1) * 100 / count));
     }
-    if (rows.empty()) service.ReportProgress(100);
+    if (count == 0) service.ReportProgress(100);
     grid.SetRowCount(r + grid.FixedFooters());
     grid.RestartMaxRowCount();
     if (footerRow) {

@@ -120,6 +120,83 @@ String DecodeTextFile(const QByteArray& Bytes, bool Oem)
     return DecodeText(Bytes);
 }
 
+TTextFileChunks::TTextFileChunks(QIODevice& Device, bool Oem, qint64 MaxBytes, const String& Source)
+    : FDevice(Device), FStart(Device.pos()), FMaxBytes(MaxBytes), FSource(Source)
+{
+    const QByteArray head = Device.peek(3);
+    if (head.startsWith("\xEF\xBB\xBF")) FKind = TKind::Utf8, FMarkBytes = 3;
+    else if (head.startsWith("\xFF\xFE")) FKind = TKind::Utf16LE, FMarkBytes = 2;
+    else if (head.startsWith("\xFE\xFF")) FKind = TKind::Utf16BE, FMarkBytes = 2;
+    else if (Oem) FKind = TKind::Oem850;
+    Rewind();
+}
+
+void TTextFileChunks::Rewind()
+{
+    FDevice.seek(FStart);
+    FRead = FDevice.read(FMarkBytes).size();
+    FCarry.clear();
+    FEnd = false;
+    FSwitched = false;
+}
+
+bool TTextFileChunks::ReadInto(String& Text)
+{
+    if (FEnd) return false;
+    FPiece.resize(qsizetype(std::max<qint64>(PieceBytes, 1)));
+    const qint64 got = std::max<qint64>(FDevice.read(FPiece.data(), FPiece.size()), 0);
+    FPiece.resize(qsizetype(got));
+    FRead += got;
+    if (FRead > FMaxBytes) RefuseTooLarge(FSource, FMaxBytes);
+    const bool last = got == 0;
+    QByteArray bytes = FCarry.isEmpty() ? FPiece : FCarry + FPiece;
+    FCarry.clear();
+    if (last) FEnd = true;
+    if (bytes.isEmpty()) return !last;
+    // A character is never cut: UTF-8 pieces end after a plain ASCII byte, which no longer sequence holds, so
+    // that each decodes (and is checked) alone exactly as within the whole; UTF-16 ones after a whole unit.
+    const auto keepTail = [&](qsizetype cut) {
+        FCarry = bytes.mid(cut);
+        bytes.truncate(cut);
+    };
+    switch (FKind) {
+    case TKind::Utf8IfValid:
+    case TKind::Utf8: {
+        if (!last) {
+            qsizetype cut = bytes.size();
+            while (cut > 0 && static_cast<unsigned char>(bytes[cut - 1]) >= 0x80) --cut;
+            keepTail(cut);
+        }
+        if (FKind == TKind::Utf8IfValid && !IsValidUtf8(bytes)) {
+            FKind = TKind::Windows1252;
+            FSwitched = true;
+            bytes += FCarry;
+            FCarry.clear();
+            Text += DecodeWindows1252(bytes);
+            break;
+        }
+        Text += QString::fromUtf8(bytes);
+        break;
+    }
+    case TKind::Windows1252: Text += DecodeWindows1252(bytes); break;
+    case TKind::Oem850: Text += DecodeOem850(bytes); break;
+    case TKind::Utf16LE:
+    case TKind::Utf16BE: {
+        if (bytes.size() % 2 && !last) keepTail(bytes.size() - 1);
+        const qsizetype units = bytes.size() / 2, at = Text.size();
+        const bool big = FKind == TKind::Utf16BE;
+        const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
+        Text.resize(at + units);
+        for (qsizetype i = 0; i < units; ++i) {
+            const unsigned hi = big ? p[2 * i] : p[2 * i + 1], lo = big ? p[2 * i + 1] : p[2 * i];
+            Text[at + i] = QChar(char16_t((hi << 8) | lo));
+        }
+        break;
+    }
+    }
+    return true;
+}
+
 std::vector<String> SplitTextLines(const String& Text)
 {
     std::vector<String> lines;

@@ -28,6 +28,39 @@ bool HasByteOrderMark(const QByteArray& Bytes);
 // A byte-order mark chooses the encoding; without one the OEM page when asked,
 // else UTF-8 when the bytes are valid UTF-8, else Windows-1252.
 String DecodeTextFile(const QByteArray& Bytes, bool Oem);
+// A text file's characters a piece at a time, decoded exactly as DecodeTextFile decodes the whole: a reader of a
+// large file holds a piece of it, not all its bytes and their characters besides. Without a byte-order mark the
+// text is UTF-8 while every piece so far is; the first that is not turns the rest into Windows-1252, and
+// Switched() tells the reader that the pieces it has are to be read again from Rewind(). The bytes are counted
+// from where the device stood: past MaxBytes the source is refused as too large.
+class TTextFileChunks {
+public:
+    TTextFileChunks(QIODevice& Device, bool Oem, qint64 MaxBytes, const String& Source);
+    // Appends the next piece's characters to Text (maybe none, inside a long run of multi-byte characters);
+    // false once the text is at its end.
+    bool ReadInto(String& Text);
+    // Back to the first character, in the encoding settled on so far.
+    void Rewind();
+    // The encoding changed since the last Rewind.
+    bool Switched() const { return FSwitched; }
+
+    // The bytes read at a time; tests make it tiny, to cut the text everywhere.
+    inline static qint64 PieceBytes = qint64(256) << 10;
+
+private:
+    enum class TKind { Utf8IfValid, Utf8, Windows1252, Oem850, Utf16LE, Utf16BE };
+    QIODevice& FDevice;
+    qint64 FStart;
+    qint64 FMaxBytes;
+    String FSource;
+    TKind FKind = TKind::Utf8IfValid;
+    qint64 FMarkBytes = 0;
+    qint64 FRead = 0;
+    QByteArray FPiece;
+    QByteArray FCarry;   // the bytes of a character the piece cut, for the next
+    bool FEnd = false;
+    bool FSwitched = false;
+};
 // The lines of a text as the string list reads them: each CR LF, CR or LF ends
 // one; a break at the very end adds no empty line.
 std::vector<String> SplitTextLines(const String& Text);

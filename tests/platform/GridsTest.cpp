@@ -264,11 +264,96 @@ TEST(GridCellStore, FreshRowsTakeTheGridsWidthOnceAndKeepEveryOrderOfWrites)
         EXPECT_EQ(g.Store().ColCapacity(2), c.room);
         EXPECT_EQ(g.Cells(c.room, 2), QString());
         EXPECT_EQ(g.Store().ColCapacity(1), 0) << "a row above that was never written";
-        // Overwriting shares the new text and gives up the old one.
-        const QString text = QString::number(424242);
+        // Overwriting gives up the old text: a long new one is shared, a short one copied.
+        const QString text = QString(TGridCellText::ShortChars + 1, u'w');
         g.SetCells(c.order.front(), 2, text);
         EXPECT_TRUE(g.Cells(c.order.front(), 2).isSharedWith(text));
+        g.SetCells(c.order.front(), 2, QString::number(424242));
+        EXPECT_EQ(g.Cells(c.order.front(), 2), QStringLiteral("424242"));
     }
+}
+
+// Short texts lie in slab blocks the cells own, longer ones are shared
+// strings: every kind reads back whole, whatever the cell went through, and a
+// text read out of a cell lives on after the cell changes or is gone.
+TEST(GridCellStore, TextsOfEveryKindSurviveEveryCellOperation)
+{
+    const QString atLimit(TGridCellText::ShortChars, u's');
+    const QString pastLimit(TGridCellText::ShortChars + 1, u'l');
+    const QString texts[] = {QStringLiteral("a"), QStringLiteral("fifteen chars!!"), atLimit, pastLimit,
+                             QStringLiteral("Grüße, 東京 \U0001D11E"), QString(300, QChar(0x00E9)), QString(), QString("")};
+    const int n = int(std::size(texts));
+    const auto fill = [&](TGridCellStore& s) {
+        for (int r = 0; r < n; ++r)
+            for (int c = 0; c < n; ++c) s.SetText(c, r, texts[std::size_t((r + c) % n)]);
+    };
+    const auto expectRow = [&](const TGridCellStore& s, int row, int was, const char* step) {
+        for (int c = 0; c < n; ++c)
+            EXPECT_EQ(s.Text(c, row), texts[std::size_t((was + c) % n)]) << step << " row " << row << " col " << c;
+    };
+    TGridCellStore s;
+    fill(s);
+    for (int r = 0; r < n; ++r) expectRow(s, r, r, "written");
+    // Texts read out outlive the store's changes to their cells.
+    std::vector<QString> kept;
+    for (int c = 0; c < n; ++c) kept.push_back(s.Text(c, 1));
+    const QString taken = s.TakeText(2, 1);
+    for (int c = 0; c < n; ++c) s.SetText(c, 1, QStringLiteral("over"));
+    s.DeleteRows(0, 2);
+    for (int c = 0; c < n; ++c) EXPECT_EQ(kept[std::size_t(c)], texts[std::size_t((1 + c) % n)]) << c;
+    EXPECT_EQ(taken, texts[3]);
+    // Moved, swapped, reordered, deleted, columns in and out: rows 2 .. n-1 are now 0 .. n-3.
+    s.MoveRow(0, 3);       // 3 4 5 2 6 7
+    s.ReorderRows(0, {3, 2, 1, 0});   // 2 5 4 3 6 7
+    s.InsertColumn(1);
+    s.DeleteColumns(1, 1, n + 1);
+    s.MoveColumn(0, n - 1);
+    s.MoveColumn(n - 1, 0);
+    const int order[] = {2, 5, 4, 3, 6, 7};
+    for (int i = 0; i < 6; ++i) expectRow(s, i, order[i], "moved");
+    // A row copied and a row moved out keep their texts when the store's are dropped.
+    TGridCellStore::Row copy = [&] {
+        TGridCellStore::Row out = s.TakeRow(1);
+        TGridCellStore::Row twin(out);
+        s.PutRow(1, std::move(out));
+        return twin;
+    }();
+    s.Clear();
+    ASSERT_EQ(copy.size(), std::size_t(n));
+    for (int c = 0; c < n; ++c) EXPECT_EQ(copy[std::size_t(c)].Text.Owned(), texts[std::size_t((5 + c) % n)]) << c;
+}
+
+// A text that only points at someone else's characters (a literal, a raw
+// buffer) is copied in, not kept pointing there; one cell written over and
+// over, through every kind of text, takes no more memory than it holds.
+TEST(GridCellStore, ACellWrittenOverAndOverOwnsItsTextAndLeaksNothing)
+{
+    QChar buffer[200];
+    for (const int length : {5, int(TGridCellText::ShortChars) + 20}) {
+        std::fill(std::begin(buffer), std::end(buffer), QChar(u'b'));
+        TGridCellStore s;
+        s.SetText(1, 1, QString::fromRawData(buffer, length));
+        std::fill(std::begin(buffer), std::end(buffer), QChar(u'X'));
+        EXPECT_EQ(s.Text(1, 1), QString(length, u'b')) << length;
+    }
+    TGridCellStore s;
+    s.SetText(0, 0, QStringLiteral("warm"));   // the slabs of the sizes below exist
+    const QString kinds[] = {QStringLiteral("short"), QString(TGridCellText::ShortChars * 2, u'L'), QString(),
+                             QStringLiteral("Ωmega \U0001F600"), QString(TGridCellText::ShortChars, u'm')};
+    for (const QString& k : kinds) s.SetText(3, 3, k);
+    const std::size_t slabs = GridCellSlabs::SlabCount();
+    for (int i = 0; i < 200'000; ++i) {
+        const QString& k = kinds[std::size_t(i % int(std::size(kinds)))];
+        s.SetText(3, 3, k);
+        if (i % 7 == 0) s.SetText(3, 3, s.TextRef(3, 3));   // a cell written with its own text
+        ASSERT_EQ(s.Text(3, 3), k) << i;
+    }
+    EXPECT_EQ(GridCellSlabs::SlabCount(), slabs) << "each overwritten block goes back";
+    // A reader that makes the stored text its own copy (utf16() does) leaves the cell readable.
+    const ushort* chars = s.TextRef(3, 3).utf16();
+    EXPECT_EQ(QString::fromUtf16(reinterpret_cast<const char16_t*>(chars)), kinds[4]);
+    s.SetText(3, 3, QStringLiteral("after"));
+    EXPECT_EQ(s.Text(3, 3), QStringLiteral("after"));
 }
 
 TEST(GridCellStore, RowAndColumnOperationsCarryTheirCells)

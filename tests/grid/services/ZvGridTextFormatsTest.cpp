@@ -6,6 +6,7 @@
 #include "grid/ZvGrid.h"
 
 #include "grid/services/ZvGridDelimitedText.h"
+#include "grid/services/ZvGridTextFormats.h"
 #include "grid/support/ZvGridTypes.h"
 #include "platform/ComponentStream.h"
 #include "platform/Files.h"
@@ -529,6 +530,130 @@ TEST_F(TextFormats, ABigFileRoundTrips)
     back.LoadFromCSV(Path("big.csv"));
     EXPECT_EQ(back.RowCount(), rows);
     EXPECT_EQ(back.Cells(3, rows - 1), QStringLiteral("r%1c3,\"q\"").arg(rows - 1));
+}
+
+// ---- Reading in pieces ----------------------------------------------------------------------------------------
+
+// Sets the bytes a reader takes at a time for the length of a test.
+struct TPieceSize {
+    explicit TPieceSize(qint64 bytes) : Was(TTextFileChunks::PieceBytes) { TTextFileChunks::PieceBytes = bytes; }
+    ~TPieceSize() { TTextFileChunks::PieceBytes = Was; }
+    qint64 Was;
+};
+
+// The pieces read back to back are the text DecodeTextFile makes of the whole, wherever the pieces cut it: inside a
+// multi-byte character, between CR and LF, inside a byte-order mark's text, and where the text turns out not to be
+// UTF-8 only pieces after its start (the reader then reads again from the start).
+TEST(TextFileChunks, PiecesMakeTheTextOfTheWholeWhereverTheyCut)
+{
+    const QByteArray palette[] = {"a",  ",", "\r", "\n", "\"", "\xC3\xA9", "\xE4\xB8\xAD", "\xF0\x9F\x98\x80",
+                                  "\x80", "\xC3", "\xFF", "\x00", "\xE4", " "};
+    const QByteArray starts[] = {"", "\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF"};
+    QRandomGenerator random(83);
+    for (int sample = 0; sample < 300; ++sample) {
+        QByteArray bytes = starts[random.bounded(int(std::size(starts)))];
+        const int parts = int(random.bounded(60));
+        // Most samples stay valid UTF-8 for a while and break late, if at all.
+        const int validUpTo = int(random.bounded(parts + 1));
+        for (int k = 0; k < parts; ++k) {
+            const int choice = k < validUpTo ? int(random.bounded(8)) : int(random.bounded(int(std::size(palette))));
+            bytes += palette[choice];
+        }
+        for (const bool oem : {false, true}) {
+            const String whole = DecodeTextFile(bytes, oem);
+            for (const qint64 piece : {1, 2, 3, 5, 64}) {
+                const TPieceSize size(piece);
+                QBuffer buffer(&bytes);
+                buffer.open(QIODevice::ReadOnly);
+                TTextFileChunks chunks(buffer, oem, 1 << 20, "sample");
+                String text;
+                while (chunks.ReadInto(text))
+                    if (chunks.Switched()) {
+                        text.clear();
+                        chunks.Rewind();
+                    }
+                ASSERT_EQ(text, whole) << sample << " piece " << piece << " oem " << oem << " " << bytes.toHex().constData();
+            }
+        }
+    }
+}
+
+// A delimited text loads into the same cells however it is cut into pieces, from a file or a stream, with every
+// first-row and row-limit setting: quoted fields across lines and pieces, a quote open to the end, CR-only and
+// missing final breaks, multi-byte text, UTF-16, and a file that is not UTF-8 only near its end.
+TEST_F(TextFormats, ADelimitedTextLoadsTheSameCellsHoweverItIsCut)
+{
+    QByteArray lateCodePage = "\xC3\xA9,b\r\n";
+    for (int i = 0; i < 40; ++i) lateCodePage += "x,\"y\r\nz\"\r\n";
+    lateCodePage += "\xE4,\x80\r\n";
+    const QByteArray samples[] = {
+        "h1,h2\r\n\"line one\r\nline two\",b\r\nc,\"x\ny\"\r\n",
+        "a,\"never closed\r\nb,c\r\nd,e",
+        "a;b\rc;\"d\r\"\"e\"\"\"\rf;g",
+        "p|q\r\n\r\n\"\"|  \"r\" stray|s\r\n t\r\n",
+        QStringLiteral("\u00e4,\u4e2d,\U0001F600\r\nx,\u00df,z").toUtf8(),
+        QByteArray("\xEF\xBB\xBF") + QStringLiteral("\u00e4;\"\u00f6\r\n\u00fc\";\xC3").toUtf8(),
+        EncodeForTest(QStringLiteral("a\t\"\U0001F600\r\nb\"\tc\r\nd\te")),
+        lateCodePage,
+    };
+    const auto loadAll = [&](const QByteArray& bytes, bool fromFile) {
+        if (fromFile) {
+            Write(Path("cut.csv"), bytes);
+            grid->LoadFromCSV(Path("cut.csv"));
+        } else {
+            LoadCSV(bytes);
+        }
+        std::vector<std::vector<String>> cells;
+        for (int r = 0; r < grid->RowCount(); ++r) cells.push_back(Row(r));
+        return std::make_pair(grid->ColCount(), cells);
+    };
+    for (int i = 0; i < int(std::size(samples)); ++i)
+        for (const bool firstRow : {true, false}) {
+            grid->SetLoadFirstRow(firstRow);
+            const auto whole = loadAll(samples[i], true);
+            ASSERT_FALSE(whole.second.empty()) << i;
+            for (const qint64 piece : {1, 2, 3, 7, 16})
+                for (const bool fromFile : {true, false}) {
+                    const TPieceSize size(piece);
+                    EXPECT_EQ(loadAll(samples[i], fromFile), whole) << i << " piece " << piece << " file " << fromFile;
+                }
+        }
+    // The text is not UTF-8 after all: every row, the first read as UTF-8 too, is Windows-1252.
+    grid->SetLoadFirstRow(true);
+    grid->SetColCount(1);
+    {
+        const TPieceSize size(3);
+        LoadCSV(lateCodePage);
+    }
+    EXPECT_EQ(Row(0), (std::vector<String>{QStringLiteral("\u00c3\u00a9"), "b"}));
+    EXPECT_EQ(Row(1), (std::vector<String>{"x", "y\r\nz"}));
+    EXPECT_EQ(Row(grid->RowCount() - 1), (std::vector<String>{QStringLiteral("\u00e4"), QStringLiteral("\u20ac")}));
+    // A row limit reads only so far, cut or not.
+    grid->SetColCount(1);
+    {
+        const TPieceSize size(2);
+        LoadCSV(samples[0], 2);
+    }
+    EXPECT_EQ(grid->RowCount(), 2);
+    EXPECT_EQ(Row(1), (std::vector<String>{"line one\r\nline two", "b"}));
+}
+
+// The reader hands every field to the cells in one reused text: what a load-cell handler keeps of it, or changes,
+// stays as it was handed over.
+TEST_F(TextFormats, ALoadCellHandlerKeepsWhatItWasHanded)
+{
+    std::vector<String> handed;
+    grid->OnLoadCell = [&](TObject*, int ACol, int, String& Value) {
+        handed.push_back(Value);
+        if (ACol == 1) Value += QStringLiteral("!");
+    };
+    const String longText(TGridCellText::ShortChars + 3, u'L');
+    LoadCSV(("first,second\r\n\"" + longText + "\",x\r\nshort,\"" + longText + "\"\r\n").toUtf8());
+    grid->OnLoadCell = nullptr;
+    EXPECT_EQ(handed, (std::vector<String>{"first", "second", longText, "x", "short", longText}));
+    EXPECT_EQ(Row(0), (std::vector<String>{"first", "second!"}));
+    EXPECT_EQ(Row(1), (std::vector<String>{longText, "x!"}));
+    EXPECT_EQ(Row(2), (std::vector<String>{"short", longText + "!"}));
 }
 
 // ---- Bounds of the readers ------------------------------------------------------------------------------------

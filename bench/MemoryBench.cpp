@@ -1,0 +1,174 @@
+// Memory per cell: the grid's cells after LoadFromCSV of 100,000 and 1,000,000 rows of ten columns of
+// 15-character texts, beside a QAbstractTableModel over a std::vector<QString> and a QStandardItemModel filled
+// from the same file. Bytes per cell, resident after the load and at the load's peak, each from the process's
+// own counts (VmRSS, VmHWM), less what the process held before it began.
+//
+// Each measurement runs in a fresh process (this program started again with --child), so that one load's
+// freed memory, kept by the heap, does not count in another's resident size. The peak is reset just before the
+// load (clear_refs), so that it is the load's own and not the process's start.
+//
+// The goals: the grid resident at or below the vector model; its peak within 1.2 times its resident size.
+//   build-bench/bench/memory_bench [--rows=100000,1000000]
+#include "grid/ZvGrid.h"
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardItemModel>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int Cols = 10;
+
+// The resident size and its peak, in bytes.
+struct TResident {
+    long long Now = 0, Peak = 0;
+};
+
+TResident ReadResident()
+{
+    TResident r;
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) r.Now = std::stoll(line.substr(6)) * 1024;
+        if (line.rfind("VmHWM:", 0) == 0) r.Peak = std::stoll(line.substr(6)) * 1024;
+    }
+    return r;
+}
+
+void ResetPeak()
+{
+    std::ofstream refs("/proc/self/clear_refs");
+    refs << "5";
+}
+
+// 15 characters, every cell its own text.
+QString CellText(long long r, int c) { return QStringLiteral("text %1").arg(r * Cols + c, 10, 10, QChar(u'0')); }
+
+void WriteFile(const QString& name, int rows)
+{
+    QFile file(name);
+    if (!file.open(QIODevice::WriteOnly)) qFatal("cannot write %s", qPrintable(name));
+    QByteArray line;
+    for (int r = 0; r < rows; ++r) {
+        line.clear();
+        for (int c = 0; c < Cols; ++c) {
+            if (c) line += ',';
+            line += CellText(r, c).toLatin1();
+        }
+        line += "\r\n";
+        file.write(line);
+    }
+}
+
+// The model the grid's cells are weighed against: one QString per cell in one vector, as a table model over
+// plain data keeps them.
+class TVectorModel : public QAbstractTableModel {
+public:
+    int rowCount(const QModelIndex& = {}) const override { return FRows; }
+    int columnCount(const QModelIndex& = {}) const override { return Cols; }
+    QVariant data(const QModelIndex& i, int role) const override
+    {
+        if (role != Qt::DisplayRole) return {};
+        return FCells[std::size_t(i.row()) * Cols + std::size_t(i.column())];
+    }
+    void Load(const QString& name)
+    {
+        beginResetModel();
+        QFile file(name);
+        file.open(QIODevice::ReadOnly);
+        while (!file.atEnd()) {
+            const QString line = QString::fromLatin1(file.readLine()).trimmed();
+            if (line.isEmpty()) continue;
+            for (const QString& field : line.split(u',')) FCells.push_back(field);
+            ++FRows;
+        }
+        endResetModel();
+    }
+
+private:
+    std::vector<QString> FCells;
+    int FRows = 0;
+};
+
+void LoadItemModel(QStandardItemModel& model, const QString& name)
+{
+    QFile file(name);
+    file.open(QIODevice::ReadOnly);
+    int r = 0;
+    while (!file.atEnd()) {
+        const QString line = QString::fromLatin1(file.readLine()).trimmed();
+        if (line.isEmpty()) continue;
+        const QStringList fields = line.split(u',');
+        for (int c = 0; c < fields.size() && c < Cols; ++c) model.setItem(r, c, new QStandardItem(fields[c]));
+        ++r;
+    }
+}
+
+// One load in this process; prints "resident peak" in bytes beyond what the process held before.
+int Child(const QString& kind, const QString& name)
+{
+    TZvStringGrid grid(nullptr);
+    TVectorModel vectorModel;
+    QStandardItemModel itemModel(0, Cols);
+    const TResident before = ReadResident();
+    ResetPeak();
+    if (kind == u"grid") grid.LoadFromCSV(name);
+    else if (kind == u"vector") vectorModel.Load(name);
+    else LoadItemModel(itemModel, name);
+    const TResident after = ReadResident();
+    std::printf("%lld %lld\n", after.Now - before.Now, after.Peak - before.Now);
+    return 0;
+}
+
+}   // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() == 4 && args[1] == u"--child") return Child(args[2], args[3]);
+
+    std::vector<int> rowCounts{100'000, 1'000'000};
+    for (const QString& a : args)
+        if (a.startsWith(u"--rows=")) {
+            rowCounts.clear();
+            for (const QString& n : a.mid(7).split(u',')) rowCounts.push_back(n.toInt());
+        }
+    QTemporaryDir dir;
+    std::printf("%-28s %10s %14s %14s %12s\n", "bytes per cell", "rows", "resident", "load's peak", "peak/res.");
+    for (const int rows : rowCounts) {
+        const QString name = dir.filePath(QStringLiteral("memory%1.csv").arg(rows));
+        WriteFile(name, rows);
+        const double cells = double(rows) * Cols;
+        double gridResident = 0, vectorResident = 0;
+        for (const char* kind : {"grid", "vector", "item"}) {
+            QProcess child;
+            child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), QString::fromLatin1(kind), name});
+            if (!child.waitForFinished(-1) || child.exitCode() != 0) qFatal("the %s child failed", kind);
+            long long resident = 0, peak = 0;
+            std::sscanf(child.readAllStandardOutput().constData(), "%lld %lld", &resident, &peak);
+            const char* label = std::strcmp(kind, "grid") == 0     ? "TZvStringGrid LoadFromCSV"
+                                : std::strcmp(kind, "vector") == 0 ? "vector<QString> model"
+                                                                   : "QStandardItemModel";
+            std::printf("%-28s %10d %14.1f %14.1f %12.2f\n", label, rows, resident / cells, peak / cells,
+                        double(peak) / double(resident));
+            if (std::strcmp(kind, "grid") == 0) gridResident = resident / cells;
+            if (std::strcmp(kind, "vector") == 0) vectorResident = resident / cells;
+        }
+        std::printf("%-28s %10d %14.2f\n", "grid / vector model", rows, gridResident / vectorResident);
+        QFile::remove(name);
+    }
+    return 0;
+}
