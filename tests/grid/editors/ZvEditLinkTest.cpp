@@ -49,9 +49,10 @@ public:
         ++Creates;
         if (!FEdit) {
             FEdit = new TLinkEdit(this);
+            FEdit->FreeNotification(this);
             FEdit->OnKeyDown = [this](TObject* Sender, WORD& Key, TShiftState Shift) { EditKeyDown(Sender, Key, Shift); };
         }
-        FEdit->SetParent(AParent);
+        FEdit->SetParent(OwnParent ? OwnParent : AParent);
     }
     // The control stays the link's: a pop-up closing hides it.
     void DestroyEditor() override
@@ -70,6 +71,16 @@ public:
     TLinkEdit* Edit() const { return FEdit; }
     int Creates = 0;
     int Destroys = 0;
+    // Where the control goes in place of the grid, when set.
+    TWinControl* OwnParent = nullptr;
+
+protected:
+    // The control goes with its window's parent, whoever owns it.
+    void Notification(TComponent* AComponent, TOperation Operation) override
+    {
+        TEditLink::Notification(AComponent, Operation);
+        if (Operation == TOperation::opRemove && AComponent == FEdit) FEdit = nullptr;
+    }
 
 private:
     TLinkEdit* FEdit = nullptr;
@@ -626,27 +637,36 @@ TEST_F(EditLinks, TheGridStoresALinksValueOnceAndChecksItOnce)
     }
 }
 
-// The grid can go while its link edits in a cell (its window closed under the edit): the link and
-// its control outlive it, so the control must run its own procedure again and the link must not
-// point at the grid that is gone.
-TEST_F(EditLinks, AGridDestroyedUnderAnOpenLinkLeavesItsControlAndTheLinkWhole)
+// The grid can go while its link edits in a cell (its window closed under the edit). The link
+// outlives it, and so does a control the link placed in another window: that control runs its own
+// procedure again, and nothing points at the grid that is gone.
+TEST_F(EditLinks, AGridDestroyedUnderAnOpenLinkLeavesTheLinkAndItsControlWhole)
 {
-    Open();
-    ASSERT_TRUE(EditorOpen());
-    ASSERT_TRUE(WindowProcReplaced(Edit()));
-    Simulate::Type(Edit(), QStringLiteral("zz"));
-    delete grid;
-    grid = nullptr;
-    EXPECT_FALSE(WindowProcReplaced(Edit())) << "the control has its own procedure back";
-    EXPECT_EQ(link->Grid(), nullptr);
-    EXPECT_FALSE(link->SubClassed());
-    // Whatever reaches the control afterwards is its own to handle.
-    Edit()->SetParent(form.get());
-    Edit()->SetVisible(true);
-    EXPECT_NE(Edit()->Perform(WM_GETDLGCODE), 0);
-    Simulate::Key(Edit(), Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-    Simulate::Key(Edit(), Qt::Key_Tab);
-    Simulate::Type(Edit(), QStringLiteral("a"));
-    link->SetCellValue(QStringLiteral("x"));
-    EXPECT_EQ(link->GetCellValue(), String());
+    for (const bool controlInGrid : {true, false}) {
+        SCOPED_TRACE(controlInGrid ? "control in the grid" : "control in the form");
+        if (!grid) SetUp();
+        link->OwnParent = controlInGrid ? nullptr : form.get();
+        Open();
+        ASSERT_TRUE(EditorOpen());
+        ASSERT_TRUE(WindowProcReplaced(Edit()));
+        Simulate::Type(Edit(), QStringLiteral("zz"));
+        delete grid;
+        grid = nullptr;
+        EXPECT_EQ(link->Grid(), nullptr);
+        EXPECT_FALSE(link->SubClassed());
+        link->SetCellValue(QStringLiteral("x"));
+        EXPECT_EQ(link->GetCellValue(), String());
+        if (controlInGrid) {
+            EXPECT_EQ(Edit(), nullptr) << "a window takes its children with it";
+            continue;
+        }
+        ASSERT_NE(Edit(), nullptr);
+        EXPECT_FALSE(WindowProcReplaced(Edit())) << "the control has its own procedure back";
+        // Whatever reaches the control afterwards is its own to handle.
+        EXPECT_NE(Edit()->Perform(WM_GETDLGCODE), 0);
+        Simulate::Key(Edit(), Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        Simulate::Key(Edit(), Qt::Key_Tab);
+        Simulate::Type(Edit(), QStringLiteral("a"));
+        EXPECT_TRUE(Edit()->Text().endsWith(u'a'));
+    }
 }
