@@ -518,16 +518,6 @@ TFont* TZvStringGrid::GetCellFont(int c, int r)
     return d->FCellFont.get();
 }
 
-TInplaceEdit* TZvStringGrid::CreateEditor() { return EditorCreateHook(); }
-
-TInplaceEdit* TZvStringGrid::EditorCreateHook()
-{
-    TZvCellEditor* editor = CellEditor(TEditorType::edNormal);
-    TInplaceEdit* edit = editor ? editor->AsInplaceEdit() : nullptr;
-    // With no text editor registered the platform grid's plain one edits the text kinds.
-    return edit ? edit : TBaseGrid::CreateEditor();
-}
-
 // ---- Version ---------------------------------------------------------------------------------------
 int TZvStringGrid::GetVersionNr() { return 0x06020103; }
 

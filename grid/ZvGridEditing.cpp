@@ -212,6 +212,17 @@ bool TZvStringGrid::EditorWantsTab()
     return Options().Contains(goTabs) || bool(OnCellValidate) || bool(OnCellValidateWide);
 }
 
+// The platform grid asks for its text editor when it first edits: the registered text kind's.
+TInplaceEdit* TZvStringGrid::CreateEditor() { return EditorCreateHook(); }
+
+TInplaceEdit* TZvStringGrid::EditorCreateHook()
+{
+    TZvCellEditor* editor = CellEditor(TEditorType::edNormal);
+    TInplaceEdit* edit = editor ? editor->AsInplaceEdit() : nullptr;
+    // With no text editor registered the platform grid's plain one edits the text kinds.
+    return edit ? edit : TBaseGrid::CreateEditor();
+}
+
 // ---- Special editors -----------------------------------------------------------------------------
 TZvCellEditor* TZvStringGrid::TPrivate::CellEditorOf(const TZvCellEditorEntry& Entry, bool Make)
 {
