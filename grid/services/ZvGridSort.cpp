@@ -575,6 +575,7 @@ struct TNumberKey {
     int Index;    // place of the row in its run
     bool Has;     // a number that did not convert compares as 0 unless both failed
     bool Blank;
+    signed char Style;   // the style it was made by, while it waits for its place
 };
 
 struct TTextKey {
@@ -582,6 +583,7 @@ struct TTextKey {
     int Index;
     int Length;
     int Tail;   // units past the first eight, in the column's tail buffer
+    signed char Style;
 };
 
 // Four units read as they lie in memory, turned so the first is the highest.
@@ -667,24 +669,45 @@ public:
         if (set.Direction() == TSortDirection::sdDescending) FBlankFirst = -FBlankFirst;
     }
 
-    // Before a column is read: room for keys at Places places, and no tails yet.
-    void Begin(int Places)
+    // Before a column is read: room for keys at Places places, and no tails
+    // yet. Scattered, the keys come in an order unlike their places'.
+    void Begin(int Places, bool Scattered)
     {
         FPlaces = std::size_t(Places);
         if (FStyleAt.size() < FPlaces) FStyleAt.resize(FPlaces);
         FTails.clear();
+        // Keys written straight to places all over a list of millions wait on
+        // memory one by one, each on a page of its own: they wait in bands of
+        // places first, each band's keys side by side, and go to their
+        // places a band at a time, in a stretch of memory that stays at hand.
+        FBands = Scattered && Places > BandWidth ? (Places + BandWidth - 1) / BandWidth : 0;
+        FTextFill.assign(std::size_t(FBands), 0);
+        FNumberFill.assign(std::size_t(FBands), 0);
+    }
+
+    // After a column is read: every waiting key at its place.
+    void End()
+    {
+        for (int b = 0; b < FBands; ++b) {
+            const std::size_t from = std::size_t(b) * BandWidth;
+            for (int k = 0; k < FNumberFill[std::size_t(b)]; ++k) Place(FNumberScratch[from + std::size_t(k)], NumberKeys);
+            for (int k = 0; k < FTextFill[std::size_t(b)]; ++k) Place(FScratch[from + std::size_t(k)], TextKeys);
+        }
     }
 
     // The key of row ARow in column ACol from its text, kept at its place in the order list.
     void Make(TZvRowComparer& cmp, int ACol, int ARow, const String& Text, int Place)
     {
         const std::optional<TSortStyle> style = cmp.RowStyle(ACol, ARow, Text);
-        FStyleAt[std::size_t(Place)] = style ? static_cast<signed char>(*style) : -1;
-        if (!style) return;
+        if (!style) {
+            FStyleAt[std::size_t(Place)] = -1;
+            return;
+        }
         if (*style == TSortStyle::ssAlphabetic || *style == TSortStyle::ssAlphaNoCase) {
             // The list of a kind grows only when a column holds that kind: a column of numbers leaves the texts' be.
             if (TextKeys.size() < FPlaces) TextKeys.resize(FPlaces);
-            TTextKey& key = TextKeys[std::size_t(Place)];
+            TTextKey key;
+            key.Style = static_cast<signed char>(*style);
             String upper;
             if (*style == TSortStyle::ssAlphaNoCase) upper = UpperCase(Text);
             const String& k = *style == TSortStyle::ssAlphaNoCase ? upper : Text;
@@ -697,10 +720,12 @@ public:
                 key.Tail = int(FTails.size());
                 FTails.insert(FTails.end(), units + 8, units + key.Length);
             }
+            Put(key, TextKeys, FScratch, FTextFill);
         } else {
             if (NumberKeys.size() < FPlaces) NumberKeys.resize(FPlaces);
             const std::optional<double> v = cmp.KeyValue(ACol, ARow, *style, Text);
-            NumberKeys[std::size_t(Place)] = {v.value_or(0.0), Place, v.has_value(), Text.isEmpty()};
+            Put(TNumberKey{v.value_or(0.0), Place, v.has_value(), Text.isEmpty(), static_cast<signed char>(*style)},
+                NumberKeys, FNumberScratch, FNumberFill);
         }
     }
 
@@ -851,6 +876,27 @@ public:
     }
 
 private:
+    static constexpr int BandWidth = 8192;   // a band's keys: 128 or 256 KB
+
+    template <class T>
+    void Put(const T& Key, std::vector<T>& Keys, std::vector<T>& Waiting, std::vector<int>& Fill)
+    {
+        if (FBands == 0) {
+            Place(Key, Keys);
+            return;
+        }
+        if (Waiting.size() < std::size_t(FBands) * BandWidth) Waiting.resize(std::size_t(FBands) * BandWidth);
+        const int band = Key.Index / BandWidth;
+        Waiting[std::size_t(band) * BandWidth + std::size_t(Fill[std::size_t(band)]++)] = Key;
+    }
+
+    template <class T>
+    void Place(const T& Key, std::vector<T>& Keys)
+    {
+        Keys[std::size_t(Key.Index)] = Key;
+        FStyleAt[std::size_t(Key.Index)] = Key.Style;
+    }
+
     std::vector<TTextKey>& TextKeys;
     std::vector<TNumberKey>& NumberKeys;
     bool FText = false;
@@ -858,6 +904,8 @@ private:
     int FBlankFirst = -1;
     std::size_t FPlaces = 0;
     int FFirst = 0, FCount = 0;   // the run being sorted
+    int FBands = 0;
+    std::vector<int> FTextFill, FNumberFill;   // the keys waiting in each band
     std::vector<signed char>& FStyleAt;
     std::vector<char16_t>& FTails;
     std::vector<TTextKey>& FScratch;
@@ -936,7 +984,7 @@ std::vector<int> SortByColumns(TZvStringGrid& G, TZvRowComparer& cmp, int ACol, 
         }
         const int candidates = sparse ? tied : n;
         const auto rowAt = [&](int k) { return sparse ? visit[std::size_t(k)] : k; };
-        keys.Begin(n);
+        keys.Begin(n, !ownRows);
         // The rows' cells and texts lie apart in memory: a row's cell is asked
         // for 2 * Ahead rows before its key is made, its text Ahead rows
         // before, so the reads overlap with the keys being made instead of
@@ -970,6 +1018,7 @@ std::vector<int> SortByColumns(TZvStringGrid& G, TZvRowComparer& cmp, int ACol, 
             if (!ownRows) placeOf[std::size_t(i)] = -1;
             made[slot] = String();
         }
+        keys.End();
         ties.clear();
         // The first column's rows come from their places, not from a copy of
         // the order list read at random.

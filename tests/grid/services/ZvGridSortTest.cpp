@@ -766,22 +766,26 @@ TEST_F(GridSort, AFewTiesAmongThousandsAreDecidedToTheRight)
 // texts sharing their first units, empty cells and numbers beside texts, in
 // both directions, with rows hidden; rows equal in every column keep the
 // order they had. The rows' first places sit in a hidden column, which never
-// breaks a tie.
+// breaks a tie. Tens of thousands of tied rows have their keys put in place
+// band by band, rows far apart in the grid landing side by side.
 TEST_F(GridSort, RowsTiedInEveryColumnOrderAsCellComparisonsWould)
 {
-    const int n = 3000;
     struct Case {
         const char* Name;
+        int Rows;
         int Keys;   // distinct keys among the rows
         bool IgnoreBlanks;
         bool HideRows;
     } cases[] = {
-        {"all keys equal", 1, false, false},
-        {"a few long runs", 7, false, false},
-        {"many short runs", 600, false, false},
-        {"short runs, blanks last", 600, true, false},
-        {"long runs beside hidden rows", 7, false, true},
-        {"short runs beside hidden rows, blanks last", 600, true, true},
+        {"all keys equal", 3000, 1, false, false},
+        {"a few long runs", 3000, 7, false, false},
+        {"many short runs", 3000, 600, false, false},
+        {"short runs, blanks last", 3000, 600, true, false},
+        {"long runs beside hidden rows", 3000, 7, false, true},
+        {"short runs beside hidden rows, blanks last", 3000, 600, true, true},
+        {"all of many rows equal", 20000, 1, false, false},
+        {"many rows in short runs beside hidden rows, blanks last", 20000, 4000, true, true},
+        {"many rows in long runs, blanks last", 20000, 7, true, false},
     };
     grid->OnGetFormat = [](TObject*, int ACol, TSortStyle& Style, String&, String&) {
         if (ACol == 1) Style = TSortStyle::ssNumeric;
@@ -796,11 +800,16 @@ TEST_F(GridSort, RowsTiedInEveryColumnOrderAsCellComparisonsWould)
             grid->UnHideRowsAll();
             grid->UnHideColumnsAll();
             grid->SetColCount(5);
+            const int n = c.Rows;
             grid->SetRowCount(n + 1);
             for (int i = 0; i < n; ++i) {
                 const int k = (i * 7919) % c.Keys;
                 grid->SetCells(1, i + 1, k % 5 == 4 ? String() : QString::number(k % 13));
-                grid->SetCells(2, i + 1, k % 3 ? "abcdefghij" + QString::number(k % 11) : String("abcdefgh"));
+                // Texts sharing their first eight units, or their first twenty.
+                grid->SetCells(2, i + 1,
+                               k % 3 == 0   ? String("abcdefgh")
+                               : k % 3 == 1 ? "abcdefghij" + QString::number(k % 11)
+                                            : "abcdefghijklmnopqrst" + QString::number(k % 17));
                 grid->SetCells(3, i + 1, k % 4 == 0 ? String() : (k % 4 == 1 ? "x" + QString::number(k) : QString::number(k)));
                 grid->SetCells(4, i + 1, QString::number(i));
             }
