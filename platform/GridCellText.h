@@ -7,7 +7,9 @@
 // kept here merely points at it. A longer text is an ordinary shared QString.
 //
 // Ref() is the stored QString itself, valid until the cell changes; a copy
-// of it lives no longer (it points into the cell's block). Owned() and
+// of it lives no longer (it points into the cell's block). Read it through
+// its const members or a QStringView, never utf16(): that one makes the
+// stored string a heap copy in place, and the block is lost. Owned() and
 // Take() give a text of its own, as long-lived as any. Whatever comes in is
 // made the cell's own: a short text is copied, a longer one shared when it
 // owns its characters and copied when it only points at someone else's.

@@ -18,6 +18,20 @@
 
 namespace {
 
+// Built with a sanitizer, the cell slabs hand out plain heap blocks, so that the sanitizer sees
+// each one; no slab is then held or offered back, and there is none to count.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool SlabsCounted = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+constexpr bool SlabsCounted = false;
+#else
+constexpr bool SlabsCounted = true;
+#endif
+#else
+constexpr bool SlabsCounted = true;
+#endif
+
 std::string Num(long long v)
 {
     return std::to_string(v);
@@ -349,9 +363,11 @@ TEST(GridCellStore, ACellWrittenOverAndOverOwnsItsTextAndLeaksNothing)
         ASSERT_EQ(s.Text(3, 3), k) << i;
     }
     EXPECT_EQ(GridCellSlabs::SlabCount(), slabs) << "each overwritten block goes back";
-    // A reader that makes the stored text its own copy (utf16() does) leaves the cell readable.
-    const ushort* chars = s.TextRef(3, 3).utf16();
+    // A copy of the stored text made a string of its own (utf16() does so) leaves the cell whole.
+    QString copy = s.TextRef(3, 3);
+    const ushort* chars = copy.utf16();
     EXPECT_EQ(QString::fromUtf16(reinterpret_cast<const char16_t*>(chars)), kinds[4]);
+    EXPECT_EQ(s.Text(3, 3), kinds[4]);
     s.SetText(3, 3, QStringLiteral("after"));
     EXPECT_EQ(s.Text(3, 3), QStringLiteral("after"));
 }
@@ -1386,6 +1402,7 @@ TEST(GridCellStore, RowsOfManyWidthsKeepTheirCellsAndGiveTheirMemoryBack)
         EXPECT_EQ(s.Text(1, 6), QString());     // its place was left empty
         EXPECT_EQ(s.Text(200, 57 - 5), text(199, 57)) << "the widest row";
     }
+    if (!SlabsCounted) GTEST_SKIP() << "the slabs' give-back needs the slabs, which this build replaces by the heap";
     auto largeTable = [](TObject* marker) {
         TGridCellStore s;
         for (int r = 0; r < 40'000; ++r) s.SetObject(12, r, marker);
