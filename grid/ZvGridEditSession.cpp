@@ -128,8 +128,8 @@ bool TZvEditSession::ClickPending() const { return d.FClickPending; }
 bool TZvEditSession::EnterOpenedEditor() const { return d.FEnterOpenedEditor; }
 void TZvEditSession::ClearStartEditChar() { d.FStartEditChar = QChar(); }
 void TZvEditSession::EditorKeyPress(QChar& Key) { d.q->KeyPress(Key); }
-bool TZvEditSession::CaretBelongsUnderPointer() const { return d.FLButFlg; }
-void TZvEditSession::CaretPlacedUnderPointer() { d.FLButFlg = false; }
+bool TZvEditSession::CaretBelongsUnderPointer() const { return d.LButFlg; }
+void TZvEditSession::CaretPlacedUnderPointer() { d.LButFlg = false; }
 
 int TZvEditSession::TakeSpinButtonPress()
 {

@@ -398,7 +398,7 @@ struct TZvStringGrid::TPrivate {
     bool FHTMLControlEditing = false;
     bool FClickPending = false;
     // A left press opened the editor: the drop-down editors put the caret under the pointer.
-    bool FLButFlg = false;
+    bool LButFlg = false;
     bool FMouseDownMove = false;
     bool FMouseKeepDown = false;
     bool FSpinUp = false;

@@ -600,7 +600,9 @@ void ReadCSV(TZvStringGrid& grid, TZvGridTextFormats& service, TCSVSource& sourc
     chunks.Rewind();
     TCSVRecordReader reader(chunks, ch);
     QStringView record;
-    for (std::size_t k = 0; k < from && reader.Next(record); ++k) {}
+    // The records before the first row wanted were counted already; here they are only passed over.
+    for (std::size_t k = 0; k < from; ++k)
+        if (!reader.Next(record)) break;
     // One text carries every field to its cell: the cell copies it, so the next field reuses its block.
     String field;
     // The file is what was measured, unless it changed since: no more rows or columns than were counted go in.
