@@ -80,6 +80,14 @@ struct InplaceEdit : ::testing::Test {
         EXPECT_NE(Editor(), nullptr);
         return Editor();
     }
+    // Cell (1, 1) holds "abc" again and is current, with the focus: each case of a table starts so.
+    void BackToFirstCell()
+    {
+        grid->SetCells(1, 1, QStringLiteral("abc"));
+        grid->SetCol(1);
+        grid->SetRow(1);
+        grid->SetFocus();
+    }
 };
 
 TEST_F(InplaceEdit, TypingOpensTheEditorWithTheCharacterAndEnterStores)
@@ -154,10 +162,7 @@ TEST_F(InplaceEdit, EveryEndingThatStoresAChangedTextChecksItOnce)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
-        grid->SetCells(1, 1, QStringLiteral("abc"));
-        grid->SetCol(1);
-        grid->SetRow(1);
-        grid->SetFocus();
+        BackToFirstCell();
         checked.clear();
         TZvInplaceEdit* ed = Open();
         Simulate::Type(ed, QString::fromLatin1(c.Typed));
@@ -196,10 +201,7 @@ TEST_F(InplaceEdit, ARefusalKeepsTheTextTheEditBeganWithForTheNextAttempt)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
-        grid->SetCells(1, 1, QStringLiteral("abc"));
-        grid->SetCol(1);
-        grid->SetRow(1);
-        grid->SetFocus();
+        BackToFirstCell();
         checked.clear();
         TZvInplaceEdit* ed = Open();
         Simulate::Type(ed, QStringLiteral("bad"));
