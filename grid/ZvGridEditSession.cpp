@@ -111,7 +111,7 @@ String TZvEditSession::FloatsText(int ACol, int ARow, double Value) const { retu
 void TZvEditSession::ExpectFocusFromEditor(TWinControl* Control) { d.ExpectFocusFromEditor(Control); }
 void TZvEditSession::SpecialEditorFocusLost(TWinControl* Editor) { d.SpecialEditorFocusLost(Editor); }
 bool TZvEditSession::GridMovesFocus() const { return d.InvokedFocusChange; }
-void TZvEditSession::FocusComesBack() { d.InvokedFocusChange = true; }
+void TZvEditSession::FocusComesBack() { d.SetInvokedFocusChange(true); }
 
 bool TZvEditSession::InEditMode() const { return d.FInEditMode; }
 void TZvEditSession::LeaveEditMode() { d.FInEditMode = false; }
@@ -129,7 +129,7 @@ bool TZvEditSession::EnterOpenedEditor() const { return d.FEnterOpenedEditor; }
 void TZvEditSession::ClearStartEditChar() { d.FStartEditChar = QChar(); }
 void TZvEditSession::EditorKeyPress(QChar& Key) { d.q->KeyPress(Key); }
 bool TZvEditSession::CaretBelongsUnderPointer() const { return d.LButFlg; }
-void TZvEditSession::CaretPlacedUnderPointer() { d.LButFlg = false; }
+void TZvEditSession::CaretPlacedUnderPointer() { d.SetLButFlg(false); }
 
 int TZvEditSession::TakeSpinButtonPress()
 {

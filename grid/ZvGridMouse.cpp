@@ -431,10 +431,10 @@ void TZvStringGrid::TPrivate::LButtonDownMessageHook(TWMMouse& Message)
     // Raised before the press may open an editor, which reads it as it takes the focus;
     // a press that opened none leaves it down.
     const bool wasEditing = FInEditMode;
-    LButFlg = true;
+    SetLButFlg(true);
     PressSelectCell(Message, p);
     PressEditCell(p);
-    if (wasEditing || !FInEditMode) LButFlg = false;
+    if (wasEditing || !FInEditMode) SetLButFlg(false);
 
     if (editingOff) q->FGridState = gsSelecting;
 }

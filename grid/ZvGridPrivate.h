@@ -925,6 +925,11 @@ struct TZvStringGrid::TPrivate {
     // (DropKeyRule: from that control only, or from whichever carries it when none is named).
     void ApplyKeyRule(TZvCellEditor* Editor);
     void DropKeyRule(const TWinControl* From = nullptr);
+    // The grid's two focus and press flags, written only here: a left press that opens an editor
+    // raises LButFlg (the session lowers it once the caret is placed); InvokedFocusChange is raised
+    // while the focus moves under the grid's own hand and lowered by the focus gain it silences.
+    void SetLButFlg(bool Value) { LButFlg = Value; }
+    void SetInvokedFocusChange(bool Value) { InvokedFocusChange = Value; }
     // Cells that the editor reopens on after a rejected validation.
     void ReopenAfterRejection(int ACol, int ARow, const String& Value, bool ValueReplaced);
     void HoldCursorAfterRejection();
