@@ -34,9 +34,9 @@ using namespace ControlsPrivate;
 
 // ---- Registries ----------------------------------------------------------------------
 namespace ControlsPrivate {
-std::unordered_map<const QWidget*, TWinControl*>& WidgetMap()
+std::unordered_map<const QWidget*, std::uint64_t>& WidgetMap()
 {
-    static std::unordered_map<const QWidget*, TWinControl*> map;
+    static std::unordered_map<const QWidget*, std::uint64_t> map;
     return map;
 }
 
@@ -328,7 +328,11 @@ void Abort()
 TWinControl* FindControl(const QWidget* widget)
 {
     auto it = WidgetMap().find(widget);
-    return it == WidgetMap().end() ? nullptr : it->second;
+    if (it == WidgetMap().end()) return nullptr;
+    // Only windowed controls put their windows here.
+    if (TControl* control = LiveControl(it->second)) return static_cast<TWinControl*>(control);
+    WidgetMap().erase(it);
+    return nullptr;
 }
 
 TControl* FindDragTarget(const TPoint& screenPos, bool allowDisabled)

@@ -30,7 +30,10 @@ inline TWinControl* FocusedControl = nullptr;
 inline QEvent* PassEvent = nullptr;
 inline QWidget* PassTarget = nullptr;
 
-std::unordered_map<const QWidget*, TWinControl*>& WidgetMap();
+// Each window of ours, to the serial of the control it belongs to. A serial,
+// not a pointer: a control that is gone is simply not found, whatever order
+// its window, its owner and its parent went in.
+std::unordered_map<const QWidget*, std::uint64_t>& WidgetMap();
 std::unordered_map<std::uint64_t, TControl*>& LiveControls();
 // The widgets whose events are being handled right now, innermost last.
 std::vector<QWidget*>& DispatchStack();

@@ -291,12 +291,15 @@ void TWinControl::CreateHandle()
         if (c->ControlState().Contains(csDestroyingHandle)) return;
     QWidget* parentWidget = nullptr;
     if (Parent()) parentWidget = Parent()->Handle();
+    // Making the parent's window makes its children's windows too, this one
+    // among them: a second one here would live on unknown to this control.
+    if (FWidget) return;
     FWidget = CreateWidget(parentWidget);
     // A new window shows nothing yet: its first paint paints all of it,
     // whatever is marked before.
     FInvalid = WholeWindow;
     FWholeInvalid = true;
-    WidgetMap()[FWidget] = this;
+    WidgetMap()[FWidget] = Serial();
     FWidget->installEventFilter(TQtEventBridge::Instance());
     FWidget->setMouseTracking(true);
     FWidget->setAttribute(Qt::WA_NoMousePropagation);
@@ -358,7 +361,7 @@ void TWinControl::DestroyHandle()
 void TWinControl::AttachSubWidget(QWidget* widget)
 {
     if (!widget || WidgetMap().count(widget)) return;
-    WidgetMap()[widget] = this;
+    WidgetMap()[widget] = Serial();
     FSubWidgets.push_back(widget);
     widget->installEventFilter(TQtEventBridge::Instance());
     widget->setMouseTracking(true);

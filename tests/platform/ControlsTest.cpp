@@ -13,6 +13,8 @@
 #include <QFocusEvent>
 #include <QImage>
 #include <QLineEdit>
+#include <QPointer>
+#include <QResizeEvent>
 #include <gtest/gtest.h>
 
 namespace {
@@ -683,6 +685,82 @@ TEST(ControlsTest, DestroyingAParentDestroysItsChildrenAndLeavesTheOwnerClean)
     EXPECT_EQ(owner.ComponentCount(), 2);
     delete parent;
     EXPECT_EQ(owner.ComponentCount(), 0);
+}
+
+// The windows under a top window that the event bridge takes for the given control.
+int WindowsOf(QWidget* top, const TControl* control)
+{
+    int n = FindControl(top) == control ? 1 : 0;
+    for (QWidget* w : top->findChildren<QWidget*>()) n += FindControl(w) == control ? 1 : 0;
+    return n;
+}
+
+// Every window left under the top one still goes through the bridge: under the
+// sanitizers a control that was freed and is still reached shows here.
+void StirEveryWindow(QWidget* top)
+{
+    std::vector<QPointer<QWidget>> windows{top};
+    for (QWidget* w : top->findChildren<QWidget*>()) windows.emplace_back(w);
+    for (const QPointer<QWidget>& w : windows) {
+        if (!w) continue;
+        QEvent polish(QEvent::PolishRequest);
+        QCoreApplication::sendEvent(w, &polish);
+        QResizeEvent resize(w->size(), w->size());
+        QCoreApplication::sendEvent(w, &resize);
+        if (w) w->update();
+    }
+    QCoreApplication::processEvents();
+}
+
+// A control, its owner and its parent may go in any order, and its window may
+// be asked for before its parent has one: the bridge never reaches a control
+// that is gone, and a control has one window, however it came to be made.
+TEST(ControlsTest, TheBridgeNeverReachesAControlThatIsGoneWhateverOrderThingsGo)
+{
+    enum class Kind { Graphic, Windowed, Form };
+    enum class Order { ControlFirst, OwnerFirst, ParentFirst };
+    for (Kind kind : {Kind::Graphic, Kind::Windowed, Kind::Form}) {
+        for (Order order : {Order::ControlFirst, Order::OwnerFirst, Order::ParentFirst}) {
+            for (bool childAsksFirst : {true, false}) {
+                SCOPED_TRACE(testing::Message() << "kind " << int(kind) << ", order " << int(order)
+                                                << (childAsksFirst ? ", the child's window asked first" : ""));
+                const auto before = QApplication::allWidgets().size();
+                auto* top = new TForm(nullptr);
+                auto* owner = new TComponent(nullptr);
+                std::vector<std::string> log;
+                auto* parent = new TCustomControl(top);
+                parent->SetParent(top);
+                TControl* control = nullptr;
+                switch (kind) {
+                case Kind::Graphic: control = new TNamedGraphic(owner, "graphic", log); break;
+                case Kind::Windowed: control = new TCustomControl(owner); break;
+                case Kind::Form: control = new TForm(owner); break;
+                }
+                control->SetParent(parent);
+                auto* windowed = dynamic_cast<TWinControl*>(control);
+                if (windowed && childAsksFirst) windowed->HandleNeeded();
+                top->Show();
+                if (windowed) {
+                    ASSERT_TRUE(windowed->HandleAllocated());
+                    EXPECT_EQ(WindowsOf(top->Handle(), windowed), 1) << "one window for the control";
+                    EXPECT_EQ(FindControl(windowed->Handle()), windowed);
+                }
+                switch (order) {
+                case Order::ControlFirst: delete control; break;
+                case Order::OwnerFirst: delete owner; owner = nullptr; break;
+                case Order::ParentFirst: delete parent; parent = nullptr; break;
+                }
+                EXPECT_EQ(WindowsOf(top->Handle(), control), 0) << "no window is taken for the control that went";
+                StirEveryWindow(top->Handle());
+                delete parent;
+                delete owner;
+                StirEveryWindow(top->Handle());
+                delete top;
+                QCoreApplication::processEvents();
+                EXPECT_EQ(QApplication::allWidgets().size(), before) << "no window left behind";
+            }
+        }
+    }
 }
 
 // A window that asks for its control's window while it is hidden, as a drop-down
