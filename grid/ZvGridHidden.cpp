@@ -101,8 +101,11 @@ void TZvStringGrid::MoveColumnData(int FromIndex, int ToIndex)
     TBaseGrid::MoveColumnData(from, to);
     layout.MoveReal(from, to);
     for (const auto& item : d->FRowLayout.Items()) {
+        // A row kept shorter than the move's reach still moves what it holds.
         TStringList* cells = item->Items();
-        if (std::max(from, to) < cells->Count()) cells->Move(from, to);
+        if (std::min(from, to) >= cells->Count()) continue;
+        while (cells->Count() <= std::max(from, to)) cells->Add(String());
+        cells->Move(from, to);
     }
 }
 
