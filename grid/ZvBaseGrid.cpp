@@ -1,4 +1,5 @@
 #include "grid/ZvBaseGrid.h"
+#include "grid/ZvGrid.h"
 
 #include "grid/support/ZvGridCellGraphic.h"
 #include "grid/support/ZvGridUtil.h"
@@ -170,28 +171,34 @@ void MakeCurrent(TBaseGrid& G, int ACol, int ARow)
     if (shown >= 0 && shown < G.ColCount() && G.RealColIndex(shown) == ACol) G.SetCol(shown);
     G.SetRow(ARow);
 }
+
+// An item's row and column are kept in step with its record and its column
+// by the grid that moves them (the string grid): a row of -1 or a column
+// below 0 names a record or a column gone, and its text goes into no other.
+// A record hidden meanwhile (row -2 - its real row) still takes its text, in
+// the cells the string grid keeps for it, and shows it when it comes back.
+void WriteItem(TZvGridUndoRedo& Undo, TBaseGrid& G, const TUndoRedoItem& Item, const String& Text,
+               const TZvGridUndoRedoEvent& Event)
+{
+    const int c = Item.Col(), r = Item.Row();
+    if (c < 0 || r == -1 || r >= G.RowCount()) return;
+    if (r < -1) {
+        auto* kept = dynamic_cast<TZvStringGrid*>(&G);
+        if (!kept) return;
+        const int real = -2 - r;
+        if (Event) Event(&Undo, &G, c, r, kept->GetCellsEx(c, real), Text);
+        kept->SetCellsEx(c, real, Text);
+        return;
+    }
+    if (Event) Event(&Undo, &G, c, r, G.GetCellEx(c, r), Text);
+    G.SetCellEx(c, r, Text);
+    MakeCurrent(G, c, r);
+}
 }   // namespace
 
-// An item's row is kept in step with its record by the grid that moves rows
-// (the string grid): one outside the grid names a record hidden or gone, and
-// its text goes into no other.
-void TZvGridUndoRedo::UndoItem(TUndoRedoItem* item)
-{
-    if (item->Row() < 0 || item->Row() >= FGrid->RowCount()) return;
-    if (OnUndo) OnUndo(this, FGrid, item->Col(), item->Row(), FGrid->GetCellEx(item->Col(), item->Row()),
-                       item->OrigValue());
-    FGrid->SetCellEx(item->Col(), item->Row(), item->OrigValue());
-    MakeCurrent(*FGrid, item->Col(), item->Row());
-}
+void TZvGridUndoRedo::UndoItem(TUndoRedoItem* item) { WriteItem(*this, *FGrid, *item, item->OrigValue(), OnUndo); }
 
-void TZvGridUndoRedo::RedoItem(TUndoRedoItem* item)
-{
-    if (item->Row() < 0 || item->Row() >= FGrid->RowCount()) return;
-    if (OnRedo) OnRedo(this, FGrid, item->Col(), item->Row(), FGrid->GetCellEx(item->Col(), item->Row()),
-                       item->Value());
-    FGrid->SetCellEx(item->Col(), item->Row(), item->Value());
-    MakeCurrent(*FGrid, item->Col(), item->Row());
-}
+void TZvGridUndoRedo::RedoItem(TUndoRedoItem* item) { WriteItem(*this, *FGrid, *item, item->Value(), OnRedo); }
 
 void TZvGridUndoRedo::Undo()
 {

@@ -4,6 +4,7 @@
 
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridPrivate.h"
+#include "grid/ZvGridUndoRows.h"
 
 #include "platform/ScopeGuard.h"
 #include "platform/SysUtils.h"
@@ -27,6 +28,8 @@ void TZvStringGrid::InsertCols(int ColIndex, int CCount)
     widths.insert(widths.begin() + ColIndex, std::size_t(CCount), DefaultColWidth());
     visible.insert(visible.begin() + ColIndex, std::size_t(CCount), true);
 
+    TZvUndoRowsKeeper undoCells(*this);
+    undoCells.MoveCols([ColIndex, CCount](int c) { return c >= ColIndex ? c + CCount : c; });
     BeginUpdate();
     SetColCount(ColCount() + CCount);
     // The store opens the columns in each row's cells at once: the texts
@@ -80,6 +83,10 @@ void TZvStringGrid::RemoveCols(int ColIndex, int CCount)
     widths.erase(widths.begin() + ColIndex, widths.begin() + ColIndex + CCount);
     visible.erase(visible.begin() + ColIndex, visible.begin() + ColIndex + CCount);
 
+    TZvUndoRowsKeeper undoCells(*this);
+    undoCells.MoveCols([ColIndex, CCount](int c) {
+        return c < ColIndex ? c : c < ColIndex + CCount ? -1 : c - CCount;
+    });
     const bool savedTextOnly = d->FClearTextOnly;
     d->FClearTextOnly = false;
     const int rows = RowCount();
@@ -145,10 +152,21 @@ void TZvStringGrid::SwapColumns(int Index, int Index2)
     if (Index == Index2 || Index < 0 || Index2 < 0 || Index >= AllColCount() || Index2 >= AllColCount()) return;
     const int spare = AllColCount();
     const int rows = RowCount();
+    TZvUndoRowsKeeper undoCells(*this);
+    undoCells.MoveCols([Index, Index2](int c) { return c == Index ? Index2 : c == Index2 ? Index : c; });
     d->CopyStoreCol(Index, spare, rows);
     d->CopyStoreCol(Index2, Index, rows);
     d->CopyStoreCol(spare, Index2, rows);
     d->EmptyStoreCol(spare, rows);
+    // A hidden record's cells swap too: shown again, each text stands under its own header.
+    for (const auto& item : d->FRowLayout.Items()) {
+        TStringList* cells = item->Items();
+        if (std::max(Index, Index2) >= cells->Count() && std::min(Index, Index2) >= cells->Count()) continue;
+        while (cells->Count() <= std::max(Index, Index2)) cells->Add(String());
+        cells->Exchange(Index, Index2);
+        for (const int c : {Index, Index2})
+            if (TObject* obj = cells->Objects(c)) TPrivate::TellNewColumn(obj, c, item->Idx());
+    }
     const int w1 = GetAllColWidths(Index), w2 = GetAllColWidths(Index2);
     SetAllColWidths(Index, w2);
     SetAllColWidths(Index2, w1);

@@ -381,17 +381,21 @@ void TZvStringGrid::SubGroup(int Colindex)
     if (d->FGroupColumn > 0 && !d->FGroupBeforeSubGroup)
         d->FGroupBeforeSubGroup = TZvStringGrid::TPrivate::TGroupRecord{d->FGroupColumn, d->FGroupWidth,
                                                                      d->FGroupCaption, d->FGroupFooter};
-    d->FGroupColumn = Colindex;
+    // Colindex counts shown columns, as Group's does; the texts lie under the
+    // stored columns shown there and right of it.
+    const int stored = RealColIndex(Colindex);
+    d->FGroupColumn = stored;
     d->FGroupWidth = ColWidths(Colindex);
-    if (FixedRows() > 0) d->FGroupCaption = GetGridCell(Colindex, 0);
-    if (d->FFixedFooters > 0) d->FGroupFooter = GetGridCell(Colindex, RowCount() - 1);
+    if (FixedRows() > 0) d->FGroupCaption = GetGridCell(stored, 0);
+    if (d->FFixedFooters > 0) d->FGroupFooter = GetGridCell(stored, RowCount() - 1);
 
-    const int valueCol = Colindex + 1;
+    const int valueCol = RealColIndex(Colindex + 1);
+    const int valueSpan = ColCount() - (Colindex + 1);
     const bool summary = d->FGrouping->Summary();
     const bool mergedSummary = d->FGrouping->MergeSummary() && summary;
     auto decorateHeader = [&](int row) {
         if (d->FGrouping->MergeHeader()) {
-            MergeCells(valueCol, row, ColCount() - valueCol, 1);
+            MergeCells(valueCol, row, valueSpan, 1);
             d->ColorGroupCell(valueCol, row, d->FGrouping->HeaderColor(), d->FGrouping->HeaderColorTo(),
                            d->FGrouping->HeaderTextColor());
         } else {
@@ -409,7 +413,7 @@ void TZvStringGrid::SubGroup(int Colindex)
     int s = -1;
     int r = FixedRows() + 1;
     while (r < RowCount() - d->FFixedFooters) {
-        const String text = GetGridCell(Colindex, r);
+        const String text = GetGridCell(stored, r);
         if (!previous || text != *previous || boundaryRow(r)) {
             if (s >= 0 && !boundaryRow(s)) closeSubGroup(s, r);
             if (!boundaryRow(r)) {
@@ -426,8 +430,8 @@ void TZvStringGrid::SubGroup(int Colindex)
             previous.reset();
             continue;
         }
-        previous = GetGridCell(Colindex, r);
-        SetGridCell(Colindex, r, String());
+        previous = GetGridCell(stored, r);
+        SetGridCell(stored, r, String());
         ++r;
     }
 
@@ -440,7 +444,7 @@ void TZvStringGrid::SubGroup(int Colindex)
             InsertRows(r, 1, true);
             MarkSummaryRow(d->RealRowOfDisplayed(r));
             if (mergedSummary) {
-                MergeCells(valueCol, r, ColCount() - valueCol, 1);
+                MergeCells(valueCol, r, valueSpan, 1);
                 d->ColorGroupCell(valueCol, r, d->FGrouping->SummaryColor(), d->FGrouping->SummaryColorTo(),
                                d->FGrouping->SummaryTextColor());
             } else {
@@ -464,18 +468,20 @@ void TZvStringGrid::SubUnGroup(int Colindex)
         d->FGroupFooter = d->FGroupBeforeSubGroup->Footer;
         d->FGroupBeforeSubGroup.reset();
     }
+    const int stored = RealColIndex(Colindex);
+    const int valueCol = RealColIndex(Colindex + 1);
     String value;
     int r = FixedRows();
     while (r <= RowCount() - d->FFixedFooters - 1) {
         TCellGraphic* g = d->NodeGraphic(r);
         if (g && g->CellVar().toInt() == Colindex) {
-            value = GetGridCell(Colindex + 1, r);
+            value = GetGridCell(valueCol, r);
             RemoveNode(d->RealRowOfDisplayed(r));
             RemoveChildRow(d->RealRowOfDisplayed(r));
         } else if (g) {
             ++r;
         } else {
-            SetGridCell(Colindex, r, value);
+            SetGridCell(stored, r, value);
             ++r;
         }
     }

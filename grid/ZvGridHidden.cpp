@@ -85,6 +85,14 @@ void TZvStringGrid::MoveColumnData(int FromIndex, int ToIndex)
     const int from = RealColIndex(FromIndex);
     const int to = RealColIndex(ToIndex);
     layout.NoteMove(from, to);
+    // The stored columns between close up towards the place the moved one left.
+    TZvUndoRowsKeeper undoCells(*this);
+    undoCells.MoveCols([from, to](int c) {
+        if (c == from) return to;
+        if (from < to && c > from && c <= to) return c - 1;
+        if (to < from && c >= to && c < from) return c + 1;
+        return c;
+    });
     if (NumHiddenColumns() == 0 && d->FRowLayout.HiddenCount() == 0) {
         TBaseGrid::MoveColumnData(FromIndex, ToIndex);
         return;
@@ -93,8 +101,11 @@ void TZvStringGrid::MoveColumnData(int FromIndex, int ToIndex)
     TBaseGrid::MoveColumnData(from, to);
     layout.MoveReal(from, to);
     for (const auto& item : d->FRowLayout.Items()) {
+        // A row kept shorter than the move's reach still moves what it holds.
         TStringList* cells = item->Items();
-        if (std::max(from, to) < cells->Count()) cells->Move(from, to);
+        if (std::min(from, to) >= cells->Count()) continue;
+        while (cells->Count() <= std::max(from, to)) cells->Add(String());
+        cells->Move(from, to);
     }
 }
 
@@ -130,6 +141,34 @@ void TZvStringGrid::MoveColumn(int FromIndex, int ToIndex)
 }
 
 // ---- Rows ----------------------------------------------------------------------------------------------
+namespace {
+// With AutoColumnMerge the listed columns' runs of equal texts are laid anew
+// over the rows left shown, as after a sort: a run merged before would cover
+// another record, and a hidden row would carry a piece of it away.
+class TListedMergesRelaid {
+public:
+    explicit TListedMergesRelaid(TZvStringGrid& Grid)
+        : FGrid(Grid), FListed(*Grid.MergedColumns()),
+          FActive(Grid.SortSettings() && Grid.SortSettings()->AutoColumnMerge() && FListed.Count() > 0)
+    {
+        if (FActive)
+            for (int i = 0; i < FListed.Count(); ++i) FGrid.SplitColumnCells(FListed.Items(i));
+    }
+    ~TListedMergesRelaid()
+    {
+        if (FActive)
+            for (int i = 0; i < FListed.Count(); ++i) FGrid.MergeColumnCells(FListed.Items(i), i == 0);
+    }
+    TListedMergesRelaid(const TListedMergesRelaid&) = delete;
+    TListedMergesRelaid& operator=(const TListedMergesRelaid&) = delete;
+
+private:
+    TZvStringGrid& FGrid;
+    const TIntList& FListed;
+    bool FActive;
+};
+}   // namespace
+
 // The hidden rows and which row shows where are the row layout's to keep
 // (ZvGridRowLayout.h); these steps move the rows' cells out and back. Every
 // row taken out is kept under its real index, whoever hides it, and comes
@@ -138,6 +177,7 @@ std::vector<std::unique_ptr<TGridItem>> TZvStringGrid::TPrivate::TakeRowsOut(con
 {
     std::vector<std::unique_ptr<TGridItem>> items;
     if (Rows.empty()) return items;
+    const TListedMergesRelaid merges(*q);
     if (FRowLayout.HiddenCount() == 0) FKeptBlankRows = 0;
     const int width = q->TotalColCount();
     items.reserve(Rows.size());
@@ -180,6 +220,7 @@ std::vector<std::unique_ptr<TGridItem>> TZvStringGrid::TPrivate::TakeRowsOut(con
 void TZvStringGrid::TPrivate::PutRowsBack(std::vector<std::pair<int, std::unique_ptr<TGridItem>>> Targets)
 {
     if (Targets.empty()) return;
+    const TListedMergesRelaid merges(*q);
     // Items are kept in row order as a rule: a sort would move every one of them.
     const auto byRow = [](const auto& a, const auto& b) { return a.first < b.first; };
     if (!std::is_sorted(Targets.begin(), Targets.end(), byRow)) std::stable_sort(Targets.begin(), Targets.end(), byRow);
@@ -344,8 +385,10 @@ void TZvStringGrid::UnHideRowList()
     const int level = levels - 1;
     if (Row() >= RowCount()) MoveToCell(FixedCols(), FixedRows());
     // Below the second level every item comes back: rows hidden directly
-    // share level 0 with the first filter.
-    auto taken = d->FRowLayout.TakeIf([&](const TGridItem& item) { return item.Level() == level || levels < 2; });
+    // share level 0 with the first filter. Rows under a contracted node
+    // (below level 0) stay with their node.
+    auto taken = d->FRowLayout.TakeIf(
+        [&](const TGridItem& item) { return item.Level() >= 0 && (item.Level() == level || levels < 2); });
     d->PutRowsBack(d->PlacesAmongHidden(std::move(taken)));
     CellControlsUpdate(false);
 }
@@ -460,12 +503,14 @@ TZvUndoRowsKeeper::TZvUndoRowsKeeper(TZvStringGrid& Grid) : FGrid(Grid)
     if (!undo) return;
     TUndoRedoCollection* items = undo->Items();
     FReal.reserve(std::size_t(items->Count()));
+    FCol.reserve(std::size_t(items->Count()));
     for (int i = 0; i < items->Count(); ++i) {
         const TUndoRedoItem* item = items->Items(i);
         const int row = item->Row();
         const bool marker = item->SequenceStart() || item->SequenceStop();
-        if (marker || row == -1 || row >= Grid.RowCount()) FReal.push_back(-1);
-        else FReal.push_back(row < 0 ? -2 - row : Grid.RealRowIndex(row));
+        const bool gone = marker || row == -1 || row >= Grid.RowCount() || item->Col() < 0;
+        FReal.push_back(gone ? -1 : row < 0 ? -2 - row : Grid.RealRowIndex(row));
+        FCol.push_back(gone ? -1 : item->Col());
     }
 }
 
@@ -478,13 +523,19 @@ TZvUndoRowsKeeper::~TZvUndoRowsKeeper()
         TUndoRedoItem* item = items->Items(i);
         if (item->SequenceStart() || item->SequenceStop()) continue;
         const int real = FReal[std::size_t(i)];
-        if (real < 0) item->SetRow(-1);
-        else if (FGrid.IsHiddenRow(real)) item->SetRow(-2 - real);
+        const int col = FCol[std::size_t(i)];
+        if (real < 0 || col < 0) {
+            item->SetRow(-1);
+            item->SetCol(-1);
+            continue;
+        }
+        item->SetCol(col);
+        if (FGrid.IsHiddenRow(real)) item->SetRow(-2 - real);
         else item->SetRow(FGrid.DisplRowIndex(real));
     }
 }
 
-void TZvUndoRowsKeeper::Reorder(int First, const std::vector<int>& Order)
+void TZvUndoRowsKeeper::Reorder(int First, const std::vector<int>& Order, int OnlyCol)
 {
     if (FReal.empty() || Order.empty()) return;
     const int n = int(Order.size());
@@ -493,11 +544,48 @@ void TZvUndoRowsKeeper::Reorder(int First, const std::vector<int>& Order)
         const int from = Order[std::size_t(i)] - First;
         if (from >= 0 && from < n) to[std::size_t(from)] = First + i;
     }
-    Move([&](int r) {
+    const auto where = [&](int r) {
         if (FGrid.IsHiddenRow(r)) return r;
         const int d = FGrid.DisplRowIndex(r) - First;
         return d >= 0 && d < n && to[std::size_t(d)] >= 0 ? FGrid.RealRowIndex(to[std::size_t(d)]) : r;
-    });
+    };
+    for (std::size_t i = 0; i < FReal.size(); ++i)
+        if (FReal[i] >= 0 && (OnlyCol < 0 || FCol[i] == OnlyCol)) FReal[i] = where(FReal[i]);
+}
+
+// ---- Undo items of cells a read replaces --------------------------------------------------------------
+TZvUndoReplacedCells::TZvUndoReplacedCells(TZvStringGrid& Grid) : FGrid(Grid)
+{
+    TZvGridUndoRedo* undo = Grid.UndoRedo();
+    if (!undo) return;
+    TUndoRedoCollection* items = undo->Items();
+    for (int i = 0; i < items->Count(); ++i) {
+        const TUndoRedoItem* item = items->Items(i);
+        if (item->SequenceStart() || item->SequenceStop() || item->Row() == -1 || item->Col() < 0) continue;
+        FTexts.emplace(item, TextOf(*item));
+    }
+}
+
+TZvUndoReplacedCells::~TZvUndoReplacedCells()
+{
+    TZvGridUndoRedo* undo = FGrid.UndoRedo();
+    if (!undo || FTexts.empty()) return;
+    TUndoRedoCollection* items = undo->Items();
+    for (int i = 0; i < items->Count(); ++i) {
+        TUndoRedoItem* item = items->Items(i);
+        const auto was = FTexts.find(item);
+        if (was == FTexts.end() || item->Row() == -1 || item->Col() < 0) continue;
+        if (item->Row() < FGrid.RowCount() && TextOf(*item) == was->second) continue;
+        item->SetRow(-1);
+        item->SetCol(-1);
+    }
+}
+
+String TZvUndoReplacedCells::TextOf(const TUndoRedoItem& Item) const
+{
+    const int r = Item.Row();
+    if (r < -1) return FGrid.GetGridCellsEx(Item.Col(), -2 - r);
+    return r < FGrid.RowCount() ? FGrid.GetGridCell(Item.Col(), r) : String();
 }
 
 // ---- Current cell and scrolling ----------------------------------------------------------------------

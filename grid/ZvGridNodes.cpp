@@ -8,8 +8,11 @@
 
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridPrivate.h"
+#include "grid/ZvGridUndoRows.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -18,6 +21,31 @@ const TCellTypes kBalloonCarriers{TCellType::ctCheckBox, TCellType::ctDataCheckB
 bool RidesBalloon(const TCellGraphic* g)
 {
     return g && kBalloonCarriers.Contains(g->CellType()) && g->CellAngle() == 1;
+}
+
+// The level of a row a node's contraction hid, told from the levels of the
+// filters (0 and up, shared with rows the user hid).
+constexpr int UnderNode = -1;
+
+// Hides displayed rows as a node's own: a row a filter or the user hid
+// stays theirs, and only the rows marked here come back when the node
+// expands. Hiding leaves real indexes as they are.
+template <class THide>
+void HideUnderNode(TZvStringGrid& G, const TZvGridRowLayout& Layout, const std::vector<int>& Displayed, THide Hide)
+{
+    std::vector<int> reals;
+    reals.reserve(Displayed.size());
+    for (int r : Displayed) reals.push_back(G.RealRowIndex(r));
+    Hide();
+    for (int real : reals)
+        if (TGridItem* item = Layout.Find(real)) item->SetLevel(UnderNode);
+}
+
+std::vector<int> RowsFromTo(int First, int Last)
+{
+    std::vector<int> rows;
+    for (int r = First; r <= Last; ++r) rows.push_back(r);
+    return rows;
 }
 
 }  // namespace
@@ -217,7 +245,16 @@ void TZvStringGrid::DoExpandNode(int ARow)
     if (noControls) BeginUpdate();
     const int from = d->RealRowOfDisplayed(dr) + 1;
     const int to = d->RealRowOfDisplayed(e) - 1;
-    if (to >= from) UnHideRows(from, to);
+    // Only the rows the contraction hid: a row a filter or the user hid
+    // between them stays hidden, so they come back in runs around it.
+    std::vector<std::pair<int, int>> runs;
+    for (const auto& item : d->FRowLayout.Items()) {
+        const int real = item->Idx();
+        if (real < from || real > to || item->Level() != UnderNode) continue;
+        if (!runs.empty() && runs.back().second + 1 == real) runs.back().second = real;
+        else runs.emplace_back(real, real);
+    }
+    for (const auto& [first, last] : runs) UnHideRows(first, last);
     if (noControls) EndUpdate();
 
     d->FMouseActions->SetDisjunctRowSelect(disjunct);
@@ -252,7 +289,8 @@ void TZvStringGrid::ContractNode(int ARow)
             nested->SetCellBoolean(false);
             if (TControl* control = GetCellControls(1, r + 1)) control->Hide();
             const int nestedSpan = nested->CellIndex();
-            HideRows(d->RealRowOfDisplayed(b), d->RealRowOfDisplayed(r));
+            HideUnderNode(*this, d->FRowLayout, RowsFromTo(b, r),
+                          [&] { HideRows(d->RealRowOfDisplayed(b), d->RealRowOfDisplayed(r)); });
             e -= (r - b) + nestedSpan;
             e = std::min(e, RowCount());
             r = b;
@@ -260,7 +298,9 @@ void TZvStringGrid::ContractNode(int ARow)
             ++r;
         }
     }
-    if (r - 1 >= b) HideRows(d->RealRowOfDisplayed(b), d->RealRowOfDisplayed(r - 1));
+    if (r - 1 >= b)
+        HideUnderNode(*this, d->FRowLayout, RowsFromTo(b, r - 1),
+                      [&] { HideRows(d->RealRowOfDisplayed(b), d->RealRowOfDisplayed(r - 1)); });
     d->FForceSelect = false;
     CalcFooter(-1);
 }
@@ -282,7 +322,7 @@ void TZvStringGrid::ContractAll()
 {
     BeginUpdate();
     ExpandAll();
-    TIntList rows;
+    std::vector<int> rows;
     int r = FixedRows();
     while (r < RowCount()) {
         TCellGraphic* g = d->NodeGraphic(r);
@@ -293,10 +333,16 @@ void TZvStringGrid::ContractAll()
         g->SetCellBoolean(true);
         const int span = std::max(g->CellIndex(), 1);
         // The list names rows as they show: the store maps them to real ones.
-        for (int i = r + 1; i < std::min(r + span, RowCount()); ++i) rows.Add(i);
+        for (int i = r + 1; i < std::min(r + span, RowCount()); ++i) rows.push_back(i);
         r += span;
     }
-    if (rows.Count() > 0) HideRowList(&rows);
+    if (!rows.empty()) {
+        // All at once, as the nodes' own rows: no filter level counts them,
+        // and a row a filter or the user hid stays theirs.
+        EditSession().EndOpenEdit();
+        TZvUndoRowsKeeper undoRows(*this);
+        d->FRowLayout.Add(d->TakeRowsOut(rows, UnderNode));
+    }
     EndUpdate();
     CellControlsUpdate(false);
     CalcFooter(-1);

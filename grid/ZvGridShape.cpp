@@ -8,6 +8,7 @@
 
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridPrivate.h"
+#include "grid/ZvGridUndoRows.h"
 
 #include "platform/ScopeGuard.h"
 #include "platform/SysUtils.h"
@@ -143,7 +144,12 @@ void TZvStringGrid::Clear()
     if (d->FDestroying) return;
     EditSession().EndOpenEdit();
     if (d->FNumNodes > 0) RemoveAllNodes();
-    if (RowCount() > 0 && ColCount() > 0) ClearRect(0, 0, AllColCount() - 1, RowCount() - 1);
+    if (RowCount() > 0 && ColCount() > 0) {
+        // Every shown cell starts again: undo has nothing of them to give back.
+        TZvUndoRowsKeeper undoCells(*this);
+        undoCells.Forget([this](int, int Real) { return !IsHiddenRow(Real); });
+        ClearRect(0, 0, AllColCount() - 1, RowCount() - 1);
+    }
     SetIncrSearchText(String());
     if (NumHiddenColumns() > 0) Invalidate();
 }
@@ -151,6 +157,8 @@ void TZvStringGrid::Clear()
 void TZvStringGrid::ClearAll()
 {
     Clear();
+    TZvUndoRowsKeeper undoCells(*this);
+    undoCells.Forget([](int, int) { return true; });
     for (const auto& item : d->FRowLayout.Items()) {
         TStringList* kept = item->Items();
         for (int c = 0; c < kept->Count(); ++c) kept->SetStrings(c, String());

@@ -11,6 +11,7 @@
 
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridPrivate.h"
+#include "grid/ZvGridUndoRows.h"
 #include "grid/services/panels/ZvFooterPanel.h"
 #include "grid/services/panels/ZvSearchPanel.h"
 #include "grid/support/ZvGridCellGraphic.h"
@@ -1058,6 +1059,9 @@ void TZvGridSort::ApplySortOrder(int First, const std::vector<int>& Order, int S
     for (int i = 0; i < n && !changed; ++i) changed = Order[std::size_t(i)] != First + i;
     if (!changed) return;
     if (SingleColumn >= 0) {
+        // The column's cells leave their records: the undo items of that column go with the cells.
+        TZvUndoRowsKeeper undoCells(G);
+        undoCells.Reorder(First, Order, SingleColumn);
         std::vector<std::pair<String, TObject*>> cells(static_cast<std::size_t>(n));
         for (int i = 0; i < n; ++i)
             cells[std::size_t(i)] = {G.GetGridCell(SingleColumn, Order[std::size_t(i)]),
@@ -1425,6 +1429,10 @@ void TZvGridSort::SortSwapRows(int ARow1, int ARow2)
     const int col = FSortSettings->Column();
     if (FSortSettings->SingleColumn() && col >= 0) {
         const int sc = StoreColumn(G, col);
+        TZvUndoRowsKeeper undoCells(G);
+        undoCells.MoveInCol(sc, [a = G.RealRowIndex(ARow1), b = G.RealRowIndex(ARow2)](int r) {
+            return r == a ? b : r == b ? a : r;
+        });
         G.SwapCells({sc, ARow1}, {sc, ARow2});
         for (const int r : {ARow1, ARow2})
             if (auto* props = dynamic_cast<TCellProperties*>(G.GetGridObject(sc, r))) props->SetOwnerRow(r);

@@ -313,6 +313,7 @@ TZvGridTextFormats::TLoadGuard::TLoadGuard(TZvGridTextFormats& Owner) : FOwner(O
     if (FOwner.FLoading) throw EZvGridError(QStringLiteral("The grid is already loading a file"));
     // A reader replaces cells and rows: an edit still open ends on its own cell first.
     FOwner.FGrid->EditSession().EndOpenEdit();
+    FUndoCells.emplace(*FOwner.FGrid);
     FOwner.FLoading = true;
 }
 

@@ -8,10 +8,12 @@
 
 #include "grid/services/ZvGridExportSettings.h"
 #include "grid/services/ZvGridService.h"
+#include "grid/ZvGridUndoRows.h"
 #include "platform/SysUtils.h"
 
 #include <QByteArray>
 
+#include <optional>
 #include <vector>
 
 class QIODevice;
@@ -188,6 +190,8 @@ public:
 
     private:
         TZvGridTextFormats& FOwner;
+        // Made once the open edit has ended: only the read's own changes count.
+        std::optional<TZvUndoReplacedCells> FUndoCells;
     };
 
 private:

@@ -60,6 +60,9 @@ enum class Op {
     HideCol,      // A: real column
     UnHideCol,    // A: real column
     MoveCol,      // A to B: display columns
+    SwapCol,      // A and B: stored columns, their hidden flags staying in place
+    InsertCol,    // A: stored column, an empty one
+    RemoveCol,    // A: stored column, an empty one put in before
 };
 
 struct Step {
@@ -73,7 +76,8 @@ std::string Describe(const Step& S)
 {
     static const char* names[] = {"HideRow", "HideRange", "UnHideRow", "UnHideAll", "FilterOn", "FilterOff",
                                   "Stacked", "RemoveLast", "NarrowDown", "Insert", "Delete", "MoveRow",
-                                  "Sort", "UnSort", "HideCol", "UnHideCol", "MoveCol"};
+                                  "Sort", "UnSort", "HideCol", "UnHideCol", "MoveCol",
+                                  "SwapCol", "InsertCol", "RemoveCol"};
     std::ostringstream out;
     out << names[int(S.What)] << "(" << S.A << ", " << S.B;
     if (!S.Text.empty() || S.What == Op::NarrowDown) out << ", \"" << S.Text << "\"";
@@ -116,6 +120,8 @@ struct ModelRow {
         if (Column == "key") return Key;
         // Rows share their y by letter: a column to group by.
         if (Column == "y") return "y" + Letter.substr(0, 1);
+        // Columns put in by a step ("e1", "e2", ...) hold nothing.
+        if (Column[0] == 'e') return "";
         return Column + std::to_string(Id);
     }
 };
@@ -215,6 +221,8 @@ struct HiddenModel : ::testing::Test {
     TZvStringGrid* grid = nullptr;
     Model model;
     int nextId = 0;
+    int nextCol = 1;
+    bool columnSteps = false;   // swaps, insertions and removals of columns among the random steps
     Op last = Op::UnHideAll;
     std::vector<std::string> log;   // the steps so far, for the failure message
 
@@ -247,7 +255,7 @@ struct HiddenModel : ::testing::Test {
     }
     void Write(int Display, const ModelRow& Row)
     {
-        for (int c = 0; c < kColCount; ++c)
+        for (int c = 0; c < int(model.Cols.size()); ++c)
             grid->SetCells(c, Display, QString::fromStdString(Row.Text(model.Cols[std::size_t(c)].Name)));
     }
     void SetCondition(const std::string& Text)
@@ -389,6 +397,21 @@ struct HiddenModel : ::testing::Test {
             grid->MoveColumn(S.A, S.B);
             break;
         }
+        case Op::SwapCol:
+            std::swap(m.Cols[std::size_t(S.A)].Name, m.Cols[std::size_t(S.B)].Name);
+            grid->SwapColumns(S.A, S.B);
+            break;
+        case Op::InsertCol: {
+            const std::string name = "e" + std::to_string(nextCol++);
+            m.Cols.insert(m.Cols.begin() + S.A, ModelCol{name});
+            grid->InsertCols(S.A, 1);
+            grid->SetCells(S.A, 0, QString::fromStdString("c" + name));
+            break;
+        }
+        case Op::RemoveCol:
+            m.Cols.erase(m.Cols.begin() + S.A);
+            grid->RemoveCols(S.A, 1);
+            break;
         }
         last = S.What;
     }
@@ -435,7 +458,7 @@ struct HiddenModel : ::testing::Test {
         ASSERT_EQ(gotCols, wantCols) << "the shown columns";
         // Every stored cell of a shown row is the one its row and column hold.
         for (int d = 0; d < grid->RowCount(); ++d)
-            for (int c = 0; c < kColCount; ++c)
+            for (int c = 0; c < int(model.Cols.size()); ++c)
                 ASSERT_EQ(grid->Cells(c, d).toStdString(), shown[std::size_t(d)].Text(model.Cols[std::size_t(c)].Name))
                     << "stored column " << c << ", display row " << d;
     }
@@ -477,7 +500,7 @@ struct HiddenModel : ::testing::Test {
         const std::vector<int> cols = m.ShownCols();
         const int conditions = int(std::size(kConditions));
         for (;;) {
-            switch (pick(0, 19)) {
+            switch (pick(0, columnSteps ? 22 : 19)) {
             case 0:
             case 1:
                 if (all > 1) return {Op::HideRow, pick(1, all - 1)};
@@ -539,9 +562,26 @@ struct HiddenModel : ::testing::Test {
                 break;
             case 18: {
                 std::vector<int> hidden;
-                for (int c = 0; c < kColCount; ++c)
+                for (int c = 0; c < int(m.Cols.size()); ++c)
                     if (m.Cols[std::size_t(c)].Hidden) hidden.push_back(c);
                 if (!hidden.empty()) return {Op::UnHideCol, hidden[std::size_t(pick(0, int(hidden.size()) - 1))]};
+                break;
+            }
+            case 20:
+                if (m.Cols.size() > 2) {
+                    const int n = int(m.Cols.size());
+                    return {Op::SwapCol, pick(1, n - 1), pick(1, n - 1)};
+                }
+                break;
+            case 21:
+                if (m.Cols.size() < 9) return {Op::InsertCol, pick(1, int(m.Cols.size()))};
+                break;
+            case 22: {
+                std::vector<int> put;
+                for (int c = 1; c < int(m.Cols.size()); ++c)
+                    if (m.Cols[std::size_t(c)].Name[0] == 'e') put.push_back(c);
+                // A column stays shown besides the fixed one.
+                if (!put.empty() && cols.size() > 2) return {Op::RemoveCol, put[std::size_t(pick(0, int(put.size()) - 1))]};
                 break;
             }
             default:
@@ -699,33 +739,24 @@ struct HiddenModelMore : HiddenModel {
         log.push_back("Paste(" + std::to_string(at) + ")");
         int cols = 0, rows = 0;
         grid->PasteTextAt(grid->DisplColIndex(model.StoredCol("x")), at, "PA\r\nPB\r\n", cols, rows);
-        // Steps that move, hide, insert or remove rows; a column moved would
-        // move the stored cells an item names, which is not rows' business.
+        // Steps that move, hide, insert or remove rows, and with the column
+        // steps on, columns moved, swapped, put in and taken out: the items
+        // follow their records and their columns through all of them.
         for (int n = pick(1, 3); n > 0;) {
             const Step s = RandomStep(Rng);
-            if (s.What == Op::MoveCol) continue;
+            if (s.What == Op::MoveCol && !columnSteps) continue;
             Apply(s);
             --n;
         }
         log.push_back("Undo");
         SCOPED_TRACE(Trail());
-        // A record hidden when undo runs is passed over: its paste stays, and
-        // is put right here so that the model holds again.
-        const int xCol = model.StoredCol("x");
-        std::vector<std::pair<int, std::string>> kept;
-        for (const auto& [id, text] : {std::pair{a, "PA"}, std::pair{b, "PB"}}) {
-            const int r = RealOfId(id);
-            if (r >= 0 && grid->IsHiddenRow(r)) kept.emplace_back(r, text);
-        }
         ASSERT_NO_THROW(undo->Undo());
-        for (const auto& [r, text] : kept) {
-            ASSERT_EQ(grid->GetCellsEx(xCol, r).toStdString(), text) << "real row " << r;
-            grid->SetCellsEx(xCol, r, QString::fromStdString(model.Rows[std::size_t(r)].Text("x")));
-        }
+        // A record hidden when undo runs takes its text back as a shown one does.
+        const int xCol = model.StoredCol("x");
+        for (int r = 1; r < int(model.Rows.size()); ++r)
+            ASSERT_EQ(grid->GetCellsEx(xCol, r).toStdString(), model.Rows[std::size_t(r)].Text("x")) << "real row " << r;
         ExpectAgrees();
         if (HasFatalFailure()) return;
-        // Redo and undo again only where nothing was passed over.
-        if (!kept.empty()) return;
         log.push_back("Redo");
         ASSERT_NO_THROW(undo->Redo());
         for (const auto& [id, text] : {std::pair{a, "PA"}, std::pair{b, "PB"}}) {
@@ -817,5 +848,154 @@ std::vector<unsigned> MoreSeeds()
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, HiddenModelMoreRun, ::testing::ValuesIn(MoreSeeds()));
+
+// ---- Columns moved, swapped, put in and taken out; nodes, sub-groups and merged runs among the steps -------------
+// The model and steps again, the column steps among them, and with these:
+// - a paste, steps, undo and redo as above, columns changing in between;
+// - grouping by y, then the first node or all of them contracted, or
+//   contracted and expanded again: no record the model hides shows, none
+//   shows twice; ungrouped, the grid is the model's again;
+// - the y column lists its runs of equal texts as merged cells, laid anew
+//   as rows hide and show: each row reads its own y through the merge.
+struct HiddenModelColumns : HiddenModelMore {
+    void BuildColumns(const std::string& Letters, unsigned Seed)
+    {
+        BuildMore(Letters, Seed);
+        columnSteps = true;
+        grid->SortSettings()->SetAutoColumnMerge(true);
+        Relist();
+    }
+    // The merged column's list names a stored column: it is named again
+    // after the steps that move columns or lay rows out anew.
+    void Relist()
+    {
+        Unlist();
+        grid->MergedColumns()->Add(model.StoredCol("y"));
+    }
+    // Emptying the list tells no one: the runs it laid are split here.
+    void Unlist()
+    {
+        for (int i = 0; i < grid->MergedColumns()->Count(); ++i) grid->SplitColumnCells(grid->MergedColumns()->Items(i));
+        grid->MergedColumns()->Clear();
+    }
+    static bool HidesOrShows(Op What)
+    {
+        switch (What) {
+        case Op::HideRow:
+        case Op::HideRange:
+        case Op::UnHideRow:
+        case Op::UnHideAll:
+        case Op::FilterOn:
+        case Op::FilterOff:
+        case Op::Stacked:
+        case Op::RemoveLast:
+        case Op::NarrowDown:
+            return true;
+        default:
+            return false;
+        }
+    }
+    void ExpectOwnY()
+    {
+        SCOPED_TRACE(Trail());
+        const int yCol = model.StoredCol("y");
+        const std::vector<ModelRow> shown = model.Shown();
+        for (int d = 1; d < grid->RowCount(); ++d)
+            ASSERT_EQ(grid->GetCellEx(yCol, d).toStdString(), shown[std::size_t(d)].Text("y")) << "display row " << d;
+        for (int r = 1; r < int(model.Rows.size()); ++r)
+            ASSERT_EQ(grid->GetCellsEx(yCol, r).toStdString(), model.Rows[std::size_t(r)].Text("y")) << "real row " << r;
+    }
+
+    void GroupWithNodes(int Nodes, bool Sub)
+    {
+        static const char* const how[] = {"", ", the first contracted", ", the first contracted and expanded",
+                                          ", all contracted", ", all contracted and expanded"};
+        log.push_back(std::string("Group") + how[Nodes] + (Sub ? ", sub-grouped by the letter" : "") + ", UnGroup");
+        SCOPED_TRACE(Trail());
+        Unlist();
+        grid->Grouping()->SetSummary(false);
+        grid->Group(grid->DisplColIndex(model.StoredCol("y")));
+        const int letterShown = grid->DisplColIndex(grid->ColumnByHeader("cletter"));
+        Sub = Sub && !grid->IsHiddenColumn(grid->ColumnByHeader("cletter")) && letterShown + 1 < grid->ColCount();
+        if (Sub) grid->SubGroup(letterShown);
+        const int first = grid->RealRowIndex(grid->FixedRows());
+        switch (Nodes) {
+        case 1: grid->ContractNode(first); break;
+        case 2:
+            grid->ContractNode(first);
+            grid->ExpandNode(first);
+            break;
+        case 3: grid->ContractAll(); break;
+        case 4:
+            grid->ContractAll();
+            grid->ExpandAll();
+            break;
+        default: break;
+        }
+        std::vector<int> hiddenIds, seen;
+        for (const ModelRow& r : model.Rows)
+            if (r.Hidden) hiddenIds.push_back(r.Id);
+        for (int d = grid->FixedRows(); d < grid->RowCount(); ++d) {
+            if (grid->IsNode(d) || grid->IsSummary(d)) continue;
+            const int id = grid->Cells(0, d).mid(1).toInt();
+            ASSERT_EQ(std::count(hiddenIds.begin(), hiddenIds.end(), id), 0) << "record r" << id << " shown at row " << d;
+            ASSERT_EQ(std::count(seen.begin(), seen.end(), id), 0) << "record r" << id << " twice";
+            seen.push_back(id);
+        }
+        if (Sub) grid->SubUnGroup(letterShown);
+        grid->UnGroup();
+        Relist();
+        ExpectAgrees();
+    }
+};
+
+class HiddenModelColumnsRun : public HiddenModelColumns, public ::testing::WithParamInterface<unsigned> {};
+
+TEST_P(HiddenModelColumnsRun, UndoNodesAndMergedRunsFollowTheRecordsAndColumns)
+{
+    std::mt19937 rng(GetParam());
+    std::string letters;
+    for (int i = 0; i < 14; ++i) letters += "abcd"[std::uniform_int_distribution<int>(0, 3)(rng)];
+    BuildColumns(letters, GetParam());
+    auto pick = [&](int Lo, int Hi) { return std::uniform_int_distribution<int>(Lo, Hi)(rng); };
+    for (int i = 0; i < 60; ++i) {
+        const int what = pick(0, 9);
+        const bool twoRows = grid->RowCount() > 2;
+        if (what == 0 && Shows("y") && model.ShownCols().size() > 2) {
+            // Sub-grouping runs in the table of pairings only: with rows
+            // hidden under it, it does not keep the rows yet.
+            GroupWithNodes(pick(0, 4), false);
+        } else if ((what == 1 || what == 2) && twoRows && Shows("x")) {
+            // A text written into a merged cell goes to its run's first row: the paste runs without runs.
+            Unlist();
+            PasteUndo(rng);
+            Relist();
+        } else {
+            // Only hiding and showing lays the runs anew by itself; around
+            // the other steps the list goes and comes back.
+            const Step s = RandomStep(rng);
+            if (!HidesOrShows(s.What)) Unlist();
+            Apply(s);
+            if (!HidesOrShows(s.What)) Relist();
+            ExpectAgrees();
+            if (!HasFatalFailure()) ExpectOwnY();
+        }
+        if (HasFailure()) {
+            ADD_FAILURE() << "seed " << GetParam();
+            return;
+        }
+    }
+    Unlist();
+    ExpectAllBackInOrder();
+}
+
+std::vector<unsigned> ColumnSeeds()
+{
+    std::vector<unsigned> seeds;
+    for (unsigned s = 8101; s <= 8250; ++s) seeds.push_back(s);
+    return seeds;
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, HiddenModelColumnsRun, ::testing::ValuesIn(ColumnSeeds()));
 
 }   // namespace
