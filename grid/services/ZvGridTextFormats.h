@@ -12,9 +12,11 @@
 
 #include <QByteArray>
 
+#include <memory>
 #include <vector>
 
 class QIODevice;
+class TControlHold;
 class TIntList;
 class TZvStringGrid;
 
@@ -177,8 +179,9 @@ public:
     // (every line of a multi-line text with Multilinecells, else the first).
     int MaxColumnTextLength(int ACol) const;
 
-    // Held while a reader changes the grid: starting another load of this
-    // grid meanwhile raises EZvGridError instead of running inside the first.
+    // Held while a reader that does not turn the event loop changes the grid:
+    // it holds the grid as a long read does (ZvLongWork.h), so that a load of
+    // any kind started meanwhile raises EZvGridError instead of running inside it.
     class TLoadGuard {
     public:
         explicit TLoadGuard(TZvGridTextFormats& Owner);
@@ -187,11 +190,10 @@ public:
         TLoadGuard& operator=(const TLoadGuard&) = delete;
 
     private:
-        TZvGridTextFormats& FOwner;
+        std::unique_ptr<TControlHold> FHold;
     };
 
 private:
     TZvExportSettings FSettings;
     int FLastProgress = -1;
-    bool FLoading = false;
 };
