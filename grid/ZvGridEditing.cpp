@@ -10,6 +10,7 @@
 #include "grid/support/ZvHTMLUtil.h"
 #include "grid/editors/ZvCellEditor.h"
 #include "grid/editors/ZvCellEditorRegistry.h"
+#include "platform/ControlHold.h"
 #include "platform/KeyPreview.h"
 #include "platform/ScopeGuard.h"
 
@@ -163,6 +164,11 @@ bool TZvStringGrid::AllowEditorShow()
 {
     // A grid going away opens no editor: its editor controls may be gone already.
     if (d->FValidating || d->FDestroying) return false;
+    // Nor does one that a read holds: the editor would keep the text from before the load.
+    if (ControlHeld(this)) {
+        if (EditorMode() && !d->FInEditMode) HideEditor();
+        return false;
+    }
     bool allow = TBaseGrid::CanEditShow();
     // A key that asks for the editor while editing is switched off leaves no editor mode behind.
     if (!allow && !Options().Contains(goEditing) && EditorMode()) HideEditor();

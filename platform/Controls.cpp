@@ -1,6 +1,7 @@
 // The registries of controls and widgets, the bridge from Qt's events, and
 // the free functions of messages, capture, timers and scroll bars.
 #include "platform/Controls.h"
+#include "platform/ControlHold.h"
 #include "platform/Cursors.h"
 
 #include "platform/ActnList.h"
@@ -265,14 +266,49 @@ public:
     LPARAM LParam;
 };
 
+class TPostBox;
+TPostBox* PostBox();
+
 class TPostBox : public QObject {
 public:
     bool event(QEvent* e) override
     {
         if (e->type() != TPostedMessage::EventType()) return QObject::event(e);
         auto* m = static_cast<TPostedMessage*>(e);
-        if (TControl* c = LiveControl(m->Serial)) RunGuarded(c, [&] { Deliver(c, *m); });
+        TControl* c = LiveControl(m->Serial);
+        if (c && ControlHeld(c)) {
+            // The held window's messages wait for the work that holds it; a close or release among them
+            // asks that work to stop first.
+            Deferred().push_back({m->Serial, m->Msg, m->WParam, m->LParam});
+            if (m->Msg == WM_CLOSE || m->Msg == CM_RELEASE) HoldsCloseRequested(c);
+            return true;
+        }
+        if (c) RunGuarded(c, [&] { Deliver(c, *m); });
         return true;
+    }
+
+    struct TDeferred {
+        std::uint64_t Serial;
+        UINT Msg;
+        WPARAM WParam;
+        LPARAM LParam;
+    };
+    static std::vector<TDeferred>& Deferred()
+    {
+        static std::vector<TDeferred> messages;
+        return messages;
+    }
+    // Posts again, in their order, the waiting messages that no hold covers any more.
+    static void PostUnheld()
+    {
+        std::vector<TDeferred> waiting;
+        waiting.swap(Deferred());
+        for (const TDeferred& m : waiting) {
+            TControl* c = LiveControl(m.Serial);
+            if (!c) continue;
+            if (ControlHeld(c)) Deferred().push_back(m);
+            else QCoreApplication::postEvent(PostBox(), new TPostedMessage(m.Serial, m.Msg, m.WParam, m.LParam));
+        }
     }
 
 private:
@@ -297,6 +333,77 @@ TPostBox* PostBox()
 }
 
 } // namespace
+
+// ---- Holds ---------------------------------------------------------------------------
+namespace {
+std::vector<TControlHold*>& Holds()
+{
+    static std::vector<TControlHold*> holds;
+    return holds;
+}
+
+std::uint64_t TopSerial(const TControl* c)
+{
+    while (c->Parent()) c = c->Parent();
+    return c->Serial();
+}
+
+bool Covers(const std::vector<std::uint64_t>& windows, const TControl* c)
+{
+    for (; c; c = c->Parent())
+        if (std::find(windows.begin(), windows.end(), c->Serial()) != windows.end()) return true;
+    return false;
+}
+} // namespace
+
+TControlHold::TControlHold(TControl* Control) : FSerial(Control->Serial())
+{
+    FWindows.push_back(TopSerial(Control));
+    // The form that owns the control deletes it with itself, wherever it is parented.
+    if (const TCustomForm* owner = FindOwnerForm(Control->Owner()))
+        if (TopSerial(owner) != FWindows.front()) FWindows.push_back(TopSerial(owner));
+    Holds().push_back(this);
+}
+
+TControlHold::~TControlHold()
+{
+    Holds().erase(std::remove(Holds().begin(), Holds().end(), this), Holds().end());
+    TPostBox::PostUnheld();
+}
+
+bool TControlHold::Alive() const { return LiveControl(FSerial) != nullptr; }
+
+TControlHold* TControlHold::Of(const TControl* Control)
+{
+    if (!Control) return nullptr;
+    const auto& holds = Holds();
+    for (auto it = holds.rbegin(); it != holds.rend(); ++it)
+        if ((*it)->FSerial == Control->Serial()) return *it;
+    return nullptr;
+}
+
+bool ControlHeld(const TControl* Control)
+{
+    if (Holds().empty() || !Control) return false;
+    for (const TControlHold* h : Holds())
+        if (Covers(h->FWindows, Control)) return true;
+    return false;
+}
+
+void HoldsCloseRequested(const TControl* Control)
+{
+    // A copy: a hold may end while its work hears the request.
+    const std::vector<TControlHold*> holds = Holds();
+    for (TControlHold* h : holds) {
+        if (std::find(Holds().begin(), Holds().end(), h) == Holds().end() || !Covers(h->FWindows, Control)) continue;
+        if (h->FCloseRequested) continue;   // heard once: the close waits in the queue
+        h->FCloseRequested = true;
+        if (h->OnCloseRequest) {
+            const std::function<void()> tell = h->OnCloseRequest;
+            tell();
+        }
+    }
+}
 
 // ---- Event bridge ------------------------------------------------------------------------
 bool TQtEventBridge::eventFilter(QObject* watched, QEvent* event)

@@ -1,6 +1,7 @@
 // TControl: bounds, visibility, text, fonts and colours, its messages and
 // the steps it takes on them, its action and pop-up menu.
 #include "platform/Controls.h"
+#include "platform/ControlHold.h"
 
 #include "platform/ActnList.h"
 #include "platform/ControlsPrivate.h"
@@ -446,8 +447,19 @@ void TControl::WndProc(TMessage& Message)
     Dispatch(Message);
 }
 
+namespace {
+// Keys and the mouse, as the window system and posted keys bring them.
+bool IsInputMessage(UINT Msg)
+{
+    return (Msg >= WM_KEYDOWN && Msg <= WM_SYSCHAR + 3) || (Msg >= WM_MOUSEMOVE && Msg <= WM_MOUSEHWHEEL) ||
+           (Msg >= CN_BASE + WM_KEYDOWN && Msg <= CN_BASE + WM_SYSCHAR + 3);
+}
+} // namespace
+
 LRESULT TControl::Perform(UINT Msg, WPARAM WParam, LPARAM LParam)
 {
+    // A window held by work that turns the loop takes no input until it ends, from the user or the program.
+    if (IsInputMessage(Msg) && ControlHeld(this)) return 0;
     TMessage m;
     m.Msg = Msg;
     m.WParam = WParam;

@@ -1,4 +1,5 @@
 #include "platform/Forms.h"
+#include "platform/ControlHold.h"
 #include "platform/Timers.h"
 
 #include <QAbstractEventDispatcher>
@@ -437,6 +438,12 @@ bool TCustomForm::CloseQuery()
 
 void TCustomForm::Close()
 {
+    // Work that holds the window turns the loop under it: the close comes after that work, which hears of it.
+    if (ControlHeld(this)) {
+        HoldsCloseRequested(this);
+        PostMessage(this, WM_CLOSE);
+        return;
+    }
     if (FModal) {
         FModalResult = mrCancel;
         return;
@@ -470,6 +477,8 @@ void TCustomForm::CloseModal()
 
 void TCustomForm::Release()
 {
+    // Work that holds the window hears of it now; the release itself waits for that work.
+    if (ControlHeld(this)) HoldsCloseRequested(this);
     PostMessage(this, CM_RELEASE);
 }
 
@@ -572,6 +581,10 @@ void TCustomForm::Dispatch(TMessage& Message)
         if (HandleAllocated()) Handle()->setWindowTitle(Caption());
         break;
     case CM_RELEASE:
+        if (ControlHeld(this)) {
+            PostMessage(this, CM_RELEASE);   // waits for the work that holds the window
+            break;
+        }
         BeforeDestruction();
         delete this;
         break;

@@ -3,7 +3,7 @@
 
 #include "grid/services/ZvChildReader.h"
 
-#include "grid/support/ZvLongWork.h"
+#include "grid/services/ZvLongWork.h"
 
 #include <QCoreApplication>
 

@@ -15,8 +15,9 @@
 #include "grid/services/ZvGridTextFormats.h"
 
 #include "grid/ZvGrid.h"
+#include "grid/ZvGridEditSession.h"
 #include "grid/support/ZvGridUtil.h"
-#include "grid/support/ZvLongWork.h"
+#include "grid/services/ZvLongWork.h"
 #include "platform/Files.h"
 #include "platform/ScopeGuard.h"
 
@@ -530,16 +531,26 @@ namespace {
 
 void ReadCSV(TZvStringGrid& grid, TZvGridTextFormats& service, TCSVSource& source, int MaxRows, TCSVTarget target)
 {
-    const TZvGridTextFormats::TLoadGuard guard(service);
-    // A large file shows its progress; Cancel is offered up to the first change of the grid.
-    TZvLongWork work(QStringLiteral("Reading \"%1\"").arg(source.Name));
-    const auto notCancelled = [&] {
-        if (!work.Turn()) RefuseLoad(source.Name, QStringLiteral("the reading was cancelled"));
+    // A reader replaces cells and rows: an edit still open ends on its own cell first. From then on the grid is
+    // the read's; a large file shows its progress, and Cancel is offered up to the first change of the grid.
+    CheckNoReadHolds(&grid);
+    grid.EditSession().EndOpenEdit();
+    TZvLongWork work(&grid, source.Name);
+    const auto notCancelled = [&](int Percent) {
+        try {
+            work.Step(Percent);
+        } catch (const Exception& e) {
+            RefuseLoad(source.Name, e.Message());
+        }
     };
-    const TZvExportSettings& settings = service.Settings();
+    // The settings are the grid's: they are read before the first turn, and the grid's own shape after the last.
+    const TZvExportSettings settings = service.Settings();
     const bool firstRow = settings.LoadFirstRow;
     const bool java = settings.JavaCSV;
     TTextFileChunks chunks(source.Device(), settings.OemConvert, MaxCSVBytes, source.Name);
+    // Measuring is the first half of the progress, by the bytes read; filling the second, by the records.
+    const qint64 size = std::max<qint64>(1, source.Device().size());
+    const auto measured = [&] { return int(std::min<qint64>(50, source.Device().pos() * 50 / size)); };
 
     // The whole text is read, split into records and measured against the grid's limits before the grid changes.
     QChar ch = settings.Delimiter;
@@ -547,16 +558,12 @@ void ReadCSV(TZvStringGrid& grid, TZvGridTextFormats& service, TCSVSource& sourc
         const auto [first, second] = TCSVRecordReader::FirstTwoLines(chunks);
         ch = DetectCSVDelimiter(first, second);
     }
-    const bool footerRow = grid.FloatingFooter()->HidesLastRow();
-    const bool keepFooter = target == TCSVTarget::Insert && footerRow && grid.RowCount() > 0;
-    const int firstTarget = target == TCSVTarget::Load ? grid.SaveStartRow()
-                            : keepFooter                ? grid.RowCount() - 1
-                                                        : grid.RowCount();
-    // One record more than the grid can take below the first target row shows that the text is too long.
-    const qint64 room = std::max<qint64>(0, qint64(TGridCellStore::MaxRows) - firstTarget - grid.FixedFooters());
+    // As many records as a grid can hold at all are measured, and one more shows that the text is too long; the
+    // rows it may really take are known only after the last turn.
     const std::size_t from = firstRow ? 0 : 1;
-    const std::size_t wanted = MaxRows > 0 ? std::size_t(std::min<qint64>(MaxRows, room + 1)) : std::size_t(room + 1);
-    notCancelled();
+    const qint64 most = qint64(TGridCellStore::MaxRows) + 1;
+    const std::size_t wanted = MaxRows > 0 ? std::size_t(std::min<qint64>(MaxRows, most)) : std::size_t(most);
+    notCancelled(0);
     // The fields are counted here and made only as they go into the cells. A text found not to be UTF-8 after
     // all is Windows-1252 from its start: it is measured again as that.
     std::size_t records = 0;
@@ -569,17 +576,22 @@ void ReadCSV(TZvStringGrid& grid, TZvGridTextFormats& service, TCSVSource& sourc
         QStringView record;
         while (records < from + wanted && !chunks.Switched() && reader.Next(record)) {
             if (records >= from) widest = std::max(widest, CountCSVFields(record, ch));
-            if (++records % 4096 == 0) notCancelled();
+            if (++records % 4096 == 0) notCancelled(measured());
         }
     } while (chunks.Switched());
     source.CheckRead();
     if (records == 0) throw Exception(QStringLiteral("File is empty"));
-    notCancelled();
+    notCancelled(50);
+    // The last turn is behind: the grid's shape is taken from here on, as the program left it.
+    const bool footerRow = grid.FloatingFooter()->HidesLastRow();
+    const bool keepFooter = target == TCSVTarget::Insert && footerRow && grid.RowCount() > 0;
+    const int firstTarget = target == TCSVTarget::Load ? grid.SaveStartRow()
+                            : keepFooter                ? grid.RowCount() - 1
+                                                        : grid.RowCount();
     const std::size_t count = records - std::min(records, from);
     CheckGridReach(source.Name, 0, qint64(firstTarget) + qint64(count) + grid.FixedFooters());
     const int firstCol = grid.SaveStartCol();
     CheckGridReach(source.Name, qint64(firstCol) + widest, 0);
-    notCancelled();
     work.BeginChanges();
 
     // The fields go where the writer took them from: the shown columns, or every stored one.
@@ -592,7 +604,9 @@ void ReadCSV(TZvStringGrid& grid, TZvGridTextFormats& service, TCSVSource& sourc
     }
 
     grid.BeginUpdate();
-    const TScopeExit endUpdate([&] { grid.EndUpdate(); });
+    const TScopeExit endUpdate([&] {
+        if (work.GridAlive()) grid.EndUpdate();
+    });
     grid.ImportNotification(TGridImportState::isImportStart, -1);
     if (widest > 0 && firstCol + widest > saved.All()) grid.SetColCount(saved.ShownFor(firstCol + widest));
     if (r + int(count) + grid.FixedFooters() > grid.RowCount()) grid.SetRowCount(r + int(count) + grid.FixedFooters());
@@ -615,7 +629,7 @@ void ReadCSV(TZvStringGrid& grid, TZvGridTextFormats& service, TCSVSource& sourc
             grid.StoreLoadedCell(saved.Real(c++), r, field);
         });
         service.ReportProgress((k + 1) * 100.0 / double(count));
-        work.Turn(int((k + 1) * 100 / count));
+        work.Turn(50 + int((k + 1) * 50 / count));
     }
     if (count == 0) service.ReportProgress(100);
     grid.SetRowCount(r + grid.FixedFooters());

@@ -307,6 +307,10 @@ void TGridDropTarget::DropFiles(TPoint Pt, const std::vector<String>& Files)
     // A file the readers refuse (empty, broken, past their bounds) leaves the grid as it was; the refusal
     // goes back as the drop's answer, never into the event loop that delivered the drop.
     try {
+        // The readers pass over a file without bytes as nothing to load; dropped, it is a file that says why.
+        if (const QFileInfo info(name); info.isFile() && info.size() == 0 &&
+                                        (ext == QLatin1String("CSV") || ext == QLatin1String("XLS") || ext == QLatin1String("XLSX")))
+            RefuseLoad(name, QStringLiteral("File is empty"));
         if (ext == QLatin1String("CSV")) {
             if (g.OnOleDrop) g.OnOleDrop(&g, -1, -1, name, allow);
             if (allow) g.LoadFromCSV(name);

@@ -11,7 +11,7 @@
 #include "grid/services/ZvGridTextFormats.h"
 #include "grid/services/ZvOfficeFiles.h"
 #include "grid/support/ZvGridUtil.h"
-#include "grid/support/ZvLongWork.h"
+#include "grid/services/ZvLongWork.h"
 #include "platform/Files.h"
 #include "platform/Forms.h"
 #include "platform/ScopeGuard.h"
@@ -50,8 +50,6 @@ private:
     TCursor FSaved;
 };
 
-String ReadingText(const String& FileName) { return QStringLiteral("Reading \"%1\"").arg(FileName); }
-
 // A read the user cancelled after its last turn changes nothing either.
 void CheckNotCancelled(const String& What, const String& FileName, TZvLongWork& Work)
 {
@@ -84,7 +82,7 @@ void SaveOfficeFile(const String& What, const String& FileName, const QByteArray
 TStringList* TZvGridOffice::GetXLSSheets(const String& FileName)
 {
     const THourGlass hourGlass;
-    TZvLongWork work(ReadingText(FileName));
+    TZvLongWork work(FGrid, FileName);
     const std::unique_ptr<TWorkbookReader> book = OpenWorkbookFile(FileName);
     auto list = std::make_unique<TStringList>();
     for (const String& name : book->SheetNames()) list->Add(name);
@@ -102,12 +100,16 @@ constexpr qint64 MaxLoadedSheetCells = 65536ll * 256;
 void TZvGridOffice::LoadSheet(const String& FileName, const String* SheetName)
 {
     TZvStringGrid& g = *FGrid;
-    // The sheet replaces the cells: an edit still open ends on its own cell first.
-    g.EditSession().EndOpenEdit();
     const THourGlass hourGlass;
-    TZvLongWork work(ReadingText(FileName));
-    // Whatever happens, the grid tells its listeners and footers about the cells it may have changed.
-    const auto finish = [&g] {
+    // The sheet replaces the cells: an edit still open ends on its own cell first, and the grid is the read's
+    // from then on.
+    CheckNoReadHolds(&g);
+    g.EditSession().EndOpenEdit();
+    TZvLongWork work(&g, FileName);
+    // Whatever happens, the grid tells its listeners and footers about the cells it may have changed, while
+    // it is there: the program may delete it during a turn.
+    const auto finish = [&g, &work] {
+        if (!work.GridAlive()) return;
         g.FireCellsChanged(TRect{0, 0, g.ColCount() - 1, g.RowCount() - 1});
         g.RecalcAllFooters();
     };
@@ -129,18 +131,18 @@ void TZvGridOffice::LoadSheet(const String& FileName, const String* SheetName)
             throw Exception(QStringLiteral("Incorrect XLS file"));
         }
         const TA1Range range = ParseA1Range(sheet.UsedRangeAddress());
-
-        const int colOffset = g.SaveFixedCells() || g.SaveFixedCols() ? 0 : g.FixedCols();
-        const int rowOffset = g.SaveFixedCells() || g.SaveFixedRows() ? 0 : g.FixedRows();
         const bool known = range.FirstRow != -1 && range.FirstCol != -1 && range.LastRow != -1 && range.LastCol != -1;
         // Two far cells make a used range of billions; the grid takes no more than a legacy sheet holds.
         if (known && qint64(range.LastRow - range.FirstRow + 1) * (range.LastCol - range.FirstCol + 1) > MaxLoadedSheetCells)
             throw EZvGridError(QStringLiteral("Cannot open workbook \"%1\": the sheet's used range %2 holds more than %3 cells")
                                    .arg(FileName, sheet.UsedRangeAddress())
                                    .arg(MaxLoadedSheetCells));
+        CheckNotCancelled(QStringLiteral("workbook"), FileName, work);
+        // The last turn is behind: the grid's shape is taken from here on, as the program left it.
+        const int colOffset = g.SaveFixedCells() || g.SaveFixedCols() ? 0 : g.FixedCols();
+        const int rowOffset = g.SaveFixedCells() || g.SaveFixedRows() ? 0 : g.FixedRows();
         // The sheet's columns are the saved ones, as the writer took them: the shown ones, or every stored one.
         const TSavedColumns saved(g);
-        CheckNotCancelled(QStringLiteral("workbook"), FileName, work);
         work.BeginChanges();
         if (known) {
             const int fixedCols = g.FixedCols();
@@ -428,10 +430,14 @@ void TZvGridOffice::LoadFromMDBTable(const String& FileName, const String& Table
 void TZvGridOffice::LoadFromMDBSQL(const String& FileName, const String& SQL)
 {
     TZvStringGrid& g = *FGrid;
-    // The records replace the cells: an edit still open ends on its own cell first.
+    // The records replace the cells: an edit still open ends on its own cell first, and the grid is the read's
+    // from then on.
+    CheckNoReadHolds(&g);
     g.EditSession().EndOpenEdit();
-    TZvLongWork work(ReadingText(FileName));
-    const std::unique_ptr<TZvRecordSource> records = FOpenRecords(FileName, SQL);
+    TZvLongWork work(&g, FileName);
+    // A copy: the opener turns the loop, and the program may delete the grid, and this service with it, meanwhile.
+    const TZvRecordSourceOpener open = FOpenRecords;
+    const std::unique_ptr<TZvRecordSource> records = open(FileName, SQL);
     CheckNotCancelled(QStringLiteral("database"), FileName, work);
     const int n = records->FieldCount();
     const int fixedCols = g.FixedCols();

@@ -262,8 +262,9 @@ HRESULT TASGDropTarget::Drop(const QMimeData* Data, DWORD KeyState, TPoint Pt, D
             else if (cells) DropStream(Pt, cells.get());
             else if (formats->HasRTF() && DragDropFlag()) DropRTF(Pt, formats->RTF());
             // A link's offer carries its text as well: the text goes where text
-            // goes, and the link to its own handler below.
-            else if (formats->HasText()) DropText(Pt, formats->Text());
+            // goes, and the link to its own handler below. The text of a file
+            // offer is the files' addresses: the files alone are the drop.
+            else if (formats->HasText() && !formats->HasFile()) DropText(Pt, formats->Text());
             if (formats->HasFile()) DropFiles(Pt, formats->FileList());
             if (formats->HasURL()) DropURL(Pt, formats->Text());
         }

@@ -2,6 +2,8 @@
 // splitting, the bounds of their readers, progress, column measuring and the load guard.
 
 #include "grid/services/ZvGridTextFormats.h"
+#include "grid/services/ZvLongWork.h"
+#include "platform/ControlHold.h"
 
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridPrivate.h"
@@ -308,13 +310,13 @@ int TZvGridTextFormats::MaxColumnTextLength(int ACol) const
     return int(longest);
 }
 
-TZvGridTextFormats::TLoadGuard::TLoadGuard(TZvGridTextFormats& Owner) : FOwner(Owner)
+TZvGridTextFormats::TLoadGuard::TLoadGuard(TZvGridTextFormats& Owner)
 {
-    if (FOwner.FLoading) throw EZvGridError(QStringLiteral("The grid is already loading a file"));
+    CheckNoReadHolds(Owner.FGrid);
     // A reader replaces cells and rows: an edit still open ends on its own cell first.
-    FOwner.FGrid->EditSession().EndOpenEdit();
-    FUndoCells.emplace(*FOwner.FGrid);
-    FOwner.FLoading = true;
+    Owner.FGrid->EditSession().EndOpenEdit();
+    FHold = std::make_unique<TControlHold>(Owner.FGrid);
+    FUndoCells.emplace(*Owner.FGrid);
 }
 
-TZvGridTextFormats::TLoadGuard::~TLoadGuard() { FOwner.FLoading = false; }
+TZvGridTextFormats::TLoadGuard::~TLoadGuard() = default;

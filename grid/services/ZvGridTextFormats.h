@@ -13,10 +13,12 @@
 
 #include <QByteArray>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
 class QIODevice;
+class TControlHold;
 class TIntList;
 class TZvStringGrid;
 
@@ -179,8 +181,9 @@ public:
     // (every line of a multi-line text with Multilinecells, else the first).
     int MaxColumnTextLength(int ACol) const;
 
-    // Held while a reader changes the grid: starting another load of this
-    // grid meanwhile raises EZvGridError instead of running inside the first.
+    // Held while a reader that does not turn the event loop changes the grid:
+    // it holds the grid as a long read does (ZvLongWork.h), so that a load of
+    // any kind started meanwhile raises EZvGridError instead of running inside it.
     class TLoadGuard {
     public:
         explicit TLoadGuard(TZvGridTextFormats& Owner);
@@ -189,7 +192,7 @@ public:
         TLoadGuard& operator=(const TLoadGuard&) = delete;
 
     private:
-        TZvGridTextFormats& FOwner;
+        std::unique_ptr<TControlHold> FHold;
         // Made once the open edit has ended: only the read's own changes count.
         std::optional<TZvUndoReplacedCells> FUndoCells;
     };
@@ -197,5 +200,4 @@ public:
 private:
     TZvExportSettings FSettings;
     int FLastProgress = -1;
-    bool FLoading = false;
 };

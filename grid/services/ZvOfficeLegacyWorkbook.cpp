@@ -6,7 +6,7 @@
 
 #include "grid/ZvBaseGrid.h"
 #include "grid/services/ZvChildReader.h"
-#include "grid/support/ZvLongWork.h"
+#include "grid/services/ZvLongWork.h"
 #include "platform/Regional.h"
 
 #include <QFile>

@@ -4,6 +4,7 @@
 // between Qt and our code.
 #include "TestControls.h"
 
+#include "platform/ControlHold.h"
 #include "platform/Forms.h"
 #include "platform/Seams.h"
 #include "platform/Timers.h"
@@ -657,6 +658,111 @@ TEST_F(FormsTest, MessageBoxGoesThroughTheSeamWithItsFlags)
     EXPECT_EQ(Seams.Boxes[0].Buttons, (std::vector<int>{IDYES, IDNO}));
     EXPECT_EQ(Seams.Boxes[0].Icon, TMsgBoxIcon::Question);
     EXPECT_EQ(Seams.Boxes[0].Caption, QStringLiteral("Q"));
+}
+
+} // namespace
+
+namespace {
+
+// Writes down the characters and clicks it is given.
+class TKeyProbe : public TCustomControl {
+public:
+    using TCustomControl::TCustomControl;
+    std::string Typed;
+
+protected:
+    void WndProc(TMessage& Message) override
+    {
+        if (Message.Msg == WM_CHAR) Typed += char(Message.WParam);
+        if (Message.Msg == WM_LBUTTONDOWN) Typed += '*';
+        TCustomControl::WndProc(Message);
+    }
+};
+
+// A held window while work turns the loop under it: the close asked for in any way, a release, a posted key and
+// a typed one. Each waits for the hold or is dropped, the work hears of a close, and what waited comes after.
+TEST_F(FormsTest, AHeldWindowClosesAndTakesMessagesOnlyAfterTheHold)
+{
+    enum class TAsk { CloseFree, CloseHide, PostedClose, Release };
+    const struct {
+        const char* Name;
+        TAsk Ask;
+        bool FreedAfter;
+    } cases[] = {
+        {"close with caFree", TAsk::CloseFree, true},
+        {"close with caHide", TAsk::CloseHide, false},
+        {"a posted WM_CLOSE", TAsk::PostedClose, true},
+        {"a release", TAsk::Release, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto* dialog = new TDialog(nullptr);
+        auto* probe = new TKeyProbe(dialog);
+        probe->SetParent(dialog);
+        bool destroyed = false;
+        int closes = 0;
+        dialog->OnDestroy = [&](TObject*) { destroyed = true; };
+        dialog->OnClose = [&](TObject*, TCloseAction& Action) {
+            ++closes;
+            Action = c.Ask == TAsk::CloseHide ? TCloseAction::caHide : TCloseAction::caFree;
+        };
+        dialog->Show();
+        int heard = 0;
+        {
+            TControlHold hold(probe);
+            hold.OnCloseRequest = [&] { ++heard; };
+            EXPECT_TRUE(ControlHeld(dialog));
+            EXPECT_TRUE(ControlHeld(dialog->Ok)) << "the whole window is the work's";
+            EXPECT_EQ(TControlHold::Of(probe), &hold);
+            EXPECT_EQ(TControlHold::Of(dialog), nullptr);
+            switch (c.Ask) {
+            case TAsk::CloseFree:
+            case TAsk::CloseHide: dialog->Close(); break;
+            case TAsk::PostedClose: PostMessage(dialog, WM_CLOSE); break;
+            case TAsk::Release: dialog->Release(); break;
+            }
+            PostMessage(probe, WM_CHAR, 'c', 0);
+            probe->Perform(WM_CHAR, 'd', 0);
+            probe->Perform(WM_LBUTTONDOWN, 0, 0);
+            for (int i = 0; i < 3; ++i) Application->ProcessMessages();
+            EXPECT_FALSE(destroyed);
+            EXPECT_TRUE(dialog->Visible());
+            EXPECT_EQ(closes, 0);
+            EXPECT_EQ(heard, 1);
+            EXPECT_TRUE(hold.CloseRequested());
+            EXPECT_EQ(probe->Typed, "") << "no input reached the held window";
+            EXPECT_TRUE(hold.Alive());
+        }
+        EXPECT_FALSE(ControlHeld(dialog));
+        for (int i = 0; i < 3 && !destroyed; ++i) Application->ProcessMessages();
+        EXPECT_EQ(destroyed, c.FreedAfter);
+        EXPECT_EQ(closes, c.Ask == TAsk::Release ? 0 : 1);
+        if (!destroyed) {
+            EXPECT_FALSE(dialog->Visible());
+            EXPECT_EQ(probe->Typed, "c") << "the posted key came after the hold, the typed one not";
+            delete dialog;
+        }
+    }
+    EXPECT_EQ(Screen->FormCount(), 0);
+}
+
+// A control the program deletes while it is held: the hold says so, and ends without touching it.
+TEST_F(FormsTest, AHoldOutlivesItsControl)
+{
+    TDialog dialog(nullptr);
+    dialog.Show();
+    auto* edit = new TLineEditControl(&dialog);
+    edit->SetParent(&dialog);
+    PostMessage(edit, WM_CHAR, 'x', 0);
+    {
+        TControlHold hold(edit);
+        Application->ProcessMessages();
+        delete edit;
+        EXPECT_FALSE(hold.Alive());
+        EXPECT_EQ(TControlHold::Of(dialog.Edit), nullptr);
+    }
+    Application->ProcessMessages();
+    EXPECT_FALSE(ControlHeld(&dialog));
 }
 
 } // namespace

@@ -2,8 +2,10 @@
 // the data a drag from the grid carries, and moves between grids.
 
 #include "tests/grid/services/GridOnForm.h"
+#include "tests/grid/services/LegacyWorkbook.h"
 
 #include "grid/ZvGridStartUp.h"
+#include "grid/services/ZvChildReader.h"
 #include "grid/services/ZvGridDragDrop.h"
 #include "grid/services/ZvGridOleDragDrop.h"
 #include "grid/services/ZvHTMLHintWindow.h"
@@ -95,6 +97,23 @@ struct GridDragDrop : GridOnForm {
     }
     String Cell(int c, int r) const { return grid->Cells(c, r); }
 };
+
+// Writes the bytes to a file of that name in the folder; its path.
+String WriteFile(const QTemporaryDir& dir, const char* name, const QByteArray& bytes)
+{
+    const String path = dir.filePath(QString::fromLatin1(name));
+    std::ofstream(path.toStdString(), std::ios::binary) << bytes.toStdString();
+    return path;
+}
+
+// Every cell of a grid, row by row, after its size.
+String GridShape(const TZvStringGrid& grid)
+{
+    QStringList cells;
+    for (int r = 0; r < grid.RowCount(); ++r)
+        for (int c = 0; c < grid.ColCount(); ++c) cells << grid.Cells(c, r);
+    return QStringLiteral("%1x%2 ").arg(grid.ColCount()).arg(grid.RowCount()) + cells.join(u'|');
+}
 
 std::unique_ptr<QMimeData> TextData(const String& text)
 {
@@ -387,11 +406,7 @@ TEST_F(GridDragDrop, OneCsvFileLoadsByItsExtension)
 TEST_F(GridDragDrop, ARefusedDropLeavesTheGridAndAnswersNoEffect)
 {
     QTemporaryDir dir;
-    auto write = [&](const char* name, const QByteArray& bytes) {
-        const String path = dir.filePath(QString::fromLatin1(name));
-        std::ofstream(path.toStdString(), std::ios::binary) << bytes.toStdString();
-        return path;
-    };
+    const auto write = [&](const char* name, const QByteArray& bytes) { return WriteFile(dir, name, bytes); };
     // A byte-order mark and nothing after it: a file, but no text.
     const String empty = write("empty.csv", QByteArray("\xEF\xBB\xBF"));
     const String wide = write("wide.csv", QByteArray(70000, ',') + "\r\n");
@@ -424,12 +439,7 @@ TEST_F(GridDragDrop, ARefusedDropLeavesTheGridAndAnswersNoEffect)
     };
     grid->SetCells(1, 1, QStringLiteral("kept"));
     grid->SetCells(2, 3, QStringLiteral("also kept"));
-    const auto shape = [this] {
-        QStringList cells;
-        for (int r = 0; r < grid->RowCount(); ++r)
-            for (int c = 0; c < grid->ColCount(); ++c) cells << grid->Cells(c, r);
-        return QStringLiteral("%1x%2 ").arg(grid->ColCount()).arg(grid->RowCount()) + cells.join(u'|');
-    };
+    const auto shape = [this] { return GridShape(*grid); };
     const String before = shape();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -446,6 +456,71 @@ TEST_F(GridDragDrop, ARefusedDropLeavesTheGridAndAnswersNoEffect)
         EXPECT_EQ(effect, DWORD(DROPEFFECT_NONE));
         EXPECT_TRUE(target.LastRefusal().contains(QString::fromUtf8(c.Why))) << target.LastRefusal().toStdString();
         EXPECT_EQ(shape(), before);
+    }
+}
+
+// A file dropped on a cell is a file drop alone: the address its offer carries as text never lands in the cell.
+// A file that loads replaces the cells as its reader says; one whose read is cancelled, one the reader or the
+// program refuses, and an empty one leave every cell as it was, and the refusal says why.
+TEST_F(GridDragDrop, ADroppedFileOnlyLoadsTheFile)
+{
+    QTemporaryDir dir;
+    const auto write = [&](const char* name, const QByteArray& bytes) { return WriteFile(dir, name, bytes); };
+    const String good = write("good.csv", "a,b\r\nc,d\r\n");
+    const String legacy = write("old.xls", LegacyXls::LegacyWorkbook());
+    const String wide = write("wide.csv", QByteArray(70000, ',') + "\r\n");
+    const String empty = write("empty.csv", QByteArray());
+    enum class TEnd { Loads, Cancelled, Refused, RefusedByTheProgram, Empty };
+    const struct {
+        const char* Name;
+        String File;
+        TEnd End;
+        const char* Why;
+    } cases[] = {
+        {"a file that loads", good, TEnd::Loads, ""},
+        {"a read cancelled", legacy, TEnd::Cancelled, "the reading was cancelled"},
+        {"a file the reader refuses", wide, TEnd::Refused, "columns, and a grid holds at most 65536"},
+        {"a file the program refuses", good, TEnd::RefusedByTheProgram, ""},
+        {"an empty file", empty, TEnd::Empty, "File is empty"},
+    };
+    const auto shape = [this] { return GridShape(*grid); };
+    String loaded;
+    {
+        TZvStringGrid reference(nullptr);
+        reference.SetColCount(5);
+        reference.SetRowCount(6);
+        for (int r = 0; r < 6; ++r)
+            for (int c = 0; c < 5; ++c) reference.SetCells(c, r, QStringLiteral("k%1%2").arg(c).arg(r));
+        reference.LoadFromCSV(good);
+        loaded = GridShape(reference);
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        grid->SetColCount(5);
+        grid->SetRowCount(6);
+        for (int r = 0; r < 6; ++r)
+            for (int col = 0; col < 5; ++col) grid->SetCells(col, r, QStringLiteral("k%1%2").arg(col).arg(r));
+        const String before = shape();
+        grid->OnOleDropFile = [&c](TObject*, int, int, const String&, bool& Allow) {
+            Allow = c.End != TEnd::RefusedByTheProgram;
+        };
+        // The user's Cancel, as the read's waiting sees it.
+        TChildWaiting was;
+        if (c.End == TEnd::Cancelled) was = SetChildWaiting([](int) { return false; });
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(c.File)});
+        ASSERT_TRUE(data.hasText()) << "a file offer carries its address as text";
+        TGridDropTarget target(grid);
+        DWORD effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+        const QPoint at = grid->Handle()->mapToGlobal(At(2, 3));
+        target.DragEnter(&data, 0, TPoint{at.x(), at.y()}, effect);
+        target.Drop(&data, 0, TPoint{at.x(), at.y()}, effect);
+        if (c.End == TEnd::Cancelled) SetChildWaiting(was);
+        grid->OnOleDropFile = nullptr;
+        EXPECT_EQ(shape(), c.End == TEnd::Loads ? loaded : before);
+        EXPECT_TRUE(target.LastRefusal().contains(QString::fromUtf8(c.Why))) << target.LastRefusal().toStdString();
+        EXPECT_EQ(target.LastRefusal().isEmpty(), c.End == TEnd::Loads || c.End == TEnd::RefusedByTheProgram);
+        EXPECT_FALSE(grid->Cells(2, 3).startsWith(QLatin1String("file:")));
     }
 }
 

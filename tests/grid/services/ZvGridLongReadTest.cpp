@@ -1,18 +1,29 @@
-// A long delimited-text load and its progress dialog, on the test clock: once
-// the grid has started to change the dialog offers no Cancel, and the load
-// runs to its end, every row in place.
+// Long reads into a grid and their progress dialog, on the platform's clock: once the grid has started to change
+// the dialog offers no Cancel and the load runs to its end; while the event loop turns under a read, whatever the
+// program or its user does to the grid's window (a close, a timer opening the editor, a posted key, a second load,
+// Cancel, Escape, the close box, deleting the grid) leaves the grid exactly as it was or fully loaded.
 
 #include "tests/grid/services/GridOnForm.h"
+#include "tests/grid/services/LegacyWorkbook.h"
 #include "tests/common/TestUtil.h"
 
 #include "grid/ZvGrid.h"
-#include "grid/support/ZvLongWork.h"
+#include "grid/services/ZvChildReader.h"
+#include "grid/services/ZvGridOffice.h"
+#include "grid/services/ZvLongWork.h"
 #include "platform/Forms.h"
 #include "platform/StdCtrls.h"
+#include "platform/Timers.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
-#include <thread>
+#include <algorithm>
+#include <map>
 
 namespace {
 
@@ -33,7 +44,6 @@ TEST_F(LongRead, ADelimitedTextLoadThatHasChangedTheGridOffersNoCancel)
         if (Percent == 10) {
             // The load has lasted past the dialog's delay, and its next turn is due.
             seams.Clock().Advance(TZvLongWork::ShowAfterMs);
-            std::this_thread::sleep_for(std::chrono::milliseconds(TZvLongWork::TurnMs + 5));
         } else if (work->Dialog() && !shown) {
             shown = true;
             greyed = !work->CancelButton()->Enabled();
@@ -47,6 +57,287 @@ TEST_F(LongRead, ADelimitedTextLoadThatHasChangedTheGridOffersNoCancel)
     EXPECT_EQ(TZvLongWork::Current(), nullptr);
     EXPECT_EQ(grid->Cells(0, 49), String("49"));
     EXPECT_EQ(grid->Cells(1, 49), String("x"));
+}
+
+// ---- What the loop brings while a read turns it ----
+
+// The platform's clock for the table: every look at it moves it on by Step, and timers run where the loop runs
+// them. With a small step the first turn of a read comes before its dialog shows, with one past the dialog's delay
+// after it.
+class TSteppingClock : public TClock {
+public:
+    std::uint64_t Now = 1000000;
+    std::uint64_t Step = 1;
+    std::uint64_t TickCount() override { return Now += Step; }
+    void Sleep(unsigned ms) override { Now += ms; }
+    TTimerId StartTimer(unsigned intervalMs, std::function<void()> onTick) override
+    {
+        FTimers[++FLast] = {std::max(1u, intervalMs), Now + std::max(1u, intervalMs), std::move(onTick)};
+        return FLast;
+    }
+    void StopTimer(TTimerId id) override { FTimers.erase(id); }
+    void FireDueTimers() override
+    {
+        std::vector<TTimerId> due;
+        for (const auto& [id, t] : FTimers)
+            if (t.Due <= Now) due.push_back(id);
+        for (const TTimerId id : due) {
+            const auto it = FTimers.find(id);
+            if (it == FTimers.end()) continue;
+            it->second.Due = Now + it->second.Interval;
+            const std::function<void()> tick = it->second.OnTick;
+            tick();
+        }
+    }
+
+private:
+    struct TEntry {
+        unsigned Interval;
+        std::uint64_t Due;
+        std::function<void()> OnTick;
+    };
+    std::map<TTimerId, TEntry> FTimers;
+    TTimerId FLast = 0;
+};
+
+enum class TReader { Delimited, Office, Legacy, Database };
+enum class TAct { CloseFree, CloseHide, OpenEditor, PostedKey, SecondLoad, CutRows, Cancel, Escape, CloseBox, DeleteGrid };
+
+struct TActCase {
+    const char* Name;
+    TAct Act;
+    bool Cancels;      // the read stops, the grid as it was; else it loads in full
+    bool NeedsDialog;  // only once the dialog shows
+};
+
+const TActCase ActCases[] = {
+    {"a close request answered with caFree", TAct::CloseFree, true, false},
+    {"a close request answered with caHide", TAct::CloseHide, true, false},
+    {"a timer opening the editor", TAct::OpenEditor, false, false},
+    {"a posted key", TAct::PostedKey, false, false},
+    {"a second load of the grid", TAct::SecondLoad, false, false},
+    {"the program cutting the rows", TAct::CutRows, false, false},
+    {"Cancel", TAct::Cancel, true, true},
+    {"Escape", TAct::Escape, true, true},
+    {"the dialog's close box", TAct::CloseBox, true, true},
+    {"the program deleting the grid", TAct::DeleteGrid, true, false},
+};
+
+struct LongReadTable : ::testing::Test {
+    TTestSeams seams;
+    TempFolder folder;
+    std::shared_ptr<TSteppingClock> clock = std::make_shared<TSteppingClock>();
+    String csv, xlsx, xls;
+    QByteArray records;
+
+    void SetUp() override
+    {
+        QByteArray text;
+        for (int i = 0; i < 40; ++i) text += "d" + QByteArray::number(i) + ",e,f\r\n";
+        folder.Write(QStringLiteral("long.csv"), text);
+        csv = folder.File(QStringLiteral("long.csv"));
+        xlsx = folder.File(QStringLiteral("long.xlsx"));
+        {
+            TZvStringGrid source(nullptr);
+            source.SetColCount(3);
+            source.SetRowCount(30);
+            for (int r = 0; r < 30; ++r)
+                for (int c = 0; c < 3; ++c) source.SetCells(c, r, QStringLiteral("x%1.%2").arg(c).arg(r));
+            source.SaveToXLS(xlsx, true);
+        }
+        folder.Write(QStringLiteral("old.xls"), LegacyXls::LegacyWorkbook());
+        xls = folder.File(QStringLiteral("old.xls"));
+        TChildAnswerWriter w;
+        w.Number(2), w.Text(QStringLiteral("Id")), w.Text(QStringLiteral("Name"));
+        for (int i = 0; i < 25; ++i) w.Number(1), w.Text(QString::number(i)), w.Text(QStringLiteral("n%1").arg(i));
+        w.Number(0);
+        records = w.Bytes();
+        Seams().Clock = clock;
+    }
+
+    // A grid on its own window, filled with what a read must leave alone.
+    struct TWindow {
+        TForm* Form = nullptr;
+        TZvStringGrid* Grid = nullptr;
+        bool Freed = false;
+    };
+    std::unique_ptr<TWindow> MakeWindow()
+    {
+        auto w = std::make_unique<TWindow>();
+        w->Form = new TForm(nullptr);
+        w->Form->OnDestroy = [p = w.get()](TObject*) { p->Freed = true; };
+        w->Form->SetBounds(0, 0, 400, 300);
+        w->Grid = new TZvStringGrid(w->Form);
+        w->Grid->SetParent(w->Form);
+        w->Grid->SetBounds(0, 0, 380, 280);
+        w->Grid->SetOptions(w->Grid->Options() + goEditing);
+        w->Grid->SetColCount(4);
+        w->Grid->SetRowCount(5);
+        for (int r = 0; r < 5; ++r)
+            for (int c = 0; c < 4; ++c) w->Grid->SetCells(c, r, QStringLiteral("keep %1.%2").arg(c).arg(r));
+        w->Form->Show();
+        w->Grid->SetFocus();
+        w->Grid->SetCol(1);
+        w->Grid->SetRow(2);
+        return w;
+    }
+    static String Shape(TZvStringGrid& Grid)
+    {
+        QStringList cells;
+        for (int r = 0; r < Grid.RowCount(); ++r)
+            for (int c = 0; c < Grid.ColCount(); ++c) cells << Grid.Cells(c, r);
+        return QStringLiteral("%1x%2 ").arg(Grid.ColCount()).arg(Grid.RowCount()) + cells.join(u'|');
+    }
+    void Load(TReader Reader, TZvStringGrid& Grid)
+    {
+        switch (Reader) {
+        case TReader::Delimited: Grid.LoadFromCSV(csv); break;
+        case TReader::Office: Grid.LoadFromXLS(xlsx); break;
+        case TReader::Legacy: Grid.LoadFromXLS(xls); break;
+        case TReader::Database: {
+            // The records come from a child, as the database reader's do, while the loop turns.
+            const QByteArray answer = records;
+            Grid.OfficeService().SetRecordSourceOpener([answer](const String&, const String&) {
+                return RecordsFromAnswer(RunInChild(TChildLimits{}, [answer] { return answer; }));
+            });
+            Grid.LoadFromMDBSQL(QStringLiteral("/data/shop.mdb"), QStringLiteral("SELECT * FROM T"));
+            break;
+        }
+        }
+    }
+    // The other kind of read, for a second load inside the first.
+    void LoadOther(TReader Reader, TZvStringGrid& Grid)
+    {
+        if (Reader == TReader::Delimited) Grid.LoadFromXLS(xlsx);
+        else Grid.LoadFromCSV(csv);
+    }
+    // No process of ours is left running or unreaped by a read.
+    static bool NoChildLeft()
+    {
+        const QDir tasks(QStringLiteral("/proc/self/task"));
+        for (const String& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile children(tasks.filePath(task + QStringLiteral("/children")));
+            if (children.open(QIODevice::ReadOnly) && !children.readAll().trimmed().isEmpty()) return false;
+        }
+        return true;
+    }
+};
+
+TEST_F(LongReadTable, WhateverTheLoopBringsTheGridEndsAsItWasOrFullyLoaded)
+{
+    for (const TReader reader : {TReader::Delimited, TReader::Office, TReader::Legacy, TReader::Database}) {
+        // What the read loads when nothing comes between, into the grid as it is or as the program cut it.
+        clock->Step = 1;
+        String loaded, loadedCut;
+        for (const bool cut : {false, true}) {
+            const std::unique_ptr<TWindow> w = MakeWindow();
+            if (cut) w->Grid->SetRowCount(2);
+            Load(reader, *w->Grid);
+            (cut ? loadedCut : loaded) = Shape(*w->Grid);
+            delete w->Form;
+        }
+        for (const bool dialogShown : {false, true}) {
+            for (const TActCase& c : ActCases) {
+                if (c.NeedsDialog && !dialogShown) continue;
+                SCOPED_TRACE(QStringLiteral("reader %1, %2, %3")
+                                 .arg(int(reader))
+                                 .arg(QString::fromUtf8(c.Name), dialogShown ? "after the dialog shows" : "before it shows")
+                                 .toStdString());
+                const std::unique_ptr<TWindow> w = MakeWindow();
+                TZvStringGrid* grid = w->Grid;
+                w->Form->OnClose = [&c](TObject*, TCloseAction& Action) {
+                    Action = c.Act == TAct::CloseHide ? TCloseAction::caHide : TCloseAction::caFree;
+                };
+                const String before = Shape(*grid);
+                const int rowBefore = grid->Row();
+                // The program's timer acts once, at the read's first turn.
+                bool acted = false, shownWhenActed = false;
+                String refusal;
+                TTimer timer(nullptr);
+                timer.SetInterval(1);
+                timer.OnTimer = [&](TObject*) {
+                    TZvLongWork* work = TZvLongWork::Current();
+                    if (acted || !work) return;
+                    acted = true;
+                    shownWhenActed = work->Dialog() != nullptr;
+                    switch (c.Act) {
+                    case TAct::CloseFree:
+                    case TAct::CloseHide: w->Form->Close(); break;
+                    case TAct::OpenEditor:
+                        Simulate::Key(grid, Qt::Key_F2);
+                        grid->ShowInplaceEdit();
+                        break;
+                    case TAct::PostedKey: PostMessage(grid, WM_KEYDOWN, VK_DOWN, 0); break;
+                    case TAct::SecondLoad:
+                        for (int k = 0; k < 2; ++k) {
+                            try {
+                                if (k == 0) LoadOther(reader, *grid);
+                                else Load(reader, *grid);
+                                refusal += QStringLiteral("loaded|");
+                            } catch (const EZvGridError& e) {
+                                refusal += e.Message() + u'|';
+                            }
+                        }
+                        break;
+                    case TAct::CutRows: grid->SetRowCount(2); break;
+                    case TAct::Cancel: work->CancelButton()->Click(); break;
+                    case TAct::Escape: Simulate::Key(work->CancelButton(), Qt::Key_Escape); break;
+                    case TAct::CloseBox: {
+                        QCloseEvent close;
+                        QCoreApplication::sendEvent(work->Dialog()->Handle(), &close);
+                        break;
+                    }
+                    case TAct::DeleteGrid:
+                        delete grid;
+                        grid = nullptr;
+                        break;
+                    }
+                };
+                clock->Now += 100;   // the timer is due from the read's first turn on
+                clock->Step = dialogShown ? TZvLongWork::ShowAfterMs + 1 : 1;
+                bool failed = false;
+                try {
+                    Load(reader, *w->Grid);
+                } catch (const Exception& e) {
+                    failed = true;
+                    EXPECT_TRUE(c.Cancels) << e.Message().toStdString();
+                }
+                clock->Step = 1;
+                timer.SetEnabled(false);
+                EXPECT_TRUE(acted);
+                EXPECT_EQ(shownWhenActed, dialogShown);
+                EXPECT_EQ(failed, c.Cancels);
+                EXPECT_EQ(TZvLongWork::Current(), nullptr);
+                EXPECT_TRUE(NoChildLeft());
+                if (c.Act == TAct::SecondLoad) {
+                    EXPECT_EQ(refusal, QStringLiteral("The grid is already loading a file|").repeated(2));
+                }
+                const String expected = c.Cancels ? before : c.Act == TAct::CutRows ? loadedCut : loaded;
+                if (grid) {
+                    EXPECT_EQ(Shape(*grid), expected);
+                    EXPECT_FALSE(grid->EditorMode());
+                    EXPECT_FALSE(grid->InplaceEditor() && grid->InplaceEditor()->Visible());
+                    // A load that leaves fewer rows takes the cursor to the last; nothing else moves it.
+                    if (c.Act != TAct::CutRows) {
+                        EXPECT_EQ(grid->Row(), std::min(rowBefore, grid->RowCount() - 1)) << "no key moved the cursor";
+                    }
+                }
+                // What waited for the read comes now.
+                for (int i = 0; i < 3 && !w->Freed; ++i) Application->ProcessMessages();
+                EXPECT_EQ(w->Freed, c.Act == TAct::CloseFree);
+                if (w->Freed) continue;
+                EXPECT_EQ(w->Form->Visible(), c.Act != TAct::CloseHide);
+                if (grid) {
+                    EXPECT_EQ(Shape(*grid), expected);
+                    EXPECT_FALSE(grid->EditorMode());
+                    if (c.Act == TAct::PostedKey) {
+                        EXPECT_EQ(grid->Row(), std::min(std::min(rowBefore, grid->RowCount() - 1) + 1, grid->RowCount() - 1)) << "the key comes after the read";
+                    }
+                }
+                delete w->Form;
+            }
+        }
+    }
 }
 
 } // namespace
