@@ -592,6 +592,8 @@ void ReadCSV(TZvStringGrid& grid, TZvGridTextFormats& service, TCSVSource& sourc
     CheckGridReach(source.Name, 0, qint64(firstTarget) + qint64(count) + grid.FixedFooters());
     const int firstCol = grid.SaveStartCol();
     CheckGridReach(source.Name, qint64(firstCol) + widest, 0);
+    // No turn runs the program's code from here on, so the grid outlives this.
+    const TZvUndoReplacedCells replaced(grid);
     work.BeginChanges();
 
     // The fields go where the writer took them from: the shown columns, or every stored one.

@@ -143,6 +143,7 @@ void TZvGridOffice::LoadSheet(const String& FileName, const String* SheetName)
         const int rowOffset = g.SaveFixedCells() || g.SaveFixedRows() ? 0 : g.FixedRows();
         // The sheet's columns are the saved ones, as the writer took them: the shown ones, or every stored one.
         const TSavedColumns saved(g);
+        const TZvUndoReplacedCells replaced(g);
         work.BeginChanges();
         if (known) {
             const int fixedCols = g.FixedCols();
@@ -446,6 +447,7 @@ void TZvGridOffice::LoadFromMDBSQL(const String& FileName, const String& SQL)
     // tells their count, and one with the fixed rows above them that the grid cannot hold changes nothing.
     CheckGridReach(FileName, qint64(std::max(n, 1)) + fixedCols,
                    qint64(fixedRows) + std::max<qint64>({records->RecordCount(), records->RecordsHeld(), 0}));
+    const TZvUndoReplacedCells replaced(g);
     work.BeginChanges();
     // A query without fields still leaves the grid one normal column.
     g.SetColCount(std::max(n, 1) + fixedCols);
