@@ -187,7 +187,9 @@ String TGridCellStore::Text(int ACol, int ARow) const
     return c ? c->Text.Owned() : String();
 }
 
-const String& TGridCellStore::TextRef(int ACol, int ARow) const
+QStringView TGridCellStore::TextRef(int ACol, int ARow) const { return InPlaceText(ACol, ARow); }
+
+const String& TGridCellStore::InPlaceText(int ACol, int ARow) const
 {
     static const String empty;
     const Cell* c = Find(ACol, ARow);
@@ -200,7 +202,10 @@ void TGridCellStore::StoreText(int ACol, int ARow, S&& value)
     if (ACol < 0 || ARow < 0) return;
     // An empty text where nothing was stored stays unstored.
     if (value.isEmpty() && !Find(ACol, ARow)) return;
-    Touch(ACol, ARow).Text.Assign(std::forward<S>(value));
+    // The value may be another cell of the row that grows here, read in place: held apart from the row's block
+    // before the cells move out of it. (Its characters stay where they are.)
+    const String held(std::forward<S>(value));
+    Touch(ACol, ARow).Text.Assign(held);
 }
 
 template void TGridCellStore::StoreText<const String&>(int, int, const String&);
