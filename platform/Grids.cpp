@@ -152,7 +152,10 @@ TGridCellStore::Cell& TGridCellStore::Touch(int ACol, int ARow)
     if (ACol >= int(row.size())) {
         // Rows of a table are alike: one allocation per row instead of a growing one.
         FWidest = std::max(FWidest, ACol + 1);
-        if (row.capacity() < std::size_t(ACol) + 1) row.reserve(std::size_t(std::max(FWidest, FRoom)));
+        // A row that outgrows every row before it (a wide record read a cell at a time) grows by doubling, not
+        // by the one cell it takes each time.
+        if (row.capacity() < std::size_t(ACol) + 1)
+            row.reserve(std::max({std::size_t(FWidest), std::size_t(FRoom), 2 * row.capacity()}));
         // A fresh row takes the grid's width at once, so that its other
         // cells are written in place. Otherwise cells come one at a time,
         // left to right, as a table fills: one more at the end is the common step.
