@@ -452,7 +452,7 @@ const String* TZvStringGrid::StoredDisplText(int ACol, int ARow) const
     if (OnGetDisplText || OnGetDisplWideText || d->FURLShowInText) return nullptr;
     if (ACol == 1 && d->FGrouping->ShowGroupCount()) return nullptr;
     if (ACol < 0 || ARow < 0 || Store().Object(ACol, ARow)) return nullptr;
-    return &Store().TextRef(ACol, ARow);
+    return &Store().InPlaceText(ACol, ARow);
 }
 
 void TZvStringGrid::FireGetDisplText(int ACol, int ARow, String& Value)

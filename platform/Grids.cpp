@@ -152,7 +152,10 @@ TGridCellStore::Cell& TGridCellStore::Touch(int ACol, int ARow)
     if (ACol >= int(row.size())) {
         // Rows of a table are alike: one allocation per row instead of a growing one.
         FWidest = std::max(FWidest, ACol + 1);
-        if (row.capacity() < std::size_t(ACol) + 1) row.reserve(std::size_t(std::max(FWidest, FRoom)));
+        // A row that outgrows every row before it (a wide record read a cell at a time) grows by doubling, not
+        // by the one cell it takes each time.
+        if (row.capacity() < std::size_t(ACol) + 1)
+            row.reserve(std::max({std::size_t(FWidest), std::size_t(FRoom), 2 * row.capacity()}));
         // A fresh row takes the grid's width at once, so that its other
         // cells are written in place. Otherwise cells come one at a time,
         // left to right, as a table fills: one more at the end is the common step.
@@ -187,7 +190,9 @@ String TGridCellStore::Text(int ACol, int ARow) const
     return c ? c->Text.Owned() : String();
 }
 
-const String& TGridCellStore::TextRef(int ACol, int ARow) const
+QStringView TGridCellStore::TextRef(int ACol, int ARow) const { return InPlaceText(ACol, ARow); }
+
+const String& TGridCellStore::InPlaceText(int ACol, int ARow) const
 {
     static const String empty;
     const Cell* c = Find(ACol, ARow);
@@ -200,7 +205,10 @@ void TGridCellStore::StoreText(int ACol, int ARow, S&& value)
     if (ACol < 0 || ARow < 0) return;
     // An empty text where nothing was stored stays unstored.
     if (value.isEmpty() && !Find(ACol, ARow)) return;
-    Touch(ACol, ARow).Text.Assign(std::forward<S>(value));
+    // The value may be another cell of the row that grows here, read in place: held apart from the row's block
+    // before the cells move out of it. (Its characters stay where they are.)
+    const String held(std::forward<S>(value));
+    Touch(ACol, ARow).Text.Assign(held);
 }
 
 template void TGridCellStore::StoreText<const String&>(int, int, const String&);

@@ -178,11 +178,15 @@ public:
     using Row = TGridCellRow<Cell>;
 
     String Text(int ACol, int ARow) const;
-    // The stored text itself (an empty one for a cell never written), valid
-    // until the store changes: reading many cells without taking a share of
-    // each. A copy of it is as short-lived (see TGridCellText); Text() is
-    // the one to keep.
-    const String& TextRef(int ACol, int ARow) const;
+    // The stored text as a view (an empty one for a cell never written),
+    // valid until the cell changes: reading many cells without a copy of
+    // each. What is kept of it is a text of its own (toString()).
+    QStringView TextRef(int ACol, int ARow) const;
+    // The stored string itself, for the grid's own passes that compare
+    // stored texts where they lie while the store stays as it is (sort,
+    // filter, search). A copy of it points into the cell's block and is as
+    // short-lived (see TGridCellText): never keep one; Text() is the one to keep.
+    const String& InPlaceText(int ACol, int ARow) const;
     // Asks memory for a cell, or for its text, a while before it is read: a
     // scan down a large table's column otherwise waits on every row. The
     // cell's place is known from the row list alone; its text from the cell.
@@ -192,7 +196,7 @@ public:
         const Row& row = FRows[std::size_t(ARow)];
         if (std::size_t(unsigned(ACol)) < row.size()) __builtin_prefetch(row.data() + ACol);
     }
-    void PrefetchText(int ACol, int ARow) const { __builtin_prefetch(TextRef(ACol, ARow).constData()); }
+    void PrefetchText(int ACol, int ARow) const { __builtin_prefetch(InPlaceText(ACol, ARow).constData()); }
     void SetText(int ACol, int ARow, const String& value)
     {
         // A cell its row has room for is written in place: a row is made as

@@ -185,18 +185,24 @@ bool ReadDibHeader(const Bytes& b, qint64 at, Dib& dib, String& why)
             why = QStringLiteral("bit fields do not fit %1 bits per pixel").arg(dib.bpp);
             return false;
         }
-        const int count = dib.compression == BI_ALPHABITFIELDS || headerSize >= 56 ? 4 : 3;
-        qint64 masksAt = at + 40;
+        if (headerSize == 12) {
+            why = QStringLiteral("bit fields need an info header");
+            return false;
+        }
+        // A plain info header is followed by the masks its compression names; a longer header holds its own,
+        // three from 52 bytes on and the alpha one from 56, whatever the compression says: what it does not
+        // hold is never read, and the channel stays empty.
+        const qint64 masksAt = at + 40;
+        int count = 0;
         if (headerSize == 40) {
-            // The masks follow a plain info header.
+            count = dib.compression == BI_ALPHABITFIELDS ? 4 : 3;
             if (!b.Has(dib.paletteAt, 4 * count)) {
                 why = QStringLiteral("the colour masks are cut short");
                 return false;
             }
             dib.paletteAt += 4 * count;
-        } else if (headerSize == 12) {
-            why = QStringLiteral("bit fields need an info header");
-            return false;
+        } else {
+            count = headerSize >= 56 ? 4 : 3;
         }
         for (int i = 0; i < count; ++i) dib.masks[i] = b.U32(masksAt + 4 * i);
         break;

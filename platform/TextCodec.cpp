@@ -105,6 +105,22 @@ bool IsValidUtf8(const QByteArray& bytes)
     return true;
 }
 
+namespace {
+
+qsizetype FirstCharOutside(const TPageEncoder& page, const String& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (page.Bytes[c] == '?' && c != u'?') return i;
+    }
+    return -1;
+}
+
+} // namespace
+
+qsizetype FirstCharOutsideWindows1252(const String& text) { return FirstCharOutside(Cp1252Encoder(), text); }
+qsizetype FirstCharOutsideOem850(const String& text) { return FirstCharOutside(Oem850Encoder(), text); }
+
 String DecodeWindows1252(const QByteArray& bytes)
 {
     String r(bytes.size(), Qt::Uninitialized);

@@ -18,6 +18,11 @@ QByteArray EncodeOem850(const String& text);
 // and a character's byte in it ('?' when the page lacks it).
 char16_t Oem850Char(unsigned char byte);
 unsigned char Oem850Byte(char16_t c);
+// The index (in UTF-16 units) of the first character the page cannot hold, so
+// that the encoders above would write it "?"; -1 when it holds them all. A
+// writer asks before it writes, instead of changing a text without a word.
+qsizetype FirstCharOutsideWindows1252(const String& text);
+qsizetype FirstCharOutsideOem850(const String& text);
 bool IsValidUtf8(const QByteArray& bytes);
 
 // Reads and decodes a whole file; false (and `text` emptied) when it cannot be read.

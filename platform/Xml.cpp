@@ -4,11 +4,14 @@
 #include "platform/TextCodec.h"
 
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
 #include <pugixml.hpp>
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -119,14 +122,170 @@ String DocumentLevelFault(const pugi::xml_document& doc, int& code)
     return {};
 }
 
+// The strict reader below checks each attribute of a start tag against every
+// one before it: a tag of tens of thousands of attributes would take seconds.
+// So a wide tag's attributes are checked here, in one pass, for a name given
+// twice; and the strict reader is given the tag with its attributes past the
+// first WideTag spread over empty child elements right after it, which holds
+// every other check it makes (names, values, references, namespaces: the
+// declarations stay on the tag) and keeps the lines where they were. Only the
+// copy for the check changes; the document is read from the text as it is.
+// A tag that does not scan as one is left as it stands, for the strict
+// reader to name its fault.
+constexpr qsizetype WideTag = 64;
+
+bool IsXmlSpace(QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
+
+// The index after `close` from `from`, -1 when it does not come.
+qsizetype After(const String& xml, qsizetype from, QStringView close)
+{
+    const qsizetype at = xml.indexOf(close, from);
+    return at < 0 ? -1 : at + close.size();
+}
+
+// The end of a document type declaration (its internal subset, quoted
+// strings and comments skipped), -1 when it has none.
+qsizetype AfterDoctype(const String& xml, qsizetype i)
+{
+    int depth = 0;
+    while (i >= 0 && i < xml.size()) {
+        const QChar c = xml[i];
+        if (c == u'"' || c == u'\'') {
+            const qsizetype end = xml.indexOf(c, i + 1);
+            i = end < 0 ? -1 : end + 1;
+        } else if (QStringView(xml).mid(i).startsWith(u"<!--")) {
+            i = After(xml, i + 4, u"-->");
+        } else {
+            if (c == u'[') ++depth;
+            else if (c == u']') --depth;
+            else if (c == u'>' && depth <= 0) return i + 1;
+            ++i;
+        }
+    }
+    return -1;
+}
+
+struct TWideTagCheck {
+    String Checked;     // the text for the strict reader
+    String Duplicate;   // the first name given twice in a wide tag, and where
+    qsizetype DuplicateAt = -1;
+};
+
+TWideTagCheck SpreadWideTags(const String& xml)
+{
+    TWideTagCheck out;
+    const QStringView text(xml);
+    const qsizetype n = xml.size();
+    // Each attribute as its name and its whole text, the spaces before it included.
+    struct TAttribute {
+        QStringView Name;
+        QStringView Whole;
+    };
+    std::vector<TAttribute> attributes;
+    QSet<QStringView> names;
+    qsizetype copied = 0;
+    for (qsizetype i = 0; i >= 0 && i < n;) {
+        i = xml.indexOf(u'<', i);
+        if (i < 0) break;
+        const QStringView rest = text.mid(i);
+        if (rest.startsWith(u"<!--")) i = After(xml, i + 4, u"-->");
+        else if (rest.startsWith(u"<![CDATA[")) i = After(xml, i + 9, u"]]>");
+        else if (rest.startsWith(u"<?")) i = After(xml, i + 2, u"?>");
+        else if (rest.startsWith(u"<!")) i = AfterDoctype(xml, i + 2);
+        else if (rest.startsWith(u"</")) i = After(xml, i + 2, u">");
+        else {
+            qsizetype k = i + 1;
+            while (k < n && !IsXmlSpace(xml[k]) && xml[k] != u'/' && xml[k] != u'>') ++k;
+            const QStringView name = text.mid(i + 1, k - i - 1);
+            const qsizetype nameEnd = k;
+            attributes.clear();
+            qsizetype closeAt = -1;   // the spaces before the tag's end
+            bool empty = false;
+            while (k < n) {
+                const qsizetype start = k;
+                while (k < n && IsXmlSpace(xml[k])) ++k;
+                if (k < n && (xml[k] == u'>' || text.mid(k).startsWith(u"/>"))) {
+                    empty = xml[k] == u'/';
+                    closeAt = start;
+                    break;
+                }
+                if (k == start) break;   // attributes are parted by spaces
+                const qsizetype nameAt = k;
+                while (k < n && !IsXmlSpace(xml[k]) && xml[k] != u'=' && xml[k] != u'>' && xml[k] != u'/') ++k;
+                const qsizetype nameStop = k;
+                while (k < n && IsXmlSpace(xml[k])) ++k;
+                if (k >= n || xml[k] != u'=' || nameStop == nameAt) break;
+                ++k;
+                while (k < n && IsXmlSpace(xml[k])) ++k;
+                if (k >= n || (xml[k] != u'"' && xml[k] != u'\'')) break;
+                const qsizetype valueEnd = xml.indexOf(xml[k], k + 1);
+                if (valueEnd < 0) break;
+                k = valueEnd + 1;
+                attributes.push_back({text.mid(nameAt, nameStop - nameAt), text.mid(start, k - start)});
+            }
+            if (closeAt < 0) {
+                i = nameEnd;   // not a tag as it should be: the strict reader names what is wrong
+                continue;
+            }
+            const qsizetype endMark = empty ? k + 2 : k + 1;
+            i = endMark;
+            if (qsizetype(attributes.size()) <= WideTag) continue;
+            names.clear();
+            for (const TAttribute& a : attributes) {
+                if (out.DuplicateAt < 0 && names.contains(a.Name)) {
+                    out.Duplicate = a.Name.toString();
+                    out.DuplicateAt = a.Name.data() - xml.constData();
+                }
+                names.insert(a.Name);
+            }
+            // The tag up to its name, its declarations and first attributes; the others in groups after it.
+            out.Checked += text.mid(copied, nameEnd - copied);
+            std::vector<QStringView> others;
+            qsizetype kept = 0;
+            for (const TAttribute& a : attributes) {
+                const bool declaration = a.Name.startsWith(u"xmlns");
+                if (declaration || kept < WideTag) {
+                    out.Checked += a.Whole;
+                    kept += declaration ? 0 : 1;
+                } else {
+                    others.push_back(a.Whole);
+                }
+            }
+            out.Checked += u'>';
+            for (std::size_t g = 0; g < others.size(); g += std::size_t(WideTag)) {
+                out.Checked += QStringLiteral("<_");
+                for (std::size_t a = g; a < std::min(others.size(), g + std::size_t(WideTag)); ++a) out.Checked += others[a];
+                out.Checked += QStringLiteral("/>");
+            }
+            // The spaces before the tag's end keep their line breaks.
+            out.Checked += text.mid(closeAt, k - closeAt);
+            if (empty) {
+                out.Checked += u"</";
+                out.Checked += name;
+                out.Checked += u'>';
+            }
+            copied = endMark;
+        }
+    }
+    if (copied == 0) out.Checked = xml;
+    else out.Checked += text.mid(copied);
+    return out;
+}
+
 // The parser below is lenient where XML 1.0 is strict (a bare "&", an
 // undefined entity, a duplicate attribute, a bad character reference pass
 // through it), so every document is first read through a strict reader:
 // what is not well-formed is refused before anything of it is used.
 String WellFormednessFault(const String& xml, int& code, int& line)
 {
-    QXmlStreamReader reader(xml);
+    const TWideTagCheck wide = SpreadWideTags(xml);
+    QXmlStreamReader reader(wide.Checked);
     while (!reader.atEnd()) reader.readNext();
+    if (!reader.hasError() && wide.DuplicateAt >= 0) {
+        code = 100 + int(QXmlStreamReader::NotWellFormedError);
+        line = int(QStringView(xml).left(wide.DuplicateAt).count(u'\n')) + 1;
+        return QStringLiteral("Attribute '%1' redefined at line %2").arg(wide.Duplicate).arg(line);
+    }
     if (!reader.hasError()) return {};
     code = 100 + int(reader.error());
     line = int(reader.lineNumber());

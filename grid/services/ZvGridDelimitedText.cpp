@@ -20,6 +20,7 @@
 #include "grid/services/ZvLongWork.h"
 #include "platform/Files.h"
 #include "platform/ScopeGuard.h"
+#include "platform/TextCodec.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -395,8 +396,8 @@ void TZvStringGrid::LoadFromCSVStream(QIODevice* AStream, int MaxRows)
 
 namespace {
 
-// The text of the delimited file of the grid's save range.
-String CSVText(TZvStringGrid& grid, TZvGridTextFormats& service, QChar ch)
+// The text of the delimited file of the grid's save range, noting the cells its encoding cannot hold.
+String CSVText(TZvStringGrid& grid, TZvGridTextFormats& service, QChar ch, TUnstorableCells& unstorable)
 {
     const TZvExportSettings& settings = service.Settings();
     const TCSVWriteRules rules{ch, settings.AlwaysQuotes, settings.QuoteEmptyCells, settings.JavaCSV};
@@ -408,7 +409,9 @@ String CSVText(TZvStringGrid& grid, TZvGridTextFormats& service, QChar ch)
         grid.ExportNotification(TGridExportState::esExportNewRow, r);
         for (int c = saved.First(); c <= saved.Last(); ++c) {
             if (c > saved.First()) text += ch;
-            text += CSVField(grid.CellTextToSave(saved.Real(c), r), rules);
+            const String cell = grid.CellTextToSave(saved.Real(c), r);
+            unstorable.Note(cell, c, r);
+            text += CSVField(cell, rules);
         }
         text += QStringLiteral("\r\n");
         service.ReportProgress(r * 100.0 / std::max(1, grid.RowCount() - 1));
@@ -422,24 +425,34 @@ String CSVText(TZvStringGrid& grid, TZvGridTextFormats& service, QChar ch)
 void TZvGridTextFormats::SaveToCSV(const String& FileName, bool Unicode)
 {
     const QChar ch = FSettings.Delimiter.isNull() ? QChar(u',') : FSettings.Delimiter;
-    const String text = CSVText(*FGrid, *this, ch);
-    SaveFileOrRaise(FileName, EncodeTextFile(text, Unicode                ? TTextFileEncoding::Utf8Bom
-                                                   : FSettings.OemConvert ? TTextFileEncoding::Oem850
-                                                                          : TTextFileEncoding::Windows1252));
+    const TTextFileEncoding encoding = Unicode                ? TTextFileEncoding::Utf8Bom
+                                       : FSettings.OemConvert ? TTextFileEncoding::Oem850
+                                                              : TTextFileEncoding::Windows1252;
+    TUnstorableCells unstorable(encoding);
+    const String text = CSVText(*FGrid, *this, ch, unstorable);
+    unstorable.RefuseIfAny(FileName);
+    SaveFileOrRaise(FileName, EncodeTextFile(text, encoding));
 }
 
-// The file's lines come first as they were; a file read with a byte-order mark is written back in Unicode, so
-// that none of its characters is lost to the 8-bit page.
+// The file's lines come first as they were; a file read with a byte-order mark, or one holding characters the
+// 8-bit page lacks (UTF-8 without a mark), is written back in Unicode, so that none of its characters is lost to
+// the 8-bit page.
 void TZvGridTextFormats::AppendToCSV(const String& FileName, bool Unicode)
 {
     const QByteArray old = ReadFileOrRaise(FileName);
-    const bool wasUnicode = HasByteOrderMark(old);
-    const std::vector<String> lines = SplitTextLines(DecodeTextFile(old, FSettings.OemConvert));
+    const String oldText = DecodeTextFile(old, FSettings.OemConvert);
+    const bool wasUnicode = HasByteOrderMark(old)
+                            || (FSettings.OemConvert ? FirstCharOutsideOem850(oldText)
+                                                     : FirstCharOutsideWindows1252(oldText)) >= 0;
+    const std::vector<String> lines = SplitTextLines(oldText);
     const QChar ch = FSettings.Delimiter.isNull() ? QChar(u',') : FSettings.Delimiter;
-    const String text = JoinTextLines(lines) + CSVText(*FGrid, *this, ch);
-    SaveFileOrRaise(FileName, EncodeTextFile(text, Unicode || wasUnicode  ? TTextFileEncoding::Utf8Bom
-                                                   : FSettings.OemConvert ? TTextFileEncoding::Oem850
-                                                                          : TTextFileEncoding::Windows1252));
+    const TTextFileEncoding encoding = Unicode || wasUnicode  ? TTextFileEncoding::Utf8Bom
+                                       : FSettings.OemConvert ? TTextFileEncoding::Oem850
+                                                              : TTextFileEncoding::Windows1252;
+    TUnstorableCells unstorable(encoding);
+    const String text = JoinTextLines(lines) + CSVText(*FGrid, *this, ch, unstorable);
+    unstorable.RefuseIfAny(FileName);
+    SaveFileOrRaise(FileName, EncodeTextFile(text, encoding));
 }
 
 namespace {

@@ -106,7 +106,7 @@ const String* PlainStoredText(TZvStringGrid& G, const TFilterData& F, int ARow)
 {
     const String* text = nullptr;
     if (F.Data() == TFilterCells::fcVirtual) text = G.StoredDisplText(F.Column(), ARow);
-    else if (F.Data() == TFilterCells::fcNormal) text = &G.Store().TextRef(F.Column(), ARow);
+    else if (F.Data() == TFilterCells::fcNormal) text = &G.Store().InPlaceText(F.Column(), ARow);
     if (!text || text->isEmpty()) return text;
     const QChar* c = text->constData();
     const qsizetype n = text->size();

@@ -39,6 +39,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 
 TZvGridHTMLXML::TZvGridHTMLXML(TZvStringGrid* AGrid)
     : TZvGridService(AGrid),
@@ -591,19 +592,23 @@ void TZvGridHTMLXML::SaveToXML(const String& FileName, const String& ListDescr, 
     String text = QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\" ?>").arg(XMLEncoding()) + CRLF;
     text += u'<' + ListDescr + u'>' + CRLF;
     g.ExportNotification(TGridExportState::esExportStart, g.SaveStartRow());
+    // A field named FIELD and its place is read back at that place whatever was left out before it. A name of
+    // FieldDescr says no place: its field is found by counting, so it is never left out (an empty or covered
+    // cell goes as an empty field).
+    const int described = FieldDescr ? std::min(FieldDescr->Count(), saved.Count()) : 0;
     for (int r = g.SaveStartRow(); r <= g.SaveEndRow(); ++r) {
         g.ExportNotification(TGridExportState::esExportNewRow, r);
         text += u'<' + RecordDescr + u'>' + CRLF;
-        for (int c = saved.First(); c <= saved.Last(); ++c) {
+        for (int position = 0; position < saved.Count(); ++position) {
             // With the hidden cells the columns counted are the stored ones; without, the shown ones.
-            const int rc = saved.Real(c);
-            const int position = c - saved.First();
-            const String tag = FieldDescr && position < FieldDescr->Count() ? FieldDescr->Strings(position)
-                                                                            : QStringLiteral("FIELD%1").arg(position);
-            const String value = g.CellTextToSave(rc, r);
-            // With the empty cells every field is written, covered ones too, so that a reader that
-            // counts fields by position finds each column where it was.
-            if (!ExportEmptyCells && (!g.IsBaseCell(rc, r) || value.isEmpty())) continue;
+            const int rc = saved.Real(saved.First() + position);
+            String value = g.CellTextToSave(rc, r);
+            // With the empty cells every field is written, covered ones too.
+            const bool own = ExportEmptyCells || (g.IsBaseCell(rc, r) && !value.isEmpty());
+            if (!own && position >= described) continue;
+            if (!own) value.clear();
+            const String tag = position < described ? FieldDescr->Strings(position)
+                                                    : QStringLiteral("FIELD%1").arg(position);
             // The empty cell's two quotes stand bare; a text of two quotes goes as references.
             const String field = value.isEmpty() && g.QuoteEmptyCells() ? QStringLiteral("\"\"")
                                                                         : EscapeXMLField(value, charset);
@@ -638,10 +643,27 @@ struct TXMLReader {
     // Off for the measuring walk: it follows the same steps and only records how far they reach.
     bool Apply = false;
     int StartCol = 0, StartRow = 0, MaxCol = 0, MaxRow = 0;
+    // The furthest cell any value reaches, widening or not: the applying walk sizes the grid to it once.
+    int ReachCol = -1, ReachRow = -1;
     int Row = 0, Col = 0, Depth = 1;
     bool HeaderNames = false;
+    // Asked once: a walk over a wide record stays linear in its fields.
+    int Hidden = 0;
+    std::optional<TSavedColumns> Saved{};
     // Per row (relative to StartRow), the column after the last value stored there; only levels use it.
     std::vector<int> NextFree{};
+    // The record's fields count from FieldBase. Fields named by their place (FIELDk) go there. In a file that
+    // names places, a record left out the places that were empty when it was written, so the applying walk
+    // empties them on the record's row, within the columns and rows the grid had before the load (no other cell
+    // can hold an old text).
+    bool PlacesNamed = false;
+    int FieldBase = 0;
+    int NamedRow = -1;
+    std::vector<int> StoredCols{};
+    std::vector<char> Filled{};
+    int OldCols = 0, OldRows = 0;
+    // The last saved column of the file, as the measuring walk found it.
+    int LastCol = 0;
 
     void Start()
     {
@@ -650,6 +672,54 @@ struct TXMLReader {
         Row = Col = 0;
         Depth = 1;
         NextFree.clear();
+    }
+
+    // The place a field's name gives it: FIELD and a number, as the writer names a field without a description.
+    static bool PlaceInName(const String& name, qint64& place)
+    {
+        static const String prefix = QStringLiteral("FIELD");
+        if (name.size() <= prefix.size() || !name.startsWith(prefix)) return false;
+        place = 0;
+        for (qsizetype i = prefix.size(); i < name.size(); ++i) {
+            const char16_t u = name[i].unicode();
+            if (u < u'0' || u > u'9') return false;
+            // Past the grid's reach is as far as any number goes: the measuring walk refuses it.
+            place = std::min<qint64>(place * 10 + (u - u'0'), qint64(TGridCellStore::MaxCols) + 1);
+        }
+        return true;
+    }
+
+    void StartFields()
+    {
+        FieldBase = Col;
+        // Levels spread a record over rows: its fields' row is known when the first of them is placed.
+        NamedRow = LevelToRow ? -1 : std::max(0, Row) + StartRow;
+        StoredCols.clear();
+    }
+
+    // A field of a record: one named by its place goes there.
+    void PlaceField(const String& name)
+    {
+        qint64 place = 0;
+        if (!PlaceInName(name, place)) return;
+        const qint64 c = qint64(FieldBase) + place;
+        CheckGridReach(FileName, c + StartCol + 1 + Hidden, 0);
+        Col = int(c);
+        PlacesNamed = true;
+        if (LevelToRow) NamedRow = std::max(0, Row) + StartRow;
+    }
+
+    // After a record whose fields named their places: the places it left out, in the grid's old cells, emptied.
+    void EmptyLeftOut()
+    {
+        if (!Apply || !PlacesNamed || NamedRow < 0 || NamedRow >= OldRows) return;
+        const int first = FieldBase + StartCol, last = std::min(LastCol, OldCols - 1);
+        if (last < first) return;
+        Filled.assign(std::size_t(last - first + 1), 0);
+        for (int c : StoredCols)
+            if (c >= first && c <= last) Filled[std::size_t(c - first)] = 1;
+        for (int c = first; c <= last; ++c)
+            if (!Filled[std::size_t(c - first)]) Grid.StoreLoadedCell(Saved->Real(c), NamedRow, String());
     }
 
     // A record of levels that begins on a row which earlier records filled goes on after their
@@ -670,13 +740,14 @@ struct TXMLReader {
         const int c = Col + StartCol, r = Row + StartRow;
         // Any cell past the grid's limits ends the measuring walk: the applying walk never meets one. A field
         // lands on a stored column at most the hidden ones past its place.
-        CheckGridReach(FileName, qint64(c) + 1 + Grid.NumHiddenColumns(), qint64(r) + 1);
+        CheckGridReach(FileName, qint64(c) + 1 + Hidden, qint64(r) + 1);
+        ReachCol = std::max(ReachCol, c);
+        ReachRow = std::max(ReachRow, r);
         if (Apply) {
-            // c counts the saved columns, as the writer did: the shown ones, or every stored one.
-            const TSavedColumns saved(Grid);
-            if (c >= saved.All()) Grid.SetColCount(saved.ShownFor(c + 1));
-            if (r >= Grid.RowCount()) Grid.SetRowCount(r + 1);
-            const int stored = saved.Real(c);
+            // c counts the saved columns, as the writer did: the shown ones, or every stored one. The grid was
+            // sized to every cell before this walk.
+            const int stored = Saved->Real(c);
+            StoredCols.push_back(c);
             if (nameToHeader && HeaderNames && !name.isEmpty() && Grid.GetGridCell(stored, 0).isEmpty())
                 Grid.StoreLoadedCell(stored, 0, name);
             Grid.StoreLoadedCell(stored, r, value);
@@ -705,12 +776,17 @@ struct TXMLReader {
             advanced = true;
         }
         const std::vector<TXMLNode> children = node.AllChildNodes();
+        // A record's own elements are its fields.
+        const bool field = level == 2 && node.IsElement() && attributes.empty()
+                           && (children.empty() || (children.size() == 1 && !children.front().IsElement()));
+        if (field) PlaceField(node.NodeName());
         if (children.size() > 1) {
             if (LevelToRow && !advanced) {
                 ++Row;
                 Col = 0;
             }
             ++Depth;
+            if (level == 1) StartFields();
             for (const TXMLNode& child : children) Walk(child, level + 1);
         } else if (children.empty()) {
             // A text among elements keeps its text.
@@ -722,6 +798,7 @@ struct TXMLReader {
             const TXMLNode& only = children.front();
             if (only.IsElement()) {
                 ++Depth;
+                if (level == 1) StartFields();
                 Walk(only, level + 1);
                 return;
             }
@@ -742,7 +819,9 @@ struct TXMLReader {
             StartRecord();
             first = false;
             if (Apply) Grid.ImportNotification(TGridImportState::isImportNewRow, Row + StartRow);
+            StartFields();
             Walk(record, 1);
+            EmptyLeftOut();
             if (!LevelToRow) ++Row;
         }
     }
@@ -766,13 +845,24 @@ void TZvGridHTMLXML::LoadFromXML(const String& FileName, bool LevelToRow, bool L
     const bool fixedToo = g.SaveFixedCells() || g.SaveFixedRows();
     TXMLReader reader{g, LevelToRow, LoadFieldDescr, FileName};
     reader.HeaderNames = fixedToo;
+    reader.Hidden = g.NumHiddenColumns();
     reader.StartCol = g.SaveStartCol();
     reader.StartRow = LoadFieldDescr || !fixedToo ? g.FixedRows() : 0;
     reader.WalkRecords(doc);
+    reader.LastCol = reader.MaxCol;
 
     g.BeginUpdate();
     const TScopeExit endUpdate([&] { g.EndUpdate(); });
     g.ImportNotification(TGridImportState::isImportStart, -1);
+    {
+        // Sized once to the furthest cell, not a column at a time.
+        const TSavedColumns saved(g);
+        reader.OldCols = saved.All();
+        reader.OldRows = g.RowCount();
+        if (reader.ReachCol >= saved.All()) g.SetColCount(saved.ShownFor(reader.ReachCol + 1));
+        if (reader.ReachRow >= g.RowCount()) g.SetRowCount(reader.ReachRow + 1);
+    }
+    reader.Saved.emplace(g);
     reader.Apply = true;
     reader.WalkRecords(doc);
     // MaxCol counts the saved columns: with the hidden ones among them, they are not all shown.

@@ -188,7 +188,7 @@ public:
         TColumn& col = Column(ACol);
         const int s = Slot(ARow);
         if (s >= 0 && !col.TextRead.empty() && col.TextRead[std::size_t(s)]) return col.Texts[std::size_t(s)];
-        if (!FSettings->SortOnVirtualCells()) return G.Store().TextRef(ACol, ARow);
+        if (!FSettings->SortOnVirtualCells()) return G.Store().InPlaceText(ACol, ARow);
         if (const String* shown = G.StoredDisplText(ACol, ARow)) return *shown;
         Made = G.GetCellEx(ACol, ARow);
         return Made;

@@ -129,6 +129,8 @@ void TZvGridTextFormats::SaveToFile(const String& FileName, bool Unicode)
     const TSavedColumns saved(g);
     const int firstRow = g.SaveStartRow();
     const int lastRow = g.SaveEndRow();
+    const TTextFileEncoding encoding = Unicode ? TTextFileEncoding::Utf16LEBom : TTextFileEncoding::Windows1252;
+    TUnstorableCells unstorable(encoding);
     std::vector<String> lines;
     lines.push_back(IntToStr(saved.Count()) + u',' + IntToStr(g.SaveRowCount()));
     for (int i = saved.First(); i <= saved.Last(); ++i)
@@ -139,13 +141,15 @@ void TZvGridTextFormats::SaveToFile(const String& FileName, bool Unicode)
         g.ExportNotification(TGridExportState::esExportNewRow, r);
         for (int c = saved.First(); c <= saved.Last(); ++c) {
             const String text = g.CellTextToSave(saved.Real(c), r);
-            if (!text.isEmpty()) lines.push_back(QStringLiteral("%1,%2,").arg(c).arg(r) + EncodeCellLine(text));
+            if (text.isEmpty()) continue;
+            unstorable.Note(text, c, r);
+            lines.push_back(QStringLiteral("%1,%2,").arg(c).arg(r) + EncodeCellLine(text));
         }
         ReportProgress(r * 100.0 / std::max(1, g.SaveRowCount() - 1));
     }
     g.ExportNotification(TGridExportState::esExportDone, -1);
-    SaveFileOrRaise(FileName, EncodeTextFile(JoinTextLines(lines), Unicode ? TTextFileEncoding::Utf16LEBom
-                                                                              : TTextFileEncoding::Windows1252));
+    unstorable.RefuseIfAny(FileName);
+    SaveFileOrRaise(FileName, EncodeTextFile(JoinTextLines(lines), encoding));
 }
 
 void TZvGridTextFormats::LoadFromFile(const String& FileName)

@@ -111,6 +111,33 @@ QByteArray EncodeTextFile(const String& Text, TTextFileEncoding Encoding)
     return {};
 }
 
+void TUnstorableCells::Note(const String& Text, int Col, int Row)
+{
+    if (FFound) return;
+    qsizetype at = -1;
+    if (FEncoding == TTextFileEncoding::Windows1252) at = FirstCharOutsideWindows1252(Text);
+    else if (FEncoding == TTextFileEncoding::Oem850) at = FirstCharOutsideOem850(Text);
+    if (at < 0) return;
+    FFound = true;
+    FCol = Col;
+    FRow = Row;
+    const bool pair = Text[at].isHighSurrogate() && at + 1 < Text.size() && Text[at + 1].isLowSurrogate();
+    FChar = QStringLiteral("\"%1\" (%2)").arg(Text.mid(at, pair ? 2 : 1), CharCodeName(Text, at));
+}
+
+void TUnstorableCells::RefuseIfAny(const String& FileName) const
+{
+    if (!FFound) return;
+    const String page = FEncoding == TTextFileEncoding::Oem850 ? QStringLiteral("the OEM code page 850")
+                                                               : QStringLiteral("the Windows-1252 code page");
+    throw EZvGridError(QStringLiteral("Cannot save %1: the cell at column %2, row %3 holds %4, which %5 cannot "
+                                      "store. Save the file as Unicode, or change the text; the file is unchanged.")
+                           .arg(FileName)
+                           .arg(FCol)
+                           .arg(FRow)
+                           .arg(FChar, page));
+}
+
 bool HasByteOrderMark(const QByteArray& Bytes)
 {
     return Bytes.startsWith("\xEF\xBB\xBF") || Bytes.startsWith("\xFF\xFE") || Bytes.startsWith("\xFE\xFF");

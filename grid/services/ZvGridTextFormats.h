@@ -27,6 +27,23 @@ class TZvStringGrid;
 enum class TTextFileEncoding { Windows1252, Oem850, Utf8Bom, Utf16LEBom };
 
 QByteArray EncodeTextFile(const String& Text, TTextFileEncoding Encoding);
+// A writer in an 8-bit page never turns a character the page lacks into "?": it notes the first cell that holds
+// one while it builds the file and, once its export is through and before the file is touched, refuses the save
+// with EZvGridError naming that cell, the character and what the user can do. The Unicode forms hold every
+// character, so notes made for them find nothing.
+class TUnstorableCells {
+public:
+    explicit TUnstorableCells(TTextFileEncoding Encoding) : FEncoding(Encoding) {}
+    void Note(const String& Text, int Col, int Row);
+    void RefuseIfAny(const String& FileName) const;
+
+private:
+    TTextFileEncoding FEncoding;
+    bool FFound = false;
+    int FCol = 0;
+    int FRow = 0;
+    String FChar;
+};
 // UTF-8 or UTF-16 marked at the start.
 bool HasByteOrderMark(const QByteArray& Bytes);
 // A byte-order mark chooses the encoding; without one the OEM page when asked,

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -359,17 +360,50 @@ TEST(GridCellStore, ACellWrittenOverAndOverOwnsItsTextAndLeaksNothing)
     for (int i = 0; i < 200'000; ++i) {
         const QString& k = kinds[std::size_t(i % int(std::size(kinds)))];
         s.SetText(3, 3, k);
-        if (i % 7 == 0) s.SetText(3, 3, s.TextRef(3, 3));   // a cell written with its own text
+        if (i % 7 == 0) s.SetText(3, 3, s.InPlaceText(3, 3));   // a cell written with its own text
         ASSERT_EQ(s.Text(3, 3), k) << i;
     }
     EXPECT_EQ(GridCellSlabs::SlabCount(), slabs) << "each overwritten block goes back";
     // A copy of the stored text made a string of its own (utf16() does so) leaves the cell whole.
-    QString copy = s.TextRef(3, 3);
+    QString copy = s.InPlaceText(3, 3);
     const ushort* chars = copy.utf16();
     EXPECT_EQ(QString::fromUtf16(reinterpret_cast<const char16_t*>(chars)), kinds[4]);
     EXPECT_EQ(s.Text(3, 3), kinds[4]);
     s.SetText(3, 3, QStringLiteral("after"));
     EXPECT_EQ(s.Text(3, 3), QStringLiteral("after"));
+}
+
+// A cell written with the text of another cell of its row, read in place,
+// gets that text when the row grows to take it (the row's cells move to a new
+// block meanwhile), in the store and through the grid, short texts and long.
+// What the store hands out to be read is a view: a text kept from it is a
+// copy of its own, whole after the cell changes.
+TEST(GridCellStore, ACellTakesATextOfItsOwnRowWhileTheRowGrows)
+{
+    static_assert(!std::is_convertible_v<decltype(std::declval<const TGridCellStore&>().TextRef(0, 0)), QString>,
+                  "a view is never made a string without a copy");
+    for (const int length : {3, int(TGridCellText::ShortChars) + 5})
+        for (const int to : {1, 2, 9, 40, 300}) {
+            SCOPED_TRACE(::testing::Message() << length << " characters to column " << to);
+            const QString text(length, u'q');
+            TGridCellStore s;
+            s.SetText(0, 0, text);
+            s.SetText(to, 0, s.InPlaceText(0, 0));
+            EXPECT_EQ(s.Text(to, 0), text);
+            EXPECT_EQ(s.Text(0, 0), text);
+
+            TStringGrid g(nullptr);
+            g.SetColCount(3);
+            g.SetCells(1, 0, text);
+            g.SetCells(to + 3, 0, g.Store().InPlaceText(1, 0));
+            EXPECT_EQ(g.Cells(to + 3, 0), text);
+
+            const QString kept = s.TextRef(to, 0).toString();
+            s.SetText(to, 0, QStringLiteral("changed"));
+            s.SetText(to + 1, 0, QStringLiteral("grown"));
+            EXPECT_EQ(kept, text);
+            EXPECT_EQ(s.TextRef(to, 0), QStringLiteral("changed"));
+        }
 }
 
 TEST(GridCellStore, RowAndColumnOperationsCarryTheirCells)

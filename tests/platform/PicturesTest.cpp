@@ -12,11 +12,15 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
+#include <stdexcept>
 #include <limits>
 #include <random>
 
 #include <jpeglib.h>
 #include <png.h>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <zlib.h>
 
 namespace {
@@ -66,14 +70,14 @@ QByteArray PackRows(const Rows& rows, int bpp, bool topDown)
 }
 
 struct BmpFields {
-    int header = 40;   // 12, 40, 108 or 124
+    int header = 40;   // 12, 40, 52, 56, 108 or 124
     int width = 0;
     int height = 0;    // negative: top-down
     int bpp = 24;
     quint32 compression = 0;
     std::vector<QRgb> palette;
     quint32 clrUsed = 0;
-    std::vector<quint32> masks;   // in the header (108, 124) or after a 40-byte one
+    std::vector<quint32> masks;   // in the header (52 and more) or after a 40-byte one
     QByteArray pixels;
     qint64 offBits = -1;          // -1: just after the palette
 };
@@ -92,6 +96,8 @@ QByteArray MakeBmp(const BmpFields& s)
             while (h.bytes.size() < s.header) h.u8(0);
         } else {
             for (quint32 m : s.masks) h.u32(m);
+            if (s.header > 40)
+                while (h.bytes.size() < s.header) h.u8(0);
         }
     }
     for (QRgb c : s.palette) {
@@ -286,7 +292,15 @@ struct BmpLayout {
     bool topDown;
 };
 
-constexpr quint32 BI_RGB = 0, BI_RLE8 = 1, BI_RLE4 = 2, BI_BITFIELDS = 3;
+constexpr quint32 BI_RGB = 0, BI_RLE8 = 1, BI_RLE4 = 2, BI_BITFIELDS = 3, BI_ALPHABITFIELDS = 6;
+
+// The masks a header of this size holds, or, for a plain info header, the ones that follow it.
+int MaskCount(int header, quint32 compression)
+{
+    if (compression != BI_BITFIELDS && compression != BI_ALPHABITFIELDS) return 0;
+    if (header == 40) return compression == BI_ALPHABITFIELDS ? 4 : 3;
+    return header >= 56 ? 4 : 3;
+}
 
 // A 5 x 3 picture in the layout, with the picture it must decode to. Five
 // pixels a row leave padding at every depth.
@@ -315,7 +329,9 @@ std::pair<QByteArray, Picture> Sample(const BmpLayout& l)
         const std::vector<QRgb> colours =
             l.bpp == 16 ? std::vector<QRgb>{qRgb(0, 0, 0), qRgb(255, 255, 255), qRgb(255, 0, 0), qRgb(0, 0, 255), qRgb(0, 255, 0)}
                         : std::vector<QRgb>{qRgb(0, 0, 0), qRgb(255, 255, 255), qRgb(0x12, 0x34, 0x56), qRgb(0xFE, 0x80, 0x01), qRgb(0, 0, 255)};
-        const bool alpha = l.bpp == 32 && l.compression == BI_BITFIELDS;
+        const bool fields = l.compression == BI_BITFIELDS || l.compression == BI_ALPHABITFIELDS;
+        // Alpha counts only where a mask for it is held.
+        const bool alpha = l.bpp == 32 && MaskCount(l.header, l.compression) == 4;
         const int alphas[] = {255, 0x80, 0, 0x40};
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
@@ -324,12 +340,14 @@ std::pair<QByteArray, Picture> Sample(const BmpLayout& l)
                 expected[y][x] = qRgba(qRed(c), qGreen(c), qBlue(c), a);
                 if (l.bpp == 24) raw[y][x] = c & 0xFFFFFF;
                 else if (l.bpp == 32) raw[y][x] = (c & 0xFFFFFF) | (alpha ? quint32(a) << 24 : 0x40000000u);  // stray 4th byte without a mask
-                else if (l.compression == BI_BITFIELDS) raw[y][x] = quint32((qRed(c) >> 3) << 11 | (qGreen(c) >> 2) << 5 | qBlue(c) >> 3);
+                else if (fields) raw[y][x] = quint32((qRed(c) >> 3) << 11 | (qGreen(c) >> 2) << 5 | qBlue(c) >> 3);
                 else raw[y][x] = quint32((qRed(c) >> 3) << 10 | (qGreen(c) >> 3) << 5 | qBlue(c) >> 3);
             }
-        if (l.compression == BI_BITFIELDS)
-            s.masks = l.bpp == 16 ? std::vector<quint32>{0xF800, 0x07E0, 0x001F}
+        if (fields) {
+            s.masks = l.bpp == 16 ? std::vector<quint32>{0xF800, 0x07E0, 0x001F, 0}
                                   : std::vector<quint32>{0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000};
+            s.masks.resize(std::size_t(MaskCount(l.header, l.compression)));
+        }
     }
     s.pixels = PackRows(raw, l.bpp, l.topDown);
     return {MakeBmp(s), expected};
@@ -349,6 +367,11 @@ const BmpLayout Layouts[] = {
     {"info 24 bpp", 40, 24, BI_RGB, false},
     {"info 24 bpp top-down", 40, 24, BI_RGB, true},
     {"info 32 bpp, fourth byte ignored", 40, 32, BI_RGB, false},
+    {"info 32 bpp alpha bit fields after the header", 40, 32, BI_ALPHABITFIELDS, false},
+    {"V2 16 bpp 5-6-5 bit fields", 52, 16, BI_BITFIELDS, false},
+    {"V2 32 bpp alpha bit fields, no alpha mask held", 52, 32, BI_ALPHABITFIELDS, false},
+    {"V3 32 bpp bit fields with alpha", 56, 32, BI_BITFIELDS, false},
+    {"V3 32 bpp alpha bit fields", 56, 32, BI_ALPHABITFIELDS, true},
     {"V4 32 bpp bit fields with alpha", 108, 32, BI_BITFIELDS, false},
     {"V5 32 bpp bit fields with alpha top-down", 124, 32, BI_BITFIELDS, true},
     {"V5 24 bpp", 124, 24, BI_RGB, false},
@@ -493,6 +516,66 @@ TEST(PicturesBmp, BrokenFilesGiveAnErrorAndNoPicture)
         EXPECT_TRUE(image.isNull());
         EXPECT_TRUE(error.startsWith(u"BMP: ")) << error.toStdString();
         EXPECT_GT(error.size(), 6);
+    }
+}
+
+// Bytes laid flush against a page that cannot be read, so that a reader that
+// looks one byte past them faults here, without a sanitizer.
+class FlushAgainstGuard {
+public:
+    explicit FlushAgainstGuard(const QByteArray& bytes)
+    {
+        const qsizetype page = qsizetype(sysconf(_SC_PAGESIZE));
+        FSize = std::size_t(((bytes.size() + page - 1) / page + 1) * page);
+        FBase = mmap(nullptr, FSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (FBase == MAP_FAILED) throw std::runtime_error("no memory for the guarded bytes");
+        char* guard = static_cast<char*>(FBase) + FSize - std::size_t(page);
+        mprotect(guard, std::size_t(page), PROT_NONE);
+        char* at = guard - bytes.size();
+        std::memcpy(at, bytes.constData(), std::size_t(bytes.size()));
+        FBytes = QByteArray::fromRawData(at, bytes.size());
+    }
+    ~FlushAgainstGuard() { munmap(FBase, FSize); }
+    FlushAgainstGuard(const FlushAgainstGuard&) = delete;
+    FlushAgainstGuard& operator=(const FlushAgainstGuard&) = delete;
+    const QByteArray& Bytes() const { return FBytes; }
+
+private:
+    void* FBase = nullptr;
+    std::size_t FSize = 0;
+    QByteArray FBytes;
+};
+
+TEST(PicturesBmp, FileEndingWithItsHeaderIsNeverReadPast)
+{
+    // Every header size with every bit-field compression, the file ending where
+    // its header does, as a bitmap file and as an icon's only entry. The masks
+    // a header does not hold must not be read from beyond it.
+    for (int header : {40, 52, 56, 108, 124}) {
+        for (quint32 compression : {BI_BITFIELDS, BI_ALPHABITFIELDS}) {
+            SCOPED_TRACE(::testing::Message() << "header " << header << ", compression " << compression);
+            BmpFields s;
+            s.header = header;
+            s.width = 1;
+            s.height = 1;
+            s.bpp = 32;
+            s.compression = compression;
+            s.masks = {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000};
+            s.masks.resize(header == 40 ? 0 : std::size_t(MaskCount(header, compression)));
+            const QByteArray bmp = MakeBmp(s);
+            ASSERT_EQ(bmp.size(), 14 + header);
+            const FlushAgainstGuard guarded(bmp);
+            QImage image;
+            String error;
+            EXPECT_FALSE(DecodeBmp(guarded.Bytes(), image, &error));
+            EXPECT_TRUE(image.isNull());
+            EXPECT_FALSE(error.isEmpty());
+
+            const QByteArray dib = bmp.mid(14);
+            const FlushAgainstGuard icon(MakeIco({{1, 1, 32, dib}}));
+            EXPECT_FALSE(DecodeIco(icon.Bytes(), image, &error));
+            EXPECT_TRUE(image.isNull());
+        }
     }
 }
 

@@ -136,6 +136,31 @@ TEST(TextCodec, StorableCharactersAreThoseTheXmlReaderTakes)
         }
 }
 
+// A page holds a character exactly when the character comes back through it;
+// the first one that would not is the one named.
+TEST(TextCodec, ThePagesHoldWhatTheyGiveBack)
+{
+    const struct {
+        const char* Page;
+        qsizetype (*First)(const String&);
+        QByteArray (*Encode)(const String&);
+        String (*Decode)(const QByteArray&);
+    } pages[] = {{"Windows-1252", FirstCharOutsideWindows1252, EncodeWindows1252, DecodeWindows1252},
+                 {"OEM 850", FirstCharOutsideOem850, EncodeOem850, DecodeOem850}};
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.Page);
+        for (char32_t c = 0; c <= 0xFFFF; ++c) {
+            const String text = QStringLiteral("a?") + QChar(char16_t(c)) + QStringLiteral("b");
+            const bool back = page.Decode(page.Encode(text)) == text;
+            ASSERT_EQ(page.First(text), back ? -1 : 2) << std::hex << uint(c);
+        }
+        EXPECT_EQ(page.First(QStringLiteral("x😀")), 1) << "a pair, as its first half";
+        EXPECT_EQ(page.First(String()), -1);
+    }
+    EXPECT_EQ(FirstCharOutsideWindows1252(QStringLiteral("Grüße € Ωμ")), 8);
+    EXPECT_EQ(FirstCharOutsideOem850(QStringLiteral("Grüße €")), 6) << "850 has no euro sign";
+}
+
 TEST(TextCodec, SurrogatesCountOnlyInPairs)
 {
     const QChar high(char16_t(0xD83D)), low(char16_t(0xDE00));

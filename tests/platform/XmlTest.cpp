@@ -5,6 +5,7 @@
 #include "tests/common/TestUtil.h"
 
 #include <QFile>
+#include <QXmlStreamReader>
 #include <functional>
 #include <gtest/gtest.h>
 #include <random>
@@ -90,6 +91,73 @@ TEST(Xml, BrokenFilesRaiseAClearError)
     // The place of a syntax error is named.
     const QByteArray truncated("<a>\n  <b>1</b>\n  <c>");
     EXPECT_TRUE(LoadError(tmp, &truncated).contains(QStringLiteral("line 3"))) << LoadError(tmp, &truncated).toStdString();
+}
+
+// A start tag of hundreds of attributes is checked as a short one is: the same
+// verdict as a strict reader over the text as it stands, on the same line,
+// wherever in the tag the fault lies; a good one reads whole.
+TEST(Xml, WideTagsAreCheckedAsShortOnes)
+{
+    const auto attributes = [](int from, int to, const char* sep = " ") {
+        QByteArray out;
+        for (int i = from; i < to; ++i) out += sep + QByteArray("a") + QByteArray::number(i) + "=\"v" + QByteArray::number(i) + "\"";
+        return out;
+    };
+    const struct {
+        const char* What;
+        QByteArray Xml;
+        int Attributes;   // on the root when it reads; -1 when it must not
+        bool SameLine;    // the strict reader names the same line
+    } cases[] = {
+        {"empty root", "<r" + attributes(0, 300) + "/>", 300, true},
+        {"root with content, lines between attributes, odd values",
+         "<r" + attributes(0, 150, "\n ") + " q='a>b/c' e=\"&amp;&lt;\"" + attributes(150, 300) + "\n>\n<c x=\"1\"/>text</r>", 302, true},
+        {"a wide child", "<r><c" + attributes(0, 200) + ">t</c><c" + attributes(0, 200) + "/></r>", 0, true},
+        {"one name twice, far apart", "<r a0=\"x\"" + attributes(1, 200) + "\n a0=\"y\"/>", -1, false},
+        {"one name twice, near the start", "<r" + attributes(0, 3) + " a1=\"y\"" + attributes(3, 200) + "/>", -1, false},
+        {"a < in a late value", "<r" + attributes(0, 150) + " b=\"1<2\"" + attributes(150, 200) + "/>", -1, true},
+        {"an unknown entity in a late value", "<r" + attributes(0, 150) + " b=\"&nbsp;\"" + attributes(150, 200) + "/>", -1, true},
+        {"a prefix declared late", "<p:r p:x=\"1\"" + attributes(0, 200) + " xmlns:p=\"urn:p\"/>", 202, true},
+        {"a prefix never declared, late", "<r" + attributes(0, 150) + " q:x=\"1\"" + attributes(150, 200) + "/>", -1, true},
+        {"inside a comment and character data",
+         "<r><!--<x" + attributes(0, 200) + " a0=\"d\"/>--><![CDATA[<y" + attributes(0, 200) + " a0=\"d\"/>]]></r>", 0, true},
+        {"after a document type with an internal subset",
+         "<!DOCTYPE r [<!ENTITY e \"x>]y\">]>\n<r" + attributes(0, 200) + " t=\"&e;\"/>", 201, true},
+        {"a mismatched end tag lines later", "<r" + attributes(0, 200) + ">\n<c>\n\n</d></r>", -1, true},
+        {"cut inside the tag", "<r" + attributes(0, 200) + " a", -1, true},
+        {"a value never closed", "<r" + attributes(0, 200) + " b=\"x/>", -1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        const String xml = QString::fromUtf8(c.Xml);
+        QXmlStreamReader strict(xml);
+        while (!strict.atEnd()) strict.readNext();
+        TXMLDocument doc;
+        bool read = true;
+        try {
+            doc.LoadFromString(xml);
+        } catch (const Exception& e) {
+            read = false;
+            EXPECT_GT(doc.ParseErrorCode(), 0);
+            if (c.SameLine) {
+                EXPECT_EQ(doc.ParseErrorLine(), strict.lineNumber()) << e.Message().toStdString();
+            }
+        }
+        EXPECT_EQ(read, !strict.hasError()) << strict.errorString().toStdString();
+        EXPECT_EQ(read, c.Attributes >= 0);
+        if (read) {
+            EXPECT_EQ(int(doc.DocumentElement().Attributes().size()), c.Attributes);
+        }
+    }
+    // A name given twice is named, on its own line.
+    try {
+        TXMLDocument doc;
+        doc.LoadFromString(QString::fromUtf8("<r a0=\"x\"" + attributes(1, 200) + "\n\n a7=\"y\"/>"));
+        ADD_FAILURE() << "read";
+    } catch (const Exception& e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("'a7'"))) << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("line 3"))) << e.Message().toStdString();
+    }
 }
 
 TEST(Xml, EveryCutOfAGoodFileFailsCleanlyOrLoads)

@@ -304,7 +304,11 @@ TEST_F(GridExport, TheXMLListMatchesItsGoldenFileInTheEncodingItDeclares)
     EXPECT_EQ(back->Cells(1, 1), String("a < b & c"));
     EXPECT_EQ(back->Cells(2, 1), QStringLiteral("\u00E9\u20AC \"q\""));
     EXPECT_EQ(back->Cells(1, 2), String("&lt; $amp; $5"));
-    EXPECT_EQ(back->Cells(2, 2), String("x\r\ny")) << "an empty cell is left out: the record is shorter";
+    // The empty cell under a description is written empty; one past the descriptions is left out, and the
+    // field after it, named by its place, goes back to its own column.
+    EXPECT_TRUE(bytes.contains("<second>\"\"</second>\r\n<FIELD2>x&#13;&#10;y</FIELD2>")) << bytes.toStdString();
+    EXPECT_EQ(back->Cells(2, 2), String());
+    EXPECT_EQ(back->Cells(3, 2), String("x\r\ny"));
 
     grid->SetXMLEncoding(QStringLiteral("KOI8-R"));
     EXPECT_THROW(grid->SaveToXML(file, "l", "r", nullptr, false), EZvGridError);
@@ -347,6 +351,48 @@ TEST_F(GridExport, AnXMLListReadsBackToTheSameGrid)
     }
 }
 
+// A list written without its empty cells reads back with every field in its own column, over a grid whose cells
+// held other texts: the fields named by their place, by a description, or some of each; a merged cell among them.
+TEST_F(GridExport, FieldsLeftOutLeaveTheOthersInTheirColumns)
+{
+    std::mt19937 random(89);
+    const int cols = 6, rows = 7;
+    for (int described : {0, 2, cols})
+        for (bool exportEmpty : {false, true})
+            for (int round = 0; round < 4; ++round) {
+                SCOPED_TRACE(::testing::Message() << described << " described, empty cells " << exportEmpty
+                                                  << ", round " << round);
+                TZvStringGrid* source = MakeGrid();
+                source->SetColCount(cols);
+                source->SetRowCount(rows);
+                // A header row and a first column of numbers hold texts; the file tells the grid's size by them.
+                for (int r = 0; r < rows; ++r)
+                    for (int c = 0; c < cols; ++c)
+                        source->SetCells(c, r, r > 0 && c > 0 && random() % 2 ? String() : QStringLiteral("t%1.%2").arg(c).arg(r));
+                source->MergeCells(2, 3, 2, 1);
+                TStringList names;
+                for (int i = 0; i < described; ++i) names.Add(QStringLiteral("d%1").arg(i));
+                const String file = folder.File(QStringLiteral("gaps.xml"));
+                source->SaveToXML(file, QStringLiteral("list"), QStringLiteral("rec"), &names, exportEmpty);
+
+                TZvStringGrid* back = MakeGrid();
+                back->SetColCount(cols);
+                back->SetRowCount(rows);
+                for (int r = 0; r < rows; ++r)
+                    for (int c = 0; c < cols; ++c) back->SetCells(c, r, QStringLiteral("stale"));
+                back->LoadFromXML(file);
+                EXPECT_EQ(back->ColCount(), cols);
+                EXPECT_EQ(back->RowCount(), rows);
+                for (int r = 0; r < rows; ++r)
+                    for (int c = 0; c < cols; ++c)
+                        if (source->IsBaseCell(c, r)) {
+                            EXPECT_EQ(back->Cells(c, r), source->Cells(c, r)) << c << "," << r;
+                        }
+                delete back;
+                delete source;
+            }
+}
+
 TEST_F(GridExport, ForeignXMLFilesFillCellsByTheirShape)
 {
     const struct {
@@ -376,6 +422,15 @@ TEST_F(GridExport, ForeignXMLFilesFillCellsByTheirShape)
         {"empty elements and quoted empties", "<list><r><a/><b>\"\"</b><c>&quot;&quot;</c></r></list>", false, false,
          false, {"||", "||\"\""}},
         {"mixed content keeps its text", "<list><r>t<a>1</a></r></list>", false, false, false, {"|", "t|1"}},
+        {"a field named by its place goes there, the next one after it",
+         "<list><r><FIELD2>c</FIELD2><FIELD0>a</FIELD0><x>b</x></r><r><FIELD1>e</FIELD1></r></list>", false, false,
+         false, {"||", "a|b|c", "|e|"}},
+        {"names that only look like a place go in order",
+         "<list><r><FIELD>1</FIELD><FIELDx>2</FIELDx><field3>3</field3><FIELD-1>4</FIELD-1></r></list>", false, false,
+         false, {"|||", "1|2|3|4"}},
+        {"levels to rows place named fields on the record's row",
+         "<list><r><FIELD1>b</FIELD1><FIELD0>a</FIELD0></r><r><FIELD2>c</FIELD2><FIELD0>d</FIELD0></r></list>", true,
+         false, true, {"a|b|", "d||c"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -426,6 +481,11 @@ TEST_F(GridExport, BrokenXMLIsRefusedBeforeTheGridChanges)
         EXPECT_EQ(grid->ColCount(), 4);
         EXPECT_EQ(grid->RowCount(), 4);
     }
+    // A place past the grid's reach is refused before the grid changes.
+    folder.Write(QStringLiteral("b.xml"), QByteArray("<list><r><FIELD0>x</FIELD0><FIELD99999999999>y</FIELD99999999999></r></list>"));
+    EXPECT_THROW(grid->LoadFromXML(folder.File(QStringLiteral("b.xml"))), EZvGridError);
+    EXPECT_EQ(grid->Cells(1, 1), String("kept"));
+    EXPECT_EQ(grid->ColCount(), 4);
     // The line named is the one the reader stopped at.
     folder.Write(QStringLiteral("b.xml"), QByteArray("<list>\r\n<r>\r\n<a>1</b>\r\n</r>\r\n</list>\r\n"));
     try {

@@ -89,9 +89,76 @@ TEST_F(TextFormats, CSVGoldenWithAndWithoutByteOrderMark)
     EXPECT_EQ(Bytes(Path("unicode.csv")),
               QByteArray("\xEF\xBB\xBF") + QStringLiteral("a,\"b\"\"c\",\"\"\r\n\"x\x0By\",W\u00e4rme \u20ac,\"1,5\"\r\n").toUtf8());
 
+    // 850 has no euro sign: that save is refused (see EightBitSavesRefuseWhatThePageCannotHold).
     grid->SetOemConvert(true);
+    grid->SetCells(1, 1, QStringLiteral("W\u00e4rme"));
     grid->SaveToCSV(Path("oem.csv"), false);
-    EXPECT_EQ(Bytes(Path("oem.csv")).mid(19, 7), QByteArray("W\x84rme ?")) << "850 has no euro sign";
+    EXPECT_EQ(Bytes(Path("oem.csv")).mid(19, 6), QByteArray("W\x84rme,"));
+}
+
+// An 8-bit file cannot hold every character. A save that would write one as "?" is refused, naming the first cell
+// (row by row) that holds one and the character, and the file on disk stays as it was; the Unicode form of the
+// same save takes the grid whole and reads back unchanged.
+TEST_F(TextFormats, EightBitSavesRefuseWhatThePageCannotHold)
+{
+    const String mixed = QStringLiteral("Gr\u00fc\u00dfe \u03a9\u03bc\u03ad\u03b3\u03b1 \u65e5\u672c");
+    const std::vector<std::vector<String>> cells = {{"plain", QStringLiteral("Gr\u00fc\u00dfe"), QStringLiteral("\u20ac 5")},
+                                                    {"x", mixed, QStringLiteral("\U0001F600")}};
+    const QByteArray old("old,line\r\n");
+    const struct {
+        const char* Name;
+        bool Oem;
+        bool Append;
+        bool TextFile;
+        const char* Named;   // the cell and character the refusal names
+    } formats[] = {
+        {"CSV", false, false, false, "column 1, row 1 holds \"\u03a9\" (U+03A9)"},
+        {"CSV in the OEM page", true, false, false, "column 2, row 0 holds \"\u20ac\" (U+20AC)"},
+        {"CSV appended", false, true, false, "column 1, row 1 holds \"\u03a9\" (U+03A9)"},
+        {"CSV appended in the OEM page", true, true, false, "column 2, row 0 holds \"\u20ac\" (U+20AC)"},
+        {"grid text file", false, false, true, "column 1, row 1 holds \"\u03a9\" (U+03A9)"},
+    };
+    for (const auto& f : formats) {
+        SCOPED_TRACE(f.Name);
+        grid = std::make_unique<TZvStringGrid>(nullptr);
+        grid->SetOemConvert(f.Oem);
+        Fill(cells);
+        const String path = Path("saved");
+        Write(path, old);
+        const auto save = [&](bool unicode) {
+            if (f.TextFile) grid->SaveToFile(path, unicode);
+            else if (f.Append) grid->AppendToCSV(path, unicode);
+            else grid->SaveToCSV(path, unicode);
+        };
+        try {
+            save(false);
+            ADD_FAILURE() << "saved";
+        } catch (const EZvGridError& e) {
+            EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Cannot save ") + path)) << e.Message().toStdString();
+            EXPECT_TRUE(e.Message().contains(QString::fromUtf8(f.Named))) << e.Message().toStdString();
+            EXPECT_TRUE(e.Message().contains(QStringLiteral("Unicode"))) << "says what the user can do";
+        }
+        EXPECT_EQ(Bytes(path), old);
+
+        // The page's own characters alone save as before.
+        grid->SetCells(1, 1, QStringLiteral("Gr\u00fc\u00dfe"));
+        grid->SetCells(2, 1, QStringLiteral("x"));
+        grid->SetCells(2, 0, f.Oem ? QStringLiteral("5") : QStringLiteral("\u20ac 5"));
+        Write(path, old);
+        EXPECT_NO_THROW(save(false));
+        Fill(cells);
+
+        Write(path, old);
+        save(true);
+        TZvStringGrid back(nullptr);
+        back.SetOemConvert(f.Oem);
+        if (f.TextFile) back.LoadFromFile(path);
+        else back.LoadFromCSV(path);
+        const int first = f.Append ? 1 : 0;
+        ASSERT_EQ(back.RowCount(), first + 2);
+        for (int r = 0; r < 2; ++r)
+            for (int c = 0; c < 3; ++c) EXPECT_EQ(back.Cells(c, first + r), cells[std::size_t(r)][std::size_t(c)]);
+    }
 }
 
 TEST_F(TextFormats, CSVFieldRulesAsATable)
