@@ -47,11 +47,8 @@ TXMLNode Section(const TXMLNode& root, const char* name, const String& file)
 // The root of the file, parsed whole.
 TXMLNode Load(TXMLDocument& doc, const String& file)
 {
-    try {
-        Load_Configuration_File(doc, file);
-    } catch (const Exception& e) {
-        throw Exception(Format(Lang_Text(Text_Broken_File), {file, e.Message()}));
-    }
+    // Its message names the file and why it cannot be read.
+    Load_Configuration_File(doc, file);
     return doc.DocumentElement();
 }
 
@@ -317,13 +314,13 @@ TEdsConfig Read_EDS_Config(const String& pdoFile, const String& sdoServerFile)
     TEdsConfig config;
     // A table never confirmed has no file yet: the sheet then lists none of its objects.
     TXMLDocument pdo;
-    if (FileExists(pdoFile)) {
+    if (PathExists(pdoFile)) {
         const TXMLNode pdoRoot = Load(pdo, pdoFile);
         config.Rx = Read_PDOs(pdoRoot, "Receive_PDO", pdoFile);
         config.Tx = Read_PDOs(pdoRoot, "Transmit_PDO", pdoFile);
     }
     TXMLDocument sdo;
-    if (FileExists(sdoServerFile)) {
+    if (PathExists(sdoServerFile)) {
         const TXMLNode sdoRoot = Load(sdo, sdoServerFile);
         Read_SDOs(sdoRoot, "SDO_Read", true, sdoServerFile, config.SDO);
         Read_SDOs(sdoRoot, "SDO_Write", false, sdoServerFile, config.SDO);

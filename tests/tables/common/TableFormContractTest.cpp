@@ -23,7 +23,10 @@
 #include "tests/common/TestUtil.h"
 #include "tests/core/ProgramStateFixture.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QFileInfo>
+#include <map>
 #include <gtest/gtest.h>
 
 // Test names and failures name the form.
@@ -254,6 +257,86 @@ TEST_P(TableFormContract, ABrokenFileNamesItselfKeepsTheWindowClosedAndStaysAsIt
             EXPECT_EQ(Folder.Read(QFileInfo(file).fileName()), bytes);
             for (const String& other : Form->Files()) EXPECT_TRUE(other == file || !FileExists(other)) << other.toStdString();
         }
+}
+
+// A folder, a pipe, a link to an endless device or to itself in place of a
+// file the form reads is no missing file: the showing names it once in an
+// error box, the window does not open, and the entry is left as it was.
+TEST_P(TableFormContract, AnEntryThatIsNoRegularFileIsNamedAndTheWindowStaysClosed)
+{
+    for (const String& file : Form->Files())
+        for (TOddEntry kind : Odd_Entries) {
+            SCOPED_TRACE(QFileInfo(file).fileName().toStdString() + " as " + Odd_Entry_Name(kind));
+            for (const String& other : Form->Files()) QFile::remove(other);
+            Seams.Boxes.clear();
+            Form->SetModalResult(mrNone);
+            Type_Disabled_Rows();
+            Make_Odd_Entry(file, kind);
+            Form->FormShow(nullptr);
+            ASSERT_EQ(Seams.Boxes.size(), 1u);
+            EXPECT_EQ(Seams.Boxes[0].Icon, TMsgBoxIcon::Error);
+            EXPECT_EQ(Seams.Boxes[0].Text.count(file), 1) << Seams.Boxes[0].Text.toStdString();
+            EXPECT_EQ(Form->ModalResult(), mrCancel);
+            EXPECT_TRUE(All_Reset()) << "nothing half-read, nothing typed before";
+            EXPECT_TRUE(Is_Odd_Entry(file, kind));
+            QDir(file).removeRecursively();
+            QFile::remove(file);
+        }
+}
+
+// A file the form writes is one it reads back: OK writes a file exactly at
+// the bound every configuration file keeps, and the next showing reads it;
+// one more character in a cell would pass the bound, so OK refuses before
+// writing with one error box naming the file and the bound, the window stays
+// open and the old file stays, still read by the next showing.
+TEST_P(TableFormContract, OKWritesAFileUpToTheBoundAndRefusesOnePastItBeforeWriting)
+{
+    Form->FormShow(nullptr);
+    Type_Disabled_Rows();
+    // A text cell of a typed, disabled row, or of row 1 of a table whose rows are all content.
+    TTableGrid* t = nullptr;
+    for (TTableGrid* candidate : Tables())
+        if (!t && (candidate->Has_Enable || candidate->Layout->Key_Col == No_Key_Col) && Text_Col(*candidate) > 0)
+            t = candidate;
+    ASSERT_TRUE(t) << "no table to fill";
+    const int col = Text_Col(*t);
+    const auto sizes = [&] {
+        std::map<String, qint64> bytes;
+        for (const TSavedFile& file : Form->Saved_Files()) bytes[file.Path] = file.Bytes.size();
+        return bytes;
+    };
+    Set_Table_Cell_Text(*t, col, 1, QStringLiteral("x"));
+    const std::map<String, qint64> one = sizes();
+    Set_Table_Cell_Text(*t, col, 1, QStringLiteral("xx"));
+    String grown;
+    for (const auto& [path, bytes] : sizes())
+        if (bytes == one.at(path) + 1) grown = path;
+    ASSERT_FALSE(grown.isEmpty()) << "no file grows with the cell";
+    const qsizetype at_bound = qsizetype(Configuration_File_Max_Bytes - one.at(grown) + 1);
+
+    Set_Table_Cell_Text(*t, col, 1, String(at_bound, u'x'));
+    Seams.Boxes.clear();
+    Form->Btn_OKClick(nullptr);
+    EXPECT_TRUE(Seams.Boxes.empty());
+    ASSERT_EQ(Form->ModalResult(), mrOk);
+    EXPECT_EQ(QFileInfo(grown).size(), Configuration_File_Max_Bytes);
+    const std::vector<QByteArray> saved = File_Bytes();
+
+    Form->SetModalResult(mrNone);
+    Set_Table_Cell_Text(*t, col, 1, String(at_bound + 1, u'x'));
+    Form->Btn_OKClick(nullptr);
+    ASSERT_EQ(Seams.Boxes.size(), 1u);
+    EXPECT_EQ(Seams.Boxes[0].Icon, TMsgBoxIcon::Error);
+    EXPECT_EQ(Seams.Boxes[0].Text.count(grown), 1) << Seams.Boxes[0].Text.left(300).toStdString();
+    EXPECT_TRUE(Seams.Boxes[0].Text.contains(IntToStr(int(Configuration_File_Max_Bytes))));
+    EXPECT_EQ(Form->ModalResult(), mrNone);
+    EXPECT_TRUE(File_Bytes() == saved) << "the old files stay";
+
+    Seams.Boxes.clear();
+    Form->FormShow(nullptr);
+    EXPECT_TRUE(Seams.Boxes.empty());
+    EXPECT_EQ(Form->ModalResult(), mrNone);
+    EXPECT_EQ(Table_Cell_Text(*t, col, 1), String(at_bound, u'x'));
 }
 
 TEST_P(TableFormContract, RowsBeyondTheGridAreWarnedAboutOnceAndTheRestIsLoaded)
