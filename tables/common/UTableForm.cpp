@@ -282,6 +282,9 @@ void TTableForm::DoHide()
 void TTableForm::FormShow(TObject*)
 {
     SetModalResult(mrNone);
+    // The control focused at the last closing (a row button, where Enter
+    // would act at once) is forgotten: the showing ends on a grid.
+    SetActiveControl(nullptr);
     // An editor left open at the last closing would show its old value over
     // the loaded file and store it into the grid at the next click.
     End_Edits();
@@ -295,6 +298,17 @@ void TTableForm::FormShow(TObject*)
     }
     for (const auto& table : FTables) table->Do_Copy = false;
     Shown();
+    Focus_Shown_Table();
+}
+
+void TTableForm::Focus_Shown_Table()
+{
+    // A form that put the focus on a grid of its own choosing keeps it.
+    if (dynamic_cast<TZvStringGrid*>(ActiveControl())) return;
+    if (FTables.empty()) return;
+    const int index = Active_Table();
+    TZvStringGrid* grid = (index >= 0 && index < Table_Count() ? Table(index) : *FTables.front()).Grid;
+    if (grid->CanFocus()) grid->SetFocus();
 }
 
 void TTableForm::Shown()

@@ -8,7 +8,8 @@
 //            FormCreate then shows Software_Code and runs Set_Lang
 //   show     an edit still open in any grid ended, every table reset (row
 //            numbers, "Y" in an "Enable" column), the lists filled, the
-//            files loaded; copy flags cleared
+//            files loaded; copy flags cleared; the grid of the table in
+//            front focused, whatever was focused at the last closing
 //   OK       the open edit ended (its value counts), Controllo_dati, the
 //            drop question for rows below a gap, then the files rewritten as
 //            a whole and the window closed with mrOk
@@ -239,6 +240,7 @@ protected:
     bool Confirm_Dropped_Rows();
 
 private:
+    void Focus_Shown_Table();
     TTableGrid* Table_Of(TObject* Sender);
     int FIncomplete_Rows = 0;  // rows of the file being read that lack a required attribute
     std::vector<std::unique_ptr<TTableGrid>> FTables;

@@ -403,6 +403,83 @@ TEST_P(TableFormContract, RowsBelowAGapAreDroppedOnlyWhenTheUserAgrees)
     }
 }
 
+// Every showing opens with the grid of the table in front focused, so that
+// Down moves its row at once; also after a showing that closed with the
+// focus on a row button, from where an Enter would have asked to delete a row.
+TEST_P(TableFormContract, EveryShowingOpensWithTheGridInFrontFocused)
+{
+    for (int showing = 1; showing <= 2; ++showing) {
+        SCOPED_TRACE(showing);
+        TZvStringGrid* grid = nullptr;
+        bool shown = false, focused = false;
+        int before = -1, after = -1;
+        Show_Modal([&] {
+            grid = dynamic_cast<TZvStringGrid*>(Form->ActiveControl());
+            if (!grid) return;
+            shown = grid->Showing();
+            focused = grid->Focused();
+            before = grid->Row();
+            Simulate::Key(grid, Qt::Key_Down);
+            after = grid->Row();
+            TZvPushButton* button = Form->Btn_DelRow->Visible() ? Form->Btn_DelRow : Form->Btn_OK;
+            button->SetFocus();
+            EXPECT_EQ(Form->ActiveControl(), button);
+        });
+        ASSERT_TRUE(grid) << "the focus is on no grid";
+        EXPECT_TRUE(shown);
+        EXPECT_TRUE(focused);
+        EXPECT_EQ(after, before + 1);
+    }
+}
+
+// With "Jump into next field in the tables by pressing the Enter Key" on,
+// one Enter after typing into a text cell stores the text and moves to the
+// next cell (the first of the next row after the last column); with it off
+// the same Enter stores and stays. Every text table of every form.
+TEST_P(TableFormContract, OneEnterAfterTypingStoresAndMovesWhileTheJumpOptionIsOn)
+{
+    int tried = 0;
+    for (TTableGrid* t : Tables()) {
+        int col = 0;
+        for (int c = 1; c < int(t->Layout->Columns.size()) && !col; ++c)
+            if (Column(*t, c).Attr && Column(*t, c).Editor == TEditorType::edNormal && !t->Grid->IsHiddenColumn(c)) col = c;
+        if (!col) continue;
+        ++tried;
+        for (bool jump : {true, false}) {
+            SCOPED_TRACE(std::string(t->Layout->Section ? t->Layout->Section : "rows under the root") +
+                         (jump ? " jumping" : " staying"));
+            Enable_Jump_Field_Tables = jump;
+            TZvStringGrid* grid = t->Grid;
+            const int shown = grid->DisplColIndex(col);
+            String stored;
+            int to_col = -1, to_row = -1;
+            Show_Modal([&] {
+                Clear_Tables();
+                Show_Page_Of(*t);
+                grid->SetFocus();
+                grid->FocusCell(shown, 1);
+                Simulate::TypeIntoFocus(QStringLiteral("7"));
+                Simulate::Key(FindControl(QApplication::focusWidget()), Qt::Key_Return, Qt::NoModifier,
+                              QStringLiteral("\r"));
+                stored = grid->GetCellEx(col, 1);
+                to_col = grid->Col();
+                to_row = grid->Row();
+            });
+            EXPECT_EQ(stored, QStringLiteral("7"));
+            const bool last = shown == grid->ColCount() - 1;
+            if (jump) {
+                EXPECT_EQ(to_col, last ? 1 : shown + 1);
+                EXPECT_EQ(to_row, last ? 2 : 1);
+            } else {
+                EXPECT_EQ(to_col, shown);
+                EXPECT_EQ(to_row, 1);
+            }
+        }
+    }
+    Enable_Jump_Field_Tables = false;
+    if (tried == 0) GTEST_SKIP() << "no table with a plain text column";
+}
+
 // A refused OK in the form's own modal loop, for a faulty row in each table
 // in turn (the other tables left empty): once the error box is answered the
 // faulty table is in front and its grid has the focus on the row the
