@@ -109,6 +109,8 @@ TFParGen::TFParGen(TComponent* AOwner) : TForm(AOwner)
     }
     Btn_OK->OnClick = [this](TObject* s) { Btn_OKClick(s); };
     Btn_Cancel->OnClick = [this](TObject* s) { Btn_CancelClick(s); };
+    // Escape is the way out of a desktop dialog, with Cancel's question.
+    Btn_Cancel->SetCancel(true);
     // Tab follows the form from the top: the address box, the DALI box, the buttons.
     GB_SNMP_Manager->SetTabOrder(0);
     GB_DALI->SetTabOrder(1);
