@@ -79,8 +79,12 @@ std::vector<TEdsPDO> Read_PDOs(const TXMLNode& root, const char* section, const 
 {
     std::vector<TEdsPDO> pdos;
     const std::vector<TXMLNode> rows = Section(root, section, file).ChildNodes();
-    // The tables hold 30 PDOs each; rows beyond them are no PDOs of this device.
-    for (int i = 0; i < int(rows.size()) && i < EDS_Max_PDOs; ++i) {
+    // The tables hold 30 PDOs each: a row beyond them is none of this
+    // device's, and a sheet without it would describe another device.
+    if (int(rows.size()) > EDS_Max_PDOs)
+        throw Exception(Format(Lang_Text(Text_EDS_Too_Many_PDOs),
+                               {file, EDS_Max_PDOs + 1, QString::fromLatin1(section), EDS_Max_PDOs}));
+    for (int i = 0; i < int(rows.size()); ++i) {
         const TXMLNode& row = rows[std::size_t(i)];
         const int cob_id = Number(row, "COB-ID", i, section, file, 0);
         const int dimension = Number(row, "Dimension", i, section, file, EDS_Max_Dimension);
