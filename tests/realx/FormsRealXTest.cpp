@@ -15,6 +15,7 @@
 #include "core/ZvPushButton.h"
 #include "grid/ZvGrid.h"
 #include "platform/ComCtrls.h"
+#include "platform/Files.h"
 #include "platform/StdCtrls.h"
 #include "tables/common/UTableForm.h"
 #include "tests/common/TestSeams.h"
