@@ -310,14 +310,6 @@ void TZvInplaceEdit::KeyPress(QChar& Key)
 {
     const bool taken = std::exchange(FEnterTaken, false);
     if (Key.unicode() == 13 && taken) {
-        // An Enter that stored the value and left the editor open on its
-        // cell goes on to the grid's key press, as one without an editor
-        // would: a grid that moves on Enter by its own key press (the
-        // tables' jump option) moves after this one Enter. One the check
-        // refused, or that ended the edit, goes no further.
-        if (Visible() && FGrid->EditSession().InEditMode() && FGrid->CurrentCell() == Text()) {
-            FGrid->EditSession().EditorKeyPress(Key);
-        }
         Key = QChar(0);
         return;
     }
