@@ -135,6 +135,8 @@ TFAbout::TFAbout(TComponent* AOwner) : TForm(AOwner)
     ZvPushButton1->SetColorWhenDown(clYellow);
     ZvPushButton1->SetCaption(QStringLiteral("OK"));
     ZvPushButton1->SetModalResult(mrOk);
+    // Its only button: Escape closes the window with it.
+    ZvPushButton1->SetCancel(true);
 
     OnShow = [this](TObject* s) { FormShow(s); };
 }

@@ -174,7 +174,9 @@ private:
 
 std::optional<TXMLNode> TBinBuilder::Load_Root(const String& path)
 {
-    if (!FileExists(path)) return std::nullopt;
+    // A folder or device in the file's place is refused, never taken for
+    // no file: images built from the defaults would go to the device.
+    if (!PathExists(path)) return std::nullopt;
     Load_Configuration_File(FXml, path);
     return FXml.DocumentElement();
 }

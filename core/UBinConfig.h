@@ -5,9 +5,17 @@
 // ParGen.xml, DALI_Access.xml and SNMP_Manager.xml of the open configuration
 // and written into its bin folder just before the update dialog opens.
 //
-// The device reads these bytes as they stand, so the builder never shortens
-// a value behind the user's back: whatever does not fit the device's fields
+// The device reads these bytes as they stand, so the builder shortens no
+// value behind the user's back: whatever does not fit the device's fields
 // refuses the build with a message naming the row, and nothing is written.
+// One exception by decision: the station name keeps at most its first 15
+// characters, so that its 16-byte field always ends in the zero the device
+// looks for; the settings window takes no longer name.
+//
+// A file that does not exist is no error: its part of the images keeps the
+// device's defaults. Anything else in its place (a folder, a pipe, a
+// device) refuses the build, naming it: images from the defaults would
+// otherwise reach the device.
 
 #include "platform/SysUtils.h"
 
@@ -15,8 +23,7 @@
 #include <QHash>
 #include <vector>
 
-// Where the builder reads from. A file that does not exist is no error: its
-// part of the images keeps the device's defaults.
+// Where the builder reads from.
 struct TBinConfigFiles {
     String ParGen;
     String DALI_Access;

@@ -7,7 +7,6 @@
 #include "platform/TextCodec.h"
 #include "platform/Xml.h"
 
-#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <memory>
@@ -132,27 +131,53 @@ void Set_Program_Folders()
 
 void Load_Configuration_File(TXMLDocument& doc, const String& path)
 {
-    // Judged by the size the file system gives, before a byte is read.
-    const qint64 size = QFileInfo(path).size();
-    if (size > Configuration_File_Max_Bytes) {
-        doc.Clear();
+    doc.Clear();
+    const TBoundedFile file = ReadRegularFile(path, Configuration_File_Max_Bytes);
+    switch (file.Result) {
+    case TBoundedRead::Read: break;
+    case TBoundedRead::Too_Large:
         throw EConfigurationFileTooLarge(
-            Format(Lang_Text(Text_Configuration_File_Too_Large), {path, size, Configuration_File_Max_Bytes}));
+            Format(Lang_Text(Text_Configuration_File_Too_Large), {path, file.Size, Configuration_File_Max_Bytes}));
+    case TBoundedRead::Not_Regular:
+        throw EConfigurationFileUnread(Format(Lang_Text(Text_Not_Regular_File), {path}));
+    case TBoundedRead::Unreadable:
+        throw EConfigurationFileUnread(Format(Lang_Text(Text_Broken_File), {path, file.Reason}));
     }
-    doc.LoadFromFile(path);
+    try {
+        doc.LoadFromBytes(file.Bytes);
+    } catch (const Exception& e) {
+        doc.Clear();
+        throw EConfigurationFileError(
+            Format(Lang_Text(Text_Broken_File), {path, QStringLiteral("it is not a valid XML file: ") + e.Message()}));
+    }
+}
+
+void Check_Configuration_File_Size(const String& path, qint64 bytes)
+{
+    if (bytes > Configuration_File_Max_Bytes)
+        throw EConfigurationFileTooLarge(
+            Format(Lang_Text(Text_Configuration_File_Would_Pass), {path, bytes, Configuration_File_Max_Bytes}));
+}
+
+void Save_Configuration_File(const TXMLDocument& doc, const String& path)
+{
+    const QByteArray bytes = doc.SaveToBytes();
+    Check_Configuration_File_Size(path, bytes.size());
+    SaveFileOrRaise(path, bytes);
 }
 
 void Read_Setting(TXMLDocument* shared)
 {
     Set_Defaults();
-    if (!FileExists(Settings_File())) return;
+    if (!PathExists(Settings_File())) return;
 
     TSettingsDocument doc(shared);
     try {
         Load_Configuration_File(*doc, Settings_File());
-    } catch (const EConfigurationFileTooLarge& e) {
-        // No settings file grows this large by itself: the user hears why the
-        // settings are the defaults; start-up goes on all the same.
+    } catch (const EConfigurationFileUnread& e) {
+        // Too large, a folder, unreadable: none of it is the program's doing,
+        // and the next save would replace it. The user hears why the settings
+        // are the defaults; start-up goes on all the same.
         Show_Error(e.Message());
         return;
     } catch (const Exception&) {
@@ -186,7 +211,7 @@ void Save_Setting(TXMLDocument* shared)
     Write_Value(root, Options_Group, Option_Auto_Size, Option_Text(Double_Click_Auto_Size));
     // Written beside and renamed over; a failure raises with the path and
     // reason, and the old file stays whole.
-    doc->SaveToFile(Settings_File());
+    Save_Configuration_File(*doc, Settings_File());
 }
 
 bool Is_Valid_Configuration_Name(const String& name)

@@ -14,25 +14,48 @@ class TXMLDocument;
 // for seconds and take hundreds of MB: past this bound it is refused unread.
 inline constexpr qint64 Configuration_File_Max_Bytes = 8 * 1024 * 1024;
 inline constexpr int Text_Configuration_File_Too_Large = 1586;  // %s file, %d its bytes, %d the most
+inline constexpr int Text_Broken_File = 1541;                   // %s file, %s why it cannot be read
+inline constexpr int Text_Not_Regular_File = 1588;              // %s the folder, pipe or device
+inline constexpr int Text_Configuration_File_Would_Pass = 1589; // %s file, %d its bytes, %d the most
 
-// A file of the configuration larger than Configuration_File_Max_Bytes.
-class EConfigurationFileTooLarge : public Exception {
+// A file of the configuration that could not be read; the message names the
+// file once, in a whole sentence fit for an error box.
+class EConfigurationFileError : public Exception {
 public:
     using Exception::Exception;
 };
+// Not a byte of it was read: the file is unreadable, no regular file, or too large.
+class EConfigurationFileUnread : public EConfigurationFileError {
+public:
+    using EConfigurationFileError::EConfigurationFileError;
+};
+// A file of the configuration larger than Configuration_File_Max_Bytes, or
+// one that would be if it were written.
+class EConfigurationFileTooLarge : public EConfigurationFileUnread {
+public:
+    using EConfigurationFileUnread::EConfigurationFileUnread;
+};
 
 // The one door for reading a file of the configuration or the settings file
-// into doc. Raises EConfigurationFileTooLarge naming the file when it passes
-// the bound (doc emptied, not a byte read), and Exception naming it when it
-// is missing, unreadable or no XML.
+// into doc (emptied first). Only a regular file, or a link to one, is read,
+// and never past Configuration_File_Max_Bytes whatever size it claims.
+// Raises EConfigurationFileTooLarge past the bound, EConfigurationFileUnread
+// for a missing or unreadable file, a folder, pipe or device, and
+// EConfigurationFileError for bytes that are no XML.
 void Load_Configuration_File(TXMLDocument& doc, const String& path);
+// A file the program writes is one it reads: raises EConfigurationFileTooLarge
+// (the file and the bound named) when `bytes` bytes would pass the bound.
+void Check_Configuration_File_Size(const String& path, qint64 bytes);
+// The one door for writing such a file: the check above, then written
+// beside and renamed over; nothing is written when either fails.
+void Save_Configuration_File(const TXMLDocument& doc, const String& path);
 
 // Makes MASTER, PROJECTS and LANGUAGE beside the program when they are
 // missing, and English.lng with its flag in LANGUAGE when they are missing.
 void Set_Program_Folders();
 // Reads Quillmer.xml into the program-wide state; defaults for whatever is
-// missing or damaged. A file past the bound is named in one error box and
-// counts as none. `shared` is the document to read through, or null.
+// missing or damaged. A file that cannot be read at all (past the bound, a
+// folder, unreadable) is named in one error box and counts as none. `shared` is the document to read through, or null.
 void Read_Setting(TXMLDocument* shared = nullptr);
 // Writes Quillmer.xml from the program-wide state; raises Exception naming
 // the file when it cannot be written, and leaves the old file whole.

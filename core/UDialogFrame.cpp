@@ -85,6 +85,8 @@ TDialogFrame Build_Dialog_Frame(TForm* form, int okLeft, int cancelLeft)
     frame.Btn_OK = New_Dialog_Button(form, frame.Button_Panel, okLeft, Dialog_Button_Top);
     frame.Btn_Cancel = New_Dialog_Button(form, frame.Button_Panel, cancelLeft, Dialog_Button_Top);
     frame.Btn_Cancel->SetModalResult(mrCancel);
+    // Escape is the way out of a desktop dialog.
+    frame.Btn_Cancel->SetCancel(true);
     // Tab walks the buttons as the eye reads them, left to right.
     if (cancelLeft < okLeft) frame.Btn_Cancel->SetTabOrder(frame.Btn_OK->TabOrder());
     return frame;

@@ -30,7 +30,7 @@ struct TDialogFrame {
     TLabel* L_SW_Desc = nullptr;   // 16, 42: bold, the dialog's description
     TPanel* Button_Panel = nullptr;
     TZvPushButton* Btn_OK = nullptr;
-    TZvPushButton* Btn_Cancel = nullptr;   // closes the dialog with the Cancel result; Escape does not
+    TZvPushButton* Btn_Cancel = nullptr;   // closes the dialog with the Cancel result, as Escape does
 };
 
 // Gives the form the dialog's colour and font and builds the two panels on

@@ -109,6 +109,8 @@ TFParGen::TFParGen(TComponent* AOwner) : TForm(AOwner)
     }
     Btn_OK->OnClick = [this](TObject* s) { Btn_OKClick(s); };
     Btn_Cancel->OnClick = [this](TObject* s) { Btn_CancelClick(s); };
+    // Escape is the way out of a desktop dialog, with Cancel's question.
+    Btn_Cancel->SetCancel(true);
     // Tab follows the form from the top: the address box, the DALI box, the buttons.
     GB_SNMP_Manager->SetTabOrder(0);
     GB_DALI->SetTabOrder(1);
@@ -469,7 +471,7 @@ void TFParGen::Load_Settings()
     // changes: the form must not open over defaults that OK would write over
     // the user's file.
     TXMLNode root;
-    const bool has_file = FileExists(File_ParGen);
+    const bool has_file = PathExists(File_ParGen);
     if (has_file) {
         Load_Configuration_File(*XML1, File_ParGen);
         root = XML1->DocumentElement();
@@ -557,8 +559,9 @@ void TFParGen::Btn_OKClick(TObject*)
 {
     if (!Controllo_Dati()) return;
     Build_Document();
-    // A failed save raises with the platform's text; the form stays open.
-    XML1->SaveToFile(File_ParGen);
+    // A failed save, or a file too large to be read back, raises before
+    // writing; the form stays open.
+    Save_Configuration_File(*XML1, File_ParGen);
     SetModalResult(mrOk);
 }
 

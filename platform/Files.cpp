@@ -6,7 +6,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 #include <filesystem>
 #include <sys/stat.h>
 
@@ -67,6 +71,12 @@ bool FileExists(const String& path)
     if (path.isEmpty()) return false;
     const QFileInfo info(path);
     return info.exists() && !info.isDir();
+}
+
+bool PathExists(const String& path)
+{
+    struct stat st {};
+    return !path.isEmpty() && ::lstat(QFile::encodeName(path).constData(), &st) == 0;
 }
 
 bool DirectoryExists(const String& path)
@@ -196,6 +206,64 @@ bool ReadFileBytes(const String& path, QByteArray& bytes)
     if (file.error() != QFileDevice::NoError) return false;
     bytes = std::move(all);
     return true;
+}
+
+TBoundedFile ReadRegularFile(const String& path, qint64 maxBytes)
+{
+    TBoundedFile read;
+    const auto unreadable = [&](int error) {
+        read.Result = TBoundedRead::Unreadable;
+        read.Reason = QString::fromLocal8Bit(std::strerror(error));
+        return std::move(read);
+    };
+    // Opened without waiting, and judged by what was opened rather than by
+    // the name, so that a pipe put in the file's place meanwhile cannot hold
+    // the reader.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        const int error = errno;
+        if (error == EISDIR) {
+            read.Result = TBoundedRead::Not_Regular;
+            return read;
+        }
+        return unreadable(error);
+    }
+    const auto close_fd = qScopeGuard([fd] { ::close(fd); });
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return unreadable(errno);
+    if (!S_ISREG(st.st_mode)) {
+        read.Result = TBoundedRead::Not_Regular;
+        return read;
+    }
+    if (st.st_size > maxBytes) {
+        read.Result = TBoundedRead::Too_Large;
+        read.Size = st.st_size;
+        return read;
+    }
+    // The file may have grown since it was measured: one byte past the bound
+    // is enough to know.
+    QByteArray bytes(qsizetype(std::min<qint64>(st.st_size, maxBytes) + 1), Qt::Uninitialized);
+    qint64 got = 0;
+    for (;;) {
+        if (got == bytes.size()) {
+            if (got > maxBytes) break;
+            bytes.resize(qsizetype(std::min<qint64>(maxBytes + 1, got * 2 + 4096)));
+        }
+        const ssize_t n = ::read(fd, bytes.data() + got, std::size_t(bytes.size() - got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return unreadable(errno);
+        if (n == 0) break;
+        got += n;
+    }
+    if (got > maxBytes) {
+        read.Result = TBoundedRead::Too_Large;
+        read.Size = maxBytes + 1;
+        return read;
+    }
+    bytes.resize(qsizetype(got));
+    read.Result = TBoundedRead::Read;
+    read.Bytes = std::move(bytes);
+    return read;
 }
 
 QByteArray ReadFileOrRaise(const String& path)

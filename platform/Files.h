@@ -11,6 +11,11 @@
 // only; both follow symbolic links.
 bool FileExists(const String& path);
 bool DirectoryExists(const String& path);
+// Anything at all at the path: a file, a folder, a pipe, a device, or a
+// symbolic link even to nothing. A reader that takes a missing file for its
+// defaults asks this, so that a folder in a file's place is refused rather
+// than read as no file.
+bool PathExists(const String& path);
 
 // One level: false when the parent is missing, the folder exists already or
 // it cannot be made.
@@ -51,6 +56,19 @@ bool SaveFileAtomically(const String& path, const QByteArray& bytes, String* err
 bool WriteBinaryFile(const String& path, const QByteArray& bytes, String* error = nullptr);
 // The whole file; false (and `bytes` emptied) when it cannot be read.
 bool ReadFileBytes(const String& path, QByteArray& bytes);
+
+// A read bounded by the caller: only a regular file (or a link to one) is
+// read. A folder, pipe, socket or device is refused before it is opened for
+// reading (a pipe would wait for a writer, a device never end), and no more
+// than maxBytes + 1 bytes are ever read, whatever size the file claims.
+enum class TBoundedRead { Read, Not_Regular, Unreadable, Too_Large };
+struct TBoundedFile {
+    TBoundedRead Result = TBoundedRead::Unreadable;
+    QByteArray Bytes;   // the whole file when Read, else empty
+    qint64 Size = 0;    // Too_Large: the size claimed, or maxBytes + 1 when it claimed less
+    String Reason;      // Unreadable: the system's reason
+};
+TBoundedFile ReadRegularFile(const String& path, qint64 maxBytes);
 
 // The file-stream errors of the class library: a file that cannot be opened
 // for reading ('Cannot open file "<path>". <reason>') or created for writing

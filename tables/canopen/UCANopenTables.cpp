@@ -95,6 +95,7 @@ TCANopenForm::TCANopenForm(TComponent* AOwner, int clientWidth, const TCANopenTe
         grid->SetFixedRowHeight(21);
         grid->SetHoverRow(true);
         grid->SetHintShowCells(true);
+        grid->SetActiveCellShow(true);
         // Editing starts with the first editable cell made current, as in every grid laid out without it.
         // The current cell keeps its focused look while a button has the focus.
         grid->SetOptions(grid->Options() - TGridOptions{goEditing} + TGridOptions{goDrawFocusSelected});

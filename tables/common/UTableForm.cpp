@@ -200,7 +200,7 @@ String TTableForm::Project_File_Name() const
 bool TTableForm::Load_Project_File()
 {
     const String path = Project_File();
-    if (!FileExists(path)) {
+    if (!PathExists(path)) {
         Missing_File();
         return true;
     }
@@ -282,6 +282,9 @@ void TTableForm::DoHide()
 void TTableForm::FormShow(TObject*)
 {
     SetModalResult(mrNone);
+    // The control focused at the last closing (a row button, where Enter
+    // would act at once) is forgotten: the showing ends on a grid.
+    SetActiveControl(nullptr);
     // An editor left open at the last closing would show its old value over
     // the loaded file and store it into the grid at the next click.
     End_Edits();
@@ -295,6 +298,17 @@ void TTableForm::FormShow(TObject*)
     }
     for (const auto& table : FTables) table->Do_Copy = false;
     Shown();
+    Focus_Shown_Table();
+}
+
+void TTableForm::Focus_Shown_Table()
+{
+    // A form that put the focus on a grid of its own choosing keeps it.
+    if (dynamic_cast<TZvStringGrid*>(ActiveControl())) return;
+    if (FTables.empty()) return;
+    const int index = Active_Table();
+    TZvStringGrid* grid = (index >= 0 && index < Table_Count() ? Table(index) : *FTables.front()).Grid;
+    if (grid->CanFocus()) grid->SetFocus();
 }
 
 void TTableForm::Shown()
@@ -393,10 +407,23 @@ void TTableForm::Write_Document(TXMLDocument& doc)
     }
 }
 
-void TTableForm::Save_Files()
+std::vector<TSavedFile> TTableForm::Saved_Files()
 {
     Write_Document(*XML1);
-    XML1->SaveToFile(Project_File());
+    return {{Project_File(), XML1->SaveToBytes()}};
+}
+
+bool TTableForm::Save_Files()
+{
+    const std::vector<TSavedFile> files = Saved_Files();
+    try {
+        for (const TSavedFile& file : files) Check_Configuration_File_Size(file.Path, file.Bytes.size());
+    } catch (const EConfigurationFileTooLarge& e) {
+        Show_Error(e.Message());
+        return false;
+    }
+    for (const TSavedFile& file : files) SaveFileOrRaise(file.Path, file.Bytes);
+    return true;
 }
 
 void TTableForm::Btn_OKClick(TObject*)
@@ -405,9 +432,10 @@ void TTableForm::Btn_OKClick(TObject*)
     End_Edits();
     if (!Controllo_dati()) return;
     if (!Confirm_Dropped_Rows()) return;
-    // A failed save raises with the path and reason; the form stays open and
-    // the old file stays whole.
-    Save_Files();
+    // A file too large for its reader is refused before writing, and a
+    // failed save raises with the path and reason: either way the form stays
+    // open and the old file stays whole.
+    if (!Save_Files()) return;
     SetModalResult(mrOk);
 }
 
@@ -438,7 +466,11 @@ void TTableForm::Focus_Fault_Cell(int index, int row, int col)
 
 bool TTableForm::Report_Broken_File(const String& path, const Exception& e)
 {
-    Show_Error(Format(Lang_Text(Text_Broken_File), {path, e.Message()}));
+    // The configuration's reader names the file in its message already.
+    if (dynamic_cast<const EConfigurationFileError*>(&e))
+        Show_Error(e.Message());
+    else
+        Show_Error(Format(Lang_Text(Text_Broken_File), {path, e.Message()}));
     return false;
 }
 

@@ -8,7 +8,8 @@
 //            FormCreate then shows Software_Code and runs Set_Lang
 //   show     an edit still open in any grid ended, every table reset (row
 //            numbers, "Y" in an "Enable" column), the lists filled, the
-//            files loaded; copy flags cleared
+//            files loaded; copy flags cleared; the grid of the table in
+//            front focused, whatever was focused at the last closing
 //   OK       the open edit ended (its value counts), Controllo_dati, the
 //            drop question for rows below a gap, then the files rewritten as
 //            a whole and the window closed with mrOk
@@ -24,10 +25,12 @@
 // are all required warns once about the missing ones and keeps reading);
 // rows beyond the grid are warned about once.
 
+#include "core/UConfigStore.h"
 #include "platform/Classes.h"
 #include "platform/Forms.h"
 #include "tables/common/UTableColumn.h"
 
+#include <QByteArray>
 #include <memory>
 #include <vector>
 
@@ -42,7 +45,6 @@ class TWinControl;
 
 // The texts the life cycle adds to a form's own.
 inline constexpr int Text_Drop_Rows_Below = 1540;  // rows below a gap with text
-inline constexpr int Text_Broken_File = 1541;      // the project file cannot be read
 inline constexpr int Text_Extra_Rows = 1542;       // the file holds more rows than the grid
 inline constexpr int Text_Incomplete_Rows = 1545;  // rows of the file lack a required attribute
 
@@ -62,6 +64,12 @@ struct TTableLayout {
 };
 // A table without a key column: all its rows are loaded, checked and saved.
 inline constexpr int No_Key_Col = -1;
+
+// A file OK writes, built whole before any file is written.
+struct TSavedFile {
+    String Path;
+    QByteArray Bytes;
+};
 
 // The cell texts of one table row, by real column.
 using TRowTexts = std::vector<String>;
@@ -113,6 +121,8 @@ public:
     bool Load_Project_File();
     // Builds the whole file of the tables as they stand.
     virtual void Write_Document(TXMLDocument& doc);
+    // Every file OK writes, as the tables stand.
+    virtual std::vector<TSavedFile> Saved_Files();
     // The number of the first row that ends a table (its key cell empty), or
     // RowCount when every row is used.
     int Stop_Row(const TTableGrid& table) const;
@@ -154,15 +164,20 @@ protected:
     // Reads the form's files into the reset tables; false when one cannot be
     // read (its error box shown): the window then does not open.
     virtual bool Load_Files() { return Load_Project_File(); }
-    // A showing that loaded: the focus goes to the first table.
+    // A showing that loaded: the focus goes to the first table. A form that
+    // widens it (a page in front, rows numbered) may leave the focus alone:
+    // the showing then focuses the grid of the table in front.
     virtual void Shown();
     // A showing whose project file does not exist: the tables stay reset
     // unless the form has a table of its own to offer.
     virtual void Missing_File();
     // A row button changed rows of this table (insert, delete or paste).
     virtual void Rows_Changed(TTableGrid& table);
-    // Writes the form's files once OK's checks passed; a failed save raises.
-    virtual void Save_Files();
+    // Writes the form's files once OK's checks passed. Each is built and
+    // measured first: one that its reader would refuse for its size is named
+    // with the bound in one error box, and no file is written (false). A
+    // failed save raises.
+    bool Save_Files();
     // Ends the edit open in any grid of the form as leaving its cell does.
     void End_Edits();
     // After the error box about a cell: its table in front, the cell current
@@ -225,6 +240,7 @@ protected:
     bool Confirm_Dropped_Rows();
 
 private:
+    void Focus_Shown_Table();
     TTableGrid* Table_Of(TObject* Sender);
     int FIncomplete_Rows = 0;  // rows of the file being read that lack a required attribute
     std::vector<std::unique_ptr<TTableGrid>> FTables;

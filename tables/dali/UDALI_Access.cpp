@@ -297,7 +297,7 @@ bool TFDALI_Access::Load_Device_File()
     // Start values: no device, min-max off, no recall.
     TDALIDevices devices;
     for (int r = 1; r <= DALI_Addresses; ++r) ACG_DALI_Device->SetCellEx(DV_Dimming, r, Dimming_Values[0]);
-    if (FileExists(File_DALI_Access)) {
+    if (PathExists(File_DALI_Access)) {
         try {
             Load_Configuration_File(*XML1, File_DALI_Access);
         } catch (const Exception& e) {
@@ -371,12 +371,14 @@ bool TFDALI_Access::Controllo_dati()
     return Report_Fault(DALI_Fault_Text(*fault), cell.Functions ? 1 : 0, fault->Row, cell.Col);
 }
 
-void TFDALI_Access::Save_Files()
+std::vector<TSavedFile> TFDALI_Access::Saved_Files()
 {
+    std::vector<TSavedFile> files;
     Write_DALI_Access(*XML1, Device_Rows());
-    XML1->SaveToFile(File_DALI_Access);
+    files.push_back({File_DALI_Access, XML1->SaveToBytes()});
     Write_DALI2_Access(*XML1, DALI_Cut_At_Key(Rule_Tables()));
-    XML1->SaveToFile(File_DALI2_Access);
+    files.push_back({File_DALI2_Access, XML1->SaveToBytes()});
+    return files;
 }
 
 // ---- Tabs, buttons and header menus ----------------------------------------------------------

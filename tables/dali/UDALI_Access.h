@@ -88,7 +88,7 @@ protected:
     bool Load_Files() override;
     // The focus on the device grid and the buttons of the tab shown.
     void Shown() override;
-    void Save_Files() override;
+    std::vector<TSavedFile> Saved_Files() override;
 
 private:
     // Creation: the product's shape of the window, then the pick lists.

@@ -21,7 +21,7 @@ const TTableLayout& DMX_Default_Values_Layout()
 
 int DMX_Channel_Count(const String& path)
 {
-    if (!FileExists(path)) return DMX_Max_Channels;
+    if (!PathExists(path)) return DMX_Max_Channels;
     TXMLDocument doc;
     Load_Configuration_File(doc, path);
     const TXMLNode root = doc.DocumentElement();

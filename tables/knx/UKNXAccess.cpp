@@ -69,11 +69,6 @@ int TFKNXAccess::Read_Document(const TXMLNode& root)
     return extra;
 }
 
-void TFKNXAccess::Shown()
-{
-    // This window leaves the focus to the window system.
-}
-
 bool TFKNXAccess::Controllo_dati()
 {
     const auto fault = Check_KNX_Access(Content_Rows(Table(0)), Max_Num_Byte);

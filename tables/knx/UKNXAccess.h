@@ -26,8 +26,6 @@ protected:
     String Delete_Question(int table, int row) const override;
     void Fill_Lists() override;
     int Read_Document(const TXMLNode& root) override;
-    // The focus stays where it was.
-    void Shown() override;
 };
 
 extern TFKNXAccess* FKNXAccess;

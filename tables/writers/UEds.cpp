@@ -47,11 +47,8 @@ TXMLNode Section(const TXMLNode& root, const char* name, const String& file)
 // The root of the file, parsed whole.
 TXMLNode Load(TXMLDocument& doc, const String& file)
 {
-    try {
-        Load_Configuration_File(doc, file);
-    } catch (const Exception& e) {
-        throw Exception(Format(Lang_Text(Text_Broken_File), {file, e.Message()}));
-    }
+    // Its message names the file and why it cannot be read.
+    Load_Configuration_File(doc, file);
     return doc.DocumentElement();
 }
 
@@ -82,8 +79,12 @@ std::vector<TEdsPDO> Read_PDOs(const TXMLNode& root, const char* section, const 
 {
     std::vector<TEdsPDO> pdos;
     const std::vector<TXMLNode> rows = Section(root, section, file).ChildNodes();
-    // The tables hold 30 PDOs each; rows beyond them are no PDOs of this device.
-    for (int i = 0; i < int(rows.size()) && i < EDS_Max_PDOs; ++i) {
+    // The tables hold 30 PDOs each: a row beyond them is none of this
+    // device's, and a sheet without it would describe another device.
+    if (int(rows.size()) > EDS_Max_PDOs)
+        throw Exception(Format(Lang_Text(Text_EDS_Too_Many_PDOs),
+                               {file, EDS_Max_PDOs + 1, QString::fromLatin1(section), EDS_Max_PDOs}));
+    for (int i = 0; i < int(rows.size()); ++i) {
         const TXMLNode& row = rows[std::size_t(i)];
         const int cob_id = Number(row, "COB-ID", i, section, file, 0);
         const int dimension = Number(row, "Dimension", i, section, file, EDS_Max_Dimension);
@@ -317,13 +318,13 @@ TEdsConfig Read_EDS_Config(const String& pdoFile, const String& sdoServerFile)
     TEdsConfig config;
     // A table never confirmed has no file yet: the sheet then lists none of its objects.
     TXMLDocument pdo;
-    if (FileExists(pdoFile)) {
+    if (PathExists(pdoFile)) {
         const TXMLNode pdoRoot = Load(pdo, pdoFile);
         config.Rx = Read_PDOs(pdoRoot, "Receive_PDO", pdoFile);
         config.Tx = Read_PDOs(pdoRoot, "Transmit_PDO", pdoFile);
     }
     TXMLDocument sdo;
-    if (FileExists(sdoServerFile)) {
+    if (PathExists(sdoServerFile)) {
         const TXMLNode sdoRoot = Load(sdo, sdoServerFile);
         Read_SDOs(sdoRoot, "SDO_Read", true, sdoServerFile, config.SDO);
         Read_SDOs(sdoRoot, "SDO_Write", false, sdoServerFile, config.SDO);

@@ -66,4 +66,5 @@ inline constexpr int Text_EDS_Bad_Value = 1577;      // %s file, %s attribute, %
 inline constexpr int Text_EDS_No_Section = 1578;     // %s file, %s section
 inline constexpr int Text_EDS_Same_Object = 1579;    // %s index, %s sub-index
 inline constexpr int Text_EDS_Bad_Dimension = 1580;  // %s file, %d row, %s section, %d value, %d most
+inline constexpr int Text_EDS_Too_Many_PDOs = 1593;  // %s file, %d row, %s section, %d most
 inline constexpr int Text_EDS_Bad_Object_Address = 1585;  // %s file, %d row, %s section, %s attribute, %s value, %s most

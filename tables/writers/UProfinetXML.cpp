@@ -336,12 +336,12 @@ TGSDMLParams Read_GSDML_Params(const String& daliAccessFile, const String& parGe
     // A form never confirmed has written no file yet: no DALI file is no
     // device enabled, no settings file is no station name and DALI-2 off.
     TGSDMLParams p;
-    if (FileExists(daliAccessFile)) {
+    if (PathExists(daliAccessFile)) {
         TXMLDocument dali;
         Load(dali, daliAccessFile);
         p.Input_Length = Count_DALI_Input_Bytes(dali);
     }
-    if (FileExists(parGenFile)) {
+    if (PathExists(parGenFile)) {
         TXMLDocument parGen;
         const TXMLNode root = Load(parGen, parGenFile);
         if (const TXMLNode name = root.ChildNode(QStringLiteral("PROFINET_NAME_STA"))) p.Station_Name = name.Text();

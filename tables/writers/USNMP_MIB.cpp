@@ -79,7 +79,7 @@ void Add_Blocks(QStringList& lines, const char* prefix, const char* access, cons
 TMIBObjects Read_MIB_Objects(const String& path)
 {
     TMIBObjects objects;
-    if (!FileExists(path)) {
+    if (!PathExists(path)) {
         for (int i = 0; i < Default_Objects; ++i) {
             objects.In.Names.push_back(QStringLiteral("lampADV%1").arg(i));
             objects.In.Is_Int.push_back(true);

@@ -7,6 +7,7 @@
 #include "tests/common/TestSeams.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -223,6 +224,80 @@ TEST_F(ConfigStore, ConfigurationFilesPastTheBoundAreRefusedUnread)
         EXPECT_TRUE(e.Message().contains(path));
     }
     EXPECT_FALSE(doc.DocumentElement());
+}
+
+// Every file the program reads from a configuration, and the settings file,
+// is read only from a regular file and never past the bound, whatever size
+// it claims: a sound file exactly at the bound loads; one byte past it, a
+// folder, a pipe, a link to an endless device and an entry no one can open
+// are each refused with one message naming the file once, the document
+// empty and the entry as it was. A pipe or /dev/zero read as a file would
+// hang the test or eat the memory.
+TEST_F(ConfigStore, EveryConfigurationFileIsReadOnlyFromARegularFileWithinTheBound)
+{
+    Make_Configuration(Q("Plant A"));
+    std::vector<String> paths{Settings_Path(Dir)};
+    for (const TEditorFile& file : Editor_Files)
+        paths.push_back(PathJoin(Configuration(Q("Plant A")), QString::fromLatin1(file.Name)));
+    const QByteArray root = "<Root><Name>gw</Name></Root>";
+    const QByteArray at_bound = root + QByteArray(Configuration_File_Max_Bytes - root.size(), '\n');
+    const QByteArray past = at_bound + ' ';
+    for (const String& path : paths) {
+        SCOPED_TRACE(path.toStdString());
+        const auto refused = [&](const char* what, auto check_entry) {
+            SCOPED_TRACE(what);
+            TXMLDocument doc;
+            doc.LoadFromBytes("<Old/>");
+            try {
+                Load_Configuration_File(doc, path);
+                ADD_FAILURE() << "read";
+            } catch (const EConfigurationFileUnread& e) {
+                EXPECT_EQ(e.Message().count(path), 1) << e.Message().toStdString();
+                EXPECT_TRUE(e.Message().startsWith(Q("Error!!"))) << e.Message().toStdString();
+            }
+            EXPECT_FALSE(doc.DocumentElement()) << "nothing of the file, nor of what the document held";
+            EXPECT_TRUE(check_entry());
+        };
+
+        QFile::remove(path);
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(at_bound);
+        out.close();
+        TXMLDocument doc;
+        ASSERT_NO_THROW(Load_Configuration_File(doc, path));
+        EXPECT_EQ(doc.DocumentElement().ChildNode(Q("Name")).Text(), Q("gw"));
+
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(past);
+        out.close();
+        refused("one byte past", [&] { return QFileInfo(path).size() == past.size(); });
+        for (TOddEntry kind : Odd_Entries) {
+            Make_Odd_Entry(path, kind);
+            refused(Odd_Entry_Name(kind), [&] { return Is_Odd_Entry(path, kind); });
+        }
+        QDir(path).removeRecursively();
+        QFile::remove(path);
+    }
+}
+
+// A settings file that cannot be read at all (a folder, a pipe, a link to
+// an endless device or to itself) is named once, as a too large one is, and
+// counts as none: start-up goes on with the defaults and the entry stays.
+TEST_F(ConfigStore, ASettingsFileThatCannotBeReadIsNamedOnceAndCountsAsNone)
+{
+    const TSettings defaults{{}, {}, Q("192.168.2.205"), Q("English"), false, false, false, false};
+    for (TOddEntry kind : Odd_Entries) {
+        SCOPED_TRACE(Odd_Entry_Name(kind));
+        Make_Odd_Entry(Settings_Path(Dir), kind);
+        Seams.Boxes.clear();
+        ASSERT_NO_THROW(Read_Setting(Main->XML1));
+        ASSERT_EQ(Seams.Boxes.size(), 1u);
+        EXPECT_EQ(Seams.Boxes[0].Icon, TMsgBoxIcon::Error);
+        EXPECT_EQ(Seams.Boxes[0].Text.count(Settings_Path(Dir)), 1) << Seams.Boxes[0].Text.toStdString();
+        EXPECT_EQ(Current_Settings(), defaults);
+        EXPECT_TRUE(Is_Odd_Entry(Settings_Path(Dir), kind));
+    }
 }
 
 // A settings file past the bound is named once and counts as none: start-up

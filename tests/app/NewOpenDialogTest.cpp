@@ -44,7 +44,7 @@ void Expect_Dialog_Frame(const TDialogFrame& frame, int okLeft, int cancelLeft)
     EXPECT_EQ(frame.Btn_OK->Left(), okLeft);
     EXPECT_EQ(frame.Btn_Cancel->Left(), cancelLeft);
     EXPECT_EQ(frame.Btn_Cancel->ModalResult(), mrCancel);
-    EXPECT_FALSE(frame.Btn_Cancel->Cancel());   // Escape does not close these dialogs
+    EXPECT_TRUE(frame.Btn_Cancel->Cancel());   // Escape closes these dialogs as Cancel does
 }
 
 TDialogFrame Frame_Of(const TFNew_Project& d)
@@ -304,8 +304,8 @@ TEST_F(NewDialog, ShowEmptiesTheNameAndEnterActsLikeOk)
     EXPECT_EQ(d.E_New_Proj->Text(), Q("Plant B"));   // Enter typed nothing into the name
 }
 
-// Cancel is no cancel button here: Escape neither closes the dialog nor creates anything.
-TEST_F(NewDialog, EscapeLeavesTheDialogOpenAndCreatesNothing)
+// Escape is Cancel: it closes the dialog from the name box and creates nothing.
+TEST_F(NewDialog, EscapeClosesTheDialogAndCreatesNothing)
 {
     TFNew_Project& d = *NewProject;
     TModalResult after_escape = -1;
@@ -315,9 +315,9 @@ TEST_F(NewDialog, EscapeLeavesTheDialogOpenAndCreatesNothing)
             Simulate::Key(d.E_New_Proj, Qt::Key_Escape, Qt::NoModifier, Q("\x1b"));
             after_escape = d.ModalResult();
         },
-        mrCancel);
+        mrAbort);
     EXPECT_EQ(d.ShowModal(), mrCancel);
-    EXPECT_EQ(after_escape, mrNone);
+    EXPECT_EQ(after_escape, mrCancel);
     EXPECT_TRUE(Projects_Entries().empty());
     EXPECT_TRUE(Project_Path.isEmpty());
 }

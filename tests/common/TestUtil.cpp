@@ -7,6 +7,8 @@
 #include <stdexcept>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 TempFolder::TempFolder()
 {
@@ -55,6 +57,48 @@ String ScreenshotFolder()
             if (qGray(rgb.pixel(x, y)) < 160) ++ink;
     if (ink < 20) return ::testing::AssertionFailure() << "no text in the ink area (" << ink << " dark pixels)";
     return ::testing::AssertionSuccess();
+}
+
+const char* Odd_Entry_Name(TOddEntry kind)
+{
+    switch (kind) {
+    case TOddEntry::Folder: return "a folder";
+    case TOddEntry::Pipe: return "a pipe";
+    case TOddEntry::Link_To_Dev_Zero: return "a link to /dev/zero";
+    case TOddEntry::Link_Loop: return "a link to itself";
+    }
+    return "?";
+}
+
+void Make_Odd_Entry(const String& path, TOddEntry kind)
+{
+    const QByteArray name = QFile::encodeName(path);
+    if (QFileInfo(path).isDir() && !QFileInfo(path).isSymLink()) QDir(path).removeRecursively();
+    ::unlink(name.constData());
+    int made = -1;
+    switch (kind) {
+    case TOddEntry::Folder: made = ::mkdir(name.constData(), 0777); break;
+    case TOddEntry::Pipe: made = ::mkfifo(name.constData(), 0666); break;
+    case TOddEntry::Link_To_Dev_Zero: made = ::symlink("/dev/zero", name.constData()); break;
+    case TOddEntry::Link_Loop: made = ::symlink(name.constData(), name.constData()); break;
+    }
+    if (made != 0) throw std::runtime_error("cannot make " + name.toStdString());
+}
+
+bool Is_Odd_Entry(const String& path, TOddEntry kind)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (::lstat(name.constData(), &st) != 0) return false;
+    char target[256] = {};
+    const ssize_t n = S_ISLNK(st.st_mode) ? ::readlink(name.constData(), target, sizeof target - 1) : -1;
+    switch (kind) {
+    case TOddEntry::Folder: return S_ISDIR(st.st_mode) && QDir(path).isEmpty();
+    case TOddEntry::Pipe: return S_ISFIFO(st.st_mode);
+    case TOddEntry::Link_To_Dev_Zero: return n > 0 && QByteArray(target, int(n)) == "/dev/zero";
+    case TOddEntry::Link_Loop: return n > 0 && QByteArray(target, int(n)) == name;
+    }
+    return false;
 }
 
 void WithFileSizeLimit(long Bytes, const std::function<void()>& Step)

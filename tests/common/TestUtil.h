@@ -34,6 +34,18 @@ String ScreenshotFolder();
 // it, and text-dark ink in `inkArea`, where the window's own texts stand.
 ::testing::AssertionResult LooksPainted(const QImage& image, std::uint32_t background, const QRect& inkArea);
 
+// What can stand where a reader expects a regular file, other than one: a
+// folder, a pipe (whose opening would wait for a writer), a link to a device
+// that never ends, and a link to itself (which no one can open, not even root).
+enum class TOddEntry { Folder, Pipe, Link_To_Dev_Zero, Link_Loop };
+inline constexpr TOddEntry Odd_Entries[] = {TOddEntry::Folder, TOddEntry::Pipe, TOddEntry::Link_To_Dev_Zero,
+                                            TOddEntry::Link_Loop};
+const char* Odd_Entry_Name(TOddEntry kind);
+// Puts one at the path (whatever stood there is removed first).
+void Make_Odd_Entry(const String& path, TOddEntry kind);
+// True while the path still holds that kind of entry, untouched.
+bool Is_Odd_Entry(const String& path, TOddEntry kind);
+
 // Runs Step with the process allowed to write files of at most Bytes, as
 // on a disk that fills up: longer writes come up short, without the signal.
 void WithFileSizeLimit(long Bytes, const std::function<void()>& Step);

@@ -691,6 +691,29 @@ TEST_F(BinConfigTest, RefusedOrFailedBuildWritesNothing)
     }
 }
 
+// A folder, pipe or link in place of a file the images are built from is
+// no missing file: images built from the defaults (192.168.2.205, no
+// requests) would go to the device. The build is refused, naming the entry
+// once, nothing is kept to be saved, and the entry stays as it was.
+TEST_F(BinConfigTest, AnEntryThatIsNoRegularFileRefusesTheBuild)
+{
+    TTestSeams seams;
+    for (const String* path : {&File_ParGen, &File_DALI_Access, &File_SNMP_Manager})
+        for (TOddEntry kind : Odd_Entries) {
+            SCOPED_TRACE(path->toStdString() + " as " + Odd_Entry_Name(kind));
+            seams.Boxes.clear();
+            Make_Odd_Entry(*path, kind);
+            EXPECT_FALSE(Build_Bin_Config());
+            ASSERT_EQ(seams.Boxes.size(), 1u);
+            EXPECT_EQ(seams.Boxes[0].Icon, TMsgBoxIcon::Error);
+            EXPECT_EQ(seams.Boxes[0].Text.count(*path), 1) << seams.Boxes[0].Text.toStdString();
+            EXPECT_EQ(Last_Bin_Images(), nullptr);
+            EXPECT_TRUE(Is_Odd_Entry(*path, kind));
+            QDir(*path).removeRecursively();
+            QFile::remove(*path);
+        }
+}
+
 // None open, or the open one's folder deleted meanwhile: nothing is built
 // from defaults and no folder is made in its place.
 TEST_F(BinConfigTest, NoOpenConfigurationIsRefused)

@@ -758,15 +758,23 @@ TEST_F(ParGenTest, CancelAsksOnlyAfterAChangeAndNoKeepsTheFormOpen)
 
 TEST_F(ParGenTest, EscapeAndTheTitleBar)
 {
-    // Cancel is no cancel button here: Escape asks nothing and closes nothing.
-    TModalResult after_escape = -1;
+    // Escape is Cancel: after a change it asks Cancel's question, and No
+    // keeps the window open; Yes closes it and writes nothing.
+    TModalResult after_no = -1, after_yes = -1;
     Show_With([&] {
         Form->E_IP_SNMP_Manager[0]->SetText(Q("1"));
+        Seams.AnswerBox(IDNO);
         Simulate::Key(Form->E_IP_SNMP_Manager[0], Qt::Key_Escape, Qt::NoModifier, Q("\x1b"));
-        after_escape = Form->ModalResult();
+        after_no = Form->ModalResult();
+        Seams.AnswerBox(IDYES);
+        Simulate::Key(Form->E_IP_SNMP_Manager[0], Qt::Key_Escape, Qt::NoModifier, Q("\x1b"));
+        after_yes = Form->ModalResult();
     }, mrNone);
-    EXPECT_EQ(after_escape, mrNone);
-    EXPECT_TRUE(Seams.Boxes.empty());
+    EXPECT_EQ(after_no, mrNone);
+    EXPECT_EQ(after_yes, mrCancel);
+    ASSERT_EQ(Seams.Boxes.size(), 2u);
+    EXPECT_EQ(Seams.Boxes[0].Text, Lang_Text(424));
+    EXPECT_FALSE(FileExists(File_ParGen));
 
     // Closing the window asks nothing and writes nothing.
     Forget_Seams();

@@ -262,6 +262,51 @@ TEST(Files, ReadFileBytes)
     }
 }
 
+// A bounded read takes only a regular file, and never more than the bound
+// plus one byte, whatever size the file claims: a file of /proc claims 0
+// bytes and holds more; a pipe, a device and a folder are refused before a
+// byte is read (a pipe without a writer would hold the reader for ever).
+TEST(Files, ABoundedReadTakesRegularFilesAndNeverReadsPastTheBound)
+{
+    TempFolder dir;
+    dir.Write(QStringLiteral("ten"), "0123456789");
+    const String ten = dir.File(QStringLiteral("ten"));
+    const struct {
+        const char* What;
+        String Path;
+        qint64 Bound;
+        TBoundedRead Result;
+        qint64 Size;
+    } cases[] = {
+        {"at the bound", ten, 10, TBoundedRead::Read, 0},
+        {"one byte past", ten, 9, TBoundedRead::Too_Large, 10},
+        {"claims nothing, holds more", QStringLiteral("/proc/self/status"), 16, TBoundedRead::Too_Large, 17},
+        {"missing", dir.File(QStringLiteral("none")), 10, TBoundedRead::Unreadable, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        const TBoundedFile read = ReadRegularFile(c.Path, c.Bound);
+        EXPECT_EQ(read.Result, c.Result);
+        EXPECT_EQ(read.Size, c.Size);
+        EXPECT_EQ(read.Bytes, c.Result == TBoundedRead::Read ? QByteArray("0123456789") : QByteArray());
+    }
+    EXPECT_FALSE(ReadRegularFile(dir.File(QStringLiteral("none")), 10).Reason.isEmpty());
+    for (TOddEntry kind : Odd_Entries) {
+        SCOPED_TRACE(Odd_Entry_Name(kind));
+        const String odd = dir.File(QStringLiteral("odd"));
+        Make_Odd_Entry(odd, kind);
+        EXPECT_TRUE(PathExists(odd));
+        const TBoundedFile read = ReadRegularFile(odd, 1 << 20);
+        EXPECT_EQ(read.Result, kind == TOddEntry::Link_Loop ? TBoundedRead::Unreadable : TBoundedRead::Not_Regular);
+        EXPECT_TRUE(read.Bytes.isEmpty());
+        EXPECT_TRUE(Is_Odd_Entry(odd, kind));
+        QDir(odd).removeRecursively();
+        QFile::remove(odd);
+    }
+    EXPECT_FALSE(PathExists(dir.File(QStringLiteral("odd"))));
+    EXPECT_FALSE(PathExists(String()));
+}
+
 TEST(Files, PathPieces)
 {
     struct Case {

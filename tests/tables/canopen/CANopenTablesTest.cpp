@@ -495,6 +495,34 @@ TEST_P(CANopenFormTest, TahomaAndTheCurrentCellLookingFocusedWhenAButtonHasTheFo
     Form->Hide();
 }
 
+// The active cell is bold: the row number and the header of the current
+// cell take the bold active-cell font, the other headers keep theirs, and
+// the mark follows the current cell.
+TEST_P(CANopenFormTest, TheActiveCellIsShownBoldInItsHeaders)
+{
+    Form->Show();
+    for (int t = 0; t < 2; ++t) {
+        SCOPED_TRACE(t);
+        Select_Tab(t);
+        TZvColumnGrid* grid = Grid(t);
+        const auto bold = [grid](int col, int row) {
+            TBrush brush;
+            TFont font;
+            font.Assign(grid->Font());
+            grid->QueryCellColor(col, row, TGridDrawState{}, &brush, &font);
+            return font.Style().Contains(TFontStyle::fsBold);
+        };
+        grid->FocusCell(2, 3);
+        EXPECT_TRUE(bold(0, 3));
+        EXPECT_TRUE(bold(grid->RealColIndex(2), 0));
+        EXPECT_FALSE(bold(0, 4));
+        grid->FocusCell(3, 4);
+        EXPECT_TRUE(bold(0, 4));
+        EXPECT_FALSE(bold(0, 3));
+    }
+    Form->Hide();
+}
+
 TEST_P(CANopenFormTest, Screenshot)
 {
     // Showing resets the tables: the row is typed into the shown window.

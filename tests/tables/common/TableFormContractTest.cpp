@@ -23,7 +23,10 @@
 #include "tests/common/TestUtil.h"
 #include "tests/core/ProgramStateFixture.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QFileInfo>
+#include <map>
 #include <gtest/gtest.h>
 
 // Test names and failures name the form.
@@ -256,6 +259,88 @@ TEST_P(TableFormContract, ABrokenFileNamesItselfKeepsTheWindowClosedAndStaysAsIt
         }
 }
 
+// A folder, a pipe, a link to an endless device or to itself in place of a
+// file the form reads is no missing file: the showing names it once in an
+// error box, the window does not open, and the entry is left as it was.
+TEST_P(TableFormContract, AnEntryThatIsNoRegularFileIsNamedAndTheWindowStaysClosed)
+{
+    for (const String& file : Form->Files())
+        for (TOddEntry kind : Odd_Entries) {
+            SCOPED_TRACE(QFileInfo(file).fileName().toStdString() + " as " + Odd_Entry_Name(kind));
+            for (const String& other : Form->Files()) QFile::remove(other);
+            Seams.Boxes.clear();
+            Form->SetModalResult(mrNone);
+            Type_Disabled_Rows();
+            Make_Odd_Entry(file, kind);
+            Form->FormShow(nullptr);
+            ASSERT_EQ(Seams.Boxes.size(), 1u);
+            EXPECT_EQ(Seams.Boxes[0].Icon, TMsgBoxIcon::Error);
+            EXPECT_EQ(Seams.Boxes[0].Text.count(file), 1) << Seams.Boxes[0].Text.toStdString();
+            EXPECT_EQ(Form->ModalResult(), mrCancel);
+            EXPECT_TRUE(All_Reset()) << "nothing half-read, nothing typed before";
+            EXPECT_TRUE(Is_Odd_Entry(file, kind));
+            QDir(file).removeRecursively();
+            QFile::remove(file);
+        }
+}
+
+// A file the form writes is one it reads back: OK writes a file exactly at
+// the bound every configuration file keeps, and the next showing reads it;
+// one more character in a cell would pass the bound, so OK refuses before
+// writing with one error box naming the file and the bound, the window stays
+// open and the old file stays, still read by the next showing.
+TEST_P(TableFormContract, OKWritesAFileUpToTheBoundAndRefusesOnePastItBeforeWriting)
+{
+    Form->FormShow(nullptr);
+    Type_Disabled_Rows();
+    // A text cell of a typed, disabled row, or of row 1 of a table whose rows are all content.
+    TTableGrid* t = nullptr;
+    for (TTableGrid* candidate : Tables())
+        if (!t && (candidate->Has_Enable || candidate->Layout->Key_Col == No_Key_Col) && Text_Col(*candidate) > 0)
+            t = candidate;
+    // Where every row is judged (the CANopen tables), the checks refuse a
+    // filled row before its size is measured.
+    if (!t) GTEST_SKIP() << "every table's rows are judged by its checks";
+    const int col = Text_Col(*t);
+    const auto sizes = [&] {
+        std::map<String, qint64> bytes;
+        for (const TSavedFile& file : Form->Saved_Files()) bytes[file.Path] = file.Bytes.size();
+        return bytes;
+    };
+    Set_Table_Cell_Text(*t, col, 1, QStringLiteral("x"));
+    const std::map<String, qint64> one = sizes();
+    Set_Table_Cell_Text(*t, col, 1, QStringLiteral("xx"));
+    String grown;
+    for (const auto& [path, bytes] : sizes())
+        if (bytes == one.at(path) + 1) grown = path;
+    ASSERT_FALSE(grown.isEmpty()) << "no file grows with the cell";
+    const qsizetype at_bound = qsizetype(Configuration_File_Max_Bytes - one.at(grown) + 1);
+
+    Set_Table_Cell_Text(*t, col, 1, String(at_bound, u'x'));
+    Seams.Boxes.clear();
+    Form->Btn_OKClick(nullptr);
+    EXPECT_TRUE(Seams.Boxes.empty());
+    ASSERT_EQ(Form->ModalResult(), mrOk);
+    EXPECT_EQ(QFileInfo(grown).size(), Configuration_File_Max_Bytes);
+    const std::vector<QByteArray> saved = File_Bytes();
+
+    Form->SetModalResult(mrNone);
+    Set_Table_Cell_Text(*t, col, 1, String(at_bound + 1, u'x'));
+    Form->Btn_OKClick(nullptr);
+    ASSERT_EQ(Seams.Boxes.size(), 1u);
+    EXPECT_EQ(Seams.Boxes[0].Icon, TMsgBoxIcon::Error);
+    EXPECT_EQ(Seams.Boxes[0].Text.count(grown), 1) << Seams.Boxes[0].Text.left(300).toStdString();
+    EXPECT_TRUE(Seams.Boxes[0].Text.contains(IntToStr(int(Configuration_File_Max_Bytes))));
+    EXPECT_EQ(Form->ModalResult(), mrNone);
+    EXPECT_TRUE(File_Bytes() == saved) << "the old files stay";
+
+    Seams.Boxes.clear();
+    Form->FormShow(nullptr);
+    EXPECT_TRUE(Seams.Boxes.empty());
+    EXPECT_EQ(Form->ModalResult(), mrNone);
+    EXPECT_EQ(Table_Cell_Text(*t, col, 1), String(at_bound, u'x'));
+}
+
 TEST_P(TableFormContract, RowsBeyondTheGridAreWarnedAboutOnceAndTheRestIsLoaded)
 {
     constexpr int extra = 2;
@@ -318,6 +403,85 @@ TEST_P(TableFormContract, RowsBelowAGapAreDroppedOnlyWhenTheUserAgrees)
         Form->FormShow(nullptr);
         EXPECT_TRUE(Typed_Rows_Shown());
     }
+}
+
+// Every showing opens with the grid of the table in front focused, so that
+// Down moves its row at once; also after a showing that closed with the
+// focus on a row button, from where an Enter would have asked to delete a row.
+TEST_P(TableFormContract, EveryShowingOpensWithTheGridInFrontFocused)
+{
+    for (int showing = 1; showing <= 2; ++showing) {
+        SCOPED_TRACE(showing);
+        TZvStringGrid* grid = nullptr;
+        bool shown = false, focused = false;
+        int before = -1, after = -1;
+        Show_Modal([&] {
+            grid = dynamic_cast<TZvStringGrid*>(Form->ActiveControl());
+            if (!grid) return;
+            shown = grid->Showing();
+            focused = grid->Focused();
+            before = grid->Row();
+            Simulate::Key(grid, Qt::Key_Down);
+            after = grid->Row();
+            TZvPushButton* button = Form->Btn_DelRow->Visible() ? Form->Btn_DelRow : Form->Btn_OK;
+            button->SetFocus();
+            EXPECT_EQ(Form->ActiveControl(), button);
+        });
+        ASSERT_TRUE(grid) << "the focus is on no grid";
+        EXPECT_TRUE(shown);
+        EXPECT_TRUE(focused);
+        EXPECT_EQ(after, before + 1);
+    }
+}
+
+// With "Jump into next field in the tables by pressing the Enter Key" on,
+// one Enter after typing into a text cell stores the text and moves to the
+// next cell (the first of the next row after the last column); with it off
+// the same Enter stores and stays. Every text table of every form.
+// Not mended yet: the Enter that stores the value ends in the grid's edit
+// door and never reaches the form's key press, so only a second Enter moves.
+TEST_P(TableFormContract, DISABLED_OneEnterAfterTypingStoresAndMovesWhileTheJumpOptionIsOn)
+{
+    int tried = 0;
+    for (TTableGrid* t : Tables()) {
+        int col = 0;
+        for (int c = 1; c < int(t->Layout->Columns.size()) && !col; ++c)
+            if (Column(*t, c).Attr && Column(*t, c).Editor == TEditorType::edNormal && !t->Grid->IsHiddenColumn(c)) col = c;
+        if (!col) continue;
+        ++tried;
+        for (bool jump : {true, false}) {
+            SCOPED_TRACE(std::string(t->Layout->Section ? t->Layout->Section : "rows under the root") +
+                         (jump ? " jumping" : " staying"));
+            Enable_Jump_Field_Tables = jump;
+            TZvStringGrid* grid = t->Grid;
+            const int shown = grid->DisplColIndex(col);
+            String stored;
+            int to_col = -1, to_row = -1;
+            Show_Modal([&] {
+                Clear_Tables();
+                Show_Page_Of(*t);
+                grid->SetFocus();
+                grid->FocusCell(shown, 1);
+                Simulate::TypeIntoFocus(QStringLiteral("7"));
+                Simulate::Key(FindControl(QApplication::focusWidget()), Qt::Key_Return, Qt::NoModifier,
+                              QStringLiteral("\r"));
+                stored = grid->GetCellEx(col, 1);
+                to_col = grid->Col();
+                to_row = grid->Row();
+            });
+            EXPECT_EQ(stored, QStringLiteral("7"));
+            const bool last = shown == grid->ColCount() - 1;
+            if (jump) {
+                EXPECT_EQ(to_col, last ? 1 : shown + 1);
+                EXPECT_EQ(to_row, last ? 2 : 1);
+            } else {
+                EXPECT_EQ(to_col, shown);
+                EXPECT_EQ(to_row, 1);
+            }
+        }
+    }
+    Enable_Jump_Field_Tables = false;
+    if (tried == 0) GTEST_SKIP() << "no table with a plain text column";
 }
 
 // A refused OK in the form's own modal loop, for a faulty row in each table

@@ -140,11 +140,27 @@ TEST_F(EdsTest, ObjectsOfTheTables)
 }
 
 // Numbers are read as the tables read them; a table the forms accept
-// never stops the writer, and a sheet needs no more than 30 PDOs a way.
+// never stops the writer, and a sheet holds up to 30 PDOs a way. A 31st
+// row is no PDO of the device: the writer refuses it, naming the row.
 TEST_F(EdsTest, NumbersAsTheTablesReadThemAndThirtyPDOsAWay)
 {
     QByteArray rx;
-    for (int i = 0; i < 32; ++i) rx += PDO("$7FF", "x8");
+    for (int i = 0; i < 30; ++i) rx += PDO("$7FF", "x8");
+    for (const char* section : {"Receive_PDO", "Transmit_PDO"}) {
+        SCOPED_TRACE(section);
+        const QByteArray more = rx + PDO("1", "1");
+        if (QByteArray(section) == "Receive_PDO")
+            Write_PDOs(more, "");
+        else
+            Write_PDOs("", more);
+        try {
+            Read_EDS_Config(File_PDO_CANopen, File_SDO_Server_CANopen);
+            ADD_FAILURE() << "a 31st PDO was taken";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message(), Format(Lang_Text(Text_EDS_Too_Many_PDOs),
+                                          {File_PDO_CANopen, 31, QString::fromLatin1(section), 30}));
+        }
+    }
     Write_PDOs(rx, PDO("no number", "none"));
     Write_SDOs(SDO(" 8192", "$FF", "0x4"), "");
     const TEdsConfig c = Read_EDS_Config(File_PDO_CANopen, File_SDO_Server_CANopen);

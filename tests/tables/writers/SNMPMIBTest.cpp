@@ -12,6 +12,7 @@
 #include "tests/core/ProgramStateFixture.h"
 
 #include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
@@ -169,6 +170,25 @@ TEST_F(SNMPMIBTest, AnUnreadableTrapFileWritesNothingAndSaysWhy)
         EXPECT_TRUE(Seams.Boxes[1].Text.contains(File_SNMP_Trap)) << Seams.Boxes[1].Text.toStdString();
         EXPECT_EQ(Folder.Read("gateway.mib"), "old");
         EXPECT_EQ(MIB_In_Names.Count(), 1);
+    }
+    // A folder, pipe or link in the trap file's place is no missing file:
+    // the module is not written with the default objects.
+    for (TOddEntry kind : Odd_Entries) {
+        SCOPED_TRACE(Odd_Entry_Name(kind));
+        Seams.Boxes.clear();
+        Make_Odd_Entry(File_SNMP_Trap, kind);
+        Folder.Write("gateway.mib", "old");
+        Seams.AnswerFileDialog(Folder.File("gateway.mib"));
+        Seams.AnswerBox(IDYES);
+        Create_MIB_File(SaveMIB.get());
+        ASSERT_FALSE(Seams.Boxes.empty());
+        EXPECT_EQ(Seams.Boxes.back().Icon, TMsgBoxIcon::Error);
+        EXPECT_EQ(Seams.Boxes.back().Text.count(File_SNMP_Trap), 1) << Seams.Boxes.back().Text.toStdString();
+        EXPECT_EQ(Folder.Read("gateway.mib"), "old");
+        EXPECT_EQ(MIB_In_Names.Count(), 1);
+        EXPECT_TRUE(Is_Odd_Entry(File_SNMP_Trap, kind));
+        QDir(File_SNMP_Trap).removeRecursively();
+        QFile::remove(File_SNMP_Trap);
     }
     // A folder that cannot take the file is named too.
     Folder.Write("SNMP_Trap.xml", "<SNMP_Trap><SNMP_Trap_Read/><SNMP_Trap_Write/></SNMP_Trap>");
