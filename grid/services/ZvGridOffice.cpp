@@ -103,7 +103,7 @@ void TZvGridOffice::LoadSheet(const String& FileName, const String* SheetName)
 {
     TZvStringGrid& g = *FGrid;
     // The sheet replaces the cells: an edit still open ends on its own cell first.
-    g.EditSession().EndOpenEdit();
+    g.PassChangeDoor();
     const THourGlass hourGlass;
     TZvLongWork work(ReadingText(FileName));
     // Whatever happens, the grid tells its listeners and footers about the cells it may have changed.
@@ -429,7 +429,7 @@ void TZvGridOffice::LoadFromMDBSQL(const String& FileName, const String& SQL)
 {
     TZvStringGrid& g = *FGrid;
     // The records replace the cells: an edit still open ends on its own cell first.
-    g.EditSession().EndOpenEdit();
+    g.PassChangeDoor();
     TZvLongWork work(ReadingText(FileName));
     const std::unique_ptr<TZvRecordSource> records = FOpenRecords(FileName, SQL);
     CheckNotCancelled(QStringLiteral("database"), FileName, work);

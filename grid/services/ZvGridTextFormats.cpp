@@ -312,7 +312,7 @@ TZvGridTextFormats::TLoadGuard::TLoadGuard(TZvGridTextFormats& Owner) : FOwner(O
 {
     if (FOwner.FLoading) throw EZvGridError(QStringLiteral("The grid is already loading a file"));
     // A reader replaces cells and rows: an edit still open ends on its own cell first.
-    FOwner.FGrid->EditSession().EndOpenEdit();
+    FOwner.FGrid->PassChangeDoor();
     FOwner.FLoading = true;
 }
 
