@@ -202,6 +202,7 @@ void TZvGridUndoRedo::RedoItem(TUndoRedoItem* item) { WriteItem(*this, *FGrid, *
 
 void TZvGridUndoRedo::Undo()
 {
+    if (FGrid) FGrid->PassChangeDoor(TGridChange::Cells);
     if (!FGrid || FLevel == 0 || FItems->Count() < FLevel) return;
     // A sequence opened and not yet closed holds no change to give back: its
     // start marker is stepped over, never written into the grid as a cell.
@@ -225,6 +226,7 @@ void TZvGridUndoRedo::Undo()
 
 void TZvGridUndoRedo::Redo()
 {
+    if (FGrid) FGrid->PassChangeDoor(TGridChange::Cells);
     if (!FGrid || FLevel >= FItems->Count()) return;
     ++FLevel;
     if (FItems->Items(FLevel - 1)->SequenceStart()) {
@@ -633,6 +635,7 @@ bool TBaseGrid::ColSpanIdentical(int ACol1, int ACol2) const
 
 void TBaseGrid::MergeCells(int c, int r, int spanx, int spany)
 {
+    PassChangeDoor(TGridChange::Cells);
     if (!IsInsideGrid(c, r)) throw EZvGridError(QStringLiteral("Invalid cell"));
     // A span past the edge would create properties under indexes no row or column owns.
     spanx = std::min(spanx, TotalColCount() - c);
@@ -681,6 +684,7 @@ bool TBaseGrid::AreaIsSplit(int c, int r, int sx, int sy) const
 
 void TBaseGrid::SplitCells(int c, int r)
 {
+    PassChangeDoor(TGridChange::Cells);
     const TPoint b = BaseCell(c, r);
     const TPoint span = CellSpan(c, r);
     for (int i = b.X; i <= b.X + span.X; ++i) {

@@ -1344,6 +1344,8 @@ protected:
     void ChangeScale(int M, int D) override;
     virtual void ScaleChangeHook(int M, int D);
     TInplaceEdit* CreateEditor() override;
+    // The change door (ZvGridEditSession.cpp): an open edit ends by the grid's rule before a change.
+    void ChangeComing(TGridChange What) override;
     bool CanEditShow() override;
     void HideEditor() override;
     void ShowEditorChar(QChar Ch) override;

@@ -125,7 +125,7 @@ void TZvStringGrid::CellIntListChanged(TObject*, int ACol, int ARow) { RepaintCe
 void TZvStringGrid::SetRowCount(int Value)
 {
     // Rows cut off under the editor take its cell away; rows added or cut below it move nothing.
-    if (Value <= Row()) EditSession().EndOpenEdit();
+    if (Value <= Row()) PassChangeDoor();
     const int old = RowCount();
     // A grid of fixed rows only parked its selection; the new rows get it back.
     if (old == FixedRows() && d->FFixedRowAlways && d->FSelectionHidden) UnHideSelection();
@@ -167,7 +167,7 @@ void TZvStringGrid::SetRowCount(int Value)
 
 void TZvStringGrid::SetColCount(int Value)
 {
-    if (Value <= Col()) EditSession().EndOpenEdit();
+    if (Value <= Col()) PassChangeDoor();
     TBaseGrid::SetColCount(Value);
     if (d->FFixedColAlways && d->FFixedColsMin < ColCount()) SetFixedCols(d->FFixedColsMin);
     d->FMaxColCount = std::max(d->FMaxColCount, Value);

@@ -19,7 +19,7 @@ int TZvStringGrid::AllColCount() const { return ColCount() + NumHiddenColumns();
 void TZvStringGrid::InsertCols(int ColIndex, int CCount)
 {
     if (CCount <= 0 || ColIndex < 0) return;
-    EditSession().EndOpenEdit();
+    PassChangeDoor();
     const int oldAll = AllColCount();
     ColIndex = std::min(ColIndex, oldAll);
     std::vector<int> widths = d->AllWidths();
@@ -62,6 +62,7 @@ void TZvStringGrid::ClearNormalCols(int ColIndex, int CCount)
 
 void TZvStringGrid::MergeCols(int ColIndex1, int ColIndex2, const String& Separator)
 {
+    PassChangeDoor();
     for (int r = FixedRows(); r < RowCount(); ++r)
         SetCellEx(ColIndex1, r, Trim(GetCellEx(ColIndex1, r) + Separator + GetCellEx(ColIndex2, r)));
     RemoveCols(ColIndex2, 1);
@@ -71,7 +72,7 @@ void TZvStringGrid::RemoveCols(int ColIndex, int CCount)
 {
     const int oldAll = AllColCount();
     if (ColIndex < 0 || ColIndex >= oldAll || CCount <= 0) return;
-    EditSession().EndOpenEdit();
+    PassChangeDoor();
     CCount = std::min(CCount, oldAll - ColIndex);
     // Hidden columns among the removed ones leave the hidden count with them.
     int hiddenRemoved = 0;
@@ -150,6 +151,7 @@ void TZvStringGrid::RemoveUnSelectedCols()
 void TZvStringGrid::SwapColumns(int Index, int Index2)
 {
     if (Index == Index2 || Index < 0 || Index2 < 0 || Index >= AllColCount() || Index2 >= AllColCount()) return;
+    PassChangeDoor();
     const int spare = AllColCount();
     const int rows = RowCount();
     TZvUndoRowsKeeper undoCells(*this);

@@ -16,28 +16,55 @@ bool TZvEditSession::FinishEdit(TZvEditEnd How, WORD Key, TShiftState Shift)
 }
 bool TZvEditSession::WalkOutOfEdit(bool Forward) { return d.WalkOutOfEdit(Forward); }
 
+// ---- The change door --------------------------------------------------------------------------------
+// What an open edit writes into its own cell passes; a change a cell's check
+// makes in other cells passes too, but rows and columns stay where they are
+// while the check runs: the checked value goes into the cell the check was
+// asked about. Anything else ends the open edit first.
+void TZvStringGrid::ChangeComing(TGridChange What)
+{
+    if (d->FOwnStore > 0 || d->FAtDoor || d->FDestroying) return;
+    if (d->FValidating) {
+        if (What == TGridChange::Lines)
+            throw EZvGridError(QStringLiteral("Rows and columns cannot change while a cell's value is checked"));
+        return;
+    }
+    if (!d->EditOpen()) {
+        WatchChanges(false);
+        return;
+    }
+    d->FAtDoor = true;
+    const TScopeExit done([this] { d->FAtDoor = false; });
+    d->EndOpenEdit();
+}
+
+bool TZvStringGrid::TPrivate::EditOpen() const
+{
+    if (FSpecialEditor) return FInEditMode;
+    TInplaceEdit* text = q->InplaceEditor();
+    return text && text->Visible();
+}
+
 // The edit ends as FinishEdit ends a commit, except that a refusal ends it
 // too: what the grid is about to do leaves the editor no cell to stay on.
-void TZvEditSession::EndOpenEdit()
+void TZvStringGrid::TPrivate::EndOpenEdit()
 {
-    if (d.FDestroying || d.FValidating) return;
-    TInplaceEdit* text = d.FSpecialEditor ? nullptr : d.q->InplaceEditor();
-    const bool textOpen = text && text->Visible();
-    if (!textOpen && !(d.FSpecialEditor && d.FInEditMode)) return;
-    const String began = d.FCellCache;
-    if (d.q->StoreAndCheckEdit()) {
-        const bool stored = d.FEditStored;
-        d.FEditStored = true;
-        const TScopeExit restore([this, stored] { d.FEditStored = stored; });
-        d.EndEdit(true);
+    if (FDestroying || FValidating || !EditOpen()) return;
+    const String began = FCellCache;
+    if (q->StoreAndCheckEdit()) {
+        const bool stored = FEditStored;
+        FEditStored = true;
+        const TScopeExit restore([this, stored] { FEditStored = stored; });
+        EndEdit(true);
         return;
     }
     // The refusal reopened the editor on its cell and holds the cursor for a
     // press that is not coming: the value is dropped instead.
-    d.FHoldCursor = false;
-    d.FCellCache = began;
-    d.FinishEdit(TZvEditEnd::Cancel);
+    FHoldCursor = false;
+    FCellCache = began;
+    FinishEdit(TZvEditEnd::Cancel);
 }
+
 String TZvEditSession::NewCellText() const { return d.FNewCellText; }
 void TZvEditSession::StoreOpenEditValue(const String& Value) { d.q->WriteCurrentCellText(Value); }
 bool TZvEditSession::FinishFixedCellEdit(int ACol, int ARow, const String& Text)

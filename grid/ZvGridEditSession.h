@@ -38,13 +38,6 @@ public:
     // A value an open edit writes through at once (a paste, a button's OnEllipsClick answer, a
     // link's SetCellValue): the edit stays open, and Escape puts the cell back.
     void StoreOpenEditValue(const String& Value);
-    // An open edit belongs to its cell: every grid operation that moves,
-    // hides, removes or replaces rows or columns, and a window closing over
-    // the editor, ends it here first. The check runs once; an accepted value
-    // (or the check's replacement) goes into its own cell; a refused one is
-    // dropped and the cell keeps the text it had when the edit began. No
-    // editor stays open to write into whatever record later stands there.
-    void EndOpenEdit();
     // A fixed cell's edit ends: OnCellValidate checks Text; a refusal makes the cell current
     // and answers false, else OnEditingDone fires and the cell (real column) takes the text.
     bool FinishFixedCellEdit(int ACol, int ARow, const String& Text);

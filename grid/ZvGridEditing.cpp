@@ -95,6 +95,8 @@ String TZvStringGrid::TPrivate::EditorValueText(TZvCellEditor* Editor, int ACol,
 // a picker picked beside it.
 void TZvStringGrid::TPrivate::StoreValue(const TZvPickedValue& Picked, int ACol, int ARow, const String& Text)
 {
+    ++FOwnStore;
+    const TScopeExit own([this] { --FOwnStore; });
     // The check has written an accepted text already: the edit-text hook then only tells OnSetEditText.
     if (q->GetGridCell(ACol, ARow) != Text) q->SetCellEx(ACol, ARow, Text);
     q->EditTextSetHook(q->DisplColIndex(ACol), ARow, Text);
@@ -117,6 +119,8 @@ void TZvStringGrid::TPrivate::StoreEditorValue(TZvCellEditor* Editor, int ACol, 
 
 void TZvStringGrid::RestoreCellFromCache()
 {
+    ++d->FOwnStore;
+    const TScopeExit own([this] { --d->FOwnStore; });
     const int rc = d->EditorRealCol();
     SetCellEx(rc, Row(), d->FCellCache);
     // Shown again as it now is; writing the same text once more would count as a change.
@@ -139,8 +143,11 @@ String TZvStringGrid::EditTextGetHook(int ACol, int ARow)
     return d->FEditWithTags ? text : StripHTMLTags(text);
 }
 
+// The edit's own write into its cell, whoever makes it for the edit (typing, a paste, the store).
 void TZvStringGrid::EditTextSetHook(int ACol, int ARow, const String& Value)
 {
+    ++d->FOwnStore;
+    const TScopeExit own([this] { --d->FOwnStore; });
     const int rc = d->EditorRealCol(ACol);
     const TPoint base = BaseCell(rc, ARow);
     TBaseGrid::EditTextSetHook(base.X, base.Y, Value);
@@ -200,6 +207,8 @@ bool TZvStringGrid::AllowEditorShow()
         }
     }
     if (allow) {
+        // From here on a change of the grid ends this edit first.
+        WatchChanges(true);
         d->FEditing = true;
         if (TZvCellEditor* text = CellEditor(TEditorType::edNormal); text && text->AsInplaceEdit()) d->ApplyKeyRule(text);
         d->RefreshFocusFrame();
@@ -300,6 +309,7 @@ bool TZvStringGrid::TPrivate::ShowEditorControl(int ACol, int ARow)
     }
     if (editor->IsEditCtrl()) FEditCtrl = editor->EditorControl();
     ApplyKeyRule(editor);
+    q->WatchChanges(true);
     FStartEditChar = QChar();
     return true;
 }
@@ -442,7 +452,7 @@ void TZvStringGrid::HideInplaceEdit()
 // on the grid stored its old value into whatever the grid then shows.
 void TZvStringGrid::TPrivate::SpecialEditorFocusLost(TWinControl* Editor)
 {
-    if (FInEditMode && Editor->Visible() && !Editor->Showing()) FEditSession.EndOpenEdit();
+    if (FInEditMode && Editor->Visible() && !Editor->Showing()) EndOpenEdit();
 }
 
 void TZvStringGrid::HideCellEdit()

@@ -157,6 +157,7 @@ void TZvStringGrid::TPrivate::ColorGroupCell(int ACol, int ARow, TColor Color, T
 
 void TZvStringGrid::Group(int Colindex)
 {
+    PassChangeDoor();
     if (Colindex < FixedCols()) return;
     if (d->FGroupColumn > 0) UnGroup();
     const int first = FixedRows();
@@ -517,6 +518,7 @@ double TZvStringGrid::TPrivate::GroupAverage(int Colindex, int FromRow, int ToRo
 
 void TZvStringGrid::GroupCalc(int Colindex, int method)
 {
+    PassChangeDoor(TGridChange::Cells);
     int r = FixedRows();
     while (r < RowCount()) {
         const TCellGraphic* g = d->NodeGraphic(r);
@@ -547,6 +549,7 @@ void TZvStringGrid::GroupCalc(int Colindex, int method)
 
 void TZvStringGrid::TPrivate::GroupFooterCalc(int Colindex, int method, TColumnCalcType Calc)
 {
+    q->PassChangeDoor(TGridChange::Cells);
     q->GroupCalc(Colindex, method);
     if (FFloatingFooter->Visible()) FFloatingFooter->SetColumnCalc(Colindex, Calc);
 }

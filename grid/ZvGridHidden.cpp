@@ -38,7 +38,7 @@ void TZvStringGrid::UnHideColumnsAll()
 
 void TZvStringGrid::HideColumns(int FromCol, int ToCol)
 {
-    EditSession().EndOpenEdit();
+    PassChangeDoor();
     TZvGridAxisLayout& layout = d->FColumnLayout;
     for (int c = std::max(FromCol, 0); c <= ToCol && c < TZvGridAxisLayout::Hideable; ++c) {
         if (layout.IsHidden(c) || c >= AllColCount() || ColCount() <= 1) continue;
@@ -54,7 +54,7 @@ void TZvStringGrid::HideColumns(int FromCol, int ToCol)
 
 void TZvStringGrid::UnHideColumns(int FromCol, int ToCol)
 {
-    EditSession().EndOpenEdit();
+    PassChangeDoor();
     TZvGridAxisLayout& layout = d->FColumnLayout;
     for (int c = std::max(FromCol, 0); c <= ToCol && c < TZvGridAxisLayout::Hideable; ++c) {
         if (!layout.IsHidden(c)) continue;
@@ -131,7 +131,7 @@ void TZvStringGrid::TPrivate::ShiftHiddenRowColumns(int ColIndex, int Count)
 
 void TZvStringGrid::MoveColumn(int FromIndex, int ToIndex)
 {
-    EditSession().EndOpenEdit();
+    PassChangeDoor();
     // The order before the first move is the one ResetColumnOrder puts back.
     if (ColumnOrder()->Empty()) SetColumnOrder();
     // The base grid moves cells, widths and the current cell together; the
@@ -309,7 +309,7 @@ void TZvStringGrid::HideRow(int Rowindex)
 
 void TZvStringGrid::HideRows(int FromRow, int ToRow)
 {
-    EditSession().EndOpenEdit();
+    PassChangeDoor();
     TZvUndoRowsKeeper undoRows(*this);
     FromRow = std::max(FromRow, 0);
     ToRow = std::min(ToRow, TotalRowCount() - 1);
@@ -340,7 +340,7 @@ void TZvStringGrid::HideRows(int FromRow, int ToRow)
 
 void TZvStringGrid::HideRowsEx(int FromRow, int ToRow)
 {
-    EditSession().EndOpenEdit();
+    PassChangeDoor();
     TZvUndoRowsKeeper undoRows(*this);
     if (IsHiddenRow(FromRow)) return;
     const int p = DisplRowIndex(FromRow);
@@ -360,7 +360,7 @@ void TZvStringGrid::HideRowsEx(int FromRow, int ToRow)
 void TZvStringGrid::HideRowList(TIntList* RowList)
 {
     if (!RowList) return;
-    EditSession().EndOpenEdit();
+    PassChangeDoor();
     TZvUndoRowsKeeper undoRows(*this);
     std::vector<int> rows;
     rows.reserve(std::size_t(RowList->Count()));
@@ -378,7 +378,7 @@ void TZvStringGrid::HideRowList(TIntList* RowList)
 
 void TZvStringGrid::UnHideRowList()
 {
-    EditSession().EndOpenEdit();
+    PassChangeDoor();
     TZvUndoRowsKeeper undoRows(*this);
     const int levels = FilterLevel();
     if (levels <= 0) return;
@@ -400,7 +400,7 @@ void TZvStringGrid::UnHideRow(int Rowindex)
 
 void TZvStringGrid::UnHideRows(int FromRow, int ToRow)
 {
-    EditSession().EndOpenEdit();
+    PassChangeDoor();
     TZvUndoRowsKeeper undoRows(*this);
     if (!IsHiddenRow(FromRow)) return;
     const bool showModified = d->FShowModified->Enabled();
@@ -424,7 +424,7 @@ void TZvStringGrid::UnHideRows(int FromRow, int ToRow)
 
 void TZvStringGrid::UnHideRowsAll()
 {
-    EditSession().EndOpenEdit();
+    PassChangeDoor();
     if (d->FRowLayout.HiddenCount() == 0) return;
     UnHideRows(d->FRowLayout.Hidden().front(), std::numeric_limits<int>::max());
 }
@@ -453,7 +453,7 @@ int TZvStringGrid::DisplRowIndex(int ARow) const { return d->FRowLayout.ToDispla
 
 void TZvStringGrid::MoveRow(int FromIndex, int ToIndex)
 {
-    EditSession().EndOpenEdit();
+    PassChangeDoor();
     // The floating footer keeps the last row: nothing moves onto it.
     if (ToIndex == RowCount() - 1 && d->FFloatingFooter->HidesLastRow()) return;
     TZvUndoRowsKeeper undoRows(*this);
@@ -472,7 +472,7 @@ void TZvStringGrid::MoveRow(int FromIndex, int ToIndex)
 
 void TZvStringGrid::MoveRows(int FromIndex, int ToIndex, int Count)
 {
-    EditSession().EndOpenEdit();
+    PassChangeDoor();
     if (FromIndex == ToIndex || Count <= 0) return;
     const int rows = RowCount();
     if (FromIndex < 0 || FromIndex >= rows || ToIndex < 0) return;

@@ -339,7 +339,7 @@ void TZvStringGrid::ContractAll()
     if (!rows.empty()) {
         // All at once, as the nodes' own rows: no filter level counts them,
         // and a row a filter or the user hid stays theirs.
-        EditSession().EndOpenEdit();
+        PassChangeDoor();
         TZvUndoRowsKeeper undoRows(*this);
         d->FRowLayout.Add(d->TakeRowsOut(rows, UnderNode));
     }

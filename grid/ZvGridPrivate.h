@@ -469,6 +469,12 @@ struct TZvStringGrid::TPrivate {
     bool FRejectingEdit = false;
     // A commit has stored and checked the value: the hide that ends the edit writes it no more.
     bool FEditStored = false;
+    // The open edit writes its own cell (typing mirrored, a paste, its store,
+    // a cancel putting the text back): such writes pass the change door.
+    int FOwnStore = 0;
+    // The door is ending the open edit: what the ending writes, and what its
+    // handlers change meanwhile, goes through.
+    bool FAtDoor = false;
     // Window, timer and scrolling state.
     int FPaintCount = 0;
     int FTickCount = 0;
@@ -887,6 +893,15 @@ struct TZvStringGrid::TPrivate {
     void OpenEditorLookChanged();
     void SpecialEditorFocusLost(TWinControl* Editor);
     bool FinishEdit(TZvEditEnd How, WORD Key = 0, TShiftState Shift = {});
+    // An open edit belongs to its cell: every change of cells, rows or
+    // columns that is not the edit's own store, and a window closing over
+    // the editor, ends it here first (the grid's change door reaches it).
+    // The check runs once; an accepted value (or the check's replacement)
+    // goes into its own cell; a refused one is dropped and the cell keeps the
+    // text it had when the edit began. No editor stays open to write into
+    // whatever record later stands there.
+    void EndOpenEdit();
+    bool EditOpen() const;
     bool WalkOutOfEdit(bool Forward);
     // The one path an editor's value (its text, or what a picker picked) takes into the cell:
     // the text the check sees, the store after it, and both at once for an unchecked end.

@@ -111,7 +111,7 @@ struct TRowMarks {
 
 void TZvStringGrid::MoveRowsInOrder(int First, const std::vector<int>& Order)
 {
-    EditSession().EndOpenEdit();
+    PassChangeDoor();
     const int n = int(Order.size());
     // Cell controls name real rows: map them before the rows move.
     std::map<int, int> realMove;
@@ -145,6 +145,7 @@ void TZvStringGrid::MoveRowsInOrder(int First, const std::vector<int>& Order)
 
 void TZvStringGrid::SwapRowsWithMarks(int ARow1, int ARow2)
 {
+    PassChangeDoor();
     SwapRows(ARow1, ARow2);
     TRowMarks(*d).Move(*this, {{ARow1, ARow2}, {ARow2, ARow1}});
 }
@@ -174,7 +175,7 @@ void TZvStringGrid::InsertRows(int RowIndex, int RCount, bool UpdateCellControls
 void TZvStringGrid::InsertRowsCore(int RowIndex, int RCount, bool MoveControls)
 {
     if (RCount <= 0 || RowIndex < 0) return;
-    EditSession().EndOpenEdit();
+    PassChangeDoor();
     const bool wasMoving = std::exchange(d->FRowsMoving, true);
     const TScopeExit moved([&] { d->FRowsMoving = wasMoving; });
     RowIndex = std::min(RowIndex, RowCount());
@@ -273,7 +274,7 @@ void TZvStringGrid::RemoveRows(int RowIndex, int RCount)
     // Past the last row there is nothing to remove, and a count reaching
     // beyond it stops at the last row.
     if (RowIndex < 0 || RowIndex >= RowCount() || RCount <= 0) return;
-    EditSession().EndOpenEdit();
+    PassChangeDoor();
     const bool wasMoving = std::exchange(d->FRowsMoving, true);
     const TScopeExit moved([&] { d->FRowsMoving = wasMoving; });
     RCount = std::min(RCount, RowCount() - RowIndex);
@@ -309,7 +310,7 @@ void TZvStringGrid::RemoveRows(int RowIndex, int RCount)
 void TZvStringGrid::RemoveRowsEx(int RowIndex, int RCount)
 {
     if (RowIndex < 0 || RowIndex >= RowCount() || RCount <= 0) return;
-    EditSession().EndOpenEdit();
+    PassChangeDoor();
     const bool wasMoving = std::exchange(d->FRowsMoving, true);
     const TScopeExit moved([&] { d->FRowsMoving = wasMoving; });
     RCount = std::min(RCount, RowCount() - RowIndex);
@@ -343,7 +344,7 @@ void TZvStringGrid::RemoveRowsInternal(int RowIndex, int RCount)
 void TZvStringGrid::RemoveRowsCore(int RowIndex, int RCount, bool MoveControls)
 {
     if (RowIndex < 0 || RowIndex >= RowCount() || RCount <= 0) return;
-    EditSession().EndOpenEdit();
+    PassChangeDoor();
     const bool wasMoving = std::exchange(d->FRowsMoving, true);
     const TScopeExit moved([&] { d->FRowsMoving = wasMoving; });
     RCount = std::min(RCount, RowCount() - RowIndex);
@@ -396,6 +397,7 @@ void TZvStringGrid::RemoveCheckedRows(int CheckBoxColumn, bool RemoveChecked)
 
 void TZvStringGrid::RemoveDuplicates(int ACol, bool DoCase)
 {
+    PassChangeDoor();
     Q_UNUSED(DoCase);   // the look-up ignores case either way; only the kept spelling differs
     const int c = RealColIndex(ACol);
     QSet<String> seen;
@@ -456,7 +458,7 @@ void TZvStringGrid::RemoveUnSelectedRows()
 void TZvStringGrid::SwapRows(int Index, int Index2)
 {
     if (Index == Index2 || Index < 0 || Index2 < 0 || Index >= RowCount() || Index2 >= RowCount()) return;
-    EditSession().EndOpenEdit();
+    PassChangeDoor();
     // The row beyond the last one serves as the spare; its cells are only dropped.
     const int spare = RowCount();
     TZvUndoRowsKeeper undoRows(*this);

@@ -259,6 +259,7 @@ void TZvStringGrid::MoveToCell(int ACol, int ARow) { MoveColRow(ACol, ARow, true
 
 void TZvStringGrid::SwapCells(TGridCoord FromCell, TGridCoord ToCell)
 {
+    PassChangeDoor(TGridChange::Cells);
     const String text = GetGridCell(FromCell.X, FromCell.Y);
     SetGridCell(FromCell.X, FromCell.Y, GetGridCell(ToCell.X, ToCell.Y));
     SetGridCell(ToCell.X, ToCell.Y, text);

@@ -86,6 +86,7 @@ void TZvStringGrid::TPrivate::ClearStoreCell(int a, int r)
 
 void TZvStringGrid::ClearRect(int ACol1, int ARow1, int ACol2, int ARow2)
 {
+    PassChangeDoor(TGridChange::Cells);
     const auto mapped = [&](int i) { return SaveHiddenCells() ? RealColIndex(i) : i; };
     for (int r = ARow1; r <= ARow2; ++r) {
         if (r < 0) continue;
@@ -104,6 +105,7 @@ void TZvStringGrid::ClearRect(int ACol1, int ARow1, int ACol2, int ARow2)
 
 void TZvStringGrid::TrimRect(int ACol1, int ARow1, int ACol2, int ARow2)
 {
+    PassChangeDoor(TGridChange::Cells);
     for (int r = std::max(ARow1, 0); r <= ARow2 && r < RowCount(); ++r)
         for (int i = std::max(ACol1, 0); i <= ACol2; ++i) {
             const int c = SaveHiddenCells() ? RealColIndex(i) : i;
@@ -133,7 +135,7 @@ bool TZvStringGrid::IsWideCell(int ACol, int ARow)
 
 void TZvStringGrid::ClearNormalCells()
 {
-    EditSession().EndOpenEdit();
+    PassChangeDoor();
     if (FixedCols() == 0 && d->FNumNodes > 0) RemoveAllNodes();
     if (RowCount() <= 0 || ColCount() <= 0) return;
     ClearRect(FixedCols(), FixedRows(), AllColCount() - d->FFixedRightCols - 1, RowCount() - d->FFixedFooters - 1);
@@ -142,7 +144,7 @@ void TZvStringGrid::ClearNormalCells()
 void TZvStringGrid::Clear()
 {
     if (d->FDestroying) return;
-    EditSession().EndOpenEdit();
+    PassChangeDoor();
     if (d->FNumNodes > 0) RemoveAllNodes();
     if (RowCount() > 0 && ColCount() > 0) {
         // Every shown cell starts again: undo has nothing of them to give back.

@@ -419,12 +419,15 @@ TCustomGrid::~TCustomGrid()
 void TCustomGrid::SetColCount(int value)
 {
     value = std::max(1, value);
+    // Columns added, or cut right of the current cell, leave what is open on it in place.
+    if (value <= FCurrent.X) PassChangeDoor();
     if (value != FColCount) ChangeSize(value, FRowCount);
 }
 
 void TCustomGrid::SetRowCount(int value)
 {
     value = std::max(1, value);
+    if (value <= FCurrent.Y) PassChangeDoor();
     if (value != FRowCount) ChangeSize(FColCount, value);
 }
 
@@ -899,6 +902,7 @@ void TCustomGrid::ShiftCoords(bool horizontal, const std::function<int(int)>& Ma
 void TCustomGrid::DeleteColumn(int ACol)
 {
     CheckIndex(ACol, FColCount);
+    PassChangeDoor();
     HideEditor();
     DeleteColumnData(ACol);
     FColWidths.erase(FColWidths.begin() + ACol);
@@ -911,6 +915,7 @@ void TCustomGrid::DeleteColumn(int ACol)
 void TCustomGrid::InsertColumn(int ACol)
 {
     CheckIndex(ACol, FColCount + 1);   // one past the last appends
+    PassChangeDoor();
     HideEditor();
     InsertColumnData(ACol);
     FColWidths.insert(FColWidths.begin() + ACol, FDefaultColWidth);
@@ -934,6 +939,7 @@ void TCustomGrid::DeleteRows(int ARow, int Count)
     CheckIndex(ARow, FRowCount);
     if (Count <= 0) return;
     Count = std::min(Count, FRowCount - ARow);
+    PassChangeDoor();
     HideEditor();
     DeleteRowsData(ARow, Count);
     FRowHeights.erase(FRowHeights.begin() + ARow, FRowHeights.begin() + ARow + Count);
@@ -953,6 +959,7 @@ void TCustomGrid::InsertRows(int ARow, int Count)
     CheckIndex(ARow, FRowCount + 1);   // one past the last appends
     if (Count <= 0) return;
     if (Count > TGridCellStore::MaxRows - FRowCount) throw EInvalidGridOperation(QString::fromLatin1(IndexOutOfRange));
+    PassChangeDoor();
     HideEditor();
     InsertRowsData(ARow, Count);
     FRowHeights.insert(FRowHeights.begin() + ARow, std::size_t(Count), FDefaultRowHeight);
@@ -969,6 +976,7 @@ void TCustomGrid::ReorderRows(int First, const std::vector<int>& Order)
     if (First < 0 || First + n > FRowCount) throw EInvalidGridOperation(QString::fromLatin1(IndexOutOfRange));
     // Order must name each row of the block once.
     if (!IsPermutation(First, Order)) throw EInvalidGridOperation(QString::fromLatin1(IndexOutOfRange));
+    PassChangeDoor();
     UpdateText();
     ReorderRowsData(First, Order);
     // Rows of one height, the usual case, need no height moved.
@@ -1013,6 +1021,7 @@ void TCustomGrid::DeleteRowList(const std::vector<int>& Rows)
         DeleteRows(0, FRowCount);
         return;
     }
+    PassChangeDoor();
     HideEditor();
     DeleteRowListData(Rows);
     std::size_t k = 0;
@@ -1053,6 +1062,10 @@ void TCustomGrid::FinishRowChange(int NewRowCount)
     else RowHeightsChanged();
 }
 
+// The base grid's text editor writes its cell back through the steps
+// themselves (a move, a hide): nothing of its own is left to end.
+void TCustomGrid::ChangeComing(TGridChange) { FChangeWatch = false; }
+
 void TCustomGrid::DeleteColumnData(int) {}
 void TCustomGrid::DeleteRowsData(int, int) {}
 void TCustomGrid::InsertColumnData(int) {}
@@ -1067,6 +1080,7 @@ void TCustomGrid::MoveLine(bool horizontal, int FromIndex, int ToIndex)
     CheckIndex(FromIndex, count);
     CheckIndex(ToIndex, count);
     if (FromIndex == ToIndex) return;
+    PassChangeDoor();
     UpdateText();
     // Data and sizes move here together, so a moved step that is overridden
     // without calling inherited cannot part them.

@@ -282,11 +282,28 @@ private:
     int FRoom = 0;     // the cells a new row is made with
 };
 
+// What a change passing a grid's change door touches: cell texts and
+// objects only, or the rows and columns themselves.
+enum class TGridChange { Cells, Lines };
+
 // ---- TCustomGrid -------------------------------------------------------------------
 class TCustomGrid : public TCustomControl {
 public:
     explicit TCustomGrid(TComponent* AOwner);
     ~TCustomGrid() override;
+
+    // ---- The change door ----
+    // Every change of cells, rows or columns passes here before it moves
+    // anything: the store's writes, the row and column steps below, and an
+    // operation of a descendant that reads cells before it writes them.
+    // What is open over the cells (an edit) ends here first, by the
+    // descendant's own rule (ChangeComing). While nothing is open the door
+    // costs one test: a grid watches it only from the moment it opens
+    // something that a change must end (WatchChanges).
+    void PassChangeDoor(TGridChange What = TGridChange::Lines)
+    {
+        if (FChangeWatch) ChangeComing(What);
+    }
 
     // ---- Dimensions ----
     int ColCount() const { return FColCount; }
@@ -401,6 +418,13 @@ public:
 
 protected:
     friend class TInplaceEdit;
+
+    // ---- The change door ----
+    // A change is coming through the door while it is watched. The base grid
+    // ends nothing here (its steps write its text editor back themselves)
+    // and stops watching.
+    virtual void ChangeComing(TGridChange What);
+    void WatchChanges(bool On) { FChangeWatch = On; }
 
     // ---- Virtual steps ----
     // Paints one visible cell; the base paints nothing.
@@ -610,6 +634,7 @@ private:
     // The cell the editor was filled from, and the text it got.
     TGridCoord FEditCell{-1, -1};
     String FEditOrig;
+    bool FChangeWatch = false;
 };
 
 // ---- TCustomDrawGrid -----------------------------------------------------------------
@@ -661,6 +686,7 @@ public:
     // steps, and a window about to repaint whole, take no call.
     void SetCells(int ACol, int ARow, const String& value)
     {
+        PassChangeDoor(TGridChange::Cells);
         if (CellWriteWatch) CellWriteWatch(this, ACol, ARow, value);
         FStore.SetText(ACol, ARow, value);
         if (HandleAllocated() && !WholeInvalid()) InvalidateCell(ACol, ARow);
@@ -684,15 +710,36 @@ public:
 protected:
     // The store's text moved out of a cell or into it, without a repaint:
     // for rows carried away and back in bulk, repainted once by the caller.
-    String TakeCellText(int ACol, int ARow) { return FStore.TakeText(ACol, ARow); }
-    void PutCellText(int ACol, int ARow, String&& value) { FStore.SetText(ACol, ARow, std::move(value)); }
-    TGridCellStore::Row TakeCellRow(int ARow) { return FStore.TakeRow(ARow); }
-    void PutCellRow(int ARow, TGridCellStore::Row&& cells) { FStore.PutRow(ARow, std::move(cells)); }
+    String TakeCellText(int ACol, int ARow)
+    {
+        PassChangeDoor(TGridChange::Cells);
+        return FStore.TakeText(ACol, ARow);
+    }
+    void PutCellText(int ACol, int ARow, String&& value)
+    {
+        PassChangeDoor(TGridChange::Cells);
+        FStore.SetText(ACol, ARow, std::move(value));
+    }
+    TGridCellStore::Row TakeCellRow(int ARow)
+    {
+        PassChangeDoor(TGridChange::Lines);
+        return FStore.TakeRow(ARow);
+    }
+    void PutCellRow(int ARow, TGridCellStore::Row&& cells)
+    {
+        PassChangeDoor(TGridChange::Lines);
+        FStore.PutRow(ARow, std::move(cells));
+    }
     void DeleteCellColumns(int ACol, int Count, int Limit, const TGridCellStore::ObjectMoved& Moved)
     {
+        PassChangeDoor(TGridChange::Lines);
         FStore.DeleteColumns(ACol, Count, Limit, Moved);
     }
-    void InsertCellColumn(int ACol, const TGridCellStore::ObjectMoved& Moved) { FStore.InsertColumn(ACol, Moved); }
+    void InsertCellColumn(int ACol, const TGridCellStore::ObjectMoved& Moved)
+    {
+        PassChangeDoor(TGridChange::Lines);
+        FStore.InsertColumn(ACol, Moved);
+    }
     void DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState) override;
     String GetEditText(int ACol, int ARow) override;
     void SetEditText(int ACol, int ARow, const String& Value) override;

@@ -241,6 +241,7 @@ TStringGrid::~TStringGrid() = default;
 
 void TStringGrid::SetObjects(int ACol, int ARow, TObject* value)
 {
+    PassChangeDoor(TGridChange::Cells);
     FStore.SetObject(ACol, ARow, value);
 }
 
@@ -251,6 +252,7 @@ std::unique_ptr<TStringList> TStringGrid::Rows(int ARow) const
 
 void TStringGrid::SetRows(int ARow, const TStringList& value)
 {
+    PassChangeDoor(TGridChange::Cells);
     ListToLine(*this, true, ARow, value, ColCount());
 }
 
@@ -261,6 +263,7 @@ std::unique_ptr<TStringList> TStringGrid::Rows(int ARow, int ACount) const
 
 void TStringGrid::SetRows(int ARow, const TStringList& value, int ACount)
 {
+    PassChangeDoor(TGridChange::Cells);
     ListToLine(*this, true, ARow, value, std::max(0, ACount));
 }
 
@@ -271,6 +274,7 @@ std::unique_ptr<TStringList> TStringGrid::Cols(int ACol) const
 
 void TStringGrid::SetCols(int ACol, const TStringList& value)
 {
+    PassChangeDoor(TGridChange::Cells);
     ListToLine(*this, false, ACol, value, RowCount());
 }
 

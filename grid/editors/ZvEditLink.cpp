@@ -242,6 +242,12 @@ public:
     {
         FLink = dynamic_cast<TEditLink*>(Grid->EditLink());
         if (!FLink) return;
+        // One link serving two grids: the grid it still edits in ends that
+        // edit first, by its own rule, so its value goes into its own cell
+        // and not this grid's text into it.
+        if (TZvStringGrid* other = FLink->Grid(); other && other != Grid && other->EditActive() &&
+                                                   other->CurrentEditor() == TEditorType::edCustom)
+            other->PassChangeDoor(TGridChange::Cells);
         FLink->SetGrid(Grid);
         FLink->FreeNotification(this);
         FLink->SetEditCell({Start.RealCol, Start.Row});

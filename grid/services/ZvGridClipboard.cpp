@@ -460,6 +460,7 @@ struct TTextPastePlan {
 // changes; with it the growth is one step, not a row at a time.
 int TZvGridClipboard::PasteTextAt(int Col, int Row, const String& Text, int& Cols, int& Rows)
 {
+    FGrid->PassChangeDoor();
     TZvStringGrid& g = *FGrid;
     Cols = 0;
     Rows = 0;

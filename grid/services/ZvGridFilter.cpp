@@ -173,6 +173,7 @@ bool TZvGridFilter::RowMatchesFilter(int ARow)
 // ---- Applying and removing -------------------------------------------------------------------------------------
 void TZvGridFilter::ApplyFilter()
 {
+    FGrid->PassChangeDoor();
     TZvStringGrid& G = *FGrid;
     // The grid's own header rows are the ones the first level found: a level
     // that hid every row leaves too few rows for them to stay fixed, and the

@@ -104,7 +104,7 @@ void TZvGridOffice::LoadSheet(const String& FileName, const String* SheetName)
     // The sheet replaces the cells: an edit still open ends on its own cell first, and the grid is the read's
     // from then on.
     CheckNoReadHolds(&g);
-    g.EditSession().EndOpenEdit();
+    g.PassChangeDoor();
     TZvLongWork work(&g, FileName);
     // Whatever happens, the grid tells its listeners and footers about the cells it may have changed, while
     // it is there: the program may delete it during a turn.
@@ -434,7 +434,7 @@ void TZvGridOffice::LoadFromMDBSQL(const String& FileName, const String& SQL)
     // The records replace the cells: an edit still open ends on its own cell first, and the grid is the read's
     // from then on.
     CheckNoReadHolds(&g);
-    g.EditSession().EndOpenEdit();
+    g.PassChangeDoor();
     TZvLongWork work(&g, FileName);
     // A copy: the opener turns the loop, and the program may delete the grid, and this service with it, meanwhile.
     const TZvRecordSourceOpener open = FOpenRecords;

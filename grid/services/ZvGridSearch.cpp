@@ -297,6 +297,7 @@ TPoint TZvGridSearch::Walk(TPoint StartCell, bool Wide)
 
 TPoint TZvGridSearch::FindCore(TPoint StartCell, const String& s, TFindParameters FindParams, bool Wide)
 {
+    if (FindParams.Contains(fnAutoGoto)) FGrid->PassChangeDoor(TGridChange::Cells);
     FFindParams = FindParams;
     FFindText = FindParams.Contains(fnMatchCase) ? s : s.toUpper();
     FFindLower = FFindText.toLower();
@@ -389,6 +390,7 @@ TPoint TZvGridSearch::FindNext()
 
 int TZvGridSearch::Replace(const String& OrigStr, const String& NewStr, TFindParameters FindParams)
 {
+    FGrid->PassChangeDoor(TGridChange::Cells);
     TZvStringGrid& g = *FGrid;
     if (OrigStr.isEmpty()) return 0;
     // The walk moves nothing: a node opened on the way would shift the rows still to visit.
@@ -573,6 +575,7 @@ String TZvGridSearch::WithoutSearchTags(const String& Text)
 void TZvGridSearch::HilightTextInRange(const String& HiText, const String& Tag, int FromCol, int ToCol, int FromRow,
                                        int ToRow, bool DoCase)
 {
+    FGrid->PassChangeDoor(TGridChange::Cells);
     TZvStringGrid& g = *FGrid;
     g.BeginUpdate();
     const TScopeExit done([&g] { g.EndUpdate(); });
@@ -590,6 +593,7 @@ void TZvGridSearch::HilightTextInRange(const String& HiText, const String& Tag, 
 
 void TZvGridSearch::UnHilightTextInRange(const String& Tag, int FromCol, int ToCol, int FromRow, int ToRow)
 {
+    FGrid->PassChangeDoor(TGridChange::Cells);
     TZvStringGrid& g = *FGrid;
     g.BeginUpdate();
     const TScopeExit done([&g] { g.EndUpdate(); });
@@ -628,17 +632,20 @@ using enum TZvGridSearch::TTagKind;
 
 void TZvGridSearch::TagInCell(TTagKind Kind, bool DoCase, const String& HiText, int Col, int Row)
 {
+    FGrid->PassChangeDoor(TGridChange::Cells);
     HilightTextInRange(HiText, TagOf(Kind), Col, Col, Row, Row, DoCase);
 }
 
 void TZvGridSearch::TagInCol(TTagKind Kind, bool DoFixed, bool DoCase, const String& HiText, int Col)
 {
+    FGrid->PassChangeDoor(TGridChange::Cells);
     const TRange r = NormalOrAll(*FGrid, DoFixed, 0);
     HilightTextInRange(HiText, TagOf(Kind), Col, Col, r.FromRow, r.ToRow, DoCase);
 }
 
 void TZvGridSearch::TagInRow(TTagKind Kind, bool DoFixed, bool DoCase, const String& HiText, int Row)
 {
+    FGrid->PassChangeDoor(TGridChange::Cells);
     const TRange r = NormalOrAll(*FGrid, DoFixed, 0);
     HilightTextInRange(HiText, TagOf(Kind), r.FromCol, r.ToCol, Row, Row, DoCase);
 }
@@ -649,29 +656,34 @@ void TZvGridSearch::TagInRow(TTagKind Kind, bool DoFixed, bool DoCase, const Str
 // un-marking the grid reaches them.
 void TZvGridSearch::TagInGrid(TTagKind Kind, bool DoFixed, bool DoCase, const String& HiText)
 {
+    FGrid->PassChangeDoor(TGridChange::Cells);
     const TRange r = NormalOrAll(*FGrid, DoFixed, DoFixed ? 0 : FGrid->NumHiddenColumns());
     HilightTextInRange(HiText, TagOf(Kind), r.FromCol, r.ToCol, r.FromRow, r.ToRow, DoCase);
 }
 
 void TZvGridSearch::UnTagInCell(TTagKind Kind, int Col, int Row)
 {
+    FGrid->PassChangeDoor(TGridChange::Cells);
     UnHilightTextInRange(TagOf(Kind), Col, Col, Row, Row);
 }
 
 void TZvGridSearch::UnTagInCol(TTagKind Kind, bool DoFixed, int Col)
 {
+    FGrid->PassChangeDoor(TGridChange::Cells);
     const TRange r = NormalOrAll(*FGrid, DoFixed, 0);
     UnHilightTextInRange(TagOf(Kind), Col, Col, r.FromRow, r.ToRow);
 }
 
 void TZvGridSearch::UnTagInRow(TTagKind Kind, bool DoFixed, int Row)
 {
+    FGrid->PassChangeDoor(TGridChange::Cells);
     const TRange r = NormalOrAll(*FGrid, DoFixed, FGrid->NumHiddenColumns());
     UnHilightTextInRange(TagOf(Kind), r.FromCol, r.ToCol, Row, Row);
 }
 
 void TZvGridSearch::UnTagInGrid(TTagKind Kind, bool DoFixed)
 {
+    FGrid->PassChangeDoor(TGridChange::Cells);
     const TRange r = NormalOrAll(*FGrid, DoFixed, FGrid->NumHiddenColumns());
     UnHilightTextInRange(TagOf(Kind), r.FromCol, r.ToCol, r.FromRow, r.ToRow);
 }

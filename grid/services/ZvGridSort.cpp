@@ -1155,7 +1155,7 @@ enum class TSortRun { Plain, Indexed, Grouped };
 void RunGridSort(TZvStringGrid& G, TSortRun Run, const std::function<void()>& Body)
 {
     // The rows move under an open editor: its edit ends on its own cell first.
-    G.EditSession().EndOpenEdit();
+    G.PassChangeDoor();
     TFixedColumnKeeper keeper(G);
     const int top = G.TopRow();
     const int oldRow = G.Row();

@@ -341,7 +341,7 @@ TZvGridTextFormats::TLoadGuard::TLoadGuard(TZvGridTextFormats& Owner)
 {
     CheckNoReadHolds(Owner.FGrid);
     // A reader replaces cells and rows: an edit still open ends on its own cell first.
-    Owner.FGrid->EditSession().EndOpenEdit();
+    Owner.FGrid->PassChangeDoor();
     FHold = std::make_unique<TControlHold>(Owner.FGrid);
     FUndoCells.emplace(*Owner.FGrid);
 }

@@ -495,6 +495,8 @@ void TTableForm::Btn_DelRowClick(TObject*)
 {
     const int index = Active_Table();
     TTableGrid& table = Table(index);
+    // An open edit ends on its own record first, whether or not the button took the focus.
+    table.Grid->PassChangeDoor();
     const int row = table.Grid->Row();
     if (row < 1) return;
     if (MessageDlg(Delete_Question(index, row), TMsgDlgType::mtConfirmation, mbYesNo) != mrYes) return;
@@ -508,6 +510,7 @@ void TTableForm::Btn_DelRowClick(TObject*)
 void TTableForm::Btn_InsRowClick(TObject*)
 {
     TTableGrid& table = Table(Active_Table());
+    table.Grid->PassChangeDoor();
     const int row = table.Grid->Row();
     if (row < 1) return;
     if (table.Check_Grid)

@@ -22,14 +22,19 @@ namespace openedit {
 
 using namespace storewrites;
 
-// The answers of the check an operation meets: accept, or refuse (a second
-// check, which the rule never runs, would accept).
-inline const std::vector<Check> kOpChecks = {Check::Accept, Check::RefuseOnce};
+// The answers of the check an operation meets: accept, refuse (a second
+// check, which the rule never runs, would accept) or accept another text.
+inline const std::vector<Check> kOpChecks = {Check::Accept, Check::RefuseOnce, Check::Replace};
 
 struct OpCase {
     const char* Name;
     std::function<void(TZvStringGrid*, const String& File)> Run;
+    // What the grid holds before the edit opens, for an operation that needs it (an undo item).
+    std::function<void(TZvStringGrid*)> Stage = nullptr;
 };
+
+// The text every row but the edited one holds in the edited column, as the edit began.
+inline String Unedited(TZvStringGrid* g) { return g->Cells(kCol, 1); }
 
 // Rows 1 to 4 sort by column 2 as 3, 1, 4, 2: the edited row 2 goes last.
 inline const char* const kSortKeys[] = {"", "b", "d", "a", "c"};
@@ -48,6 +53,58 @@ inline std::vector<OpCase> GridOperations()
         {"ColCount below it", [](TZvStringGrid* g, const String&) { g->SetColCount(kCol); }},
         {"load a file", [](TZvStringGrid* g, const String& File) { g->LoadFromCSV(File); }},
         {"clear", [](TZvStringGrid* g, const String&) { g->Clear(); }},
+        // Operations that move, read or write cells without a row or column step of their own.
+        {"swap its column", [](TZvStringGrid* g, const String&) { g->SwapColumns(kCol, 3); }},
+        {"swap its cell", [](TZvStringGrid* g, const String&) { g->SwapCells({kCol, kRow}, {3, 4}); }},
+        {"swap another cell into it", [](TZvStringGrid* g, const String&) { g->SwapCells({3, 4}, {kCol, kRow}); }},
+        {"merge over it", [](TZvStringGrid* g, const String&) { g->MergeCells(kCol, kRow, 2, 1); }},
+        {"group without sorting",
+         [](TZvStringGrid* g, const String&) {
+             g->SortSettings()->SetAutoSortForGrouping(false);
+             g->Group(2);
+         }},
+        // Every row holds the edited column's text: the edit alone makes its row unique.
+        {"remove duplicates", [](TZvStringGrid* g, const String&) { g->RemoveDuplicates(kCol, false); }},
+        {"merge its column", [](TZvStringGrid* g, const String&) { g->MergeCols(kCol, 3, QStringLiteral(" ")); }},
+        {"merge a column into it", [](TZvStringGrid* g, const String&) { g->MergeCols(3, kCol, QStringLiteral(" ")); }},
+        // Every row passes the filter as the edit began; the edited value no longer does.
+        {"filter",
+         [](TZvStringGrid* g, const String&) {
+             TFilterData* f = g->Filter()->Add();
+             f->SetColumn(kCol);
+             f->SetCondition(Unedited(g));
+             g->SetFilterActive(true);
+         }},
+        {"clear its row", [](TZvStringGrid* g, const String&) { g->ClearRows(kRow, 1); }},
+        {"clear its cell", [](TZvStringGrid* g, const String&) { g->ClearRect(kCol, kRow, kCol, kRow); }},
+        {"clear its column", [](TZvStringGrid* g, const String&) { g->ClearCols(kCol, 1); }},
+        {"paste on it",
+         [](TZvStringGrid* g, const String&) {
+             int cols = 0, rows = 0;
+             g->PasteTextAt(kCol, kRow, QStringLiteral("pasted"), cols, rows);
+         }},
+        {"replace", [](TZvStringGrid* g, const String&) { g->Replace(Unedited(g), QStringLiteral("R"), {}); }},
+        {"highlight", [](TZvStringGrid* g, const String&) { g->HilightInGrid(false, false, Unedited(g)); }},
+        {"trim its cell", [](TZvStringGrid* g, const String&) { g->TrimRect(kCol, kRow, kCol, kRow); }},
+        {"find and go",
+         [](TZvStringGrid* g, const String&) {
+             g->FindFirst(QStringLiteral("x4"), TFindParameters{TFindParameter::fnAutoGoto});
+         }},
+        {"undo its earlier change", [](TZvStringGrid* g, const String&) { g->UndoRedo()->Undo(); },
+         [](TZvStringGrid* g) {
+             auto* undo = new TZvGridUndoRedo(g);
+             undo->SetGrid(g);
+             g->SetUndoRedo(undo);
+             undo->RegisterChange(kCol, kRow, QStringLiteral("before"), g->Cells(kCol, kRow));
+         }},
+        {"swap its row", [](TZvStringGrid* g, const String&) { g->SwapRows(kRow, 4); }},
+        {"count its column in the groups", [](TZvStringGrid* g, const String&) { g->GroupCount(kCol); },
+         [](TZvStringGrid* g) { g->Group(2); }},
+        {"insert a column before it", [](TZvStringGrid* g, const String&) { g->InsertCols(kCol, 1); }},
+        {"remove its column", [](TZvStringGrid* g, const String&) { g->RemoveCols(kCol, 1); }},
+        {"move a row over it", [](TZvStringGrid* g, const String&) { g->MoveRow(1, 3); }},
+        {"write another cell", [](TZvStringGrid* g, const String&) { g->SetCells(3, 4, QStringLiteral("z")); }},
+        {"write its cell", [](TZvStringGrid* g, const String&) { g->SetCells(kCol, kRow, QStringLiteral("z")); }},
     };
 }
 
@@ -123,7 +180,7 @@ struct OpenEdit : StoreWrites {
 
     // A fresh grid whose rows can be told apart, the editor of k open on
     // (kCol, kRow) and its value changed.
-    void Prepare(const KindCase& k, Check c)
+    void Prepare(const KindCase& k, Check c, const OpCase* op = nullptr)
     {
         if (!form->Visible()) {
             // A window of its own for the next case: the closed one is gone with its grid.
@@ -151,6 +208,7 @@ struct OpenEdit : StoreWrites {
             grid->AddDataImage(kCol, kRow, 1, TCellHAlign::haCenter, TCellVAlign::vaCenter);
         check = c;
         refusals = 0;
+        if (op && op->Stage) op->Stage(grid);
         int sameWrites = 0;
         OpenEditor(k, sameWrites);
         ASSERT_TRUE(EditorOpen());
@@ -174,7 +232,7 @@ struct OpenEdit : StoreWrites {
     Outcome Plain(const KindCase& k, const OpCase& op, Check c)
     {
         Outcome o;
-        Prepare(k, c);
+        Prepare(k, c, &op);
         EndByCommit();
         o.Events = Events();
         op.Run(grid, file);
@@ -199,7 +257,7 @@ struct OpenEdit : StoreWrites {
         const Outcome expected = Plain(k, op, c);
         for (int key : {Qt::Key_Return, Qt::Key_Escape}) {
             SCOPED_TRACE(key == Qt::Key_Return ? "then Enter" : "then Escape");
-            Prepare(k, c);
+            Prepare(k, c, &op);
             op.Run(grid, file);
             Flush();
             EXPECT_FALSE(EditorOpen()) << "the operation ends the edit first";

@@ -670,3 +670,43 @@ TEST_F(EditLinks, AGridDestroyedUnderAnOpenLinkLeavesTheLinkAndItsControlWhole)
         EXPECT_TRUE(Edit()->Text().endsWith(u'a'));
     }
 }
+
+// One link serving two grids: a second grid opened on the link by program
+// while the first edits in it ends the first's edit there, by its own rule:
+// the typed value goes into the first grid's cell, the second grid's text
+// into nothing of the first, and Enter or Escape in the second grid then
+// touches only its own cell.
+TEST_F(EditLinks, ASecondGridTakingTheLinkEndsTheFirstGridsEditOnItsOwnCell)
+{
+    for (const int key : {Qt::Key_Return, Qt::Key_Escape}) {
+        SCOPED_TRACE(key == Qt::Key_Return ? "then Enter" : "then Escape");
+        auto* second = new TZvStringGrid(form.get());
+        second->SetParent(form.get());
+        second->SetBounds(0, 150, 470, 140);
+        second->SetColCount(4);
+        second->SetRowCount(4);
+        for (int r = 1; r < 4; ++r) second->SetCells(2, r, QStringLiteral("B%1").arg(r));
+        second->SetOptions(second->Options() + goEditing);
+        second->SetEditLink(link);
+        second->OnGetEditorType = [](TObject*, int c, int, TEditorType& e) {
+            if (c >= 2) e = TEditorType::edCustom;
+        };
+        OpenOnFreshCell();
+        ASSERT_TRUE(EditorOpen());
+        Edit()->SetText(QStringLiteral("typed in A"));
+        // By program: nothing takes the focus from the first grid's control on the way.
+        second->SetCol(2);
+        second->SetRow(1);
+        second->ShowInplaceEdit();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(grid->EditActive()) << "the first grid's edit ended as the link left it";
+        EXPECT_EQ(grid->Cells(2, 2), QStringLiteral("typed in A"));
+        EXPECT_EQ(link->Grid(), second);
+        Simulate::Key(Edit(), key, Qt::NoModifier, key == Qt::Key_Return ? QStringLiteral("\r") : QStringLiteral("\x1b"));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(grid->Cells(2, 2), QStringLiteral("typed in A")) << "the first grid's cell keeps its value";
+        EXPECT_EQ(second->Cells(2, 1), QStringLiteral("B1"));
+        delete second;
+        grid->SetEditLink(link);
+    }
+}

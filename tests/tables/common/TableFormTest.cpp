@@ -15,6 +15,7 @@
 #include "tests/common/TestUtil.h"
 #include "tests/core/ProgramStateFixture.h"
 
+#include <QApplication>
 #include <gtest/gtest.h>
 
 namespace {
@@ -414,3 +415,51 @@ TEST_F(TableFormTest, AFailingValidationWritesNothingAndAsksNothing)
 }
 
 } // namespace
+
+namespace {
+
+// The Key cell (2, Row) of a shown form opened in the text editor, "typed" in it.
+void TypeIntoKey(TSampleForm& form, int row)
+{
+    TZvColumnGrid* g = form.Grid;
+    form.Show();
+    g->SetFocus();
+    g->SetCol(2);
+    g->SetRow(row);
+    Simulate::Key(g, Qt::Key_T, Qt::NoModifier, QStringLiteral("t"));
+    ASSERT_TRUE(g->InplaceEditor() && g->InplaceEditor()->Visible());
+    Simulate::Type(g->InplaceEditor(), QStringLiteral("yped"));
+}
+
+} // namespace
+
+// Insert and Delete Row run by a key or a program, with the focus still in
+// the open editor: the edit ends on its own record first, which Insert then
+// pushes down with its value and Delete takes away; a key afterwards puts
+// the value into no other row.
+TEST_F(TableFormTest, InsertAndDeleteRowEndAnOpenEditOnItsOwnRecordFirst)
+{
+    for (const int key : {Qt::Key_Return, Qt::Key_Escape}) {
+        SCOPED_TRACE(key == Qt::Key_Return ? "then Enter" : "then Escape");
+        for (int r = 1; r < 7; ++r) Form->Fill(r, QStringLiteral("k%1").arg(r), QStringLiteral("h%1").arg(r), "n");
+        // The row above the last: the first row Insert copies down.
+        TypeIntoKey(*Form, 5);
+        Form->Btn_InsRowClick(nullptr);
+        const auto after = [&] {
+            TWinControl* focus = FindControl(QApplication::focusWidget());
+            Simulate::Key(focus ? focus : Form->Grid, key, Qt::NoModifier,
+                          key == Qt::Key_Return ? QStringLiteral("\r") : QStringLiteral("\x1b"));
+        };
+        after();
+        EXPECT_EQ(Form->Row(5), (QStringList{"5", "Y", "", "", ""}));
+        EXPECT_EQ(Form->Row(6), (QStringList{"6", "Y", "typed", "h5", "n"})) << "the value went down with its record";
+
+        TypeIntoKey(*Form, 2);
+        Seams.AnswerBox(IDYES);
+        Form->Btn_DelRowClick(nullptr);
+        after();
+        EXPECT_EQ(Form->Row(2), (QStringList{"2", "Y", "k3", "h3", "n"})) << "the edited record went with its row";
+        EXPECT_EQ(Form->Row(1), (QStringList{"1", "Y", "k1", "h1", "n"}));
+        Form->Hide();
+    }
+}
