@@ -475,6 +475,10 @@ void TZvStringGrid::TPrivate::EndEdit(bool WriteValue)
 
 bool TZvStringGrid::TPrivate::FinishEdit(TZvEditEnd How, WORD Key, TShiftState Shift)
 {
+    // An end that comes after the edit already ended (the change door ended
+    // it, say) has nothing left to store or to put back: the cell now holds
+    // what was written after the edit.
+    if (!EditOpen()) return true;
     if (How == TZvEditEnd::Cancel) {
         // A paste writes the cell at once, so a cancel puts the cell back, not just the editor.
         if (q->CurrentCell() != FCellCache) q->RestoreCellFromCache();

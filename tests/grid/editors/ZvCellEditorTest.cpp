@@ -78,7 +78,7 @@ protected:
     void Change() override
     {
         TEdit::Change();
-        if (WriteAtOnce && Visible()) FGrid->SetCurrentCell(Text());
+        if (WriteAtOnce && Visible()) FGrid->EditSession().StoreOpenEditValue(Text());
     }
 
 private:
@@ -353,7 +353,9 @@ struct KeyRule : CellEditors {
         auto* edit = static_cast<TEdit*>(editor);
         o.CaretAtEnd = !o.Closed && edit->SelStart() == int(edit->Text().size()) && edit->SelLength() == 0;
         // Nothing of an edit that ended unstored stays in the cell.
-        if (o.Closed && !o.Stored) EXPECT_EQ(grid->Cells(1, 1), QStringLiteral("abc"));
+        if (o.Closed && !o.Stored) {
+            EXPECT_EQ(grid->Cells(1, 1), QStringLiteral("abc"));
+        }
         if (!o.Closed) grid->EditSession().FinishEdit(TZvEditEnd::Cancel);
         Flush();
         return o;
@@ -505,19 +507,23 @@ TEST_F(CellEditors, TheGridsOwnEditorsBeginOnTheCellTextAndEndByCommitOrCancel)
             EXPECT_EQ(ed->EditorText(), QStringLiteral("abc"));
             EXPECT_EQ(grid->EditCtrl(), c.EditCtrl ? ctrl : nullptr);
             EXPECT_TRUE(grid->EditActive());
-            // What the user left in the editor, and a cell changed under the edit.
+            // What the user left in the editor, and the program writing the cell under the edit: the write
+            // ends the edit first (a writing kind stores its value), and the later end finds nothing open.
             ctrl->SetText(QStringLiteral("new"));
+            String endedWith;
+            grid->OnSetEditText = [&](TObject*, int, int, const String& Value) { endedWith = Value; };
             grid->SetCells(1, 1, QStringLiteral("changed"));
+            grid->OnSetEditText = nullptr;
+            if (c.Writes) {
+                EXPECT_EQ(endedWith, QStringLiteral("new"));
+            }
             if (end == End::Commit) grid->EditSession().FinishEdit(TZvEditEnd::Store);
             else grid->EditSession().FinishEdit(TZvEditEnd::Cancel);
             grid->SetFocus();
             EXPECT_FALSE(ctrl->Visible());
             EXPECT_FALSE(ctrl->Enabled());
             EXPECT_FALSE(grid->EditActive());
-            const String expected = end == End::Cancel                ? QStringLiteral("abc")
-                                    : end == End::Commit && c.Writes ? QStringLiteral("new")
-                                                                      : QStringLiteral("changed");
-            EXPECT_EQ(grid->Cells(1, 1), expected);
+            EXPECT_EQ(grid->Cells(1, 1), QStringLiteral("changed")) << "the program's write stands";
         }
 }
 

@@ -441,6 +441,8 @@ TEST_F(TableFormTest, InsertAndDeleteRowEndAnOpenEditOnItsOwnRecordFirst)
 {
     for (const int key : {Qt::Key_Return, Qt::Key_Escape}) {
         SCOPED_TRACE(key == Qt::Key_Return ? "then Enter" : "then Escape");
+        // Shown first: the showing loads the form's file over the grid.
+        Form->Show();
         for (int r = 1; r < 7; ++r) Form->Fill(r, QStringLiteral("k%1").arg(r), QStringLiteral("h%1").arg(r), "n");
         // The row above the last: the first row Insert copies down.
         TypeIntoKey(*Form, 5);
