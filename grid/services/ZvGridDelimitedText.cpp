@@ -546,7 +546,6 @@ void ReadCSV(TZvStringGrid& grid, TZvGridTextFormats& service, TCSVSource& sourc
 {
     // A reader replaces cells and rows: an edit still open ends on its own cell first. From then on the grid is
     // the read's; a large file shows its progress, and Cancel is offered up to the first change of the grid.
-    CheckNoReadHolds(&grid);
     grid.PassChangeDoor();
     TZvLongWork work(&grid, source.Name);
     const auto notCancelled = [&](int Percent) {

@@ -103,7 +103,6 @@ void TZvGridOffice::LoadSheet(const String& FileName, const String* SheetName)
     const THourGlass hourGlass;
     // The sheet replaces the cells: an edit still open ends on its own cell first, and the grid is the read's
     // from then on.
-    CheckNoReadHolds(&g);
     g.PassChangeDoor();
     TZvLongWork work(&g, FileName);
     // Whatever happens, the grid tells its listeners and footers about the cells it may have changed, while
@@ -433,7 +432,6 @@ void TZvGridOffice::LoadFromMDBSQL(const String& FileName, const String& SQL)
     TZvStringGrid& g = *FGrid;
     // The records replace the cells: an edit still open ends on its own cell first, and the grid is the read's
     // from then on.
-    CheckNoReadHolds(&g);
     g.PassChangeDoor();
     TZvLongWork work(&g, FileName);
     // A copy: the opener turns the loop, and the program may delete the grid, and this service with it, meanwhile.
