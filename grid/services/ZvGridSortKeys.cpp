@@ -23,6 +23,7 @@
 #include <optional>
 #include <type_traits>
 
+using SortKeys::TKeyList;
 using SortKeys::TNumberKey;
 using SortKeys::TTextKey;
 
@@ -232,10 +233,17 @@ private:
         std::vector<signed char> Converted[5];   // 0 not yet, 1 converted, 2 failed
     };
 
+    // Asked three times for every key a sort makes: the usual answer stays inline.
     TColumn& Column(int ACol)
     {
         // Keys are made column by column: the last column asked for is the next one too.
-        if (FLastColumn && FLastCol == ACol) return *FLastColumn;
+        if (FLastColumn && FLastCol == ACol) [[likely]]
+            return *FLastColumn;
+        return FindColumn(ACol);
+    }
+
+    [[gnu::noinline]] TColumn& FindColumn(int ACol)
+    {
         FLastCol = ACol;
         auto it = FColumns.find(ACol);
         if (it != FColumns.end()) return *(FLastColumn = &it->second);
@@ -451,8 +459,8 @@ namespace {
 // Orders a by Compare (negative: the first goes before the second), keeping
 // equal items in their order. Merges runs bottom-up: no recursion, and every
 // index is checked, so an inconsistent comparison only gives an odd order.
-template <class T, class Compare>
-void MergeSortRange(T* a, int n, std::vector<T>& scratch, Compare&& compare)
+template <class T, class Scratch, class Compare>
+void MergeSortRange(T* a, int n, Scratch& scratch, Compare&& compare)
 {
     // A list in order already needs no pass: often it is a run of items a
     // key sort found equal, which a large table has many of, each one long.
@@ -493,8 +501,8 @@ void MergeSortRange(T* a, int n, std::vector<T>& scratch, Compare&& compare)
 // Orders a by Key (an unsigned 64-bit value), keeping equal items in their
 // order: a pass per byte, none for a byte every item shares. A million keys
 // sort in a few sweeps over memory where merging needs twenty.
-template <class T, class KeyOf>
-void RadixSortRange(T* a, int n, std::vector<T>& scratch, KeyOf&& key)
+template <class T, class Scratch, class KeyOf>
+void RadixSortRange(T* a, int n, Scratch& scratch, KeyOf&& key)
 {
     if (n < 2) return;
     if (int(scratch.size()) < n) scratch.resize(std::size_t(n));
@@ -694,10 +702,9 @@ public:
     // counted from First.
     void SortTexts(int dir, bool Full, int First, std::vector<TTieRun>& Equal)
     {
-        struct TPending {
-            int First, Count, Depth;
-        };
-        std::vector<TPending> pending{{0, FCount, 0}};
+        // Kept from run to run: a tie-break sorts a run of a few texts per key, hundreds of thousands of them.
+        std::vector<TPending>& pending = FPending;
+        pending.assign(1, {0, FCount, 0});
         while (!pending.empty()) {
             const TPending p = pending.back();
             pending.pop_back();
@@ -732,7 +739,7 @@ public:
     // equal in Key then by radix on the next key, Key2, where many share Key
     // (Compare rising with it among them), and merged by Compare.
     template <class T, class IsBlank, class KeyOf, class Compare, class KeyOf2 = std::nullptr_t>
-    void OrderKeys(T* list, int n, std::vector<T>& scratch, int dir, bool Blanks, bool Exact, IsBlank&& isBlank,
+    void OrderKeys(T* list, int n, TKeyList<T>& scratch, int dir, bool Blanks, bool Exact, IsBlank&& isBlank,
                    KeyOf&& keyOf, Compare&& compare, KeyOf2 keyOf2 = nullptr)
     {
         const auto byDir = [&](const T& a, const T& b) { return dir * compare(a, b); };
@@ -802,10 +809,15 @@ public:
     }
 
 private:
+    struct TPending {
+        int First, Count, Depth;
+    };
+    std::vector<TPending> FPending;   // the texts still to order deeper, in SortTexts
+
     static constexpr int BandWidth = 8192;   // a band's keys: 128 or 256 KB
 
     template <class T>
-    void Put(const T& Key, std::vector<T>& Keys, std::vector<T>& Waiting, std::vector<int>& Fill)
+    void Put(const T& Key, TKeyList<T>& Keys, TKeyList<T>& Waiting, std::vector<int>& Fill)
     {
         if (FBands == 0) {
             Place(Key, Keys);
@@ -817,14 +829,14 @@ private:
     }
 
     template <class T>
-    void Place(const T& Key, std::vector<T>& Keys)
+    void Place(const T& Key, TKeyList<T>& Keys)
     {
         Keys[std::size_t(Key.Index)] = Key;
         FStyleAt[std::size_t(Key.Index)] = Key.Style;
     }
 
-    std::vector<TTextKey>& TextKeys;
-    std::vector<TNumberKey>& NumberKeys;
+    TKeyList<TTextKey>& TextKeys;
+    TKeyList<TNumberKey>& NumberKeys;
     bool FText = false;
     bool FIgnoreBlanks = false;
     int FBlankFirst = -1;
@@ -834,8 +846,8 @@ private:
     std::vector<int> FTextFill, FNumberFill;   // the keys waiting in each band
     std::vector<signed char>& FStyleAt;
     std::vector<char16_t>& FTails;
-    std::vector<TTextKey>& FScratch;
-    std::vector<TNumberKey>& FNumberScratch;
+    TKeyList<TTextKey>& FScratch;
+    TKeyList<TNumberKey>& FNumberScratch;
 };
 
 // Orders the run of numbers Take chose and writes its rows (RowAt, of each

@@ -8,6 +8,9 @@
 
 #include <QtGlobal>
 
+#include <memory>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 class TZvStringGrid;
@@ -35,6 +38,27 @@ struct TTextKey {
     int Tail;   // units past the first eight, in the column's tail buffer
     signed char Style;
 };
+
+// Key lists are grown to a table's size on a grid's first sort, and every
+// entry a sort reads it has written first: an allocator that leaves new
+// entries as they come spares a pass of zeros over tens of megabytes.
+template <class T>
+struct TUnfilled : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = TUnfilled<U>;
+    };
+    TUnfilled() = default;
+    template <class U>
+    TUnfilled(const TUnfilled<U>&) noexcept {}
+    template <class U>
+    void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>) { ::new (static_cast<void*>(p)) U; }
+    template <class U, class... A>
+    void construct(U* p, A&&... a) { ::new (static_cast<void*>(p)) U(std::forward<A>(a)...); }
+};
+
+template <class T>
+using TKeyList = std::vector<T, TUnfilled<T>>;
 
 int DirSign(TSortDirection d);
 
@@ -65,8 +89,8 @@ struct TSortMemory {
     std::vector<int> PlaceOf;           // by row, for the rows being read
     std::vector<int> Rows;              // a run's rows while it is placed
     std::vector<int> Visit;             // the tied rows a later column reads, in store order
-    std::vector<SortKeys::TTextKey> TextKeys, TextScratch;
-    std::vector<SortKeys::TNumberKey> NumberKeys, NumberScratch;
+    SortKeys::TKeyList<SortKeys::TTextKey> TextKeys, TextScratch;
+    SortKeys::TKeyList<SortKeys::TNumberKey> NumberKeys, NumberScratch;
     std::vector<char16_t> Tails;
     std::vector<int> Order;   // the new order of the rows, or the way back
     std::vector<int> XRef;    // the cross-reference in its new order
