@@ -5,7 +5,10 @@
 // the cost grows as n log n (sort) or linearly (filter, find); the grid over
 // the proxy gives the ratio. Beside them the floors that do the grid's work
 // without the grid: a filter's scan that sets the failing rows aside, and a
-// sort of keys that repeat, broken through every column.
+// sort of keys that repeat, broken through every column. Beside those the
+// stricter floors a plain program reaches, read in the same run: a loop of
+// QString::contains collecting the passing rows, std::stable_sort of
+// (key, row) pairs, and for ties one struct of a row's keys sorted as pairs.
 #include "bench/BenchMain.h"
 
 #include "grid/ZvGrid.h"
@@ -219,6 +222,37 @@ void StableSortFloor(benchmark::State& state, int col, bool numeric)
     state.SetItemsProcessed(state.iterations() * rows);
 }
 
+// The stricter floor: each row's key read once beside its row, and the
+// (key, row) pairs ordered by std::stable_sort, which reads nothing but the
+// pairs themselves.
+void PairSortFloor(benchmark::State& state, int col, bool numeric)
+{
+    const int rows = int(state.range(0));
+    const TTable& t = Table(rows);
+    std::vector<std::pair<long long, int>> numbers;
+    std::vector<std::pair<QString, int>> texts;
+    numbers.reserve(std::size_t(rows));
+    texts.reserve(std::size_t(rows));
+    for (auto _ : state) {
+        numbers.clear();
+        texts.clear();
+        for (int r = 0; r < rows; ++r) {
+            const QString& cell = t[std::size_t(r)][std::size_t(col)];
+            if (numeric) numbers.emplace_back(cell.toLongLong(), r);
+            else texts.emplace_back(cell, r);
+        }
+        if (numeric) {
+            std::stable_sort(numbers.begin(), numbers.end(),
+                             [](const auto& a, const auto& b) { return a.first < b.first; });
+            benchmark::DoNotOptimize(numbers.data());
+        } else {
+            std::stable_sort(texts.begin(), texts.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+            benchmark::DoNotOptimize(texts.data());
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * rows);
+}
+
 // The grid sorted on column 1 of the repeated keys: every tie goes through
 // the columns to its right. The grid is made for the run and goes with it:
 // five million rows are too many to keep for the rest of the program.
@@ -291,11 +325,59 @@ void StableSortTiesFloor(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * rows);
 }
 
+// The stricter tie floor: one struct of a row's keys (its numbers converted,
+// its word shared) beside its row, and std::stable_sort of those structs as
+// (key, row) pairs: a tied pair reads two structs, nothing scattered.
+void StructSortTiesFloor(benchmark::State& state)
+{
+    const int rows = int(state.range(0)), keys = int(state.range(1));
+    const TTable& t = TieTable(rows, keys);
+    struct TRowKeys {
+        std::array<long long, Cols> Numbers;
+        QString Word;
+        int Row;
+    };
+    std::vector<TRowKeys> records;
+    records.reserve(std::size_t(rows));
+    for (auto _ : state) {
+        records.clear();
+        for (int r = 0; r < rows; ++r) {
+            const auto& row = t[std::size_t(r)];
+            TRowKeys k{};
+            for (int c = 1; c < Cols; ++c) {
+                if (c == TieTextCol) k.Word = row[std::size_t(c)];
+                else k.Numbers[std::size_t(c)] = row[std::size_t(c)].toLongLong();
+            }
+            k.Row = r;
+            records.push_back(std::move(k));
+        }
+        std::stable_sort(records.begin(), records.end(), [](const TRowKeys& a, const TRowKeys& b) {
+            for (int c = 1; c < Cols; ++c) {
+                if (c == TieTextCol) {
+                    const int res = QString::compare(a.Word, b.Word);
+                    if (res != 0) return res < 0;
+                } else if (a.Numbers[std::size_t(c)] != b.Numbers[std::size_t(c)]) {
+                    return a.Numbers[std::size_t(c)] < b.Numbers[std::size_t(c)];
+                }
+            }
+            return false;
+        });
+        benchmark::DoNotOptimize(records.data());
+    }
+    state.SetItemsProcessed(state.iterations() * rows);
+}
+
 // ---- Filter and find ----------------------------------------------------------------------------------------------
-void ZvFilter(benchmark::State& state, bool twoConditions)
+// With Sorted, the grid is sorted on its text column first: the rows the
+// filter walks then lie in an order unlike the one they were filled in.
+void ZvFilter(benchmark::State& state, bool twoConditions, bool sorted = false)
 {
     const int rows = int(state.range(0));
     TZvStringGrid& grid = GridOf(rows);
+    if (sorted) {
+        grid.SortSettings()->SetColumn(TextCol);
+        grid.QSort();
+    }
     grid.Filter()->Clear();
     TFilterData* f = grid.Filter()->Add();
     f->SetColumn(NumberCol);
@@ -313,6 +395,7 @@ void ZvFilter(benchmark::State& state, bool twoConditions)
         state.ResumeTiming();
     }
     grid.Filter()->Clear();
+    if (sorted) grid.QUnSort();
     state.SetItemsProcessed(state.iterations() * rows);
 }
 
@@ -352,6 +435,23 @@ void FilterFloor(benchmark::State& state)
         for (int r = 0; r < rows; ++r)
             table.push_back(std::move(a < failing.size() && failing[a] == r ? aside[a++] : kept[k++]));
         state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * rows);
+}
+
+// The stricter filter floor: a loop of QString::contains over the column
+// that collects the passing rows, nothing moved.
+void ContainsFloor(benchmark::State& state)
+{
+    const int rows = int(state.range(0));
+    const TTable& table = Table(rows);
+    std::vector<int> passing;
+    passing.reserve(std::size_t(rows));
+    for (auto _ : state) {
+        passing.clear();
+        for (int r = 0; r < rows; ++r)
+            if (table[std::size_t(r)][std::size_t(NumberCol)].contains(u'7')) passing.push_back(r);
+        benchmark::DoNotOptimize(passing.data());
     }
     state.SetItemsProcessed(state.iterations() * rows);
 }
@@ -422,9 +522,11 @@ void Register()
     sizes(benchmark::RegisterBenchmark("Sort/Number/ZvGrid", [](benchmark::State& s) { ZvSort(s, NumberCol, TSortStyle::ssNumeric); }));
     sizes(benchmark::RegisterBenchmark("Sort/Number/QtProxy", [](benchmark::State& s) { ProxySort(s, NumberCol, true); }));
     sizes(benchmark::RegisterBenchmark("Sort/Number/StableSortFloor", [](benchmark::State& s) { StableSortFloor(s, NumberCol, true); }));
+    sizes(benchmark::RegisterBenchmark("Sort/Number/PairSortFloor", [](benchmark::State& s) { PairSortFloor(s, NumberCol, true); }));
     sizes(benchmark::RegisterBenchmark("Sort/Text/ZvGrid", [](benchmark::State& s) { ZvSort(s, TextCol, TSortStyle::ssAlphabetic); }));
     sizes(benchmark::RegisterBenchmark("Sort/Text/QtProxy", [](benchmark::State& s) { ProxySort(s, TextCol, false); }));
     sizes(benchmark::RegisterBenchmark("Sort/Text/StableSortFloor", [](benchmark::State& s) { StableSortFloor(s, TextCol, false); }));
+    sizes(benchmark::RegisterBenchmark("Sort/Text/PairSortFloor", [](benchmark::State& s) { PairSortFloor(s, TextCol, false); }));
     sizes(benchmark::RegisterBenchmark("UnSort/Text/ZvGrid", ZvUnSort));
     // Repeated keys at a million and five million rows (rows, keys): the tie-break through every column.
     const auto tieSizes = [](benchmark::internal::Benchmark* b) {
@@ -433,8 +535,11 @@ void Register()
     };
     tieSizes(benchmark::RegisterBenchmark("Sort/Ties/ZvGrid", ZvSortTies));
     tieSizes(benchmark::RegisterBenchmark("Sort/Ties/StableSortFloor", StableSortTiesFloor));
+    tieSizes(benchmark::RegisterBenchmark("Sort/Ties/StructSortFloor", StructSortTiesFloor));
     sizes(benchmark::RegisterBenchmark("Filter/Star7Star/ZvGrid", [](benchmark::State& s) { ZvFilter(s, false); }));
+    sizes(benchmark::RegisterBenchmark("Filter/Star7Star/ZvGridSorted", [](benchmark::State& s) { ZvFilter(s, false, true); }));
     sizes(benchmark::RegisterBenchmark("Filter/Star7Star/Floor", FilterFloor));
+    sizes(benchmark::RegisterBenchmark("Filter/Star7Star/ContainsFloor", ContainsFloor));
     sizes(benchmark::RegisterBenchmark("Filter/Star7Star/QtProxy", [](benchmark::State& s) { ProxyFilter(s, false, "*7*"); }), 1);
     sizes(benchmark::RegisterBenchmark("Filter/TwoConditions/ZvGrid", [](benchmark::State& s) { ZvFilter(s, true); }));
     sizes(benchmark::RegisterBenchmark("Filter/TwoConditions/QtProxy", [](benchmark::State& s) { ProxyFilter(s, true, ""); }), 1);

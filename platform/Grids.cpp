@@ -96,11 +96,12 @@ void PermuteInPlace(It block, int First, const std::vector<int>& Order)
 bool IsPermutation(int First, const std::vector<int>& Order)
 {
     const int n = int(Order.size());
-    std::vector<bool> named(static_cast<std::size_t>(n), false);
+    // A byte a row, not a bit: a million rows' check is a test and a store each.
+    std::vector<unsigned char> named(static_cast<std::size_t>(n), 0);
     for (int i = 0; i < n; ++i) {
         const int from = Order[std::size_t(i)] - First;
         if (from < 0 || from >= n || named[std::size_t(from)]) return false;
-        named[std::size_t(from)] = true;
+        named[std::size_t(from)] = 1;
     }
     return true;
 }

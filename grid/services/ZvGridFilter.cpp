@@ -29,12 +29,17 @@ TZvGridFilter::TZvGridFilter(TZvStringGrid* AGrid)
     FFilterList->SetDuplicates(TDuplicates::dupIgnore);
 }
 
-const TFilterExpression& TZvGridFilter::Expression(int Index, const TFilterData& Item)
+const TFilterExpression& TZvGridFilter::Expression(int Index, const TFilterData& Item, const String& Condition)
 {
     if (int(FExpressions.size()) <= Index) FExpressions.resize(std::size_t(Index) + 1);
     std::optional<TFilterExpression>& e = FExpressions[std::size_t(Index)];
-    if (!e || e->Expression() != Item.Condition() || e->CaseSensitive() != Item.CaseSensitive())
-        e.emplace(Item.Condition(), Item.CaseSensitive());
+    // Asked for every row a filter tests: the kept expression shares the
+    // condition's characters as a rule, and then it is the same text.
+    if (e && e->CaseSensitive() == Item.CaseSensitive() && e->Expression().constData() == Condition.constData() &&
+        e->Expression().size() == Condition.size())
+        return *e;
+    if (!e || e->Expression() != Condition || e->CaseSensitive() != Item.CaseSensitive())
+        e.emplace(Condition, Item.CaseSensitive());
     return *e;
 }
 
@@ -112,17 +117,19 @@ const String* PlainStoredText(TZvStringGrid& G, const TFilterData& F, int ARow)
     const qsizetype n = text->size();
     if (c[0].unicode() <= u' ' || c[n - 1].unicode() <= u' ') return nullptr;   // Trim would cut it
     if (n >= 2 && c[0] == u'|' && c[1] == u'\\') return nullptr;
-    if (text->contains(u'<')) return nullptr;
+    // Most cells are a few characters: a look at each beats a call that sets up a vector search.
+    constexpr qsizetype Short = 32;
+    if (n <= Short ? std::any_of(c, c + n, [](QChar ch) { return ch == u'<'; }) : text->contains(u'<')) return nullptr;
     return text;
 }
 
 bool MatchesText(TZvGridFilter& Service, int Index, const TFilterData& F, const String& text)
 {
-    const String& cond = F.Condition();
+    const String cond = F.Condition();
     if (cond.isEmpty()) return true;
     if (F.Method() == TFilterMethod::fmLiteral) return text == cond;
     try {
-        return Service.Expression(Index, F).Matches(text);
+        return Service.Expression(Index, F, cond).Matches(text);
     } catch (const std::exception&) {
         return false;
     }

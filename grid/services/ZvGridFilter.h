@@ -29,7 +29,12 @@ public:
     void SetClosedByPressCol(int Value) { FClosedByPressCol = Value; }
     // Item Index's condition read once: kept while the item's condition and
     // case stay as they were, read again when either changes.
-    const TFilterExpression& Expression(int Index, const TFilterData& Item);
+    const TFilterExpression& Expression(int Index, const TFilterData& Item)
+    {
+        return Expression(Index, Item, Item.Condition());
+    }
+    // The same, with the item's condition read already: a filter's pass reads it once per row.
+    const TFilterExpression& Expression(int Index, const TFilterData& Item, const String& Condition);
 
     TFilter& Conditions() const { return *FFilter; }
     TFilterDropDown& DropDown() const { return *FFilterDropDown; }
