@@ -594,6 +594,15 @@ struct TZvStringGrid::TPrivate {
     bool HomeEndKeyDown(WORD Key, TShiftState Shift, int RowBefore);
     bool SkipFixedCellsKey(WORD Key, TShiftState Shift);
     void KeyDownAfterInherited(WORD Key, TShiftState Shift, int ColBefore);
+    // Its steps (ZvGridKeys.cpp), in their order; a step that answers true ends the key there.
+    void KeyClipboardShortCut(WORD Key, TShiftState Shift);
+    bool KeyInsertsRow(WORD Key, TShiftState Shift);
+    void KeySelectsAll(WORD Key, TShiftState Shift);
+    void KeyMovesDisjunctSelection(WORD Key, TShiftState Shift);
+    void KeySpaceTogglesSelection(WORD Key);
+    bool KeyDeletesRow(WORD Key, TShiftState Shift);
+    void KeyTabWrapsPastRightCols(WORD Key, int ColBefore);
+    void KeyReturnOrF2(WORD Key);
 
     // Mouse press.
     // A press (and release) replayed through the grid's own mouse steps, as a user's click would go.
@@ -609,6 +618,12 @@ struct TZvStringGrid::TPrivate {
     bool PressCellCheck(const TCellPress& Press);
     void PressSelectCell(TWMMouse& Message, const TCellPress& Press);
     void PressEditCell(const TCellPress& Press);
+    // The left press's own steps around them (ZvGridMouse.cpp), in their order.
+    bool PressTakenBeforeCell(TWMMouse& Message, TCellPress& Press, TGridCoord Cell);
+    void PressResetsState(const TCellPress& Press, TGridCoord Cell);
+    void PressClassifiesCell(TCellPress& Press);
+    void PressOnMergedBase(TWMMouse& Message, TCellPress& Press);
+    void PressSelectsAndEdits(TWMMouse& Message, TCellPress& Press);
 
     // Pointer and key input.
     // Key down: moving the selected rows, wrapping at the edges, stepping over disabled rows.
@@ -757,6 +772,11 @@ struct TZvStringGrid::TPrivate {
     int FirstCheckRow() const;
 
     THTMLDrawParams CellMarkupParams() const;
+
+    // The steps of GetVisualProperties: a cell's own look, and the brush of a cell without one.
+    bool CellPropertiesLook(int RCol, int ARow, TBrush* ABrush, TColor& AColorTo, TFont* AFont, bool& WW,
+                            TCellGradientDirection& GD);
+    void DefaultCellBrush(int ACol, int ARow, bool Print, TBrush* ABrush);
 
     // Each paints one part of PaintCellContents, PaintCellText or PaintCellGraphic; a step that
     // takes room from the cell narrows ARect.
