@@ -60,6 +60,11 @@ public:
     void CancelByEscape(TZvCellEditor& Editor, TShiftState Shift = {});
     // Shows Text in the editor as a reload, which the cell does not follow as typing.
     void ShowUnmirrored(TZvCellEditor& Editor, const String& Text);
+    // After a refusal the editor shows the text the check left (NewCellText) as a reload; with
+    // SelectAll all of it is selected, with AtEnd the caret goes after it (a refused Tab), and
+    // the control repaints. Unchanged leaves the caret as it is.
+    enum class TCaretAfterRefusal { Unchanged, SelectAll, AtEnd };
+    void ShowCheckedText(TZvCellEditor& Editor, TCaretAfterRefusal Caret);
 
     // ---- The cell the edit is on ----
     // The editors' one mapping from the displayed column the cursor is on (the

@@ -328,7 +328,7 @@ void TZvStringGrid::TPrivate::ApplyKeyRule(TZvCellEditor* Editor)
     if (!control) return;
     // Tab is the rule's only while the grid wants it; otherwise it moves the focus on.
     const auto takes = [this, Editor](WORD Key, TShiftState Shift) {
-        return Editor->RuleTakesKey(Key, Shift) && (Key != VK_TAB || q->EditorWantsTab());
+        return Editor->RuleTakesKey(Key, Shift) && (Key != VK_TAB || TZvCellEditor::TabEndsEdit(q));
     };
     const auto keyDown = [this, Editor](WORD& Key, TShiftState Shift) { FEditSession.EditorKeyDown(*Editor, Key, Shift); };
     SetKeyPreview(control, {takes, keyDown});
@@ -551,7 +551,7 @@ bool TZvStringGrid::TPrivate::EndRefusedFocusMove()
     TWinControl* control = nullptr;
     if (FSpecialEditor) {
         if (TZvCellEditor* editor = MadeCellEditor(FCurrentEditor)) {
-            FEditSession.ShowUnmirrored(*editor, FNewCellText);
+            FEditSession.ShowCheckedText(*editor, TZvEditSession::TCaretAfterRefusal::Unchanged);
             control = editor->EditorControl();
         }
     } else {

@@ -186,4 +186,8 @@ public:
     static void FocusWithStartChar(TWinControl* Control, QChar StartChar);
     // Disables and hides the control: the end of an edit for most editors.
     static void DisableAndHide(TWinControl* Control);
+    // Whether Tab is the editors' on Grid (none: never): the one answer to "does Tab end the
+    // edit?". The key rule takes Tab by it, and a control claims Tab from the form by it (its
+    // dialog code, its special keys); an editor's RuleTakesKey names Tab without asking.
+    static bool TabEndsEdit(TZvStringGrid* Grid);
 };
