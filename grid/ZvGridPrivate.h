@@ -1,11 +1,14 @@
 #pragma once
 // The string grid's state, behind the one pointer the grid holds (TZvStringGrid::d).
 // Who may include it: the grid's own source files in grid/, and a service in
-// grid/services/ (or an editor's registration) only for the grid steps or
-// state it uses from here; anything that needs the grid's public operations
-// alone includes grid/ZvGrid.h (a test may reach in to stage a state). No
-// header includes it, so a change here rebuilds the grid and those files, not
-// every user of the grid. Fields are grouped by the feature file that owns
+// grid/services/ (or the built-in editors' registration,
+// editors/ZvBuiltInEditors.cpp) only for the grid steps or state it uses from
+// here: today the cell stream, clipboard, drag and drop, filter, HTML and
+// XML, layout, office, print, search, sort, text formats and panels
+// services. Anything that needs the grid's public operations alone includes
+// grid/ZvGrid.h (a test may reach in to stage a state). No header includes
+// it, so a change here rebuilds the grid and those files, not every user of
+// the grid. Fields are grouped by the feature file that owns
 // them; defaults stand beside the fields, the constructor sets only what
 // initialisers cannot.
 
@@ -855,10 +858,10 @@ struct TZvStringGrid::TPrivate {
     static double FooterCalculation(TColumnCalcType Kind, const std::vector<String>& Texts);
     TScrollControl* NewScrollControl(int Direction);
     void FreeScrollControls();
-    // The fixed-cell, selection and search-footer colours of the looks without a grid style.
-    void ApplyClassicLook(TGridLook Value);
 
     // ZvGridLook.cpp
+    // The fixed-cell, selection and search-footer colours of the looks without a grid style.
+    void ApplyClassicLook(TGridLook Value);
     // Restyles the drop-down editors made so far (outside design time); those made later
     // take the grid's component style as they are made.
     void StyleMadeEditors(TZvStyle AStyle);
@@ -940,8 +943,6 @@ struct TZvStringGrid::TPrivate {
     // The advance rule's step for a walk: one cell on in left-to-right order,
     // whatever direction Enter advances in, forced and allowed to reopen the editor.
     void WalkAdvance(int ACol, int ARow, bool Forward, bool ReopenEditor);
-    // Writes the text editor's text into the current cell without the grid reopening it.
-    void WriteEditedCellText(const String& Value);
     // What follows a move of the current cell besides the cell.
     void NotifyCellSelected(TGridCoord Old, int ARow, int ACol);
     // Scrolls the cell out from under the footer and the search bar; false for a footer row.

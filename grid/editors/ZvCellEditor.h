@@ -34,7 +34,7 @@
 //
 // The keys that end an edit follow one rule, which the grid applies to every
 // kind alike (TZvEditSession::EditorKeyDown): as an edit begins the grid lays
-// it on the editor's control as a key preview (platform/KeyPreview.h), which
+// it on the editor's control as a key hook (platform/KeyHook.h), which
 // meets every key-down before the control's own KeyDown, and takes it off as
 // the edit ends. An editor holds no call of it and needs no key code to end
 // as every kind ends: it answers, through the virtuals under "The key rule",

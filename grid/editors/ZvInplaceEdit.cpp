@@ -7,7 +7,7 @@
 #include "grid/ZvGridEditSession.h"
 #include "grid/editors/ZvCellEditorRegistry.h"
 #include "grid/support/ZvGridUtil.h"
-#include "platform/KeyPreview.h"
+#include "platform/KeyHook.h"
 #include "platform/ScopeGuard.h"
 #include "platform/TextCodec.h"
 
@@ -319,7 +319,7 @@ void TZvInplaceEdit::KeyPress(QChar& Key)
         TShiftState keys;
         if (GetKeyState(VK_SHIFT) < 0) keys.Include(ssShift);
         WORD enter = VK_RETURN;
-        PreviewKeyDown(this, enter, keys);
+        HookKeyDown(this, enter, keys);
         // No character of this Enter follows to be dropped.
         FEnterTaken = false;
         return;
