@@ -10,7 +10,10 @@
 // ZvGridAccess.cpp, ZvGridDraw.cpp, ...). Two public bases hold the rest of
 // its interface: its properties (ZvGridProperties.h) and its event fields
 // (ZvGridEvents.h). Its state lives behind one pointer in
-// grid/ZvGridPrivate.h, which only the grid's own source files include.
+// grid/ZvGridPrivate.h, which no header includes: the grid's own source files
+// in grid/, the services in grid/services/ whose work reaches the grid's
+// state or steps, and the built-in editors' registration do (the list stands
+// at the top of that header).
 //
 // Indexes: cell access, HideColumn and IsHiddenColumn take real columns;
 // ColCount, Col, the selection and the columns of click and key events are
@@ -724,9 +727,10 @@ public:
     void SyncFlatHorzScrollInfo();
     void UpdateFlatScrollBars();
     void CreateScrollControls();
+    void UpdateXYOffset(int X, int Y);
+    // The Look switch's names (ZvGridLook.cpp).
     static String LookName(TGridLook Value);
     static String LookDisplayName(TGridLook Value);
-    void UpdateXYOffset(int X, int Y);
 
     // ==== Rows: ZvGridRows.cpp =======================================================================================
     virtual void AddEmptyRow();
@@ -1403,7 +1407,8 @@ protected:
 
     // ==== The private part: ZvGridPrivate.h ===========================================================================
     // Every field of the grid, and every step that is no part of its interface, lives in TPrivate
-    // (grid/ZvGridPrivate.h), which only the grid's own source files include; descendants in grid/
+    // (grid/ZvGridPrivate.h), which no header includes, only source files: the grid's own, the
+    // services that reach its state and the built-in editors' registration; descendants in grid/
     // reach it through d as well. Being a member, it reaches what the grid's own members reach.
     std::unique_ptr<TPrivate> d;
     // The properties (ZvGridProperties.h) and the editors' session (ZvGridEditSession.h) are parts of

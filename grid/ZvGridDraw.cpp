@@ -107,42 +107,11 @@ void TZvStringGrid::GetVisualProperties(int ACol, int ARow, TGridDrawState& ASta
 
     ABrush->SetColor(clNone);
     AColorTo = AMirrorColor = AMirrorColorTo = clNone;
-    bool ownColor = false;
-
-    if (auto* props = dynamic_cast<TCellProperties*>(GetGridObject(RCol, ARow))) {
-        if (IsPlainCellType(GetCellType(RCol, ARow))) {
-            if (props->BrushColor() != clNone) {
-                ABrush->SetColor(props->BrushColor());
-                ownColor = true;
-            }
-        } else {
-            ABrush->SetColor(props->BrushColor());
-        }
-        if (props->FontColor() != clNone) AFont->SetColor(props->FontColor());
-        if (!props->FontStyle().Empty()) AFont->SetStyle(props->FontStyle());
-        if (props->FontSize() != 0) AFont->SetSize(props->FontSize());
-        if (!props->FontName().isEmpty()) AFont->SetName(props->FontName());
-        WW = props->WordWrap();
-        AColorTo = props->BrushColorTo();
-        GD = props->GradientDirection();
-    }
+    const bool ownColor = d->CellPropertiesLook(RCol, ARow, ABrush, AColorTo, AFont, WW, GD);
 
     if (AState.Contains(gdSelected)) GD = TCellGradientDirection::GradientVertical;
 
-    const int colCount = ColCount(), rowCount = RowCount();
-    if (ABrush->Color() == clNone) {
-        ABrush->SetColor(Color());
-        const TBands& bands = *d->FBands;
-        const int cycle = bands.PrimaryLength() + bands.SecondaryLength();
-        const bool body = ACol >= fixedCols && ACol < colCount + NumHiddenColumns() - d->FFixedRightCols &&
-                          ARow >= fixedRows && ARow < rowCount - d->FFixedFooters;
-        if (bands.Active() && (!Print || bands.Print()) && body && cycle > 0)
-            ABrush->SetColor((ARow - fixedRows) % cycle < bands.PrimaryLength() ? bands.PrimaryColor()
-                                                                                : bands.SecondaryColor());
-        if (ACol < fixedCols || ARow < fixedRows || ACol >= colCount - d->FFixedRightCols ||
-            ARow >= rowCount - d->FFixedFooters)
-            ABrush->SetColor(FixedColor());
-    }
+    if (ABrush->Color() == clNone) d->DefaultCellBrush(ACol, ARow, Print, ABrush);
 
     const bool fixedLook = IsFixed(ACol, ARow) || ACol < fixedCols || ARow < fixedRows;
     if (fixedLook && !ownColor) {
@@ -241,6 +210,50 @@ void TZvStringGrid::GetVisualProperties(int ACol, int ARow, TGridDrawState& ASta
 
     FireGetWordWrap(RCol, ARow, WW);
     CellAlignment(RCol, ARow, HA, VA);
+}
+
+// The look a cell's own properties give it; true when it brings its own background colour.
+bool TZvStringGrid::TPrivate::CellPropertiesLook(int RCol, int ARow, TBrush* ABrush, TColor& AColorTo, TFont* AFont,
+                                                 bool& WW, TCellGradientDirection& GD)
+{
+    bool ownColor = false;
+    if (auto* props = dynamic_cast<TCellProperties*>(q->GetGridObject(RCol, ARow))) {
+        if (IsPlainCellType(q->GetCellType(RCol, ARow))) {
+            if (props->BrushColor() != clNone) {
+                ABrush->SetColor(props->BrushColor());
+                ownColor = true;
+            }
+        } else {
+            ABrush->SetColor(props->BrushColor());
+        }
+        if (props->FontColor() != clNone) AFont->SetColor(props->FontColor());
+        if (!props->FontStyle().Empty()) AFont->SetStyle(props->FontStyle());
+        if (props->FontSize() != 0) AFont->SetSize(props->FontSize());
+        if (!props->FontName().isEmpty()) AFont->SetName(props->FontName());
+        WW = props->WordWrap();
+        AColorTo = props->BrushColorTo();
+        GD = props->GradientDirection();
+    }
+    return ownColor;
+}
+
+// A cell without a colour of its own: the grid's colour, the bands' in the body, the fixed colour in
+// the fixed rows, columns and footers.
+void TZvStringGrid::TPrivate::DefaultCellBrush(int ACol, int ARow, bool Print, TBrush* ABrush)
+{
+    const int fixedCols = q->FixedCols(), fixedRows = q->FixedRows();
+    const int colCount = q->ColCount(), rowCount = q->RowCount();
+    ABrush->SetColor(q->Color());
+    const TBands& bands = *FBands;
+    const int cycle = bands.PrimaryLength() + bands.SecondaryLength();
+    const bool body = ACol >= fixedCols && ACol < colCount + q->NumHiddenColumns() - FFixedRightCols &&
+                      ARow >= fixedRows && ARow < rowCount - FFixedFooters;
+    if (bands.Active() && (!Print || bands.Print()) && body && cycle > 0)
+        ABrush->SetColor((ARow - fixedRows) % cycle < bands.PrimaryLength() ? bands.PrimaryColor()
+                                                                            : bands.SecondaryColor());
+    if (ACol < fixedCols || ARow < fixedRows || ACol >= colCount - FFixedRightCols ||
+        ARow >= rowCount - FFixedFooters)
+        ABrush->SetColor(q->FixedColor());
 }
 
 void TZvStringGrid::CellAlignment(int RCol, int ARow, TAlignment& HAlign, TVAlignment& VAlign)

@@ -86,7 +86,8 @@ bool TZvEditSession::EditorKeyDown(TZvCellEditor& Editor, WORD& Key, TShiftState
         CancelByEscape(Editor, Shift);
         return true;
     }
-    const bool tab = Key == VK_TAB && grid->EditorWantsTab();
+    // The rule took Tab only because Tab ends the edit.
+    const bool tab = Key == VK_TAB;
     const bool commit = tab || Editor.CommitsOn(Key);
     const bool open = Editor.PopupOpen();
     if (!commit && !open && Key == VK_END && Editor.HasCaret()) {
@@ -100,10 +101,7 @@ bool TZvEditSession::EditorKeyDown(TZvCellEditor& Editor, WORD& Key, TShiftState
     if (commit) Editor.BeforeCommit(Key);
     Key = 0;
     if (!d.FinishEdit(commit ? TZvEditEnd::Commit : TZvEditEnd::Store, move, Shift)) {
-        ShowUnmirrored(Editor, d.FNewCellText);
-        if (tab) Editor.CaretToEnd();
-        else Editor.SelectAllText();
-        if (TWinControl* control = Editor.EditorControl()) control->Invalidate();
+        ShowCheckedText(Editor, tab ? TCaretAfterRefusal::AtEnd : TCaretAfterRefusal::SelectAll);
         return true;
     }
     // An end that moves nothing leaves the grid with the focus, as the others do.
@@ -125,6 +123,15 @@ void TZvEditSession::ShowUnmirrored(TZvCellEditor& Editor, const String& Text)
     d.FNoEditChange = true;
     const TScopeExit restore([this, muted] { d.FNoEditChange = muted; });
     Editor.ShowText(Text);
+}
+
+void TZvEditSession::ShowCheckedText(TZvCellEditor& Editor, TCaretAfterRefusal Caret)
+{
+    ShowUnmirrored(Editor, d.FNewCellText);
+    if (Caret == TCaretAfterRefusal::Unchanged) return;
+    if (Caret == TCaretAfterRefusal::AtEnd) Editor.CaretToEnd();
+    else Editor.SelectAllText();
+    if (TWinControl* control = Editor.EditorControl()) control->Invalidate();
 }
 
 int TZvEditSession::EditorRealCol(int DisplayCol) const { return d.EditorRealCol(DisplayCol); }

@@ -4,12 +4,14 @@
 // per grid (TZvStringGrid::EditSession()) for the calls an editor makes
 // outside an edit: its exit, a key or a notification that arrives later.
 //
-// It is the whole protocol between the editors and the grid: each member is
-// what an editor means ("the caret is placed under the pointer", "show this
-// without mirroring it", "adopt the control"), never a grid flag to set. The
-// grid's own interface (ZvGrid.h) keeps the names its users call; the state
-// behind these members lives in the grid's private part, and only this
-// session reaches it. How an edit ends is stated once, beside the editor
+// It is the editors' one way into the grid's edit state: each member is what
+// an editor means ("the caret is placed under the pointer", "show this
+// without mirroring it", "adopt the control"), never a grid flag to set; the
+// state behind these members lives in the grid's private part, and of the
+// editors only this session reaches it. Besides it an editor reads and fires
+// through the grid's public interface (ZvGrid.h) as any user does: the
+// options and navigation settings, the cells, the events (OnKeyPress,
+// OnEditChange, ...), EditorWantsTab. How an edit ends is stated once, beside the editor
 // interface (editors/ZvCellEditor.h).
 
 #include "grid/ZvGrid.h"
@@ -47,7 +49,7 @@ public:
 
     // ---- The key rule ----
     // The one rule for the keys that end an edit, applied alike to every kind:
-    // the grid lays it on the open editor's control as a key preview as the
+    // the grid lays it on the open editor's control as a key hook as the
     // edit begins and takes it off as the edit ends (ZvGridEditing.cpp,
     // ApplyKeyRule), so it meets the control's key-down before the control
     // does; an editor says only which keys the rule takes and how they end its
@@ -60,6 +62,11 @@ public:
     void CancelByEscape(TZvCellEditor& Editor, TShiftState Shift = {});
     // Shows Text in the editor as a reload, which the cell does not follow as typing.
     void ShowUnmirrored(TZvCellEditor& Editor, const String& Text);
+    // After a refusal the editor shows the text the check left (NewCellText) as a reload; with
+    // SelectAll all of it is selected, with AtEnd the caret goes after it (a refused Tab), and
+    // the control repaints. Unchanged leaves the caret as it is.
+    enum class TCaretAfterRefusal { Unchanged, SelectAll, AtEnd };
+    void ShowCheckedText(TZvCellEditor& Editor, TCaretAfterRefusal Caret);
 
     // ---- The cell the edit is on ----
     // The editors' one mapping from the displayed column the cursor is on (the

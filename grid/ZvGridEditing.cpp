@@ -11,7 +11,7 @@
 #include "grid/editors/ZvCellEditor.h"
 #include "grid/editors/ZvCellEditorRegistry.h"
 #include "platform/ControlHold.h"
-#include "platform/KeyPreview.h"
+#include "platform/KeyHook.h"
 #include "platform/ScopeGuard.h"
 
 #include <QApplication>
@@ -315,7 +315,7 @@ bool TZvStringGrid::TPrivate::ShowEditorControl(int ACol, int ARow)
 }
 
 // The keys that end an edit follow one rule (TZvEditSession::EditorKeyDown),
-// which the grid lays on the open editor's control as a key preview while
+// which the grid lays on the open editor's control as a key hook while
 // its edit runs, as an event filter is installed: the control's key-down
 // meets the rule before the control's own KeyDown, and an editor needs no
 // key code to end by Enter, Tab, Escape, the page keys and End. One control
@@ -328,10 +328,10 @@ void TZvStringGrid::TPrivate::ApplyKeyRule(TZvCellEditor* Editor)
     if (!control) return;
     // Tab is the rule's only while the grid wants it; otherwise it moves the focus on.
     const auto takes = [this, Editor](WORD Key, TShiftState Shift) {
-        return Editor->RuleTakesKey(Key, Shift) && (Key != VK_TAB || q->EditorWantsTab());
+        return Editor->RuleTakesKey(Key, Shift) && (Key != VK_TAB || TZvCellEditor::TabEndsEdit(q));
     };
     const auto keyDown = [this, Editor](WORD& Key, TShiftState Shift) { FEditSession.EditorKeyDown(*Editor, Key, Shift); };
-    SetKeyPreview(control, {takes, keyDown});
+    SetKeyHook(control, {takes, keyDown});
     FKeyRuleOn = control;
 }
 
@@ -339,7 +339,7 @@ void TZvStringGrid::TPrivate::DropKeyRule(const TWinControl* From)
 {
     if (!FKeyRuleOn || (From && From != FKeyRuleOn)) return;
     // The control may be gone already (a link's, freed by its owner): only its entry goes.
-    SetKeyPreview(FKeyRuleOn, {});
+    SetKeyHook(FKeyRuleOn, {});
     FKeyRuleOn = nullptr;
 }
 
@@ -551,7 +551,7 @@ bool TZvStringGrid::TPrivate::EndRefusedFocusMove()
     TWinControl* control = nullptr;
     if (FSpecialEditor) {
         if (TZvCellEditor* editor = MadeCellEditor(FCurrentEditor)) {
-            FEditSession.ShowUnmirrored(*editor, FNewCellText);
+            FEditSession.ShowCheckedText(*editor, TZvEditSession::TCaretAfterRefusal::Unchanged);
             control = editor->EditorControl();
         }
     } else {
@@ -682,15 +682,6 @@ void TZvStringGrid::MemoDropDownToCell(TObject*)
     TZvCellEditor* memo = d->MadeCellEditor(TEditorType::edMemoDropDown);
     if (!memo || !d->FInEditMode || d->FCurrentEditor != TEditorType::edMemoDropDown) return;
     WriteCurrentCellText(memo->EditorText());
-}
-
-void TZvStringGrid::TPrivate::WriteEditedCellText(const String& Value)
-{
-    // While the text is written the grid does not open the editor on the cell again.
-    const bool validating = FValidating;
-    FValidating = true;
-    const TScopeExit restore([this, validating] { FValidating = validating; });
-    q->WriteCurrentCellText(Value);
 }
 
 void TZvStringGrid::DoneInplaceEdit(WORD Key, TShiftState Shift)

@@ -671,126 +671,168 @@ bool TZvStringGrid::TPrivate::SkipFixedCellsKey(WORD Key, TShiftState Shift)
     return false;
 }
 
-// What the key does once the base grid has seen it (and OnKeyDown may have changed it).
+// What the key does once the base grid has seen it (and OnKeyDown may have changed it): its
+// steps in their order; a refused row insert or delete ends the key there.
 void TZvStringGrid::TPrivate::KeyDownAfterInherited(WORD Key, TShiftState Shift, int ColBefore)
 {
-    const bool ctrl = Shift.Contains(ssCtrl);
-    const bool shiftDown = Shift.Contains(ssShift);
-    const bool alt = Shift.Contains(ssAlt);
-    if (FNavigation->AllowClipboardShortCuts()) {
-        auto clip = [this](const TClipboardEvent& ev, void (TZvStringGrid::*op)()) {
-            bool allow = true;
-            if (ev) ev(q, allow);
-            if (allow) (q->*op)();
-        };
-        if (ctrl && Key == 'X') clip(q->OnClipboardCut, &TZvStringGrid::CutSelectionToClipboard);
-        else if (ctrl && Key == 'V') clip(q->OnClipboardPaste, &TZvStringGrid::PasteSelectionFromClipboard);
-        else if (ctrl && (Key == 'C' || Key == VK_INSERT))
-            clip(q->OnClipboardCopy, &TZvStringGrid::CopySelectionToClipboard);
-        else if (shiftDown && !ctrl && Key == VK_INSERT)
-            clip(q->OnClipboardPaste, &TZvStringGrid::PasteSelectionFromClipboard);
-        else if (shiftDown && !ctrl && Key == VK_DELETE)
-            clip(q->OnClipboardCut, &TZvStringGrid::CutSelectionToClipboard);
-    }
-
-    if (Key == VK_INSERT && !ctrl && !shiftDown && !alt && FNavigation->AllowInsertRow()) {
-        bool allow = true;
-        q->FireCanInsertRow(q->Row(), allow);
-        if (!allow) return;
-        const bool filter = q->FilterActive();
-        if (filter) q->SetFilterActive(false);
-        int insertAt = q->RealRowIndex(q->Row());
-        int newRow = insertAt;
-        if (FNavigation->InsertPosition() == TInsertPosition::pInsertAfter) {
-            if (FFixedRowAlways && q->RowCount() == q->FixedRows()) {
-                insertAt = q->Row();
-                newRow = 1;
-            } else {
-                insertAt = q->RealRowIndex(q->Row()) + 1;
-                newRow = insertAt + 1 < q->RowCount() + 1 ? insertAt : newRow;
-            }
-        }
-        q->AutoInsertRow(insertAt);
-        if (q->OnAutoInsertRow) q->OnAutoInsertRow(q, insertAt);
-        q->SetModified(true);
-        q->MarkRowsModified(insertAt, insertAt);
-        if (filter) q->SetFilterActive(true);
-        // The new current row is a stored one; the cursor counts displayed rows.
-        newRow = q->DisplRowIndex(newRow);
-        if (newRow < q->RowCount()) q->SetRow(newRow);
-        q->CalcFooter(-1);
-    }
-
-    if (ctrl && Key == 'A' && (q->Options().Contains(goRowSelect) || q->Options().Contains(goRangeSelect))) {
-        TGridRect all{q->FirstDataColumn(), q->FixedRows(), q->ColCount() - FFixedRightCols - 1,
-                      q->RowCount() - FFixedFooters - 1};
-        if (FMouseActions->DisjunctRowSelect())
-            for (int r = all.Top; r <= all.Bottom; ++r) q->SetRowSelect(r, true);
-        q->AdjustSelectAllRect(all);
-        q->SetSelection(all);
-        JumpToCell(all.Right, all.Bottom);
-        const TRect rc = q->CellRect(all.Right, all.Bottom);
-        ReplayClick(rc.Left + 2, rc.Top + 2);
-        JumpToCell(all.Right, all.Bottom);
-        q->SetSelection(all);
-    }
-
-    if (IsNavigationKey(Key)) {
-        if (FMouseActions->DisjunctRowSelect()) {
-            if (!shiftDown && !ctrl) q->ClearRowSelect();
-            if (shiftDown) q->SelectionToRowSelect(false);
-            else q->SetRowSelect(FMouseActions->RowSelectPersistent() ? q->RealRowIndex(q->Row()) : q->Row(), true);
-        }
-        if (FMouseActions->DisjunctColSelect()) {
-            if (!shiftDown && !ctrl) q->ClearColSelect();
-            if (shiftDown) q->SelectionToColSelect(false);
-            else q->SetColSelect(q->Col(), true);
-        }
-    }
-
-    // Rows and columns are picked by their own options, as the navigation keys pick them.
-    if (Key == VK_SPACE) {
-        if (FMouseActions->DisjunctRowSelect()) q->SetRowSelect(q->Row(), !q->GetRowSelect(q->Row()));
-        if (FMouseActions->DisjunctColSelect()) q->SetColSelect(q->Col(), !q->GetColSelect(q->Col()));
-    }
-
-    if (Key == VK_DELETE && FNavigation->AllowDeleteRow() && !alt && q->RowCount() > q->FixedRows() + FFixedFooters) {
-        const bool filter = q->FilterActive();
-        if (filter) q->SetFilterActive(false);
-        bool allow = true;
-        const int realRow = q->RealRowIndex(q->Row());
-        if (q->OnCanDeleteRow) q->OnCanDeleteRow(q, realRow, allow);
-        if (!allow) {
-            if (filter) q->SetFilterActive(true);
-            return;
-        }
-        q->AutoDeleteRow(realRow);
-        if (filter) q->SetFilterActive(true);
-        if (FFloatingFooter->Visible() && q->Row() >= q->RowCount() - 1) q->SetRow(q->RowCount() - 2);
-        q->RememberOldCell(q->Col(), q->Row());
-        q->SetModified(true);
-        q->MarkRowsModified(q->Row(), q->Row());
-        q->CalcFooter(-1);
-    }
-
-    if (Key == VK_TAB && q->Options().Contains(goTabs) && FFixedRightCols > 0 &&
-        q->RealColIndex(ColBefore) == q->AllColCount() - FFixedRightCols - 1) {
-        if (q->Row() == q->RowCount() - FFixedFooters - 1) q->SetRow(q->FixedRows());
-        else q->SetRow(q->Row() + 1);
-        q->SetCol(q->FirstDataColumn());
-    }
-
-    // A cell with a form control took these keys before the base grid saw them.
-    if (Key == VK_RETURN || Key == VK_F2) {
-        q->RememberOldCell(q->Col(), q->Row());
-        if (Key == VK_F2) q->F2KeyHook();
-    }
+    KeyClipboardShortCut(Key, Shift);
+    if (KeyInsertsRow(Key, Shift)) return;
+    KeySelectsAll(Key, Shift);
+    KeyMovesDisjunctSelection(Key, Shift);
+    KeySpaceTogglesSelection(Key);
+    if (KeyDeletesRow(Key, Shift)) return;
+    KeyTabWrapsPastRightCols(Key, ColBefore);
+    KeyReturnOrF2(Key);
 
     const TGridRect sel = q->Selection();
     if (sel != FSelectionBeforeKey) {
         q->FireSelectionChanged(sel.Left, sel.Top, sel.Right, sel.Bottom);
         FSelectionBeforeKey = sel;
     }
+}
+
+// Ctrl+X, Ctrl+V, Ctrl+C (or Ctrl+Insert), Shift+Insert and Shift+Delete, each as its event allows.
+void TZvStringGrid::TPrivate::KeyClipboardShortCut(WORD Key, TShiftState Shift)
+{
+    const bool ctrl = Shift.Contains(ssCtrl);
+    const bool shiftDown = Shift.Contains(ssShift);
+    if (!FNavigation->AllowClipboardShortCuts()) return;
+    auto clip = [this](const TClipboardEvent& ev, void (TZvStringGrid::*op)()) {
+        bool allow = true;
+        if (ev) ev(q, allow);
+        if (allow) (q->*op)();
+    };
+    if (ctrl && Key == 'X') clip(q->OnClipboardCut, &TZvStringGrid::CutSelectionToClipboard);
+    else if (ctrl && Key == 'V') clip(q->OnClipboardPaste, &TZvStringGrid::PasteSelectionFromClipboard);
+    else if (ctrl && (Key == 'C' || Key == VK_INSERT))
+        clip(q->OnClipboardCopy, &TZvStringGrid::CopySelectionToClipboard);
+    else if (shiftDown && !ctrl && Key == VK_INSERT)
+        clip(q->OnClipboardPaste, &TZvStringGrid::PasteSelectionFromClipboard);
+    else if (shiftDown && !ctrl && Key == VK_DELETE)
+        clip(q->OnClipboardCut, &TZvStringGrid::CutSelectionToClipboard);
+}
+
+// Insert adds a row before (or after) the current one; true when OnCanInsertRow refused it.
+bool TZvStringGrid::TPrivate::KeyInsertsRow(WORD Key, TShiftState Shift)
+{
+    const bool ctrl = Shift.Contains(ssCtrl);
+    const bool shiftDown = Shift.Contains(ssShift);
+    const bool alt = Shift.Contains(ssAlt);
+    if (!(Key == VK_INSERT && !ctrl && !shiftDown && !alt && FNavigation->AllowInsertRow())) return false;
+    bool allow = true;
+    q->FireCanInsertRow(q->Row(), allow);
+    if (!allow) return true;
+    const bool filter = q->FilterActive();
+    if (filter) q->SetFilterActive(false);
+    int insertAt = q->RealRowIndex(q->Row());
+    int newRow = insertAt;
+    if (FNavigation->InsertPosition() == TInsertPosition::pInsertAfter) {
+        if (FFixedRowAlways && q->RowCount() == q->FixedRows()) {
+            insertAt = q->Row();
+            newRow = 1;
+        } else {
+            insertAt = q->RealRowIndex(q->Row()) + 1;
+            newRow = insertAt + 1 < q->RowCount() + 1 ? insertAt : newRow;
+        }
+    }
+    q->AutoInsertRow(insertAt);
+    if (q->OnAutoInsertRow) q->OnAutoInsertRow(q, insertAt);
+    q->SetModified(true);
+    q->MarkRowsModified(insertAt, insertAt);
+    if (filter) q->SetFilterActive(true);
+    // The new current row is a stored one; the cursor counts displayed rows.
+    newRow = q->DisplRowIndex(newRow);
+    if (newRow < q->RowCount()) q->SetRow(newRow);
+    q->CalcFooter(-1);
+    return false;
+}
+
+// Ctrl+A selects every normal cell (and every row under the disjunct row selection).
+void TZvStringGrid::TPrivate::KeySelectsAll(WORD Key, TShiftState Shift)
+{
+    const bool ctrl = Shift.Contains(ssCtrl);
+    if (!(ctrl && Key == 'A' && (q->Options().Contains(goRowSelect) || q->Options().Contains(goRangeSelect)))) return;
+    TGridRect all{q->FirstDataColumn(), q->FixedRows(), q->ColCount() - FFixedRightCols - 1,
+                  q->RowCount() - FFixedFooters - 1};
+    if (FMouseActions->DisjunctRowSelect())
+        for (int r = all.Top; r <= all.Bottom; ++r) q->SetRowSelect(r, true);
+    q->AdjustSelectAllRect(all);
+    q->SetSelection(all);
+    JumpToCell(all.Right, all.Bottom);
+    const TRect rc = q->CellRect(all.Right, all.Bottom);
+    ReplayClick(rc.Left + 2, rc.Top + 2);
+    JumpToCell(all.Right, all.Bottom);
+    q->SetSelection(all);
+}
+
+// A navigation key moves the disjunct row and column selections with the cursor.
+void TZvStringGrid::TPrivate::KeyMovesDisjunctSelection(WORD Key, TShiftState Shift)
+{
+    const bool ctrl = Shift.Contains(ssCtrl);
+    const bool shiftDown = Shift.Contains(ssShift);
+    if (!IsNavigationKey(Key)) return;
+    if (FMouseActions->DisjunctRowSelect()) {
+        if (!shiftDown && !ctrl) q->ClearRowSelect();
+        if (shiftDown) q->SelectionToRowSelect(false);
+        else q->SetRowSelect(FMouseActions->RowSelectPersistent() ? q->RealRowIndex(q->Row()) : q->Row(), true);
+    }
+    if (FMouseActions->DisjunctColSelect()) {
+        if (!shiftDown && !ctrl) q->ClearColSelect();
+        if (shiftDown) q->SelectionToColSelect(false);
+        else q->SetColSelect(q->Col(), true);
+    }
+}
+
+// Space picks the current row or column by the disjunct selections' own options, as the
+// navigation keys pick them.
+void TZvStringGrid::TPrivate::KeySpaceTogglesSelection(WORD Key)
+{
+    if (Key != VK_SPACE) return;
+    if (FMouseActions->DisjunctRowSelect()) q->SetRowSelect(q->Row(), !q->GetRowSelect(q->Row()));
+    if (FMouseActions->DisjunctColSelect()) q->SetColSelect(q->Col(), !q->GetColSelect(q->Col()));
+}
+
+// Delete removes the current row; true when OnCanDeleteRow refused it.
+bool TZvStringGrid::TPrivate::KeyDeletesRow(WORD Key, TShiftState Shift)
+{
+    const bool alt = Shift.Contains(ssAlt);
+    if (!(Key == VK_DELETE && FNavigation->AllowDeleteRow() && !alt && q->RowCount() > q->FixedRows() + FFixedFooters)) return false;
+    const bool filter = q->FilterActive();
+    if (filter) q->SetFilterActive(false);
+    bool allow = true;
+    const int realRow = q->RealRowIndex(q->Row());
+    if (q->OnCanDeleteRow) q->OnCanDeleteRow(q, realRow, allow);
+    if (!allow) {
+        if (filter) q->SetFilterActive(true);
+        return true;
+    }
+    q->AutoDeleteRow(realRow);
+    if (filter) q->SetFilterActive(true);
+    if (FFloatingFooter->Visible() && q->Row() >= q->RowCount() - 1) q->SetRow(q->RowCount() - 2);
+    q->RememberOldCell(q->Col(), q->Row());
+    q->SetModified(true);
+    q->MarkRowsModified(q->Row(), q->Row());
+    q->CalcFooter(-1);
+    return false;
+}
+
+// Tab from the last column before the fixed right columns goes on to the next row's first data column.
+void TZvStringGrid::TPrivate::KeyTabWrapsPastRightCols(WORD Key, int ColBefore)
+{
+    if (!(Key == VK_TAB && q->Options().Contains(goTabs) && FFixedRightCols > 0 &&
+          q->RealColIndex(ColBefore) == q->AllColCount() - FFixedRightCols - 1))
+        return;
+    if (q->Row() == q->RowCount() - FFixedFooters - 1) q->SetRow(q->FixedRows());
+    else q->SetRow(q->Row() + 1);
+    q->SetCol(q->FirstDataColumn());
+}
+
+// A cell with a form control took Return and F2 before the base grid saw them.
+void TZvStringGrid::TPrivate::KeyReturnOrF2(WORD Key)
+{
+    if (Key != VK_RETURN && Key != VK_F2) return;
+    q->RememberOldCell(q->Col(), q->Row());
+    if (Key == VK_F2) q->F2KeyHook();
 }
 
 // Opens the HTML form control with the ID in the cell (the first editable

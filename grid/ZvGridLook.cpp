@@ -1,10 +1,13 @@
-// Appearance properties, style presets and colour tones.
+// Appearance properties: the display setters (active cell, links, highlight,
+// text offset), the Look switch with its names, style presets and colour tones.
 
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridPrivate.h"
 
 #include "grid/editors/ZvCellEditor.h"
 #include "grid/support/ZvDrawRoutines.h"
+#include "grid/support/ZvHTMLUtil.h"
+#include "grid/support/ZvStyles.h"
 
 #include <algorithm>
 #include <iterator>
@@ -427,4 +430,218 @@ void TZvGridProperties::SetSpreadSheet(bool Value)
     d->FNavigation->SetAllowSmartClipboard(true);
     Grid().SetOptions(Grid().Options() + TGridOptions{goRangeSelect, goEditing});
     d->FMouseActions->SetRangeSelectAndEdit(true);
+}
+
+// ---- Display setters and the Look switch ----------------------------------------------------------
+
+namespace {
+struct TLookNames {
+    const char* Name;
+    const char* Display;
+};
+constexpr TLookNames LookNames[] = {
+    {"glStandard", "Standard"}, {"glSoft", "Soft"},           {"glClassic", "Classic"},
+    {"glVUD", "VUD"},           {"glXP", "Windows XP"},       {"glListView", "ListView"},
+    {"glVista", "Windows Vista"}, {"glWin7", "Windows 7"},    {"glOffice2007", "Office2007"},
+};
+}   // namespace
+
+String TZvStringGrid::LookName(TGridLook Value)
+{
+    const auto i = std::size_t(Value);
+    return i < std::size(LookNames) ? QString::fromLatin1(LookNames[i].Name) : String();
+}
+
+String TZvStringGrid::LookDisplayName(TGridLook Value)
+{
+    const auto i = std::size_t(Value);
+    return i < std::size(LookNames) ? QString::fromLatin1(LookNames[i].Display) : String();
+}
+
+// The active cell's switch and colours repaint on every call, equal value
+// included: Assign and the look presets store them without a repaint, and
+// setting one again is how the cell shows it.
+void TZvGridProperties::SetActiveCellShow(bool Value)
+{
+    Grid().d->FActiveCellShow = Value;
+    Grid().Invalidate();
+}
+
+void TZvGridProperties::SetActiveCellColor(TColor Value)
+{
+    Grid().d->FActiveCellColor = Value;
+    Grid().Invalidate();
+}
+
+void TZvGridProperties::SetActiveCellColorTo(TColor Value)
+{
+    Grid().d->FActiveCellColorTo = Value;
+    Grid().Invalidate();
+}
+
+void TZvGridProperties::SetURLShow(bool Value)
+{
+    const auto& d = Grid().d;
+    if (!StoreChanged(d->FURLShow, Value)) return;
+    Grid().Invalidate();
+}
+
+void TZvGridProperties::SetURLShowInText(bool Value)
+{
+    const auto& d = Grid().d;
+    if (!StoreChanged(d->FURLShowInText, Value)) return;
+    Grid().Invalidate();
+}
+
+void TZvGridProperties::SetShowDesignHelper(bool Value)
+{
+    const auto& d = Grid().d;
+    if (!StoreChanged(d->FShowDesignHelper, Value)) return;
+    Grid().Invalidate();
+}
+
+// Repaints on every call: UpdateXYOffset stores the offset without a repaint,
+// and setting it again is how the cells catch up with it.
+void TZvGridProperties::SetXYOffset(TPoint Value)
+{
+    const auto& d = Grid().d;
+    d->FXYOffset = Value;
+    Grid().Invalidate();
+}
+
+void TZvGridProperties::SetActiveCellFont(TFont* Value)
+{
+    const auto& d = Grid().d;
+    d->FActiveCellFont->Assign(Value);
+    Grid().Invalidate();
+}
+
+void TZvGridProperties::SetHighlightColor(TColor Value)
+{
+    const auto& d = Grid().d;
+    if (!StoreChanged(d->FHighlightColor, Value)) return;
+    SetHTMLHighlightColors(d->FHighlightColor, d->FHighLightTextColor);
+    Grid().Invalidate();
+}
+
+void TZvGridProperties::SetHighlightTextColor(TColor Value)
+{
+    const auto& d = Grid().d;
+    if (!StoreChanged(d->FHighLightTextColor, Value)) return;
+    SetHTMLHighlightColors(d->FHighlightColor, d->FHighLightTextColor);
+    Grid().Invalidate();
+}
+
+void TZvGridProperties::SetURLColor(TColor Value)
+{
+    const auto& d = Grid().d;
+    if (!StoreChanged(d->FURLColor, Value)) return;
+    if (d->FURLShow) Grid().Invalidate();
+}
+
+void TZvGridProperties::SetURLFull(bool Value)
+{
+    const auto& d = Grid().d;
+    // Repaints on every call while links show, equal value included.
+    d->FURLFull = Value;
+    if (d->FURLShow) Grid().Invalidate();
+}
+
+void TZvGridProperties::SetLook(TGridLook Value)
+{
+    const auto& d = Grid().d;
+    if (!StoreChanged(d->FLook, Value)) return;
+    if (Value != TGridLook::glCustom) {
+        d->FControlLook->SetFixedGradientMirrorFrom(clNone);
+        d->FControlLook->SetFixedGradientMirrorTo(clNone);
+        d->FControlLook->SetFixedGradientFrom(clNone);
+        d->FControlLook->SetFixedGradientTo(clNone);
+        for (TLookGradient g : {TLookGradient::lgFrom, TLookGradient::lgTo, TLookGradient::lgMirrorFrom,
+                                TLookGradient::lgMirrorTo})
+            SetVUDGradient(g, clNone);
+        SortSettings()->SetHeaderColor(clNone);
+    }
+    switch (Value) {
+    case TGridLook::glVista:
+        Grid().SetStyle(TZvGridStyle::gsWindowsVista);
+        Grid().SetSelectionStyle(TGridSelectionStyle::ssVista);
+        break;
+    case TGridLook::glWin7:
+        Grid().SetStyle(TZvGridStyle::gsWindows7);
+        Grid().SetSelectionStyle(TGridSelectionStyle::ssWin7);
+        break;
+    case TGridLook::glOffice2007:
+        Grid().SetStyle(TZvGridStyle::gsOffice2007Luna);
+        Grid().SetSelectionStyle(TGridSelectionStyle::ssOffice2007);
+        break;
+    case TGridLook::glCustom: break;
+    default: d->ApplyClassicLook(Value); break;
+    }
+    // Through the setter: thin scroll controls of a metro type go with it.
+    SetScrollType(TScrollType::ssNormal);
+    d->FBorderStyle = TBorderStyle::bsSingle;
+    d->FBorderColor = 0xB99D7F;
+    Grid().Invalidate();
+    if (!d->FLoading) Grid().UpdateFooter();
+}
+
+void TZvStringGrid::TPrivate::ApplyClassicLook(TGridLook Value)
+{
+    StyleMadeEditors(TZvStyle::tsWindowsXP);
+    q->SetSelectionStyle(TGridSelectionStyle::ssDefault);
+    if (FLoading) return;
+    const bool plain = Value == TGridLook::glStandard || Value == TGridLook::glSoft || Value == TGridLook::glClassic;
+    if (plain) {
+        q->SetVUDGradient(TLookGradient::lgFrom, clBtnFace);
+        q->SetVUDGradient(TLookGradient::lgTo, clNone);
+        q->SetFixedColor(clBtnFace);
+    } else {
+        q->SetVUDGradient(TLookGradient::lgFrom, 0xFFFFFF);
+        q->SetVUDGradient(TLookGradient::lgTo, Value == TGridLook::glVUD ? TColor(0xC0C0C0) : clBtnFace);
+    }
+    q->SetVUDGradient(TLookGradient::lgMirrorFrom, clNone);
+    q->SetVUDGradient(TLookGradient::lgMirrorTo, clNone);
+    q->SetGridFixedLineColor(0x808080);
+    q->SetGridLineColor(0xC0C0C0);
+    if (plain || Value == TGridLook::glListView) {
+        FActiveCellColor = 0x808080;
+        FActiveCellColorTo = clNone;
+        FSelectionColor = clHighlight;
+        FSelectionTextColor = clHighlightText;
+        q->SearchFooter()->SetColor(clBtnFace);
+        q->SearchFooter()->SetColorTo(clBtnFace);
+        return;
+    }
+    FActiveCellColor = 0xEACAB6;
+    FActiveCellColorTo = clNone;
+    FSelectionColor = 0xEACAB6;
+    FSelectionColorTo = clNone;
+    FSelectionTextColor = 0;
+    q->SearchFooter()->SetColor(q->VUDGradient(TLookGradient::lgFrom));
+    q->SearchFooter()->SetColorTo(q->VUDGradient(TLookGradient::lgTo));
+    const std::pair<TLookGradient, TColor> hoverAndDown[] = {
+        {TLookGradient::lgHoverFrom, 0xCFD0D1},      {TLookGradient::lgHoverTo, 0xBEC6C8},
+        {TLookGradient::lgHoverMirrorFrom, 0xBEC6C8}, {TLookGradient::lgHoverMirrorTo, 0xABBCBF},
+        {TLookGradient::lgDownFrom, 0x868788},       {TLookGradient::lgDownTo, 0x737C7E},
+        {TLookGradient::lgDownMirrorFrom, 0x737C7E},  {TLookGradient::lgDownMirrorTo, 0x627376},
+    };
+    for (const auto& [which, color] : hoverAndDown) q->SetVUDGradient(which, color);
+}
+
+void TZvGridProperties::SetAutoThemeAdapt(bool Value)
+{
+    const auto& d = Grid().d;
+    if (!StoreChanged(d->FAutoThemeAdapt, Value)) return;
+    SearchFooter()->SetAutoThemeAdapt(Value);
+    if (Value) {
+        Grid().ApplyOfficeTheme();
+        Grid().Invalidate();
+    }
+    // Loaded lists a grid that is loading; the notifier knows windows only.
+    if (d->FDesignTime || d->FLoading || !Grid().HandleAllocated()) return;
+    TThemeNotifier* notifier = ThemeNotifierInstance(&Grid());
+    if (Value)
+        notifier->RegisterWindow(Grid().Handle());
+    else
+        notifier->UnRegisterWindow(Grid().Handle());
 }

@@ -280,12 +280,62 @@ void TZvStringGrid::TPrivate::LButtonDownMessageHook(TWMMouse& Message)
     FSpinDown = false;
     TGridCoord cell = q->MouseCoord(p.X, p.Y);
     p.SelBefore = q->Selection();
-    const bool editing = q->Options().Contains(goEditing);
     p.RangeEdit = FMouseActions->RangeSelectAndEdit();
 
+    if (PressTakenBeforeCell(Message, p, cell)) return;
+    PressResetsState(p, cell);
+
+    if (cell.X < 0 || cell.Y < 0) {
+        q->HideInplaceEdit();
+        if (!FFixedRowAlways) q->TBaseGrid::WndProc(Message.Message);
+        return;
+    }
+
+    {
+        const TPoint b = q->BaseCell(q->RealColIndex(cell.X), cell.Y);
+        cell = {q->DisplColIndex(b.X), b.Y};
+    }
+    p.Cell = cell;
+    p.RCol = q->RealColIndex(cell.X);
+    if (PressFixedSizing(p.X, p.Y)) return;
+    PressClassifiesCell(p);
+
+    // Node glyph, radio group, node column, drag start, then the cell's own widgets.
+    if (PressNodeGlyph(p)) return;
+    if (PressRadioGroup(p)) return;
+    if (PressNodeColumn(p)) return;
+    if (PressOleDragStart(p)) return;
+    if (PressCellWidget(p)) return;
+
+    PressOnMergedBase(Message, p);
+
+    if (cell.X >= q->ColCount() || cell.Y >= q->RowCount()) {
+        q->TBaseGrid::WndProc(Message.Message);
+        return;
+    }
+    if (FSizingCell.X >= 0 && FSizingCell.Y >= 0) {
+        const TRect sized = q->CellRect(FSizingCell.X, FSizingCell.Y);
+        FPressCornerDist = {p.X - sized.Right, p.Y - sized.Bottom};
+    }
+
+    if (PressDisjunctRowsCols(Message, p)) return;
+    if (PressCellLink(p)) return;
+
+    FMoveIndex = -1;
+    if (p.FixedCell) PressFixedCell(p);
+
+    if (PressCellCheck(p)) return;
+    PressSelectsAndEdits(Message, p);
+}
+
+// What may take the press before its cell counts: the selection's resize grip, the click
+// permission, the cell selector; then the modifier the press carries. True when the press ends here.
+bool TZvStringGrid::TPrivate::PressTakenBeforeCell(TWMMouse& Message, TCellPress& p, TGridCoord cell)
+{
+    const bool editing = q->Options().Contains(goEditing);
     if (FSelectionResizer && FSelectionRectangle && OnResizeHandle(p.X, p.Y) &&
         PressResizeGrip(Message, cell, true))
-        return;
+        return true;
 
     if (editing && p.RangeEdit && !PointInGridRect(cell.X, cell.Y, p.SelBefore))
         q->SetOptions(q->Options() - goEditing);
@@ -293,19 +343,26 @@ void TZvStringGrid::TPrivate::LButtonDownMessageHook(TWMMouse& Message)
     if (q->OnCanClickCell && cell.X >= 0 && cell.Y >= 0) {
         bool allow = true;
         q->OnCanClickCell(q, cell.Y, cell.X, allow);
-        if (!allow) return;
+        if (!allow) return true;
     }
 
     if (FCellSelectorMode) {
         q->CellClickHook(cell.X, cell.Y);
-        return;
+        return true;
     }
-    if (FMouseSelectMode == TMouseSelectMode::msResize && PressResizeGrip(Message, cell, false)) return;
+    if (FMouseSelectMode == TMouseSelectMode::msResize && PressResizeGrip(Message, cell, false)) return true;
 
     if (GetKeyState(VK_MENU) < 0) p.Shift.Include(ssAlt);
     else if (GetKeyState(VK_SHIFT) < 0) p.Shift.Include(ssShift);
     else if (GetKeyState(VK_CONTROL) < 0) p.Shift.Include(ssCtrl);
 
+    return false;
+}
+
+// A new press forgets the last one: the disjunct cells, the lookup text, the move and sizing
+// state; the sizing cell and the press point are taken anew.
+void TZvStringGrid::TPrivate::PressResetsState(const TCellPress& p, TGridCoord cell)
+{
     if (FMouseActions->DisjunctCellSelect() && !p.Shift.Contains(ssCtrl) && cell.X >= q->FixedCols() &&
         cell.Y >= q->FixedRows() && !q->IsFixed(cell.X, cell.Y)) {
         FSelectedCells->Clear();
@@ -340,21 +397,13 @@ void TZvStringGrid::TPrivate::LButtonDownMessageHook(TWMMouse& Message)
     if (FLook == TGridLook::glListView && FHotFixedCell.X >= 0 &&
         (FHotFixedCell.X < q->FixedCols() || FHotFixedCell.Y < q->FixedRows()))
         q->RepaintCell(FHotFixedCell.X, FHotFixedCell.Y);
+}
 
-    if (cell.X < 0 || cell.Y < 0) {
-        q->HideInplaceEdit();
-        if (!FFixedRowAlways) q->TBaseGrid::WndProc(Message.Message);
-        return;
-    }
-
-    {
-        const TPoint b = q->BaseCell(q->RealColIndex(cell.X), cell.Y);
-        cell = {q->DisplColIndex(b.X), b.Y};
-    }
-    p.Cell = cell;
-    p.RCol = q->RealColIndex(cell.X);
+// The press's cell: fixed or not, its rectangle, the spin button pressed, whether it may be edited.
+void TZvStringGrid::TPrivate::PressClassifiesCell(TCellPress& p)
+{
+    const TGridCoord cell = p.Cell;
     const int rc = p.RCol;
-    if (PressFixedSizing(p.X, p.Y)) return;
     p.FixedCell = cell.X < q->FixedCols() || cell.Y < q->FixedRows();
     p.FixedByRule = !p.FixedCell && q->IsFixed(cell.X, cell.Y);
     if (p.FixedCell || p.FixedByRule) q->HideInplaceEdit();
@@ -369,43 +418,31 @@ void TZvStringGrid::TPrivate::LButtonDownMessageHook(TWMMouse& Message)
 
     p.EditAllowed = q->Options().Contains(goEditing) || p.RangeEdit;
     q->QueryCellEditable(rc, cell.Y, p.EditAllowed);
+}
 
-    // Node glyph, radio group, node column, drag start, then the cell's own widgets.
-    if (PressNodeGlyph(p)) return;
-    if (PressRadioGroup(p)) return;
-    if (PressNodeColumn(p)) return;
-    if (PressOleDragStart(p)) return;
-    if (PressCellWidget(p)) return;
+// A press on a merged cell goes to its base cell, scrolled into view first.
+void TZvStringGrid::TPrivate::PressOnMergedBase(TWMMouse& Message, TCellPress& p)
+{
+    const TGridCoord cell = p.Cell;
+    const int rc = p.RCol;
+    if (!q->IsMergedCell(rc, cell.Y) || p.FixedCell || q->OnMouseDown) return;
+    // The base grid sees the press on the base cell, so the base cell must be
+    // on screen: one scrolled out comes back into view first. The columns
+    // stand left to right in every reading order, so the base cell's
+    // top-left corner is its left one in a right-to-left grid too.
+    if (cell.X >= q->FixedCols() && cell.X < q->LeftCol()) q->SetLeftCol(cell.X);
+    if (cell.Y >= q->FixedRows() && cell.Y < q->TopRow()) q->SetTopRow(cell.Y);
+    p.CellRect = q->CellRect(cell.X, cell.Y);
+    p.X = p.CellRect.Left + 2;
+    Message.SetPos({p.X, p.CellRect.Top + 2});
+}
 
-    if (q->IsMergedCell(rc, cell.Y) && !p.FixedCell && !q->OnMouseDown) {
-        // The base grid sees the press on the base cell, so the base cell must be
-        // on screen: one scrolled out comes back into view first. The columns
-        // stand left to right in every reading order, so the base cell's
-        // top-left corner is its left one in a right-to-left grid too.
-        if (cell.X >= q->FixedCols() && cell.X < q->LeftCol()) q->SetLeftCol(cell.X);
-        if (cell.Y >= q->FixedRows() && cell.Y < q->TopRow()) q->SetTopRow(cell.Y);
-        p.CellRect = q->CellRect(cell.X, cell.Y);
-        p.X = p.CellRect.Left + 2;
-        Message.SetPos({p.X, p.CellRect.Top + 2});
-    }
-
-    if (cell.X >= q->ColCount() || cell.Y >= q->RowCount()) {
-        q->TBaseGrid::WndProc(Message.Message);
-        return;
-    }
-    if (FSizingCell.X >= 0 && FSizingCell.Y >= 0) {
-        const TRect sized = q->CellRect(FSizingCell.X, FSizingCell.Y);
-        FPressCornerDist = {p.X - sized.Right, p.Y - sized.Bottom};
-    }
-
-    if (PressDisjunctRowsCols(Message, p)) return;
-    if (PressCellLink(p)) return;
-
-    FMoveIndex = -1;
-    if (p.FixedCell) PressFixedCell(p);
-
-    if (PressCellCheck(p)) return;
-
+// The press on a normal cell: the direct edit's focus, the range edit's editing switched off, a cell
+// fixed by the rules clicked, else the cell selected and its editor opened.
+void TZvStringGrid::TPrivate::PressSelectsAndEdits(TWMMouse& Message, TCellPress& p)
+{
+    const TGridCoord cell = p.Cell;
+    const int rc = p.RCol;
     p.ComboCell = FControlLook->DropDownAlwaysVisible() && !p.FixedCell && q->QueryHasComboBox(rc, cell.Y);
     p.DirectEdit = FMouseActions->DirectEdit() || p.ComboCell;
     if ((p.EditAllowed || (FMouseActions->EditOnDblClickOnly() && p.ComboCell)) && p.DirectEdit) {

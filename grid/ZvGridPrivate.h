@@ -1,11 +1,14 @@
 #pragma once
 // The string grid's state, behind the one pointer the grid holds (TZvStringGrid::d).
 // Who may include it: the grid's own source files in grid/, and a service in
-// grid/services/ (or an editor's registration) only for the grid steps or
-// state it uses from here; anything that needs the grid's public operations
-// alone includes grid/ZvGrid.h (a test may reach in to stage a state). No
-// header includes it, so a change here rebuilds the grid and those files, not
-// every user of the grid. Fields are grouped by the feature file that owns
+// grid/services/ (or the built-in editors' registration,
+// editors/ZvBuiltInEditors.cpp) only for the grid steps or state it uses from
+// here: today the cell stream, clipboard, drag and drop, filter, HTML and
+// XML, layout, office, print, search, sort, text formats and panels
+// services. Anything that needs the grid's public operations alone includes
+// grid/ZvGrid.h (a test may reach in to stage a state). No header includes
+// it, so a change here rebuilds the grid and those files, not every user of
+// the grid. Fields are grouped by the feature file that owns
 // them; defaults stand beside the fields, the constructor sets only what
 // initialisers cannot.
 
@@ -130,126 +133,50 @@ struct TZvStringGrid::TPrivate {
     // ---- The row axis: the hidden rows and the real/display mapping (ZvGridRowLayout.h) ----
     TZvGridRowLayout FRowLayout;
 
-    // ---- Drawing engine ----
-    TCellPaint FCellPaint;
-    TGridCoord FHoverButtonCell{-1, -1};
-    TColor FSelectionRectangleColor = clBlack;
-
-    // ---- Validation: the balloon a rejected entry shows on its field ----
-    TGridBalloonWindow* FRejectionBalloon = nullptr;
-
-    // ---- Window messages ----
-    int FWheelRemainder = 0;
-    int FUserSizedCol = -1;
-    int FUserSizedRow = -1;
-    bool FCursorChangedByGrid = false;
-
-    // ---- Window procedure, wheel and panning ----
-    bool FShowEditProcess = false;
-    bool FEditStart = false;
-    bool FScrollLock = false;
-    bool FWheelPan = false;
-    TPoint FPanOrigin;
-    int FPanCursorId = 8000;
-    TCursor FPrevCursor = crDefault;
-    TGridRect FSelectionBeforeMessage;
-
-    // ---- Scroll follow-up, cell controls and balloons ----
-    TGridBalloonWindow* FBalloonWindow = nullptr;
-    std::unique_ptr<TTimer> FBalloonTimer;
-    TGridCoord FBalloonPointerCell{-1, -1};
-    bool FBalloonInitialised = false;
-
-    // ---- Mouse release, double click, right button ----
-    bool FColumnMovedFlag = false;
-    bool FSyncing = false;
-
-    // ---- Pointer and keys of the column grid ----
-    // Hover of fixed cells frozen while a fixed drop-down menu is open.
-    bool FNoMouseLeave = false;
-    int FOldKeepLeftCol = -1;
-    TGridRect FSizeSelection{-1, -1, -1, -1};
-    TGridRect FMoveSelection{-1, -1, -1, -1};
-    TGridCoord FHoverCell{-1, -1};
-    TGridCoord FHotFixedCell{-1, -1};
-    String FAnchor;
-    // Fixed rows sized by dragging their bottom border.
-    bool FFixedRowSizingHover = false;
-    bool FFixedRowSizing = false;
-    int FFixedRowSizingIndex = -1;
-    int FSizeFixedX = -1;
-    int FSizeFixedY = -1;
-    int FMoveColInd = -1;
-    int FMoveRowInd = -1;
-    // A row drag selection scrolled above its start: rows above FixedRows count.
-    bool FDragScrolledUp = false;
-    // The last OnColumnMoving / OnRowMoving refused: the release moves nothing.
-    bool FMoveRefused = false;
-    bool FCellSelectorMode = false;
-
-    // ---- State shared between the features ----
-    // Construction and platform level.
+    // ---- Shared by many files: the state every feature consults ----
+    // The grid's life: design time and loading change what a setter does, and a grid being destroyed
+    // answers nothing more (read in ZvGrid.cpp, ZvGridMessages.cpp, ZvGridPointer.cpp, ZvGridLook.cpp,
+    // ZvGridShape.cpp, the editing files and a dozen others).
     bool FDesignTime = false;
     bool FLoading = false;
-    TZvStyle FStyle = TZvStyle::tsWindowsXP;
-    int FGroupColumn = -1;
-    std::unique_ptr<TIntList> FMergedColumns;
-    std::unique_ptr<TIntList> FSelectedCells;
-    std::unique_ptr<TIntList> FSelectedRows;
-    std::unique_ptr<TIntList> FModifiedRows;
-    std::unique_ptr<TIntList> FEnabledRows;
-    TColor FHintColor = clInfoBk;
-    TColor FHighlightColor = clHighlight;
-    TColor FHighLightTextColor = clHighlightText;
+    bool FDestroying = false;
+    // The update nesting of BeginUpdate and EndUpdate (ZvGridMessages.cpp), which every bulk change
+    // (ZvGridAccess.cpp, ZvGridIndexAccess.cpp, ZvColumnGrid.cpp) raises.
+    int FUpdateCount = 0;
+    // The shape of the fixed parts: every walk over rows or columns (ZvGridKeys.cpp, ZvGridGroups.cpp,
+    // ZvGridRows.cpp, ZvGridAccess.cpp, ZvGridNavigation.cpp, ZvGridDraw.cpp and more) stops at them.
+    int FFixedFooters = 0;
+    int FFixedRightCols = 0;
+    bool FFixedRowAlways = false;
+    // A forced move of the cursor (a pressed cell button, Tab across a row end, a node or a
+    // follow-up placing it) that the selection hook (ZvGridValidation.cpp) lets pass without the
+    // editing and change rules; raised around the move by ZvGridRelease.cpp, ZvGridMouse.cpp,
+    // ZvGridNavigation.cpp, ZvGridNodes.cpp and ZvGridFollowUp.cpp.
+    bool FForceSelect = false;
+    // OnSelectionChanged fired since the grid was entered (ZvGridText.cpp raises it): leaving the grid
+    // (ZvGridValidation.cpp) turns the selection into row selection under the disjunct row selection;
+    // ZvGridSelection.cpp, ZvGridMessages.cpp and ZvGridRelease.cpp lower it.
+    bool FSelectionChanged = false;
+    // The editor kind a cell without its own takes: asked by the cell queries, the keys, the tab walk,
+    // editing and validation alike.
+    TEditorType FDefaultEditor = TEditorType::edNormal;
+    // The text placement and zoom every painter and measurer applies (ZvGridText.cpp, ZvGridTextPaint.cpp,
+    // ZvGridGraphics.cpp, ZvGridSizing.cpp, ZvGridMessages.cpp for the zoom keys and wheel).
+    int FZoomFactor = 0;
+    TPoint FXYOffset{2, 2};
+    bool FXYOffsetTopLeftOnly = false;
+
+    // ---- The option objects: made and hooked in ZvGrid.cpp (CreateOptionObjects,
+    //      HookOptionObjects), handed out as properties (ZvGridProperties.cpp); each is read by
+    //      the features of its name across the files, so they stand together here ----
     std::unique_ptr<TBands> FBands;
-    TColor FBorderColor = 0xB99D7F;
     std::unique_ptr<TNavigation> FNavigation;
     std::unique_ptr<TCellNode> FCellNode;
     std::unique_ptr<TSizeWhileTyping> FSizeWhileTyping;
     std::unique_ptr<TMouseActions> FMouseActions;
     std::unique_ptr<TGrouping> FGrouping;
-    int FUpdateCount = 0;
-    int FNumNodes = 0;
-    TColor FSelectionColor = 0xEACAB6;
-    TColor FSelectionColorTo = clNone;
-    TColor FSelectionMirrorColor = clNone;
-    TColor FSelectionMirrorColorTo = clNone;
-    TColor FSelectionTextColor = clBlack;
-    bool FSelectionColorMixer = false;
-    int FSelectionColorMixerFactor = 50;
-    std::unique_ptr<TFont> FFixedFont;
-    bool FFixedRowAlways = false;
-    bool FFixedColAlways = false;
-    int FFixedRowsMin = 1;
-    int FFixedColsMin = 1;
-    std::unique_ptr<TStringList> FColumnHeaders;
-    std::unique_ptr<TStringList> FRowHeaders;
-    std::unique_ptr<TStringList> FLookupItems;
-    int FFixedFooters = 0;
-    int FFixedRightCols = 0;
-    String FCheckTrue = QStringLiteral("Y");
-    String FCheckFalse = QStringLiteral("N");
-    String FFloatFormat = QStringLiteral("%.2f");
-    TCursor FOldCursor = crDefault;
-    std::uintptr_t FGridTimerID = 0;
-    // Blank rows left standing because hiding took every row: each goes again
-    // when rows come back to a grid that shows only it.
-    int FKeptBlankRows = 0;
-    // The header rows that hiding took every row below of: the platform
-    // keeps a scrolling row, so it lowered its fixed rows; the grid still
-    // answers these, and sets them again when rows come back. 0 when none.
-    int FHeaderRowsHeld = 0;
     std::unique_ptr<TControlLook> FControlLook;
     std::unique_ptr<TFloatingFooter> FFloatingFooter;
-    bool FIsWinXP = false;
-    bool FIsComCtl6 = false;
-    int FMaxRowCount = 0;
-    int FMaxColCount = 0;
-    int FFixedRowHeight = 22;
-    TEditorType FDefaultEditor = TEditorType::edNormal;
-    TAlignment FDefaultAlignment = TAlignment::taLeftJustify;
-    // Further owned objects.
-    std::unique_ptr<TFont> FCellFont;
     std::unique_ptr<TFocusHelper> FFocusHelper;
     std::unique_ptr<TDragScrollOptions> FDragScrollOptions;
     std::unique_ptr<TGridProgressAppearance> FProgressAppearance;
@@ -257,215 +184,138 @@ struct TZvStringGrid::TPrivate {
     std::unique_ptr<TBackGround> FBackGround;
     std::unique_ptr<TBalloonSettings> FBalloon;
     std::unique_ptr<TShowModified> FShowModified;
-    std::unique_ptr<TFont> FActiveCellFont;
-    std::vector<TGridChangeNotifier*> FNotifiers;
-    std::unique_ptr<TControlList> FCellControls;
     std::unique_ptr<THTMLPictureCache> FPictureCache;
-    std::unique_ptr<TBitmap> FRowIndicator;
     std::unique_ptr<TCellGraphic> FSharedCellGraphic;
-    // Windows and editors, owned as components of the grid.
-    TGridFocusWindow* FFocusFrameWindow = nullptr;
-    std::array<TArrowWindow*, 4> FArrows{};
-    // The cell editors by registry entry name (grid/editors/ZvCellEditorRegistry.h).
-    std::vector<std::pair<String, TZvCellEditor*>> FCellEditors;
-    // The one control that carries the key rule: the open editor's (not owned).
-    TWinControl* FKeyRuleOn = nullptr;
-    TGridTransEdit* FTransEdit = nullptr;
-    TGridTransCombo* FTransCombo = nullptr;
-    TCustomMaskEdit* FFormControlEdit = nullptr;
-    TComboBox* FFormControlCombo = nullptr;
-    // The control over the bar of the cell the pointer last was on (real column), and the
-    // windowless bar that paints the bars of all cells.
-    TScrollBar* FScrollBar = nullptr;
-    TScrollBar* FPaintScrollBar = nullptr;
-    int FScrollCol = -1;
-    int FScrollRow = -1;
-    // Referenced, never freed.
+    // Referenced, never freed: set as properties, read where named.
     TZvStringGridCheck* FCellChecker = nullptr;
     TPictureContainer* FPictureContainer = nullptr;
     TCustomImageList* FGridImages = nullptr;
-    TPopupMenu* FFixedDropDownMenu = nullptr;
+
+    // ---- Construction and the owner form (ZvGrid.cpp) ----
     // The owner form whose size the grid watches, and that form's size when last followed.
     TCustomForm* FOwnerForm = nullptr;
     int FFormWidth = 0;
     int FFormHeight = 0;
-    // Appearance.
+    TCursor FOldCursor = crDefault;
+    std::unique_ptr<TFont> FCellFont;
+    std::unique_ptr<TFont> FActiveCellFont;
+    std::unique_ptr<TFont> FFixedFont;
+    std::array<TArrowWindow*, 4> FArrows{};
+    std::unique_ptr<TStringList> FColumnHeaders;
+    std::unique_ptr<TStringList> FRowHeaders;
+    std::unique_ptr<TStringList> FLookupItems;
+    bool FIsWinXP = false;
+    bool FIsComCtl6 = false;
+    TZvStyle FStyle = TZvStyle::tsWindowsXP;
+
+    // ---- Stored properties that no feature reads beyond their accessors (ZvGridProperties.cpp;
+    //      the column grid and the editors read some through them) ----
+    bool FLookup = false;
+    bool FLookupCaseSensitive = false;
+    bool FLookupHistory = false;
+    int FMaxComboLength = 0;
+    String FValidChars;
+    TCharSet FValidCharSet;
+    String FEditMask;
+    bool FSpreadSheet = false;
+    TZvStyle FComponentStyle = TZvStyle::tsCustom;
+    bool FIntegralHeight = false;
+
+    // ---- Drawing engine (ZvGridDraw.cpp, ZvGridTextPaint.cpp, ZvGridGraphics.cpp, ZvGridGlyphs.cpp) ----
+    TCellPaint FCellPaint;
+    TGridCoord FHoverButtonCell{-1, -1};
+    TColor FSelectionRectangleColor = clBlack;
+    // Header cells (real column, row) whose text was cut to fit at their
+    // last painting: their hint shows the whole text.
+    std::set<std::pair<int, int>> FCutHeaders;
+    QChar FPasswordChar = QLatin1Char('*');
+    TColor FURLColor = 0xFF0000;
+    TColor FDisabledFontColor = 0xC0C0C0;
+    bool FUseDisabledFont = true;
+    bool FNoDefaultDraw = false;
+    bool FNoImageAndText = false;
+    bool FSelectionRTFKeep = false;
+    bool FShowSelection = true;
+    bool FHideFocusRect = false;
+    bool FFlat = false;
+    bool FCtl3D = true;
+    bool FMultilinecells = false;
+    bool FWordWrapEx = true;
+    TAlignment FDefaultAlignment = TAlignment::taLeftJustify;
+    TVAlignment FVAlignment = TVAlignment::vtaTop;
+    std::unique_ptr<TBitmap> FRowIndicator;
+    bool FEnableHTML = true;
+    bool FEnhTextSize = false;
+    // ---- The look: ZvGridLook.cpp sets these as one look (and its setters one by one); the painters
+    //      above read them ----
+    TGridLook FLook = TGridLook::glXP;
+    TColor FHighlightColor = clHighlight;
+    TColor FHighLightTextColor = clHighlightText;
+    TColor FBorderColor = 0xB99D7F;
+    TColor FSelectionColor = 0xEACAB6;
+    TColor FSelectionColorTo = clNone;
+    TColor FSelectionMirrorColor = clNone;
+    TColor FSelectionMirrorColorTo = clNone;
+    TColor FSelectionTextColor = clBlack;
+    bool FSelectionColorMixer = false;
+    int FSelectionColorMixerFactor = 50;
     bool FActiveCellShow = false;
     TColor FActiveCellColor = 0x808080;
     TColor FActiveCellColorTo = clNone;
     bool FSelectionRectangle = false;
     bool FSelectionResizer = false;
-    bool FSelectionRTFKeep = false;
-    bool FShowSelection = true;
-    TColor FURLColor = 0xFF0000;
     bool FURLShow = false;
     bool FURLShowInText = false;
-    bool FURLUnderlineOnHover = false;
     bool FURLFull = false;
-    bool FURLEdit = false;
-    TColor FDisabledFontColor = 0xC0C0C0;
-    bool FUseDisabledFont = true;
-    TGridLook FLook = TGridLook::glXP;
-    bool FFlat = false;
-    bool FCtl3D = true;
-    bool FHovering = false;
-    THoverFixedCells FHoverFixedCells = THoverFixedCells::hfNone;
-    bool FAutoThemeAdapt = false;
-    TOfficeTheme FLastOfficeTheme = TOfficeTheme::otUnknown;
-    TScrollType FScrollType = TScrollType::ssNormal;
-    TColor FScrollColor = clNone;
-    int FScrollWidth = 0;
-    bool FScrollProportional = false;
-    bool FScrollSynch = false;
-    TScrollHintType FScrollHints = TScrollHintType::shNone;
-    TScrollBarAlways FScrollBarAlways = TScrollBarAlways::saNone;
-    TScrollStyle FScrollBarsEx = ssBoth;
-    bool FIsFlat = false;
-    bool FNoDefaultDraw = false;
-    bool FNoImageAndText = false;
-    bool FFitCellsInGrid = true;
-    TBorderStyle FBorderStyle = TBorderStyle::bsSingle;
+    bool FURLUnderlineOnHover = false;
     // The fixed-cell gradients: normal, hover and pressed (indexed by TLookGradient).
     std::array<TColor, LookGradientCount> FVUDGradient{};
-    TZvStyle FComponentStyle = TZvStyle::tsCustom;
     TColorTones FColorTones;
     bool FHasColorTones = false;
     TColor FArrowColor = clLime;
-    // Layout and behaviour.
-    bool FWordWrapEx = true;
-    bool FFixedAsButtons = false;
-    bool FMultilinecells = false;
-    TVAlignment FVAlignment = TVAlignment::vtaTop;
-    bool FIntegralHeight = false;
-    bool FSizeWithForm = false;
-    bool FAutoSize = false;
-    bool FAutoNumAlign = false;
-    bool FSpreadSheet = false;
-    bool FEnableHTML = true;
-    bool FEnableWheel = true;
-    bool FEnableBlink = false;
-    bool FEnhTextSize = false;
-    bool FEnhRowColMove = true;
-    bool FEditWithTags = false;
-    bool FExcelStyleDecimalSeparator = false;
-    bool FHintShowCells = false;
-    bool FHintShowLargeText = false;
-    bool FHintShowSizing = false;
-    bool FHTMLHint = false;
-    bool FAnchorHint = false;
-    THintShowLargeTextPos FHintShowLargeTextPos = THintShowLargeTextPos::hpCell;
-    bool FUseInternalHintClass = true;
-    TIntelliPan FIntelliPan = TIntelliPan::ipVertical;
-    bool FIntelliZoom = true;
-    String FInvalidEntryTitle;
-    String FInvalidEntryText;
-    TInvalidEntryIcon FInvalidEntryIcon = TInvalidEntryIcon::ieWarning;
-    bool FLookup = false;
-    bool FLookupCaseSensitive = false;
-    bool FLookupHistory = false;
-    int FMaxEditLength = 0;
-    int FMaxComboLength = 0;
-    bool FHideFocusRect = false;
+    bool FAutoThemeAdapt = false;
+    TOfficeTheme FLastOfficeTheme = TOfficeTheme::otUnknown;
     bool FShowDesignHelper = true;
-    String FValidChars;
-    TCharSet FValidCharSet;
-    String FEditMask;
-    QChar FPasswordChar = QLatin1Char('*');
-    bool FShowNullDates = true;
-    bool FClearTextOnly = false;
-    bool FSizeGrowOnly = false;
-    int FMinRowHeight = 0;
-    int FMaxRowHeight = 0;
-    int FMinColWidth = 0;
-    int FMaxColWidth = 0;
-    int FZoomFactor = 0;
-    TPoint FXYOffset{2, 2};
-    bool FXYOffsetTopLeftOnly = false;
-    TObject* FEditLink = nullptr;
-    // The window procedure of an inplace edit link's control while the grid answers for it.
-    TWndMethod FGridControlWndProc;
-    bool FAdoptedOwnProc = true;   // the control ran its own procedure before the grid's
-    TWinControl* FAdoptedControl = nullptr;   // the control the grid answers for now, if any
-    // Keyboard, mouse and navigation state.
-    TGridRect FSelectionBeforeKey;
-    QChar FStartEditChar;
-    // Enter opened the editor in its key-down step: the Enter character that
-    // follows must not close it again.
-    bool FEnterOpenedEditor = false;
-    TGridCoord FHTMLControlCell{-1, -1};
-    String FHTMLControlID;
-    String FHTMLControlType;
-    bool FHTMLControlEditing = false;
-    bool FClickPending = false;
-    // A left press opened the editor: the drop-down editors put the caret under the pointer.
-    bool LButFlg = false;
-    bool FMouseDownMove = false;
-    bool FMouseKeepDown = false;
-    bool FSpinUp = false;
-    bool FSpinDown = false;
-    TGridCoord FSizingCell{-1, -1};
-    int FSizingColWidth = 0;
-    int FSizingRowHeight = 0;
-    TPoint FPressPos;
-    TPoint FPressCornerDist;
-    int FMoveIndex = -1;
-    TGridCoord FPushedCellButton{-1, -1};
-    bool FPushedFixed = false;
-    bool FHTMLButtonDown = false;
-    TGridCoord FHTMLButtonCell{-1, -1};
-    bool FDeselect = false;
-    bool FSelectionClick = false;
-    bool FMouseDown = false;
-    bool FMouseResize = false;
-    TGridRect FResizeSelection;
-    bool FFixedSizingHover = false;
-    bool FFixedSizing = false;
-    int FFixedSizingIndex = -1;
-    bool FDblClickSized = false;
-    TMouseSelectMode FMouseSelectMode = TMouseSelectMode::msNormal;
-    int FMouseSelectStart = -1;
-    bool FSelectionHidden = false;
-    TGridRect FHiddenSelection;
-    bool FSelectionChanged = false;
-    TGridCoord FAdvanceOrigin{-1, -1};
-    TGridCoord FLastTabCell{-1, -1};
-    bool FForceSelect = false;
-    bool FDisableChange = false;
-    bool FEditChange = false;
-    bool FEditingDisabled = false;
-    bool FBlockFocusKill = false;
-    bool FCellChangeBlocked = false;
+    THoverFixedCells FHoverFixedCells = THoverFixedCells::hfNone;
+
+    // ---- Validation (ZvGridValidation.cpp) ----
+    TGridBalloonWindow* FRejectionBalloon = nullptr;
     bool FValidating = false;
     bool FLastValidation = true;
     // A rejection that came with the focus leaving the editor: the click or key that took the
     // focus must not move the cursor either. Cleared once the input that caused it is handled.
     bool FHoldCursor = false;
-    String FCellCache;
     String FOldCellText;
-    // No edit-change events while the text editor is loaded by code.
-    bool FNoEditChange = false;
+    int FOldCol = -1;
+    int FOldRow = -1;
+    String FOldCellTextWide;
     int FPrevReportedRow = -1;
+    int FRejections = 0;
+    bool FEditChange = false;
+    bool FEditingDisabled = false;
+    bool FBlockFocusKill = false;
+    std::vector<TGridChangeNotifier*> FNotifiers;
+    String FInvalidEntryTitle;
+    String FInvalidEntryText;
+    TInvalidEntryIcon FInvalidEntryIcon = TInvalidEntryIcon::ieWarning;
+    // ---- Editing: the editor lifecycle (ZvGridEditing.cpp) and what the editors reach through the
+    //      session (ZvGridEditSession.cpp) ----
+    // The cell editors by registry entry name (grid/editors/ZvCellEditorRegistry.h).
+    std::vector<std::pair<String, TZvCellEditor*>> FCellEditors;
+    // The one control that carries the key rule: the open editor's (not owned).
+    TWinControl* FKeyRuleOn = nullptr;
     bool FInEditMode = false;
     TEditorType FCurrentEditor = TEditorType::edNormal;
-    // The editing state of the editor lifecycle and of validation.
     TWinControl* FEditCtrl = nullptr;
     bool FEditing = false;
     bool FSpecialEditor = false;
     bool FEditActive = false;
-    int FOldCol = -1;
-    int FOldRow = -1;
-    String FOldCellTextWide;
-    bool FAlwaysValidate = false;
-    bool FGridModified = false;
-    bool FBlockFocus = false;
-    // An editor that had the focus was just hidden: the focus coming back to
-    // the grid from it is no entering of the grid. Cleared by the next turn of
-    // the event loop, so a later, real entering is seen.
-    bool FFocusFromEditor = false;
-    bool InvokedFocusChange = false;
-    std::shared_ptr<ITZvStringGridSelect> FISelect;
-    int FRejections = 0;
-    // The edit being ended writes nothing (FinishEdit with Reject or Cancel).
+    QChar FStartEditChar;
+    String FCellCache;
+    // No edit-change events while the text editor is loaded by code.
+    bool FNoEditChange = false;
+    // The edit being ended writes nothing (EndEdit without its value: a Cancel, or a refused
+    // value the focus took away).
     bool FRejectingEdit = false;
     // A commit has stored and checked the value: the hide that ends the edit writes it no more.
     bool FEditStored = false;
@@ -475,28 +325,221 @@ struct TZvStringGrid::TPrivate {
     // The door is ending the open edit: what the ending writes, and what its
     // handlers change meanwhile, goes through.
     bool FAtDoor = false;
-    // Window, timer and scrolling state.
+    bool FShowEditProcess = false;
+    bool FEditWithTags = false;
+    int FMaxEditLength = 0;
+    bool FBlockFocus = false;
+    // An editor that had the focus was just hidden: the focus coming back to
+    // the grid from it is no entering of the grid. Cleared by the next turn of
+    // the event loop, so a later, real entering is seen.
+    bool FFocusFromEditor = false;
+    bool FAlwaysValidate = false;
+    bool FGridModified = false;
+    std::shared_ptr<ITZvStringGridSelect> FISelect;
+    // A left press opened the editor: the drop-down editors put the caret under the pointer.
+    bool LButFlg = false;
+    bool InvokedFocusChange = false;
+    TObject* FEditLink = nullptr;
+    // The window procedure of an inplace edit link's control while the grid answers for it.
+    TWndMethod FGridControlWndProc;
+    bool FAdoptedOwnProc = true;   // the control ran its own procedure before the grid's
+    TWinControl* FAdoptedControl = nullptr;   // the control the grid answers for now, if any
+    // The built-in editors' own controls (editors/ZvBuiltInEditors.cpp).
+    TGridTransEdit* FTransEdit = nullptr;
+    TGridTransCombo* FTransCombo = nullptr;
+
+    // ---- Window messages, wheel, panning and timers (ZvGridMessages.cpp) ----
+    int FWheelRemainder = 0;
+    int FUserSizedCol = -1;
+    int FUserSizedRow = -1;
+    bool FCursorChangedByGrid = false;
+    bool FEditStart = false;
+    bool FScrollLock = false;
+    bool FWheelPan = false;
+    TPoint FPanOrigin;
+    int FPanCursorId = 8000;
+    TCursor FPrevCursor = crDefault;
+    TGridRect FSelectionBeforeMessage;
     int FPaintCount = 0;
     int FTickCount = 0;
-    bool FBlinkOn = false;
-    bool FScrollHintShowing = false;
     std::unique_ptr<TTimer> FDragScrollTimer;
     TDragScrollDirections FDragScrollDirections;
     bool FStretchGuard = false;
     bool FColChanged = true;
     bool FDisableSize = false;
-    TGridCoord FHoverFixedCell{-1, -1};
+    int FWheelScrollLines = 3;
+    UINT FWheelMessage = WM_MOUSEWHEEL;
+    std::uintptr_t FGridTimerID = 0;
+    bool FEnableWheel = true;
+    TIntelliPan FIntelliPan = TIntelliPan::ipVertical;
+    bool FIntelliZoom = true;
+    bool FBlinkOn = false;
+    bool FEnableBlink = false;
+    bool FHovering = false;
+    // ---- Scroll bars: their look (ZvGridFooter.cpp) and their scrolling (ZvGridMessages.cpp) ----
+    TScrollType FScrollType = TScrollType::ssNormal;
+    TColor FScrollColor = clNone;
+    int FScrollWidth = 0;
+    bool FScrollProportional = false;
+    bool FScrollSynch = false;
+    TScrollHintType FScrollHints = TScrollHintType::shNone;
+    TScrollBarAlways FScrollBarAlways = TScrollBarAlways::saNone;
+    TScrollStyle FScrollBarsEx = ssBoth;
+    bool FIsFlat = false;
+    bool FScrollHintShowing = false;
+    // ---- Cell scroll bars (ZvGridCellScrollBar.cpp) ----
+    // The control over the bar of the cell the pointer last was on (real column), and the
+    // windowless bar that paints the bars of all cells.
+    TScrollBar* FScrollBar = nullptr;
+    TScrollBar* FPaintScrollBar = nullptr;
+    int FScrollCol = -1;
+    int FScrollRow = -1;
+    // ---- The grid's surface: focus frame, border and fit (ZvGridSurface.cpp) ----
+    TGridFocusWindow* FFocusFrameWindow = nullptr;
+    TBorderStyle FBorderStyle = TBorderStyle::bsSingle;
+    bool FFitCellsInGrid = true;
+    // ---- Scroll follow-up, cell controls and balloons (ZvGridFollowUp.cpp) ----
+    TGridBalloonWindow* FBalloonWindow = nullptr;
+    std::unique_ptr<TTimer> FBalloonTimer;
+    TGridCoord FBalloonPointerCell{-1, -1};
+    bool FBalloonInitialised = false;
     int FPrevLeftCol = 0;
     int FPrevTopRow = 0;
-    int FClickedCol = -1;
-    int FClickedRow = -1;
+
+    // ---- Pointer moves: hover, sizing, moving rows and columns (ZvGridPointer.cpp; the press in
+    //      ZvGridMouse.cpp starts them, the release in ZvGridRelease.cpp ends them) ----
+    // Hover of fixed cells frozen while a fixed drop-down menu is open.
+    bool FNoMouseLeave = false;
+    int FOldKeepLeftCol = -1;
+    TGridRect FSizeSelection{-1, -1, -1, -1};
+    TGridRect FMoveSelection{-1, -1, -1, -1};
+    TGridCoord FHoverCell{-1, -1};
+    TGridCoord FHotFixedCell{-1, -1};
+    TGridCoord FHoverFixedCell{-1, -1};
+    String FAnchor;
     // The markup link under the pointer (one-based, -1 for none); its cell is
     // FHoverCell. Painted in its hover look while URLUnderlineOnHover is on.
     int FHoverLink = -1;
-    int FWheelScrollLines = 3;
-    UINT FWheelMessage = WM_MOUSEWHEEL;
-    bool FDestroying = false;
-    // Grouping.
+    // The shape last written to Cursor: the pointer returns to it after hover shapes.
+    TCursor FOwnCursor = crDefault;
+    // Fixed rows sized by dragging their bottom border.
+    bool FFixedRowSizingHover = false;
+    bool FFixedRowSizing = false;
+    int FFixedRowSizingIndex = -1;
+    int FSizeFixedX = -1;
+    int FSizeFixedY = -1;
+    bool FFixedSizingHover = false;
+    bool FFixedSizing = false;
+    int FFixedSizingIndex = -1;
+    int FMoveColInd = -1;
+    int FMoveRowInd = -1;
+    int FMoveIndex = -1;
+    // The moved column's or row's snapshot and where in its cell the press was.
+    TForm* FMoveForm = nullptr;
+    TPoint FMoveOfs{0, 0};
+    // A row drag selection scrolled above its start: rows above FixedRows count.
+    bool FDragScrolledUp = false;
+    TMouseSelectMode FMouseSelectMode = TMouseSelectMode::msNormal;
+    int FMouseSelectStart = -1;
+    bool FEnhRowColMove = true;
+    bool FHintShowSizing = false;
+    TPopupMenu* FFixedDropDownMenu = nullptr;
+    // ---- Presses (ZvGridMouse.cpp) and releases (ZvGridRelease.cpp) ----
+    bool FCellSelectorMode = false;
+    bool FClickPending = false;
+    bool FMouseDownMove = false;
+    bool FMouseKeepDown = false;
+    bool FSpinUp = false;
+    bool FSpinDown = false;
+    TGridCoord FSizingCell{-1, -1};
+    int FSizingColWidth = 0;
+    int FSizingRowHeight = 0;
+    TPoint FPressPos;
+    TPoint FPressCornerDist;
+    TGridCoord FPushedCellButton{-1, -1};
+    bool FPushedFixed = false;
+    bool FHTMLButtonDown = false;
+    TGridCoord FHTMLButtonCell{-1, -1};
+    bool FDeselect = false;
+    bool FSelectionClick = false;
+    bool FMouseDown = false;
+    bool FMouseResize = false;
+    TGridRect FResizeSelection;
+    bool FDblClickSized = false;
+    bool FColumnMovedFlag = false;
+    // The last OnColumnMoving / OnRowMoving refused: the release moves nothing.
+    bool FMoveRefused = false;
+    bool FSyncing = false;
+    int FClickedCol = -1;
+    int FClickedRow = -1;
+    bool FFixedAsButtons = false;
+    bool FURLEdit = false;
+    // The cell form controls a press opens (ZvGridMouse.cpp; ZvGridKeys.cpp for Enter and F2).
+    TGridCoord FHTMLControlCell{-1, -1};
+    String FHTMLControlID;
+    String FHTMLControlType;
+    bool FHTMLControlEditing = false;
+    TCustomMaskEdit* FFormControlEdit = nullptr;
+    TComboBox* FFormControlCombo = nullptr;
+    // ---- Keys (ZvGridKeys.cpp) ----
+    TGridRect FSelectionBeforeKey;
+    // Enter opened the editor in its key-down step: the Enter character that
+    // follows must not close it again.
+    bool FEnterOpenedEditor = false;
+    bool FExcelStyleDecimalSeparator = false;
+    // ---- The tab walk and the advance (ZvGridNavigation.cpp) ----
+    TGridCoord FAdvanceOrigin{-1, -1};
+    TGridCoord FLastTabCell{-1, -1};
+    bool FDisableChange = false;
+
+    // ---- Selection (ZvGridSelection.cpp; ZvGridColumns.cpp and ZvGridRows.cpp move the flags) ----
+    std::unique_ptr<TIntList> FSelectedCells;
+    std::unique_ptr<TIntList> FSelectedRows;
+    std::vector<bool> FRowSelect;
+    std::vector<bool> FColSelect;
+    // ---- Rows: modified, enabled, moved, and the controls that ride on them (ZvGridRows.cpp) ----
+    std::unique_ptr<TIntList> FModifiedRows;
+    std::unique_ptr<TIntList> FEnabledRows;
+    bool FUseEnabledRows = false;
+    // While set, a row operation places the floating footer's row itself, so
+    // the RowCount setter leaves the footer texts where the operation puts them.
+    bool FRowsMoving = false;
+    std::unique_ptr<TControlList> FCellControls;
+    int FMaxRowCount = 0;
+    // ---- Hidden rows (ZvGridHidden.cpp; ZvGridAccess.cpp keeps the held header rows on a resize) ----
+    // Blank rows left standing because hiding took every row: each goes again
+    // when rows come back to a grid that shows only it.
+    int FKeptBlankRows = 0;
+    // The header rows that hiding took every row below of: the platform
+    // keeps a scrolling row, so it lowered its fixed rows; the grid still
+    // answers these, and sets them again when rows come back. 0 when none.
+    int FHeaderRowsHeld = 0;
+    bool FSelectionHidden = false;
+    TGridRect FHiddenSelection;
+    // While set, clearing drops object references without freeing them (swaps).
+    bool FNilObjects = false;
+    // ---- Index-mapped access and shape changes (ZvGridAccess.cpp, ZvGridShape.cpp, ZvGridIndexAccess.cpp,
+    //      ZvGridColumns.cpp, ZvGridMerging.cpp) ----
+    bool FFixedColAlways = false;
+    int FFixedRowsMin = 1;
+    int FFixedColsMin = 1;
+    int FMaxColCount = 0;
+    int FFixedRowHeight = 22;
+    int FAutoNumberStart = 0;
+    int FAutoNumberOffset = 0;
+    TSortDirection FAutoNumberDirection = TSortDirection::sdAscending;
+    bool FUseHTMLHints = false;
+    bool FCellChangeBlocked = false;
+    bool FClearTextOnly = false;
+    bool FShowNullDates = true;
+    String FFloatFormat = QStringLiteral("%.2f");
+    std::unique_ptr<TIntList> FMergedColumns;
+    // ---- Cell objects: check boxes, images, numbering (ZvGridObjects.cpp, ZvGridGraphics.cpp) ----
+    String FCheckTrue = QStringLiteral("Y");
+    String FCheckFalse = QStringLiteral("N");
+    bool FAutoNumAlign = false;
+    // ---- Groups (ZvGridGroups.cpp) ----
+    int FGroupColumn = -1;
     int FGroupWidth = 0;
     String FGroupCaption;
     String FGroupFooter;
@@ -507,34 +550,30 @@ struct TZvStringGrid::TPrivate {
         String Caption, Footer;
     };
     std::optional<TGroupRecord> FGroupBeforeSubGroup;
-    // Selection flags.
-    std::vector<bool> FRowSelect;
-    std::vector<bool> FColSelect;
-    bool FUseEnabledRows = false;
+    // ---- Nodes (ZvGridNodes.cpp) ----
+    int FNumNodes = 0;
+    // ---- Sizing (ZvGridSizing.cpp) ----
+    bool FSizeGrowOnly = false;
+    int FMinRowHeight = 0;
+    int FMaxRowHeight = 0;
+    int FMinColWidth = 0;
+    int FMaxColWidth = 0;
+    bool FSizeWithForm = false;
+    bool FAutoSize = false;
+    // ---- Cell hints (ZvGridCellHint.cpp; the pointer asks for them) ----
     // Cell hints (ZvGridCellHint.cpp): the base cell whose hint was last asked
     // for, so that the pointer reaching another cell asks again, and the text
     // last given for an anchor.
     TGridCoord FLastHintPos{-1, -1};
     String FLastAnchorHint;
-    // Header cells (real column, row) whose text was cut to fit at their
-    // last painting: their hint shows the whole text.
-    std::set<std::pair<int, int>> FCutHeaders;
+    TColor FHintColor = clInfoBk;
+    bool FHintShowCells = false;
+    bool FHintShowLargeText = false;
+    bool FHTMLHint = false;
+    bool FAnchorHint = false;
+    THintShowLargeTextPos FHintShowLargeTextPos = THintShowLargeTextPos::hpCell;
+    bool FUseInternalHintClass = true;
 
-    // ---- Index-mapped access, shape changes and calculations ----
-    // While set, clearing drops object references without freeing them (swaps).
-    bool FNilObjects = false;
-    // While set, a row operation places the floating footer's row itself, so
-    // the RowCount setter leaves the footer texts where the operation puts them.
-    bool FRowsMoving = false;
-    int FAutoNumberStart = 0;
-    bool FUseHTMLHints = false;
-    int FAutoNumberOffset = 0;
-    TSortDirection FAutoNumberDirection = TSortDirection::sdAscending;
-    // The shape last written to Cursor: the pointer returns to it after hover shapes.
-    TCursor FOwnCursor = crDefault;
-    // The moved column's or row's snapshot and where in its cell the press was.
-    TForm* FMoveForm = nullptr;
-    TPoint FMoveOfs{0, 0};
 
     // ---- Steps of the window messages, wheel, panning and cell hints (ZvGridMessages.cpp, ZvGridSurface.cpp,
     //      ZvGridText.cpp, ZvGridCellHint.cpp)
@@ -594,6 +633,15 @@ struct TZvStringGrid::TPrivate {
     bool HomeEndKeyDown(WORD Key, TShiftState Shift, int RowBefore);
     bool SkipFixedCellsKey(WORD Key, TShiftState Shift);
     void KeyDownAfterInherited(WORD Key, TShiftState Shift, int ColBefore);
+    // Its steps (ZvGridKeys.cpp), in their order; a step that answers true ends the key there.
+    void KeyClipboardShortCut(WORD Key, TShiftState Shift);
+    bool KeyInsertsRow(WORD Key, TShiftState Shift);
+    void KeySelectsAll(WORD Key, TShiftState Shift);
+    void KeyMovesDisjunctSelection(WORD Key, TShiftState Shift);
+    void KeySpaceTogglesSelection(WORD Key);
+    bool KeyDeletesRow(WORD Key, TShiftState Shift);
+    void KeyTabWrapsPastRightCols(WORD Key, int ColBefore);
+    void KeyReturnOrF2(WORD Key);
 
     // Mouse press.
     // A press (and release) replayed through the grid's own mouse steps, as a user's click would go.
@@ -609,6 +657,12 @@ struct TZvStringGrid::TPrivate {
     bool PressCellCheck(const TCellPress& Press);
     void PressSelectCell(TWMMouse& Message, const TCellPress& Press);
     void PressEditCell(const TCellPress& Press);
+    // The left press's own steps around them (ZvGridMouse.cpp), in their order.
+    bool PressTakenBeforeCell(TWMMouse& Message, TCellPress& Press, TGridCoord Cell);
+    void PressResetsState(const TCellPress& Press, TGridCoord Cell);
+    void PressClassifiesCell(TCellPress& Press);
+    void PressOnMergedBase(TWMMouse& Message, TCellPress& Press);
+    void PressSelectsAndEdits(TWMMouse& Message, TCellPress& Press);
 
     // Pointer and key input.
     // Key down: moving the selected rows, wrapping at the edges, stepping over disabled rows.
@@ -758,6 +812,11 @@ struct TZvStringGrid::TPrivate {
 
     THTMLDrawParams CellMarkupParams() const;
 
+    // The steps of GetVisualProperties: a cell's own look, and the brush of a cell without one.
+    bool CellPropertiesLook(int RCol, int ARow, TBrush* ABrush, TColor& AColorTo, TFont* AFont, bool& WW,
+                            TCellGradientDirection& GD);
+    void DefaultCellBrush(int ACol, int ARow, bool Print, TBrush* ABrush);
+
     // Each paints one part of PaintCellContents, PaintCellText or PaintCellGraphic; a step that
     // takes room from the cell narrows ARect.
     void PaintFixedCellLook(TCanvas& Canvas, int ACol, int ARow, TRect& ARect, TColor ColorTo, TColor MirrorColor,
@@ -835,10 +894,10 @@ struct TZvStringGrid::TPrivate {
     static double FooterCalculation(TColumnCalcType Kind, const std::vector<String>& Texts);
     TScrollControl* NewScrollControl(int Direction);
     void FreeScrollControls();
-    // The fixed-cell, selection and search-footer colours of the looks without a grid style.
-    void ApplyClassicLook(TGridLook Value);
 
     // ZvGridLook.cpp
+    // The fixed-cell, selection and search-footer colours of the looks without a grid style.
+    void ApplyClassicLook(TGridLook Value);
     // Restyles the drop-down editors made so far (outside design time); those made later
     // take the grid's component style as they are made.
     void StyleMadeEditors(TZvStyle AStyle);
@@ -920,8 +979,6 @@ struct TZvStringGrid::TPrivate {
     // The advance rule's step for a walk: one cell on in left-to-right order,
     // whatever direction Enter advances in, forced and allowed to reopen the editor.
     void WalkAdvance(int ACol, int ARow, bool Forward, bool ReopenEditor);
-    // Writes the text editor's text into the current cell without the grid reopening it.
-    void WriteEditedCellText(const String& Value);
     // What follows a move of the current cell besides the cell.
     void NotifyCellSelected(TGridCoord Old, int ARow, int ACol);
     // Scrolls the cell out from under the footer and the search bar; false for a footer row.

@@ -7,7 +7,7 @@
 #include "platform/ControlsPrivate.h"
 #include "platform/Forms.h"
 #include "platform/Menus.h"
-#include "platform/KeyPreview.h"
+#include "platform/KeyHook.h"
 #include "platform/WindowProc.h"
 
 #include <QAbstractEventDispatcher>
@@ -73,44 +73,44 @@ void SetWindowProc(TControl* Control, TWndMethod Proc)
 bool WindowProcReplaced(const TControl* Control) { return ReplacedWindowProcs().count(Control) != 0; }
 
 namespace {
-// Controls that carry a key preview: the open cell editor of each grid.
-std::unordered_map<const TControl*, TKeyPreview>& KeyPreviews()
+// Controls that carry a key hook: the open cell editor of each grid.
+std::unordered_map<const TControl*, TKeyHook>& KeyHooks()
 {
-    static std::unordered_map<const TControl*, TKeyPreview> previews;
-    return previews;
+    static std::unordered_map<const TControl*, TKeyHook> hooks;
+    return hooks;
 }
 } // namespace
 
-void SetKeyPreview(TControl* Control, TKeyPreview Preview)
+void SetKeyHook(TControl* Control, TKeyHook Hook)
 {
-    if (Preview) KeyPreviews()[Control] = std::move(Preview);
-    else KeyPreviews().erase(Control);
+    if (Hook) KeyHooks()[Control] = std::move(Hook);
+    else KeyHooks().erase(Control);
 }
 
-bool HasKeyPreview(const TControl* Control) { return KeyPreviews().count(Control) != 0; }
+bool HasKeyHook(const TControl* Control) { return KeyHooks().count(Control) != 0; }
 
-bool PreviewKeyDown(TControl* Control, WORD& Key, TShiftState Shift)
+bool HookKeyDown(TControl* Control, WORD& Key, TShiftState Shift)
 {
-    const auto& previews = KeyPreviews();
-    const auto it = previews.find(Control);
-    if (it == previews.end() || Key == 0) return false;
-    // A copy: the preview may remove itself while it runs (the edit it serves ends).
-    const TKeyPreview preview = it->second;
-    preview.KeyDown(Key, Shift);
+    const auto& hooks = KeyHooks();
+    const auto it = hooks.find(Control);
+    if (it == hooks.end() || Key == 0) return false;
+    // A copy: the hook may remove itself while it runs (the edit it serves ends).
+    const TKeyHook hook = it->second;
+    hook.KeyDown(Key, Shift);
     return Key == 0;
 }
 
-bool PreviewTakesKey(TControl* Control, WORD Key, TShiftState Shift)
+bool HookTakesKey(TControl* Control, WORD Key, TShiftState Shift)
 {
-    const auto& previews = KeyPreviews();
-    const auto it = previews.find(Control);
-    return it != previews.end() && it->second.Takes && it->second.Takes(Key, Shift);
+    const auto& hooks = KeyHooks();
+    const auto it = hooks.find(Control);
+    return it != hooks.end() && it->second.Takes && it->second.Takes(Key, Shift);
 }
 
 TControl::~TControl()
 {
     ReplacedWindowProcs().erase(this);
-    KeyPreviews().erase(this);
+    KeyHooks().erase(this);
     if (FAction) FAction->UnRegisterClient(this);
     LiveControls().erase(FSerial);
     if (Application) Application->ControlDestroyed(this);

@@ -2,7 +2,7 @@
 // events into window messages.
 #include "platform/Controls.h"
 #include "platform/HintWindow.h"
-#include "platform/KeyPreview.h"
+#include "platform/KeyHook.h"
 
 #include "platform/ActnList.h"
 #include "platform/ControlsPrivate.h"
@@ -205,7 +205,7 @@ bool TWinControl::DoKeyDown(TWMKey& Message)
     if (form && form != this && form->KeyPreview() && static_cast<TWinControl*>(form)->DoKeyDown(Message)) return true;
     WORD key = WORD(Message.CharCode);
     const TShiftState shift = KeyDataToShiftState(Message.KeyData);
-    if (PreviewKeyDown(this, key, shift)) {
+    if (HookKeyDown(this, key, shift)) {
         Message.CharCode = 0;
         return true;
     }
@@ -308,7 +308,7 @@ void TWinControl::CNKeyDown(TWMKey& Message)
     default: break;
     }
     if (mask == 0) return;
-    if (PreviewTakesKey(this, WORD(Message.CharCode), KeyDataToShiftState(Message.KeyData))) return;
+    if (HookTakesKey(this, WORD(Message.CharCode), KeyDataToShiftState(Message.KeyData))) return;
     if (Perform(CM_WANTSPECIALKEY, Message.CharCode, Message.KeyData) != 0) return;
     if ((Perform(WM_GETDLGCODE) & mask) != 0) return;
     TCustomForm* form = GetParentForm(this);

@@ -160,11 +160,33 @@ QByteArray EncodeOem850(const String& text)
     return out;
 }
 
+TByteOrderMark ByteOrderMarkOf(const QByteArray& bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF")) return TByteOrderMark::Utf8;
+    if (bytes.startsWith("\xFF\xFE")) return TByteOrderMark::Utf16LE;
+    if (bytes.startsWith("\xFE\xFF")) return TByteOrderMark::Utf16BE;
+    return TByteOrderMark::None;
+}
+
+int ByteOrderMarkLength(TByteOrderMark mark)
+{
+    switch (mark) {
+    case TByteOrderMark::Utf8: return 3;
+    case TByteOrderMark::Utf16LE:
+    case TByteOrderMark::Utf16BE: return 2;
+    case TByteOrderMark::None: break;
+    }
+    return 0;
+}
+
 String DecodeText(const QByteArray& bytes)
 {
-    if (bytes.startsWith("\xEF\xBB\xBF")) return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
-    if (bytes.startsWith("\xFF\xFE")) return DecodeUtf16(bytes, 2, false);
-    if (bytes.startsWith("\xFE\xFF")) return DecodeUtf16(bytes, 2, true);
+    switch (ByteOrderMarkOf(bytes)) {
+    case TByteOrderMark::Utf8: return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
+    case TByteOrderMark::Utf16LE: return DecodeUtf16(bytes, 2, false);
+    case TByteOrderMark::Utf16BE: return DecodeUtf16(bytes, 2, true);
+    case TByteOrderMark::None: break;
+    }
     if (IsValidUtf8(bytes)) return QString::fromUtf8(bytes);
     return DecodeWindows1252(bytes);
 }

@@ -7,6 +7,12 @@
 // A byte-order mark decides (UTF-8, UTF-16 LE or BE); without one the bytes
 // are UTF-8 when they are valid UTF-8, else Windows-1252. Never fails.
 String DecodeText(const QByteArray& bytes);
+// The byte-order mark the bytes start with, and how many bytes it takes (0 for none).
+enum class TByteOrderMark { None, Utf8, Utf16LE, Utf16BE };
+TByteOrderMark ByteOrderMarkOf(const QByteArray& bytes);
+int ByteOrderMarkLength(TByteOrderMark mark);
+// UTF-8 or UTF-16 marked at the start.
+inline bool HasByteOrderMark(const QByteArray& bytes) { return ByteOrderMarkOf(bytes) != TByteOrderMark::None; }
 String DecodeWindows1252(const QByteArray& bytes);
 
 // The two 8-bit pages of the program's files: Windows-1252 (the system's

@@ -54,8 +54,7 @@ String DecodeUtf16NoMark(const QByteArray& bytes, bool bigEndian)
 // character and gives the characters that Windows programs meant by 0x80-0x9F.
 String DecodeXmlBytes(const QByteArray& bytes)
 {
-    if (bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
-        return DecodeText(bytes);
+    if (HasByteOrderMark(bytes)) return DecodeText(bytes);
     if (bytes.size() >= 2 && bytes[0] == '<' && bytes[1] == '\0') return DecodeUtf16NoMark(bytes, false);
     if (bytes.size() >= 2 && bytes[0] == '\0' && bytes[1] == '<') return DecodeUtf16NoMark(bytes, true);
 

@@ -73,13 +73,13 @@ void TGridDropDownEditor::GridKeyPress(QChar& Key)
 void TGridDropDownEditor::GridWantSpecialKey(TWMKey& Message)
 {
     const WORD key = WORD(Message.CharCode);
-    if (key == VK_TAB && FGrid->EditorWantsTab()) Message.Result = 1;
+    if (key == VK_TAB && TabEndsEdit(FGrid)) Message.Result = 1;
     if ((key == VK_RETURN || key == VK_ESCAPE) && ClaimsEnterAndEscape()) Message.Result = 1;
 }
 
 void TGridDropDownEditor::GridDlgCode(TWMGetDlgCode& Message)
 {
-    if (FGrid->EditorWantsTab()) Message.Result |= DLGC_WANTTAB;
+    if (TabEndsEdit(FGrid)) Message.Result |= DLGC_WANTTAB;
 }
 
 // ---- Caret placement -----------------------------------------------------------------------

@@ -22,6 +22,8 @@ void TZvCellEditor::DisableAndHide(TWinControl* Control)
     Control->SetVisible(false);
 }
 
+bool TZvCellEditor::TabEndsEdit(TZvStringGrid* Grid) { return Grid && Grid->EditorWantsTab(); }
+
 void TZvCellEditor::FocusWithStartChar(TWinControl* Control, QChar StartChar)
 {
     if (Control->CanFocus()) Control->SetFocus();

@@ -34,7 +34,7 @@
 //
 // The keys that end an edit follow one rule, which the grid applies to every
 // kind alike (TZvEditSession::EditorKeyDown): as an edit begins the grid lays
-// it on the editor's control as a key preview (platform/KeyPreview.h), which
+// it on the editor's control as a key hook (platform/KeyHook.h), which
 // meets every key-down before the control's own KeyDown, and takes it off as
 // the edit ends. An editor holds no call of it and needs no key code to end
 // as every kind ends: it answers, through the virtuals under "The key rule",
@@ -186,4 +186,8 @@ public:
     static void FocusWithStartChar(TWinControl* Control, QChar StartChar);
     // Disables and hides the control: the end of an edit for most editors.
     static void DisableAndHide(TWinControl* Control);
+    // Whether Tab is the editors' on Grid (none: never): the one answer to "does Tab end the
+    // edit?". The key rule takes Tab by it, and a control claims Tab from the form by it (its
+    // dialog code, its special keys); an editor's RuleTakesKey names Tab without asking.
+    static bool TabEndsEdit(TZvStringGrid* Grid);
 };

@@ -1,7 +1,7 @@
 #include "grid/editors/ZvDateTimePicker.h"
 
 #include "platform/FrameControls.h"
-#include "platform/KeyPreview.h"
+#include "platform/KeyHook.h"
 #include "platform/Themes.h"
 
 #include <QWidget>
@@ -317,8 +317,8 @@ void TZvDateTimePicker::MakeTimePicker()
     // The keys that end or leave an edit reach this picker's own handling, so an
     // editor built on it sees them; the part keeps its arrows and digits.
     FTimePicker->OnKeyDown = [this](TObject*, WORD& Key, TShiftState Shift) {
-        // As the picker's own key-down, a key preview laid on the picker included.
-        if ((Key == VK_RETURN || Key == VK_TAB || Key == VK_ESCAPE) && !PreviewKeyDown(this, Key, Shift)) KeyDown(Key, Shift);
+        // As the picker's own key-down, a key hook laid on the picker included.
+        if ((Key == VK_RETURN || Key == VK_TAB || Key == VK_ESCAPE) && !HookKeyDown(this, Key, Shift)) KeyDown(Key, Shift);
     };
 }
 

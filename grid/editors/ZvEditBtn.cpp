@@ -478,7 +478,7 @@ void TGridEditBtn::WMGetDlgCode(TWMGetDlgCode& Message)
 {
     TAsgEditBtn::WMGetDlgCode(Message);
     Message.Result |= DLGC_WANTALLKEYS | DLGC_WANTARROWS;
-    if (FGrid->EditorWantsTab()) Message.Result |= DLGC_WANTTAB;
+    if (TabEndsEdit(FGrid)) Message.Result |= DLGC_WANTTAB;
 }
 
 void TGridEditBtn::WMChar(TWMKey& Message)

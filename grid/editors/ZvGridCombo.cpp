@@ -561,7 +561,7 @@ void TGridCombo::WMGetDlgCode(TWMGetDlgCode& Message) { Message.Result = WantedK
 void TGridCombo::CMWantSpecialKey(TWMKey& Message)
 {
     const WORD key = WORD(Message.CharCode);
-    if (key == VK_RETURN || key == VK_ESCAPE || (key == VK_TAB && FGrid->EditorWantsTab())) {
+    if (key == VK_RETURN || key == VK_ESCAPE || (key == VK_TAB && TabEndsEdit(FGrid))) {
         Message.Result = 1;
         return;
     }

@@ -137,7 +137,7 @@ void TGridDatePicker::WMGetDlgCode(TWMGetDlgCode& Message)
 {
     TAsgDateTimePicker::WMGetDlgCode(Message);
     Message.Result |= DLGC_WANTALLKEYS;
-    if (FGrid->EditorWantsTab()) Message.Result |= DLGC_WANTTAB;
+    if (TabEndsEdit(FGrid)) Message.Result |= DLGC_WANTTAB;
 }
 
 // Up and Down step the part (the base class's key-down); the rest is the cell editors' rule.
@@ -224,7 +224,7 @@ void TGridDateTimePicker::EndCellEdit()
 void TGridDateTimePicker::WMGetDlgCode(TWMGetDlgCode& Message)
 {
     TZvDateTimePicker::WMGetDlgCode(Message);
-    if (FGrid && FGrid->EditorWantsTab()) Message.Result |= DLGC_WANTTAB;
+    if (TabEndsEdit(FGrid)) Message.Result |= DLGC_WANTTAB;
 }
 
 void TGridDateTimePicker::WMKillFocus(TWMKillFocus& Message)
@@ -251,7 +251,7 @@ void TGridDateTimePicker::ShowText(const String& Text)
 bool TGridDateTimePicker::RuleTakesKey(WORD Key, TShiftState Shift) const
 {
     (void)Shift;
-    const bool ends = Key == VK_ESCAPE || Key == VK_RETURN || (Key == VK_TAB && FGrid && FGrid->EditorWantsTab());
+    const bool ends = Key == VK_ESCAPE || Key == VK_RETURN || Key == VK_TAB;
     return ends && RuleTakes(this, Key);
 }
 

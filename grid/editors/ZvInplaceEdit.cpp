@@ -7,7 +7,7 @@
 #include "grid/ZvGridEditSession.h"
 #include "grid/editors/ZvCellEditorRegistry.h"
 #include "grid/support/ZvGridUtil.h"
-#include "platform/KeyPreview.h"
+#include "platform/KeyHook.h"
 #include "platform/ScopeGuard.h"
 #include "platform/TextCodec.h"
 
@@ -104,9 +104,7 @@ void TZvInplaceEdit::Move(const TRect& Loc)
 // ---- Ending and reloading ------------------------------------------------------------------------
 void TZvInplaceEdit::ReloadAfterReject()
 {
-    FGrid->EditSession().ShowUnmirrored(*this, FGrid->EditSession().NewCellText());
-    SelectAllText();
-    Invalidate();
+    FGrid->EditSession().ShowCheckedText(*this, TZvEditSession::TCaretAfterRefusal::SelectAll);
 }
 
 bool TZvInplaceEdit::Commit(WORD Key, TShiftState Shift)
@@ -117,12 +115,12 @@ bool TZvInplaceEdit::Commit(WORD Key, TShiftState Shift)
 }
 
 // Up off the first line, Down off the last, and Enter end the edit (an Enter
-// that breaks the line does not); Tab while the grid wants it; Escape.
+// that breaks the line does not); Tab (which the rule takes only while Tab ends the edit); Escape.
 bool TZvInplaceEdit::RuleTakesKey(WORD Key, TShiftState Shift) const
 {
     switch (Key) {
     case VK_ESCAPE: return true;
-    case VK_TAB: return FGrid->EditorWantsTab();
+    case VK_TAB: return true;
     case VK_RETURN: return !Shift.Contains(ssCtrl) && !FGrid->Navigation()->LineFeedOnEnter();
     case VK_UP: return CaretInFirstLine();
     case VK_DOWN: return CaretInLastLine();
@@ -321,7 +319,7 @@ void TZvInplaceEdit::KeyPress(QChar& Key)
         TShiftState keys;
         if (GetKeyState(VK_SHIFT) < 0) keys.Include(ssShift);
         WORD enter = VK_RETURN;
-        PreviewKeyDown(this, enter, keys);
+        HookKeyDown(this, enter, keys);
         // No character of this Enter follows to be dropped.
         FEnterTaken = false;
         return;

@@ -514,6 +514,155 @@ std::vector<int> SizesOf(const String& text)
     return sizes;
 }
 
+// One cell's records: its text, and its properties, graphic and payload when it has them, each checked.
+TStreamCell ReadStreamCell(const QByteArray& data, qsizetype& pos, TCellProperties& scratchProps,
+                           const TPropertyContext& ctx)
+{
+    TStreamCell cell;
+    const TRecord rec = NextRecord(data, pos, "TGridCellIO");
+    bool seenCol = false, seenRow = false;
+    for (const TRecordProperty& prop : rec.Properties) {
+        qint64 x = 0;
+        bool ok = true;
+        if (prop.Name == "Col") {
+            ok = seenCol = IntIn(prop.Value, 0, MaxCoord, x);
+            cell.Col = int(x);
+        } else if (prop.Name == "Row") {
+            ok = seenRow = IntIn(prop.Value, 0, MaxCoord, x);
+            cell.Row = int(x);
+        } else if (prop.Name == "Cell") ok = TextOf(prop.Value, cell.Text);
+        else if (prop.Name == "HasProp") ok = Boolean(prop.Value, cell.HasProp);
+        else ok = false;
+        if (!ok) Corrupt(QStringLiteral("bad cell property %1").arg(QString::fromLatin1(prop.Name)));
+    }
+    if (!seenCol || !seenRow) Corrupt(QStringLiteral("a cell without its column or row"));
+    if (cell.HasProp) {
+        cell.Look = std::make_unique<TStreamCellLook>();
+        TStreamCellLook& look = *cell.Look;
+        const TRecord props = NextRecord(data, pos, "TGridCellPropIO");
+        for (const TRecordProperty& prop : props.Properties) {
+            if (prop.Name == "HasGraphic") {
+                if (!Boolean(prop.Value, look.HasGraphic)) Corrupt(QStringLiteral("bad HasGraphic"));
+            } else if (SetCellProperty(scratchProps, prop.Name, prop.Value, ctx)) {
+                look.Props.push_back(prop);
+            } else {
+                Corrupt(QStringLiteral("bad property %1").arg(QString::fromLatin1(prop.Name)));
+            }
+        }
+        if (look.HasGraphic) {
+            const TRecord graphic = NextRecord(data, pos, "TGridGraphicIO");
+            TCellGraphic scratch;
+            for (const TRecordProperty& prop : graphic.Properties) {
+                if (!SetCellGraphicField(scratch, prop.Name, prop.Value))
+                    Corrupt(QStringLiteral("bad property %1").arg(QString::fromLatin1(prop.Name)));
+            }
+            look.Graphic = graphic.Properties;
+            look.GraphicType = scratch.CellType();
+            const TPayload payload = PayloadOf(scratch.CellType());
+            if (payload != TPayload::None) ReadPayload(NextRecord(data, pos, nullptr), payload, look.Payload);
+        }
+    }
+    return cell;
+}
+
+// The objects of a graphic's payload, made anew for the cell (Col, Row) and the graphic's own.
+void AttachPayload(TZvStringGrid& Grid, TCellGraphic& G, int Col, int Row, const TPayloadData& p)
+{
+    switch (p.Kind) {
+    case TPayload::Bitmap: {
+        auto* bmp = new TBitmap();
+        if (!p.Image.isNull()) bmp->SetImage(p.Image);
+        G.SetCellBitmap(bmp);
+        break;
+    }
+    case TPayload::Icon: {
+        auto* icon = new TIcon();
+        if (!p.Image.isNull()) icon->SetImage(p.Image);
+        G.SetCellIcon(icon);
+        break;
+    }
+    case TPayload::Strings: {
+        auto* list = new TStringList();
+        for (const String& line : p.Lines) list->Add(line);
+        G.SetCellBitmap(list);
+        break;
+    }
+    case TPayload::Images: {
+        auto* list = new TIntList(Col, Row);
+        for (const String& line : p.Lines) list->Add(line.trimmed().toInt());
+        list->SetOnChange(
+            [owner = &Grid](TObject* Sender, int ac, int ar) { owner->CellIntListChanged(Sender, ac, ar); });
+        G.SetCellBitmap(list);
+        break;
+    }
+    case TPayload::Picture: {
+        auto* picture = new TPicture();
+        if (p.HasPicture && p.PictureIsIcon) picture->Icon()->SetImage(p.Image);
+        else if (p.HasPicture) picture->Bitmap()->SetImage(p.Image);
+        G.SetCellBitmap(picture);
+        break;
+    }
+    case TPayload::FilePicture: {
+        auto* file = new TFilePicture();
+        // A picture file that is not there (the stream came from elsewhere) leaves the picture empty.
+        try {
+            if (!p.FileName.isEmpty()) file->SetFilename(p.FileName);
+        } catch (const Exception&) {
+        }
+        G.SetCellBitmap(file);
+        break;
+    }
+    case TPayload::None: break;
+    }
+    if (p.Kind != TPayload::None) G.SetCellCreated(true);
+}
+
+// A cell's properties, and its graphic with the graphic's payload, set on the cell (col, row).
+void ApplyStreamCellLook(TZvStringGrid& grid, int col, int row, const TStreamCellLook& look, const TPropertyContext& ctx)
+{
+    TCellProperties* props = grid.GetCellProperties(col, row);
+    for (const TRecordProperty& prop : look.Props) SetCellProperty(*props, prop.Name, prop.Value, ctx);
+    props->SetOwnerCol(col);
+    props->SetOwnerRow(row);
+    // A graphic whose object lives elsewhere (an interfaced object, a balloon's texts) cannot travel.
+    if (!look.HasGraphic || look.GraphicType == TCellType::ctInterface || look.GraphicType == TCellType::ctBalloon)
+        return;
+    grid.AttachNewCellGraphic(col, row);
+    TCellGraphic* g = grid.GetCellGraphic(col, row);
+    if (!g) return;
+    for (const TRecordProperty& prop : look.Graphic) SetCellGraphicField(*g, prop.Name, prop.Value);
+    AttachPayload(grid, *g, col, row, look.Payload);
+}
+
+// The whole stream as read and checked, before anything of the grid changes.
+struct TStreamRead {
+    TZvGridCellStream::THeader Header;
+    std::vector<int> ColWidths, RowHeights;
+    TPropertyContext Ctx;
+    std::vector<TStreamCell> Cells;
+};
+
+// Reads the header and every cell; a stream that is cut short, broken or out of bounds raises EZvGridError.
+void ReadWholeStream(const QByteArray& data, TZvStringGrid& grid, TStreamRead& out)
+{
+    qsizetype pos = 0;
+    {
+        const TRecord rec = NextRecord(data, pos, nullptr);
+        String error;
+        if (!HeaderOf(rec, out.Header, error)) Corrupt(error);
+    }
+    out.ColWidths = SizesOf(out.Header.ColWidths);
+    out.RowHeights = SizesOf(out.Header.RowHeights);
+    out.Ctx.RestoreObject = TZvGridCellStream::IsLiveID(out.Header.ID);
+    out.Ctx.NameRoot = grid.Owner();
+    const qint64 maxCells = qint64(out.Header.ColCount) * out.Header.RowCount;
+    TCellProperties scratchProps(&grid, 0, 0);
+    while (data.size() - pos >= 2) {
+        if (qint64(out.Cells.size()) >= maxCells) Corrupt(QStringLiteral("more cells than the header counts"));
+        out.Cells.push_back(ReadStreamCell(data, pos, scratchProps, out.Ctx));
+    }
+}
+
 }   // namespace
 
 // ---- The service ---------------------------------------------------------------------------------------------
@@ -664,71 +813,9 @@ void TZvGridCellStream::LoadAtPointFromBinStream(TPoint Point, QIODevice* Stream
     const QByteArray data = ReadBoundedStream(*Stream, MaxStreamBytes, source);
 
     // The whole stream is read and checked before anything of the grid changes; a refusal names the source.
-    TZvGridCellStream::THeader header;
-    std::vector<int> colWidths, rowHeights;
-    TPropertyContext ctx;
-    std::vector<TStreamCell> cells;
+    TStreamRead read;
     try {
-        qsizetype pos = 0;
-        {
-            const TRecord rec = NextRecord(data, pos, nullptr);
-            String error;
-            if (!HeaderOf(rec, header, error)) Corrupt(error);
-        }
-        colWidths = SizesOf(header.ColWidths);
-        rowHeights = SizesOf(header.RowHeights);
-        ctx.RestoreObject = TZvGridCellStream::IsLiveID(header.ID);
-        ctx.NameRoot = grid.Owner();
-        const qint64 maxCells = qint64(header.ColCount) * header.RowCount;
-        TCellProperties scratchProps(&grid, 0, 0);
-        while (data.size() - pos >= 2) {
-            if (qint64(cells.size()) >= maxCells) Corrupt(QStringLiteral("more cells than the header counts"));
-            TStreamCell cell;
-            const TRecord rec = NextRecord(data, pos, "TGridCellIO");
-            bool seenCol = false, seenRow = false;
-            for (const TRecordProperty& prop : rec.Properties) {
-                qint64 x = 0;
-                bool ok = true;
-                if (prop.Name == "Col") {
-                    ok = seenCol = IntIn(prop.Value, 0, MaxCoord, x);
-                    cell.Col = int(x);
-                } else if (prop.Name == "Row") {
-                    ok = seenRow = IntIn(prop.Value, 0, MaxCoord, x);
-                    cell.Row = int(x);
-                } else if (prop.Name == "Cell") ok = TextOf(prop.Value, cell.Text);
-                else if (prop.Name == "HasProp") ok = Boolean(prop.Value, cell.HasProp);
-                else ok = false;
-                if (!ok) Corrupt(QStringLiteral("bad cell property %1").arg(QString::fromLatin1(prop.Name)));
-            }
-            if (!seenCol || !seenRow) Corrupt(QStringLiteral("a cell without its column or row"));
-            if (cell.HasProp) {
-                cell.Look = std::make_unique<TStreamCellLook>();
-                TStreamCellLook& look = *cell.Look;
-                const TRecord props = NextRecord(data, pos, "TGridCellPropIO");
-                for (const TRecordProperty& prop : props.Properties) {
-                    if (prop.Name == "HasGraphic") {
-                        if (!Boolean(prop.Value, look.HasGraphic)) Corrupt(QStringLiteral("bad HasGraphic"));
-                    } else if (SetCellProperty(scratchProps, prop.Name, prop.Value, ctx)) {
-                        look.Props.push_back(prop);
-                    } else {
-                        Corrupt(QStringLiteral("bad property %1").arg(QString::fromLatin1(prop.Name)));
-                    }
-                }
-                if (look.HasGraphic) {
-                    const TRecord graphic = NextRecord(data, pos, "TGridGraphicIO");
-                    TCellGraphic scratch;
-                    for (const TRecordProperty& prop : graphic.Properties) {
-                        if (!SetCellGraphicField(scratch, prop.Name, prop.Value))
-                            Corrupt(QStringLiteral("bad property %1").arg(QString::fromLatin1(prop.Name)));
-                    }
-                    look.Graphic = graphic.Properties;
-                    look.GraphicType = scratch.CellType();
-                    const TPayload payload = PayloadOf(scratch.CellType());
-                    if (payload != TPayload::None) ReadPayload(NextRecord(data, pos, nullptr), payload, look.Payload);
-                }
-            }
-            cells.push_back(std::move(cell));
-        }
+        ReadWholeStream(data, grid, read);
     } catch (const EZvGridError& e) {
         RefuseLoad(source, e.Message());
     }
@@ -743,34 +830,34 @@ void TZvGridCellStream::LoadAtPointFromBinStream(TPoint Point, QIODevice* Stream
     // from the target on.
     const TSavedColumns saved(grid);
     bool wholeGrid = false;
-    if (header.FullGrid && !Accept) {
+    if (read.Header.FullGrid && !Accept) {
         // A stream written without the fixed cells counts only the normal area, while its cells keep their own
         // places: the grid is made large enough for both.
-        int cols = header.ColCount, rows = header.RowCount;
-        if (!cells.empty()) {
-            origin = TPoint{cells.front().Col, cells.front().Row};
-            cols = std::max(cols, cells.back().Col + 1);
-            rows = std::max(rows, cells.back().Row + 1);
+        int cols = read.Header.ColCount, rows = read.Header.RowCount;
+        if (!read.Cells.empty()) {
+            origin = TPoint{read.Cells.front().Col, read.Cells.front().Row};
+            cols = std::max(cols, read.Cells.back().Col + 1);
+            rows = std::max(rows, read.Cells.back().Row + 1);
         }
         grid.RemoveAllNodes();
         grid.ClearRows(0, grid.RowCount());
         grid.SetRowCount(rows);
         grid.SetColCount(saved.ShownFor(cols));
-        for (std::size_t i = 0; i < colWidths.size() && origin.X + int(i) < saved.All(); ++i)
-            saved.SetWidth(origin.X + int(i), colWidths[i]);
-        for (std::size_t i = 0; i < rowHeights.size() && origin.Y + int(i) < grid.RowCount(); ++i)
-            grid.SetRowHeights(origin.Y + int(i), rowHeights[i]);
+        for (std::size_t i = 0; i < read.ColWidths.size() && origin.X + int(i) < saved.All(); ++i)
+            saved.SetWidth(origin.X + int(i), read.ColWidths[i]);
+        for (std::size_t i = 0; i < read.RowHeights.size() && origin.Y + int(i) < grid.RowCount(); ++i)
+            grid.SetRowHeights(origin.Y + int(i), read.RowHeights[i]);
         origin = TPoint{0, 0};
         Point = TPoint{0, 0};
         wholeGrid = true;
-    } else if (!cells.empty()) {
-        origin = TPoint{cells.front().Col, cells.front().Row};
+    } else if (!read.Cells.empty()) {
+        origin = TPoint{read.Cells.front().Col, read.Cells.front().Row};
     }
     TZvGridTextFormats& progress = grid.TextFormatsService();
     progress.StartProgress();
-    const int firstRow = cells.empty() ? 0 : cells.front().Row;
+    const int firstRow = read.Cells.empty() ? 0 : read.Cells.front().Row;
     int lastRow = -1;
-    for (const TStreamCell& cell : cells) {
+    for (const TStreamCell& cell : read.Cells) {
         const qint64 shown = qint64(cell.Col) + Point.X - origin.X;
         const qint64 r = qint64(cell.Row) + Point.Y - origin.Y;
         if (shown < 0 || shown >= TGridCellStore::MaxCols) continue;
@@ -782,71 +869,10 @@ void TZvGridCellStream::LoadAtPointFromBinStream(TPoint Point, QIODevice* Stream
         if (row != lastRow) {
             grid.ImportNotification(TGridImportState::isImportNewRow, row);
             lastRow = row;
-            progress.ReportProgress((cell.Row - firstRow) * 100.0 / std::max(1, header.RowCount));
+            progress.ReportProgress((cell.Row - firstRow) * 100.0 / std::max(1, read.Header.RowCount));
         }
         grid.SetCellEx(col, row, cell.Text);
-        if (!cell.Look) continue;
-        const TStreamCellLook& look = *cell.Look;
-        TCellProperties* props = grid.GetCellProperties(col, row);
-        for (const TRecordProperty& prop : look.Props) SetCellProperty(*props, prop.Name, prop.Value, ctx);
-        props->SetOwnerCol(col);
-        props->SetOwnerRow(row);
-        // A graphic whose object lives elsewhere (an interfaced object, a balloon's texts) cannot travel.
-        if (!look.HasGraphic || look.GraphicType == TCellType::ctInterface || look.GraphicType == TCellType::ctBalloon)
-            continue;
-        grid.AttachNewCellGraphic(col, row);
-        TCellGraphic* g = grid.GetCellGraphic(col, row);
-        if (!g) continue;
-        for (const TRecordProperty& prop : look.Graphic) SetCellGraphicField(*g, prop.Name, prop.Value);
-        const TPayloadData& p = look.Payload;
-        switch (p.Kind) {
-        case TPayload::Bitmap: {
-            auto* bmp = new TBitmap();
-            if (!p.Image.isNull()) bmp->SetImage(p.Image);
-            g->SetCellBitmap(bmp);
-            break;
-        }
-        case TPayload::Icon: {
-            auto* icon = new TIcon();
-            if (!p.Image.isNull()) icon->SetImage(p.Image);
-            g->SetCellIcon(icon);
-            break;
-        }
-        case TPayload::Strings: {
-            auto* list = new TStringList();
-            for (const String& line : p.Lines) list->Add(line);
-            g->SetCellBitmap(list);
-            break;
-        }
-        case TPayload::Images: {
-            auto* list = new TIntList(col, row);
-            for (const String& line : p.Lines) list->Add(line.trimmed().toInt());
-            list->SetOnChange(
-                [owner = &grid](TObject* Sender, int ac, int ar) { owner->CellIntListChanged(Sender, ac, ar); });
-            g->SetCellBitmap(list);
-            break;
-        }
-        case TPayload::Picture: {
-            auto* picture = new TPicture();
-            if (p.HasPicture && p.PictureIsIcon) picture->Icon()->SetImage(p.Image);
-            else if (p.HasPicture) picture->Bitmap()->SetImage(p.Image);
-            g->SetCellBitmap(picture);
-            break;
-        }
-        case TPayload::FilePicture: {
-            auto* file = new TFilePicture();
-            // A picture file that is not there (the stream came from elsewhere) leaves the picture empty.
-            try {
-                if (!p.FileName.isEmpty()) file->SetFilename(p.FileName);
-            } catch (const Exception&) {
-            }
-            g->SetCellBitmap(file);
-            break;
-        }
-        case TPayload::None: break;
-        }
-        // The objects made here are the graphic's own.
-        if (p.Kind != TPayload::None) g->SetCellCreated(true);
+        if (cell.Look) ApplyStreamCellLook(grid, col, row, *cell.Look, read.Ctx);
     }
     grid.ImportNotification(TGridImportState::isImportDone, -1);
 }

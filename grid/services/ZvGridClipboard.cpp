@@ -752,172 +752,196 @@ void TZvGridClipboard::PasteSelectionFromClipboard()
         endImport();
         return;
     }
-    const TPoint origin = g.ClipboardOrigin();
     const bool oneCol = sel.Left == sel.Right;
     const bool oneRow = sel.Top == sel.Bottom;
-
-    // Offers one value to a cell through the paste events and stores it when they allow.
-    auto fillCell = [&](int c, int r, String value) {
-        bool allow = true;
-        const bool first = c == sel.Left && r == sel.Top;
-        if (!first && g.OnClipboardBeforePasteCell) g.OnClipboardBeforePasteCell(&g, c, r, value, allow);
-        if (!allow) return;
-        g.StoreCellText(c, r, value);
-        g.MarkRowsModified(origin, TRect{c, r, c, r}, TClipOperation::coCopy);
-        if (!first && g.OnClipboardAfterPasteCell) g.OnClipboardAfterPasteCell(&g, c, r, value);
-    };
-    auto finish = [&] {
-        g.ImportNotification(TGridImportState::isImportDone, -1);
-        g.FireCellsChanged(TRect{sel.Left, sel.Top, sel.Right, sel.Bottom});
-    };
+    FFillOrigin = g.ClipboardOrigin();
 
     g.BeginUpdate();
     const TScopeExit endUpdate([&] { g.EndUpdate(); });
     g.PasteBegin();
-    if (n == 1 && m > 1) {
-        const int rc = g.RealColIndex(sel.Left);
-        String value = g.GetCellEx(rc, sel.Top);
-        bool state = false;
-        if (g.HasCheckBox(rc, sel.Top) && g.GetCheckBoxState(rc, sel.Top, state)) {
-            if (state) g.QueryCheckTrue(rc, sel.Top, value);
-            else g.QueryCheckFalse(rc, sel.Top, value);
-        }
-        for (int c = sel.Left; c <= sel.Right; ++c)
-            for (int r = sel.Top; r <= sel.Bottom; ++r)
-                if (TZvGridClipboard::MayTouch(g, c, r)) fillCell(c, r, value);
-    }
+    if (n == 1 && m > 1) FillSelectionWithFirst(sel);
     g.PasteEnd();
+    if (n > 1 && (oneCol || oneRow) && m > 1) SmartFillSelection(sel, n);
+    if (!oneCol && !oneRow) RepeatBlockOverSelection(sel, cols, rows);
+    g.ImportNotification(TGridImportState::isImportDone, -1);
+    g.FireCellsChanged(TRect{sel.Left, sel.Top, sel.Right, sel.Bottom});
+    g.RecalcAllFooters();
+}
 
-    if (n > 1 && (oneCol || oneRow) && m > 1) {
-        const String t1 = g.GetCellEx(g.RealColIndex(sel.Left), sel.Top);
-        const String t2 = oneRow ? g.GetCellEx(g.RealColIndex(sel.Left + 1), sel.Top)
-                                 : g.GetCellEx(g.RealColIndex(sel.Left), sel.Top + 1);
-        // Visits every selected cell in order; `value` gives the text of the next one or nothing to stop.
-        auto series = [&](const std::function<std::optional<String>()>& value, const std::function<bool()>& advance) {
-            for (int c = sel.Left; c <= sel.Right; ++c)
-                for (int r = sel.Top; r <= sel.Bottom; ++r) {
-                    if (g.IsEditable(g.RealColIndex(c), r)) {
-                        const std::optional<String> v = value();
-                        if (!v) return;
-                        fillCell(c, r, *v);
-                    }
-                    if (!advance()) return;
-                }
-        };
-        const TFormatSettings& fs = FormatSettings();
-        if ((IsSeriesDate(t1) || IsSeriesTime(t1)) && (IsSeriesDate(t2) || IsSeriesTime(t2))) {
-            const bool isDate = t1.contains(fs.DateSeparator);
-            // A date may carry a time of day: it is read, stepped and written with its date.
-            const bool withTime = isDate && (IsSeriesTime(t1) || IsSeriesTime(t2));
-            TDateTime first = 0, second = 0;
-            auto convert = [&](const String& t, TDateTime& v) {
-                return withTime ? TryStrToDateTime(t, v) : isDate ? TryStrToDate(t, v) : TryStrToTime(t, v);
-            };
-            if (convert(t1, first) && convert(t2, second)) {
-                int y1, m1, d1, y2, m2, d2;
-                DecodeDate(first, y1, m1, d1);
-                DecodeDate(second, y2, m2, d2);
-                const int dY = y2 - y1, dM = m2 - m1, dD = d2 - d1;
-                const TDateTime delta = second - first;
-                TDateTime v = first;
-                // Whole days, months or years are stepped as such only while
-                // the time of day stays; a changing time steps by the difference.
-                const bool sameTime = TimeOfDay(first) == TimeOfDay(second);
-                const bool onlyDays = dD != 0 && dY == 0 && dM == 0 && sameTime;
-                const bool onlyYears = dY != 0 && dM == 0 && dD == 0 && sameTime;
-                const bool onlyMonths = dM != 0 && dY == 0 && dD == 0 && sameTime;
-                const auto text = [&] { return withTime ? DateTimeToStr(v) : isDate ? DateToStr(v) : TimeToStr(v); };
-                series([&]() -> std::optional<String> { return text(); },
-                       [&] {
-                           if (!onlyYears && !onlyMonths) {
-                               v += onlyDays ? TDateTime(dD) : delta;
-                               return true;
-                           }
-                           int y, mo, dd;
-                           DecodeDate(v, y, mo, dd);
-                           if (onlyYears) y += dY;
-                           mo += onlyMonths ? dM : 0;
-                           while (mo < 1) { mo += 12; --y; }
-                           while (mo > 12) { mo -= 12; ++y; }
-                           TDateTime next = 0;
-                           if (!TryEncodeDate(y, mo, dd, next)) return false;
-                           v = next + (v - std::floor(v));
-                           return true;
-                       });
+// Offers one value to a cell of the selection through the paste events and stores it when they allow;
+// the first cell took the paste itself, so it is stored without asking.
+void TZvGridClipboard::FillSelectedCell(const TGridRect& Sel, int c, int r, String value)
+{
+    TZvStringGrid& g = *FGrid;
+    bool allow = true;
+    const bool first = c == Sel.Left && r == Sel.Top;
+    if (!first && g.OnClipboardBeforePasteCell) g.OnClipboardBeforePasteCell(&g, c, r, value, allow);
+    if (!allow) return;
+    g.StoreCellText(c, r, value);
+    g.MarkRowsModified(FFillOrigin, TRect{c, r, c, r}, TClipOperation::coCopy);
+    if (!first && g.OnClipboardAfterPasteCell) g.OnClipboardAfterPasteCell(&g, c, r, value);
+}
+
+// One pasted value goes into every cell of the selection (a check box's cell as its check text).
+void TZvGridClipboard::FillSelectionWithFirst(const TGridRect& sel)
+{
+    TZvStringGrid& g = *FGrid;
+    const int rc = g.RealColIndex(sel.Left);
+    String value = g.GetCellEx(rc, sel.Top);
+    bool state = false;
+    if (g.HasCheckBox(rc, sel.Top) && g.GetCheckBoxState(rc, sel.Top, state)) {
+        if (state) g.QueryCheckTrue(rc, sel.Top, value);
+        else g.QueryCheckFalse(rc, sel.Top, value);
+    }
+    for (int c = sel.Left; c <= sel.Right; ++c)
+        for (int r = sel.Top; r <= sel.Bottom; ++r)
+            if (TZvGridClipboard::MayTouch(g, c, r)) FillSelectedCell(sel, c, r, value);
+}
+
+// Visits every selected cell in order; `value` gives the text of the next editable one or nothing
+// to stop, `advance` steps the series and answers false to stop.
+void TZvGridClipboard::FillSeries(const TGridRect& sel, const std::function<std::optional<String>()>& value,
+                                  const std::function<bool()>& advance)
+{
+    TZvStringGrid& g = *FGrid;
+    for (int c = sel.Left; c <= sel.Right; ++c)
+        for (int r = sel.Top; r <= sel.Bottom; ++r) {
+            if (g.IsEditable(g.RealColIndex(c), r)) {
+                const std::optional<String> v = value();
+                if (!v) return;
+                FillSelectedCell(sel, c, r, *v);
             }
-            finish();
-            g.RecalcAllFooters();
-            return;
+            if (!advance()) return;
         }
-        if (t1.contains(fs.DecimalSeparator) || t2.contains(fs.DecimalSeparator)) {
-            double f1 = 0, f2 = 0;
-            if (TryStrToFloat(t1, f1) && TryStrToFloat(t2, f2)) {
-                const double delta = f2 - f1;
-                double f = f1;
-                series([&]() -> std::optional<String> { return FormatRegionalFloat(g.FloatFormat(), f); },
+}
+
+// A single row or column with more than one pasted value: a date, time, number or integer series
+// the first two cells start, else the pasted cells repeated.
+void TZvGridClipboard::SmartFillSelection(const TGridRect& sel, int n)
+{
+    TZvStringGrid& g = *FGrid;
+    const bool oneCol = sel.Left == sel.Right;
+    const bool oneRow = sel.Top == sel.Bottom;
+    const String t1 = g.GetCellEx(g.RealColIndex(sel.Left), sel.Top);
+    const String t2 = oneRow ? g.GetCellEx(g.RealColIndex(sel.Left + 1), sel.Top)
+                             : g.GetCellEx(g.RealColIndex(sel.Left), sel.Top + 1);
+    const TFormatSettings& fs = FormatSettings();
+    if ((IsSeriesDate(t1) || IsSeriesTime(t1)) && (IsSeriesDate(t2) || IsSeriesTime(t2))) {
+        FillDateSeries(sel, t1, t2);
+        return;
+    }
+    if (t1.contains(fs.DecimalSeparator) || t2.contains(fs.DecimalSeparator)) {
+        double f1 = 0, f2 = 0;
+        if (TryStrToFloat(t1, f1) && TryStrToFloat(t2, f2)) {
+            const double delta = f2 - f1;
+            double f = f1;
+            FillSeries(sel, [&]() -> std::optional<String> { return FormatRegionalFloat(g.FloatFormat(), f); },
                        [&] {
                            f += delta;
                            return true;
                        });
-            }
-            finish();
-            g.RecalcAllFooters();
-            return;
         }
-        if (IsIntegerText(t1) && IsIntegerText(t2)) {
-            std::int64_t i1 = 0, i2 = 0;
-            TryStrToInt64(t1.trimmed(), i1);
-            TryStrToInt64(t2.trimmed(), i2);
-            const std::int64_t delta = i2 - i1;
-            std::int64_t i = i1;
-            series([&]() -> std::optional<String> { return String::number(i); },
+        return;
+    }
+    if (IsIntegerText(t1) && IsIntegerText(t2)) {
+        std::int64_t i1 = 0, i2 = 0;
+        TryStrToInt64(t1.trimmed(), i1);
+        TryStrToInt64(t2.trimmed(), i2);
+        const std::int64_t delta = i2 - i1;
+        std::int64_t i = i1;
+        FillSeries(sel, [&]() -> std::optional<String> { return String::number(i); },
                    [&] {
                        i += delta;
                        return true;
                    });
-            finish();
-            g.RecalcAllFooters();
-            return;
-        }
-        const int len = n;
-        if (len >= 1) {
-            if (oneCol) {
-                for (int r = sel.Top + len; r <= sel.Bottom; ++r)
-                    if (g.IsEditable(g.RealColIndex(sel.Left), r))
-                        fillCell(sel.Left, r, g.GetCellEx(g.RealColIndex(sel.Left), r - len));
-                g.MarkRowsModified(TPoint{sel.Left, sel.Top}, TRect{sel.Left, sel.Top + len, sel.Right, sel.Bottom},
-                                 TClipOperation::coCopy);
-            } else {
-                for (int c = sel.Left + len; c <= sel.Right; ++c)
-                    if (g.IsEditable(g.RealColIndex(c), sel.Top))
-                        fillCell(c, sel.Top, g.GetCellEx(g.RealColIndex(c - len), sel.Top));
-                g.MarkRowsModified(TPoint{sel.Left, sel.Top}, TRect{sel.Left + len, sel.Top, sel.Right, sel.Bottom},
-                                 TClipOperation::coCopy);
-            }
+        return;
+    }
+    const int len = n;
+    if (len >= 1) {
+        if (oneCol) {
+            for (int r = sel.Top + len; r <= sel.Bottom; ++r)
+                if (g.IsEditable(g.RealColIndex(sel.Left), r))
+                    FillSelectedCell(sel, sel.Left, r, g.GetCellEx(g.RealColIndex(sel.Left), r - len));
+            g.MarkRowsModified(TPoint{sel.Left, sel.Top}, TRect{sel.Left, sel.Top + len, sel.Right, sel.Bottom},
+                             TClipOperation::coCopy);
+        } else {
+            for (int c = sel.Left + len; c <= sel.Right; ++c)
+                if (g.IsEditable(g.RealColIndex(c), sel.Top))
+                    FillSelectedCell(sel, c, sel.Top, g.GetCellEx(g.RealColIndex(c - len), sel.Top));
+            g.MarkRowsModified(TPoint{sel.Left, sel.Top}, TRect{sel.Left + len, sel.Top, sel.Right, sel.Bottom},
+                             TClipOperation::coCopy);
         }
     }
-    if (!oneCol && !oneRow) {
-        // The block's shape without the empty line of a final line break.
-        if (TrailingEmptyLine()) {
-            --rows;
-            cols = LastRowFields();
-        }
-        int c2 = 0, r2 = 0;
-        if (rows == 1) {
-            for (int r = sel.Top + 1; r <= sel.Bottom; ++r) {
-                g.SetRow(r);
-                PasteAt(sel.Left, r, c2, r2);
-            }
-            g.SetSelection(sel);
-        }
-        if (cols == 1) {
-            for (int c = sel.Left + 1; c <= sel.Right; ++c) {
-                g.SetCol(c);
-                PasteAt(c, sel.Top, c2, r2);
-            }
-            g.SetSelection(sel);
-        }
+}
+
+// A date or time series: whole days, months or years step as such, anything else by the difference.
+void TZvGridClipboard::FillDateSeries(const TGridRect& sel, const String& t1, const String& t2)
+{
+    const TFormatSettings& fs = FormatSettings();
+    const bool isDate = t1.contains(fs.DateSeparator);
+    // A date may carry a time of day: it is read, stepped and written with its date.
+    const bool withTime = isDate && (IsSeriesTime(t1) || IsSeriesTime(t2));
+    TDateTime first = 0, second = 0;
+    auto convert = [&](const String& t, TDateTime& v) {
+        return withTime ? TryStrToDateTime(t, v) : isDate ? TryStrToDate(t, v) : TryStrToTime(t, v);
+    };
+    if (convert(t1, first) && convert(t2, second)) {
+        int y1, m1, d1, y2, m2, d2;
+        DecodeDate(first, y1, m1, d1);
+        DecodeDate(second, y2, m2, d2);
+        const int dY = y2 - y1, dM = m2 - m1, dD = d2 - d1;
+        const TDateTime delta = second - first;
+        TDateTime v = first;
+        // Whole days, months or years are stepped as such only while
+        // the time of day stays; a changing time steps by the difference.
+        const bool sameTime = TimeOfDay(first) == TimeOfDay(second);
+        const bool onlyDays = dD != 0 && dY == 0 && dM == 0 && sameTime;
+        const bool onlyYears = dY != 0 && dM == 0 && dD == 0 && sameTime;
+        const bool onlyMonths = dM != 0 && dY == 0 && dD == 0 && sameTime;
+        const auto text = [&] { return withTime ? DateTimeToStr(v) : isDate ? DateToStr(v) : TimeToStr(v); };
+        FillSeries(sel, [&]() -> std::optional<String> { return text(); },
+                   [&] {
+                       if (!onlyYears && !onlyMonths) {
+                           v += onlyDays ? TDateTime(dD) : delta;
+                           return true;
+                       }
+                       int y, mo, dd;
+                       DecodeDate(v, y, mo, dd);
+                       if (onlyYears) y += dY;
+                       mo += onlyMonths ? dM : 0;
+                       while (mo < 1) { mo += 12; --y; }
+                       while (mo > 12) { mo -= 12; ++y; }
+                       TDateTime next = 0;
+                       if (!TryEncodeDate(y, mo, dd, next)) return false;
+                       v = next + (v - std::floor(v));
+                       return true;
+                   });
     }
-    finish();
-    g.RecalcAllFooters();
+}
+
+// A block of more than one row and column: a pasted single row or column is pasted again on every
+// further row or column of the selection.
+void TZvGridClipboard::RepeatBlockOverSelection(const TGridRect& sel, int cols, int rows)
+{
+    TZvStringGrid& g = *FGrid;
+    // The block's shape without the empty line of a final line break.
+    if (TrailingEmptyLine()) {
+        --rows;
+        cols = LastRowFields();
+    }
+    int c2 = 0, r2 = 0;
+    if (rows == 1) {
+        for (int r = sel.Top + 1; r <= sel.Bottom; ++r) {
+            g.SetRow(r);
+            PasteAt(sel.Left, r, c2, r2);
+        }
+        g.SetSelection(sel);
+    }
+    if (cols == 1) {
+        for (int c = sel.Left + 1; c <= sel.Right; ++c) {
+            g.SetCol(c);
+            PasteAt(c, sel.Top, c2, r2);
+        }
+        g.SetSelection(sel);
+    }
 }

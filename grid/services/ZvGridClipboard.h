@@ -16,6 +16,8 @@
 
 class TZvStringGrid;
 
+#include <functional>
+#include <optional>
 #include <vector>
 
 enum class TClipOperation { coCut, coCopy };
@@ -92,6 +94,17 @@ public:
     void SetLastRowFields(int Value) { FLastRowFields = Value; }
 
 private:
+    // The steps of PasteSelectionFromClipboard once the paste is in.
+    void FillSelectedCell(const TGridRect& Sel, int c, int r, String value);
+    void FillSelectionWithFirst(const TGridRect& Sel);
+    void FillSeries(const TGridRect& Sel, const std::function<std::optional<String>()>& Value,
+                    const std::function<bool()>& Advance);
+    void SmartFillSelection(const TGridRect& Sel, int n);
+    void FillDateSeries(const TGridRect& Sel, const String& t1, const String& t2);
+    void RepeatBlockOverSelection(const TGridRect& Sel, int cols, int rows);
+
+    // The copy origin as the selection paste began: every filled cell is marked against it.
+    TPoint FFillOrigin{-1, -1};
     TGridCoord FClipboardTopLeft{-1, -1};
     TClipOperation FLastOperation = TClipOperation::coCopy;
     bool FPasteAll = false;

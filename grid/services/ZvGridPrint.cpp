@@ -305,8 +305,37 @@ int TZvGridPrint::PrintPages(TPrintTarget& Target, TPrintMode Mode, int PageCoun
     FSelectedOnly = SelectedOnly;
     FFontScale = FFit = 1.0;
     const TScopeExit done([this] { FFontScale = 1.0; });
-    TPrintSettings* p = FPrintSettings.get();
 
+    MeasurePage();
+    BuildPrintColumnWidths();
+    FitColumnsToPage();
+    if (FGrid->OnPrintSetColumnWidth)
+        for (int c = FRange.Left; c <= FRange.Right; ++c) FGrid->OnPrintSetColumnWidth(FGrid, c, MaxWidths[std::size_t(c)]);
+
+    FPages = 0;
+    FBand = 0;
+    FBands = false;
+    bool cancelled = false;
+    int f0 = FRange.Left;
+    while (f0 <= FRange.Right && !cancelled) {
+        ++FBand;
+        FBandPage = 0;
+        const int last = LayOutBand(f0);
+        HeaderFooterAreas();
+        PrintBandRows(f0, last, cancelled);
+        f0 = last + 1;
+        if (f0 <= FRange.Right && !cancelled) PrintStartNextPage();
+        ++FPages;
+        ++FBandPage;
+    }
+    return FPages;
+}
+
+// The text heights of the header, footer and cell fonts, the page, and the room a markup title takes.
+void TZvGridPrint::MeasurePage()
+{
+    TPrintTarget& Target = *FTarget;
+    TPrintSettings* p = FPrintSettings.get();
     UseFont(p->HeaderFont());
     FHeaderHeight = Target.TextExtent(QStringLiteral("gh")).Y;
     UseFont(p->FooterFont());
@@ -330,10 +359,13 @@ int TZvGridPrint::PrintPages(TPrintTarget& Target, TPrintMode Mode, int PageCoun
     const String title = MarkupTitle();
     if (!title.isEmpty() && AtTop(p->Title())) FTitleHeight = PrintHTMLTitle(title, true);
     if (!title.isEmpty() && AtBottom(p->Title())) FFooterTitleHeight = PrintHTMLTitle(title, true);
+}
 
-    BuildPrintColumnWidths();
+// Scales the measured columns' print widths to the page as FitToPage asks.
+void TZvGridPrint::FitColumnsToPage()
+{
+    TPrintSettings* p = FPrintSettings.get();
     auto width = [&](int c) { return MaxWidths[std::size_t(c)]; };
-
     // Fixed columns in front of every band share the page with the range, so
     // fitting counts and scales them with it.
     const std::vector<int> measured = MeasuredColumns();
@@ -361,125 +393,124 @@ int TZvGridPrint::PrintPages(TPrintTarget& Target, TPrintMode Mode, int PageCoun
         if (f != 1.0)
             for (int c : measured) MaxWidths[std::size_t(c)] = int(width(c) * f);
     }
-    if (FGrid->OnPrintSetColumnWidth)
-        for (int c = FRange.Left; c <= FRange.Right; ++c) FGrid->OnPrintSetColumnWidth(FGrid, c, MaxWidths[std::size_t(c)]);
+}
 
-    FPages = 0;
-    FBand = 0;
-    FBands = false;
-    bool cancelled = false;
+// The band of columns from f0 on that fits the page: its column offsets (with the repeated fixed
+// columns in front, centred when asked); answers the band's last column.
+int TZvGridPrint::LayOutBand(int f0)
+{
+    TPrintSettings* p = FPrintSettings.get();
+    auto width = [&](int c) { return MaxWidths[std::size_t(c)]; };
+    const int fixedCols = FGrid->FixedCols();
+    // A band that starts among the fixed columns prints them itself;
+    // repeating them in front as well would print them twice.
+    FRepeatCols = fixedCols > 0 && p->RepeatFixedCols() && (f0 != FRange.Left || FRange.Left > fixedCols) &&
+                  f0 >= fixedCols;
+    int rw = 0;
+    if (FRepeatCols)
+        for (int i = 0; i < fixedCols; ++i) rw += width(i) + FSpacing;
+    int u = rw;
+    int last = f0 - 1;
+    for (int c = f0; c <= FRange.Right; ++c) {
+        if (u + width(c) + FSpacing > FPW - p->RightSize()) break;
+        u += width(c) + FSpacing;
+        last = c;
+    }
+    FPageWidth = u;
+    if (last < f0 + 1) last = f0 + 1;
+    last = std::min(last, FRange.Right);
+    if (last < FRange.Right) FBands = true;
+
+    const int left = p->Centered() ? 0 : p->LeftSize();
+    Indents[0] = left;
+    Indents[std::size_t(f0)] = left;
+    for (int c = f0; c <= last; ++c)
+        Indents[std::size_t(c) + 1] = Indents[std::size_t(c)] + (IsColumnPrinted(c) ? width(c) + FSpacing : 0);
+    // The right edge of the last fixed column is the band's left edge when
+    // the band follows the fixed columns at once; otherwise it is set here
+    // so an earlier band's centring does not pile up in it.
+    if (FRepeatCols)
+        for (int i = 1; i <= fixedCols && i < f0; ++i)
+            Indents[std::size_t(i)] = Indents[std::size_t(i) - 1] + width(i - 1) + FSpacing;
+    if (p->Centered() && u < FPW) {
+        const int d = (FPW - u) / 2;
+        for (int c = f0; c <= last + 1; ++c) Indents[std::size_t(c)] += d;
+        if (FRepeatCols)
+            for (int i = 0; i <= fixedCols; ++i)
+                if (i < f0) Indents[std::size_t(i)] += d;
+    }
+    for (int c = f0; c <= last + 1; ++c) Indents[std::size_t(c)] += rw;
+    FColStart = f0;
+    FColEnd = last;
+
+    return last;
+}
+
+// The rows of the range on the band's pages, page by page, with the page events; Cancelled is set
+// when the print was cancelled.
+void TZvGridPrint::PrintBandRows(int f0, int last, bool& cancelled)
+{
+    TPrintSettings* p = FPrintSettings.get();
     const int fixedCols = FGrid->FixedCols();
     const int fixedRows = FGrid->FixedRows();
-    int f0 = FRange.Left;
-    while (f0 <= FRange.Right && !cancelled) {
-        ++FBand;
-        FBandPage = 0;
-        // A band that starts among the fixed columns prints them itself;
-        // repeating them in front as well would print them twice.
-        FRepeatCols = fixedCols > 0 && p->RepeatFixedCols() && (f0 != FRange.Left || FRange.Left > fixedCols) &&
-                      f0 >= fixedCols;
-        int rw = 0;
-        if (FRepeatCols)
-            for (int i = 0; i < fixedCols; ++i) rw += width(i) + FSpacing;
-        int u = rw;
-        int last = f0 - 1;
-        for (int c = f0; c <= FRange.Right; ++c) {
-            if (u + width(c) + FSpacing > FPW - p->RightSize()) break;
-            u += width(c) + FSpacing;
-            last = c;
-        }
-        FPageWidth = u;
-        if (last < f0 + 1) last = f0 + 1;
-        last = std::min(last, FRange.Right);
-        if (last < FRange.Right) FBands = true;
-
-        const int left = p->Centered() ? 0 : p->LeftSize();
-        Indents[0] = left;
-        Indents[std::size_t(f0)] = left;
-        for (int c = f0; c <= last; ++c)
-            Indents[std::size_t(c) + 1] = Indents[std::size_t(c)] + (IsColumnPrinted(c) ? width(c) + FSpacing : 0);
-        // The right edge of the last fixed column is the band's left edge when
-        // the band follows the fixed columns at once; otherwise it is set here
-        // so an earlier band's centring does not pile up in it.
-        if (FRepeatCols)
-            for (int i = 1; i <= fixedCols && i < f0; ++i)
-                Indents[std::size_t(i)] = Indents[std::size_t(i) - 1] + width(i - 1) + FSpacing;
-        if (p->Centered() && u < FPW) {
-            const int d = (FPW - u) / 2;
-            for (int c = f0; c <= last + 1; ++c) Indents[std::size_t(c)] += d;
-            if (FRepeatCols)
-                for (int i = 0; i <= fixedCols; ++i)
-                    if (i < f0) Indents[std::size_t(i)] += d;
-        }
-        for (int c = f0; c <= last + 1; ++c) Indents[std::size_t(c)] += rw;
-        FColStart = f0;
-        FColEnd = last;
-
-        HeaderFooterAreas();
-        int r = FRange.Top;
-        if (Drawing() && FGrid->OnPrintPage)
-            WithPageCanvas([&](TCanvas* c) { FGrid->OnPrintPage(FGrid, c, FPages + 1, FPW, FPH); });
-        bool pageStart = true;
-        bool rowOnPage = false;
-        int y = 0;
-        int lastPageRow = -1;
-        const bool allRows = FRange.Top <= fixedRows && FRange.Bottom >= FGrid->RowCount() - 1 - FGrid->FixedFooters();
-        const TGridExportState step = allRows ? TGridExportState::esExportNewRow : TGridExportState::esExportSelRow;
-        auto fits = [&](int row) { return y - PrintRowHeight(row) > FPH + FFA; };
-        while (r <= FRange.Bottom && !cancelled) {
-            FGrid->ExportNotification(step, r);
-            if (pageStart) {
-                pageStart = false;
-                rowOnPage = false;
-                y = -(FHA + p->TitleSpacing() + PrintHeaderFooter());
-                if (r > 0 && p->RepeatFixedRows() && fixedRows > 0 && (FPages > 0 || FRange.Top >= fixedRows)) {
-                    for (int fr = 0; fr < fixedRows; ++fr) {
-                        if (FRepeatCols) PrintRowCells(y, 0, fixedCols - 1, fr);
-                        y -= PrintRowCells(y, f0, last, fr);
-                    }
+    int r = FRange.Top;
+    if (Drawing() && FGrid->OnPrintPage)
+        WithPageCanvas([&](TCanvas* c) { FGrid->OnPrintPage(FGrid, c, FPages + 1, FPW, FPH); });
+    bool pageStart = true;
+    bool rowOnPage = false;
+    int y = 0;
+    int lastPageRow = -1;
+    const bool allRows = FRange.Top <= fixedRows && FRange.Bottom >= FGrid->RowCount() - 1 - FGrid->FixedFooters();
+    const TGridExportState step = allRows ? TGridExportState::esExportNewRow : TGridExportState::esExportSelRow;
+    auto fits = [&](int row) { return y - PrintRowHeight(row) > FPH + FFA; };
+    while (r <= FRange.Bottom && !cancelled) {
+        FGrid->ExportNotification(step, r);
+        if (pageStart) {
+            pageStart = false;
+            rowOnPage = false;
+            y = -(FHA + p->TitleSpacing() + PrintHeaderFooter());
+            if (r > 0 && p->RepeatFixedRows() && fixedRows > 0 && (FPages > 0 || FRange.Top >= fixedRows)) {
+                for (int fr = 0; fr < fixedRows; ++fr) {
+                    if (FRepeatCols) PrintRowCells(y, 0, fixedCols - 1, fr);
+                    y -= PrintRowCells(y, f0, last, fr);
                 }
             }
-            if (IsRowPrinted(r)) {
-                // The first row of a page is placed even when it does not fit:
-                // a row taller than the page would otherwise start empty pages
-                // for ever. It is clipped at the page's bottom.
-                if (fits(r) || !rowOnPage) {
-                    if (FRepeatCols) PrintRowCells(y, 0, fixedCols - 1, r);
-                    y -= PrintRowCells(y, f0, last, r);
-                    rowOnPage = true;
-                    ++r;
-                }
-            } else {
+        }
+        if (IsRowPrinted(r)) {
+            // The first row of a page is placed even when it does not fit:
+            // a row taller than the page would otherwise start empty pages
+            // for ever. It is clipped at the page's bottom.
+            if (fits(r) || !rowOnPage) {
+                if (FRepeatCols) PrintRowCells(y, 0, fixedCols - 1, r);
+                y -= PrintRowCells(y, f0, last, r);
+                rowOnPage = true;
                 ++r;
             }
-            bool newPage = false;
-            if (FGrid->OnPrintNewPage) FGrid->OnPrintNewPage(FGrid, r, newPage);
-            const bool pageEnds = newPage || (rowOnPage && r <= FRange.Bottom && !fits(r));
-            if (Drawing() && (pageEnds || r > FRange.Bottom)) {
-                if (FGrid->OnPrintPageDone)
-                    WithPageCanvas([&](TCanvas* c) { FGrid->OnPrintPageDone(FGrid, c, r, y, FPages + 1, FPW, FPH); });
-                if (FGrid->OnPrintCancel) FGrid->OnPrintCancel(FGrid, FPages + 1, cancelled);
-            }
-            if (pageEnds && r <= FRange.Bottom && !cancelled) {
-                PrintPageBorders(f0, last, y);
-                lastPageRow = r;
-                PrintStartNextPage();
-                // Only a preview stops early: a fast print job has no page
-                // total and asks for every page, so stopping there would
-                // leave rows off the paper.
-                if (FFastPrint && FMode == TPrintMode::pmPreview && FPrintPageFrom < FPages) r = FRange.Bottom + 1;
-                ++FPages;
-                ++FBandPage;
-                pageStart = true;
-            }
+        } else {
+            ++r;
         }
-        if (lastPageRow != r) PrintPageBorders(f0, last, y);
-        f0 = last + 1;
-        if (f0 <= FRange.Right && !cancelled) PrintStartNextPage();
-        ++FPages;
-        ++FBandPage;
+        bool newPage = false;
+        if (FGrid->OnPrintNewPage) FGrid->OnPrintNewPage(FGrid, r, newPage);
+        const bool pageEnds = newPage || (rowOnPage && r <= FRange.Bottom && !fits(r));
+        if (Drawing() && (pageEnds || r > FRange.Bottom)) {
+            if (FGrid->OnPrintPageDone)
+                WithPageCanvas([&](TCanvas* c) { FGrid->OnPrintPageDone(FGrid, c, r, y, FPages + 1, FPW, FPH); });
+            if (FGrid->OnPrintCancel) FGrid->OnPrintCancel(FGrid, FPages + 1, cancelled);
+        }
+        if (pageEnds && r <= FRange.Bottom && !cancelled) {
+            PrintPageBorders(f0, last, y);
+            lastPageRow = r;
+            PrintStartNextPage();
+            // Only a preview stops early: a fast print job has no page
+            // total and asks for every page, so stopping there would
+            // leave rows off the paper.
+            if (FFastPrint && FMode == TPrintMode::pmPreview && FPrintPageFrom < FPages) r = FRange.Bottom + 1;
+            ++FPages;
+            ++FBandPage;
+            pageStart = true;
+        }
     }
-    return FPages;
+    if (lastPageRow != r) PrintPageBorders(f0, last, y);
 }
 
 void TZvGridPrint::PrintStartNextPage()

@@ -101,6 +101,12 @@ private:
     String MarkupTitle() const;
     void PrintPageBorders(int First, int Last, int BottomY);
     int PrintRowCells(int Y, int First, int Last, int ARow);
+    // The steps of PrintPages: the page and fonts measured, the columns fitted, each band laid out
+    // and its rows printed.
+    void MeasurePage();
+    void FitColumnsToPage();
+    int LayOutBand(int First);
+    void PrintBandRows(int First, int Last, bool& Cancelled);
     void PrintStartNextPage();
     struct TCellText;
     void PrintCellText(const TCellText& Cell, const String& Text);
@@ -116,6 +122,11 @@ private:
     void UseFont(TFont* Font);
     // Draws one graphic kind over R; false when the cell gives nothing to draw.
     bool PrintGraphicKind(int ACol, int ARow, class TCellGraphic* Graphic, const TRect& R);
+    // Its steps by the kind's family: a picture of the cell's own, an image of the grid's
+    // image list, a control the cell shows.
+    bool PrintPictureKind(int ACol, int ARow, class TCellGraphic* Graphic, const TRect& R);
+    bool PrintListImageKind(int ACol, int ARow, class TCellGraphic* Graphic, const TRect& R);
+    bool PrintControlKind(int ACol, int ARow, class TCellGraphic* Graphic, const TRect& R);
     // The cell's print font, brush, gradient end, alignments and word wrap.
     void CellVisuals(int ACol, int ARow, TBrush& Brush, TColor& ColorTo, TFont& Font, TAlignment& HA, TVAlignment& VA,
                      bool& WordWrap);

@@ -164,31 +164,33 @@ TRect TZvGridPrint::PrintCellGraphic(int ACol, int ARow, const TRect& Cell)
 
 bool TZvGridPrint::PrintGraphicKind(int ACol, int ARow, TCellGraphic* g, const TRect& R)
 {
-    const TCellType kind = g->CellType();
-    TControlLook& look = *FGrid->ControlLook();
-    TCustomImageList* images = FGrid->GridImages();
-    const double scale = FScale;
-    // The brush the cell's background was printed with, under list images.
-    auto cellBrush = [&] {
-        TColor colorTo = clNone;
-        TAlignment ha = TAlignment::taLeftJustify;
-        TVAlignment va = TVAlignment::vtaTop;
-        bool ww = false;
-        TBrush brush;
-        TFont font;
-        CellVisuals(ACol, ARow, brush, colorTo, font, ha, va, ww);
-        return brush.Color();
-    };
-    auto listImage = [&](const TRect& To, int Index, TColor Back) {
-        if (!images || Index < 0 || Index >= images->Count()) return false;
-        TBitmap bmp;
-        FillBitmap(bmp, images->Width(), images->Height(), Back);
-        images->Draw(*bmp.Canvas(), 0, 0, Index);
-        FTarget->StretchImage(To, bmp);
-        return true;
-    };
+    switch (g->CellType()) {
+    case TCellType::ctBitmap:
+    case TCellType::ctIcon:
+    case TCellType::ctPicture:
+    case TCellType::ctFilePicture:
+    case TCellType::ctInterface: return PrintPictureKind(ACol, ARow, g, R);
+    case TCellType::ctImageList:
+    case TCellType::ctDataImage:
+    case TCellType::ctImages: return PrintListImageKind(ACol, ARow, g, R);
+    case TCellType::ctCheckBox:
+    case TCellType::ctDataCheckBox:
+    case TCellType::ctVirtCheckBox:
+    case TCellType::ctRowCheckBox:
+    case TCellType::ctTriStateCheckBox:
+    case TCellType::ctNode:
+    case TCellType::ctRadio:
+    case TCellType::ctProgress:
+    case TCellType::ctProgressPie: return PrintControlKind(ACol, ARow, g, R);
+    default: return false;   // the other kinds are screen controls with nothing to put on paper
+    }
+}
 
-    switch (kind) {
+// A picture the cell holds itself, put on a bitmap and stretched over R.
+bool TZvGridPrint::PrintPictureKind(int ACol, int ARow, TCellGraphic* g, const TRect& R)
+{
+    const double scale = FScale;
+    switch (g->CellType()) {
     case TCellType::ctBitmap:
         if (auto* b = dynamic_cast<TBitmap*>(g->CellBitmap()); b && !b->Empty()) {
             FTarget->StretchImage(R, *b);
@@ -225,6 +227,67 @@ bool TZvGridPrint::PrintGraphicKind(int ACol, int ARow, TCellGraphic* g, const T
         FTarget->StretchImage(R, composed);
         return true;
     }
+    case TCellType::ctPicture: {
+        auto* pic = dynamic_cast<TPicture*>(g->CellBitmap());
+        if (!pic || !pic->Graphic() || pic->Graphic()->Empty()) return false;
+        TBitmap bmp;
+        bmp.SetPixelFormat(TPixelFormat::pf24bit);
+        FillBitmap(bmp, pic->Width(), pic->Height(), clWhite);
+        bmp.Canvas()->Draw(0, 0, pic->Graphic());
+        FTarget->StretchImage(R, bmp);
+        return true;
+    }
+    case TCellType::ctFilePicture: {
+        auto* fp = dynamic_cast<TFilePicture*>(g->CellBitmap());
+        if (!fp || fp->Width() <= 0 || fp->Height() <= 0) return false;
+        TBitmap bmp;
+        FillBitmap(bmp, fp->Width(), fp->Height(), clWhite);
+        fp->DrawPicture(bmp.Canvas(), Rect(0, 0, fp->Width(), fp->Height()));
+        FTarget->StretchImage(R, bmp);
+        return true;
+    }
+    case TCellType::ctInterface: {
+        auto* drawing = dynamic_cast<ICellDrawing*>(g->CellBitmap());
+        if (!drawing) return false;
+        const TSize want = drawing->PreferredSize();
+        const int w = want.cx > 0 ? want.cx : std::max(1, Round((R.Right - R.Left) / scale));
+        const int h = want.cy > 0 ? want.cy : std::max(1, Round((R.Top - R.Bottom) / scale));
+        TBitmap bmp;
+        FillBitmap(bmp, w, h, clWhite);
+        drawing->Draw(*bmp.Canvas(), Rect(0, 0, w, h), ACol, ARow, false);
+        FTarget->StretchImage(R, bmp);
+        return true;
+    }
+    default: return false;
+    }
+}
+
+// An image of the grid's image list, by the cell's index, its value or its list of indexes.
+bool TZvGridPrint::PrintListImageKind(int ACol, int ARow, TCellGraphic* g, const TRect& R)
+{
+    TCustomImageList* images = FGrid->GridImages();
+    const double scale = FScale;
+    // The brush the cell's background was printed with, under list images.
+    auto cellBrush = [&] {
+        TColor colorTo = clNone;
+        TAlignment ha = TAlignment::taLeftJustify;
+        TVAlignment va = TVAlignment::vtaTop;
+        bool ww = false;
+        TBrush brush;
+        TFont font;
+        CellVisuals(ACol, ARow, brush, colorTo, font, ha, va, ww);
+        return brush.Color();
+    };
+    auto listImage = [&](const TRect& To, int Index, TColor Back) {
+        if (!images || Index < 0 || Index >= images->Count()) return false;
+        TBitmap bmp;
+        FillBitmap(bmp, images->Width(), images->Height(), Back);
+        images->Draw(*bmp.Canvas(), 0, 0, Index);
+        FTarget->StretchImage(To, bmp);
+        return true;
+    };
+
+    switch (g->CellType()) {
     case TCellType::ctImageList: return listImage(R, g->CellIndex(), cellBrush());
     case TCellType::ctDataImage: {
         int index = -1;
@@ -248,25 +311,15 @@ bool TZvGridPrint::PrintGraphicKind(int ACol, int ARow, TCellGraphic* g, const T
         }
         return true;
     }
-    case TCellType::ctPicture: {
-        auto* pic = dynamic_cast<TPicture*>(g->CellBitmap());
-        if (!pic || !pic->Graphic() || pic->Graphic()->Empty()) return false;
-        TBitmap bmp;
-        bmp.SetPixelFormat(TPixelFormat::pf24bit);
-        FillBitmap(bmp, pic->Width(), pic->Height(), clWhite);
-        bmp.Canvas()->Draw(0, 0, pic->Graphic());
-        FTarget->StretchImage(R, bmp);
-        return true;
+    default: return false;
     }
-    case TCellType::ctFilePicture: {
-        auto* fp = dynamic_cast<TFilePicture*>(g->CellBitmap());
-        if (!fp || fp->Width() <= 0 || fp->Height() <= 0) return false;
-        TBitmap bmp;
-        FillBitmap(bmp, fp->Width(), fp->Height(), clWhite);
-        fp->DrawPicture(bmp.Canvas(), Rect(0, 0, fp->Width(), fp->Height()));
-        FTarget->StretchImage(R, bmp);
-        return true;
-    }
+}
+
+// A control the cell shows (check box, node glyph, radio group, bar, pie), drawn in device pixels.
+bool TZvGridPrint::PrintControlKind(int ACol, int ARow, TCellGraphic* g, const TRect& R)
+{
+    TControlLook& look = *FGrid->ControlLook();
+    switch (g->CellType()) {
     case TCellType::ctCheckBox:
     case TCellType::ctDataCheckBox:
     case TCellType::ctVirtCheckBox:
@@ -348,18 +401,6 @@ bool TZvGridPrint::PrintGraphicKind(int ACol, int ARow, TCellGraphic* g, const T
         FTarget->PaintDevice(R, [=](TCanvas& Canvas, const TRect& D) { DrawProgressPie(Canvas, D, color, percent, false); });
         return true;
     }
-    case TCellType::ctInterface: {
-        auto* drawing = dynamic_cast<ICellDrawing*>(g->CellBitmap());
-        if (!drawing) return false;
-        const TSize want = drawing->PreferredSize();
-        const int w = want.cx > 0 ? want.cx : std::max(1, Round((R.Right - R.Left) / scale));
-        const int h = want.cy > 0 ? want.cy : std::max(1, Round((R.Top - R.Bottom) / scale));
-        TBitmap bmp;
-        FillBitmap(bmp, w, h, clWhite);
-        drawing->Draw(*bmp.Canvas(), Rect(0, 0, w, h), ACol, ARow, false);
-        FTarget->StretchImage(R, bmp);
-        return true;
-    }
-    default: return false;   // the other kinds are screen controls with nothing to put on paper
+    default: return false;
     }
 }

@@ -138,11 +138,6 @@ void TUnstorableCells::RefuseIfAny(const String& FileName) const
                            .arg(FChar, page));
 }
 
-bool HasByteOrderMark(const QByteArray& Bytes)
-{
-    return Bytes.startsWith("\xEF\xBB\xBF") || Bytes.startsWith("\xFF\xFE") || Bytes.startsWith("\xFE\xFF");
-}
-
 String DecodeTextFile(const QByteArray& Bytes, bool Oem)
 {
     if (Oem && !HasByteOrderMark(Bytes)) return DecodeOem850(Bytes);
@@ -152,10 +147,11 @@ String DecodeTextFile(const QByteArray& Bytes, bool Oem)
 TTextFileChunks::TTextFileChunks(QIODevice& Device, bool Oem, qint64 MaxBytes, const String& Source)
     : FDevice(Device), FStart(Device.pos()), FMaxBytes(MaxBytes), FSource(Source)
 {
-    const QByteArray head = Device.peek(3);
-    if (head.startsWith("\xEF\xBB\xBF")) FKind = TKind::Utf8, FMarkBytes = 3;
-    else if (head.startsWith("\xFF\xFE")) FKind = TKind::Utf16LE, FMarkBytes = 2;
-    else if (head.startsWith("\xFE\xFF")) FKind = TKind::Utf16BE, FMarkBytes = 2;
+    const TByteOrderMark mark = ByteOrderMarkOf(Device.peek(3));
+    FMarkBytes = ByteOrderMarkLength(mark);
+    if (mark == TByteOrderMark::Utf8) FKind = TKind::Utf8;
+    else if (mark == TByteOrderMark::Utf16LE) FKind = TKind::Utf16LE;
+    else if (mark == TByteOrderMark::Utf16BE) FKind = TKind::Utf16BE;
     else if (Oem) FKind = TKind::Oem850;
     Rewind();
 }

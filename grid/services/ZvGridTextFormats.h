@@ -10,6 +10,7 @@
 #include "grid/services/ZvGridService.h"
 #include "grid/ZvGridUndoRows.h"
 #include "platform/SysUtils.h"
+#include "platform/TextCodec.h"
 
 #include <QByteArray>
 
@@ -44,8 +45,6 @@ private:
     int FRow = 0;
     String FChar;
 };
-// UTF-8 or UTF-16 marked at the start.
-bool HasByteOrderMark(const QByteArray& Bytes);
 // A byte-order mark chooses the encoding; without one the OEM page when asked,
 // else UTF-8 when the bytes are valid UTF-8, else Windows-1252.
 String DecodeTextFile(const QByteArray& Bytes, bool Oem);

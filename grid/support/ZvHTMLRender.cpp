@@ -197,6 +197,12 @@ private:
     int LayoutLine(TPass pass, const String& src, qsizetype& pos, qsizetype end, TFlowState& st, TLine& line,
                    bool& discardRest);
     TTagResult HandleTag(TPass pass, const String& tag, TFlowState& st, TLine& line, int& x);
+    // HandleTag's steps: a closing tag, an opening one, and the opening tags with most to read.
+    TTagResult ClosingTag(TPass pass, const String& upper, TFlowState& st, TLine& line, int& x);
+    TTagResult OpeningTag(TPass pass, const String& tag, const String& upper, TFlowState& st, TLine& line, int& x);
+    void FontTag(const String& tag, const String& upper, TFlowState& st);
+    TTagResult ListItem(TPass pass, TFlowState& st, TLine& line, int& x);
+    void Paragraph(const String& upper, TFlowState& st);
     TTagResult Anchor(TPass pass, const String& tag, const String& upper, TFlowState& st, TLine& line, int x);
     void CloseAnchor(TPass pass, TFlowState& st, TLine& line, int x);
     TTagResult Picture(TPass pass, const String& tag, const String& upper, TFlowState& st, TLine& line, int& x);
@@ -524,65 +530,80 @@ void TRenderer::DrawErrorLine(int left, int right, int bottom)
     C.Pen()->SetWidth(keepWidth);
 }
 
+void SetFontStyle(TFont& font, TFontStyle s, bool on)
+{
+    TFontStyles styles = font.Style();
+    if (on) styles.Include(s);
+    else styles.Exclude(s);
+    font.SetStyle(styles);
+}
+
 TTagResult TRenderer::HandleTag(TPass pass, const String& tag, TFlowState& st, TLine& line, int& x)
 {
-    const bool drawing = pass == TPass::Draw;
     const String upper = UpperSameLength(tag);
-    TFont& font = *C.Font();
-    auto setStyle = [&](TFontStyle s, bool on) {
-        TFontStyles styles = font.Style();
-        if (on) styles.Include(s);
-        else styles.Exclude(s);
-        font.SetStyle(styles);
-    };
-    auto at = [&](qsizetype i) { return i < upper.size() ? upper[i] : QChar(); };
+    if (upper.size() > 1 && upper[1] == u'/') return ClosingTag(pass, upper, st, line, x);
+    return OpeningTag(pass, tag, upper, st, line, x);
+}
 
-    if (at(1) == u'/') {
-        if (upper.size() < 4) return TTagResult::Consumed;
-        switch (at(2).unicode()) {
-        case u'A': CloseAnchor(pass, st, line, x); break;
-        case u'B':
-            if (at(3) == u'>') {
-                setStyle(TFontStyle::fsBold, false);
-            } else {
-                st.Blink = false;
-                font.SetColor(Base.Color);
-            }
-            break;
-        case u'E': st.Error = false; break;
-        case u'F':
-            font.SetName(Base.Name);
-            font.SetHeight(Base.Height);
-            if (!P.Selected) {
-                font.SetColor(Base.Color);
-                st.Background = st.FontSavedBackground;
-            }
-            break;
-        case u'H':
-            st.Background = st.HiSavedBackground;
-            font.SetColor(st.HiSavedColor != clNone ? st.HiSavedColor : Base.Color);
-            break;
-        case u'I': setStyle(TFontStyle::fsItalic, false); break;
-        case u'L': return TTagResult::LineBreak;
-        case u'P':
-            st.Background = st.ParaSavedBackground;
-            st.ParaBackground = false;
-            return TTagResult::LineBreak;
-        case u'R': RestoreRotatedFont(C, st.Rotation); break;
-        case u'S':
-            if (at(3) == u'U') st.Sub = st.Sup = false;
-            else if (at(3) == u'H') st.Shadow = false;
-            else setStyle(TFontStyle::fsStrikeOut, false);
-            break;
-        case u'U':
-            if (at(3) == u'>' || st.ListLevel == 0) setStyle(TFontStyle::fsUnderline, false);
-            else --st.ListLevel;
-            break;
-        case u'Z': st.Hidden = false; break;
-        default: break;
+// A closing tag gives back what its opening tag changed.
+TTagResult TRenderer::ClosingTag(TPass pass, const String& upper, TFlowState& st, TLine& line, int& x)
+{
+    TFont& font = *C.Font();
+    auto setStyle = [&](TFontStyle s, bool on) { SetFontStyle(font, s, on); };
+    auto at = [&](qsizetype i) { return i < upper.size() ? upper[i] : QChar(); };
+    if (upper.size() < 4) return TTagResult::Consumed;
+    switch (at(2).unicode()) {
+    case u'A': CloseAnchor(pass, st, line, x); break;
+    case u'B':
+        if (at(3) == u'>') {
+            setStyle(TFontStyle::fsBold, false);
+        } else {
+            st.Blink = false;
+            font.SetColor(Base.Color);
         }
-        return TTagResult::Consumed;
+        break;
+    case u'E': st.Error = false; break;
+    case u'F':
+        font.SetName(Base.Name);
+        font.SetHeight(Base.Height);
+        if (!P.Selected) {
+            font.SetColor(Base.Color);
+            st.Background = st.FontSavedBackground;
+        }
+        break;
+    case u'H':
+        st.Background = st.HiSavedBackground;
+        font.SetColor(st.HiSavedColor != clNone ? st.HiSavedColor : Base.Color);
+        break;
+    case u'I': setStyle(TFontStyle::fsItalic, false); break;
+    case u'L': return TTagResult::LineBreak;
+    case u'P':
+        st.Background = st.ParaSavedBackground;
+        st.ParaBackground = false;
+        return TTagResult::LineBreak;
+    case u'R': RestoreRotatedFont(C, st.Rotation); break;
+    case u'S':
+        if (at(3) == u'U') st.Sub = st.Sup = false;
+        else if (at(3) == u'H') st.Shadow = false;
+        else setStyle(TFontStyle::fsStrikeOut, false);
+        break;
+    case u'U':
+        if (at(3) == u'>' || st.ListLevel == 0) setStyle(TFontStyle::fsUnderline, false);
+        else --st.ListLevel;
+        break;
+    case u'Z': st.Hidden = false; break;
+    default: break;
     }
+    return TTagResult::Consumed;
+}
+
+TTagResult TRenderer::OpeningTag(TPass pass, const String& tag, const String& upper, TFlowState& st, TLine& line,
+                                 int& x)
+{
+    const bool drawing = pass == TPass::Draw;
+    TFont& font = *C.Font();
+    auto setStyle = [&](TFontStyle s, bool on) { SetFontStyle(font, s, on); };
+    auto at = [&](qsizetype i) { return i < upper.size() ? upper[i] : QChar(); };
 
     switch (at(1).unicode()) {
     case u'A': return Anchor(pass, tag, upper, st, line, x);
@@ -600,27 +621,7 @@ TTagResult TRenderer::HandleTag(TPass pass, const String& tag, TFlowState& st, T
         break;
     case u'C': return Control(pass, tag, st, line, x);
     case u'E': st.Error = true; break;
-    case u'F': {
-        const String attrs = upper.mid(5), source = tag.mid(5);
-        st.FontSavedBackground = st.Background;
-        if (HasAttr(attrs, QStringLiteral("FACE"))) font.SetName(Attr(source, attrs, QStringLiteral("FACE")));
-        if (!P.Selected) {
-            if (HasAttr(attrs, QStringLiteral(" COLOR")))
-                font.SetColor(MarkupColor(Attr(attrs, attrs, QStringLiteral(" COLOR"))));
-            if (HasAttr(attrs, QStringLiteral("BGCOLOR")))
-                st.Background = MarkupColor(Attr(attrs, attrs, QStringLiteral("BGCOLOR")));
-        }
-        if (const qsizetype s = attrs.indexOf(QStringLiteral("SIZE")); s >= 0) {
-            const qsizetype eq = attrs.indexOf(u'=', s);
-            if (eq >= 0) {
-                String digits = attrs.mid(eq + 1).trimmed();
-                if (digits.startsWith(u'"')) digits.remove(0, 1);
-                const int size = FontSizeFromMarkup(LeadingNumber(digits));
-                if (size > 0) font.SetSize(std::min(size, 1000));
-            }
-        }
-        break;
-    }
+    case u'F': FontTag(tag, upper, st); break;
     case u'H':
         if (at(2) == u'I') {
             st.HiSavedBackground = st.Background;
@@ -648,33 +649,8 @@ TTagResult TRenderer::HandleTag(TPass pass, const String& tag, TFlowState& st, T
             return Picture(pass, tag, upper, st, line, x);
         }
         break;
-    case u'L': {
-        if (line.ListSeen) return TTagResult::Full;
-        line.ListSeen = true;
-        x += 12 * std::min(st.ListLevel, 1000);
-        if (drawing) {
-            const String bullet = st.ListLevel % 2 == 1 ? QStringLiteral("\u2022") : QStringLiteral("o");
-            TRect box = Span(line, x, x + 12, line.Top, line.TextBottom());
-            C.Brush()->SetStyle(TBrushStyle::bsClear);
-            DrawTextEx(C, bullet, box, DT_SINGLELINE | DT_BOTTOM | DT_NOPREFIX | (Mirrored() ? DT_RIGHT : 0));
-        }
-        x += 12;
-        break;
-    }
-    case u'P': {
-        const String align = Attr(upper, upper, QStringLiteral("ALIGN"));
-        if (align.contains(QStringLiteral("RIGHT"))) st.Align = TParaAlign::Right;
-        if (align.contains(QStringLiteral("LEFT"))) st.Align = TParaAlign::Left;
-        if (align.contains(QStringLiteral("CENTER"))) st.Align = TParaAlign::Center;
-        if (HasAttr(upper, QStringLiteral("INDENT")))
-            st.Indent = std::clamp(LeadingNumber(Attr(upper, upper, QStringLiteral("INDENT"))), 0, MaxMarkupNumber);
-        st.ParaSavedBackground = st.Background;
-        if (HasAttr(upper, QStringLiteral("BGCOLOR"))) {
-            st.Background = MarkupColor(Attr(upper, upper, QStringLiteral("BGCOLOR")));
-            st.ParaBackground = true;
-        }
-        break;
-    }
+    case u'L': return ListItem(pass, st, line, x);
+    case u'P': Paragraph(upper, st); break;
     case u'R': {
         const qsizetype a = upper.indexOf(u'A', 2);
         if (a >= 0) {
@@ -704,6 +680,63 @@ TTagResult TRenderer::HandleTag(TPass pass, const String& tag, TFlowState& st, T
     default: break;
     }
     return TTagResult::Consumed;
+}
+
+// <FONT>: face, colours (not in a selected cell) and size; </FONT> gives the background back.
+void TRenderer::FontTag(const String& tag, const String& upper, TFlowState& st)
+{
+    TFont& font = *C.Font();
+    const String attrs = upper.mid(5), source = tag.mid(5);
+    st.FontSavedBackground = st.Background;
+    if (HasAttr(attrs, QStringLiteral("FACE"))) font.SetName(Attr(source, attrs, QStringLiteral("FACE")));
+    if (!P.Selected) {
+        if (HasAttr(attrs, QStringLiteral(" COLOR")))
+            font.SetColor(MarkupColor(Attr(attrs, attrs, QStringLiteral(" COLOR"))));
+        if (HasAttr(attrs, QStringLiteral("BGCOLOR")))
+            st.Background = MarkupColor(Attr(attrs, attrs, QStringLiteral("BGCOLOR")));
+    }
+    if (const qsizetype s = attrs.indexOf(QStringLiteral("SIZE")); s >= 0) {
+        const qsizetype eq = attrs.indexOf(u'=', s);
+        if (eq >= 0) {
+            String digits = attrs.mid(eq + 1).trimmed();
+            if (digits.startsWith(u'"')) digits.remove(0, 1);
+            const int size = FontSizeFromMarkup(LeadingNumber(digits));
+            if (size > 0) font.SetSize(std::min(size, 1000));
+        }
+    }
+}
+
+// <LI>: the item's bullet, indented by the list level; one item a line.
+TTagResult TRenderer::ListItem(TPass pass, TFlowState& st, TLine& line, int& x)
+{
+    const bool drawing = pass == TPass::Draw;
+    if (line.ListSeen) return TTagResult::Full;
+    line.ListSeen = true;
+    x += 12 * std::min(st.ListLevel, 1000);
+    if (drawing) {
+        const String bullet = st.ListLevel % 2 == 1 ? QStringLiteral("\u2022") : QStringLiteral("o");
+        TRect box = Span(line, x, x + 12, line.Top, line.TextBottom());
+        C.Brush()->SetStyle(TBrushStyle::bsClear);
+        DrawTextEx(C, bullet, box, DT_SINGLELINE | DT_BOTTOM | DT_NOPREFIX | (Mirrored() ? DT_RIGHT : 0));
+    }
+    x += 12;
+    return TTagResult::Consumed;
+}
+
+// <P>: the paragraph's alignment, indent and background.
+void TRenderer::Paragraph(const String& upper, TFlowState& st)
+{
+    const String align = Attr(upper, upper, QStringLiteral("ALIGN"));
+    if (align.contains(QStringLiteral("RIGHT"))) st.Align = TParaAlign::Right;
+    if (align.contains(QStringLiteral("LEFT"))) st.Align = TParaAlign::Left;
+    if (align.contains(QStringLiteral("CENTER"))) st.Align = TParaAlign::Center;
+    if (HasAttr(upper, QStringLiteral("INDENT")))
+        st.Indent = std::clamp(LeadingNumber(Attr(upper, upper, QStringLiteral("INDENT"))), 0, MaxMarkupNumber);
+    st.ParaSavedBackground = st.Background;
+    if (HasAttr(upper, QStringLiteral("BGCOLOR"))) {
+        st.Background = MarkupColor(Attr(upper, upper, QStringLiteral("BGCOLOR")));
+        st.ParaBackground = true;
+    }
 }
 
 TTagResult TRenderer::Anchor(TPass pass, const String& tag, const String& upper, TFlowState& st, TLine& line, int x)

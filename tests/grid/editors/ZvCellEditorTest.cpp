@@ -14,7 +14,7 @@
 #include "grid/editors/ZvSpinEdit.h"
 
 #include "platform/Forms.h"
-#include "platform/KeyPreview.h"
+#include "platform/KeyHook.h"
 #include "platform/StdCtrls.h"
 #include "tests/common/TestSeams.h"
 #include "tests/common/TestUtil.h"
@@ -405,14 +405,14 @@ TEST_F(KeyRule, OnlyTheOpenEditorCarriesTheRuleAndItGoesWithTheEdit)
         TWinControl* open = FindControl(QApplication::focusWidget());
         ASSERT_NE(open, nullptr);
         ASSERT_NE(open, grid);
-        EXPECT_TRUE(HasKeyPreview(open));
+        EXPECT_TRUE(HasKeyHook(open));
         std::vector<TControl*> carrying;
         for (int i = 0; i < grid->ComponentCount(); ++i)
-            if (auto* c = dynamic_cast<TControl*>(grid->Components(i)); c && HasKeyPreview(c)) carrying.push_back(c);
+            if (auto* c = dynamic_cast<TControl*>(grid->Components(i)); c && HasKeyHook(c)) carrying.push_back(c);
         EXPECT_EQ(carrying, std::vector<TControl*>{open}) << "one control of the grid carries the rule";
         CellEditors::Press(open, Qt::Key_Escape, QStringLiteral("\x1b"));
         Flush();
-        EXPECT_FALSE(HasKeyPreview(open)) << "the rule goes as the edit ends";
+        EXPECT_FALSE(HasKeyHook(open)) << "the rule goes as the edit ends";
     }
 }
 
@@ -424,10 +424,10 @@ TEST_F(KeyRule, AGridDestroyedUnderAnOpenEditLeavesNoRuleBehind)
     Flush();
     ASSERT_EQ(reg.Made.size(), 1u);
     const TControl* open = reg.Made[0];
-    ASSERT_TRUE(HasKeyPreview(open));
+    ASSERT_TRUE(HasKeyHook(open));
     delete grid;
     grid = nullptr;
-    EXPECT_FALSE(HasKeyPreview(open));
+    EXPECT_FALSE(HasKeyHook(open));
 }
 
 TEST(CellEditorRegistry, HoldsTheGridsOwnKindsByEntry)
