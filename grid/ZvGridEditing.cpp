@@ -333,12 +333,13 @@ void TZvStringGrid::TPrivate::ApplyKeyRule(TZvCellEditor* Editor)
     const auto keyDown = [this, Editor](WORD& Key, TShiftState Shift) { FEditSession.EditorKeyDown(*Editor, Key, Shift); };
     SetKeyPreview(control, {takes, keyDown});
     FKeyRuleOn = control;
+    // The control may go before its edit ends (a link's, freed by its owner): the grid then forgets it.
+    control->FreeNotification(q);
 }
 
 void TZvStringGrid::TPrivate::DropKeyRule(const TWinControl* From)
 {
     if (!FKeyRuleOn || (From && From != FKeyRuleOn)) return;
-    // The control may be gone already (a link's, freed by its owner): only its entry goes.
     SetKeyPreview(FKeyRuleOn, {});
     FKeyRuleOn = nullptr;
 }
