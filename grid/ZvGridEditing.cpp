@@ -725,6 +725,9 @@ bool TZvStringGrid::TPrivate::FinishFixedCellEdit(int ACol, int ARow, const Stri
         return false;
     }
     if (q->OnEditingDone) q->OnEditingDone(q);
+    // The fixed cell's own store: the door does not end the edit that makes it.
+    ++FOwnStore;
+    const TScopeExit own([this] { --FOwnStore; });
     q->SetCellEx(ACol, ARow, text);
     return true;
 }
