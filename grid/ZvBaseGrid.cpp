@@ -415,6 +415,9 @@ void TBaseGrid::SetGridObject(int c, int r, TObject* Value) { SetObjects(c, r, V
 void TBaseGrid::ClearCellPropertiesRange(int FromCol, int FromRow, int ToCol, int ToRow)
 {
     if (!FHasCellProps) return;
+    // Before anything is freed: an edit the door ends writes and repaints its
+    // row, and would meet properties already gone.
+    PassChangeDoor(TGridChange::Cells);
     for (int c = std::max(FromCol, 0); c <= ToCol; ++c) {
         for (int r = std::max(FromRow, 0); r <= ToRow; ++r) {
             TObject* slot = Objects(c, r);

@@ -318,9 +318,13 @@ TGridColumnItem* TGridColumnCollection::Add()
     return item;
 }
 
+// Items inserted, deleted or replaced change what the columns edit with and
+// where they stand: an edit open in the grid ends first (its change door).
 TGridColumnItem* TGridColumnCollection::Insert(int Index)
 {
     Index = std::clamp(Index, 0, Count());
+    // An item after the edited column's moves nothing the edit stands on.
+    if (FOwner && Index <= FOwner->RealColIndex(FOwner->Col())) FOwner->PassChangeDoor();
     auto it = FItems.insert(FItems.begin() + Index, std::make_unique<TGridColumnItem>(this));
     TGridColumnItem* item = it->get();
     ColumnsUpdated();
@@ -337,6 +341,7 @@ std::unique_ptr<TGridColumnItem> TGridColumnCollection::Extract(int Index)
 
 void TGridColumnCollection::Delete(int Index)
 {
+    if (FOwner) FOwner->PassChangeDoor();
     Extract(Index).reset();
     ColumnsUpdated();
 }
@@ -344,6 +349,7 @@ void TGridColumnCollection::Delete(int Index)
 void TGridColumnCollection::Clear()
 {
     if (FItems.empty()) return;
+    if (FOwner) FOwner->PassChangeDoor();
     BeginUpdate();
     FItems.clear();
     EndUpdate();
@@ -361,6 +367,7 @@ void TGridColumnCollection::EndUpdate()
 
 void TGridColumnCollection::Assign(TPersistent* Source)
 {
+    if (FOwner) FOwner->PassChangeDoor();
     auto* src = dynamic_cast<TGridColumnCollection*>(Source);
     if (!src) {
         TPersistent::Assign(Source);

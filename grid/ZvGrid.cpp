@@ -361,6 +361,8 @@ void TZvStringGrid::Assign(TPersistent* Source)
 {
     auto* s = dynamic_cast<TZvStringGrid*>(Source);
     if (!s) return;   // only another string grid is copied
+    // The options and cells it copies change what an open edit stands on: it ends first.
+    PassChangeDoor();
     Font()->Assign(s->Font());
     d->FActiveCellColor = s->d->FActiveCellColor;
     d->FActiveCellColorTo = s->d->FActiveCellColorTo;

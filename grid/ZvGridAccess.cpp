@@ -124,8 +124,10 @@ void TZvStringGrid::CellIntListChanged(TObject*, int ACol, int ARow) { RepaintCe
 // ---- Dimensions -----------------------------------------------------------------------------------
 void TZvStringGrid::SetRowCount(int Value)
 {
-    // Rows cut off under the editor take its cell away; rows added or cut below it move nothing.
-    if (Value <= Row()) PassChangeDoor();
+    // Rows cut off under the editor take its cell away, and a cut that leaves
+    // its row among the fixed footers makes it a cell nobody edits; rows added
+    // or cut below that move nothing.
+    if (Value - d->FFixedFooters <= Row()) PassChangeDoor();
     const int old = RowCount();
     // A grid of fixed rows only parked its selection; the new rows get it back.
     if (old == FixedRows() && d->FFixedRowAlways && d->FSelectionHidden) UnHideSelection();
@@ -192,8 +194,10 @@ int TZvStringGrid::FixedRows() const
     return n == 0 && d->FFixedRowAlways ? 1 : n;
 }
 
+// A cell that becomes fixed is one nobody edits: an edit open on it ends first.
 void TZvStringGrid::SetFixedRows(int Value)
 {
+    if (Value > Row()) PassChangeDoor();
     TBaseGrid::SetFixedRows(d->FFixedRowAlways && Value >= RowCount() ? RowCount() - 1 : Value);
     if (!d->FLoading) d->FFixedRowsMin = Value;
     d->FHeaderRowsHeld = 0;
@@ -207,6 +211,7 @@ int TZvStringGrid::FixedCols() const
 
 void TZvStringGrid::SetFixedCols(int Value)
 {
+    if (Value > Col()) PassChangeDoor();
     TBaseGrid::SetFixedCols(d->FFixedColAlways && Value >= ColCount() ? ColCount() - 1 : Value);
     if (!d->FLoading) d->FFixedColsMin = Value;
 }
@@ -249,12 +254,14 @@ void TZvStringGrid::SetDefaultAlignment(TAlignment Value)
 // or hidden, and the rows it hands back must be drawn as cells again.
 void TZvStringGrid::SetFixedFooters(int Value)
 {
+    if (Row() >= RowCount() - Value) PassChangeDoor();
     d->FFixedFooters = Value;
     Invalidate();
 }
 
 void TZvStringGrid::SetFixedRightCols(int Value)
 {
+    if (Col() >= ColCount() - Value) PassChangeDoor();
     d->FFixedRightCols = Value;
     Invalidate();
 }

@@ -19,6 +19,9 @@ int TZvStringGrid::AllColCount() const { return ColCount() + NumHiddenColumns();
 void TZvStringGrid::InsertCols(int ColIndex, int CCount)
 {
     if (CCount <= 0 || ColIndex < 0) return;
+    // Columns added after the edited one move nothing the edit stands on.
+    const bool aside = std::exchange(d->FChangeAside, d->FChangeAside || ColIndex > RealColIndex(Col()));
+    const TScopeExit asideEnds([&] { d->FChangeAside = aside; });
     PassChangeDoor();
     const int oldAll = AllColCount();
     ColIndex = std::min(ColIndex, oldAll);

@@ -333,12 +333,13 @@ void TZvStringGrid::TPrivate::ApplyKeyRule(TZvCellEditor* Editor)
     const auto keyDown = [this, Editor](WORD& Key, TShiftState Shift) { FEditSession.EditorKeyDown(*Editor, Key, Shift); };
     SetKeyHook(control, {takes, keyDown});
     FKeyRuleOn = control;
+    // The control may go before its edit ends (a link's, freed by its owner): the grid then forgets it.
+    control->FreeNotification(q);
 }
 
 void TZvStringGrid::TPrivate::DropKeyRule(const TWinControl* From)
 {
     if (!FKeyRuleOn || (From && From != FKeyRuleOn)) return;
-    // The control may be gone already (a link's, freed by its owner): only its entry goes.
     SetKeyHook(FKeyRuleOn, {});
     FKeyRuleOn = nullptr;
 }
@@ -715,6 +716,9 @@ bool TZvStringGrid::TPrivate::FinishFixedCellEdit(int ACol, int ARow, const Stri
         return false;
     }
     if (q->OnEditingDone) q->OnEditingDone(q);
+    // The fixed cell's own store: the door does not end the edit that makes it.
+    ++FOwnStore;
+    const TScopeExit own([this] { --FOwnStore; });
     q->SetCellEx(ACol, ARow, text);
     return true;
 }

@@ -13,6 +13,7 @@
 #include "grid/ZvGridUndoRows.h"
 #include "grid/services/ZvGridFilter.h"
 #include "grid/services/panels/ZvSearchPanel.h"
+#include "platform/ScopeGuard.h"
 
 #include <algorithm>
 #include <limits>
@@ -309,6 +310,12 @@ void TZvStringGrid::HideRow(int Rowindex)
 
 void TZvStringGrid::HideRows(int FromRow, int ToRow)
 {
+    // Rows hidden below the edited one move nothing the edit stands on, unless
+    // the edited row becomes a footer.
+    const int shownAfter = RowCount() - (std::min(ToRow, TotalRowCount() - 1) - std::max(FromRow, 0) + 1);
+    const bool below = FromRow > RealRowIndex(Row()) && Row() < shownAfter - d->FFixedFooters;
+    const bool aside = std::exchange(d->FChangeAside, d->FChangeAside || below);
+    const TScopeExit asideEnds([&] { d->FChangeAside = aside; });
     PassChangeDoor();
     TZvUndoRowsKeeper undoRows(*this);
     FromRow = std::max(FromRow, 0);
@@ -378,10 +385,10 @@ void TZvStringGrid::HideRowList(TIntList* RowList)
 
 void TZvStringGrid::UnHideRowList()
 {
-    PassChangeDoor();
-    TZvUndoRowsKeeper undoRows(*this);
     const int levels = FilterLevel();
     if (levels <= 0) return;
+    PassChangeDoor();
+    TZvUndoRowsKeeper undoRows(*this);
     const int level = levels - 1;
     if (Row() >= RowCount()) MoveToCell(FixedCols(), FixedRows());
     // Below the second level every item comes back: rows hidden directly
@@ -400,9 +407,12 @@ void TZvStringGrid::UnHideRow(int Rowindex)
 
 void TZvStringGrid::UnHideRows(int FromRow, int ToRow)
 {
+    if (!IsHiddenRow(FromRow)) return;
+    // Rows shown again below the edited one move nothing the edit stands on.
+    const bool aside = std::exchange(d->FChangeAside, d->FChangeAside || FromRow > RealRowIndex(Row()));
+    const TScopeExit asideEnds([&] { d->FChangeAside = aside; });
     PassChangeDoor();
     TZvUndoRowsKeeper undoRows(*this);
-    if (!IsHiddenRow(FromRow)) return;
     const bool showModified = d->FShowModified->Enabled();
     d->FShowModified->SetEnabled(false);
     auto back = d->PlacesAmongHidden(
@@ -424,7 +434,7 @@ void TZvStringGrid::UnHideRows(int FromRow, int ToRow)
 
 void TZvStringGrid::UnHideRowsAll()
 {
-    PassChangeDoor();
+    // Nothing hidden: nothing changes, and an open edit stays.
     if (d->FRowLayout.HiddenCount() == 0) return;
     UnHideRows(d->FRowLayout.Hidden().front(), std::numeric_limits<int>::max());
 }

@@ -4,8 +4,10 @@
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridPrivate.h"
 
+// The merges read the texts they compare as an open edit leaves them: it ends first.
 void TZvStringGrid::MergeColumnCells(int ColIndex, bool MainMerge)
 {
+    PassChangeDoor(TGridChange::Cells);
     const int last = RowCount() - d->FFixedFooters - 1;
     int start = FixedRows();
     auto flush = [&](int end) {
@@ -22,6 +24,7 @@ void TZvStringGrid::MergeColumnCells(int ColIndex, bool MainMerge)
 
 void TZvStringGrid::MergeRowCells(int RowIndex, bool MainMerge)
 {
+    PassChangeDoor(TGridChange::Cells);
     const int last = ColCount() - d->FFixedRightCols - 1;
     int start = FixedCols();
     for (int c = FixedCols() + 1; c <= last; ++c) {

@@ -260,6 +260,11 @@ void TZvStringGrid::ComponentRemovedHook(TComponent* AComponent, TOperation Oper
         if (AComponent == d->FCellChecker) d->FCellChecker = nullptr;
         if (d->FEditLink && AComponent == dynamic_cast<TComponent*>(d->FEditLink)) d->FEditLink = nullptr;
         if (AComponent == d->FAdoptedControl) d->FAdoptedControl = nullptr;
+        // A control freed under an open edit leaves no address behind: not for
+        // the key rule, whose entry would otherwise be taken from whatever
+        // control is made there next, nor as the edit's control.
+        if (AComponent == d->FKeyRuleOn) d->DropKeyRule();
+        if (AComponent == d->FEditCtrl) d->FEditCtrl = nullptr;
         if (AComponent == d->FFixedDropDownMenu) d->FFixedDropDownMenu = nullptr;
         if (AComponent == d->FGridImages) d->FGridImages = nullptr;
         if (AComponent == reinterpret_cast<TComponent*>(d->FPictureContainer)) d->FPictureContainer = nullptr;

@@ -159,6 +159,8 @@ void TZvStringGrid::ShowCellControl(int ACol, int ARow, const TRect& ControlRect
         if (edit->CanFocus()) edit->SetFocus();
     }
     d->FHTMLControlEditing = true;
+    // A change of the grid ends the control's edit first (the change door).
+    WatchChanges(true);
 }
 
 TRect TZvStringGrid::CellControlRect(int ACol, int ARow, const String& ID)

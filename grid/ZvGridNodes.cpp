@@ -268,6 +268,8 @@ void TZvStringGrid::DoExpandNode(int ARow)
 
 void TZvStringGrid::ContractNode(int ARow)
 {
+    // An open edit ends by the grid's rule, on its own cell, before rows go.
+    PassChangeDoor();
     HideInplaceEdit();
     d->FForceSelect = true;
     const int dr = d->DisplayedRowOfReal(ARow);

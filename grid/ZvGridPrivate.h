@@ -325,6 +325,10 @@ struct TZvStringGrid::TPrivate {
     // The door is ending the open edit: what the ending writes, and what its
     // handlers change meanwhile, goes through.
     bool FAtDoor = false;
+    // An operation is changing only rows below the open edit's row or columns
+    // after its column: neither its cell nor its record moves, and the door
+    // lets the change pass.
+    bool FChangeAside = false;
     bool FShowEditProcess = false;
     bool FEditWithTags = false;
     int FMaxEditLength = 0;

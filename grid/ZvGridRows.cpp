@@ -175,6 +175,9 @@ void TZvStringGrid::InsertRows(int RowIndex, int RCount, bool UpdateCellControls
 void TZvStringGrid::InsertRowsCore(int RowIndex, int RCount, bool MoveControls)
 {
     if (RCount <= 0 || RowIndex < 0) return;
+    // Rows added below the edited one move nothing the edit stands on.
+    const bool aside = std::exchange(d->FChangeAside, d->FChangeAside || RowIndex > Row());
+    const TScopeExit asideEnds([&] { d->FChangeAside = aside; });
     PassChangeDoor();
     const bool wasMoving = std::exchange(d->FRowsMoving, true);
     const TScopeExit moved([&] { d->FRowsMoving = wasMoving; });
@@ -217,6 +220,9 @@ void TZvStringGrid::InsertRowsCore(int RowIndex, int RCount, bool MoveControls)
 void TZvStringGrid::AddRow()
 {
     const bool footer = d->FFloatingFooter && d->FFloatingFooter->Visible();
+    // The new row, and the clearing of it, come below the edited row: an open edit stays.
+    const bool aside = std::exchange(d->FChangeAside, d->FChangeAside || Row() < RowCount() - 1 || !footer);
+    const TScopeExit asideEnds([&] { d->FChangeAside = aside; });
     if (footer) {
         InsertRows(RowCount() - 1, 1, true);
         if (d->FFloatingFooter->FooterStyle() != TFooterStyle::fsFixedLastRow) return;
@@ -274,10 +280,15 @@ void TZvStringGrid::RemoveRows(int RowIndex, int RCount)
     // Past the last row there is nothing to remove, and a count reaching
     // beyond it stops at the last row.
     if (RowIndex < 0 || RowIndex >= RowCount() || RCount <= 0) return;
+    RCount = std::min(RCount, RowCount() - RowIndex);
+    // Rows taken below the edited one move nothing the edit stands on, unless
+    // the edited row becomes a footer.
+    const bool below = RowIndex > Row() && Row() < RowCount() - RCount - d->FFixedFooters;
+    const bool aside = std::exchange(d->FChangeAside, d->FChangeAside || below);
+    const TScopeExit asideEnds([&] { d->FChangeAside = aside; });
     PassChangeDoor();
     const bool wasMoving = std::exchange(d->FRowsMoving, true);
     const TScopeExit moved([&] { d->FRowsMoving = wasMoving; });
-    RCount = std::min(RCount, RowCount() - RowIndex);
     d->UnregisterRowControls(RowIndex, RCount);
     ClearCellPropertiesRange(0, RowIndex, AllColCount() - 1, RowIndex + RCount - 1);
 
@@ -336,6 +347,7 @@ void TZvStringGrid::RemoveRowsEx(int RowIndex, int RCount)
 void TZvStringGrid::RemoveRowsInternal(int RowIndex, int RCount)
 {
     if (RowIndex < 0 || RowIndex >= RowCount() || RCount <= 0) return;
+    PassChangeDoor();
     RCount = std::min(RCount, RowCount() - RowIndex);
     ClearCellPropertiesRange(0, RowIndex, AllColCount() - 1, RowIndex + RCount - 1);
     RemoveRowsCore(RowIndex, RCount, true);

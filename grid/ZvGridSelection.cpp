@@ -311,9 +311,11 @@ void TZvStringGrid::RepaintRect(TGridRect r)
 }
 
 // ---- Checking pass ------------------------------------------------------------------------------------------------------
+// The checker reads the texts as an open edit leaves them: it ends first.
 bool TZvStringGrid::CheckCells(int FromCol, int FromRow, int ToCol, int ToRow)
 {
     if (!d->FCellChecker) return true;
+    PassChangeDoor(TGridChange::Cells);
     d->FCellChecker->StartCheck();
     const int row = Row();
     const int col = Col();
@@ -350,6 +352,7 @@ bool TZvStringGrid::CheckGrid(bool DoFixed)
 bool TZvStringGrid::CheckCell(int ACol, int ARow)
 {
     if (!d->FCellChecker) return true;
+    PassChangeDoor(TGridChange::Cells);
     const String unmarked = UnMarkText(GetCellEx(ACol, ARow));
     if (d->FCellChecker->GotoCell()) MoveToCell(ACol, ARow);
     String text = unmarked;

@@ -941,7 +941,8 @@ void TCustomGrid::DeleteRows(int ARow, int Count)
     if (Count <= 0) return;
     Count = std::min(Count, FRowCount - ARow);
     PassChangeDoor();
-    HideEditor();
+    // Rows going below the current one leave its editor where it is.
+    if (ARow <= FCurrent.Y) HideEditor();
     DeleteRowsData(ARow, Count);
     FRowHeights.erase(FRowHeights.begin() + ARow, FRowHeights.begin() + ARow + Count);
     FRowHeights.insert(FRowHeights.end(), std::size_t(Count), FDefaultRowHeight);
@@ -961,7 +962,7 @@ void TCustomGrid::InsertRows(int ARow, int Count)
     if (Count <= 0) return;
     if (Count > TGridCellStore::MaxRows - FRowCount) throw EInvalidGridOperation(QString::fromLatin1(IndexOutOfRange));
     PassChangeDoor();
-    HideEditor();
+    if (ARow <= FCurrent.Y) HideEditor();
     InsertRowsData(ARow, Count);
     FRowHeights.insert(FRowHeights.begin() + ARow, std::size_t(Count), FDefaultRowHeight);
     ++FRowHeightsStamp;
@@ -1023,7 +1024,7 @@ void TCustomGrid::DeleteRowList(const std::vector<int>& Rows)
         return;
     }
     PassChangeDoor();
-    HideEditor();
+    if (Rows.front() <= FCurrent.Y) HideEditor();
     DeleteRowListData(Rows);
     std::size_t k = 0;
     std::size_t to = std::size_t(Rows.front());

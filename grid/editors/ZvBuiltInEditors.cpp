@@ -136,6 +136,7 @@ void TZvStringGrid::EditFixedCell(int ACol, int ARow)
         d->FTransEdit->SetRow(ARow);
         d->FTransEdit->OnChange = [this](TObject* s) { FixedEditChanged(s); };
         d->FTransEdit->SetVisible(true);
+        WatchChanges(true);
         if (d->FTransEdit->CanFocus()) d->FTransEdit->SetFocus();
     } else {
         if (!d->FTransCombo) return;
@@ -148,6 +149,7 @@ void TZvStringGrid::EditFixedCell(int ACol, int ARow)
         d->FTransCombo->SetRow(ARow);
         d->FTransCombo->OnChange = [this](TObject* s) { FixedEditChanged(s); };
         d->FTransCombo->SetVisible(true);
+        WatchChanges(true);
         if (d->FTransCombo->CanFocus()) d->FTransCombo->SetFocus();
     }
 }

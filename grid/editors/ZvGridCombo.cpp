@@ -771,6 +771,8 @@ int TZvStringGrid::GetComboCount() { return ComboEditor()->Items()->Count(); }
 
 void TZvStringGrid::SetComboIndex(int ACol, int ARow, int Value)
 {
+    // The handler may fill the list an open combo edit shows: the edit ends first.
+    PassChangeDoor(TGridChange::Cells);
     FireGetEditorProp(ACol, ARow, nullptr);
     // Strings() raises the list's index error for an index outside it, before anything is written.
     SetCellEx(ACol, ARow, ComboEditor()->Items()->Strings(Value));

@@ -228,6 +228,8 @@ void TZvGridFilter::FilterRow(int ARow)
 {
     TZvStringGrid& G = *FGrid;
     if (ARow < G.FixedRows() || ARow >= G.RowCount()) return;
+    // The row is tested as the open edit leaves it.
+    G.PassChangeDoor();
     // The test reads the row as shown; hiding counts real rows.
     if (!G.RowMatchesFilter(ARow)) G.HideRow(G.RealRowIndex(ARow));
 }
@@ -304,6 +306,8 @@ void TZvGridFilter::SelectFilterValue(int Column, int ItemIndex)
 {
     TZvStringGrid& G = *FGrid;
     TScopeExit closed([this] { SetFilterCol(-1); });
+    // The rows are tested as the open edit leaves them, before the focus comes back.
+    G.PassChangeDoor();
     if (G.CanFocus()) G.SetFocus();
     if (Column < 0 || Column >= G.AllColCount()) return;
     G.QueryColumnFilter(Column);
@@ -327,6 +331,7 @@ void TZvGridFilter::SelectFilterValue(int Column, int ItemIndex)
 void TZvGridFilter::ApplyCheckedFilterEntries(int Column)
 {
     TZvStringGrid& G = *FGrid;
+    G.PassChangeDoor();
     // A tick for a column the grid no longer has: no list is open on anything real.
     if (Column < 0 || Column >= G.AllColCount()) {
         SetFilterCol(-1);

@@ -160,10 +160,12 @@ struct StoreWrites : ::testing::Test {
     }
     // Four columns (one fixed), five rows (one fixed); column 1 edits with
     // `kind`. A grid made anew takes the place of the one before.
+    // The grid of the fixture's class: a string grid, or a descendant of one.
+    virtual TZvStringGrid* NewGrid(TForm* Owner) { return new TZvStringGrid(Owner); }
     void MakeGrid()
     {
         delete grid;
-        grid = new TZvStringGrid(form.get());
+        grid = NewGrid(form.get());
         grid->SetParent(form.get());
         grid->SetBounds(0, 0, 600, 280);
         grid->SetColCount(4);

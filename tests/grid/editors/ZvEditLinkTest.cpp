@@ -10,6 +10,7 @@
 #include "grid/editors/ZvEditLink.h"
 
 #include "platform/Forms.h"
+#include "platform/KeyPreview.h"
 #include "platform/StdCtrls.h"
 #include "tests/common/TestSeams.h"
 #include "tests/common/TestUtil.h"
@@ -18,6 +19,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iostream>
+#include <memory>
+#include <vector>
 #include <string>
 
 namespace {
@@ -709,4 +713,35 @@ TEST_F(EditLinks, ASecondGridTakingTheLinkEndsTheFirstGridsEditOnItsOwnCell)
         delete second;
         grid->SetEditLink(link);
     }
+}
+
+// The link's owner frees its control while the grid edits in it: the grid
+// keeps no address of it, neither as the edit's control nor as the one its
+// key rule lies on. A control made afterwards at the same address keeps the
+// key preview it is given when the grid's edit ends and when the grid goes.
+TEST_F(EditLinks, AControlFreedUnderAnOpenLinkLeavesTheGridNoAddressOfIt)
+{
+    Open();
+    ASSERT_TRUE(EditorOpen());
+    ASSERT_EQ(grid->EditCtrl(), Edit());
+    ASSERT_TRUE(HasKeyPreview(Edit()));
+    const void* freed = Edit();
+    delete Edit();
+    ASSERT_EQ(Edit(), nullptr);
+    EXPECT_EQ(grid->EditCtrl(), nullptr) << "the edit's control is gone";
+    // The allocator commonly hands the freed block to the next control of its size.
+    std::vector<std::unique_ptr<TLinkEdit>> made;
+    TLinkEdit* same = nullptr;
+    for (int i = 0; i < 16 && !same; ++i) {
+        made.push_back(std::make_unique<TLinkEdit>(nullptr));
+        if (static_cast<const void*>(made.back().get()) == freed) same = made.back().get();
+    }
+    const auto preview = [](WORD& Key, TShiftState) { Key = 0; };
+    for (auto& m : made) SetKeyHook(m.get(), {nullptr, preview});
+    grid->SetCol(1);
+    QCoreApplication::processEvents();
+    delete grid;
+    grid = nullptr;
+    for (auto& m : made) EXPECT_TRUE(HasKeyPreview(m.get())) << "a control the grid never edited in keeps its preview";
+    if (!same) std::cout << "(no control was made at the freed address)\n";
 }

@@ -1,0 +1,304 @@
+#pragma once
+// What the open-edit table knows: the public member functions of the string
+// grid, its base and the column grid, read from their headers, each either
+// run in the table (OpCase::Members) or named here as changing no cell, row
+// or column, with the one word that says why. A member added to a header
+// fails GridOpenEdit.TheTableKnowsEveryPublicOperation until it is one or the
+// other.
+
+#include <QFile>
+#include <QString>
+#include <QStringList>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace openedit {
+
+struct Unchanging {
+    const char* Reason;
+    const char* Members;   // separated by spaces
+};
+
+// clang-format off
+inline const std::vector<Unchanging> kChangesNoCell = {
+    {"cursor",
+     "AdjustSelectAllRect AdvanceToNextCell EditCell FocusCell GotoCell MoveToBaseCell MoveToCell "
+     "MoveToFirstRow OpenCellLink RadioGroupClick Search SearchBackwardClick SearchEditChanged "
+     "SearchForwardClick Select SetCol SetRow SetRowEx SimulateCellClick TabToNextCell "},
+    {"drag",
+     "CopyDropTargetFlags OleColumnDragStart OleDragOnMove OleDragStart ShowHeaderDragPicture "},
+    {"editor",
+     "ActivateCellControl CellControlComboSelect CellControlExit CellControlsUpdate DoneInplaceEdit "
+     "EditControlWindowProc EditFixedCell FixedEditChanged HideCellEdit HideInplaceEdit MemoDropDownToCell "
+     "PasteBegin PasteEnd PostEditDone RememberOldCell RestoreCellFromCache SearchExitClick SetCurrentCell "
+     "ShowCellControl ShowCellEdit ShowFilterDropDown ShowInplaceEdit StoreAndCheckEdit StoreAndHideEditor "
+     "StoreEditorText UpdateEditMode ValidateCell ValidateCellWide WriteCurrentCellText "},
+    {"footer",
+     "CalcFooter CalculateFooterValues RecalcAllFooters RecalcColumnFooter "},
+    {"graphic",
+     "AddDataImage RemoveDataImage SetRadioIdx "
+     "AddBalloon AddBitButton AddBitmap AddButton AddColorComment AddComment AddExpand AddFilePicture "
+     "AddIcon AddImageIdx AddInterfacedCell AddMarker AddMultiImage AddNode AddPicture AddProgress "
+     "AddProgressEx AddProgressFormatted AddProgressPie AddRadio AddRadioButton AddRadioButtonColumn "
+     "AddRangeIndicator AddRating AddScrollBar AddShape AddZvProgress AttachNewCellGraphic "
+     "ClearAllCellProperties ClearCellObject ClearCellPropertiesRange ClearColumnObjects ClearRowObjects "
+     "CreateBitButton CreateBitmap CreateFilePicture CreateIcon CreatePicture CreateRadio FreeCellObject "
+     "MarkSummaryRow PushButton RemoveAllButtons RemoveAllComments RemoveAllMarkers RemoveBalloon "
+     "RemoveBitButton RemoveBitmap RemoveButton RemoveCellGraphic RemoveCellGraphicOfType RemoveCheckBox "
+     "RemoveCheckBoxColumn RemoveComment RemoveExpand RemoveFilePicture RemoveIcon RemoveImageIdx "
+     "RemoveInterfacedCell RemoveMarker RemoveMultiImage RemovePicture RemoveProgress RemoveProgressPie "
+     "RemoveRadio RemoveRadioButton RemoveRadioButtonColumn RemoveRangeIndicator RemoveRating "
+     "RemoveRotated RemoveScrollBar RemoveShape RemoveZvProgress SelectCellRadioButton SetButtonText "
+     "SetCellProperties SetComment SetGraphicObjectEx SetGridObject SetImageIdx SetObjectEx SetObjectsEx "
+     "SetProgressPie SetRadioButtonColumnIndex SetRadioButtonState SetRotated SetScrollPosition "
+     "SetScrollProp ToggleExpand "},
+    {"hint",
+     "BalloonDone BalloonInit FillCellHint "},
+    {"hooks",
+     "CellClickHook DialogCharMessageHook ExitHook F2KeyHook InplaceEditChangeHook InplaceEditKeyHook "
+     "InplaceEditMessageHook KillFocusMessageHook LastRowWrittenHook MouseWheelHook ScaleChangeHook "
+     "SelectRangeHook SetFocusMessageHook "},
+    {"layout",
+     "LoadColSizes LoadPrintSettings LoadVisualProps "},
+    {"list",
+     "AddComboString AddComboStringObject ClearComboString RemoveComboString SetComboSelection "
+     "SetComboSelectionString "},
+    {"listens",
+     "RegisterNotifier RegisterSelListener UnRegisterNotifier UnRegisterSelListener "},
+    {"look",
+     "ApplyOfficeTheme ApplyStyleServiceColors ColorRect SetActiveRowColor SetActiveRowColorTo "
+     "SetActiveRowMirrorColor SetActiveRowMirrorColorTo SetActiveRowShow SetAlignments SetArrowColor "
+     "SetColorTones SetColors SetColorsTo SetComponentStyle SetDefaultAlignment SetDefaultDrawing "
+     "SetFontColors SetFontNames SetFontSizes SetFontStyles SetFonts SetGradientDir SetGridFixedLineColor "
+     "SetGridLineColor SetGridLineWidth SetHoverRow SetHoverRowCells SetHoverRowColor SetHoverRowColorTo "
+     "SetHoverRowIdx SetLookGradient SetRowColor SetRowColorTo SetRowFontColor SetSelectionStyle "
+     "SetShapeColor SetStyle SetTheme SetWordWrap SetWordWraps "},
+    {"paints",
+     "ApplyFlatScrollColor ApplyFlatScrollStyle ApplyFlatScrollWidth CreateScrollControls DesignPanelClick "
+     "DesignPanelHitTest DoneFlatScrollBars DrawCheckBox DrawColumnSizingLine DrawMarkupText "
+     "DrawRadioGroup DrawRichTextCell DrawRowSizingLine DrawSortGlyph FlatSetScrollProp FlatShowScrollBar "
+     "FocusFrameImage HideFocusFrame InitFlatScrollBars Invalidate InvalidateCellRange InvalidateGrid "
+     "MoveFocusFrame PaintBackgroundOutsideCells PaintBackgroundPicture PaintCell "
+     "PaintCellBackgroundGradient PaintCellBackgroundPicture PaintCellBorders PaintCellContents "
+     "PaintCellExt PaintCellGraphic PaintCellText PaintDesignPanel PaintWindowBorder "
+     "RepaintActiveCellHeaders RepaintCell RepaintCol RepaintRect RepaintRow ResetFixedCellHighlight "
+     "RotatedTextRect SetWindowAlphaImage ShowFocusFrame SwapSelectionTextColor SyncFlatHorzScrollInfo "
+     "SyncFlatVertScrollInfo TileBackground TileCellBackground UpdateFlatScrollBars UpdateFooter "
+     "UpdateProportionalHScroll UpdateProportionalVScroll UpdateXYOffset "},
+    {"prints",
+     "Print PrintCellGraphicExtent PrintDraw PrintDrawRect PrintOnPrinter PrintPreview PrintPreviewDialog "
+     "PrintPreviewRect PrintPreviewSelectedCols PrintPreviewSelectedRows PrintPreviewSelection "
+     "PrintPreviewTo PrintRect PrintSelectedCols PrintSelectedRows PrintSelection PrintTo "},
+    {"reads",
+     "ActiveRowColor ActiveRowColorTo ActiveRowMirrorColor ActiveRowMirrorColorTo ActiveRowShow "
+     "AllColCount AllRowCount AllowEditorShow AlwaysValidate ArrowColor AutoFilterDisplay "
+     "AutoNumberDirection AutoNumberOffset AutoNumberStart BalloonWindow BaseCell BaseCellOf BaseWordWrap "
+     "BoolToCheckBoxState CalculatedCellText CanRedo CanUndo CellAlignment CellAllowsEdit CellBalloonText "
+     "CellButtonRect CellControlID CellControlRect CellEditor CellExt CellFloatFormat CellGraphicExtent "
+     "CellGraphicLayout CellGraphicOf CellImageKey CellImageList CellObjectByRealRow CellRect "
+     "CellSelectorMode CellSize CellSpan CellStreamService CellTextToSave CellToReal ClipboardOrigin "
+     "ClipboardService Col ColCount ColMoving ColSpanIdentical ColumnAtPosition ColumnAvg ColumnByHeader "
+     "ColumnCustomCalc ColumnDistinct ColumnLayout ColumnMax ColumnMin ColumnOffersFilter ColumnPosition "
+     "ColumnStatesToString ColumnStdDev ColumnStoreUsable ColumnSum Columns CompareCells Count CurrentCell "
+     "CurrentEditor CustomGroupCalc CustomSelect DefaultAlignment DefaultDrawing DefaultRowHeight "
+     "DisplColIndex DisplRowIndex DisplayToRealCol DisplayToRealRow DragDropService EditActive EditCtrl "
+     "EditDoneMessage EditLengthLimit EditMaskHook EditSession Editing EditorWantsTab ExpandButtonRect "
+     "FastPrint FilterActive FilterService Find FindCol FindRow FindWide FirstDataColumn FirstTabStopCol "
+     "FixedColAlways FixedColWidth FixedCols FixedColsWidth FixedFooters FixedRightCols FixedRowAlways "
+     "FixedRowHeight FixedRows FixedRowsHeight Fonts Fontscalefactor FooterCanvas FullCell GetAlignments "
+     "GetAllColWidths GetAllFloats GetAllInts GetBitmap GetButtonText GetCellControls GetCellEx "
+     "GetCellFont GetCellGraphic GetCellGraphicSize GetCellImages GetCellProperties GetCellTextSize "
+     "GetCellType GetCellsEx GetCheckBoxState GetColSelect GetColSelectCount GetColors GetColorsTo "
+     "GetColumnByName GetComboCount GetComboIndex GetComment GetCtrlVal GetDateTimePicker GetDates "
+     "GetExpandHeight GetExpandState GetFilePicture GetFloats GetFontColors GetFontNames GetFontProperties "
+     "GetFontSizes GetFontStyles GetFormattedCell GetGradientDir GetGraphicObjectEx GetGridCell "
+     "GetGridCellsEx GetGridObject GetImageIdx GetInterfacedCell GetInts GetLinesInCell GetMarker "
+     "GetNodeLevel GetNodeSpan GetNodeSpanType GetNodeState GetObjectEx GetObjectsEx GetOriginalCells "
+     "GetOwner GetParentRow GetPicture GetPrintColOffset GetPrintColWidth GetRadioButtonColumnIndex "
+     "GetRadioIdx GetRadioStrings GetReadOnly GetRealCol GetRealRow GetRowEnabled GetRowEx GetRowModified "
+     "GetRowSelect GetRowSelectCount GetScrollPosition GetScrollProp GetSelectedCells GetSelectionAsText "
+     "GetShapeColor GetStrippedCell GetSubNodeCount GetTimes GetTopRowEx GetUnSortedCell GetVersionNr "
+     "GetVersionString GetVisualProperties GetWideCells GetWideCellsEx GetWordWraps GetXLSSheets Grid "
+     "GridFixedLineColor GridLineColor GridLineWidth GroupColumn HTMLXMLService HasAutoRangeScrollBar "
+     "HasBalloon HasBitmap HasButton HasCellObject HasCellProps HasCellType HasCheckBox "
+     "HasCustomCellBorders HasDataCheckBox HasDataImage HasExpand HasNodes HasPicture HasProgress "
+     "HasRadioButton HasRating HasScrollBar HideLastRow HoverButtonCell HoverFixedCell HoverLink "
+     "HoverLinkCell HoverRow HoverRowCells HoverRowColor HoverRowColorTo HoverRowIdx IncrSearchText "
+     "InitialCellProperties InplaceRichEdit IsBalloon IsBaseCell IsCell IsCheckOrButtonCell IsChecked "
+     "IsComment IsEditable IsFixed IsHeaderTextCut IsHiddenColumn IsHiddenRow IsHoverFixedCell "
+     "IsIgnoredColumn IsInCheckBox IsInNodeButton IsMergedCell IsMergedNonBaseCell IsNoEditorCell IsNode "
+     "IsOnLastDataRow IsOnSizingEdge IsPrintPreview IsRadio IsRadioButtonChecked IsRotated IsSelected "
+     "IsSortIndicatorCell IsSummary IsTabStopCell IsWideCell IsXMergedCell IsYMergedCell Items "
+     "LastClipOperation LastRowClearOfSearchFooter LastTabStopCol LayoutService Level LockUpdate "
+     "LookDisplayName LookName MapFontHeight MapFontSize MaxColumnTextLength MaxEditLength MaxLevel "
+     "MaxRowSpan MergeCount MinRowSpan MixColors Modified ModifiedRowCount MouseSelectMode MoveSnapshot "
+     "NoRecursiveUpdate NormalEdit NormalRowCount NumCellControls NumHiddenColumns NumHiddenRows NumNodes "
+     "OfficeService OriginalCellValue PaintID PanCursorId Panels Panning PasswordCellFlag PrevRect "
+     "PreviewPage PrintColEnd PrintColOffset PrintColStart PrintColWidth PrintNrOfPages PrintPageRect "
+     "PrintPageWidth PrintService QueryCellAlignment QueryCellBorder QueryCellColor QueryCellEditable "
+     "QueryCheckFalse QueryCheckTrue QueryColumnFilter QueryDesignMode QueryDisplayEditorType "
+     "QueryEditorType QueryFixedCell QueryHasComboBox QueryHasSpinEdit RangeRect ReadCurrentCellText "
+     "RealCol RealColIndex RealRow RealRowIndex RealToDisplayCol RealToDisplayRow RejectionBalloon "
+     "RichEdit Row RowAvg RowIndent RowLineCount RowMatchesFilter RowMax RowMin RowSpanIdentical RowSum "
+     "SaveColCount SaveEndCol SaveEndRow SaveRowCount SaveStartCol SaveStartRow ScrollBars SearchCell "
+     "SearchService SelectedCell SelectedCellsCount SelectedColCount SelectedRow SelectedRowCount "
+     "SelectedText Selection SelectionStyle SelectionToForm SharedCheckGraphic ShowSel SortRowXRef "
+     "SortService SortTime SortedRowIndex StoredDisplText TextFormatsService TimerTicks TopRow "
+     "TotalColCount TotalRowCount TotalXOffset TotalYOffset UnSortedRowIndex UndoRedo Updating "
+     "UseHTMLHints UsedCells UsesFormattedClipboard UsesVCLStyles Version VersionNr VersionString "
+     "VisibleFixedRightCols WordWrap "},
+    {"records",
+     "SetColumnOrder "
+     "RegisterChange Reset SetGrid SetMaxLevel SetOrganization StartSequence StopSequence "},
+    {"saves",
+     "AppendToASCII AppendToCSV AppendToDoc AppendToHTML CopySelectionToClipboard CopyToClipBoard "
+     "CopyToClipBoardAsHTML RectToClipboardText SaveColPositions SaveColSizes SaveColumnPositions "
+     "SaveColumnsToStream SavePrintSettings SaveRectToBinStream SaveToASCII SaveToBinFile SaveToBinStream "
+     "SaveToCSV SaveToDOC SaveToFile SaveToFixed SaveToHTML SaveToHTMLString SaveToStream SaveToXLS "
+     "SaveToXLSSheet SaveToXML SaveVisualProps "},
+    {"scrolls",
+     "ScreenToCell ScrollInView ScrollLastRowClearOfSearchFooter SetTopRow SetTopRowEx "},
+    {"selection",
+     "ClearColSelect ClearRowSelect ClearSelectedCells ClearSelection ExpandSelectionToMerged "
+     "ForgetHiddenSelection HideSelection InsertRowSelectFlags SelectCells SelectCols SelectRange "
+     "SelectRows SelectionToColSelect SelectionToRowSelect SetColSelect SetRowSelect SetSelectedCells "
+     "SetSelection UnHideSelection UnSelectCols UnSelectRows "},
+    {"setting",
+     "ApplyScrollBarAlways ClearModifiedRows DisableEditing MarkRowsModified SetAlwaysValidate "
+     "SetAutoFilterDisplay SetAutoNumberDirection SetAutoNumberOffset SetAutoNumberStart SetCellControls "
+     "SetCellSelectorMode SetCursor SetFastPrint SetFindCol SetFindRow SetFixedColAlways SetFixedRowAlways "
+     "SetFormulaEditing SetHideLastRow SetIncrSearchText SetMaxEditLength SetModified SetNoRecursiveUpdate "
+     "SetNormalRowCount SetPreviewPage SetReadOnly SetRowEnabled SetRowModified SetScrollBars SetUndoRedo "
+     "SetUseHTMLHints SetVersion "},
+    {"sizes",
+     "AutoFitColumns AutoSizeCells AutoSizeCol AutoSizeColumns AutoSizeRow AutoSizeRows "
+     "ConstrainAutoColumnSize ConstrainColumnSize DoStretchColumn InitOrigColSizes OwnerFormResize "
+     "SetAllColWidths SetBounds SetDefaultRowHeight SetFixedColWidth SetFixedRowHeight SizeRowToLines "
+     "SizeToCells SizeToCols SizeToRows StretchRightColumn Zoom "},
+    {"step",
+     "CountTimerTick FreeCutColsProperties FreeCutRowsProperties FreeStoredRowsProperties InitSortXRef "
+     "Loaded Notification RecountNodes ResyncOwnerRows SetNodeSpan SyncColumns UpdateCellScrollBar "
+     "UpdateNodeSpan UpdateSubNodeCount "},
+    {"tells",
+     "BalloonEnableChanged BandsChanged CellIntListChanged DropDownFooterButtonClicked "
+     "DropDownHeaderButtonClicked ExportNotification FireButtonClick FireCanAddRow FireCanEditCell "
+     "FireCanInsertRow FireCanShowFixedDropDown FireCellChanging FireCellsChanged FireCheckBoxChange "
+     "FireCheckBoxClick FireClickSort FireColorSelect FireComboCloseUp FireComboDropDown FireEllipsClick "
+     "FireEndBlockFocus FireExpandClick FireFilterDone FireFixedEdit FireGetCellCursor "
+     "FireGetCellPrintBorder FireGetCellPrintColor FireGetDisplText FireGetDisplWideText FireGetEditorProp "
+     "FireGetFormat FireGetWordWrap FireGridHint FireImageSelect FireIsPasswordCell FirePrintGetPageNum "
+     "FireRatingChange FireScrollCell FireSearchFooterAction FireSelectionChanged FireStartBlockFocus "
+     "GridButtonClick ImportNotification MouseActionsChanged NavigationChanged RichEditSelectionChanged "
+     "SearchFooterChanged ShowModifiedChanged UnitEditChanged "},
+    {"text",
+     "CellToRich HilightText MarkText MeasureClipboardText RichTextPlain RichToString UnHilightText "
+     "UnMarkText WithoutSearchTags "},
+    {"update",
+     "BeginUpdate EndUpdate ResetUpdate SetLockUpdate StartUpdate "},
+};
+// clang-format on
+
+// A header is a few thousand lines: a file past this is not the header meant.
+constexpr qint64 kHeaderBound = 1 << 20;
+
+// The names of the public member functions Class declares in the header at
+// Path (overloads once each; constructors, destructors and operators left
+// out). Comments are skipped; an inline body counts as its declaration.
+inline QStringList PublicMembers(const QString& Path, const QString& Class)
+{
+    QFile f(Path);
+    if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot open " + Path.toStdString());
+    if (f.size() > kHeaderBound)
+        throw std::runtime_error(Path.toStdString() + " is larger than " + std::to_string(kHeaderBound) + " bytes");
+    const QString raw = QString::fromUtf8(f.read(kHeaderBound));
+    QString text;
+    text.reserve(raw.size());
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        if (raw[i] == u'/' && i + 1 < raw.size() && raw[i + 1] == u'/') {
+            while (i < raw.size() && raw[i] != u'\n') ++i;
+        } else if (raw[i] == u'/' && i + 1 < raw.size() && raw[i + 1] == u'*') {
+            const qsizetype end = raw.indexOf(QStringLiteral("*/"), i + 2);
+            i = end < 0 ? raw.size() : end + 1;
+            continue;
+        }
+        if (i < raw.size()) text += raw[i];
+    }
+    qsizetype start = -1;
+    for (const QString& kw : {QStringLiteral("class "), QStringLiteral("struct ")}) {
+        qsizetype at = 0;
+        while ((at = text.indexOf(kw + Class, at)) >= 0) {
+            const qsizetype after = at + kw.size() + Class.size();
+            const QChar next = after < text.size() ? text[after] : QChar(u';');
+            const qsizetype brace = text.indexOf(u'{', after);
+            const qsizetype semi = text.indexOf(u';', after);
+            if (!next.isLetterOrNumber() && next != u'_' && brace >= 0 && (semi < 0 || brace < semi)) {
+                start = brace + 1;
+                break;
+            }
+            at = after;
+        }
+        if (start >= 0) break;
+    }
+    if (start < 0) throw std::runtime_error("no class " + Class.toStdString() + " in " + Path.toStdString());
+
+    QStringList names;
+    QString access = QStringLiteral("private");
+    QString stmt;
+    const auto take = [&] {
+        const QString s = stmt.trimmed();
+        stmt.clear();
+        if (access != QStringLiteral("public") || s.isEmpty()) return;
+        for (const char* skip : {"using ", "friend ", "typedef ", "enum ", "struct ", "class "})
+            if (s.startsWith(QLatin1String(skip))) return;
+        int angle = 0;
+        for (qsizetype j = 0; j < s.size(); ++j) {
+            if (s[j] == u'<') ++angle;
+            else if (s[j] == u'>') --angle;
+            else if (s[j] == u'(' && angle == 0) {
+                qsizetype e = j;
+                while (e > 0 && s[e - 1].isSpace()) --e;
+                qsizetype b = e;
+                while (b > 0 && (s[b - 1].isLetterOrNumber() || s[b - 1] == u'_')) --b;
+                const QString name = s.mid(b, e - b);
+                const bool tilde = b > 0 && s[b - 1] == u'~';
+                if (!name.isEmpty() && !tilde && name != Class && name != QStringLiteral("operator") &&
+                    !names.contains(name))
+                    names << name;
+                return;
+            }
+        }
+    };
+    int depth = 1;
+    for (qsizetype i = start; i < text.size() && depth > 0; ++i) {
+        const QChar c = text[i];
+        if (c == u'{') {
+            if (depth == 1) take();
+            ++depth;
+        } else if (c == u'}') {
+            --depth;
+        } else if (depth == 1) {
+            if (c == u';') {
+                take();
+                continue;
+            }
+            stmt += c;
+            const QString t = stmt.trimmed();
+            for (const char* a : {"public", "protected", "private"})
+                if (t == QLatin1String(a) + QLatin1Char(':')) {
+                    access = QLatin1String(a);
+                    stmt.clear();
+                }
+        }
+    }
+    return names;
+}
+
+// The members an entry names, one by one.
+inline QStringList MemberNames(const char* Members)
+{
+    return QString::fromLatin1(Members).split(u' ', Qt::SkipEmptyParts);
+}
+
+} // namespace openedit
