@@ -126,6 +126,7 @@ bool TZvEditSession::EditorKeyDown(TZvCellEditor& Editor, WORD& Key, TShiftState
         ShowCheckedText(Editor, tab ? TCaretAfterRefusal::AtEnd : TCaretAfterRefusal::SelectAll);
         return true;
     }
+    if (commit) Editor.Committed(asked);
     // An end that moves nothing leaves the grid with the focus, as the others do.
     if (!move && !d.FInEditMode && grid->CanFocus()) grid->SetFocus();
     if (tab && Editor.TabOpensNextEditor() && !d.FInEditMode) grid->ShowInplaceEdit();

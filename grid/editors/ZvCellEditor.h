@@ -159,6 +159,8 @@ public:
     virtual bool HasCaret() const { return true; }
     // Runs before the commit the key asks for (a calculator's pending calculation).
     virtual void BeforeCommit(WORD Key) { (void)Key; }
+    // Runs once the commit the key asked for passed, before the key's character arrives.
+    virtual void Committed(WORD Key) { (void)Key; }
     // Whether a key other than Enter that ended the edit opens the next cell's
     // editor too, with AdvanceOnEnter and AdvanceAutoEdit (the text editor: never).
     virtual bool ReopensAfter(WORD Key) const { return (void)Key, true; }

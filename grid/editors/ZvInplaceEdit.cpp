@@ -129,7 +129,13 @@ bool TZvInplaceEdit::RuleTakesKey(WORD Key, TShiftState Shift) const
 }
 
 // The character of an Enter that ended the edit, or that the check refused, goes no further.
-void TZvInplaceEdit::BeforeCommit(WORD Key) { FEnterTaken = Key == VK_RETURN; }
+void TZvInplaceEdit::BeforeCommit(WORD Key)
+{
+    FEnterTaken = Key == VK_RETURN;
+    FEnterStored = false;
+}
+
+void TZvInplaceEdit::Committed(WORD Key) { FEnterStored = Key == VK_RETURN; }
 
 void TZvInplaceEdit::SelectAllText()
 {
@@ -150,6 +156,7 @@ void TZvInplaceEdit::WMKeyDown(TWMKey& Message)
     FGrid->InplaceEditMessageHook(raw);
     FOldSelStart = SelStart();
     FEnterTaken = false;
+    FEnterStored = false;
     const WORD key = WORD(Message.CharCode);
     const bool ctrl = GetKeyState(VK_CONTROL) < 0;
     const bool shift = GetKeyState(VK_SHIFT) < 0;
@@ -306,22 +313,27 @@ void TZvInplaceEdit::WMChar(TWMKey& Message)
 
 void TZvInplaceEdit::KeyPress(QChar& Key)
 {
-    const bool taken = std::exchange(FEnterTaken, false);
-    if (Key.unicode() == 13 && taken) {
-        Key = QChar(0);
-        return;
-    }
+    bool taken = std::exchange(FEnterTaken, false);
     // An Enter whose key went down elsewhere ends the edit as the Enter key does, through
     // the key rule the grid laid on this editor;
     // the one that opened this editor goes on to the grid, which drops it.
-    if (Key.unicode() == 13 && !FGrid->Navigation()->LineFeedOnEnter() && !FGrid->EditSession().EnterOpenedEditor()) {
-        Key = QChar(0);
+    if (Key.unicode() == 13 && !taken && !FGrid->Navigation()->LineFeedOnEnter() &&
+        !FGrid->EditSession().EnterOpenedEditor()) {
         TShiftState keys;
         if (GetKeyState(VK_SHIFT) < 0) keys.Include(ssShift);
         WORD enter = VK_RETURN;
+        FEnterStored = false;
         HookKeyDown(this, enter, keys);
         // No character of this Enter follows to be dropped.
         FEnterTaken = false;
+        taken = true;
+    }
+    if (Key.unicode() == 13 && taken) {
+        // A stored Enter is the grid's key press as well, as the one typed on
+        // the grid is: a handler of OnKeyPress (a form's jump to the next
+        // field) acts on the Enter that stored the cell, not on a second one.
+        if (std::exchange(FEnterStored, false) && FGrid->OnKeyPress) FGrid->OnKeyPress(FGrid, Key);
+        Key = QChar(0);
         return;
     }
     TInplaceEdit::KeyPress(Key);

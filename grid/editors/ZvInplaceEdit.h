@@ -21,6 +21,7 @@ public:
     void ShowText(const String& Value) override { SetText(Value); }
     bool RuleTakesKey(WORD Key, TShiftState Shift) const override;
     void BeforeCommit(WORD Key) override;
+    void Committed(WORD Key) override;
     // After a refused Enter the text is selected as EditSelectAll says.
     void SelectAllText() override;
     void CaretToEnd() override;
@@ -98,4 +99,6 @@ private:
     bool FAltBack = false;
     // The Enter being handled ended the edit (or was refused) on its way down: its key press is dropped.
     bool FEnterTaken = false;
+    // That Enter's commit passed: its key press reaches the grid's OnKeyPress before it is dropped.
+    bool FEnterStored = false;
 };

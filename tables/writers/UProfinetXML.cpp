@@ -286,13 +286,17 @@ void Lists(TDocument& d)
 // The root, parsed whole; an unreadable file stops the writer.
 TXMLNode Load(TXMLDocument& doc, const String& file)
 {
+    // The reader's message names the file already; the writer adds what became of its own.
     try {
         Load_Configuration_File(doc, file);
     } catch (const Exception& e) {
-        throw Exception(Format(Lang_Text(Text_GSDML_Broken_File), {file, e.Message()}));
+        throw Exception(Format(Lang_Text(Text_GSDML_Broken_File), {e.Message()}));
     }
     const TXMLNode root = doc.DocumentElement();
-    if (!root) throw Exception(Format(Lang_Text(Text_GSDML_Broken_File), {file, QStringLiteral("no root element")}));
+    if (!root) {
+        const String why = Format(Lang_Text(Text_Broken_File), {file, QStringLiteral("it has no root element")});
+        throw Exception(Format(Lang_Text(Text_GSDML_Broken_File), {why}));
+    }
     return root;
 }
 

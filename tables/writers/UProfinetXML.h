@@ -51,4 +51,4 @@ void Create_GSDML_File(const String& fileName, TComponent* Owner);
 
 // Texts of the writer.
 inline constexpr int Text_GSDML_Overwrite = 1011;
-inline constexpr int Text_GSDML_Broken_File = 1594;    // %s: the file, %s: the reason
+inline constexpr int Text_GSDML_Broken_File = 1594;    // %s: the reader's message, which names the file

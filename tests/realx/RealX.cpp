@@ -305,10 +305,19 @@ bool Keys(const QStringList& Names)
 bool ShowActive(TForm* Form)
 {
     Form->Show();
+    return Activate(Form);
+}
+
+bool Activate(TCustomForm* Form)
+{
+    // A window mapped without a user's input is not always given the focus
+    // by the window manager (a modal window shown a second time is not): it
+    // is picked as a user picks it from the task bar.
     QWidget* window = Form->Handle()->window();
-    window->raise();
-    window->activateWindow();
-    return QTest::qWaitForWindowExposed(window, kActionMs) && QTest::qWaitForWindowActive(window, kActionMs);
+    if (!QTest::qWaitForWindowExposed(window, kActionMs)) return false;
+    if (!XDo({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(window->winId())}))
+        return false;
+    return QTest::qWaitForWindowActive(window, kActionMs);
 }
 
 bool HasFocus(TWinControl* Control)

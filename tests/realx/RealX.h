@@ -24,6 +24,7 @@
 #include <memory>
 
 class TControl;
+class TCustomForm;
 class TForm;
 class TWinControl;
 class QWidget;
@@ -68,6 +69,10 @@ bool Settle();
 bool WaitFor(const std::function<bool()>& Done, int TimeoutMs = 10000);
 // Shows a window and waits until the window manager has made it active.
 bool ShowActive(TForm* Form);
+// A window already shown (a modal one, whose loop shows it) is raised and
+// asked to be made active, as a user's click on it would; waits until the
+// window manager has done so.
+bool Activate(TCustomForm* Form);
 // The widget with the keyboard focus lies in Control.
 bool HasFocus(TWinControl* Control);
 } // namespace RealX

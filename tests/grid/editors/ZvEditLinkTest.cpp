@@ -10,7 +10,7 @@
 #include "grid/editors/ZvEditLink.h"
 
 #include "platform/Forms.h"
-#include "platform/KeyPreview.h"
+#include "platform/KeyHook.h"
 #include "platform/StdCtrls.h"
 #include "tests/common/TestSeams.h"
 #include "tests/common/TestUtil.h"

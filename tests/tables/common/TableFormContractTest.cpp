@@ -14,6 +14,7 @@
 #include "core/ULanguage.h"
 #include "core/ZvPushButton.h"
 #include "grid/ZvGrid.h"
+#include "grid/editors/ZvCellEditor.h"
 #include "platform/ComCtrls.h"
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
@@ -435,53 +436,75 @@ TEST_P(TableFormContract, EveryShowingOpensWithTheGridInFrontFocused)
 }
 
 // With "Jump into next field in the tables by pressing the Enter Key" on,
-// one Enter after typing into a text cell stores the text and moves to the
-// next cell (the first of the next row after the last column); with it off
-// the same Enter stores and stays. Every text table of every form.
-// Not mended yet: the Enter that stores the value ends in the grid's edit
-// door and never reaches the form's key press, so only a second Enter moves.
-TEST_P(TableFormContract, DISABLED_OneEnterAfterTypingStoresAndMovesWhileTheJumpOptionIsOn)
+// one Enter after an edit stores what the editor shows and moves to the next
+// cell (the first of the next row after the last column), the keyboard
+// staying in the grid; with it off, or in a form that does not offer the
+// jump, the same Enter stores and stays. Every table of every form, for each
+// kind of editor its columns open by a typed character: the text editor and
+// the two combos.
+TEST_P(TableFormContract, OneEnterAfterTypingStoresAndMovesWhileTheJumpOptionIsOn)
 {
+    struct TKind {
+        TEditorType Editor;
+        const char* Name;
+    };
+    const TKind kinds[] = {
+        {TEditorType::edNormal, "text"}, {TEditorType::edComboEdit, "editable combo"}, {TEditorType::edComboList, "list"}};
     int tried = 0;
     for (TTableGrid* t : Tables()) {
-        int col = 0;
-        for (int c = 1; c < int(t->Layout->Columns.size()) && !col; ++c)
-            if (Column(*t, c).Attr && Column(*t, c).Editor == TEditorType::edNormal && !t->Grid->IsHiddenColumn(c)) col = c;
-        if (!col) continue;
-        ++tried;
-        for (bool jump : {true, false}) {
-            SCOPED_TRACE(std::string(t->Layout->Section ? t->Layout->Section : "rows under the root") +
-                         (jump ? " jumping" : " staying"));
-            Enable_Jump_Field_Tables = jump;
-            TZvStringGrid* grid = t->Grid;
-            const int shown = grid->DisplColIndex(col);
-            String stored;
-            int to_col = -1, to_row = -1;
-            Show_Modal([&] {
-                Clear_Tables();
-                Show_Page_Of(*t);
-                grid->SetFocus();
-                grid->FocusCell(shown, 1);
-                Simulate::TypeIntoFocus(QStringLiteral("7"));
-                Simulate::Key(FindControl(QApplication::focusWidget()), Qt::Key_Return, Qt::NoModifier,
-                              QStringLiteral("\r"));
-                stored = grid->GetCellEx(col, 1);
-                to_col = grid->Col();
-                to_row = grid->Row();
-            });
-            EXPECT_EQ(stored, QStringLiteral("7"));
-            const bool last = shown == grid->ColCount() - 1;
-            if (jump) {
-                EXPECT_EQ(to_col, last ? 1 : shown + 1);
-                EXPECT_EQ(to_row, last ? 2 : 1);
-            } else {
-                EXPECT_EQ(to_col, shown);
-                EXPECT_EQ(to_row, 1);
+        for (const TKind& kind : kinds) {
+            int col = 0;
+            for (int c = 1; c < int(t->Layout->Columns.size()) && !col; ++c)
+                if (Column(*t, c).Attr && Column(*t, c).Editor == kind.Editor && !t->Grid->IsHiddenColumn(c)) col = c;
+            if (!col) continue;
+            // A list takes the first letter of one of its entries.
+            const std::vector<String>& items = Column(*t, col).Items;
+            if (kind.Editor == TEditorType::edComboList && (items.empty() || items.back().isEmpty())) continue;
+            const String typed = kind.Editor == TEditorType::edComboList ? items.back().left(1) : QStringLiteral("7");
+            ++tried;
+            for (bool jump : {true, false}) {
+                SCOPED_TRACE(std::string(t->Layout->Section ? t->Layout->Section : "rows under the root") + ", " +
+                             kind.Name + (jump ? ", jumping" : ", staying"));
+                Enable_Jump_Field_Tables = jump;
+                TZvStringGrid* grid = t->Grid;
+                const int shown = grid->DisplColIndex(col);
+                String shownByEditor, stored;
+                int to_col = -1, to_row = -1;
+                bool keysInGrid = false;
+                Show_Modal([&] {
+                    Clear_Tables();
+                    Show_Page_Of(*t);
+                    grid->SetFocus();
+                    grid->FocusCell(shown, 1);
+                    Simulate::TypeIntoFocus(typed);
+                    ASSERT_TRUE(grid->EditorMode()) << "the typed character opened no editor";
+                    shownByEditor = grid->CellEditor(grid->CurrentEditor())->EditorText();
+                    Simulate::Key(FindControl(QApplication::focusWidget()), Qt::Key_Return, Qt::NoModifier,
+                                  QStringLiteral("\r"));
+                    stored = grid->GetCellEx(col, 1);
+                    to_col = grid->Col();
+                    to_row = grid->Row();
+                    QWidget* focus = QApplication::focusWidget();
+                    keysInGrid = focus && grid->HandleAllocated() &&
+                                 (focus == grid->Handle() || grid->Handle()->isAncestorOf(focus));
+                });
+                EXPECT_FALSE(shownByEditor.isEmpty());
+                EXPECT_EQ(stored, shownByEditor);
+                EXPECT_TRUE(keysInGrid);
+                // A form that leaves the grid's key press unheard has no use for the option.
+                const bool last = shown == grid->ColCount() - 1;
+                if (jump && grid->OnKeyPress) {
+                    EXPECT_EQ(to_col, last ? 1 : shown + 1);
+                    EXPECT_EQ(to_row, last ? 2 : 1);
+                } else {
+                    EXPECT_EQ(to_col, shown);
+                    EXPECT_EQ(to_row, 1);
+                }
             }
         }
     }
     Enable_Jump_Field_Tables = false;
-    if (tried == 0) GTEST_SKIP() << "no table with a plain text column";
+    if (tried == 0) GTEST_SKIP() << "no table with a column a typed character edits";
 }
 
 // A refused OK in the form's own modal loop, for a faulty row in each table

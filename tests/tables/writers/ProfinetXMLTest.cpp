@@ -240,8 +240,8 @@ TEST_F(ProfinetXMLTest, MissingFilesAreFormsNeverConfirmed)
     }
 }
 
-// An unreadable configuration file is named in one box; the target, old or
-// new, is left as it was.
+// An unreadable configuration file is named once in one box; the target,
+// old or new, is left as it was.
 TEST_F(ProfinetXMLTest, BrokenFilesWriteNothing)
 {
     const String target = Folder.File(QStringLiteral("out.xml"));
@@ -269,8 +269,10 @@ TEST_F(ProfinetXMLTest, BrokenFilesWriteNothing)
             Seams.Boxes.clear();
             Write_GSDML_File(target);
             ASSERT_EQ(Seams.Boxes.size(), 1u) << c.Case;
-            EXPECT_TRUE(Seams.Boxes[0].Text.contains(c.Names_Dali ? File_DALI_Access : File_ParGen))
-                << c.Case << ": " << Seams.Boxes[0].Text.toStdString();
+            const String named = c.Names_Dali ? File_DALI_Access : File_ParGen;
+            EXPECT_EQ(Seams.Boxes[0].Text.count(named), 1)
+                << c.Case << ", the file is named once: " << Seams.Boxes[0].Text.toStdString();
+            EXPECT_EQ(Seams.Boxes[0].Text.count(QStringLiteral("Error!!")), 1) << c.Case;
             EXPECT_TRUE(Seams.Boxes[0].Text.contains(QStringLiteral("GSDML"))) << c.Case;
             if (existing) {
                 EXPECT_EQ(Read(target), "old") << c.Case;
