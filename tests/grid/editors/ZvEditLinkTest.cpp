@@ -724,7 +724,7 @@ TEST_F(EditLinks, AControlFreedUnderAnOpenLinkLeavesTheGridNoAddressOfIt)
     Open();
     ASSERT_TRUE(EditorOpen());
     ASSERT_EQ(grid->EditCtrl(), Edit());
-    ASSERT_TRUE(HasKeyPreview(Edit()));
+    ASSERT_TRUE(HasKeyHook(Edit()));
     const void* freed = Edit();
     delete Edit();
     ASSERT_EQ(Edit(), nullptr);
@@ -742,6 +742,6 @@ TEST_F(EditLinks, AControlFreedUnderAnOpenLinkLeavesTheGridNoAddressOfIt)
     QCoreApplication::processEvents();
     delete grid;
     grid = nullptr;
-    for (auto& m : made) EXPECT_TRUE(HasKeyPreview(m.get())) << "a control the grid never edited in keeps its preview";
+    for (auto& m : made) EXPECT_TRUE(HasKeyHook(m.get())) << "a control the grid never edited in keeps its preview";
     if (!same) std::cout << "(no control was made at the freed address)\n";
 }
