@@ -852,6 +852,8 @@ void TZvGridHTMLXML::LoadFromXML(const String& FileName, bool LevelToRow, bool L
     g.BeginUpdate();
     const TScopeExit endUpdate([&] { g.EndUpdate(); });
     g.ImportNotification(TGridImportState::isImportStart, -1);
+    // A grid left with its fixed rows alone (a filter hid every row) gains only the rows the records fill.
+    const int fewestRows = g.FixedRows() + (g.RowCount() > g.FixedRows() ? 1 : 0);
     {
         // Sized once to the furthest cell, not a column at a time.
         const TSavedColumns saved(g);
@@ -865,7 +867,8 @@ void TZvGridHTMLXML::LoadFromXML(const String& FileName, bool LevelToRow, bool L
     reader.WalkRecords(doc);
     // MaxCol counts the saved columns: with the hidden ones among them, they are not all shown.
     g.SetColCount(std::max(TSavedColumns(g).ShownFor(reader.MaxCol + 1), g.FixedCols() + 1));
-    g.SetRowCount(std::max(reader.MaxRow + 1, g.FixedRows() + 1));
+    // MaxRow starts at the first target row: a list of no records reaches none.
+    g.SetRowCount(std::max(reader.ReachRow < 0 ? 0 : reader.MaxRow + 1, fewestRows));
     g.ImportNotification(TGridImportState::isImportDone, -1);
     g.FireCellsChanged(TRect{0, 0, g.ColCount() - 1, g.RowCount() - 1});
     g.RecalcAllFooters();
