@@ -44,8 +44,10 @@ String FileOf(TShape shape)
         for (int c = 0; c < Cells; ++c) xml += "<FIELD" + QByteArray::number(c) + ">v</FIELD" + QByteArray::number(c) + ">";
         xml += "</rec>\n";
     } else {
+        // An element of attributes ends with an empty cell after them: one attribute fewer keeps the record
+        // within the grid's columns.
         xml += "<rec";
-        for (int c = 0; c < Cells; ++c) xml += " a" + QByteArray::number(c) + "=\"v\"";
+        for (int c = 0; c < Cells - 1; ++c) xml += " a" + QByteArray::number(c) + "=\"v\"";
         xml += "/>\n";
     }
     xml += "</list>\n";
@@ -72,7 +74,7 @@ void BM_GridLoadFromXML(benchmark::State& state)
 
 }  // namespace
 
-// 0: 8,192 records of 8 fields; 1: one record of 65,536 field elements; 2: one record of 65,536 attributes.
+// 0: 8,192 records of 8 fields; 1: one record of 65,536 field elements; 2: one record of 65,535 attributes.
 BENCHMARK(BM_GridLoadFromXML)->ArgName("shape")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 int main(int argc, char** argv) { return RunBenchmarks(argc, argv); }

@@ -1,5 +1,4 @@
 #include "grid/ZvBaseGrid.h"
-#include "grid/ZvGrid.h"
 
 #include "grid/support/ZvGridCellGraphic.h"
 #include "grid/support/ZvGridUtil.h"
@@ -183,11 +182,11 @@ void WriteItem(TZvGridUndoRedo& Undo, TBaseGrid& G, const TUndoRedoItem& Item, c
     const int c = Item.Col(), r = Item.Row();
     if (c < 0 || r == -1 || r >= G.RowCount()) return;
     if (r < -1) {
-        auto* kept = dynamic_cast<TZvStringGrid*>(&G);
-        if (!kept) return;
         const int real = -2 - r;
-        if (Event) Event(&Undo, &G, c, r, kept->GetCellsEx(c, real), Text);
-        kept->SetCellsEx(c, real, Text);
+        String old;
+        if (!G.HiddenRecordCell(c, real, old)) return;
+        if (Event) Event(&Undo, &G, c, r, old, Text);
+        G.SetHiddenRecordCell(c, real, Text);
         return;
     }
     if (Event) Event(&Undo, &G, c, r, G.GetCellEx(c, r), Text);
@@ -1119,6 +1118,8 @@ void TBaseGrid::GetVisualProperties(int, int, TGridDrawState&, bool, bool, bool,
 int TBaseGrid::DisplColIndex(int ACol) const { return ACol; }
 int TBaseGrid::RealColIndex(int ACol) const { return ACol; }
 int TBaseGrid::TotalColCount() { return ColCount(); }
+bool TBaseGrid::HiddenRecordCell(int, int, String&) { return false; }
+bool TBaseGrid::SetHiddenRecordCell(int, int, const String&) { return false; }
 
 // ---- Platform steps --------------------------------------------------------------------------------
 bool TBaseGrid::SelectCell(int ACol, int ARow) { return CellSelectHook(ACol, ARow); }

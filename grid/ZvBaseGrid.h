@@ -382,6 +382,11 @@ public:
     virtual void MergeCells(int c, int r, int spanx, int spany);
     virtual void SplitCells(int c, int r);
     virtual int TotalColCount();
+    // A record hidden since an undo item named it (by its real row) keeps its cells with the grid that hides
+    // rows: undo reads and writes them there. A grid that hides none has no such record: false, nothing read
+    // or written.
+    virtual bool HiddenRecordCell(int ACol, int ARealRow, String& Text);
+    virtual bool SetHiddenRecordCell(int ACol, int ARealRow, const String& Text);
 
 protected:
     // The platform grid's steps, taken under this system's names.

@@ -124,6 +124,9 @@ public:
                              TCellGradientDirection& GD) override;
     int DisplColIndex(int ACol) const override;
     int TotalColCount() override;
+    // Undo's way into a hidden record's kept cells.
+    bool HiddenRecordCell(int ACol, int ARealRow, String& Text) override;
+    bool SetHiddenRecordCell(int ACol, int ARealRow, const String& Text) override;
 
     // ==== Style interfaces: ZvGridLook.cpp ===========================================================================
     void SetComponentStyle(TZvStyle AStyle) override;

@@ -82,6 +82,18 @@ int RowsOutAbove(const std::vector<int>& Gone, int Real)
     return int(std::lower_bound(Gone.begin(), Gone.end(), Real) - Gone.begin());
 }
 
+// The grouped column's undo items go with its texts: one column past the
+// grid while grouped (where column steps carry them as they carry the parked
+// texts), and back into the column when ungrouping restores each record's text.
+void MoveUndoColumn(TZvStringGrid& Grid, int From, int To)
+{
+    TZvGridUndoRedo* undo = Grid.UndoRedo();
+    if (!undo) return;
+    TUndoRedoCollection* items = undo->Items();
+    for (int i = 0; i < items->Count(); ++i)
+        if (TUndoRedoItem* item = items->Items(i); item->Col() == From && item->Row() != -1) item->SetCol(To);
+}
+
 template <class TShift>
 void ShiftHiddenRows(TZvGridRowLayout& Layout, TShift Shift)
 {
@@ -240,6 +252,7 @@ void TZvStringGrid::Group(int Colindex)
                           d->FGrouping->SummaryTextColor());
     }
 
+    MoveUndoColumn(*this, stored, AllColCount());
     ParkGroupedText(d->FRowLayout, stored, AllColCount());
     RemoveCols(stored, 1);
 
@@ -286,6 +299,7 @@ void TZvStringGrid::UnGroup()
 
     // The group column is the stored one; widths go by the column as it shows.
     InsertCols(d->FGroupColumn, 1);
+    MoveUndoColumn(*this, AllColCount(), d->FGroupColumn);
     SetColWidths(DisplColIndex(d->FGroupColumn), d->FGroupWidth);
     if (FixedRows() > 0) SetGridCell(d->FGroupColumn, 0, d->FGroupCaption);
     if (d->FFixedFooters > 0) SetGridCell(d->FGroupColumn, RowCount() - 1, d->FGroupFooter);
@@ -378,6 +392,8 @@ void TZvStringGrid::UnGroup()
 void TZvStringGrid::SubGroup(int Colindex)
 {
     if (Colindex < FixedCols()) return;
+    // As for Group: with every data row hidden there is nothing to group, and no row to go to.
+    if (RowCount() - d->FFixedFooters - 1 < FixedRows()) return;
     BeginUpdate();
     if (d->FGroupColumn > 0 && !d->FGroupBeforeSubGroup)
         d->FGroupBeforeSubGroup = TZvStringGrid::TPrivate::TGroupRecord{d->FGroupColumn, d->FGroupWidth,
@@ -454,6 +470,7 @@ void TZvStringGrid::SubGroup(int Colindex)
             }
         }
     }
+    if (Col() >= ColCount()) SetCol(FixedCols());
     SetRow(FixedRows());
     EndUpdate();
 }

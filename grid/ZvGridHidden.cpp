@@ -9,6 +9,7 @@
 // costs no more than moving them once.
 
 #include "grid/ZvGrid.h"
+#include "grid/ZvGridMergedRuns.h"
 #include "grid/ZvGridPrivate.h"
 #include "grid/ZvGridUndoRows.h"
 #include "grid/services/ZvGridFilter.h"
@@ -142,34 +143,6 @@ void TZvStringGrid::MoveColumn(int FromIndex, int ToIndex)
 }
 
 // ---- Rows ----------------------------------------------------------------------------------------------
-namespace {
-// With AutoColumnMerge the listed columns' runs of equal texts are laid anew
-// over the rows left shown, as after a sort: a run merged before would cover
-// another record, and a hidden row would carry a piece of it away.
-class TListedMergesRelaid {
-public:
-    explicit TListedMergesRelaid(TZvStringGrid& Grid)
-        : FGrid(Grid), FListed(*Grid.MergedColumns()),
-          FActive(Grid.SortSettings() && Grid.SortSettings()->AutoColumnMerge() && FListed.Count() > 0)
-    {
-        if (FActive)
-            for (int i = 0; i < FListed.Count(); ++i) FGrid.SplitColumnCells(FListed.Items(i));
-    }
-    ~TListedMergesRelaid()
-    {
-        if (FActive)
-            for (int i = 0; i < FListed.Count(); ++i) FGrid.MergeColumnCells(FListed.Items(i), i == 0);
-    }
-    TListedMergesRelaid(const TListedMergesRelaid&) = delete;
-    TListedMergesRelaid& operator=(const TListedMergesRelaid&) = delete;
-
-private:
-    TZvStringGrid& FGrid;
-    const TIntList& FListed;
-    bool FActive;
-};
-}   // namespace
-
 // The hidden rows and which row shows where are the row layout's to keep
 // (ZvGridRowLayout.h); these steps move the rows' cells out and back. Every
 // row taken out is kept under its real index, whoever hides it, and comes
@@ -178,7 +151,7 @@ std::vector<std::unique_ptr<TGridItem>> TZvStringGrid::TPrivate::TakeRowsOut(con
 {
     std::vector<std::unique_ptr<TGridItem>> items;
     if (Rows.empty()) return items;
-    const TListedMergesRelaid merges(*q);
+    const TZvListedMergesRelaid merges(*q);
     if (FRowLayout.HiddenCount() == 0) FKeptBlankRows = 0;
     const int width = q->TotalColCount();
     items.reserve(Rows.size());
@@ -221,7 +194,7 @@ std::vector<std::unique_ptr<TGridItem>> TZvStringGrid::TPrivate::TakeRowsOut(con
 void TZvStringGrid::TPrivate::PutRowsBack(std::vector<std::pair<int, std::unique_ptr<TGridItem>>> Targets)
 {
     if (Targets.empty()) return;
-    const TListedMergesRelaid merges(*q);
+    const TZvListedMergesRelaid merges(*q);
     // Items are kept in row order as a rule: a sort would move every one of them.
     const auto byRow = [](const auto& a, const auto& b) { return a.first < b.first; };
     if (!std::is_sorted(Targets.begin(), Targets.end(), byRow)) std::stable_sort(Targets.begin(), Targets.end(), byRow);
@@ -466,6 +439,7 @@ void TZvStringGrid::MoveRow(int FromIndex, int ToIndex)
     PassChangeDoor();
     // The floating footer keeps the last row: nothing moves onto it.
     if (ToIndex == RowCount() - 1 && d->FFloatingFooter->HidesLastRow()) return;
+    const TZvListedMergesRelaid merges(*this);
     TZvUndoRowsKeeper undoRows(*this);
     if (FromIndex >= 0 && ToIndex >= 0 && FromIndex < RowCount() && ToIndex < RowCount() && FromIndex != ToIndex) {
         // The rows between close up towards the place the moved one left.
@@ -499,6 +473,7 @@ void TZvStringGrid::MoveRows(int FromIndex, int ToIndex, int Count)
     std::vector<int> order(rest.begin(), rest.begin() + (ToIndex - lo));
     for (int i = 0; i < Count; ++i) order.push_back(FromIndex + i);
     order.insert(order.end(), rest.begin() + (ToIndex - lo), rest.end());
+    const TZvListedMergesRelaid merges(*this);
     TZvUndoRowsKeeper undoRows(*this);
     undoRows.Reorder(lo, order);
     TBaseGrid::ReorderRows(lo, order);

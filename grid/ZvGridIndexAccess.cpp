@@ -38,6 +38,18 @@ void TZvStringGrid::SetCellsEx(int ACol, int ARow, const String& Value)
     if (d != ACol) RepaintCell(d, g);
 }
 
+bool TZvStringGrid::HiddenRecordCell(int ACol, int ARealRow, String& Text)
+{
+    Text = GetCellsEx(ACol, ARealRow);
+    return true;
+}
+
+bool TZvStringGrid::SetHiddenRecordCell(int ACol, int ARealRow, const String& Text)
+{
+    SetCellsEx(ACol, ARealRow, Text);
+    return true;
+}
+
 String TZvStringGrid::GetGridCellsEx(int ACol, int ARow)
 {
     if (ACol < 0 || ARow < 0) return String();

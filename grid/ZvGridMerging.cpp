@@ -2,7 +2,33 @@
 // merged-columns list that lays the runs anew.
 
 #include "grid/ZvGrid.h"
+#include "grid/ZvGridMergedRuns.h"
 #include "grid/ZvGridPrivate.h"
+
+TZvListedMergesRelaid::TZvListedMergesRelaid(TZvStringGrid& Grid)
+    : FGrid(Grid),
+      FActive(Grid.SortSettings() && Grid.SortSettings()->AutoColumnMerge() && Grid.MergedColumns()->Count() > 0)
+{
+    Split();
+}
+
+TZvListedMergesRelaid::~TZvListedMergesRelaid()
+{
+    if (!FActive) return;
+    // A step inside this one may have laid them already.
+    Split();
+    const TIntList& listed = *FGrid.MergedColumns();
+    for (int i = 0; i < listed.Count(); ++i)
+        if (listed[i] >= 0 && listed[i] < FGrid.TotalColCount()) FGrid.MergeColumnCells(listed[i], i == 0);
+}
+
+void TZvListedMergesRelaid::Split()
+{
+    if (!FActive) return;
+    const TIntList& listed = *FGrid.MergedColumns();
+    for (int i = 0; i < listed.Count(); ++i)
+        if (listed[i] >= 0 && listed[i] < FGrid.TotalColCount()) FGrid.SplitColumnCells(listed[i]);
+}
 
 // The merges read the texts they compare as an open edit leaves them: it ends first.
 void TZvStringGrid::MergeColumnCells(int ColIndex, bool MainMerge)

@@ -4,6 +4,7 @@
 
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridPrivate.h"
+#include "grid/ZvGridMergedRuns.h"
 #include "grid/ZvGridUndoRows.h"
 #include "grid/support/ZvGridUtil.h"
 
@@ -117,6 +118,7 @@ void TZvStringGrid::MoveRowsInOrder(int First, const std::vector<int>& Order)
     std::map<int, int> realMove;
     if (d->FCellControls && d->FCellControls->Count() > 0)
         for (int i = 0; i < n; ++i) realMove[RealRowIndex(Order[std::size_t(i)])] = RealRowIndex(First + i);
+    const TZvListedMergesRelaid merges(*this);
     TZvUndoRowsKeeper undoRows(*this);
     undoRows.Reorder(First, Order);
     ReorderRows(First, Order);
@@ -185,6 +187,7 @@ void TZvStringGrid::InsertRowsCore(int RowIndex, int RCount, bool MoveControls)
     // Hidden rows at or below the insertion point keep their place among
     // the rows around them: their real indexes move down with the rows.
     const int realAt = RowIndex < RowCount() ? RealRowIndex(RowIndex) : RowCount() + NumHiddenRows();
+    const TZvListedMergesRelaid merges(*this);
     TZvUndoRowsKeeper undoRows(*this);
     undoRows.Move([&](int r) { return r >= realAt ? r + RCount : r; });
     const int oldCount = RowCount();
@@ -289,6 +292,7 @@ void TZvStringGrid::RemoveRows(int RowIndex, int RCount)
     PassChangeDoor();
     const bool wasMoving = std::exchange(d->FRowsMoving, true);
     const TScopeExit moved([&] { d->FRowsMoving = wasMoving; });
+    const TZvListedMergesRelaid merges(*this);
     d->UnregisterRowControls(RowIndex, RCount);
     ClearCellPropertiesRange(0, RowIndex, AllColCount() - 1, RowIndex + RCount - 1);
 
@@ -325,6 +329,7 @@ void TZvStringGrid::RemoveRowsEx(int RowIndex, int RCount)
     const bool wasMoving = std::exchange(d->FRowsMoving, true);
     const TScopeExit moved([&] { d->FRowsMoving = wasMoving; });
     RCount = std::min(RCount, RowCount() - RowIndex);
+    const TZvListedMergesRelaid merges(*this);
     const int oldRow = Row();
     const int oldTop = TopRow();
     d->LowerRealRowIndexes(RowIndex, RCount, false);
@@ -360,6 +365,7 @@ void TZvStringGrid::RemoveRowsCore(int RowIndex, int RCount, bool MoveControls)
     const bool wasMoving = std::exchange(d->FRowsMoving, true);
     const TScopeExit moved([&] { d->FRowsMoving = wasMoving; });
     RCount = std::min(RCount, RowCount() - RowIndex);
+    const TZvListedMergesRelaid merges(*this);
     if (MoveControls) d->UnregisterRowControls(RowIndex, RCount);
     const int savedFooters = d->FFixedFooters;
     d->FFixedFooters = 0;
@@ -473,6 +479,7 @@ void TZvStringGrid::SwapRows(int Index, int Index2)
     PassChangeDoor();
     // The row beyond the last one serves as the spare; its cells are only dropped.
     const int spare = RowCount();
+    const TZvListedMergesRelaid merges(*this);
     TZvUndoRowsKeeper undoRows(*this);
     undoRows.Move([&, a = RealRowIndex(Index), b = RealRowIndex(Index2)](int r) { return r == a ? b : r == b ? a : r; });
     d->CopyStoreRow(Index, spare, false);

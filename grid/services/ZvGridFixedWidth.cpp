@@ -30,6 +30,7 @@ void TZvGridTextFormats::SaveToFixed(const String& FileName, TIntList* positions
         positions->Add(MaxColumnTextLength(saved.Real(c)) + 1);
 
     std::vector<String> lines;
+    TUnstorableCells unstorable(TTextFileEncoding::Windows1252);
     StartProgress();
     g.ExportNotification(TGridExportState::esExportStart, g.SaveStartRow());
     for (int r = g.SaveStartRow(); r <= g.SaveEndRow(); ++r) {
@@ -42,12 +43,15 @@ void TZvGridTextFormats::SaveToFixed(const String& FileName, TIntList* positions
             text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
             text.replace(u'\r', u' ');
             text.replace(u'\n', u' ');
-            line += text.left(width).leftJustified(width, u' ');
+            text.truncate(width);
+            unstorable.Note(text, c, r);
+            line += text.leftJustified(width, u' ');
         }
         lines.push_back(std::move(line));
         ReportProgress((r - g.SaveStartRow()) * 100.0 / std::max(1, g.SaveRowCount() - 1));
     }
     g.ExportNotification(TGridExportState::esExportDone, -1);
+    unstorable.RefuseIfAny(FileName);
     try {
         SaveFileOrRaise(FileName, EncodeTextFile(JoinTextLines(lines), TTextFileEncoding::Windows1252));
     } catch (const EFCreateError&) {

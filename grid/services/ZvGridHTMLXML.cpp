@@ -338,7 +338,9 @@ struct THTMLWriter {
 
 } // namespace
 
-String TZvGridHTMLXML::SaveToHTMLString(const String& Dir)
+String TZvGridHTMLXML::SaveToHTMLString(const String& Dir) { return HTMLString(Dir, nullptr); }
+
+String TZvGridHTMLXML::HTMLString(const String& Dir, TUnstorableCells* Unstorable)
 {
     TZvStringGrid& g = *FGrid;
     THTMLSettings& settings = *HTMLSettings();
@@ -355,6 +357,7 @@ String TZvGridHTMLXML::SaveToHTMLString(const String& Dir)
             const int rc = g.RealColIndex(c);
             if (!g.IsBaseCell(rc, r)) continue;
             rows << w.CellItem(c, r, header, firstCol, headerRow);
+            if (Unstorable) Unstorable->Note(rows.back(), c, r);
         }
         rows << (w.XHTML ? QStringLiteral("</tr>") : QStringLiteral("</TR>"));
     };
@@ -406,11 +409,9 @@ String TZvGridHTMLXML::SaveToHTMLString(const String& Dir)
     return out;
 }
 
-namespace {
-
-void WriteHTMLFile(TZvStringGrid& grid, const String& FileName, bool Show, bool Unicode, bool Append)
+void TZvGridHTMLXML::WriteHTMLFile(const String& FileName, bool Show, bool Unicode, bool Append)
 {
-    THTMLSettings& settings = *grid.HTMLSettings();
+    THTMLSettings& settings = *HTMLSettings();
     String text;
     if (Append) {
         // A file that cannot be read is started afresh.
@@ -428,29 +429,26 @@ void WriteHTMLFile(TZvStringGrid& grid, const String& FileName, bool Show, bool 
     String dir = QFileInfo(FileName).absolutePath();
     dir.replace(u'\\', u'/');
     if (!dir.endsWith(u'/')) dir += u'/';
-    text += grid.SaveToHTMLString(dir);
+    // Without Unicode the page is 7-bit: a character past it (one ConvertSpecialChars left as it is) refuses the
+    // save, naming the first cell that holds one, before the file is touched.
+    const TTextFileEncoding encoding = Unicode ? TTextFileEncoding::Utf16LEBom : TTextFileEncoding::Ascii7;
+    TUnstorableCells unstorable(encoding);
+    text += HTMLString(dir, &unstorable);
     addFile(settings.FooterFile());
-    QByteArray bytes;
-    if (Unicode) {
-        bytes = EncodeTextFile(text, TTextFileEncoding::Utf16LEBom);
-    } else {
-        bytes.reserve(text.size());
-        for (QChar ch : text) bytes.append(ch.unicode() > 127 ? '?' : char(ch.unicode()));
-    }
-    SaveFileOrRaise(FileName, bytes);
+    unstorable.NoteOutsideCells(text);
+    unstorable.RefuseIfAny(FileName);
+    SaveFileOrRaise(FileName, EncodeTextFile(text, encoding));
     if (Show || settings.AutoPreview()) OpenUrl(QUrl::fromLocalFile(FileName).toString());
 }
 
-} // namespace
-
 void TZvGridHTMLXML::SaveToHTML(const String& FileName, bool Show, bool Unicode)
 {
-    WriteHTMLFile(*FGrid, FileName, Show, Unicode, false);
+    WriteHTMLFile(FileName, Show, Unicode, false);
 }
 
 void TZvGridHTMLXML::AppendToHTML(const String& FileName, bool Show, bool Unicode)
 {
-    WriteHTMLFile(*FGrid, FileName, Show, Unicode, true);
+    WriteHTMLFile(FileName, Show, Unicode, true);
 }
 
 // ---- XML ------------------------------------------------------------------------------------------------------------
@@ -854,6 +852,8 @@ void TZvGridHTMLXML::LoadFromXML(const String& FileName, bool LevelToRow, bool L
     g.BeginUpdate();
     const TScopeExit endUpdate([&] { g.EndUpdate(); });
     g.ImportNotification(TGridImportState::isImportStart, -1);
+    // A grid left with its fixed rows alone (a filter hid every row) gains only the rows the records fill.
+    const int fewestRows = g.FixedRows() + (g.RowCount() > g.FixedRows() ? 1 : 0);
     {
         // Sized once to the furthest cell, not a column at a time.
         const TSavedColumns saved(g);
@@ -867,7 +867,8 @@ void TZvGridHTMLXML::LoadFromXML(const String& FileName, bool LevelToRow, bool L
     reader.WalkRecords(doc);
     // MaxCol counts the saved columns: with the hidden ones among them, they are not all shown.
     g.SetColCount(std::max(TSavedColumns(g).ShownFor(reader.MaxCol + 1), g.FixedCols() + 1));
-    g.SetRowCount(std::max(reader.MaxRow + 1, g.FixedRows() + 1));
+    // MaxRow starts at the first target row: a list of no records reaches none.
+    g.SetRowCount(std::max(reader.ReachRow < 0 ? 0 : reader.MaxRow + 1, fewestRows));
     g.ImportNotification(TGridImportState::isImportDone, -1);
     g.FireCellsChanged(TRect{0, 0, g.ColCount() - 1, g.RowCount() - 1});
     g.RecalcAllFooters();

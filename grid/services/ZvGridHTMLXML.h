@@ -6,6 +6,8 @@
 
 #include <memory>
 
+class TUnstorableCells;
+
 class TZvGridHTMLXML : public TZvGridService {
 public:
     explicit TZvGridHTMLXML(TZvStringGrid* AGrid);
@@ -23,6 +25,10 @@ public:
     void LoadFromXML(const String& FileName, bool LevelToRow, bool LoadFieldDescr);
 
 private:
+    // With Unstorable, each cell's written text is noted in it.
+    String HTMLString(const String& Dir, TUnstorableCells* Unstorable);
+    void WriteHTMLFile(const String& FileName, bool Show, bool Unicode, bool Append);
+
     std::unique_ptr<THTMLSettings> FHTMLSettings;
     String FXMLEncoding = QStringLiteral("ISO-8859-1");
 };

@@ -95,6 +95,12 @@ QByteArray EncodeTextFile(const String& Text, TTextFileEncoding Encoding)
     switch (Encoding) {
     case TTextFileEncoding::Windows1252: return EncodeWindows1252(Text);
     case TTextFileEncoding::Oem850: return EncodeOem850(Text);
+    case TTextFileEncoding::Ascii7: {
+        QByteArray bytes;
+        bytes.reserve(Text.size());
+        for (QChar ch : Text) bytes.append(ch.unicode() > 127 ? '?' : char(ch.unicode()));
+        return bytes;
+    }
     case TTextFileEncoding::Utf8Bom: return QByteArray("\xEF\xBB\xBF") + Text.toUtf8();
     case TTextFileEncoding::Utf16LEBom: {
         QByteArray bytes(2 + Text.size() * 2, Qt::Uninitialized);
@@ -111,12 +117,35 @@ QByteArray EncodeTextFile(const String& Text, TTextFileEncoding Encoding)
     return {};
 }
 
+namespace {
+
+qsizetype FirstCharOutside(TTextFileEncoding Encoding, const String& Text)
+{
+    switch (Encoding) {
+    case TTextFileEncoding::Windows1252: return FirstCharOutsideWindows1252(Text);
+    case TTextFileEncoding::Oem850: return FirstCharOutsideOem850(Text);
+    case TTextFileEncoding::Ascii7: {
+        const auto past = std::find_if(Text.begin(), Text.end(), [](QChar ch) { return ch.unicode() > 127; });
+        return past == Text.end() ? -1 : past - Text.begin();
+    }
+    case TTextFileEncoding::Utf8Bom:
+    case TTextFileEncoding::Utf16LEBom: return -1;
+    }
+    return -1;
+}
+
+}   // namespace
+
+void TUnstorableCells::NoteOutsideCells(const String& Text)
+{
+    if (FFound) return;
+    Note(Text, -1, -1);
+}
+
 void TUnstorableCells::Note(const String& Text, int Col, int Row)
 {
     if (FFound) return;
-    qsizetype at = -1;
-    if (FEncoding == TTextFileEncoding::Windows1252) at = FirstCharOutsideWindows1252(Text);
-    else if (FEncoding == TTextFileEncoding::Oem850) at = FirstCharOutsideOem850(Text);
+    const qsizetype at = FirstCharOutside(FEncoding, Text);
     if (at < 0) return;
     FFound = true;
     FCol = Col;
@@ -128,14 +157,14 @@ void TUnstorableCells::Note(const String& Text, int Col, int Row)
 void TUnstorableCells::RefuseIfAny(const String& FileName) const
 {
     if (!FFound) return;
-    const String page = FEncoding == TTextFileEncoding::Oem850 ? QStringLiteral("the OEM code page 850")
-                                                               : QStringLiteral("the Windows-1252 code page");
-    throw EZvGridError(QStringLiteral("Cannot save %1: the cell at column %2, row %3 holds %4, which %5 cannot "
+    const String page = FEncoding == TTextFileEncoding::Oem850   ? QStringLiteral("the OEM code page 850")
+                        : FEncoding == TTextFileEncoding::Ascii7 ? QStringLiteral("7-bit ASCII")
+                                                                 : QStringLiteral("the Windows-1252 code page");
+    const String where = FCol < 0 ? QStringLiteral("the text around the table")
+                                  : QStringLiteral("the cell at column %1, row %2").arg(FCol).arg(FRow);
+    throw EZvGridError(QStringLiteral("Cannot save %1: %2 holds %3, which %4 cannot "
                                       "store. Save the file as Unicode, or change the text; the file is unchanged.")
-                           .arg(FileName)
-                           .arg(FCol)
-                           .arg(FRow)
-                           .arg(FChar, page));
+                           .arg(FileName, where, FChar, page));
 }
 
 String DecodeTextFile(const QByteArray& Bytes, bool Oem)

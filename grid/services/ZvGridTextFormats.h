@@ -24,8 +24,8 @@ class TIntList;
 class TZvStringGrid;
 
 // How a text file is written: the 8-bit pages without a byte-order mark, the
-// Unicode forms with one.
-enum class TTextFileEncoding { Windows1252, Oem850, Utf8Bom, Utf16LEBom };
+// Unicode forms with one. Ascii7 is the HTML page's plain form: bytes 0-127.
+enum class TTextFileEncoding { Windows1252, Oem850, Ascii7, Utf8Bom, Utf16LEBom };
 
 QByteArray EncodeTextFile(const String& Text, TTextFileEncoding Encoding);
 // A writer in an 8-bit page never turns a character the page lacks into "?": it notes the first cell that holds
@@ -36,6 +36,8 @@ class TUnstorableCells {
 public:
     explicit TUnstorableCells(TTextFileEncoding Encoding) : FEncoding(Encoding) {}
     void Note(const String& Text, int Col, int Row);
+    // A text outside every cell (a header file, a tag around the table): the refusal names no cell.
+    void NoteOutsideCells(const String& Text);
     void RefuseIfAny(const String& FileName) const;
 
 private:

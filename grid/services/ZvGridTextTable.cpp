@@ -9,6 +9,7 @@
 #include "platform/Files.h"
 #include "platform/Forms.h"
 #include "platform/ScopeGuard.h"
+#include "platform/TextCodec.h"
 
 #include <numeric>
 
@@ -37,9 +38,14 @@ void WriteTextTable(TZvStringGrid& grid, TZvGridTextFormats& service, const Stri
     bool wasUnicode = false;
     if (Append && FileExists(FileName)) {
         const QByteArray old = ReadFileOrRaise(FileName);
-        wasUnicode = HasByteOrderMark(old);
-        lines = SplitTextLines(DecodeTextFile(old, false));
+        const String oldText = DecodeTextFile(old, false);
+        // Lines the 8-bit page cannot hold (UTF-8 without a mark) keep the file in Unicode, as a CSV append does.
+        wasUnicode = HasByteOrderMark(old) || FirstCharOutsideWindows1252(oldText) >= 0;
+        lines = SplitTextLines(oldText);
     }
+    const TTextFileEncoding encoding =
+        Unicode || wasUnicode ? TTextFileEncoding::Utf16LEBom : TTextFileEncoding::Windows1252;
+    TUnstorableCells unstorable(encoding);
     const bool hidden = grid.SaveHiddenCells();
     const bool fixedRows = grid.SaveFixedCells() || grid.SaveFixedRows();
     const bool fixedCols = grid.SaveFixedCells() || grid.SaveFixedCols();
@@ -64,6 +70,8 @@ void WriteTextTable(TZvStringGrid& grid, TZvGridTextFormats& service, const Stri
             TAlignment ha = TAlignment::taLeftJustify;
             TVAlignment va = TVAlignment::vtaTop;
             grid.CellAlignment(source(c), r, ha, va);
+            // What the line takes of the cell: all its lines, or the first.
+            unstorable.Note(multi ? text : text.left(text.indexOf(u'\r')), c, r);
             const String first = FirstLineOf(text, multi);
             for (std::size_t k = 0; multi && !text.isEmpty(); ++k) {
                 const String next = FirstLineOf(text, true);
@@ -80,9 +88,8 @@ void WriteTextTable(TZvStringGrid& grid, TZvGridTextFormats& service, const Stri
         for (String& m : more) lines.push_back(std::move(m));
     }
     grid.ExportNotification(TGridExportState::esExportDone, -1);
-    SaveFileOrRaise(FileName, EncodeTextFile(JoinTextLines(lines), Unicode || wasUnicode
-                                                                       ? TTextFileEncoding::Utf16LEBom
-                                                                       : TTextFileEncoding::Windows1252));
+    unstorable.RefuseIfAny(FileName);
+    SaveFileOrRaise(FileName, EncodeTextFile(JoinTextLines(lines), encoding));
 }
 
 }   // namespace

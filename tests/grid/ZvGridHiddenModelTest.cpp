@@ -855,8 +855,11 @@ INSTANTIATE_TEST_SUITE_P(Seeds, HiddenModelMoreRun, ::testing::ValuesIn(MoreSeed
 // - grouping by y, then the first node or all of them contracted, or
 //   contracted and expanded again: no record the model hides shows, none
 //   shows twice; ungrouped, the grid is the model's again;
+// - grouping as above with the letter sub-grouped under y, and a paste into
+//   y before grouping undone after ungrouping;
 // - the y column lists its runs of equal texts as merged cells, laid anew
-//   as rows hide and show: each row reads its own y through the merge.
+//   as rows hide, show, move, come in and go: each row reads its own y
+//   through the merge.
 struct HiddenModelColumns : HiddenModelMore {
     void BuildColumns(const std::string& Letters, unsigned Seed)
     {
@@ -878,18 +881,15 @@ struct HiddenModelColumns : HiddenModelMore {
         for (int i = 0; i < grid->MergedColumns()->Count(); ++i) grid->SplitColumnCells(grid->MergedColumns()->Items(i));
         grid->MergedColumns()->Clear();
     }
-    static bool HidesOrShows(Op What)
+    static bool MovesColumns(Op What)
     {
         switch (What) {
-        case Op::HideRow:
-        case Op::HideRange:
-        case Op::UnHideRow:
-        case Op::UnHideAll:
-        case Op::FilterOn:
-        case Op::FilterOff:
-        case Op::Stacked:
-        case Op::RemoveLast:
-        case Op::NarrowDown:
+        case Op::HideCol:
+        case Op::UnHideCol:
+        case Op::MoveCol:
+        case Op::SwapCol:
+        case Op::InsertCol:
+        case Op::RemoveCol:
             return true;
         default:
             return false;
@@ -906,13 +906,22 @@ struct HiddenModelColumns : HiddenModelMore {
             ASSERT_EQ(grid->GetCellsEx(yCol, r).toStdString(), model.Rows[std::size_t(r)].Text("y")) << "real row " << r;
     }
 
-    void GroupWithNodes(int Nodes, bool Sub)
+    // With Pasted, two shown records' y texts are pasted over first and the
+    // paste is undone after ungrouping: the grouped column's items follow
+    // their records out of the grid and back.
+    void GroupWithNodes(int Nodes, bool Sub, bool Pasted, std::mt19937& Rng)
     {
         static const char* const how[] = {"", ", the first contracted", ", the first contracted and expanded",
                                           ", all contracted", ", all contracted and expanded"};
+        Unlist();
+        if (Pasted) {
+            const int at = std::uniform_int_distribution<int>(1, grid->RowCount() - 2)(Rng);
+            log.push_back("Paste y(" + std::to_string(at) + ")");
+            int cols = 0, rows = 0;
+            grid->PasteTextAt(grid->DisplColIndex(model.StoredCol("y")), at, "PA\r\nPB\r\n", cols, rows);
+        }
         log.push_back(std::string("Group") + how[Nodes] + (Sub ? ", sub-grouped by the letter" : "") + ", UnGroup");
         SCOPED_TRACE(Trail());
-        Unlist();
         grid->Grouping()->SetSummary(false);
         grid->Group(grid->DisplColIndex(model.StoredCol("y")));
         const int letterShown = grid->DisplColIndex(grid->ColumnByHeader("cletter"));
@@ -944,10 +953,43 @@ struct HiddenModelColumns : HiddenModelMore {
         }
         if (Sub) grid->SubUnGroup(letterShown);
         grid->UnGroup();
+        if (Pasted) {
+            log.push_back("Undo");
+            ASSERT_NO_THROW(undo->Undo());
+        }
         Relist();
         ExpectAgrees();
     }
 };
+
+// Sub-grouping beside rows a filter or the user hid, with each way of
+// contracting and expanding; and a paste into the grouped column before
+// grouping, undone after: the items of its cells come back with the records.
+TEST_F(HiddenModelColumns, SubGroupingAndUndoBesideHiddenRows)
+{
+    const std::vector<Step> hiding[] = {
+        {{Op::HideRow, 2}},
+        {{Op::FilterOn, 0, 0, "!b*"}},
+        {{Op::HideRange, 1, 3}, {Op::Stacked, 0, 0, "!d*"}},
+        {{Op::HideRow, 9}},
+        // Every data row hidden: nothing to group, nothing thrown.
+        {{Op::FilterOn, 0, 0, "b*"}, {Op::Stacked, 0, 0, "a*"}},
+    };
+    std::mt19937 rng(89);
+    for (const auto& steps : hiding)
+        for (int nodes = 0; nodes <= 4; ++nodes)
+            for (const bool sub : {false, true})
+                for (const bool pasted : {false, true}) {
+                    model = Model{};
+                    log.clear();
+                    nextId = 0;
+                    nextCol = 1;
+                    BuildColumns(kNine, 1);
+                    for (const Step& s : steps) Apply(s);
+                    GroupWithNodes(nodes, sub, pasted && grid->RowCount() > 2, rng);
+                    if (HasFailure()) return;
+                }
+}
 
 class HiddenModelColumnsRun : public HiddenModelColumns, public ::testing::WithParamInterface<unsigned> {};
 
@@ -962,21 +1004,22 @@ TEST_P(HiddenModelColumnsRun, UndoNodesAndMergedRunsFollowTheRecordsAndColumns)
         const int what = pick(0, 9);
         const bool twoRows = grid->RowCount() > 2;
         if (what == 0 && Shows("y") && model.ShownCols().size() > 2) {
-            // Sub-grouping runs in the table of pairings only: with rows
-            // hidden under it, it does not keep the rows yet.
-            GroupWithNodes(pick(0, 4), false);
+            const int nodes = pick(0, 4);
+            const bool sub = pick(0, 1) == 1;
+            GroupWithNodes(nodes, sub, twoRows && pick(0, 1) == 1, rng);
         } else if ((what == 1 || what == 2) && twoRows && Shows("x")) {
             // A text written into a merged cell goes to its run's first row: the paste runs without runs.
             Unlist();
             PasteUndo(rng);
             Relist();
         } else {
-            // Only hiding and showing lays the runs anew by itself; around
-            // the other steps the list goes and comes back.
+            // The runs are laid anew by every step that hides, shows or
+            // moves rows; only the steps that move columns rename the list.
             const Step s = RandomStep(rng);
-            if (!HidesOrShows(s.What)) Unlist();
+            const bool columns = MovesColumns(s.What);
+            if (columns) Unlist();
             Apply(s);
-            if (!HidesOrShows(s.What)) Relist();
+            if (columns) Relist();
             ExpectAgrees();
             if (!HasFatalFailure()) ExpectOwnY();
         }

@@ -251,10 +251,21 @@ TEST_F(GridExport, TheHTMLFileWritersEncodeAppendAndPreview)
 {
     grid->SetCells(1, 1, QStringLiteral("\u00E9\u20AC"));
     const String file = folder.File(QStringLiteral("t.html"));
+    // Without Unicode the page is 7-bit: a character past it refuses the save, naming its cell, file untouched.
+    folder.Write(QStringLiteral("t.html"), "old");
+    try {
+        grid->SaveToHTML(file, false, false);
+        ADD_FAILURE() << "saved";
+    } catch (const EZvGridError& e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("column 1, row 1 holds \"\u00E9\""))) << e.Message().toStdString();
+    }
+    EXPECT_EQ(folder.Read(QStringLiteral("t.html")), QByteArray("old"));
+    grid->SetCells(1, 1, QStringLiteral("e"));
     grid->SaveToHTML(file, false, false);
     QByteArray bytes = folder.Read(QStringLiteral("t.html"));
-    EXPECT_TRUE(bytes.contains(">?" "?</td>"));   // apart, so that no trigraph is read
+    EXPECT_TRUE(bytes.contains(">e</td>"));
     for (char ch : bytes) EXPECT_GE(static_cast<signed char>(ch), 0);
+    grid->SetCells(1, 1, QStringLiteral("\u00E9\u20AC"));
 
     grid->SaveToHTML(file, false, true);
     bytes = folder.Read(QStringLiteral("t.html"));
@@ -262,6 +273,7 @@ TEST_F(GridExport, TheHTMLFileWritersEncodeAppendAndPreview)
     EXPECT_TRUE(QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2), (bytes.size() - 2) / 2)
                     .contains(QStringLiteral(">\u00E9\u20AC</td>")));
 
+    grid->SetCells(1, 1, QStringLiteral("e"));
     folder.Write(QStringLiteral("head.txt"), "<p>head</p>\r\n");
     folder.Write(QStringLiteral("a.html"), "<p>before</p>\r\n");
     grid->HTMLSettings()->SetHeaderFile(folder.File(QStringLiteral("head.txt")));
@@ -348,6 +360,44 @@ TEST_F(GridExport, AnXMLListReadsBackToTheSameGrid)
                     EXPECT_EQ(back->Cells(c, r), grid->Cells(c, r)) << c << "," << r;
                 }
         delete back;
+    }
+}
+
+// A read into a grid whose filter hid every row: the records it holds take the rows after the header, and a list
+// of no records adds no row.
+TEST_F(GridExport, AnXMLReadUnderAFilterThatHidEveryRowAddsOnlyItsRecords)
+{
+    const struct {
+        const char* Name;
+        const char* Xml;
+        int Rows;   // the shown rows after the read
+    } cases[] = {
+        {"two records", "<list><rec><FIELD0>p</FIELD0><FIELD1>q</FIELD1></rec><rec><FIELD0>r</FIELD0></rec></list>", 3},
+        {"no record", "<list></list>", 1},
+        {"an empty record", "<list><rec></rec></list>", 2},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.Name);
+        TZvStringGrid* g = MakeGrid();
+        g->SetFixedRows(1);
+        // The records go below the header.
+        g->SetSaveFixedCells(false);
+        for (int r = 1; r < 4; ++r) g->SetCells(1, r, QStringLiteral("a"));
+        TFilterData* item = g->Filter()->Add();
+        item->SetColumn(1);
+        item->SetCondition(QStringLiteral("b*"));
+        g->SetFilterActive(true);
+        ASSERT_EQ(g->RowCount(), 1);
+        const String file = folder.File(QStringLiteral("hid.xml"));
+        folder.Write(QStringLiteral("hid.xml"), k.Xml);
+        g->LoadFromXML(file);
+        EXPECT_EQ(g->RowCount(), k.Rows);
+        EXPECT_EQ(g->NumHiddenRows(), 3);
+        if (k.Rows == 3) {
+            EXPECT_EQ(g->Cells(1, 1), QStringLiteral("p"));
+            EXPECT_EQ(g->Cells(2, 1), QStringLiteral("q"));
+            EXPECT_EQ(g->Cells(1, 2), QStringLiteral("r"));
+        }
     }
 }
 

@@ -161,6 +161,58 @@ TEST_F(TextFormats, EightBitSavesRefuseWhatThePageCannotHold)
     }
 }
 
+// The text table, fixed-width text and HTML refuse the same way: the 8-bit page (7-bit for HTML without Unicode)
+// never turns a character into "?", the refusal names the first cell, and the file stays as it was. The Unicode
+// forms (where there is one) hold the characters.
+TEST_F(TextFormats, TablesFixedWidthAndHTMLRefuseWhatTheirPageCannotHold)
+{
+    const String mixed = QStringLiteral("Gr\u00fc\u00dfe \u03a9\u03bc\u00e9\u03b3\u03b1 \u65e5\u672c");
+    const QByteArray old("old line\r\n");
+    const struct {
+        const char* Name;
+        std::function<void(TZvStringGrid&, const String&, bool)> Save;
+        bool HasUnicode;
+        String Plain;        // a text the page holds, saved without a word
+        const char* Named;   // the cell and character the refusal names
+    } formats[] = {
+        {"text table", [](TZvStringGrid& g, const String& p, bool u) { g.SaveToASCII(p, u); }, true,
+         QStringLiteral("Gr\u00fc\u00dfe \u20ac"), "column 1, row 1 holds \"\u03a9\" (U+03A9)"},
+        {"text table appended", [](TZvStringGrid& g, const String& p, bool u) { g.AppendToASCII(p, u); }, true,
+         QStringLiteral("Gr\u00fc\u00dfe \u20ac"), "column 1, row 1 holds \"\u03a9\" (U+03A9)"},
+        {"fixed width", [](TZvStringGrid& g, const String& p, bool) { TIntList positions; g.SaveToFixed(p, &positions); },
+         false, QStringLiteral("Gr\u00fc\u00dfe \u20ac"), "column 1, row 1 holds \"\u03a9\" (U+03A9)"},
+        {"HTML", [](TZvStringGrid& g, const String& p, bool u) { g.SaveToHTML(p, false, u); }, true,
+         QStringLiteral("Gruesse"), "column 1, row 1 holds \"\u00fc\" (U+00FC)"},
+        {"HTML appended", [](TZvStringGrid& g, const String& p, bool u) { g.AppendToHTML(p, false, u); }, true,
+         QStringLiteral("Gruesse"), "column 1, row 1 holds \"\u00fc\" (U+00FC)"},
+    };
+    for (const auto& f : formats) {
+        SCOPED_TRACE(f.Name);
+        grid = std::make_unique<TZvStringGrid>(nullptr);
+        Fill({{"plain", "a"}, {"x", mixed}});
+        const String path = Path("saved");
+        Write(path, old);
+        try {
+            f.Save(*grid, path, false);
+            ADD_FAILURE() << "saved";
+        } catch (const EZvGridError& e) {
+            EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Cannot save ") + path)) << e.Message().toStdString();
+            EXPECT_TRUE(e.Message().contains(QString::fromUtf8(f.Named))) << e.Message().toStdString();
+            EXPECT_TRUE(e.Message().contains(QStringLiteral("Unicode"))) << "says what the user can do";
+        }
+        EXPECT_EQ(Bytes(path), old);
+
+        grid->SetCells(1, 1, f.Plain);
+        EXPECT_NO_THROW(f.Save(*grid, path, false));
+        EXPECT_FALSE(Bytes(path).contains('?'));
+        if (!f.HasUnicode) continue;
+        grid->SetCells(1, 1, mixed);
+        Write(path, old);
+        EXPECT_NO_THROW(f.Save(*grid, path, true));
+        EXPECT_TRUE(DecodeTextFile(Bytes(path), false).contains(mixed));
+    }
+}
+
 TEST_F(TextFormats, CSVFieldRulesAsATable)
 {
     const struct {
