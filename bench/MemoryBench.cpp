@@ -8,7 +8,9 @@
 // load (clear_refs), so that it is the load's own and not the process's start.
 //
 // The goals: the grid resident at or below the vector model; its peak within 1.2 times its resident size.
-//   build-bench/bench/memory_bench [--rows=100000,1000000]
+// Then, for 8-, 40- and 200-character texts, a grid loaded and freed: resident within 64 MB of the figure
+// before its load once it is gone.
+//   build-bench/bench/memory_bench [--rows=100000,1000000] [--free-rows=1000000]
 #include "grid/ZvGrid.h"
 
 #include <QAbstractTableModel>
@@ -23,6 +25,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -55,7 +58,15 @@ void ResetPeak()
 // 15 characters, every cell its own text.
 QString CellText(long long r, int c) { return QStringLiteral("text %1").arg(r * Cols + c, 10, 10, QChar(u'0')); }
 
-void WriteFile(const QString& name, int rows)
+// `chars` characters (at least 8), every cell its own text: its number, then letters.
+QByteArray SizedCellText(long long r, int c, int chars)
+{
+    QByteArray text = QByteArray::number(r * Cols + c).rightJustified(8, '0');
+    for (int i = int(text.size()); i < chars; ++i) text += char('a' + (i + r) % 26);
+    return text;
+}
+
+void WriteFile(const QString& name, int rows, int chars = 0)
 {
     QFile file(name);
     if (!file.open(QIODevice::WriteOnly)) qFatal("cannot write %s", qPrintable(name));
@@ -64,7 +75,7 @@ void WriteFile(const QString& name, int rows)
         line.clear();
         for (int c = 0; c < Cols; ++c) {
             if (c) line += ',';
-            line += CellText(r, c).toLatin1();
+            line += chars > 0 ? SizedCellText(r, c, chars) : CellText(r, c).toLatin1();
         }
         line += "\r\n";
         file.write(line);
@@ -131,6 +142,42 @@ int Child(const QString& kind, const QString& name)
     return 0;
 }
 
+// One grid loaded and freed in this process; prints the resident size before the load, after it and after
+// the grid is gone, in bytes.
+int FreeChild(const QString& name)
+{
+    const TResident before = ReadResident();
+    auto* grid = new TZvStringGrid(nullptr);
+    grid->LoadFromCSV(name);
+    const TResident loaded = ReadResident();
+    delete grid;
+    const TResident freed = ReadResident();
+    std::printf("%lld %lld %lld\n", before.Now, loaded.Now, freed.Now);
+    return 0;
+}
+
+// Memory back when a table goes: for short, middling and long texts, the resident size before a grid's load,
+// after it and after the grid is freed. The goal: back within 64 MB of the figure before the load.
+void FreeRuns(const QTemporaryDir& dir, const std::vector<std::pair<int, int>>& runs)
+{
+    constexpr double MB = 1 << 20;
+    std::printf("\n%-28s %10s %14s %16s %16s %12s\n", "memory back when freed", "rows", "RssBeforeMB",
+                "RssAfterLoadMB", "RssAfterFreeMB", "kept MB");
+    for (const auto& [chars, rows] : runs) {
+        const QString name = dir.filePath(QStringLiteral("free%1.csv").arg(chars));
+        WriteFile(name, rows, chars);
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--free-child"), name});
+        if (!child.waitForFinished(-1) || child.exitCode() != 0) qFatal("the free child failed");
+        long long before = 0, loaded = 0, freed = 0;
+        std::sscanf(child.readAllStandardOutput().constData(), "%lld %lld %lld", &before, &loaded, &freed);
+        const QByteArray label = QByteArray::number(chars) + "-character texts";
+        std::printf("%-28s %10d %14.1f %16.1f %16.1f %12.1f\n", label.constData(), rows, before / MB, loaded / MB,
+                    freed / MB, (freed - before) / MB);
+        QFile::remove(name);
+    }
+}
+
 }   // namespace
 
 int main(int argc, char** argv)
@@ -139,13 +186,18 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() == 4 && args[1] == u"--child") return Child(args[2], args[3]);
+    if (args.size() == 3 && args[1] == u"--free-child") return FreeChild(args[2]);
 
     std::vector<int> rowCounts{100'000, 1'000'000};
-    for (const QString& a : args)
+    // Long texts at a quarter of the rows: a million rows of them would be 4 GB.
+    int freeRows = 1'000'000;
+    for (const QString& a : args) {
         if (a.startsWith(u"--rows=")) {
             rowCounts.clear();
             for (const QString& n : a.mid(7).split(u',')) rowCounts.push_back(n.toInt());
         }
+        if (a.startsWith(u"--free-rows=")) freeRows = a.mid(12).toInt();
+    }
     QTemporaryDir dir;
     std::printf("%-28s %10s %14s %14s %12s\n", "bytes per cell", "rows", "resident", "load's peak", "peak/res.");
     for (const int rows : rowCounts) {
@@ -170,5 +222,6 @@ int main(int argc, char** argv)
         std::printf("%-28s %10d %14.2f\n", "grid / vector model", rows, gridResident / vectorResident);
         QFile::remove(name);
     }
+    if (freeRows > 0) FreeRuns(dir, {{8, freeRows}, {40, freeRows}, {200, freeRows / 4}});
     return 0;
 }

@@ -2,6 +2,10 @@
 
 #include <sys/mman.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -30,12 +34,12 @@ namespace {
 constexpr std::size_t SlabAlign = std::size_t(2) << 20;
 constexpr std::size_t FirstSlabBytes = std::size_t(256) << 10;
 constexpr std::size_t MaxSpareWhole = 4;
-// Past those few, emptied slabs are handed to the system to take back when
-// it needs the memory, but stay mapped: a large table dropped and built
-// again (a reload, a re-import) writes into pages that are mostly still
-// there instead of faulting in every one afresh. A fresh page costs more
-// than the cell written into it, so the slabs of a table of some million
-// cells (1 GB) are kept so; beyond that they are unmapped outright.
+// Past those few, an emptied slab's pages go back to the system at once: a
+// table that is gone must not stay in the resident size (pages merely
+// offered back count there until the system runs short). Its address range
+// stays mapped, so a large table built again takes the ranges back without
+// a map and two trims per slab; past a table of some million cells (1 GB
+// of ranges) they are unmapped outright.
 constexpr std::size_t MaxLazyWhole = 512;
 constexpr std::size_t Granule = 16;
 constexpr std::size_t MaxBlock = MaxBlockBytes;
@@ -160,7 +164,7 @@ void DropSlab(Pool& pool, Slab* s)
     // The header is written again when the slab is reused, so nothing in it
     // needs to survive the system taking the pages back.
     if (s->Bytes == SlabAlign && pool.LazyWhole.size() < MaxLazyWhole
-        && (madvise(s, s->Bytes, MADV_FREE) == 0 || madvise(s, s->Bytes, MADV_DONTNEED) == 0)) {
+        && madvise(s, s->Bytes, MADV_DONTNEED) == 0) {
         pool.LazyWhole.push_back(s);
         return;
     }
@@ -231,6 +235,15 @@ void Release(void* block, std::size_t bytes) noexcept
         run.Partial.push_back(s);
         s->Listed = true;
     }
+#endif
+}
+
+void ReturnFreedHeap() noexcept
+{
+#if defined(__GLIBC__) && !defined(QUILLMER_PLAIN_HEAP)
+    // The heap keeps what is freed below its top, and anything allocated
+    // after a table holds the top: freed texts would stay resident.
+    malloc_trim(0);
 #endif
 }
 

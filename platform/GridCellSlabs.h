@@ -17,8 +17,12 @@ constexpr std::size_t MaxBlockBytes = 4096;
 void* Allocate(std::size_t bytes);
 void Release(void* block, std::size_t bytes) noexcept;
 
-// Slabs held now, empty spares included, and emptied slabs offered back to
-// the system but still mapped (for tests of the give-back).
+// Hands the heap's freed pages back to the system: called once a large
+// table is gone, whose long texts came from the heap.
+void ReturnFreedHeap() noexcept;
+
+// Slabs held now, empty spares included, and emptied slabs whose pages went
+// back to the system but whose ranges stay mapped (for tests of the give-back).
 std::size_t SlabCount();
 std::size_t LazySlabCount();
 

@@ -130,6 +130,21 @@ int RoundDiv(long long num, long long den)
 } // namespace
 
 // ---- TGridCellStore ---------------------------------------------------------------
+TGridCellStore::~TGridCellStore() { Release(); }
+
+void TGridCellStore::Clear() { Release(); }
+
+void TGridCellStore::Release() noexcept
+{
+    // Below this many cells what the heap keeps is small and soon reused;
+    // above it the table's texts may be most of the process.
+    constexpr std::size_t LargeCells = std::size_t(1) << 16;
+    const bool large = FRows.size() * std::size_t(std::max({FWidest, FRoom, 1})) >= LargeCells;
+    FRows.clear();
+    FSpare = {};
+    if (large) GridCellSlabs::ReturnFreedHeap();
+}
+
 const TGridCellStore::Cell* TGridCellStore::Find(int ACol, int ARow) const
 {
     if (ACol < 0 || ARow < 0 || ARow >= int(FRows.size())) return nullptr;

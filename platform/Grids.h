@@ -249,11 +249,11 @@ public:
     // Moves a row (column) to `to`; the ones between shift by one towards `from`.
     void MoveRow(int from, int to);
     void MoveColumn(int from, int to);
-    void Clear()
-    {
-        FRows.clear();
-        FSpare = {};
-    }
+    TGridCellStore() = default;
+    TGridCellStore(const TGridCellStore&) = delete;
+    TGridCellStore& operator=(const TGridCellStore&) = delete;
+    ~TGridCellStore();
+    void Clear();
     // Room for the rows a grid of ARows will write, taken in one block: a
     // filling table then neither moves its rows to ever larger blocks nor
     // touches the memory of the blocks it leaves. Untouched room costs no
@@ -280,6 +280,8 @@ private:
     std::vector<Row> FSpare;
     int FWidest = 0;   // the longest row so far: new rows get room for as many cells
     int FRoom = 0;     // the cells a new row is made with
+    // Drops every row; a large table's freed heap goes back to the system.
+    void Release() noexcept;
 };
 
 // What a change passing a grid's change door touches: cell texts and

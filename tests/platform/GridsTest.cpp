@@ -11,7 +11,11 @@
 #include <QScrollBar>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <memory>
 #include <map>
 #include <string>
 #include <type_traits>
@@ -1457,6 +1461,68 @@ TEST(GridCellStore, RowsOfManyWidthsKeepTheirCellsAndGiveTheirMemoryBack)
     largeTable(&second);
     EXPECT_EQ(GridCellSlabs::SlabCount() + GridCellSlabs::LazySlabCount(), mapped);
     EXPECT_LE(GridCellSlabs::SlabCount(), before + 5);
+}
+
+// The process's resident bytes (the second figure of statm, in pages).
+static long long ResidentBytes()
+{
+    std::FILE* f = std::fopen("/proc/self/statm", "r");
+    if (!f) return -1;
+    char line[128] = {};   // seven numbers: far inside
+    const bool read = std::fgets(line, sizeof line, f) != nullptr;
+    std::fclose(f);
+    long long size = 0, resident = 0;
+    if (!read || std::sscanf(line, "%lld %lld", &size, &resident) != 2) return -1;
+    return resident * sysconf(_SC_PAGESIZE);
+}
+
+// Once a large table goes, its memory goes back to the system: slabs past
+// the few spares and the heap's freed texts alike, even with something
+// allocated after the table holding the heap's top. A table built again
+// afterwards reads as written.
+TEST(GridCellStore, ALargeTableFreedHandsItsMemoryBackAndOneBuiltAfterReadsRight)
+{
+    if (!SlabsCounted) GTEST_SKIP() << "a sanitizer's heap keeps freed memory in quarantine";
+    struct Case {
+        int Chars, Rows;   // about 70 MB of cells each
+    };
+    constexpr int Cols = 10;
+    constexpr long long MB = 1 << 20;
+    for (const Case k : {Case{8, 150'000}, Case{40, 60'000}, Case{200, 15'000}}) {
+        SCOPED_TRACE(k.Chars);
+        auto text = [&](int c, int r, char fill) {
+            QString t(k.Chars, QChar::fromLatin1(fill));
+            const QString n = QString::number(r * Cols + c);
+            t.replace(0, std::min<qsizetype>(n.size(), k.Chars), n.left(k.Chars));
+            return t;
+        };
+        auto fill = [&](TGridCellStore& s, char with) {
+            s.SetRowRoom(Cols);
+            s.ReserveRows(k.Rows);
+            for (int r = 0; r < k.Rows; ++r)
+                for (int c = 0; c < Cols; ++c) s.SetText(c, r, text(c, r, with));
+        };
+        const long long before = ResidentBytes();
+        ASSERT_GT(before, 0);
+        QString after;   // made after the table, still held when it goes
+        {
+            auto s = std::make_unique<TGridCellStore>();
+            fill(*s, 'a');
+            ASSERT_GT(ResidentBytes() - before, 40 * MB) << "the table is not large enough to show the give-back";
+            after = text(1, 2, 'z');
+        }
+        EXPECT_LE(ResidentBytes() - before, 16 * MB);
+        {
+            TGridCellStore s;
+            fill(s, 'b');
+            for (int r = 0; r < k.Rows; r += 997)
+                for (int c = 0; c < Cols; ++c) ASSERT_EQ(s.Text(c, r), text(c, r, 'b')) << c << ' ' << r;
+            EXPECT_EQ(s.Text(Cols, 3), QString()) << "a reused slab leaked an old cell";
+            EXPECT_EQ(s.Text(0, k.Rows), QString());
+        }
+        EXPECT_EQ(after, text(1, 2, 'z'));
+        EXPECT_LE(ResidentBytes() - before, 16 * MB);
+    }
 }
 
 // ---- Repainting only what is invalid -------------------------------------------------------
