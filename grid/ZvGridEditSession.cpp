@@ -5,7 +5,6 @@
 
 #include "grid/ZvGridPrivate.h"
 #include "grid/editors/ZvCellEditor.h"
-#include "grid/editors/ZvGridSimpleEditors.h"
 #include "platform/ScopeGuard.h"
 #include "platform/WindowProc.h"
 
@@ -18,25 +17,6 @@ bool TZvEditSession::FinishEdit(TZvEditEnd How, WORD Key, TShiftState Shift)
 bool TZvEditSession::WalkOutOfEdit(bool Forward) { return d.WalkOutOfEdit(Forward); }
 
 // ---- The change door --------------------------------------------------------------------------------
-namespace {
-// The edits beside the cell editors: a fixed cell's box or combo, and a cell's form control.
-bool SideEditOpen(const TZvStringGrid::TPrivate& d)
-{
-    return (d.FTransEdit && d.FTransEdit->Visible()) || (d.FTransCombo && d.FTransCombo->Visible()) ||
-           d.FHTMLControlEditing;
-}
-
-// They end as when the focus leaves them: the fixed cell's text checked and
-// stored (a refusal drops it: its cell is about to change), the form
-// control's value put into its cell.
-void EndSideEdits(TZvStringGrid& g, TZvStringGrid::TPrivate& d)
-{
-    if (d.FTransEdit && d.FTransEdit->Visible() && !d.FTransEdit->StopEdit()) d.FTransEdit->SetVisible(false);
-    if (d.FTransCombo && d.FTransCombo->Visible() && !d.FTransCombo->StopEdit()) d.FTransCombo->SetVisible(false);
-    if (d.FHTMLControlEditing) g.CellControlExit(nullptr);
-}
-} // namespace
-
 // What an open edit writes into its own cell passes; a change a cell's check
 // makes in other cells passes too, but rows and columns stay where they are
 // while the check runs: the checked value goes into the cell the check was
@@ -49,14 +29,14 @@ void TZvStringGrid::ChangeComing(TGridChange What)
             throw EZvGridError(QStringLiteral("Rows and columns cannot change while a cell's value is checked"));
         return;
     }
-    const bool side = SideEditOpen(*d);
+    const bool side = d->SideEditOpen();
     if (!d->EditOpen() && !side) {
         WatchChanges(false);
         return;
     }
     d->FAtDoor = true;
     const TScopeExit done([this] { d->FAtDoor = false; });
-    if (side) EndSideEdits(*this, *d);
+    if (side) d->EndSideEdits();
     d->EndOpenEdit();
 }
 

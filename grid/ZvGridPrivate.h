@@ -351,6 +351,12 @@ struct TZvStringGrid::TPrivate {
     // The built-in editors' own controls (editors/ZvBuiltInEditors.cpp).
     TGridTransEdit* FTransEdit = nullptr;
     TGridTransCombo* FTransCombo = nullptr;
+    // The edits beside the cell editors: a fixed cell's box or combo, and a cell's form control.
+    bool SideEditOpen() const;
+    // They end as when the focus leaves them: the fixed cell's text checked and
+    // stored (a refusal drops it: its cell is about to change), the form
+    // control's value put into its cell.
+    void EndSideEdits();
 
     // ---- Window messages, wheel, panning and timers (ZvGridMessages.cpp) ----
     int FWheelRemainder = 0;

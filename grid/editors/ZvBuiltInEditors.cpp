@@ -173,3 +173,15 @@ TGridDateTimePicker* TZvGridProperties::DateAndTimePicker()
     return dynamic_cast<TGridDateTimePicker*>(Grid().CellEditor(TEditorType::edDateTimeEdit));
 }
 
+// ---- The edits beside the cell editors, at the change door -------------------------------------
+bool TZvStringGrid::TPrivate::SideEditOpen() const
+{
+    return (FTransEdit && FTransEdit->Visible()) || (FTransCombo && FTransCombo->Visible()) || FHTMLControlEditing;
+}
+
+void TZvStringGrid::TPrivate::EndSideEdits()
+{
+    if (FTransEdit && FTransEdit->Visible() && !FTransEdit->StopEdit()) FTransEdit->SetVisible(false);
+    if (FTransCombo && FTransCombo->Visible() && !FTransCombo->StopEdit()) FTransCombo->SetVisible(false);
+    if (FHTMLControlEditing) q->CellControlExit(nullptr);
+}
