@@ -92,7 +92,7 @@ inline const std::vector<Unchanging> kChangesNoCell = {
      "PrintPreviewRect PrintPreviewSelectedCols PrintPreviewSelectedRows PrintPreviewSelection "
      "PrintPreviewTo PrintRect PrintSelectedCols PrintSelectedRows PrintSelection PrintTo "},
     {"reads",
-     "ActiveRowColor ActiveRowColorTo ActiveRowMirrorColor ActiveRowMirrorColorTo ActiveRowShow "
+     "HiddenRecordCell ActiveRowColor ActiveRowColorTo ActiveRowMirrorColor ActiveRowMirrorColorTo ActiveRowShow "
      "AllColCount AllRowCount AllowEditorShow AlwaysValidate ArrowColor AutoFilterDisplay "
      "AutoNumberDirection AutoNumberOffset AutoNumberStart BalloonWindow BaseCell BaseCellOf BaseWordWrap "
      "BoolToCheckBoxState CalculatedCellText CanRedo CanUndo CellAlignment CellAllowsEdit CellBalloonText "
@@ -178,7 +178,7 @@ inline const std::vector<Unchanging> kChangesNoCell = {
      "SetAllColWidths SetBounds SetDefaultRowHeight SetFixedColWidth SetFixedRowHeight SizeRowToLines "
      "SizeToCells SizeToCols SizeToRows StretchRightColumn Zoom "},
     {"step",
-     "CountTimerTick FreeCutColsProperties FreeCutRowsProperties FreeStoredRowsProperties InitSortXRef "
+     "SetHiddenRecordCell CountTimerTick FreeCutColsProperties FreeCutRowsProperties FreeStoredRowsProperties InitSortXRef "
      "Loaded Notification RecountNodes ResyncOwnerRows SetNodeSpan SyncColumns UpdateCellScrollBar "
      "UpdateNodeSpan UpdateSubNodeCount "},
     {"tells",
