@@ -2,7 +2,7 @@
 // items join, levels stacking and coming back, narrowing while typing, and
 // the header filter lists picking, ticking and closing.
 
-#include "tests/grid/services/GridOnForm.h"
+#include "tests/common/GridOnForm.h"
 #include "tests/common/TestUtil.h"
 
 #include "grid/ZvGrid.h"
@@ -21,7 +21,7 @@ namespace {
 
 using Texts = std::vector<String>;
 
-struct GridFilter : GridOnForm {
+struct GridFilter : GridOnForm<> {
     void SetUp() override
     {
         ShowGrid(480, 360);

@@ -4,7 +4,7 @@
 // a grid with the search footer open, a search highlighted and a filter
 // list dropped down.
 
-#include "tests/grid/services/GridOnForm.h"
+#include "tests/common/GridOnForm.h"
 #include "tests/common/TestUtil.h"
 
 #include "grid/ZvCheckBox.h"
@@ -38,7 +38,7 @@
 
 namespace {
 
-struct GridPanels : GridOnForm {
+struct GridPanels : GridOnForm<> {
     void SetUp() override
     {
         ShowGrid(560, 360);
