@@ -8,6 +8,7 @@
 #include "platform/ImgList.h"
 #include "platform/MaskEdit.h"
 #include "platform/Messages.h"
+#include "tests/common/GridOnForm.h"
 #include "tests/common/TestSeams.h"
 #include "tests/common/TestUtil.h"
 
@@ -28,19 +29,13 @@ struct RightToLeftLocale {
     ~RightToLeftLocale() { QLocale::setDefault(before); }
 };
 
-struct PressRelease : ::testing::Test {
-    TTestSeams seams;
-    std::unique_ptr<TForm> form = std::make_unique<TForm>(nullptr);
-    TZvStringGrid* grid = nullptr;
+struct PressRelease : GridOnForm<> {
     std::vector<String> log;
 
     void SetUp() override
     {
         ClearKeyStates();
-        form->SetBounds(0, 0, 460, 260);
-        grid = new TZvStringGrid(form.get());
-        grid->SetParent(form.get());
-        grid->SetBounds(0, 0, 440, 240);
+        PlaceGrid({460, 260}, {440, 240});
         grid->SetColCount(5);
         grid->SetRowCount(6);
         for (int c = 0; c < 5; ++c) grid->SetColWidths(c, 80);
