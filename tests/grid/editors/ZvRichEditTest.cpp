@@ -10,6 +10,7 @@
 
 #include "platform/Forms.h"
 #include "platform/RichText.h"
+#include "tests/common/GridOnForm.h"
 #include "tests/common/TestSeams.h"
 #include "tests/common/TestUtil.h"
 
@@ -24,10 +25,7 @@ namespace {
 
 const String BoldRed = QStringLiteral(R"({\rtf1{\colortbl ;\red220\green0\blue0;}plain \b\cf1 BOLD RED\b0\cf0  end})");
 
-struct RichCells : ::testing::Test {
-    TTestSeams seams;
-    std::unique_ptr<TForm> form = std::make_unique<TForm>(nullptr);
-    TZvStringGrid* grid = nullptr;
+struct RichCells : GridOnForm<> {
     std::vector<String> log;
 
     void SetUp() override
@@ -35,9 +33,7 @@ struct RichCells : ::testing::Test {
         ClearKeyStates();
         form->SetBounds(0, 0, 480, 300);
         form->SetColor(clBtnFace);
-        grid = new TZvStringGrid(form.get());
-        grid->SetParent(form.get());
-        grid->SetBounds(0, 0, 470, 290);
+        PlaceGrid(470, 290);
         grid->SetColCount(3);
         grid->SetRowCount(8);
         grid->SetColWidths(0, 30);
