@@ -1,6 +1,7 @@
 // Sorting the grid's rows: how cells compare, which rows move and which stay,
 // undoing sorts, indexed and grouped sorts, and what a failing comparison leaves.
 
+#include "tests/common/GridOnForm.h"
 #include "tests/common/TestSeams.h"
 #include "tests/common/TestUtil.h"
 
@@ -22,18 +23,12 @@
 
 namespace {
 
-struct GridSort : ::testing::Test {
-    TTestSeams seams;
-    std::unique_ptr<TForm> form = std::make_unique<TForm>(nullptr);
-    TZvStringGrid* grid = nullptr;
+struct GridSort : GridOnForm<> {
     TFormatSettings savedFormat = FormatSettings();
 
     void SetUp() override
     {
-        form->SetBounds(0, 0, 480, 320);
-        grid = new TZvStringGrid(form.get());
-        grid->SetParent(form.get());
-        grid->SetBounds(0, 0, 460, 300);
+        PlaceGrid({480, 320}, {460, 300});
         form->Show();
     }
     void TearDown() override { SetFormatSettings(savedFormat); }
@@ -1086,9 +1081,7 @@ TEST_F(GridSortClicks, UndoComesAfterBothDirectionsFromTheInitialOne)
 // Ctrl, as IndexSortKey says).
 TEST_F(GridSortClicks, AClickAndTheServicesClickRuleSortAlike)
 {
-    auto* twin = new TZvStringGrid(form.get());
-    twin->SetParent(form.get());
-    twin->SetBounds(0, 0, 460, 300);
+    auto* twin = AddGrid(0, 0, 460, 300);
     std::vector<int> clicked, ruled;
     grid->OnClickSort = [&](TObject*, int c) { clicked.push_back(c); };
     twin->OnClickSort = [&](TObject*, int c) { ruled.push_back(c); };
