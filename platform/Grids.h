@@ -20,6 +20,7 @@
 
 #include "platform/GridCellRow.h"
 #include "platform/GridCellText.h"
+#include "platform/LargeBlocks.h"
 #include "platform/ScrollBars.h"
 #include "platform/StdCtrls.h"
 
@@ -274,10 +275,12 @@ private:
     Cell& Touch(int ACol, int ARow);
     template <class S>
     void StoreText(int ACol, int ARow, S&& value);
-    std::vector<Row> FRows;
+    // A million rows' list is 16 MB: it comes in huge pages.
+    using RowList = std::vector<Row, LargeBlocks::TAllocator<Row>>;
+    RowList FRows;
     // The list a reorder gathers the rows into, kept with the emptied rows
     // it leaves (a few words a row): a fresh one would be fresh pages.
-    std::vector<Row> FSpare;
+    RowList FSpare;
     int FWidest = 0;   // the longest row so far: new rows get room for as many cells
     int FRoom = 0;     // the cells a new row is made with
     // Drops every row; a large table's freed heap goes back to the system.
