@@ -12,7 +12,7 @@
 
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridPrivate.h"
-#include "grid/ZvGridUndoRows.h"
+#include "grid/ZvGridUndo.h"
 #include "grid/services/panels/ZvFooterPanel.h"
 #include "grid/services/panels/ZvSearchPanel.h"
 #include "grid/support/ZvGridCellGraphic.h"
