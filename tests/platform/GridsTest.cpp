@@ -342,6 +342,39 @@ TEST(GridCellStore, TextsOfEveryKindSurviveEveryCellOperation)
     for (int c = 0; c < n; ++c) EXPECT_EQ(copy[std::size_t(c)].Text.Owned(), texts[std::size_t((5 + c) % n)]) << c;
 }
 
+// A long text is kept as the caller's own string only when it holds no room
+// beyond its characters: room a grown or reused string carries would stay
+// with the cell for as long as it lives. Whatever the text came with, the
+// cell reads it back whole and holds exactly its characters.
+TEST(GridCellStore, ALongCellHoldsNoRoomBeyondItsCharacters)
+{
+    const qsizetype n = TGridCellText::ShortChars + 40;
+    struct Case {
+        const char* name;
+        qsizetype room;   // reserved beyond the characters
+        bool shared;      // the cell keeps the very string
+    };
+    const Case cases[] = {{"made to size", 0, true}, {"one spare", 1, false}, {"a tenth spare", n / 10, false},
+                          {"a quarter spare", n / 4, false}, {"twice the room", n, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString text;
+        text.reserve(n + c.room);
+        for (qsizetype i = 0; i < n; ++i) text += QChar(u'a' + int(i % 26));
+        ASSERT_EQ(text.capacity(), n + c.room);
+        TGridCellStore s;
+        s.SetText(1, 2, text);
+        EXPECT_EQ(s.InPlaceText(1, 2).isSharedWith(text), c.shared);
+        EXPECT_EQ(s.InPlaceText(1, 2).capacity(), n);
+        EXPECT_EQ(s.Text(1, 2), text);
+        // Moved in, the same holds; the string handed over is left alone.
+        QString moved = text;
+        s.SetText(2, 2, std::move(moved));
+        EXPECT_EQ(s.InPlaceText(2, 2).capacity(), n);
+        EXPECT_EQ(s.Text(2, 2), text);
+    }
+}
+
 // A text that only points at someone else's characters (a literal, a raw
 // buffer) is copied in, not kept pointing there; one cell written over and
 // over, through every kind of text, takes no more memory than it holds.
