@@ -601,8 +601,14 @@ TRect TBaseGrid::RangeRect(int c, int r)
     const auto width = [this](int i) { return ColWidths(i); };
     const auto height = [this](int j) { return RowHeights(j); };
     const TRect topLeft = TCustomGrid::CellRect(LeftCol(), TopRow());
-    const int x = c >= FixedCols() ? topLeft.Left + SpanBetween(LeftCol(), c, width) : SpanBetween(0, c, width);
     const int y = r >= FixedRows() ? topLeft.Top + SpanBetween(TopRow(), r, height) : SpanBetween(0, r, height);
+    if (UseRightToLeftAlignment()) {
+        // The columns run from the right edge: a cell ends where the ones before it end.
+        const int right = c >= FixedCols() ? topLeft.Right - SpanBetween(LeftCol(), c, width)
+                                           : ClientWidth() - SpanBetween(0, c, width);
+        return {right - ColWidths(c), y, right, y + RowHeights(r)};
+    }
+    const int x = c >= FixedCols() ? topLeft.Left + SpanBetween(LeftCol(), c, width) : SpanBetween(0, c, width);
     return {x, y, x + ColWidths(c), y + RowHeights(r)};
 }
 
@@ -725,12 +731,16 @@ void TBaseGrid::PaintCellFrame(TCanvas* ACanvas, int ACol, int ARow, bool Full, 
     if (Full && IsMergedCell(stored, ARow)) ARect = CellRect(ACol, ARow);
 
     // A partly scrolled cell must not paint over the fixed cells.
+    // (The fixed columns stand at the right in a grid laid out right to left.)
+    const bool mirrored = UseRightToLeftAlignment();
     const int x0 = ACol >= FixedCols() ? FixedColsWidth() : 0;
     const int y0 = ARow >= FixedRows() ? FixedRowsHeight() : 0;
     const QRegion oldClip = ACanvas->ClipRegion();
-    const bool clipped = (ACol >= FixedCols() && FixedCols() > 0 && ARect.Left < x0) ||
+    const bool underFixedCols = mirrored ? ARect.Right > ClientWidth() - x0 : ARect.Left < x0;
+    const bool clipped = (ACol >= FixedCols() && FixedCols() > 0 && underFixedCols) ||
                          (ARow >= FixedRows() && FixedRows() > 0 && ARect.Top < y0);
-    if (clipped) ACanvas->SetClipRect(TRect{x0, y0, Width(), Height()});
+    if (clipped)
+        ACanvas->SetClipRect(mirrored ? TRect{0, y0, ClientWidth() - x0, Height()} : TRect{x0, y0, Width(), Height()});
 
     ACanvas->Pen()->SetWidth(1);
     ACanvas->Font()->Assign(Font());
@@ -796,12 +806,18 @@ void TBaseGrid::PaintCellFrame(TCanvas* ACanvas, int ACol, int ARow, bool Full, 
     const bool drawLines = fixed || FGridLineWidth > 0;
     const bool horz = options.Contains(fixed ? goFixedHorzLine : goHorzLine);
     const bool vert = options.Contains(fixed ? goFixedVertLine : goVertLine);
+    // A cell's lines close it after it along the columns: at its left in a grid laid out right to left.
     if (drawLines && horz && !(bc == 0 && HasNodes())) {
-        ACanvas->MoveTo(ARect.Left - h + 1, ARect.Bottom - h);
-        ACanvas->LineTo(ARect.Right - h + 1, ARect.Bottom - h);
+        if (mirrored) {
+            ACanvas->MoveTo(ARect.Right + h - 2, ARect.Bottom - h);
+            ACanvas->LineTo(ARect.Left + h - 2, ARect.Bottom - h);
+        } else {
+            ACanvas->MoveTo(ARect.Left - h + 1, ARect.Bottom - h);
+            ACanvas->LineTo(ARect.Right - h + 1, ARect.Bottom - h);
+        }
     }
     if (drawLines && vert) {
-        const int x = rtl ? ARect.Right - h + 1 : ARect.Right - h;
+        const int x = mirrored ? ARect.Left + h - 1 : rtl ? ARect.Right - h + 1 : ARect.Right - h;
         ACanvas->MoveTo(x, ARect.Bottom - h);
         ACanvas->LineTo(x, ARect.Top - h);
     }
@@ -985,7 +1001,10 @@ void TBaseGrid::KeyDownHook(WORD& Key, TShiftState Shift)
     const TPoint b = props ? BaseCell(stored, Row()) : TPoint{stored, Row()};
     const TCellProperties* base = props ? PropsAt(b.X, b.Y) : nullptr;
     const int shownBase = DisplColIndex(b.X);
-    switch (Key) {
+    // Left and Right step the way they point, as the platform moves them.
+    WORD step = Key;
+    if (UseRightToLeftAlignment() && (step == VK_LEFT || step == VK_RIGHT)) step = step == VK_LEFT ? VK_RIGHT : VK_LEFT;
+    switch (step) {
     case VK_NEXT:
         if (RowCount() == VisibleRowCount() + TopRow() - FixedRows() + 1 && FHideLastRow && RowCount() > 1)
             SetRow(RowCount() - 2);

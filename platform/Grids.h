@@ -574,6 +574,12 @@ private:
         int Size(int i) const { return (*Sizes)[std::size_t(i)]; }
     };
     TAxis Axis(bool horizontal) const;
+    // The axes count from the grid's first column. A grid laid out right to
+    // left runs its columns from the client's right edge: a span [a, b) along
+    // the columns stands at [W - b, W - a) of the client (W its width), and a
+    // client pixel x at W - 1 - x along the columns.
+    TRect ClientFromLayout(const TRect& r) const;
+    int LayoutX(int X) const;
     int ScrollPosFor(bool horizontal) const;
     int CellFromScrollPos(bool horizontal, int pos) const;
     void ScrollStep(bool horizontal, int code, int pos);

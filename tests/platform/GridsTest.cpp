@@ -597,6 +597,77 @@ TEST_F(GridTest, CellRectAndMouseCoordAgree)
     EXPECT_EQ(grid->MouseCoord(70, 5), (TGridCoord{1, 0})) << "fixed rows stay";
 }
 
+// A grid laid out right to left runs its columns from the client's right
+// edge: what it reports, what it paints, where a press lands and where the
+// arrow keys and a border drag go all mirror, and only the columns do.
+TEST_F(GridTest, ARightToLeftGridMirrorsItsColumnsInEverythingItDoes)
+{
+    Fill();
+    std::map<std::pair<int, int>, TRect> painted;
+    grid->OnDrawCell = [&](TObject*, int c, int r, const TRect& rect, TGridDrawState) { painted[{c, r}] = rect; };
+    for (TBiDiMode mode : {TBiDiMode::bdLeftToRight, TBiDiMode::bdRightToLeft}) {
+        const bool rtl = mode == TBiDiMode::bdRightToLeft;
+        SCOPED_TRACE(rtl ? "right to left" : "left to right");
+        grid->SetBiDiMode(mode);
+        grid->SetColWidths(2, 64);
+        const int w = grid->ClientWidth();
+        // Left-to-right spans [a, b) stand at [w - b, w - a).
+        auto at = [&](int a, int top, int b, int bottom) { return rtl ? Rect(w - b, top, w - a, bottom) : Rect(a, top, b, bottom); };
+        EXPECT_EQ(grid->CellRect(0, 0), at(0, 0, 64, 24));
+        EXPECT_EQ(grid->CellRect(2, 1), at(130, 25, 194, 49));
+        EXPECT_EQ(grid->BoxRect(1, 1, 2, 2), at(65, 25, 195, 75));
+        // The partly visible last column is cut at the client's far edge.
+        EXPECT_EQ(rtl ? grid->CellRect(4, 1).Left : grid->CellRect(4, 1).Right, rtl ? 0 : w);
+        struct Case {
+            int along, y, col, row;
+        } cases[] = {{0, 0, 0, 0}, {63, 23, 0, 0}, {64, 24, 0, 0}, {65, 25, 1, 1}, {200, 60, 3, 2}};
+        for (const Case& c : cases) {
+            const int x = rtl ? w - 1 - c.along : c.along;
+            EXPECT_EQ(grid->MouseCoord(x, c.y), (TGridCoord{c.col, c.row})) << c.along << "," << c.y;
+        }
+
+        // Each cell is painted where CellRect says, and its text lands there.
+        painted.clear();
+        const QImage img = grid->PaintToImage();
+        for (auto [c, r] : {std::pair{0, 0}, std::pair{1, 1}, std::pair{3, 2}})
+            EXPECT_EQ((painted[{c, r}]), grid->CellRect(c, r)) << c << "," << r;
+        auto ink = [&](const TRect& cell) {
+            int n = 0;
+            for (int y = cell.Top; y < cell.Bottom; ++y)
+                for (int x = std::max(cell.Left, 0); x < cell.Right; ++x) n += qGray(img.pixel(x, y)) < 128;
+            return n;
+        };
+        const TRect cell = grid->CellRect(1, 1);
+        EXPECT_GT(ink(cell), 10) << "the text of cell 1,1 is drawn in its cell";
+
+        // A press lands on the cell drawn under it.
+        const TPoint center{(grid->CellRect(3, 2).Left + grid->CellRect(3, 2).Right) / 2, 60};
+        Simulate::MouseDown(grid, center);
+        Simulate::MouseUp(grid, center);
+        EXPECT_EQ((TGridCoord{grid->Col(), grid->Row()}), (TGridCoord{3, 2}));
+
+        // Left and Right go the way they point.
+        grid->FocusCell(2, 3, true);
+        Simulate::Key(grid, Qt::Key_Left);
+        EXPECT_EQ(grid->Col(), rtl ? 3 : 1);
+        Simulate::Key(grid, Qt::Key_Right);
+        Simulate::Key(grid, Qt::Key_Right);
+        EXPECT_EQ(grid->Col(), rtl ? 1 : 3);
+
+        // A column border dragged away from its column widens it.
+        grid->SetOptions(grid->Options() + TGridOptions{goColSizing});
+        const TRect header = grid->CellRect(2, 0);
+        const int border = rtl ? header.Left - 1 : header.Right;
+        const int away = rtl ? -20 : 20;
+        Simulate::MouseDown(grid, {border, 10});
+        EXPECT_EQ(grid->GridState(), gsColSizing);
+        Simulate::MouseMove(grid, {border + away, 10}, Qt::LeftButton);
+        Simulate::MouseUp(grid, {border + away, 10});
+        EXPECT_EQ(grid->ColWidths(2), 64 + 20);
+        grid->SetOptions(grid->Options() - TGridOptions{goColSizing});
+    }
+}
+
 // ---- Current cell and selection by mouse ---------------------------------------------------
 
 TEST_F(GridTest, ClickMovesTheCellAndShiftClickSpansFromTheAnchor)

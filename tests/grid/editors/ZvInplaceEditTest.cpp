@@ -371,6 +371,8 @@ TEST_F(InplaceEdit, CtrlEnterInMultiLineCellsGrowsTheRowForTheNextLine)
         EXPECT_EQ(sized, c.Grows ? std::vector<int>{1} : std::vector<int>{});
         EXPECT_EQ(grid->RowHeights(2), before) << "no other row grows";
         Simulate::Key(ed, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+        EXPECT_EQ(grid->Cells(1, 1), QStringLiteral("one"));
+        EXPECT_EQ(grid->RowHeights(1), before) << "the cancelled line gives its room back";
     }
 }
 

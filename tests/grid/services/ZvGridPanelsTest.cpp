@@ -1044,7 +1044,7 @@ TEST_F(GridPanels, ARightToLeftFooterReadsItsTextsAsTheGridsCells)
     };
     const int W = 480;   // the four columns
     const TRect cell = grid->CellRect(2, 1);
-    ASSERT_EQ(cell.Left, 240) << "the grid's columns run left to right";
+    ASSERT_EQ(cell.Right, grid->ClientWidth() - 240) << "the grid's columns run from the right edge";
     const QImage shot = form->PaintToImage();
     const auto inGrid = ink(shot, cell.Left + 2, cell.Right - 2, cell.Top, cell.Bottom);
     ASSERT_GT(inGrid.first - cell.Left, 60) << "the grid reads the text from the cell's right edge";
