@@ -684,6 +684,22 @@ void FillCellBackground(TCanvas* canvas, const TRect& r, TColor from, TColor to,
     }
     DrawGradientRect(*canvas, from, to, 64, r, horizontal);
 }
+
+// Where a cell's contents go: inside its lines. A fixed cell keeps its
+// raised edge; a normal cell gives up the grid line's width on every side.
+TRect InsideLines(TRect r, bool fixed, int lineWidth)
+{
+    if (fixed) {
+        r.Right -= 1;
+        r.Bottom -= 2;
+    } else {
+        r.Left += lineWidth;
+        r.Top += lineWidth;
+        r.Right -= lineWidth;
+        r.Bottom -= lineWidth;
+    }
+    return r;
+}
 }   // namespace
 
 void TBaseGrid::PaintCellFrame(TCanvas* ACanvas, int ACol, int ARow, bool Full, TGridDrawState AState, TRect ARect)
@@ -822,17 +838,7 @@ void TBaseGrid::PaintCellFrame(TCanvas* ACanvas, int ACol, int ARow, bool Full, 
         ACanvas->LineTo(x, ARect.Top - h);
     }
 
-    TRect content = ARect;
-    if (fixed) {
-        content.Right -= 1;
-        content.Bottom -= 2;
-    } else {
-        content.Left += FGridLineWidth;
-        content.Top += FGridLineWidth;
-        content.Right -= FGridLineWidth;
-        content.Bottom -= FGridLineWidth;
-    }
-    if (Full) PaintCellContents(ACanvas, ACol, ARow, content, AState);
+    if (Full) PaintCellContents(ACanvas, ACol, ARow, InsideLines(ARect, fixed, FGridLineWidth), AState);
 
     if (clipped) ACanvas->SetClipRegion(oldClip);
     ACanvas->Brush()->SetStyle(TBrushStyle::bsSolid);
