@@ -155,10 +155,9 @@ void ZvSort(benchmark::State& state, int col, TSortStyle style)
     state.SetItemsProcessed(state.iterations() * rows);
 }
 
-void ZvUnSort(benchmark::State& state)
+// The unsort of a sort on the text column, on a grid of rows rows.
+void UnSortOn(benchmark::State& state, TZvStringGrid& grid, int rows)
 {
-    const int rows = int(state.range(0));
-    TZvStringGrid& grid = GridOf(rows);
     grid.SortSettings()->SetColumn(TextCol);
     for (auto _ : state) {
         state.PauseTiming();
@@ -499,16 +498,39 @@ void ProxyFilter(benchmark::State& state, bool twoConditions, const char* patter
 }
 
 // Find walks one column to its end (the text occurs nowhere), as the proxy's filter reads every row.
-void ZvFind(benchmark::State& state)
+void FindOn(benchmark::State& state, TZvStringGrid& grid, int rows)
 {
-    const int rows = int(state.range(0));
-    TZvStringGrid& grid = GridOf(rows);
     grid.SetFindCol(NumberCol);
     for (auto _ : state) {
         const TPoint found = grid.Find({-1, -1}, "x7x", TFindParameters{TFindParameter::fnFindInPresetCol});
         benchmark::DoNotOptimize(found);
     }
     state.SetItemsProcessed(state.iterations() * rows);
+}
+
+// ---- Growth past a million rows ---------------------------------------------------------------------------------
+// Find and unsort at 100,000, 1,000,000 and 5,000,000 rows of a narrow grid
+// (the row's number, a number, a word) filled straight from the key: the wide
+// table above would take gigabytes at five million rows. Each tenfold or
+// fivefold step of the time beside the rows' shows the growth.
+TZvStringGrid& NarrowGridOf(int rows)
+{
+    static auto& grids = *new std::map<int, TGridHolder>;
+    TGridHolder& h = grids[rows];
+    if (h.Grid) return *h.Grid;
+    h.Grid = new TZvStringGrid(h.Form.get());
+    static const char* syllables[] = {"ka", "lo", "mi", "nu", "pe", "ra", "si", "to", "ve", "zu"};
+    h.Grid->SetColCount(3);
+    h.Grid->SetRowCount(rows + 1);
+    for (int r = 0; r < rows; ++r) {
+        const unsigned key = unsigned(quint64(r) * 2654435761u % 10000019u);
+        QString word;
+        for (unsigned k = key; word.size() < 12; k /= 10) word += QLatin1String(syllables[k % 10]);
+        h.Grid->SetCellEx(0, r + 1, QString::number(r));
+        h.Grid->SetCellEx(NumberCol, r + 1, QString::number(key));
+        h.Grid->SetCellEx(TextCol, r + 1, word);
+    }
+    return *h.Grid;
 }
 
 constexpr auto Ms = benchmark::kMillisecond;
@@ -527,7 +549,9 @@ void Register()
     sizes(benchmark::RegisterBenchmark("Sort/Text/QtProxy", [](benchmark::State& s) { ProxySort(s, TextCol, false); }));
     sizes(benchmark::RegisterBenchmark("Sort/Text/StableSortFloor", [](benchmark::State& s) { StableSortFloor(s, TextCol, false); }));
     sizes(benchmark::RegisterBenchmark("Sort/Text/PairSortFloor", [](benchmark::State& s) { PairSortFloor(s, TextCol, false); }));
-    sizes(benchmark::RegisterBenchmark("UnSort/Text/ZvGrid", ZvUnSort));
+    sizes(benchmark::RegisterBenchmark("UnSort/Text/ZvGrid", [](benchmark::State& s) {
+        UnSortOn(s, GridOf(int(s.range(0))), int(s.range(0)));
+    }));
     // Repeated keys at a million and five million rows (rows, keys): the tie-break through every column.
     const auto tieSizes = [](benchmark::internal::Benchmark* b) {
         b->Args({1'000'000, 200'000})->Args({5'000'000, 1'000'000})->Args({1'000'000, 1'000});
@@ -543,8 +567,19 @@ void Register()
     sizes(benchmark::RegisterBenchmark("Filter/Star7Star/QtProxy", [](benchmark::State& s) { ProxyFilter(s, false, "*7*"); }), 1);
     sizes(benchmark::RegisterBenchmark("Filter/TwoConditions/ZvGrid", [](benchmark::State& s) { ZvFilter(s, true); }));
     sizes(benchmark::RegisterBenchmark("Filter/TwoConditions/QtProxy", [](benchmark::State& s) { ProxyFilter(s, true, ""); }), 1);
-    sizes(benchmark::RegisterBenchmark("Find/OneColumn/ZvGrid", ZvFind));
+    sizes(benchmark::RegisterBenchmark("Find/OneColumn/ZvGrid", [](benchmark::State& s) {
+        FindOn(s, GridOf(int(s.range(0))), int(s.range(0)));
+    }));
     sizes(benchmark::RegisterBenchmark("Find/OneColumn/QtProxyWildcard", [](benchmark::State& s) { ProxyFilter(s, false, "*x7x*"); }));
+    const auto growth = [](benchmark::internal::Benchmark* b) {
+        b->Arg(100'000)->Arg(1'000'000)->Arg(5'000'000)->Unit(Ms)->Iterations(3);
+    };
+    growth(benchmark::RegisterBenchmark("Growth/Find/ZvGrid", [](benchmark::State& s) {
+        FindOn(s, NarrowGridOf(int(s.range(0))), int(s.range(0)));
+    }));
+    growth(benchmark::RegisterBenchmark("Growth/UnSort/ZvGrid", [](benchmark::State& s) {
+        UnSortOn(s, NarrowGridOf(int(s.range(0))), int(s.range(0)));
+    }));
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Grouping a string grid by a column whose value changes every ten rows, so
 // the number of groups grows with the table: 10,000 and 100,000 rows of five
-// columns. The time of the larger table over the smaller shows whether
+// columns, and once each 1,000,000 and 5,000,000. The time of the larger table over the smaller shows whether
 // grouping stays linear. Ungrouping is measured the same way.
 #include "bench/BenchMain.h"
 
@@ -59,6 +59,9 @@ void BM_UnGroup(benchmark::State& state) { RunGrouping(state, true); }
 
 BENCHMARK(BM_Group)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_UnGroup)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(3);
+// Past a million rows, where a step that is not linear shows: one pass each, the table is refilled for every one.
+BENCHMARK(BM_Group)->Name("BM_Group/Large")->Arg(1'000'000)->Arg(5'000'000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_UnGroup)->Name("BM_UnGroup/Large")->Arg(1'000'000)->Arg(5'000'000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -10,7 +10,8 @@
 // The goals: the grid resident at or below the vector model; its peak within 1.2 times its resident size.
 // Then, for 8-, 40- and 200-character texts, a grid loaded and freed: resident within 64 MB of the figure
 // before its load once it is gone.
-//   build-bench/bench/memory_bench [--rows=100000,1000000] [--free-rows=1000000]
+// Then 200-character texts: the grid at or below the vector model there too.
+//   build-bench/bench/memory_bench [--rows=100000,1000000] [--long-rows=100000] [--free-rows=1000000]
 #include "grid/ZvGrid.h"
 
 #include <QAbstractTableModel>
@@ -24,6 +25,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,6 +33,8 @@
 namespace {
 
 constexpr int Cols = 10;
+// Long texts: past the 128 characters a slab block holds.
+constexpr int LongChars = 200;
 
 // The resident size and its peak, in bytes.
 struct TResident {
@@ -178,6 +182,32 @@ void FreeRuns(const QTemporaryDir& dir, const std::vector<std::pair<int, int>>& 
     }
 }
 
+// Each kind loaded in a child of its own, `chars`-character texts (0: the 15-character ones); prints bytes per
+// cell resident and at the load's peak, and the grid over the vector model.
+void Weigh(const QTemporaryDir& dir, int rows, int chars, std::initializer_list<const char*> kinds)
+{
+    const QString name = dir.filePath(QStringLiteral("memory%1x%2.csv").arg(rows).arg(chars));
+    WriteFile(name, rows, chars);
+    const double cells = double(rows) * Cols;
+    double gridResident = 0, vectorResident = 0;
+    for (const char* kind : kinds) {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), QString::fromLatin1(kind), name});
+        if (!child.waitForFinished(-1) || child.exitCode() != 0) qFatal("the %s child failed", kind);
+        long long resident = 0, peak = 0;
+        std::sscanf(child.readAllStandardOutput().constData(), "%lld %lld", &resident, &peak);
+        const char* label = std::strcmp(kind, "grid") == 0     ? "TZvStringGrid LoadFromCSV"
+                            : std::strcmp(kind, "vector") == 0 ? "vector<QString> model"
+                                                               : "QStandardItemModel";
+        std::printf("%-28s %10d %14.1f %14.1f %12.2f\n", label, rows, resident / cells, peak / cells,
+                    double(peak) / double(resident));
+        if (std::strcmp(kind, "grid") == 0) gridResident = resident / cells;
+        if (std::strcmp(kind, "vector") == 0) vectorResident = resident / cells;
+    }
+    std::printf("%-28s %10d %14.2f\n", "grid / vector model", rows, gridResident / vectorResident);
+    QFile::remove(name);
+}
+
 }   // namespace
 
 int main(int argc, char** argv)
@@ -191,36 +221,22 @@ int main(int argc, char** argv)
     std::vector<int> rowCounts{100'000, 1'000'000};
     // Long texts at a quarter of the rows: a million rows of them would be 4 GB.
     int freeRows = 1'000'000;
+    int longRows = 100'000;
     for (const QString& a : args) {
         if (a.startsWith(u"--rows=")) {
             rowCounts.clear();
             for (const QString& n : a.mid(7).split(u',')) rowCounts.push_back(n.toInt());
         }
         if (a.startsWith(u"--free-rows=")) freeRows = a.mid(12).toInt();
+        if (a.startsWith(u"--long-rows=")) longRows = a.mid(12).toInt();
     }
     QTemporaryDir dir;
     std::printf("%-28s %10s %14s %14s %12s\n", "bytes per cell", "rows", "resident", "load's peak", "peak/res.");
-    for (const int rows : rowCounts) {
-        const QString name = dir.filePath(QStringLiteral("memory%1.csv").arg(rows));
-        WriteFile(name, rows);
-        const double cells = double(rows) * Cols;
-        double gridResident = 0, vectorResident = 0;
-        for (const char* kind : {"grid", "vector", "item"}) {
-            QProcess child;
-            child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), QString::fromLatin1(kind), name});
-            if (!child.waitForFinished(-1) || child.exitCode() != 0) qFatal("the %s child failed", kind);
-            long long resident = 0, peak = 0;
-            std::sscanf(child.readAllStandardOutput().constData(), "%lld %lld", &resident, &peak);
-            const char* label = std::strcmp(kind, "grid") == 0     ? "TZvStringGrid LoadFromCSV"
-                                : std::strcmp(kind, "vector") == 0 ? "vector<QString> model"
-                                                                   : "QStandardItemModel";
-            std::printf("%-28s %10d %14.1f %14.1f %12.2f\n", label, rows, resident / cells, peak / cells,
-                        double(peak) / double(resident));
-            if (std::strcmp(kind, "grid") == 0) gridResident = resident / cells;
-            if (std::strcmp(kind, "vector") == 0) vectorResident = resident / cells;
-        }
-        std::printf("%-28s %10d %14.2f\n", "grid / vector model", rows, gridResident / vectorResident);
-        QFile::remove(name);
+    for (const int rows : rowCounts) Weigh(dir, rows, 0, {"grid", "vector", "item"});
+    // Texts past the slab blocks' reach are ordinary strings: each cell holds no more than the vector model's.
+    if (longRows > 0) {
+        std::printf("\n%d-character texts\n", LongChars);
+        Weigh(dir, longRows, LongChars, {"grid", "vector"});
     }
     if (freeRows > 0) FreeRuns(dir, {{8, freeRows}, {40, freeRows}, {200, freeRows / 4}});
     return 0;

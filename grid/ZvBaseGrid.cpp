@@ -89,168 +89,6 @@ void TCellProperties::Assign(TPersistent* source)
     FControl = s->FControl;
 }
 
-// ---- Undo and redo -------------------------------------------------------------------------------
-void TUndoRedoItem::Assign(TPersistent* source)
-{
-    auto* s = dynamic_cast<TUndoRedoItem*>(source);
-    if (!s) return;
-    FRow = s->FRow;
-    FCol = s->FCol;
-    FValue = s->FValue;
-    FOrigValue = s->FOrigValue;
-    FSequenceStart = s->FSequenceStart;
-    FSequenceStop = s->FSequenceStop;
-}
-
-TUndoRedoItem* TUndoRedoCollection::Add()
-{
-    FItems.push_back(std::make_unique<TUndoRedoItem>());
-    return FItems.back().get();
-}
-
-void TUndoRedoCollection::Delete(int index)
-{
-    if (index >= 0 && index < Count()) FItems.erase(FItems.begin() + index);
-}
-
-TZvGridUndoRedo::TZvGridUndoRedo(TComponent* AOwner)
-    : TComponent(AOwner), FItems(std::make_unique<TUndoRedoCollection>())
-{
-}
-
-// The grid hears of the end through the free notification it asked for.
-TZvGridUndoRedo::~TZvGridUndoRedo() = default;
-
-void TZvGridUndoRedo::SetGrid(TBaseGrid* v)
-{
-    // Notifications stay asked for both ways: the old grid may still link to this component.
-    if (!StoreChanged(FGrid, v)) return;
-    if (FGrid) FGrid->FreeNotification(this);
-}
-
-void TZvGridUndoRedo::RegisterChange(int ACol, int ARow, const String& OldValue, const String& NewValue)
-{
-    // A new change ends the redo branch: the undone items would otherwise count as
-    // done again and a later Undo would walk back over changes the user never saw.
-    DropUndone();
-    if (FMaxLevel > 0 && FItems->Count() >= FMaxLevel) FItems->Delete(0);
-    TUndoRedoItem* item = FItems->Add();
-    item->SetCol(ACol);
-    item->SetRow(ARow);
-    item->SetValue(NewValue);
-    item->SetOrigValue(OldValue);
-    FLevel = FItems->Count();
-}
-
-void TZvGridUndoRedo::DropUndone()
-{
-    while (FItems->Count() > FLevel) FItems->Delete(FItems->Count() - 1);
-}
-
-void TZvGridUndoRedo::AddMarker(bool start)
-{
-    DropUndone();
-    TUndoRedoItem* item = FItems->Add();
-    item->SetCol(-1);
-    item->SetRow(-1);
-    item->SetSequenceStart(start);
-    item->SetSequenceStop(!start);
-    FLevel = FItems->Count();
-}
-
-void TZvGridUndoRedo::StartSequence() { AddMarker(true); }
-void TZvGridUndoRedo::StopSequence() { AddMarker(false); }
-
-namespace {
-// A column hidden since still holds the text, but no cell shows it: the
-// current column stays where it is.
-void MakeCurrent(TBaseGrid& G, int ACol, int ARow)
-{
-    const int shown = G.DisplColIndex(ACol);
-    if (shown >= 0 && shown < G.ColCount() && G.RealColIndex(shown) == ACol) G.SetCol(shown);
-    G.SetRow(ARow);
-}
-
-// An item's row and column are kept in step with its record and its column
-// by the grid that moves them (the string grid): a row of -1 or a column
-// below 0 names a record or a column gone, and its text goes into no other.
-// A record hidden meanwhile (row -2 - its real row) still takes its text, in
-// the cells the string grid keeps for it, and shows it when it comes back.
-void WriteItem(TZvGridUndoRedo& Undo, TBaseGrid& G, const TUndoRedoItem& Item, const String& Text,
-               const TZvGridUndoRedoEvent& Event)
-{
-    const int c = Item.Col(), r = Item.Row();
-    if (c < 0 || r == -1 || r >= G.RowCount()) return;
-    if (r < -1) {
-        const int real = -2 - r;
-        String old;
-        if (!G.HiddenRecordCell(c, real, old)) return;
-        if (Event) Event(&Undo, &G, c, r, old, Text);
-        G.SetHiddenRecordCell(c, real, Text);
-        return;
-    }
-    if (Event) Event(&Undo, &G, c, r, G.GetCellEx(c, r), Text);
-    G.SetCellEx(c, r, Text);
-    MakeCurrent(G, c, r);
-}
-}   // namespace
-
-void TZvGridUndoRedo::UndoItem(TUndoRedoItem* item) { WriteItem(*this, *FGrid, *item, item->OrigValue(), OnUndo); }
-
-void TZvGridUndoRedo::RedoItem(TUndoRedoItem* item) { WriteItem(*this, *FGrid, *item, item->Value(), OnRedo); }
-
-void TZvGridUndoRedo::Undo()
-{
-    if (FGrid) FGrid->PassChangeDoor(TGridChange::Cells);
-    if (!FGrid || FLevel == 0 || FItems->Count() < FLevel) return;
-    // A sequence opened and not yet closed holds no change to give back: its
-    // start marker is stepped over, never written into the grid as a cell.
-    while (FLevel > 0 && FItems->Items(FLevel - 1)->SequenceStart()) --FLevel;
-    if (FLevel == 0) return;
-    if (FItems->Items(FLevel - 1)->SequenceStop()) {
-        --FLevel;
-        while (FLevel > 0 && !FItems->Items(FLevel - 1)->SequenceStart()) {
-            // A stray stop marker inside the sequence is no cell.
-            if (!FItems->Items(FLevel - 1)->SequenceStop()) UndoItem(FItems->Items(FLevel - 1));
-            --FLevel;
-        }
-        if (FLevel > 0) --FLevel;   // past the start marker
-        FGrid->Invalidate();
-        return;
-    }
-    UndoItem(FItems->Items(FLevel - 1));
-    FGrid->RepaintCell(FGrid->Col(), FGrid->Row());
-    --FLevel;
-}
-
-void TZvGridUndoRedo::Redo()
-{
-    if (FGrid) FGrid->PassChangeDoor(TGridChange::Cells);
-    if (!FGrid || FLevel >= FItems->Count()) return;
-    ++FLevel;
-    if (FItems->Items(FLevel - 1)->SequenceStart()) {
-        // Up to and past the stop marker; a sequence never closed ends with the list.
-        while (FLevel < FItems->Count()) {
-            TUndoRedoItem* next = FItems->Items(FLevel);
-            ++FLevel;
-            if (next->SequenceStop()) break;
-            if (!next->SequenceStart()) RedoItem(next);
-        }
-        FGrid->Invalidate();
-        return;
-    }
-    // A marker without its partner (a stop after an undone start) is no cell.
-    if (!FItems->Items(FLevel - 1)->SequenceStop()) RedoItem(FItems->Items(FLevel - 1));
-}
-
-void TZvGridUndoRedo::Reset() { FItems->Clear(); }
-
-void TZvGridUndoRedo::Notification(TComponent* component, TOperation operation)
-{
-    TComponent::Notification(component, operation);
-    if (operation == TOperation::opRemove && component == FGrid) FGrid = nullptr;
-}
-
 // ---- TBaseGrid: creation ----------------------------------------------------------------------
 TBaseGrid::TBaseGrid(TComponent* AOwner) : TObjStringGrid(AOwner)
 {
@@ -763,8 +601,14 @@ TRect TBaseGrid::RangeRect(int c, int r)
     const auto width = [this](int i) { return ColWidths(i); };
     const auto height = [this](int j) { return RowHeights(j); };
     const TRect topLeft = TCustomGrid::CellRect(LeftCol(), TopRow());
-    const int x = c >= FixedCols() ? topLeft.Left + SpanBetween(LeftCol(), c, width) : SpanBetween(0, c, width);
     const int y = r >= FixedRows() ? topLeft.Top + SpanBetween(TopRow(), r, height) : SpanBetween(0, r, height);
+    if (UseRightToLeftAlignment()) {
+        // The columns run from the right edge: a cell ends where the ones before it end.
+        const int right = c >= FixedCols() ? topLeft.Right - SpanBetween(LeftCol(), c, width)
+                                           : ClientWidth() - SpanBetween(0, c, width);
+        return {right - ColWidths(c), y, right, y + RowHeights(r)};
+    }
+    const int x = c >= FixedCols() ? topLeft.Left + SpanBetween(LeftCol(), c, width) : SpanBetween(0, c, width);
     return {x, y, x + ColWidths(c), y + RowHeights(r)};
 }
 
@@ -840,6 +684,22 @@ void FillCellBackground(TCanvas* canvas, const TRect& r, TColor from, TColor to,
     }
     DrawGradientRect(*canvas, from, to, 64, r, horizontal);
 }
+
+// Where a cell's contents go: inside its lines. A fixed cell keeps its
+// raised edge; a normal cell gives up the grid line's width on every side.
+TRect InsideLines(TRect r, bool fixed, int lineWidth)
+{
+    if (fixed) {
+        r.Right -= 1;
+        r.Bottom -= 2;
+    } else {
+        r.Left += lineWidth;
+        r.Top += lineWidth;
+        r.Right -= lineWidth;
+        r.Bottom -= lineWidth;
+    }
+    return r;
+}
 }   // namespace
 
 void TBaseGrid::PaintCellFrame(TCanvas* ACanvas, int ACol, int ARow, bool Full, TGridDrawState AState, TRect ARect)
@@ -887,12 +747,16 @@ void TBaseGrid::PaintCellFrame(TCanvas* ACanvas, int ACol, int ARow, bool Full, 
     if (Full && IsMergedCell(stored, ARow)) ARect = CellRect(ACol, ARow);
 
     // A partly scrolled cell must not paint over the fixed cells.
+    // (The fixed columns stand at the right in a grid laid out right to left.)
+    const bool mirrored = UseRightToLeftAlignment();
     const int x0 = ACol >= FixedCols() ? FixedColsWidth() : 0;
     const int y0 = ARow >= FixedRows() ? FixedRowsHeight() : 0;
     const QRegion oldClip = ACanvas->ClipRegion();
-    const bool clipped = (ACol >= FixedCols() && FixedCols() > 0 && ARect.Left < x0) ||
+    const bool underFixedCols = mirrored ? ARect.Right > ClientWidth() - x0 : ARect.Left < x0;
+    const bool clipped = (ACol >= FixedCols() && FixedCols() > 0 && underFixedCols) ||
                          (ARow >= FixedRows() && FixedRows() > 0 && ARect.Top < y0);
-    if (clipped) ACanvas->SetClipRect(TRect{x0, y0, Width(), Height()});
+    if (clipped)
+        ACanvas->SetClipRect(mirrored ? TRect{0, y0, ClientWidth() - x0, Height()} : TRect{x0, y0, Width(), Height()});
 
     ACanvas->Pen()->SetWidth(1);
     ACanvas->Font()->Assign(Font());
@@ -958,27 +822,23 @@ void TBaseGrid::PaintCellFrame(TCanvas* ACanvas, int ACol, int ARow, bool Full, 
     const bool drawLines = fixed || FGridLineWidth > 0;
     const bool horz = options.Contains(fixed ? goFixedHorzLine : goHorzLine);
     const bool vert = options.Contains(fixed ? goFixedVertLine : goVertLine);
+    // A cell's lines close it after it along the columns: at its left in a grid laid out right to left.
     if (drawLines && horz && !(bc == 0 && HasNodes())) {
-        ACanvas->MoveTo(ARect.Left - h + 1, ARect.Bottom - h);
-        ACanvas->LineTo(ARect.Right - h + 1, ARect.Bottom - h);
+        if (mirrored) {
+            ACanvas->MoveTo(ARect.Right + h - 2, ARect.Bottom - h);
+            ACanvas->LineTo(ARect.Left + h - 2, ARect.Bottom - h);
+        } else {
+            ACanvas->MoveTo(ARect.Left - h + 1, ARect.Bottom - h);
+            ACanvas->LineTo(ARect.Right - h + 1, ARect.Bottom - h);
+        }
     }
     if (drawLines && vert) {
-        const int x = rtl ? ARect.Right - h + 1 : ARect.Right - h;
+        const int x = mirrored ? ARect.Left + h - 1 : rtl ? ARect.Right - h + 1 : ARect.Right - h;
         ACanvas->MoveTo(x, ARect.Bottom - h);
         ACanvas->LineTo(x, ARect.Top - h);
     }
 
-    TRect content = ARect;
-    if (fixed) {
-        content.Right -= 1;
-        content.Bottom -= 2;
-    } else {
-        content.Left += FGridLineWidth;
-        content.Top += FGridLineWidth;
-        content.Right -= FGridLineWidth;
-        content.Bottom -= FGridLineWidth;
-    }
-    if (Full) PaintCellContents(ACanvas, ACol, ARow, content, AState);
+    if (Full) PaintCellContents(ACanvas, ACol, ARow, InsideLines(ARect, fixed, FGridLineWidth), AState);
 
     if (clipped) ACanvas->SetClipRegion(oldClip);
     ACanvas->Brush()->SetStyle(TBrushStyle::bsSolid);
@@ -1147,7 +1007,10 @@ void TBaseGrid::KeyDownHook(WORD& Key, TShiftState Shift)
     const TPoint b = props ? BaseCell(stored, Row()) : TPoint{stored, Row()};
     const TCellProperties* base = props ? PropsAt(b.X, b.Y) : nullptr;
     const int shownBase = DisplColIndex(b.X);
-    switch (Key) {
+    // Left and Right step the way they point, as the platform moves them.
+    WORD step = Key;
+    if (UseRightToLeftAlignment() && (step == VK_LEFT || step == VK_RIGHT)) step = step == VK_LEFT ? VK_RIGHT : VK_LEFT;
+    switch (step) {
     case VK_NEXT:
         if (RowCount() == VisibleRowCount() + TopRow() - FixedRows() + 1 && FHideLastRow && RowCount() > 1)
             SetRow(RowCount() - 2);

@@ -2,12 +2,14 @@
 // The base of every grid: the platform's string grid plus per-cell
 // properties kept in the cells' object slots, merged cells, the cell text
 // path every caller uses (GetCellEx / SetCellEx), its own cell painting
-// frame, and an optional undo/redo component that records cell changes.
+// frame, and an optional undo/redo component that records cell changes
+// (grid/ZvGridUndo.h).
 //
 // Column indexes here are real ones: the string grid hides columns by
 // lowering the platform's column count while their cells keep their place,
 // so the store accepts any column below TotalColCount.
 
+#include "grid/ZvGridUndo.h"
 #include "grid/support/ZvGridTypes.h"
 
 #include "platform/Classes.h"
@@ -150,93 +152,6 @@ struct TFreshCellLook {
     TColor MirrorColor = clNone;
     TColor MirrorColorTo = clNone;
     TColor ColorTo = clNone;
-};
-
-// ---- Undo and redo of cell changes ------------------------------------------------------
-// A change, or (column and row -1, empty texts) a marker of a sequence's start or stop.
-class TUndoRedoItem : public TPersistent {
-public:
-    int Row() const { return FRow; }
-    void SetRow(int v) { FRow = v; }
-    int Col() const { return FCol; }
-    void SetCol(int v) { FCol = v; }
-    // The new text.
-    const String& Value() const { return FValue; }
-    void SetValue(const String& v) { FValue = v; }
-    // The text before the change.
-    const String& OrigValue() const { return FOrigValue; }
-    void SetOrigValue(const String& v) { FOrigValue = v; }
-    bool SequenceStart() const { return FSequenceStart; }
-    void SetSequenceStart(bool v) { FSequenceStart = v; }
-    bool SequenceStop() const { return FSequenceStop; }
-    void SetSequenceStop(bool v) { FSequenceStop = v; }
-
-    void Assign(TPersistent* source) override;
-
-private:
-    int FRow = 0;
-    int FCol = 0;
-    String FValue;
-    String FOrigValue;
-    bool FSequenceStart = false;
-    bool FSequenceStop = false;
-};
-
-class TUndoRedoCollection : public TPersistent {
-public:
-    int Count() const { return int(FItems.size()); }
-    TUndoRedoItem* Items(int index) const { return FItems.at(std::size_t(index)).get(); }
-    TUndoRedoItem* Add();
-    void Delete(int index);
-    void Clear() { FItems.clear(); }
-
-private:
-    std::vector<std::unique_ptr<TUndoRedoItem>> FItems;
-};
-
-using TZvGridUndoRedoEvent = std::function<void(TObject* Sender, TBaseGrid* Grid, int Col, int Row,
-                                                const String& OrigValue, const String& NewValue)>;
-
-class TZvGridUndoRedo : public TComponent {
-public:
-    explicit TZvGridUndoRedo(TComponent* AOwner);
-    ~TZvGridUndoRedo() override;
-
-    virtual void RegisterChange(int ACol, int ARow, const String& OldValue, const String& NewValue);
-    virtual void StartSequence();
-    virtual void StopSequence();
-    void Undo();
-    void Redo();
-    // Deletes every item and leaves the level alone.
-    void Reset();
-    bool CanUndo() const { return FLevel > 0; }
-    bool CanRedo() const { return FLevel < FItems->Count(); }
-
-    TUndoRedoCollection* Items() const { return FItems.get(); }
-    TBaseGrid* Grid() const { return FGrid; }
-    void SetGrid(TBaseGrid* v);
-    // The number of items that count as done.
-    int Level() const { return FLevel; }
-    // 0: unlimited.
-    int MaxLevel() const { return FMaxLevel; }
-    void SetMaxLevel(int v) { FMaxLevel = v; }
-
-    TZvGridUndoRedoEvent OnUndo;
-    TZvGridUndoRedoEvent OnRedo;
-
-protected:
-    void Notification(TComponent* component, TOperation operation) override;
-
-private:
-    void AddMarker(bool start);
-    void DropUndone();
-    void UndoItem(TUndoRedoItem* item);
-    void RedoItem(TUndoRedoItem* item);
-
-    std::unique_ptr<TUndoRedoCollection> FItems;
-    TBaseGrid* FGrid = nullptr;
-    int FLevel = 0;
-    int FMaxLevel = 0;
 };
 
 // ---- The base grid ---------------------------------------------------------------------------

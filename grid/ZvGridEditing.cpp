@@ -19,6 +19,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -188,6 +189,7 @@ bool TZvStringGrid::AllowEditorShow()
     if (allow && !d->FInEditMode) {
         d->FNoEditChange = true;
         d->FCellCache = CurrentCell();
+        d->FEditRowHeight = RowHeights(Row());
         // Validation compares with, and writes back to, the cell the editor opens on,
         // however the grid reached it.
         if (!d->FEditing) RememberOldCell(Col(), Row());
@@ -474,6 +476,19 @@ void TZvStringGrid::TPrivate::EndEdit(bool WriteValue)
     if (TInplaceEdit* text = q->InplaceEditor(); text && text->Visible()) q->HideEditor();
 }
 
+namespace {
+// A row that grew while typing (SizeWhileTyping) held the text now thrown
+// away: it takes back the height it had when the edit began.
+void RestoreEditRowHeight(TZvStringGrid& Grid, int& EditRowHeight)
+{
+    const int row = Grid.Row();
+    const int height = std::exchange(EditRowHeight, -1);
+    if (height < 0 || row >= Grid.RowCount() || Grid.RowHeights(row) == height) return;
+    Grid.SetRowHeights(row, height);
+    if (Grid.OnEndRowSize) Grid.OnEndRowSize(&Grid, row);
+}
+}   // namespace
+
 bool TZvStringGrid::TPrivate::FinishEdit(TZvEditEnd How, WORD Key, TShiftState Shift)
 {
     // An end that comes after the edit already ended (the change door ended
@@ -483,6 +498,7 @@ bool TZvStringGrid::TPrivate::FinishEdit(TZvEditEnd How, WORD Key, TShiftState S
     if (How == TZvEditEnd::Cancel) {
         // A paste writes the cell at once, so a cancel puts the cell back, not just the editor.
         if (q->CurrentCell() != FCellCache) q->RestoreCellFromCache();
+        RestoreEditRowHeight(*q, FEditRowHeight);
         // Nothing is checked: the selection hook that follows finds no edit in progress.
         FEditing = false;
         TextEditorShowsCell();
@@ -519,6 +535,7 @@ bool TZvStringGrid::TPrivate::FinishEdit(TZvEditEnd How, WORD Key, TShiftState S
     const bool advance = FNavigation->AdvanceOnEnter(), autoEdit = FNavigation->AdvanceAutoEdit();
     if (Key == VK_RETURN && !advance && !autoEdit && IsTextEditorKind(FCurrentEditor) && FInEditMode) {
         FCellCache = q->CurrentCell();
+        FEditRowHeight = q->RowHeights(q->Row());
         FEditing = true;
         return true;
     }

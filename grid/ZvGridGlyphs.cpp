@@ -55,7 +55,7 @@ void TZvStringGrid::DrawCheckBox(TRect Rect, bool Checked, TCheckBoxState State,
     }
     const int size = d->FControlLook->CheckSize();
     // Rect stands in client coordinates in every reading order: the platform
-    // grid lays its columns out left to right and never mirrors its canvas.
+    // grid places its cells where they show and never mirrors its canvas.
     switch (Style) {
     case TGridControlStyle::csClassic:
     case TGridControlStyle::csFlat: {

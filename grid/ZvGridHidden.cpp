@@ -11,7 +11,7 @@
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridMergedRuns.h"
 #include "grid/ZvGridPrivate.h"
-#include "grid/ZvGridUndoRows.h"
+#include "grid/ZvGridUndo.h"
 #include "grid/services/ZvGridFilter.h"
 #include "grid/services/panels/ZvSearchPanel.h"
 #include "platform/ScopeGuard.h"
@@ -479,98 +479,6 @@ void TZvStringGrid::MoveRows(int FromIndex, int ToIndex, int Count)
     TBaseGrid::ReorderRows(lo, order);
     ResyncOwnerRows(lo, hi);
     CellControlsUpdate(false);
-}
-
-// ---- Undo items kept in step with their records ----------------------------------------------------
-TZvUndoRowsKeeper::TZvUndoRowsKeeper(TZvStringGrid& Grid) : FGrid(Grid)
-{
-    TZvGridUndoRedo* undo = Grid.UndoRedo();
-    if (!undo) return;
-    TUndoRedoCollection* items = undo->Items();
-    FReal.reserve(std::size_t(items->Count()));
-    FCol.reserve(std::size_t(items->Count()));
-    for (int i = 0; i < items->Count(); ++i) {
-        const TUndoRedoItem* item = items->Items(i);
-        const int row = item->Row();
-        const bool marker = item->SequenceStart() || item->SequenceStop();
-        const bool gone = marker || row == -1 || row >= Grid.RowCount() || item->Col() < 0;
-        FReal.push_back(gone ? -1 : row < 0 ? -2 - row : Grid.RealRowIndex(row));
-        FCol.push_back(gone ? -1 : item->Col());
-    }
-}
-
-TZvUndoRowsKeeper::~TZvUndoRowsKeeper()
-{
-    TZvGridUndoRedo* undo = FGrid.UndoRedo();
-    if (!undo) return;
-    TUndoRedoCollection* items = undo->Items();
-    for (int i = 0; i < items->Count() && i < int(FReal.size()); ++i) {
-        TUndoRedoItem* item = items->Items(i);
-        if (item->SequenceStart() || item->SequenceStop()) continue;
-        const int real = FReal[std::size_t(i)];
-        const int col = FCol[std::size_t(i)];
-        if (real < 0 || col < 0) {
-            item->SetRow(-1);
-            item->SetCol(-1);
-            continue;
-        }
-        item->SetCol(col);
-        if (FGrid.IsHiddenRow(real)) item->SetRow(-2 - real);
-        else item->SetRow(FGrid.DisplRowIndex(real));
-    }
-}
-
-void TZvUndoRowsKeeper::Reorder(int First, const std::vector<int>& Order, int OnlyCol)
-{
-    if (FReal.empty() || Order.empty()) return;
-    const int n = int(Order.size());
-    std::vector<int> to(Order.size(), -1);
-    for (int i = 0; i < n; ++i) {
-        const int from = Order[std::size_t(i)] - First;
-        if (from >= 0 && from < n) to[std::size_t(from)] = First + i;
-    }
-    const auto where = [&](int r) {
-        if (FGrid.IsHiddenRow(r)) return r;
-        const int d = FGrid.DisplRowIndex(r) - First;
-        return d >= 0 && d < n && to[std::size_t(d)] >= 0 ? FGrid.RealRowIndex(to[std::size_t(d)]) : r;
-    };
-    for (std::size_t i = 0; i < FReal.size(); ++i)
-        if (FReal[i] >= 0 && (OnlyCol < 0 || FCol[i] == OnlyCol)) FReal[i] = where(FReal[i]);
-}
-
-// ---- Undo items of cells a read replaces --------------------------------------------------------------
-TZvUndoReplacedCells::TZvUndoReplacedCells(TZvStringGrid& Grid) : FGrid(Grid)
-{
-    TZvGridUndoRedo* undo = Grid.UndoRedo();
-    if (!undo) return;
-    TUndoRedoCollection* items = undo->Items();
-    for (int i = 0; i < items->Count(); ++i) {
-        const TUndoRedoItem* item = items->Items(i);
-        if (item->SequenceStart() || item->SequenceStop() || item->Row() == -1 || item->Col() < 0) continue;
-        FTexts.emplace(item, TextOf(*item));
-    }
-}
-
-TZvUndoReplacedCells::~TZvUndoReplacedCells()
-{
-    TZvGridUndoRedo* undo = FGrid.UndoRedo();
-    if (!undo || FTexts.empty()) return;
-    TUndoRedoCollection* items = undo->Items();
-    for (int i = 0; i < items->Count(); ++i) {
-        TUndoRedoItem* item = items->Items(i);
-        const auto was = FTexts.find(item);
-        if (was == FTexts.end() || item->Row() == -1 || item->Col() < 0) continue;
-        if (item->Row() < FGrid.RowCount() && TextOf(*item) == was->second) continue;
-        item->SetRow(-1);
-        item->SetCol(-1);
-    }
-}
-
-String TZvUndoReplacedCells::TextOf(const TUndoRedoItem& Item) const
-{
-    const int r = Item.Row();
-    if (r < -1) return FGrid.GetGridCellsEx(Item.Col(), -2 - r);
-    return r < FGrid.RowCount() ? FGrid.GetGridCell(Item.Col(), r) : String();
 }
 
 // ---- Current cell and scrolling ----------------------------------------------------------------------

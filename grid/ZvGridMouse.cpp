@@ -429,13 +429,12 @@ void TZvStringGrid::TPrivate::PressOnMergedBase(TWMMouse& Message, TCellPress& p
     const int rc = p.RCol;
     if (!q->IsMergedCell(rc, cell.Y) || p.FixedCell || q->OnMouseDown) return;
     // The base grid sees the press on the base cell, so the base cell must be
-    // on screen: one scrolled out comes back into view first. The columns
-    // stand left to right in every reading order, so the base cell's
-    // top-left corner is its left one in a right-to-left grid too.
+    // on screen: one scrolled out comes back into view first. The base cell
+    // opens the area: at its right end in a grid laid out right to left.
     if (cell.X >= q->FixedCols() && cell.X < q->LeftCol()) q->SetLeftCol(cell.X);
     if (cell.Y >= q->FixedRows() && cell.Y < q->TopRow()) q->SetTopRow(cell.Y);
     p.CellRect = q->CellRect(cell.X, cell.Y);
-    p.X = p.CellRect.Left + 2;
+    p.X = q->UseRightToLeftAlignment() ? p.CellRect.Right - 3 : p.CellRect.Left + 2;
     Message.SetPos({p.X, p.CellRect.Top + 2});
 }
 

@@ -8,7 +8,7 @@
 
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridPrivate.h"
-#include "grid/ZvGridUndoRows.h"
+#include "grid/ZvGridUndo.h"
 
 #include <algorithm>
 #include <utility>
@@ -459,8 +459,9 @@ bool TZvStringGrid::IsInNodeButton(int ARow, int X)
     default:
         break;
     }
-    // The glyph stands at the left of column 0 in every reading order: the
-    // platform grid lays its columns out left to right and never mirrors.
+    // The glyph stands at the left of column 0, which stands at the right
+    // edge in a grid laid out right to left: X is taken from its left.
+    if (UseRightToLeftAlignment()) X -= CellRect(0, 0).Left;
     return left + (level - 1) * indent < X && X < right + level * indent;
 }
 

@@ -371,8 +371,7 @@ void TZvStringGrid::TPrivate::DrawFixedSizingLine(bool Column, int Pos)
 }
 
 // The 6 by 6 pixel square at the bottom-right corner of the selection, where
-// the grip is drawn; in a right-to-left grid too, as the platform grid lays
-// its columns out left to right in every reading order.
+// the grip is drawn, as CellRect places that cell in either layout.
 bool TZvStringGrid::TPrivate::OnResizeHandle(int X, int Y)
 {
     if (!FSelectionResizer || !FSelectionRectangle) return false;

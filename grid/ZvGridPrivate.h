@@ -312,6 +312,9 @@ struct TZvStringGrid::TPrivate {
     bool FEditActive = false;
     QChar FStartEditChar;
     String FCellCache;
+    // The current row's height when the edit began: a cancelled edit gives
+    // back what typing grew (-1: none taken).
+    int FEditRowHeight = -1;
     // No edit-change events while the text editor is loaded by code.
     bool FNoEditChange = false;
     // The edit being ended writes nothing (EndEdit without its value: a Cancel, or a refused

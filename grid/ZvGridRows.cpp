@@ -5,7 +5,7 @@
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridPrivate.h"
 #include "grid/ZvGridMergedRuns.h"
-#include "grid/ZvGridUndoRows.h"
+#include "grid/ZvGridUndo.h"
 #include "grid/support/ZvGridUtil.h"
 
 #include "platform/ScopeGuard.h"

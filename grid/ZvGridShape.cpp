@@ -8,7 +8,7 @@
 
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridPrivate.h"
-#include "grid/ZvGridUndoRows.h"
+#include "grid/ZvGridUndo.h"
 
 #include "platform/ScopeGuard.h"
 #include "platform/SysUtils.h"

@@ -79,8 +79,13 @@ void TZvStringGrid::PaintBackgroundOutsideCells()
     QRegion free;
     const int lastCol = ColCount() - 1, lastRow = RowCount() - 1;
     const TRect lastColRect = CellRect(lastCol, TopRow());
-    if (!lastColRect.IsEmpty() && lastColRect.Right + GridLineWidth() < client.Right)
+    // Past the last column: at its left in a grid laid out right to left.
+    if (UseRightToLeftAlignment()) {
+        if (!lastColRect.IsEmpty() && lastColRect.Left - GridLineWidth() > client.Left)
+            free += Rect(client.Left, client.Top, lastColRect.Left - GridLineWidth(), client.Bottom).ToQRect();
+    } else if (!lastColRect.IsEmpty() && lastColRect.Right + GridLineWidth() < client.Right) {
         free += Rect(lastColRect.Right + GridLineWidth(), client.Top, client.Right, client.Bottom).ToQRect();
+    }
     const TRect lastRowRect = CellRect(LeftCol(), lastRow);
     if (!lastRowRect.IsEmpty() && lastRowRect.Bottom + GridLineWidth() < client.Bottom)
         free += Rect(client.Left, lastRowRect.Bottom + GridLineWidth(), client.Right, client.Bottom).ToQRect();

@@ -249,10 +249,11 @@ TRect TZvStringGrid::TPrivate::MarkupTextRect(int ACol, int ARow)
 
 // Where a cell's text goes on the canvas. Text is always drawn in client
 // coordinates with the canvas in its normal orientation, so that glyphs are
-// never mirrored. The platform grid lays its columns out left to right in
-// every reading order and never mirrors its canvas, so a cell's rectangle
-// already stands in client coordinates and the text keeps it; in a
-// right-to-left grid the renderers then read from the rectangle's right edge.
+// never mirrored. The platform grid places each cell where it shows (a grid
+// laid out right to left runs its columns from the right edge) and never
+// mirrors its canvas, so a cell's rectangle already stands in client
+// coordinates and the text keeps it; under right-to-left reading the
+// renderers then read from the rectangle's right edge.
 TRect TZvStringGrid::TPrivate::TextRectInClient(const TRect& CellRect) const { return CellRect; }
 
 TColor TZvStringGrid::TPrivate::SelectedTextColors(TCanvas& canvas, bool Selected, bool FixedCell)

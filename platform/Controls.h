@@ -255,8 +255,15 @@ public:
     void SetCursor(TCursor value);
 
     TBiDiMode BiDiMode() const { return FBiDiMode; }
-    void SetBiDiMode(TBiDiMode value) { FBiDiMode = value; }
+    void SetBiDiMode(TBiDiMode value)
+    {
+        if (value == FBiDiMode) return;
+        FBiDiMode = value;
+        Invalidate();
+    }
     bool UseRightToLeftReading() const { return FBiDiMode != TBiDiMode::bdLeftToRight; }
+    // The control lays itself out mirrored: what stands first stands at the right.
+    bool UseRightToLeftAlignment() const { return FBiDiMode == TBiDiMode::bdRightToLeft; }
 
     TControlStyle ControlStyle() const { return FControlStyle; }
     void SetControlStyle(TControlStyle value) { FControlStyle = value; }

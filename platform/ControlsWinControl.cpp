@@ -393,6 +393,12 @@ void TWinControl::ApplyWidgetPalette() {}
 void TWinControl::UpdateShowing()
 {
     if (!FWidget || FWidget->isWindow()) return;
+    // A hidden window keeps no picture: shown again, all of it is painted
+    // afresh, with whatever changed while it was hidden.
+    if (Visible() && FWidget->isHidden()) {
+        FInvalid = WholeWindow;
+        FWholeInvalid = true;
+    }
     FWidget->setVisible(Visible());
 }
 

@@ -83,9 +83,10 @@ private:
         if (n == 0) return;
         if (n > ShortChars) {
             // One that only points at characters (a literal, a view made a
-            // string) would outlive them here; one with much more room than
-            // characters (a reused buffer) would keep the room.
-            const bool own = value.data_ptr().isMutable() && value.capacity() - n <= n / 4;
+            // string) would outlive them here; one with room beyond its
+            // characters (a reused buffer, a grown text) would keep the room
+            // for as long as the cell holds it.
+            const bool own = value.data_ptr().isMutable() && value.capacity() == n;
             FText = own ? value : QString(value.constData(), n);
             return;
         }

@@ -668,17 +668,30 @@ TRect TCustomGrid::ClientRect() const
     return {0, 0, std::max(0, w), std::max(0, h)};
 }
 
+TRect TCustomGrid::ClientFromLayout(const TRect& r) const
+{
+    if (!UseRightToLeftAlignment()) return r;
+    const int w = ClientRect().Width();
+    return {w - r.Right, r.Top, w - r.Left, r.Bottom};
+}
+
+int TCustomGrid::LayoutX(int X) const
+{
+    return UseRightToLeftAlignment() ? ClientRect().Width() - 1 - X : X;
+}
+
 TRect TCustomGrid::CellRect(int ACol, int ARow) const
 {
     int x = 0, y = 0;
     if (!CellStart(true, ACol, x) || !CellStart(false, ARow, y)) return {};
     const TRect client = ClientRect();
-    return {x, y, std::min(x + ColWidths(ACol), client.Right), std::min(y + RowHeights(ARow), client.Bottom)};
+    return ClientFromLayout(
+        {x, y, std::min(x + ColWidths(ACol), client.Right), std::min(y + RowHeights(ARow), client.Bottom)});
 }
 
 TGridCoord TCustomGrid::MouseCoord(int X, int Y) const
 {
-    TGridCoord c{CellAt(true, X), CellAt(false, Y)};
+    TGridCoord c{CellAt(true, LayoutX(X)), CellAt(false, Y)};
     if (c.X < 0 || c.Y < 0) return {-1, -1};
     return c;
 }
@@ -721,7 +734,7 @@ TRect TCustomGrid::BoxRect(int ALeft, int ATop, int ARight, int ABottom) const
     int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
     if (!AxisSpan(true, std::min(ALeft, ARight), std::max(ALeft, ARight), x0, x1)) return {};
     if (!AxisSpan(false, std::min(ATop, ABottom), std::max(ATop, ABottom), y0, y1)) return {};
-    return {x0, y0, x1, y1};
+    return ClientFromLayout({x0, y0, x1, y1});
 }
 
 int TCustomGrid::GridWidth() const

@@ -20,6 +20,7 @@
 
 #include "platform/GridCellRow.h"
 #include "platform/GridCellText.h"
+#include "platform/LargeBlocks.h"
 #include "platform/ScrollBars.h"
 #include "platform/StdCtrls.h"
 
@@ -274,10 +275,12 @@ private:
     Cell& Touch(int ACol, int ARow);
     template <class S>
     void StoreText(int ACol, int ARow, S&& value);
-    std::vector<Row> FRows;
+    // A million rows' list is 16 MB: it comes in huge pages.
+    using RowList = std::vector<Row, LargeBlocks::TAllocator<Row>>;
+    RowList FRows;
     // The list a reorder gathers the rows into, kept with the emptied rows
     // it leaves (a few words a row): a fresh one would be fresh pages.
-    std::vector<Row> FSpare;
+    RowList FSpare;
     int FWidest = 0;   // the longest row so far: new rows get room for as many cells
     int FRoom = 0;     // the cells a new row is made with
     // Drops every row; a large table's freed heap goes back to the system.
@@ -571,6 +574,12 @@ private:
         int Size(int i) const { return (*Sizes)[std::size_t(i)]; }
     };
     TAxis Axis(bool horizontal) const;
+    // The axes count from the grid's first column. A grid laid out right to
+    // left runs its columns from the client's right edge: a span [a, b) along
+    // the columns stands at [W - b, W - a) of the client (W its width), and a
+    // client pixel x at W - 1 - x along the columns.
+    TRect ClientFromLayout(const TRect& r) const;
+    int LayoutX(int X) const;
     int ScrollPosFor(bool horizontal) const;
     int CellFromScrollPos(bool horizontal, int pos) const;
     void ScrollStep(bool horizontal, int code, int pos);

@@ -37,7 +37,11 @@ void TCustomGrid::KeyDown(WORD& Key, TShiftState Shift)
     TGridCoord topLeft = FTopLeft;
     const int page = VisibleRowCount();
 
-    switch (Key) {
+    // Left and Right go the way they point: in a grid laid out right to left
+    // that is towards the later and the earlier columns.
+    WORD move = Key;
+    if (UseRightToLeftAlignment() && (move == VK_LEFT || move == VK_RIGHT)) move = move == VK_LEFT ? VK_RIGHT : VK_LEFT;
+    switch (move) {
     case VK_UP: --target.Y; break;
     case VK_DOWN: ++target.Y; break;
     // A whole row is current: Left and Right scroll instead. Ctrl+Left and
@@ -162,7 +166,10 @@ bool TCustomGrid::IsSizingPoint(bool horizontal, int along, int across, int& Ind
 
 bool TCustomGrid::IsColSizingPoint(int X, int Y, int& Index, int& Pos) const
 {
-    return IsSizingPoint(true, X, Y, Index, Pos);
+    // Pos is where the border stands in the client, as X is.
+    if (!IsSizingPoint(true, LayoutX(X), Y, Index, Pos)) return false;
+    Pos = LayoutX(Pos);
+    return true;
 }
 
 bool TCustomGrid::IsRowSizingPoint(int X, int Y, int& Index, int& Pos) const
@@ -178,7 +185,8 @@ void TCustomGrid::CalcSizingState(int X, int Y, TGridState& State, int& Index, i
     if (FOptions.Contains(goColSizing) && IsColSizingPoint(X, Y, Index, pos)) {
         State = gsColSizing;
         SizingPos = X;
-        SizingOfs = X - pos;
+        // Counted along the columns: in a right-to-left grid a drag to the left widens.
+        SizingOfs = LayoutX(X) - LayoutX(pos);
     } else if (FOptions.Contains(goRowSizing) && IsRowSizingPoint(X, Y, Index, pos)) {
         State = gsRowSizing;
         SizingPos = Y;
@@ -198,7 +206,7 @@ int TCustomGrid::MoveTarget(bool horizontal, int pos) const
 
 int TCustomGrid::MoveTargetCol(int X) const
 {
-    return MoveTarget(true, X);
+    return MoveTarget(true, LayoutX(X));
 }
 
 int TCustomGrid::MoveTargetRow(int Y) const
@@ -359,7 +367,7 @@ void TCustomGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
         case gsColSizing: {
             int start = 0;
             if (FSizingIndex >= 0 && CellStart(true, FSizingIndex, start))
-                SetColWidths(FSizingIndex, X - FSizingOfs - start);
+                SetColWidths(FSizingIndex, LayoutX(X) - FSizingOfs - start);
             break;
         }
         case gsRowSizing: {
@@ -508,7 +516,9 @@ void TCustomGrid::TimedScroll()
         StopTimer();
         return;
     }
-    const TPoint p = ScreenToClient(GetCursorPos());
+    const TPoint client = ScreenToClient(GetCursorPos());
+    // Along the columns from the first one, as the axes count.
+    const TPoint p{LayoutX(client.X), client.Y};
     const TAxis h = Axis(true);
     const TAxis v = Axis(false);
     const bool moveCols = FGridState == gsColMoving;
@@ -525,7 +535,7 @@ void TCustomGrid::TimedScroll()
     if (dx) ModifyScrollBar(SB_HORZ, dx < 0 ? SB_LINEUP : SB_LINEDOWN, 0, false);
     if (dy) ModifyScrollBar(SB_VERT, dy < 0 ? SB_LINEUP : SB_LINEDOWN, 0, false);
     if (moveCols) {
-        FMovePos = dx < 0 ? FTopLeft.X : dx > 0 ? std::max(Axis(true).LastFullVisible, FFixedCols) : MoveTargetCol(p.X);
+        FMovePos = dx < 0 ? FTopLeft.X : dx > 0 ? std::max(Axis(true).LastFullVisible, FFixedCols) : MoveTarget(true, p.X);
         InvalidateGrid();
         return;
     }
@@ -537,7 +547,7 @@ void TCustomGrid::TimedScroll()
     // The selecting end follows to the edge cell nearest to the pointer.
     const TAxis h2 = Axis(true);
     const TAxis v2 = Axis(false);
-    TGridCoord cell = MouseCoord(p.X, p.Y);
+    TGridCoord cell = MouseCoord(client.X, client.Y);
     if (cell.X < FFixedCols || p.X < 0 || p.X >= h2.Extent)
         cell.X = p.X < h2.FixedBoundary ? FTopLeft.X : std::max(h2.LastFullVisible, FFixedCols);
     if (cell.Y < FFixedRows || p.Y < 0 || p.Y >= v2.Extent)

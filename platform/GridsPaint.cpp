@@ -74,13 +74,17 @@ void TCustomGrid::PaintCellLines(TCanvas& canvas, int ACol, int ARow, const TRec
     const TColor line = fixed ? FixedLineColor : LineColor;
     const bool vert = FOptions.Contains(fixed ? goFixedVertLine : goVertLine);
     const bool horz = FOptions.Contains(fixed ? goFixedHorzLine : goHorzLine);
+    // After the cell along the columns: at its left in a grid laid out right to left.
+    const bool mirrored = UseRightToLeftAlignment();
     if (lwV > 0) {
         canvas.Brush()->SetColor(vert ? line : background);
-        canvas.FillRect({r.Right, r.Top, r.Right + lwV, r.Bottom + lwH});
+        canvas.FillRect(mirrored ? TRect{r.Left - lwV, r.Top, r.Left, r.Bottom + lwH}
+                                 : TRect{r.Right, r.Top, r.Right + lwV, r.Bottom + lwH});
     }
     if (lwH > 0) {
         canvas.Brush()->SetColor(horz ? line : background);
-        canvas.FillRect({r.Left, r.Bottom, r.Right, r.Bottom + lwH});
+        canvas.FillRect(mirrored ? TRect{r.Left - lwV, r.Bottom, r.Right, r.Bottom + lwH}
+                                 : TRect{r.Left, r.Bottom, r.Right, r.Bottom + lwH});
     }
 }
 
@@ -109,14 +113,20 @@ void TCustomGrid::Paint()
         for (int i = a.First; i < a.Count && pos < a.Extent && pos <= hi; ++i) add(i);
         return cells;
     };
-    const auto cols = visible(h, bounds.left(), bounds.right());
+    const bool mirrored = UseRightToLeftAlignment();
+    const int width = client.Width();
+    // The columns are found along the axis, which counts from the first column.
+    const auto cols = mirrored ? visible(h, width - 1 - bounds.right(), width - 1 - bounds.left())
+                               : visible(h, bounds.left(), bounds.right());
     const auto rows = visible(v, bounds.top(), bounds.bottom());
 
     canvas.SetClipRect(client);
     canvas.Font()->Assign(Font());
     for (const auto& [row, y] : rows) {
-        for (const auto& [col, x] : cols) {
-            const TRect r{x, y, x + ColWidths(col), y + RowHeights(row)};
+        for (const auto& [col, along] : cols) {
+            const TRect r = ClientFromLayout({along, y, along + ColWidths(col), y + RowHeights(row)});
+            // The cell with its lines: those after it along the columns.
+            const int x = mirrored ? r.Left - h.LineWidth : r.Left;
             if (!update.intersects(QRect(x, y, r.Width() + h.LineWidth, r.Height() + v.LineWidth))) continue;
             const TGridDrawState state = StateOf(col, row);
             if (FDefaultDrawing) {
@@ -141,13 +151,16 @@ void TCustomGrid::Paint()
     // The focused row as one frame in row selection.
     if (FDefaultDrawing && FOptions.Contains(goRowSelect) && Focused()) {
         const TRect r = BoxRect(FFixedCols, FCurrent.Y, FColCount - 1, FCurrent.Y);
-        if (!r.IsEmpty()) canvas.DrawFocusRect({r.Left, r.Top, r.Right - h.LineWidth, r.Bottom - v.LineWidth});
+        if (!r.IsEmpty())
+            canvas.DrawFocusRect(mirrored ? TRect{r.Left + h.LineWidth, r.Top, r.Right, r.Bottom - v.LineWidth}
+                                          : TRect{r.Left, r.Top, r.Right - h.LineWidth, r.Bottom - v.LineWidth});
     }
     // A column or row being dragged: a bar where it would drop.
     if (FGridState == gsColMoving && FMovePos >= 0 && FMovePos != FMoveIndex) {
         int x = 0;
         if (CellStart(true, FMovePos, x)) {
             if (FMovePos > FMoveIndex) x += ColWidths(FMovePos);
+            if (mirrored) x = width - x;
             canvas.Brush()->SetColor(clHighlight);
             canvas.FillRect({x - 1, 0, x + 2, client.Bottom});
         }
@@ -164,8 +177,10 @@ void TCustomGrid::Paint()
     // Beyond the last column and row: the grid's colour.
     canvas.Brush()->SetColor(Color());
     canvas.Brush()->SetStyle(TBrushStyle::bsSolid);
-    if (h.GridBoundary < client.Right) canvas.FillRect({h.GridBoundary, 0, client.Right, client.Bottom});
-    if (v.GridBoundary < client.Bottom) canvas.FillRect({0, v.GridBoundary, h.GridBoundary, client.Bottom});
+    const TRect across = ClientFromLayout({0, 0, h.GridBoundary, client.Bottom});
+    if (h.GridBoundary < client.Right)
+        canvas.FillRect(ClientFromLayout({h.GridBoundary, 0, client.Right, client.Bottom}));
+    if (v.GridBoundary < client.Bottom) canvas.FillRect({across.Left, v.GridBoundary, across.Right, client.Bottom});
     canvas.SetClipRect({});
     // The corner between two scroll bars.
     if (client.Right < Width() && client.Bottom < Height()) {

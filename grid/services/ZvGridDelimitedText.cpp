@@ -237,9 +237,13 @@ void WalkCSVLine(QStringView line, QChar ch, TFieldSink&& field)
 }
 
 // A field's cell text, made in `text`: its block is reused when nothing else holds it.
+// A block a cell took, or one too small, is not grown but made anew at the
+// field's size: a long cell keeps the block it is handed, and grown room
+// would stay with it unused.
 void CSVFieldInto(String& text, QStringView raw, bool undouble, bool JavaCSV)
 {
-    text.resize(raw.size());
+    if (!text.isDetached() || text.capacity() < raw.size()) text = String(raw.size(), Qt::Uninitialized);
+    else text.resize(raw.size());
     if (!raw.isEmpty()) std::copy(raw.begin(), raw.end(), text.begin());
     if (undouble && raw.contains(kQuote)) text = UndoubleChar(kQuote, text);
     if (JavaCSV) text = TildeToCRLF(text);

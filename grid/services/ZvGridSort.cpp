@@ -12,7 +12,7 @@
 
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridPrivate.h"
-#include "grid/ZvGridUndoRows.h"
+#include "grid/ZvGridUndo.h"
 #include "grid/services/panels/ZvFooterPanel.h"
 #include "grid/services/panels/ZvSearchPanel.h"
 #include "grid/support/ZvGridCellGraphic.h"
@@ -22,13 +22,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <numeric>
 
 TZvGridSort::TZvGridSort(TZvStringGrid* AGrid)
     : TZvGridService(AGrid),
       FSortSettings(std::make_unique<TSortSettings>(AGrid)),
       FSortIndexes(std::make_unique<TSortIndexList>()),
       FSortXRef(std::make_unique<TIntList>()),
-      FUnSortXRef(std::make_unique<TIntList>()),
       FIgnoreColumns(std::make_unique<TIntList>())
 {
     FSortSettings->SetSortIndexes(FSortIndexes.get());
@@ -58,7 +58,7 @@ void TZvGridSort::KeepSortMemory(std::unique_ptr<TSortMemory> Memory) { FMemory 
 
 // ---- Moving rows into their new order -----------------------------------------------------------------------
 // Row First + i takes what row Order[i] held: texts, objects, height, cell controls, marks and cross-reference entry.
-void TZvGridSort::ApplySortOrder(int First, const std::vector<int>& Order, int SingleColumn)
+void TZvGridSort::ApplySortOrder(int First, std::vector<int>& Order, int SingleColumn)
 {
     TZvStringGrid& G = *FGrid;
     const int n = int(Order.size());
@@ -85,19 +85,17 @@ void TZvGridSort::ApplySortOrder(int First, const std::vector<int>& Order, int S
     }
     TIntList& xref = *FSortXRef;
     if (xref.Count() >= First + n) {
-        // Built in a kept list: only the moved block is gathered, the rows
-        // around it are copied as they are.
-        std::vector<int> moved = SortKeys::TakeList(*this, SortKeys::TList::XRef);
-        const std::vector<int>& from = xref.Values();
-        moved.resize(from.size());
-        std::copy(from.begin(), from.begin() + First, moved.begin());
+        // The moved block's entries are gathered into the order list itself
+        // (entry i is read once, then written), and copied over the block:
+        // no list of a million entries in fresh pages for the first sort.
+        std::vector<int> values = xref.TakeValues();
+        int* o = Order.data();
         for (int i = 0; i < n; ++i) {
-            if (i + 32 < n) __builtin_prefetch(&from[std::size_t(Order[std::size_t(i + 32)])]);
-            moved[std::size_t(First + i)] = from[std::size_t(Order[std::size_t(i)])];
+            if (i + 32 < n) __builtin_prefetch(&values[std::size_t(o[i + 32])]);
+            o[i] = values[std::size_t(o[i])];
         }
-        std::copy(from.begin() + First + n, from.end(), moved.begin() + First + n);
-        xref.SetValues(moved);
-        SortKeys::KeepList(*this, SortKeys::TList::XRef, std::move(moved));
+        std::copy(o, o + n, values.begin() + First);
+        xref.SetValues(std::move(values));
     }
 }
 
@@ -138,7 +136,7 @@ void SortBlock(TZvStringGrid& G, int ACol, int First, int Last)
     std::vector<int> order = SortKeys::BlockOrder(G, ACol, First, Last);
     const bool single = S.Settings().SingleColumn() && ACol >= 0;
     S.ApplySortOrder(First, order, single ? ACol : -1);
-    SortKeys::KeepList(S, SortKeys::TList::Order, std::move(order));
+    SortKeys::KeepOrderList(S, std::move(order));
 }
 
 namespace {
@@ -269,18 +267,17 @@ void TZvGridSort::QUnSort()
     TZvStringGrid& G = *FGrid;
     TIntList& xref = *FSortXRef;
     if (xref.Count() != G.RowCount()) return;
-    TIntList& unsort = *FUnSortXRef;
-    unsort.SetValues(xref.Values());
     TFixedColumnKeeper keeper(G);
     G.BeginUpdate();
     TScopeExit restore([&] {
         keeper.PutBack();
         G.EndUpdate();
     });
-    const std::vector<int>& v = unsort.Values();
+    // Read where it lies: nothing changes it before the rows move.
+    const std::vector<int>& v = xref.Values();
     const int n = G.RowCount();
     // The entries are the rows' first places: a permutation gives its inverse at once.
-    std::vector<int> order = SortKeys::TakeList(*this, SortKeys::TList::Order);
+    std::vector<int> order = SortKeys::TakeOrderList(*this);
     order.assign(std::size_t(n), -1);
     bool permutation = true;
     for (int i = 0; i < n && permutation; ++i) {
@@ -296,14 +293,16 @@ void TZvGridSort::QUnSort()
     // A sort that moved only its column's cells is undone on that column alone.
     const int col = FSortSettings->Column();
     ApplySortOrder(0, order, FSortSettings->SingleColumn() && col >= 0 ? StoreColumn(G, col) : -1);
-    SortKeys::KeepList(*this, SortKeys::TList::Order, std::move(order));
+    SortKeys::KeepOrderList(*this, std::move(order));
 }
 
 void TZvGridSort::InitSortXRef()
 {
-    TIntList& xref = *FSortXRef;
-    xref.Clear();
-    for (int r = 0; r < FGrid->RowCount(); ++r) xref.Add(r);
+    // In one step: a million rows added one at a time grow the list twenty times.
+    std::vector<int> rows = FSortXRef->TakeValues();
+    rows.resize(std::size_t(std::max(FGrid->RowCount(), 0)));
+    std::iota(rows.begin(), rows.end(), 0);
+    FSortXRef->SetValues(std::move(rows));
 }
 
 // Both go through the grid's virtual QSort: a descendant's sort is the one that runs.

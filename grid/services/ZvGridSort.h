@@ -58,7 +58,8 @@ public:
     int CompareCells(int ACol, int Row1, int Row2, TSortDirection Direction);
     // Row First + i takes row Order[i] with everything that belongs to it (only
     // the cells of SingleColumn when it is 0 or more), its cross-reference entry too.
-    void ApplySortOrder(int First, const std::vector<int>& Order, int SingleColumn);
+    // Order is used up: it lends its room to the new cross-reference.
+    void ApplySortOrder(int First, std::vector<int>& Order, int SingleColumn);
 
     // The working memory of a sort, lent to one sort at a time (one begun
     // inside another gets its own) and kept for the next: a million rows
@@ -73,7 +74,6 @@ private:
     std::unique_ptr<TSortSettings> FSortSettings;
     std::unique_ptr<TSortIndexList> FSortIndexes;
     std::unique_ptr<TIntList> FSortXRef;
-    std::unique_ptr<TIntList> FUnSortXRef;
     std::unique_ptr<TIntList> FIgnoreColumns;
     std::unique_ptr<TSortMemory> FMemory;
     int FSortTime = 0;

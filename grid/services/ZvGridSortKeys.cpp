@@ -845,7 +845,7 @@ private:
     int FBands = 0;
     std::vector<int> FTextFill, FNumberFill;   // the keys waiting in each band
     std::vector<signed char>& FStyleAt;
-    std::vector<char16_t>& FTails;
+    TKeyList<char16_t>& FTails;
     TKeyList<TTextKey>& FScratch;
     TKeyList<TNumberKey>& FNumberScratch;
 };
@@ -889,9 +889,9 @@ std::vector<int> SortByColumns(TZvStringGrid& G, TZvRowComparer& cmp, int ACol, 
     TScopeExit keep([&] { G.SortService().KeepSortMemory(std::move(memory)); });
     TKeyColumn keys(G, *memory);
     // Made for the first column to the right only: before it, row First + i is at place i.
-    std::vector<int>& placeOf = memory->PlaceOf;
+    TKeyList<int>& placeOf = memory->PlaceOf;
     std::vector<int>& rows = memory->Rows;
-    std::vector<int>& visit = memory->Visit;
+    TKeyList<int>& visit = memory->Visit;
     std::vector<TTieRun> runs{{0, n}}, ties;
     bool placesMade = false;
     // An ignored column compares every pair equal, and ends the tie-break.
@@ -1013,15 +1013,8 @@ int CompareLine(TZvStringGrid& G, int ACol, int Row1, int Row2)
     return 0;
 }
 
-namespace {
-std::vector<int> TSortMemory::*ListOf(TList Which)
-{
-    return Which == TList::Order ? &TSortMemory::Order : &TSortMemory::XRef;
-}
-}   // namespace
+std::vector<int> TakeOrderList(TZvGridSort& S) { return ::TakeList(S, &TSortMemory::Order); }
 
-std::vector<int> TakeList(TZvGridSort& S, TList Which) { return ::TakeList(S, ListOf(Which)); }
-
-void KeepList(TZvGridSort& S, TList Which, std::vector<int>&& List) { ::KeepList(S, ListOf(Which), std::move(List)); }
+void KeepOrderList(TZvGridSort& S, std::vector<int>&& List) { ::KeepList(S, &TSortMemory::Order, std::move(List)); }
 
 }   // namespace SortKeys

@@ -5,6 +5,7 @@
 // block is sorted and moves the rows; what lies here only decides the order.
 
 #include "grid/ZvGridOptions.h"
+#include "platform/LargeBlocks.h"
 
 #include <QtGlobal>
 
@@ -41,9 +42,10 @@ struct TTextKey {
 
 // Key lists are grown to a table's size on a grid's first sort, and every
 // entry a sort reads it has written first: an allocator that leaves new
-// entries as they come spares a pass of zeros over tens of megabytes.
+// entries as they come spares a pass of zeros over tens of megabytes, and
+// takes a large list in huge pages, as few waits on fresh memory as it can.
 template <class T>
-struct TUnfilled : std::allocator<T> {
+struct TUnfilled : LargeBlocks::TAllocator<T> {
     template <class U>
     struct rebind {
         using other = TUnfilled<U>;
@@ -74,10 +76,9 @@ int CompareCells(TZvStringGrid& G, int ACol, int Row1, int Row2, TSortDirection 
 // that break ties: the first answer other than 0, or 0.
 int CompareLine(TZvStringGrid& G, int ACol, int Row1, int Row2);
 
-// The lists of the kept sort memory that the service fills itself.
-enum class TList { Order, XRef };
-std::vector<int> TakeList(TZvGridSort& S, TList Which);
-void KeepList(TZvGridSort& S, TList Which, std::vector<int>&& List);
+// The order list of the kept sort memory, lent to the service while it fills it itself.
+std::vector<int> TakeOrderList(TZvGridSort& S);
+void KeepOrderList(TZvGridSort& S, std::vector<int>&& List);
 
 }   // namespace SortKeys
 
@@ -86,12 +87,11 @@ struct TSortMemory {
     // its kind, with its style beside: a run whose rows agree on a style is
     // sorted where its keys lie, never copied into a list of its own first.
     std::vector<signed char> StyleAt;   // the style a place was keyed by, -1 for none
-    std::vector<int> PlaceOf;           // by row, for the rows being read
+    SortKeys::TKeyList<int> PlaceOf;    // by row, for the rows being read
     std::vector<int> Rows;              // a run's rows while it is placed
-    std::vector<int> Visit;             // the tied rows a later column reads, in store order
+    SortKeys::TKeyList<int> Visit;      // the tied rows a later column reads, in store order
     SortKeys::TKeyList<SortKeys::TTextKey> TextKeys, TextScratch;
     SortKeys::TKeyList<SortKeys::TNumberKey> NumberKeys, NumberScratch;
-    std::vector<char16_t> Tails;
+    SortKeys::TKeyList<char16_t> Tails;
     std::vector<int> Order;   // the new order of the rows, or the way back
-    std::vector<int> XRef;    // the cross-reference in its new order
 };

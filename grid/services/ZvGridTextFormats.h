@@ -8,7 +8,7 @@
 
 #include "grid/services/ZvGridExportSettings.h"
 #include "grid/services/ZvGridService.h"
-#include "grid/ZvGridUndoRows.h"
+#include "grid/ZvGridUndo.h"
 #include "platform/SysUtils.h"
 #include "platform/TextCodec.h"
 

@@ -42,6 +42,12 @@ void TIntList::SetValues(const std::vector<int>& Values)
     Changed();
 }
 
+void TIntList::SetValues(std::vector<int>&& Values)
+{
+    FItems = std::move(Values);
+    Changed();
+}
+
 int TIntList::Add(int value)
 {
     FItems.push_back(value);

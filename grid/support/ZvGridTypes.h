@@ -17,6 +17,7 @@
 #include <bitset>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QWidget;
@@ -218,6 +219,9 @@ public:
     const std::vector<int>& Values() const { return FItems; }
     // Every item at once, in its room: one change told, no item added one by one.
     void SetValues(const std::vector<int>& Values);
+    void SetValues(std::vector<int>&& Values);
+    // Every item moved out, silently: the list is empty until its items come back.
+    std::vector<int> TakeValues() { return std::exchange(FItems, {}); }
 
     TImageChangeEvent FOnChange;
     TImageChangeEvent& OnChange() { return FOnChange; }

@@ -874,6 +874,27 @@ bool MatchPrepared(QStringView p, bool invert, qsizetype n, At&& at)
     return (pi == m) != invert;
 }
 
+// The text of a pattern "*text*" with no other wildcard, a search for the
+// text as it stands; null otherwise. Only plain ASCII texts: upper-casing a
+// plain ASCII value then changes it only where such a text could match, and
+// only from a to z.
+QStringView ContainsText(const String& pattern)
+{
+    const qsizetype m = pattern.size();
+    if (m < 3 || pattern[0] != u'*' || pattern[m - 1] != u'*') return {};
+    const QStringView inner = QStringView(pattern).mid(1, m - 2);
+    for (const QChar ch : inner)
+        if (ch.unicode() >= 0x80 || ch == u'*' || ch == u'?') return {};
+    return inner;
+}
+
+// No letter a to z or A to Z: no upper-casing of a value makes or unmakes a match of the text.
+bool FoldlessText(QStringView text)
+{
+    return std::none_of(text.begin(), text.end(),
+                        [](QChar ch) { return (ch >= u'a' && ch <= u'z') || (ch >= u'A' && ch <= u'Z'); });
+}
+
 }  // namespace
 
 bool MatchFilterPattern(const String& pattern, const String& value)
@@ -899,13 +920,20 @@ TFilterExpression::TFilterExpression(const String& Expression, bool CaseSensitiv
 bool TFilterExpression::Matches(const String& Value) const
 {
     if (!FSimple) return MatchExpression(FStripped, Value, FCaseSensitive, 0);
+    // A filter's commonest pattern ("*7*") is a search for its text: one
+    // vector search, not a wildcard walk of every character.
+    const QStringView inner = ContainsText(FPattern);
+    if (!inner.isNull() && (FCaseSensitive || FoldlessText(inner))) return QStringView(Value).contains(inner) != FInvert;
     if (FCaseSensitive) return MatchPrepared(FPattern, FInvert, Value.size(), [&](qsizetype i) { return Value[i]; });
     // Upper-casing plain ASCII changes only a to z, one character for one:
     // done while matching, it needs no upper-cased copy of every value.
     const QChar* v = Value.constData();
     const qsizetype n = Value.size();
-    bool ascii = true;
-    for (qsizetype i = 0; i < n && ascii; ++i) ascii = v[i].unicode() < 0x80;
+    char16_t seen = 0;
+    for (qsizetype i = 0; i < n; ++i) seen |= v[i].unicode();
+    const bool ascii = seen < 0x80;
+    // Both plain ASCII: without case they compare as upper-cased.
+    if (ascii && !inner.isNull()) return QStringView(Value).contains(inner, Qt::CaseInsensitive) != FInvert;
     if (!ascii) {
         const String upper = Value.toUpper();
         return MatchPrepared(FPattern, FInvert, upper.size(), [&](qsizetype i) { return upper[i]; });

@@ -8,6 +8,7 @@
 #include "platform/Seams.h"
 
 #include "platform/Menus.h"
+#include "tests/common/GridOnForm.h"
 #include "tests/common/TestSeams.h"
 #include "tests/common/TestUtil.h"
 
@@ -29,15 +30,11 @@ public:
     using TZvColumnGrid::MouseDownHook;
 };
 
-struct ColumnGridTest : ::testing::Test {
-    TForm form{nullptr};
-    TProbeColumnGrid* grid = nullptr;
+struct ColumnGridTest : BareGridOnForm<TProbeColumnGrid> {
 
     void SetUp() override
     {
-        grid = new TProbeColumnGrid(&form);
-        grid->SetParent(&form);
-        grid->SetBounds(0, 0, 600, 300);
+        PlaceGrid(600, 300);
     }
 
     TGridColumnItem* Col(int i) { return grid->Columns()->Items(i); }
@@ -86,7 +83,7 @@ TEST_F(ColumnGridTest, NewGridHasOneItemPerColumnWithStartingValues)
 TEST_F(ColumnGridTest, RaisingColCountAppendsItemsCopyingThePreviousVisuals)
 {
     grid->SetColCount(4);
-    TPopupMenu menu(&form);
+    TPopupMenu menu(form.get());
     TGridColumnItem* last = Col(3);
     last->SetEditor(TEditorType::edComboList);
     last->SetReadOnly(true);
@@ -302,7 +299,7 @@ TEST_F(ColumnGridTest, RemovingAndInsertingAroundHiddenColumns)
 TEST_F(ColumnGridTest, AMovedColumnTakesItsOwnItemAlong)
 {
     SixColumns();
-    TPopupMenu menu(&form);
+    TPopupMenu menu(form.get());
     Col(1)->SetColumnPopup(&menu);
     Col(1)->SetColumnPopupType(TColumnPopupType::cpNormalCellsLClick);
     Col(1)->SetPrintFontCustom(false);
@@ -467,7 +464,7 @@ TEST_F(ColumnGridTest, RightClickOnAHeaderPopsTheColumnsMenu)
 {
     TTestSeams seams;
     SixColumns();
-    TPopupMenu menu(&form);
+    TPopupMenu menu(form.get());
     Col(2)->SetColumnPopup(&menu);
     std::vector<std::pair<int, int>> fired;
     grid->OnColumnPopup = [&](TObject*, int ACol, int ARow, TPopupMenu* m) {
@@ -497,7 +494,7 @@ TEST_F(ColumnGridTest, RightClickOnAHeaderPopsTheColumnsMenu)
 TEST_F(ColumnGridTest, ARemovedMenuIsForgottenByTheItems)
 {
     SixColumns();
-    auto* menu = new TPopupMenu(&form);
+    auto* menu = new TPopupMenu(form.get());
     Col(1)->SetColumnPopup(menu);
     Col(4)->SetColumnPopup(menu);
     delete menu;
@@ -547,7 +544,7 @@ TEST_F(ColumnGridTest, IOComponentNeedsAColumnGridOwner)
 TEST_F(ColumnGridTest, ColumnStreamRoundTripKeepsEverySetting)
 {
     SixColumns();
-    TPopupMenu menu(&form);
+    TPopupMenu menu(form.get());
     menu.SetName("HeaderMenu");
     TGridColumnItem* c = Col(3);
     c->SetHeader("Line\nbreak \u00e9");
@@ -572,8 +569,8 @@ TEST_F(ColumnGridTest, ColumnStreamRoundTripKeepsEverySetting)
     buffer.open(QIODevice::ReadWrite);
     grid->SaveColumnsToStream(&buffer);
 
-    TProbeColumnGrid other(&form);
-    other.SetParent(&form);
+    TProbeColumnGrid other(form.get());
+    other.SetParent(form.get());
     buffer.seek(0);
     other.LoadColumnsFromStream(&buffer);
     ASSERT_EQ(other.Columns()->Count(), 6);
@@ -608,8 +605,8 @@ TEST_F(ColumnGridTest, BrokenColumnStreamsRaiseAndLeaveTheItemsAlone)
     grid->SaveColumnsToStream(&good);
     const QByteArray bytes = good.data();
 
-    TProbeColumnGrid other(&form);
-    other.SetParent(&form);
+    TProbeColumnGrid other(form.get());
+    other.SetParent(form.get());
     other.Columns()->Items(0)->SetHeader("kept");
     const int count = other.Columns()->Count();
     // Every truncation, and a few flipped bytes, either loads or raises: never half a grid.
@@ -653,8 +650,8 @@ TEST_F(ColumnGridTest, ColumnPositionsRoundTripThroughTheIniFile)
     EXPECT_TRUE(text.contains("CP0=0")) << text.constData();
     EXPECT_TRUE(text.contains("CP5=5")) << text.constData();
 
-    TProbeColumnGrid other(&form);
-    other.SetParent(&form);
+    TProbeColumnGrid other(form.get());
+    other.SetParent(form.get());
     other.SetColCount(6);
     other.Columns()->SetOrganization();
     other.LoadColumnPositions(ini, "Grid");
@@ -817,8 +814,8 @@ TEST_F(ColumnGridTest, SpinEditorTakesTheLimitsOfItsColumn)
     Col(3)->SetSpinMax(9);
     Col(3)->SetSpinStep(2);
     grid->HideColumn(1);
-    form.SetBounds(0, 0, 640, 320);
-    form.Show();
+    form->SetBounds(0, 0, 640, 320);
+    form->Show();
     grid->SetFocus();
     struct Case {
         const char* name;
@@ -858,8 +855,8 @@ TEST_F(ColumnGridTest, TypedTextStopsAtTheColumnsEditLength)
     grid->SetOptions(grid->Options() + goEditing);
     Col(3)->SetEditLength(3);
     grid->HideColumn(1);
-    form.SetBounds(0, 0, 640, 320);
-    form.Show();
+    form->SetBounds(0, 0, 640, 320);
+    form->Show();
     grid->SetFocus();
     grid->SetCellEx(3, 2, "");
     grid->SetCol(2); // stored column 3
@@ -888,8 +885,8 @@ TEST_F(ColumnGridTest, ColumnMenusOfPressedCellsBesideHiddenColumns)
     SixColumns();
     grid->HideColumn(2);
     grid->HideColumn(3);
-    form.SetBounds(0, 0, 640, 320);
-    form.Show();
+    form->SetBounds(0, 0, 640, 320);
+    form->Show();
     using P = TColumnPopupType;
     struct Case {
         P type;
@@ -908,7 +905,7 @@ TEST_F(ColumnGridTest, ColumnMenusOfPressedCellsBesideHiddenColumns)
         {P::cpAllCellsLClick, Qt::LeftButton, 0, true, true},
         {P::cpAllCellsLClick, Qt::RightButton, 0, false, false},
     };
-    TPopupMenu menu(&form);
+    TPopupMenu menu(form.get());
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << int(c.type) << " button " << int(c.button) << " row " << c.row);
         seams.Popups.clear();

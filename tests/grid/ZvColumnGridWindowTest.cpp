@@ -10,6 +10,7 @@
 #include "platform/Menus.h"
 #include "platform/Seams.h"
 
+#include "tests/common/GridOnForm.h"
 #include "tests/common/TestSeams.h"
 #include "tests/common/TestUtil.h"
 
@@ -85,12 +86,10 @@ QColor CellCorner(const QImage& image, const TRect& cell, int left, int top)
 }
 
 // A grid of that many columns and rows filling the form below its top.
-TWindowGrid* PlaceGrid(TForm& form, int width, int height, int top, int cols, int rows)
+TWindowGrid* PlaceGrid(TGridOnForm<TWindowGrid>& on, int width, int height, int top, int cols, int rows)
 {
-    form.SetBounds(0, 0, width, height);
-    auto* grid = new TWindowGrid(&form);
-    grid->SetParent(&form);
-    grid->SetBounds(0, top, width, height - top);
+    on.form->SetBounds(0, 0, width, height);
+    TWindowGrid* grid = on.AddGrid(0, top, width, height - top);
     grid->SetColCount(cols);
     grid->SetRowCount(rows);
     return grid;
@@ -98,8 +97,8 @@ TWindowGrid* PlaceGrid(TForm& form, int width, int height, int top, int cols, in
 
 TEST(ColumnGridWindow, SnmpShapedTableIn23ColumnsAnd513Rows)
 {
-    TForm form(nullptr);
-    TWindowGrid* grid = PlaceGrid(form, 1230, 337, 69, 23, 513);
+    TGridOnForm<TWindowGrid> on;
+    TWindowGrid* grid = PlaceGrid(on, 1230, 337, 69, 23, 513);
     ASSERT_EQ(grid->Columns()->Count(), 23);
     for (int c = 0; c < 23; ++c) {
         TGridColumnItem* item = grid->Columns()->Items(c);
@@ -120,8 +119,8 @@ TEST(ColumnGridWindow, SnmpShapedTableIn23ColumnsAnd513Rows)
     const TCellType type = grid->GetCellType(1, 5);
     EXPECT_TRUE(type == TCellType::ctDataCheckBox || type == TCellType::ctVirtCheckBox);
     EXPECT_TRUE(grid->QueryHasComboBox(3, 5));
-    form.Show();
-    const QImage image = form.PaintToImage();
+    on.form->Show();
+    const QImage image = on.form->PaintToImage();
     ASSERT_FALSE(image.isNull());
     EXPECT_TRUE(image.save(ScreenshotFolder() + QStringLiteral("/column-grid-snmp.png")));
     EXPECT_TRUE(HasSeveralColours(image));
@@ -142,8 +141,8 @@ TEST(ColumnGridWindow, SnmpShapedTableIn23ColumnsAnd513Rows)
 TEST(ColumnGridWindow, DaliShapedGridWithHiddenColumnsAndAHeaderMenu)
 {
     TTestSeams seams;
-    TForm form(nullptr);
-    TWindowGrid* grid = PlaceGrid(form, 600, 260, 0, 6, 65);
+    TGridOnForm<TWindowGrid> on;
+    TWindowGrid* grid = PlaceGrid(on, 600, 260, 0, 6, 65);
     const char* headers[] = {"N", "Device", "Hidden A", "Hidden B", "Group", "Address"};
     for (int c = 0; c < 6; ++c) grid->Columns()->Items(c)->SetHeader(headers[c]);
     grid->Columns()->Items(1)->SetEditor(TEditorType::edDataCheckBox);
@@ -154,12 +153,12 @@ TEST(ColumnGridWindow, DaliShapedGridWithHiddenColumnsAndAHeaderMenu)
         grid->SetCellEx(2, r, QStringLiteral("kept %1").arg(r));
         grid->SetCellEx(5, r, QString::number(r + 100));
     }
-    TPopupMenu menu(&form);
+    TPopupMenu menu(on.form.get());
     grid->Columns()->Items(5)->SetColumnPopup(&menu);
     grid->HideColumn(2);
     grid->HideColumn(3);
-    form.Show();
-    const QImage image = form.PaintToImage();
+    on.form->Show();
+    const QImage image = on.form->PaintToImage();
     EXPECT_TRUE(image.save(ScreenshotFolder() + QStringLiteral("/column-grid-dali.png")));
     EXPECT_TRUE(HasSeveralColours(image));
     // The rows scrolled out of view leave the visible ones painted in the cell colour,

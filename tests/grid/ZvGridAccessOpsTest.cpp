@@ -2,6 +2,7 @@
 // the clear, trim and merge family, row extremes, and the sizing that the
 // wheel and the mouse start, on a shown grid.
 
+#include "tests/common/GridOnForm.h"
 #include "tests/common/TestSeams.h"
 #include "tests/common/TestUtil.h"
 
@@ -25,18 +26,12 @@
 
 namespace {
 
-struct AccessOps : ::testing::Test {
-    TTestSeams seams;
-    std::unique_ptr<TForm> form = std::make_unique<TForm>(nullptr);
-    TZvStringGrid* grid = nullptr;
+struct AccessOps : GridOnForm<> {
 
     void SetUp() override
     {
         ClearKeyStates();
-        form->SetBounds(0, 0, 520, 420);
-        grid = new TZvStringGrid(form.get());
-        grid->SetParent(form.get());
-        grid->SetBounds(0, 0, 500, 400);
+        PlaceGrid({520, 420}, {500, 400});
         grid->SetColCount(4);
         grid->SetRowCount(8);
         // Cell (c, r) holds "c:r".

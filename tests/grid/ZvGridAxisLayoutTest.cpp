@@ -2,6 +2,7 @@
 // it, against a plain model: a random run of hides, shows and moves keeps the
 // two mappings inverse and equal to the model's, and every real column keeps
 // its texts and its width.
+#include "tests/common/GridOnForm.h"
 #include "tests/common/TestSeams.h"
 
 #include "grid/ZvGrid.h"
@@ -170,9 +171,8 @@ TEST(AxisLayout, TheOrderAndTheNotedMove)
 TEST_P(AxisLayoutRun, TheGridFollowsTheModelThroughHidesShowsAndMoves)
 {
     constexpr int n = 12;
-    TForm form{nullptr};
-    auto* grid = new TZvStringGrid(&form);
-    grid->SetParent(&form);
+    TGridOnForm<> on;
+    auto* grid = on.PlaceGrid();
     grid->SetColCount(n);
     grid->SetRowCount(3);
     Model model;

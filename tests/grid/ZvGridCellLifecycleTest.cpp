@@ -14,6 +14,7 @@
 
 #include "platform/Forms.h"
 
+#include "tests/common/GridOnForm.h"
 #include "tests/common/TestSeams.h"
 
 #include <QCoreApplication>
@@ -39,20 +40,14 @@ protected:
     }
 };
 
-struct GridCellLifecycle : ::testing::Test {
-    TTestSeams seams;
-    std::unique_ptr<TForm> form = std::make_unique<TForm>(nullptr);
-    TRecordingGrid* grid = nullptr;
+struct GridCellLifecycle : GridOnForm<TRecordingGrid> {
     std::set<std::pair<int, int>> painted;   // (column, row)
 
     // Four columns and six rows, one fixed of each.
     void SetUp() override
     {
         ClearKeyStates();
-        form->SetBounds(0, 0, 480, 320);
-        grid = new TRecordingGrid(form.get());
-        grid->SetParent(form.get());
-        grid->SetBounds(0, 0, 460, 300);
+        PlaceGrid({480, 320}, {460, 300});
         grid->SetColCount(4);
         grid->SetRowCount(6);
         for (int r = 1; r < 6; ++r)

@@ -1,5 +1,6 @@
 // Cell scroll bars: the one scroll-bar control is laid over the bar of the cell the pointer is on, moves
 // that cell's text by lines and pages, reports each move, and stays with its cell while the grid scrolls.
+#include "tests/common/GridOnForm.h"
 #include "tests/common/TestSeams.h"
 
 #include "grid/ZvGrid.h"
@@ -15,18 +16,12 @@
 
 namespace {
 
-struct CellScrollBar : ::testing::Test {
-    TTestSeams seams;
-    std::unique_ptr<TForm> form = std::make_unique<TForm>(nullptr);
-    TZvStringGrid* grid = nullptr;
+struct CellScrollBar : GridOnForm<> {
     std::vector<std::vector<int>> scrolled;
 
     void SetUp() override
     {
-        form->SetBounds(0, 0, 420, 300);
-        grid = new TZvStringGrid(form.get());
-        grid->SetParent(form.get());
-        grid->SetBounds(0, 0, 400, 280);
+        PlaceGrid({420, 300}, {400, 280});
         grid->SetColCount(4);
         grid->SetRowCount(30);
         grid->SetDefaultRowHeight(40);

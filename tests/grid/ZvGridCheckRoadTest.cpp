@@ -7,6 +7,7 @@
 #include "grid/ZvGrid.h"
 
 #include "platform/Forms.h"
+#include "tests/common/GridOnForm.h"
 #include "tests/common/TestSeams.h"
 
 #include <gtest/gtest.h>
@@ -17,17 +18,12 @@ namespace {
 
 constexpr int DataRows = 8;
 
-struct TRuleGrid : ::testing::Test {
-    std::unique_ptr<TForm> form = std::make_unique<TForm>(nullptr);
-    TZvStringGrid* grid = nullptr;
+struct TRuleGrid : BareGridOnForm<> {
     std::vector<std::pair<int, bool>> changes;
 
     void SetUp() override
     {
-        form->SetBounds(0, 0, 600, 400);
-        grid = new TZvStringGrid(form.get());
-        grid->SetParent(form.get());
-        grid->SetBounds(0, 0, 560, 360);
+        PlaceGrid({600, 400}, {560, 360});
         grid->SetColCount(5);
         grid->SetRowCount(DataRows + 1);
         grid->SetOptions(grid->Options() + TGridOptions{TGridOption::goEditing});
@@ -113,19 +109,14 @@ namespace {
 // 257 rows, driven by the pointer and the keyboard through the window: two
 // check-box columns, real 1 and real 4, with real columns 2 and 3 hidden
 // between them, so that a confusion of displayed and real columns shows.
-struct TRuleWindow : ::testing::Test {
+struct TRuleWindow : BareGridOnForm<TZvColumnGrid> {
     static constexpr int Cols = 13;
     static constexpr int Rows = 257;
-    std::unique_ptr<TForm> form = std::make_unique<TForm>(nullptr);
-    TZvColumnGrid* grid = nullptr;
     std::vector<std::tuple<int, int, bool>> changes;
 
     void SetUp() override
     {
-        form->SetBounds(0, 0, 1000, 400);
-        grid = new TZvColumnGrid(form.get());
-        grid->SetParent(form.get());
-        grid->SetBounds(0, 0, 1000, 400);
+        PlaceGrid({1000, 400}, {1000, 400});
         grid->SetColCount(Cols);
         grid->SetRowCount(Rows);
         grid->SetOptions(grid->Options() + TGridOptions{goEditing});

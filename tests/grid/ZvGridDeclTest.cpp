@@ -1,3 +1,5 @@
+#include "tests/common/GridOnForm.h"
+
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridFocusWindow.h"
 #include "grid/ZvStringGridCheck.h"
@@ -18,14 +20,11 @@
 
 namespace {
 
-struct TGridFixture : ::testing::Test {
-    TForm form{nullptr};
-    TZvStringGrid* grid = nullptr;
+struct TGridFixture : BareGridOnForm<> {
 
     void SetUp() override
     {
-        grid = new TZvStringGrid(&form);
-        grid->SetParent(&form);
+        PlaceGrid();
     }
 };
 
@@ -487,9 +486,8 @@ struct TCheckedGrid : TZvStringGrid {
 
 TEST(MergeInvariant, HoldsForMergesAndSplitsAndFailsForAStrayCell)
 {
-    TForm form{nullptr};
-    auto* g = new TCheckedGrid(&form);
-    g->SetParent(&form);
+    TGridOnForm<TCheckedGrid> on;
+    auto* g = on.PlaceGrid();
     g->SetColCount(5);
     g->SetRowCount(5);
     g->MergeCells(1, 1, 2, 3);
@@ -548,7 +546,7 @@ TEST_F(TGridFixture, HiddenLastRowReportsWrites)
         int* counter = nullptr;
         void LastRowWrittenHook() override { ++*counter; }
     };
-    auto* probe = new TProbe(&form);
+    auto* probe = new TProbe(form.get());
     probe->counter = &written;
     probe->SetHideLastRow(true);
     probe->SetCellEx(1, probe->RowCount() - 2, "not last");
@@ -558,7 +556,7 @@ TEST_F(TGridFixture, HiddenLastRowReportsWrites)
 
 TEST_F(TGridFixture, UndoAndRedoASequence)
 {
-    auto* undo = new TZvGridUndoRedo(&form);
+    auto* undo = new TZvGridUndoRedo(form.get());
     grid->SetUndoRedo(undo);
     EXPECT_EQ(undo->Grid(), grid);
     grid->SetCellEx(1, 1, "new1");

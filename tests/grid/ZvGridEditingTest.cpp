@@ -10,6 +10,7 @@
 #include "platform/Seams.h"
 
 #include "grid/editors/ZvGridCombo.h"
+#include "tests/common/GridOnForm.h"
 #include "tests/common/TestSeams.h"
 #include "tests/common/TestUtil.h"
 
@@ -21,10 +22,7 @@
 
 namespace {
 
-struct GridEditing : ::testing::Test {
-    TTestSeams seams;
-    std::unique_ptr<TForm> form = std::make_unique<TForm>(nullptr);
-    TZvColumnGrid* grid = nullptr;
+struct GridEditing : GridOnForm<TZvColumnGrid> {
     std::vector<String> log;
 
     // Four columns, no fixed column: 0 read-only, 1 text, 2 list-only combo,
@@ -32,10 +30,7 @@ struct GridEditing : ::testing::Test {
     void SetUp() override
     {
         ClearKeyStates();
-        form->SetBounds(0, 0, 480, 320);
-        grid = new TZvColumnGrid(form.get());
-        grid->SetParent(form.get());
-        grid->SetBounds(0, 0, 460, 300);
+        PlaceGrid({480, 320}, {460, 300});
         grid->SetColCount(4);
         grid->SetRowCount(5);
         grid->SetFixedCols(0);

@@ -8,6 +8,7 @@
 #include "platform/StdCtrls.h"
 
 #include "grid/services/panels/ZvSearchPanel.h"
+#include "tests/common/GridOnForm.h"
 #include "tests/common/TestSeams.h"
 
 #include <QCoreApplication>
@@ -17,10 +18,7 @@
 
 namespace {
 
-struct GridFocus : ::testing::Test {
-    TTestSeams seams;
-    std::unique_ptr<TForm> form = std::make_unique<TForm>(nullptr);
-    TZvColumnGrid* grid = nullptr;
+struct GridFocus : GridOnForm<TZvColumnGrid> {
     TEdit* other = nullptr;
 
     // Column 0 read-only, column 1 text, column 2 a data check box; a text box beside the grid.
@@ -31,9 +29,7 @@ struct GridFocus : ::testing::Test {
         other = new TEdit(form.get());
         other->SetParent(form.get());
         other->SetBounds(0, 320, 100, 24);
-        grid = new TZvColumnGrid(form.get());
-        grid->SetParent(form.get());
-        grid->SetBounds(0, 0, 460, 300);
+        PlaceGrid(460, 300);
         grid->SetColCount(3);
         grid->SetRowCount(4);
         grid->SetFixedCols(0);

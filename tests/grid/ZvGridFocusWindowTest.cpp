@@ -1,3 +1,5 @@
+#include "tests/common/GridOnForm.h"
+
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridFocusWindow.h"
 
@@ -12,11 +14,10 @@
 // to it: it is placed in screen coordinates and never takes the focus.
 TEST(FocusWindow, IsATopLevelPopUpThatNeverTakesTheFocus)
 {
-    TForm form(nullptr);
-    form.SetBounds(0, 0, 300, 200);
-    auto* grid = new TZvStringGrid(&form);
-    grid->SetParent(&form);
-    form.Show();
+    TGridOnForm<> on;
+    on.form->SetBounds(0, 0, 300, 200);
+    auto* grid = on.PlaceGrid();
+    on.form->Show();
 
     TGridFocusWindow* glow = grid->FocusFrameWindow();
     ASSERT_NE(glow, nullptr);
@@ -49,12 +50,9 @@ TEST(FocusWindow, IsATopLevelPopUpThatNeverTakesTheFocus)
 // step sizes a window without moving it.
 TEST(FocusWindow, ShowingTheFrameSizesPlacesAndRingsItsWindow)
 {
-    TForm form(nullptr);
-    form.SetBounds(0, 0, 300, 200);
-    auto* grid = new TZvStringGrid(&form);
-    grid->SetParent(&form);
-    grid->SetBounds(0, 0, 300, 200);
-    form.Show();
+    TGridOnForm<> on;
+    auto* grid = on.PlaceGrid({300, 200}, {300, 200});
+    on.form->Show();
 
     TGridFocusWindow* glow = grid->FocusFrameWindow();
     ASSERT_NE(glow, nullptr);

@@ -2,6 +2,7 @@
 // controls), the balloon tool window and its lifetime, and the simulated
 // cell click.
 
+#include "tests/common/GridOnForm.h"
 #include "tests/common/TestSeams.h"
 #include "tests/common/TestUtil.h"
 
@@ -20,10 +21,7 @@
 
 namespace {
 
-struct GridFollowUp : ::testing::Test {
-    TTestSeams seams;
-    std::unique_ptr<TForm> form = std::make_unique<TForm>(nullptr);
-    TZvColumnGrid* grid = nullptr;
+struct GridFollowUp : GridOnForm<TZvColumnGrid> {
 
     void SetUp() override
     {
@@ -37,9 +35,7 @@ struct GridFollowUp : ::testing::Test {
 
     TZvColumnGrid* MakeGrid(int Left)
     {
-        auto* g = new TZvColumnGrid(form.get());
-        g->SetParent(form.get());
-        g->SetBounds(Left, 0, 300, 300);
+        auto* g = AddGrid(Left, 0, 300, 300);
         g->SetColCount(6);
         g->SetRowCount(60);
         for (int c = 0; c < 6; ++c) g->SetColWidths(c, 64);

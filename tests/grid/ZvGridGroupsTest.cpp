@@ -1,3 +1,5 @@
+#include "tests/common/GridOnForm.h"
+
 #include "grid/ZvGrid.h"
 
 #include "platform/Forms.h"
@@ -7,14 +9,11 @@
 namespace {
 
 // Column 1 holds the group values, column 2 a label, column 3 a number.
-struct TGroupGrid : ::testing::Test {
-    TForm form{nullptr};
-    TZvStringGrid* grid = nullptr;
+struct TGroupGrid : BareGridOnForm<> {
 
     void SetUp() override
     {
-        grid = new TZvStringGrid(&form);
-        grid->SetParent(&form);
+        PlaceGrid();
         grid->SortSettings()->SetAutoSortForGrouping(false);
         grid->SetColCount(4);
         Fill({{"A", "a1", "1"}, {"A", "a2", "2"}, {"B", "b1", "6"}});
@@ -238,9 +237,9 @@ TEST_F(TGroupGrid, UngroupingManyGroupsGivesBackRowsInOrderWithTheirHeights)
     for (const bool contract : {false, true}) {
         SCOPED_TRACE(contract ? "one group contracted" : "all expanded");
         SetUp();
-        form.SetBounds(0, 0, 400, 300);
+        form->SetBounds(0, 0, 400, 300);
         grid->SetAlign(TAlign::alClient);
-        form.Show();
+        form->Show();
         grid->Grouping()->SetSummary(true);
         constexpr int rows = 40;
         grid->SetRowCount(rows + 1);
@@ -321,9 +320,9 @@ TEST_F(TGroupGrid, UngroupingGivesBackRowsAndTheirObjectsWhateverWasDoneWhileGro
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         SetUp();
-        form.SetBounds(0, 0, 400, 300);
+        form->SetBounds(0, 0, 400, 300);
         grid->SetAlign(TAlign::alClient);
-        form.Show();
+        form->Show();
         grid->SetColCount(5);
         grid->SetRowCount(rows + 1);
         for (int r = 1; r <= rows; ++r) {

@@ -1,5 +1,6 @@
 // A header-click sort on a grid whose columns merge runs of equal texts: the runs are split before the
 // rows move and merged again over the new order, so no merge ever spans texts that differ.
+#include "tests/common/GridOnForm.h"
 #include "tests/common/TestSeams.h"
 
 #include "grid/ZvGrid.h"
@@ -16,17 +17,11 @@
 
 namespace {
 
-struct HeaderSortMerge : ::testing::Test {
-    TTestSeams seams;
-    std::unique_ptr<TForm> form = std::make_unique<TForm>(nullptr);
-    TZvStringGrid* grid = nullptr;
+struct HeaderSortMerge : GridOnForm<> {
 
     void SetUp() override
     {
-        form->SetBounds(0, 0, 420, 300);
-        grid = new TZvStringGrid(form.get());
-        grid->SetParent(form.get());
-        grid->SetBounds(0, 0, 400, 280);
+        PlaceGrid({420, 300}, {400, 280});
         grid->SetColCount(3);
         grid->SetRowCount(5);
         grid->SortSettings()->SetShow(true);

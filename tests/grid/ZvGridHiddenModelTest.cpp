@@ -17,6 +17,7 @@
 // - a column moves from the stored place of one display column to that of
 //   another, its hidden flag with it.
 
+#include "tests/common/GridOnForm.h"
 #include "tests/common/TestSeams.h"
 
 #include "grid/ZvBaseGrid.h"
@@ -215,10 +216,7 @@ struct Model {
     }
 };
 
-struct HiddenModel : ::testing::Test {
-    TTestSeams seams;
-    TForm form{nullptr};
-    TZvStringGrid* grid = nullptr;
+struct HiddenModel : GridOnForm<> {
     Model model;
     int nextId = 0;
     int nextCol = 1;
@@ -230,8 +228,7 @@ struct HiddenModel : ::testing::Test {
     // from a shuffle of the seed.
     void Build(const std::string& Letters, unsigned Seed)
     {
-        grid = new TZvStringGrid(&form);
-        grid->SetParent(&form);
+        PlaceGrid();
         grid->SetColCount(kColCount);
         grid->SetRowCount(1);
         for (int c = 0; c < kColCount; ++c) model.Cols.push_back({kColumns[c]});
@@ -692,7 +689,7 @@ struct HiddenModelMore : HiddenModel {
     {
         Build(Letters, Seed);
         grid->SetOptions(grid->Options() + goEditing);
-        undo = new TZvGridUndoRedo(&form);
+        undo = new TZvGridUndoRedo(form.get());
         grid->SetUndoRedo(undo);
         grid->SortSettings()->SetAutoSortForGrouping(false);
     }

@@ -3,6 +3,7 @@
 // columns: one table per pairing, the cases without anything hidden beside
 // the ones with it.
 
+#include "tests/common/GridOnForm.h"
 #include "tests/common/TestSeams.h"
 
 #include "grid/ZvBaseGrid.h"
@@ -26,17 +27,13 @@ namespace {
 // A header row and one data row per letter. Stored columns: 0 the row's id
 // ("r1".."rN", fixed), 1 a spare column the cases may hide, 2 "x" and the
 // id's number, 3 the letter.
-struct HiddenPairs : ::testing::Test {
-    TTestSeams seams;
-    TForm form{nullptr};
-    TZvStringGrid* grid = nullptr;
+struct HiddenPairs : GridOnForm<> {
     std::string letters;
 
     void Build(const std::string& Letters)
     {
         letters = Letters;
-        grid = new TZvStringGrid(&form);
-        grid->SetParent(&form);
+        PlaceGrid();
         grid->SetColCount(4);
         grid->SetRowCount(int(Letters.size()) + 1);
         grid->SetFixedRows(1);
@@ -209,7 +206,7 @@ TEST_F(HiddenPairs, UndoWritesIntoTheRecordsItChangedWhereverTheyWent)
     for (const UndoCase& k : cases) {
         SCOPED_TRACE(k.Name);
         Build("abcbad");
-        auto* undo = new TZvGridUndoRedo(&form);
+        auto* undo = new TZvGridUndoRedo(form.get());
         grid->SetUndoRedo(undo);
         int cols = 0, rows = 0;
         grid->PasteTextAt(2, 3, "P3\r\nP4\r\n", cols, rows);
@@ -336,7 +333,7 @@ TEST_F(HiddenPairs, UndoFollowsTheColumnsOfTheCellsItChanged)
     for (const UndoColumnCase& k : cases) {
         SCOPED_TRACE(k.Name);
         Build("abcbad");
-        auto* undo = new TZvGridUndoRedo(&form);
+        auto* undo = new TZvGridUndoRedo(form.get());
         grid->SetUndoRedo(undo);
         int cols = 0, rows = 0;
         grid->PasteTextAt(2, 3, "P3\r\nP4\r\n", cols, rows);
@@ -418,7 +415,7 @@ TEST_F(HiddenPairs, UndoWritesNothingIntoCellsAReadOrAClearReplaced)
     for (const auto& k : cases) {
         SCOPED_TRACE(k.Name);
         Build("abcbad");
-        auto* undo = new TZvGridUndoRedo(&form);
+        auto* undo = new TZvGridUndoRedo(form.get());
         grid->SetUndoRedo(undo);
         int cols = 0, rows = 0;
         grid->PasteTextAt(2, 3, "P3\r\nP4\r\n", cols, rows);

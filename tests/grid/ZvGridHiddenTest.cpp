@@ -1,6 +1,7 @@
 // Hidden columns and rows: the index mappings, what hiding keeps (texts,
 // cell properties, heights, widths) and what showing gives back, moves of
 // rows and columns around hidden ones, and the filter levels.
+#include "tests/common/GridOnForm.h"
 #include "tests/common/TestSeams.h"
 
 #include "grid/ZvGrid.h"
@@ -14,14 +15,11 @@
 
 namespace {
 
-struct HiddenFixture : ::testing::Test {
-    TForm form{nullptr};
-    TZvStringGrid* grid = nullptr;
+struct HiddenFixture : BareGridOnForm<> {
 
     void SetUp() override
     {
-        grid = new TZvStringGrid(&form);
-        grid->SetParent(&form);
+        PlaceGrid();
     }
     // Every cell of the grid, hidden columns included, holds "col:row".
     void Fill()

@@ -3,6 +3,7 @@
 // batching, stretching, scroll hints and the drag auto-scroll, driven
 // through Qt's input events on the offscreen platform and the test clock.
 
+#include "tests/common/GridOnForm.h"
 #include "tests/common/TestSeams.h"
 #include "tests/common/TestUtil.h"
 
@@ -59,19 +60,13 @@ private:
     }
 };
 
-struct GridInput : ::testing::Test {
-    TTestSeams seams;
-    std::unique_ptr<TForm> form = std::make_unique<TForm>(nullptr);
-    TInputGrid* grid = nullptr;
+struct GridInput : GridOnForm<TInputGrid> {
     std::vector<String> log;
 
     void SetUp() override
     {
         ClearKeyStates();
-        form->SetBounds(0, 0, 480, 320);
-        grid = new TInputGrid(form.get());
-        grid->SetParent(form.get());
-        grid->SetBounds(0, 0, 460, 300);
+        PlaceGrid({480, 320}, {460, 300});
         grid->SetColCount(6);
         grid->SetRowCount(8);
         grid->Log = &log;

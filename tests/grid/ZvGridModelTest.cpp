@@ -1,6 +1,7 @@
 // The grid's model: cell store and merges, cell queries, typed access,
 // selection and row flags, fills, checks and the footer calculation.
 
+#include "tests/common/GridOnForm.h"
 #include "tests/common/TestUtil.h"
 
 #include "grid/ZvGrid.h"
@@ -17,14 +18,11 @@
 
 namespace {
 
-struct GridModel : ::testing::Test {
-    TForm form{nullptr};
-    TZvStringGrid* grid = nullptr;
+struct GridModel : BareGridOnForm<> {
 
     void SetUp() override
     {
-        grid = new TZvStringGrid(&form);
-        grid->SetParent(&form);
+        PlaceGrid();
     }
 
     // Cells ever given properties, over the whole grid.
@@ -192,7 +190,7 @@ TEST_F(GridModel, RowsCutOffLoseTheirPropertiesButNotTheirTexts)
 
 TEST_F(GridModel, NewChangeDropsTheUndoneOnes)
 {
-    auto* undo = new TZvGridUndoRedo(&form);
+    auto* undo = new TZvGridUndoRedo(form.get());
     grid->SetUndoRedo(undo);
     grid->SetCellEx(1, 1, "b");
     undo->RegisterChange(1, 1, "a", "b");
@@ -216,7 +214,7 @@ TEST_F(GridModel, NewChangeDropsTheUndoneOnes)
 
 TEST_F(GridModel, SequenceUndoesAndRedoesAsOneStep)
 {
-    auto* undo = new TZvGridUndoRedo(&form);
+    auto* undo = new TZvGridUndoRedo(form.get());
     grid->SetUndoRedo(undo);
     undo->StartSequence();
     grid->SetCellEx(1, 1, "x");
@@ -593,7 +591,7 @@ public:
 TEST_F(GridModel, CheckingVisitsEveryCellAndReportsCorrections)
 {
     EXPECT_TRUE(grid->CheckGrid(false));
-    auto* checker = new TFixingChecker(&form);
+    auto* checker = new TFixingChecker(form.get());
     checker->SetUseCorrect(true);
     grid->SetCellChecker(checker);
     grid->SetCellEx(1, 1, "bad");
@@ -733,9 +731,8 @@ public:
 
 TEST(GridMergedKeys, RightAndDownLeaveAMergedAreaInOneStep)
 {
-    TForm form{nullptr};
-    auto* grid = new TKeyGrid(&form);
-    grid->SetParent(&form);
+    TGridOnForm<TKeyGrid> on;
+    auto* grid = on.PlaceGrid();
     grid->SetColCount(6);
     grid->SetRowCount(6);
     grid->MergeCells(2, 2, 2, 2);
@@ -834,23 +831,20 @@ TEST_F(GridModel, ClearRectFreesObjectsUnlessTextOnly)
 // ---- Following the owner form's size ----------------------------------------------------------------------
 namespace {
 
-struct FormFollow : ::testing::Test {
-    TForm form{nullptr};
+struct FormFollow : BareGridOnForm<> {
     std::vector<String> log;
 
     TZvStringGrid* AddGrid(const String& name)
     {
-        auto* grid = new TZvStringGrid(&form);
-        grid->SetParent(&form);
-        grid->SetBounds(0, 0, 200, 100);
+        auto* grid = BareGridOnForm::AddGrid(0, 0, 200, 100);
         grid->SetSizeWithForm(true);
         grid->OnResize = [this, name](TObject*) { log.push_back(name); };
         return grid;
     }
     void SetUp() override
     {
-        form.SetBounds(0, 0, 400, 300);
-        form.OnResize = [this](TObject*) { log.push_back(QStringLiteral("form")); };
+        form->SetBounds(0, 0, 400, 300);
+        form->OnResize = [this](TObject*) { log.push_back(QStringLiteral("form")); };
     }
 };
 
@@ -859,7 +853,7 @@ TEST_F(FormFollow, GridsFollowTheLastCreatedFirstAndTheFormsHandlerLast)
     TZvStringGrid* first = AddGrid(QStringLiteral("first"));
     TZvStringGrid* second = AddGrid(QStringLiteral("second"));
     log.clear();
-    form.SetBounds(0, 0, 430, 320);
+    form->SetBounds(0, 0, 430, 320);
     EXPECT_EQ(log, (std::vector<String>{"second", "first", "form"}));
     for (TZvStringGrid* g : {first, second}) {
         EXPECT_EQ(g->Width(), 230);
@@ -873,30 +867,30 @@ TEST_F(FormFollow, AGridThatGoesLeavesTheOthersAndTheFormsHandlerInPlace)
     TZvStringGrid* second = AddGrid(QStringLiteral("second"));
     delete first;
     log.clear();
-    form.SetBounds(0, 0, 410, 310);
+    form->SetBounds(0, 0, 410, 310);
     EXPECT_EQ(log, (std::vector<String>{"second", "form"}));
     delete second;
     log.clear();
-    form.SetBounds(0, 0, 420, 320);
+    form->SetBounds(0, 0, 420, 320);
     EXPECT_EQ(log, (std::vector<String>{"form"}));
 }
 
 TEST_F(FormFollow, TheFormsHandlerRaisesToItsCaller)
 {
     AddGrid(QStringLiteral("grid"));
-    form.OnResize = [](TObject*) { throw Exception(QStringLiteral("form handler")); };
-    EXPECT_THROW(form.SetBounds(0, 0, 500, 400), Exception);
+    form->OnResize = [](TObject*) { throw Exception(QStringLiteral("form handler")); };
+    EXPECT_THROW(form->SetBounds(0, 0, 500, 400), Exception);
 }
 
 TEST_F(FormFollow, AFormShrunkPastTheGridLeavesItsSize)
 {
     TZvStringGrid* grid = AddGrid(QStringLiteral("grid"));
-    form.SetBounds(0, 0, 190, 300);
+    form->SetBounds(0, 0, 190, 300);
     EXPECT_EQ(grid->Width(), 200) << "a width of -10 is not taken";
-    form.SetBounds(0, 0, 420, 300);
+    form->SetBounds(0, 0, 420, 300);
     EXPECT_EQ(grid->Width(), 220) << "the next size counts from the form size last followed";
     grid->SetSizeWithForm(false);
-    form.SetBounds(0, 0, 500, 300);
+    form->SetBounds(0, 0, 500, 300);
     EXPECT_EQ(grid->Width(), 220);
 }
 

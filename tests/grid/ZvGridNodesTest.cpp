@@ -1,3 +1,5 @@
+#include "tests/common/GridOnForm.h"
+
 #include "grid/ZvGrid.h"
 
 #include "platform/Forms.h"
@@ -7,14 +9,11 @@
 namespace {
 
 // Rows 1 to 9 hold "r1" to "r9" in column 1.
-struct TNodeGrid : ::testing::Test {
-    TForm form{nullptr};
-    TZvStringGrid* grid = nullptr;
+struct TNodeGrid : BareGridOnForm<> {
 
     void SetUp() override
     {
-        grid = new TZvStringGrid(&form);
-        grid->SetParent(&form);
+        PlaceGrid();
         grid->SetColCount(3);
         grid->SetRowCount(10);
         for (int r = 1; r < 10; ++r) grid->SetCellEx(1, r, "r" + IntToStr(r));

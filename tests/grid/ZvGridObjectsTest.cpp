@@ -1,3 +1,5 @@
+#include "tests/common/GridOnForm.h"
+
 #include "grid/ZvGrid.h"
 
 #include "platform/Forms.h"
@@ -10,16 +12,13 @@
 
 namespace {
 
-struct TObjectGrid : ::testing::Test {
-    TForm form{nullptr};
-    TZvStringGrid* grid = nullptr;
+struct TObjectGrid : BareGridOnForm<> {
     // Every OnCheckBoxChange as (column, row, state).
     std::vector<std::tuple<int, int, bool>> changes;
 
     void SetUp() override
     {
-        grid = new TZvStringGrid(&form);
-        grid->SetParent(&form);
+        PlaceGrid();
         grid->SetColCount(4);
         grid->SetRowCount(6);
         grid->OnCheckBoxChange = [this](TObject*, int c, int r, bool s) { changes.emplace_back(c, r, s); };
@@ -326,7 +325,7 @@ TEST_F(TObjectGrid, RadioButtonsAgainstTheColumnIndex)
 
 TEST_F(TObjectGrid, TogglingFlipsEachKindAndRegistersUndoTexts)
 {
-    TZvGridUndoRedo undo(&form);
+    TZvGridUndoRedo undo(form.get());
     grid->SetUndoRedo(&undo);
     grid->AddCheckBox(1, 1, false, false);
     grid->AddCheckBox(1, 2, true, true);

@@ -196,7 +196,7 @@ TEST(GridOpenEditTable, TheTableKnowsEveryPublicOperation)
     const std::vector<std::pair<const char*, const char*>> classes = {
         {"grid/ZvGrid.h", "TZvStringGrid"},
         {"grid/ZvBaseGrid.h", "TBaseGrid"},
-        {"grid/ZvBaseGrid.h", "TZvGridUndoRedo"},
+        {"grid/ZvGridUndo.h", "TZvGridUndoRedo"},
         {"grid/ZvColumnGrid.h", "TZvColumnGrid"},
         {"grid/ZvColumnGrid.h", "TGridColumnCollection"},
     };

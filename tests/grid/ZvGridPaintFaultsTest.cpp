@@ -15,6 +15,7 @@
 #include "platform/Forms.h"
 #include "platform/Grids.h"
 #include "platform/Messages.h"
+#include "tests/common/GridOnForm.h"
 #include "tests/common/TestSeams.h"
 #include "tests/common/TestUtil.h"
 
@@ -51,22 +52,17 @@ struct TSwatch : TObject, ICellDrawing {
 // The cell without its edges, where only what the cell paints can show.
 TRect InsideOf(const TRect& r) { return TRect{r.Left + 3, r.Top + 3, r.Right - 3, r.Bottom - 3}; }
 
-struct ShownGridPaint : ::testing::Test {
-    TForm form{nullptr};
-    TZvStringGrid* grid = nullptr;
+struct ShownGridPaint : BareGridOnForm<> {
 
     void SetUp() override
     {
-        form.SetBounds(0, 0, 420, 220);
-        grid = new TZvStringGrid(&form);
-        grid->SetParent(&form);
-        grid->SetBounds(0, 0, 400, 200);
+        PlaceGrid({420, 220}, {400, 200});
         grid->SetColCount(5);
         grid->SetRowCount(6);
         for (int c = 0; c < 5; ++c) grid->SetColWidths(c, 80);
         grid->SetColor(clWhite);
         grid->GotoCell(4, 5);
-        form.Show();
+        form->Show();
     }
 
     static int CountNear(const QImage& img, TColor colour, const TRect& area)

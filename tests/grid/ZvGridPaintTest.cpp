@@ -11,6 +11,7 @@
 #include "platform/FrameControls.h"
 #include "platform/Pictures.h"
 #include "platform/Themes.h"
+#include "tests/common/GridOnForm.h"
 #include "tests/common/TestUtil.h"
 
 #include <QPainter>
@@ -19,14 +20,11 @@
 
 namespace {
 
-struct TPaintFixture : ::testing::Test {
-    TForm form{nullptr};
-    TZvStringGrid* grid = nullptr;
+struct TPaintFixture : BareGridOnForm<> {
 
     void SetUp() override
     {
-        grid = new TZvStringGrid(&form);
-        grid->SetParent(&form);
+        PlaceGrid();
         grid->SetColCount(4);
         grid->SetRowCount(6);
         for (int c = 0; c < 4; ++c) grid->SetColWidths(c, 80);
@@ -610,7 +608,7 @@ TEST_F(TPaintFixture, BalloonTextIsCutToWhatTheBalloonShows)
 TEST_F(TPaintFixture, FocusRectangleMarksTheCurrentCellUnlessRowsAreSelected)
 {
     grid->SetColor(clWhite);
-    form.Show();
+    form->Show();
     grid->SetFocus();
     ASSERT_TRUE(grid->Focused());
     grid->SetCol(2);
@@ -715,10 +713,10 @@ struct TShownGrid : TPaintFixture {
     void SetUp() override
     {
         TPaintFixture::SetUp();
-        form.SetBounds(0, 0, 360, 200);
+        form->SetBounds(0, 0, 360, 200);
         grid->SetBounds(0, 0, 340, 180);
         grid->SetColor(clWhite);
-        form.Show();
+        form->Show();
     }
     TColor Inside(const QImage& img, int col, int row)
     {

@@ -2,6 +2,7 @@
 // events sent to a shown grid, most of them beside a hidden column so that a
 // displayed column read as a stored one (or the other way) shows.
 
+#include "tests/common/GridOnForm.h"
 #include "tests/common/TestSeams.h"
 #include "tests/common/TestUtil.h"
 
@@ -29,19 +30,13 @@ namespace {
 
 // Real columns 0 to 6 with real column 1 hidden: displayed 0, 1, 2, 3, 4, 5
 // show real 0, 2, 3, 4, 5, 6. One fixed row and one fixed column.
-struct PointerKeys : ::testing::Test {
-    TTestSeams seams;
-    std::unique_ptr<TForm> form = std::make_unique<TForm>(nullptr);
-    TZvColumnGrid* grid = nullptr;
+struct PointerKeys : GridOnForm<TZvColumnGrid> {
     std::vector<String> log;
 
     void SetUp() override
     {
         ClearKeyStates();
-        form->SetBounds(0, 0, 520, 340);
-        grid = new TZvColumnGrid(form.get());
-        grid->SetParent(form.get());
-        grid->SetBounds(0, 0, 500, 300);
+        PlaceGrid({520, 340}, {500, 300});
         grid->SetColCount(7);
         grid->SetRowCount(10);
         for (int c = 0; c < 7; ++c) grid->SetColWidths(c, 64);

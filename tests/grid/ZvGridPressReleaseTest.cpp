@@ -8,6 +8,7 @@
 #include "platform/ImgList.h"
 #include "platform/MaskEdit.h"
 #include "platform/Messages.h"
+#include "tests/common/GridOnForm.h"
 #include "tests/common/TestSeams.h"
 #include "tests/common/TestUtil.h"
 
@@ -28,19 +29,13 @@ struct RightToLeftLocale {
     ~RightToLeftLocale() { QLocale::setDefault(before); }
 };
 
-struct PressRelease : ::testing::Test {
-    TTestSeams seams;
-    std::unique_ptr<TForm> form = std::make_unique<TForm>(nullptr);
-    TZvStringGrid* grid = nullptr;
+struct PressRelease : GridOnForm<> {
     std::vector<String> log;
 
     void SetUp() override
     {
         ClearKeyStates();
-        form->SetBounds(0, 0, 460, 260);
-        grid = new TZvStringGrid(form.get());
-        grid->SetParent(form.get());
-        grid->SetBounds(0, 0, 440, 240);
+        PlaceGrid({460, 260}, {440, 240});
         grid->SetColCount(5);
         grid->SetRowCount(6);
         for (int c = 0; c < 5; ++c) grid->SetColWidths(c, 80);
@@ -165,18 +160,60 @@ TEST_F(PressRelease, RightToLeftAPressOnAMergedAreaLandsOnItsBaseCell)
     }
 }
 
-// The columns keep their left-to-right places in a right-to-left grid, so
-// an arrow jumping over a cell fixed by rule goes the way it points.
+// The columns run from the right in a right-to-left grid, so an arrow
+// jumping over a cell fixed by rule goes the way it points: Left to the
+// later columns.
 TEST_F(PressRelease, RightToLeftArrowsSkipFixedCellsTheWayTheyPoint)
 {
     const RightToLeftLocale arabic;
     grid->SetBiDiMode(TBiDiMode::bdRightToLeft);
     grid->OnIsFixedCell = [](TObject*, int r, int c, bool& fixed) { fixed = r == 3 && (c == 2 || c == 3); };
-    grid->GotoCell(4, 3);
+    grid->GotoCell(1, 3);
     Simulate::Key(grid, Qt::Key_Left);
-    EXPECT_EQ(grid->Col(), 1) << "Left jumps the two fixed cells to the left";
+    EXPECT_EQ(grid->Col(), 4) << "Left jumps the two fixed cells to the left";
+    EXPECT_LT(grid->CellRect(4, 3).Right, grid->CellRect(1, 3).Left) << "where column 4 stands";
     Simulate::Key(grid, Qt::Key_Right);
-    EXPECT_EQ(grid->Col(), 4) << "and Right jumps them back";
+    EXPECT_EQ(grid->Col(), 1) << "and Right jumps them back";
+}
+
+// A right-to-left grid mirrors: its first column stands at the right edge,
+// each later one to the left of the one before, a merged area spans to the
+// left of its base cell, and each cell's text (plain, markup, fixed) is
+// painted inside the cell as placed, however the locale reads.
+TEST_F(PressRelease, RightToLeftColumnsRunFromTheRightEdgeWithTheirTexts)
+{
+    grid->SetCells(1, 0, QStringLiteral("Head"));
+    grid->SetCells(0, 2, QStringLiteral("Fix"));
+    grid->SetCells(2, 2, QStringLiteral("plain"));
+    grid->SetCellEx(3, 3, QStringLiteral("<b>mark</b>"));
+    grid->MergeCells(1, 4, 2, 1);
+    grid->SetCellEx(1, 4, QStringLiteral("merged"));
+    grid->SetBiDiMode(TBiDiMode::bdRightToLeft);
+    const int w = grid->ClientWidth();
+    EXPECT_EQ(grid->CellRect(0, 1).Right, w);
+    EXPECT_EQ(grid->CellRect(0, 1).Left, w - 80);
+    for (int c = 1; c < 5; ++c) EXPECT_LE(grid->CellRect(c, 1).Right, grid->CellRect(c - 1, 1).Left) << c;
+    const TRect merged = grid->CellRect(1, 4);
+    EXPECT_EQ(merged.Right, grid->CellRect(1, 1).Right);
+    EXPECT_EQ(merged.Left, grid->CellRect(2, 1).Left) << "the area runs left from its base cell";
+    Click({merged.Left + 4, (merged.Top + merged.Bottom) / 2});
+    EXPECT_EQ((TPoint{grid->Col(), grid->Row()}), (TPoint{1, 4})) << "a press on the area's far end lands on the base";
+
+    const QImage img = grid->PaintToImage();
+    const struct {
+        int col, row;
+    } texts[] = {{1, 0}, {0, 2}, {2, 2}, {3, 3}, {1, 4}};
+    for (const auto& t : texts) {
+        SCOPED_TRACE(QStringLiteral("%1,%2").arg(t.col).arg(t.row).toStdString());
+        const TRect r = t.col == 1 && t.row == 4 ? merged : grid->CellRect(t.col, t.row);
+        EXPECT_GT(Ink(img, r, r.Left, r.Right), 0) << "the text is in its cell";
+    }
+    // Column 0 of a body row is empty here, where the left-to-right layout would put column 3's text.
+    const TRect ltrPlace{w - grid->CellRect(3, 3).Right, grid->CellRect(3, 3).Top, w - grid->CellRect(3, 3).Left,
+                         grid->CellRect(3, 3).Bottom};
+    const TRect overIt = grid->CellRect(grid->MouseCoord(ltrPlace.Left + 2, ltrPlace.Top + 2).X, 3);
+    EXPECT_NE(grid->MouseCoord(ltrPlace.Left + 2, ltrPlace.Top + 2).X, 3);
+    EXPECT_EQ(Ink(img, overIt, overIt.Left, overIt.Right), 0);
 }
 
 TEST_F(PressRelease, RightToLeftCheckBoxesAndSortGlyphsStayInTheirOwnCells)

@@ -3,6 +3,7 @@
 // undo markers and the repaints that follow merged cells: each through the
 // keys, clicks and paints of a shown grid where a user reaches it.
 
+#include "tests/common/GridOnForm.h"
 #include "tests/common/TestSeams.h"
 #include "tests/common/TestUtil.h"
 
@@ -40,18 +41,12 @@ public:
     void FollowScroll() { TopLeftChangeHook(); }
 };
 
-struct RowFaults : ::testing::Test {
-    TTestSeams seams;
-    std::unique_ptr<TForm> form = std::make_unique<TForm>(nullptr);
-    TRecordingGrid* grid = nullptr;
+struct RowFaults : GridOnForm<TRecordingGrid> {
 
     void SetUp() override
     {
         ClearKeyStates();
-        form->SetBounds(0, 0, 520, 420);
-        grid = new TRecordingGrid(form.get());
-        grid->SetParent(form.get());
-        grid->SetBounds(0, 0, 500, 400);
+        PlaceGrid({520, 420}, {500, 400});
         grid->SetColCount(4);
         grid->SetRowCount(10);
         for (int r = 1; r < 10; ++r) grid->SetCellEx(1, r, "r" + IntToStr(r));

@@ -1,6 +1,8 @@
 // Row and column insertion and removal, clearing, row colours, cell
 // controls, calculations and column fitting of the string grid.
 
+#include "tests/common/GridOnForm.h"
+
 #include "grid/ZvGrid.h"
 
 #include "platform/Forms.h"
@@ -24,16 +26,12 @@ public:
     }
 };
 
-struct ShapeTest : ::testing::Test {
-    TForm form{nullptr};
-    TReportingGrid* grid = nullptr;
+struct ShapeTest : BareGridOnForm<TReportingGrid> {
     std::vector<TRect> changes;
 
     void SetUp() override
     {
-        grid = new TReportingGrid(&form);
-        grid->SetParent(&form);
-        grid->SetBounds(0, 0, 500, 300);
+        PlaceGrid(500, 300);
         grid->Changes = &changes;
     }
 
@@ -107,9 +105,9 @@ TEST_F(ShapeTest, RemoveRowsCarriesHiddenColumnsAndSideLists)
 TEST_F(ShapeTest, RemoveRowsUnregistersTheRemovedRowsControls)
 {
     Fill(3, 8);
-    auto* above = new TEdit(&form);
-    auto* removed = new TEdit(&form);
-    auto* below = new TEdit(&form);
+    auto* above = new TEdit(form.get());
+    auto* removed = new TEdit(form.get());
+    auto* below = new TEdit(form.get());
     grid->SetCellControls(1, 1, above);
     grid->SetCellControls(1, 3, removed);
     grid->SetCellControls(2, 6, below);
@@ -129,8 +127,8 @@ TEST_F(ShapeTest, RemoveRowsUnregistersTheRemovedRowsControls)
 TEST_F(ShapeTest, CellControlsAreRegisteredOncePerCell)
 {
     Fill(3, 5);
-    auto* a = new TEdit(&form);
-    auto* b = new TEdit(&form);
+    auto* a = new TEdit(form.get());
+    auto* b = new TEdit(form.get());
     grid->SetCellControls(1, 2, a);
     grid->SetCellControls(1, 2, b);
     EXPECT_EQ(grid->NumCellControls(), 1);

@@ -10,6 +10,7 @@
 #include "platform/Forms.h"
 #include "platform/ImgList.h"
 #include "platform/Pictures.h"
+#include "tests/common/GridOnForm.h"
 #include "tests/common/TestUtil.h"
 
 #include <QImage>
@@ -44,17 +45,6 @@ int DarkIn(const QImage& img, const TRect& cell)
     return dark;
 }
 
-// A grid filling a form of the given size.
-template <class TGrid>
-TGrid* PlaceGrid(TForm& form, int width, int height)
-{
-    form.SetBounds(0, 0, width, height);
-    auto* grid = new TGrid(&form);
-    grid->SetParent(&form);
-    grid->SetBounds(0, 0, width, height);
-    return grid;
-}
-
 bool Save(const QImage& img, const char* name)
 {
     return img.save(ScreenshotFolder() + u'/' + QString::fromLatin1(name));
@@ -83,8 +73,8 @@ constexpr int ReadOnlyCol = 3;
 
 TEST(GridSheets, RuleTableOf13ColumnsAnd257Rows)
 {
-    TForm form(nullptr);
-    auto* grid = PlaceGrid<TZvColumnGrid>(form, 1200, 420);
+    TGridOnForm<TZvColumnGrid> on;
+    auto* grid = on.PlaceGrid({1200, 420}, {1200, 420});
     grid->SetColCount(RuleCols);
     grid->SetRowCount(RuleRows);
     grid->SetOptions(grid->Options() + TGridOptions{goEditing, goRangeSelect, goColSizing});
@@ -108,7 +98,7 @@ TEST(GridSheets, RuleTableOf13ColumnsAnd257Rows)
     }
     grid->AddCheckBoxColumn(1);
     for (int r = 1; r < RuleRows; r += 3) grid->SetCheckBoxState(1, r, true);
-    form.Show();
+    on.form->Show();
     // A rule picked by a click on its number: the whole row is selected.
     grid->SetSelection(TGridRect{1, SelectedRule, RuleCols - 1, SelectedRule});
 
@@ -174,8 +164,8 @@ TEST(GridSheets, OneSheetPerStylePreset)
 {
     for (const TPreset& p : Presets) {
         SCOPED_TRACE(p.name);
-        TForm form(nullptr);
-        auto* grid = PlaceGrid<TZvStringGrid>(form, 420, 200);
+        TGridOnForm<> on;
+        auto* grid = on.PlaceGrid({420, 200}, {420, 200});
         grid->SetColCount(5);
         grid->SetRowCount(12);
         grid->SetOptions(grid->Options() + TGridOptions{goEditing, goRangeSelect});
@@ -187,7 +177,7 @@ TEST(GridSheets, OneSheetPerStylePreset)
         }
         grid->AddCheckBoxColumn(1);
         grid->SetCheckBoxState(1, 2, true);
-        form.Show();
+        on.form->Show();
         grid->SetSelection(TGridRect{2, 3, 3, 4});
 
         const QImage img = grid->PaintToImage();
@@ -213,8 +203,8 @@ TEST(GridSheets, OneSheetPerStylePreset)
 
 TEST(GridSheets, EveryKindOfCellObject)
 {
-    TForm form(nullptr);
-    auto* grid = PlaceGrid<TZvStringGrid>(form, 460, 1000);
+    TGridOnForm<> on;
+    auto* grid = on.PlaceGrid({460, 1000}, {460, 1000});
     grid->SetColCount(3);
     grid->SetDefaultRowHeight(30);
     grid->SetColWidths(0, 150);
@@ -224,7 +214,7 @@ TEST(GridSheets, EveryKindOfCellObject)
     grid->SetCellEx(1, 0, "Object");
     grid->SetCellEx(2, 0, "Other state");
 
-    TImageList images(&form);
+    TImageList images(on.form.get());
     images.SetSize(16, 16);
     for (TColor c : {TColor(clRed), TColor(clGreen), TColor(clBlue)}) {
         TBitmap square(16, 16);
@@ -364,7 +354,7 @@ TEST(GridSheets, EveryKindOfCellObject)
     for (std::size_t i = 0; i < kinds.size(); ++i)
         if (std::string(kinds[i].name) == "Radio group") grid->SetRowHeights(int(i) + 1, 52);
     grid->GotoCell(2, grid->RowCount() - 1);
-    form.Show();
+    on.form->Show();
 
     const QImage img = grid->PaintToImage();
     ASSERT_FALSE(img.isNull());

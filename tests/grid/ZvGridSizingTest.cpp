@@ -1,6 +1,8 @@
 // Swapping, numbering, de-duplicating, merging runs, selection texts and
 // fitting the columns to the control.
 
+#include "tests/common/GridOnForm.h"
+
 #include "grid/ZvColumnGrid.h"
 #include "grid/ZvGrid.h"
 
@@ -10,15 +12,11 @@
 
 namespace {
 
-struct SizingTest : ::testing::Test {
-    TForm form{nullptr};
-    TZvStringGrid* grid = nullptr;
+struct SizingTest : BareGridOnForm<> {
 
     void SetUp() override
     {
-        grid = new TZvStringGrid(&form);
-        grid->SetParent(&form);
-        grid->SetBounds(0, 0, 500, 300);
+        PlaceGrid(500, 300);
     }
 
     void Fill(int cols, int rows)
@@ -232,9 +230,8 @@ TEST_F(SizingTest, ScalingGrowsTheGridsOwnFonts)
 
 TEST(ColumnGridScaling, ScalesTheGridFontsAndThenEachColumnsFonts)
 {
-    TForm form{nullptr};
-    auto* grid = new TZvColumnGrid(&form);
-    grid->SetParent(&form);
+    TGridOnForm<TZvColumnGrid> on;
+    auto* grid = on.PlaceGrid();
     grid->SetColCount(3);
     grid->FixedFont()->SetSize(10);
     TGridColumnItem* item = grid->Columns()->Items(1);

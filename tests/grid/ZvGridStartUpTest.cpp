@@ -2,6 +2,8 @@
 // class registration that survives a name registered already, the numbers
 // registered once per run, and the window-move hook.
 
+#include "tests/common/GridOnForm.h"
+
 #include "grid/ZvColumnGrid.h"
 #include "grid/ZvGridFocusWindow.h"
 #include "grid/ZvGridStartUp.h"
@@ -132,12 +134,10 @@ TEST_F(StartUpTest, ASecondStartUpRunsNothingAgain)
 
 TEST_F(StartUpTest, AWindowMoveMovesTheFocusFrameOfItsGrid)
 {
-    TForm form(nullptr);
-    auto* grid = new TZvStringGrid(&form);
-    grid->SetParent(&form);
-    grid->SetBounds(0, 0, 300, 200);
-    form.Show();
-    QWidget* window = form.Handle();
+    TGridOnForm<> on;
+    auto* grid = on.PlaceGrid(300, 200);
+    on.form->Show();
+    QWidget* window = on.form->Handle();
     ASSERT_NE(window, nullptr);
     ZvGridStartUp();
     SetGridFocusFrameOwner(nullptr);
@@ -317,25 +317,22 @@ TEST(GridUnitRoutines, ParentFormIsTheFirstFormUpTheParents)
 // A press over a click-through window reaches the control below it.
 TEST(GridUnitRoutines, AClickThroughWindowLetsPressesThrough)
 {
-    TForm form(nullptr);
-    form.SetBounds(0, 0, 300, 200);
-    auto* grid = new TZvStringGrid(&form);
-    grid->SetParent(&form);
-    grid->SetBounds(0, 0, 300, 200);
-    auto* cover = new TPanel(&form);
+    TGridOnForm<> on;
+    auto* grid = on.PlaceGrid({300, 200}, {300, 200});
+    auto* cover = new TPanel(on.form.get());
     cover->SetParent(grid);
     cover->SetBounds(100, 60, 120, 80);
     int gridPresses = 0, coverPresses = 0;
     grid->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { ++gridPresses; };
     cover->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { ++coverPresses; };
-    form.Show();
+    on.form->Show();
     QCoreApplication::processEvents();
     const QPoint inside(150, 100);
-    QTest::mouseClick(form.Handle()->windowHandle(), Qt::LeftButton, {}, inside);
+    QTest::mouseClick(on.form->Handle()->windowHandle(), Qt::LeftButton, {}, inside);
     EXPECT_EQ(coverPresses, 1);
     EXPECT_EQ(gridPresses, 0);
     SetWindowClickThrough(cover);
-    QTest::mouseClick(form.Handle()->windowHandle(), Qt::LeftButton, {}, inside);
+    QTest::mouseClick(on.form->Handle()->windowHandle(), Qt::LeftButton, {}, inside);
     EXPECT_EQ(coverPresses, 1);
     EXPECT_EQ(gridPresses, 1);
 }

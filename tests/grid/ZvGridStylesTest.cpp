@@ -1,6 +1,8 @@
 // The style presets: what a style leaves in the grid, also where the look
 // setter's own preset and the control look's copies into the grid meet it.
 
+#include "tests/common/GridOnForm.h"
+
 #include "grid/ZvGrid.h"
 
 #include "platform/Forms.h"
@@ -11,10 +13,8 @@ namespace {
 
 using LG = TLookGradient;
 
-struct TStyledGrid {
-    TForm form{nullptr};
-    TZvStringGrid* grid = new TZvStringGrid(&form);
-    TStyledGrid() { grid->SetParent(&form); }
+struct TStyledGrid : TGridOnForm<> {
+    TStyledGrid() { PlaceGrid(); }
 };
 
 } // namespace

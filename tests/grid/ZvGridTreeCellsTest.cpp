@@ -5,6 +5,7 @@
 #include "grid/ZvGrid.h"
 
 #include "platform/Forms.h"
+#include "tests/common/GridOnForm.h"
 #include "tests/common/TestSeams.h"
 #include "tests/common/TestUtil.h"
 
@@ -17,18 +18,12 @@
 
 namespace {
 
-struct TreeCells : ::testing::Test {
-    TTestSeams seams;
-    std::unique_ptr<TForm> form = std::make_unique<TForm>(nullptr);
-    TZvStringGrid* grid = nullptr;
+struct TreeCells : GridOnForm<> {
 
     void SetUp() override
     {
         ClearKeyStates();
-        form->SetBounds(0, 0, 520, 320);
-        grid = new TZvStringGrid(form.get());
-        grid->SetParent(form.get());
-        grid->SetBounds(0, 0, 500, 300);
+        PlaceGrid({520, 320}, {500, 300});
         grid->SetColCount(5);
         grid->SetRowCount(8);
         grid->SetDefaultRowHeight(22);

@@ -119,6 +119,27 @@ TEST(ControlPaint, APartMarkedAfterTheWholeWasPaintedIsPaintedAgain)
     }
 }
 
+// A hidden window keeps no picture of its own: what changed while it was
+// hidden shows when it comes back, though nothing marked it invalid (a drop
+// list filled anew for another column, then shown).
+TEST(ControlPaint, AWindowShownAgainIsPaintedWhole)
+{
+    TPaintProbe parent(nullptr);
+    parent.SetBounds(0, 0, 100, 80);
+    TPaintProbe probe(nullptr);
+    probe.SetParent(&parent);
+    parent.HandleNeeded();
+    Shown(probe);
+    const int painted = probe.Paints;
+    Shown(probe);
+    ASSERT_EQ(probe.Paints, painted) << "a valid picture is shown as it is";
+    probe.SetVisible(false);
+    probe.SetVisible(true);
+    Shown(probe);
+    EXPECT_EQ(probe.Paints, painted + 1);
+    EXPECT_EQ(probe.LastClip, (TRect{0, 0, 40, 30}));
+}
+
 TEST(ControlPaint, DrawingOutsidePaintShowsAndStaysUntilInvalidated)
 {
     for (bool buffered : {false, true}) {

@@ -342,6 +342,39 @@ TEST(GridCellStore, TextsOfEveryKindSurviveEveryCellOperation)
     for (int c = 0; c < n; ++c) EXPECT_EQ(copy[std::size_t(c)].Text.Owned(), texts[std::size_t((5 + c) % n)]) << c;
 }
 
+// A long text is kept as the caller's own string only when it holds no room
+// beyond its characters: room a grown or reused string carries would stay
+// with the cell for as long as it lives. Whatever the text came with, the
+// cell reads it back whole and holds exactly its characters.
+TEST(GridCellStore, ALongCellHoldsNoRoomBeyondItsCharacters)
+{
+    const qsizetype n = TGridCellText::ShortChars + 40;
+    struct Case {
+        const char* name;
+        qsizetype room;   // reserved beyond the characters
+        bool shared;      // the cell keeps the very string
+    };
+    const Case cases[] = {{"made to size", 0, true}, {"one spare", 1, false}, {"a tenth spare", n / 10, false},
+                          {"a quarter spare", n / 4, false}, {"twice the room", n, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString text;
+        text.reserve(n + c.room);
+        for (qsizetype i = 0; i < n; ++i) text += QChar(u'a' + int(i % 26));
+        ASSERT_EQ(text.capacity(), n + c.room);
+        TGridCellStore s;
+        s.SetText(1, 2, text);
+        EXPECT_EQ(s.InPlaceText(1, 2).isSharedWith(text), c.shared);
+        EXPECT_EQ(s.InPlaceText(1, 2).capacity(), n);
+        EXPECT_EQ(s.Text(1, 2), text);
+        // Moved in, the same holds; the string handed over is left alone.
+        QString moved = text;
+        s.SetText(2, 2, std::move(moved));
+        EXPECT_EQ(s.InPlaceText(2, 2).capacity(), n);
+        EXPECT_EQ(s.Text(2, 2), text);
+    }
+}
+
 // A text that only points at someone else's characters (a literal, a raw
 // buffer) is copied in, not kept pointing there; one cell written over and
 // over, through every kind of text, takes no more memory than it holds.
@@ -562,6 +595,77 @@ TEST_F(GridTest, CellRectAndMouseCoordAgree)
     EXPECT_EQ(grid->CellRect(1, 5), Rect(65, 25, 129, 49));
     EXPECT_EQ(grid->MouseCoord(70, 30), (TGridCoord{1, 5}));
     EXPECT_EQ(grid->MouseCoord(70, 5), (TGridCoord{1, 0})) << "fixed rows stay";
+}
+
+// A grid laid out right to left runs its columns from the client's right
+// edge: what it reports, what it paints, where a press lands and where the
+// arrow keys and a border drag go all mirror, and only the columns do.
+TEST_F(GridTest, ARightToLeftGridMirrorsItsColumnsInEverythingItDoes)
+{
+    Fill();
+    std::map<std::pair<int, int>, TRect> painted;
+    grid->OnDrawCell = [&](TObject*, int c, int r, const TRect& rect, TGridDrawState) { painted[{c, r}] = rect; };
+    for (TBiDiMode mode : {TBiDiMode::bdLeftToRight, TBiDiMode::bdRightToLeft}) {
+        const bool rtl = mode == TBiDiMode::bdRightToLeft;
+        SCOPED_TRACE(rtl ? "right to left" : "left to right");
+        grid->SetBiDiMode(mode);
+        grid->SetColWidths(2, 64);
+        const int w = grid->ClientWidth();
+        // Left-to-right spans [a, b) stand at [w - b, w - a).
+        auto at = [&](int a, int top, int b, int bottom) { return rtl ? Rect(w - b, top, w - a, bottom) : Rect(a, top, b, bottom); };
+        EXPECT_EQ(grid->CellRect(0, 0), at(0, 0, 64, 24));
+        EXPECT_EQ(grid->CellRect(2, 1), at(130, 25, 194, 49));
+        EXPECT_EQ(grid->BoxRect(1, 1, 2, 2), at(65, 25, 195, 75));
+        // The partly visible last column is cut at the client's far edge.
+        EXPECT_EQ(rtl ? grid->CellRect(4, 1).Left : grid->CellRect(4, 1).Right, rtl ? 0 : w);
+        struct Case {
+            int along, y, col, row;
+        } cases[] = {{0, 0, 0, 0}, {63, 23, 0, 0}, {64, 24, 0, 0}, {65, 25, 1, 1}, {200, 60, 3, 2}};
+        for (const Case& c : cases) {
+            const int x = rtl ? w - 1 - c.along : c.along;
+            EXPECT_EQ(grid->MouseCoord(x, c.y), (TGridCoord{c.col, c.row})) << c.along << "," << c.y;
+        }
+
+        // Each cell is painted where CellRect says, and its text lands there.
+        painted.clear();
+        const QImage img = grid->PaintToImage();
+        for (auto [c, r] : {std::pair{0, 0}, std::pair{1, 1}, std::pair{3, 2}})
+            EXPECT_EQ((painted[{c, r}]), grid->CellRect(c, r)) << c << "," << r;
+        auto ink = [&](const TRect& cell) {
+            int n = 0;
+            for (int y = cell.Top; y < cell.Bottom; ++y)
+                for (int x = std::max(cell.Left, 0); x < cell.Right; ++x) n += qGray(img.pixel(x, y)) < 128;
+            return n;
+        };
+        const TRect cell = grid->CellRect(1, 1);
+        EXPECT_GT(ink(cell), 10) << "the text of cell 1,1 is drawn in its cell";
+
+        // A press lands on the cell drawn under it.
+        const TPoint center{(grid->CellRect(3, 2).Left + grid->CellRect(3, 2).Right) / 2, 60};
+        Simulate::MouseDown(grid, center);
+        Simulate::MouseUp(grid, center);
+        EXPECT_EQ((TGridCoord{grid->Col(), grid->Row()}), (TGridCoord{3, 2}));
+
+        // Left and Right go the way they point.
+        grid->FocusCell(2, 3, true);
+        Simulate::Key(grid, Qt::Key_Left);
+        EXPECT_EQ(grid->Col(), rtl ? 3 : 1);
+        Simulate::Key(grid, Qt::Key_Right);
+        Simulate::Key(grid, Qt::Key_Right);
+        EXPECT_EQ(grid->Col(), rtl ? 1 : 3);
+
+        // A column border dragged away from its column widens it.
+        grid->SetOptions(grid->Options() + TGridOptions{goColSizing});
+        const TRect header = grid->CellRect(2, 0);
+        const int border = rtl ? header.Left - 1 : header.Right;
+        const int away = rtl ? -20 : 20;
+        Simulate::MouseDown(grid, {border, 10});
+        EXPECT_EQ(grid->GridState(), gsColSizing);
+        Simulate::MouseMove(grid, {border + away, 10}, Qt::LeftButton);
+        Simulate::MouseUp(grid, {border + away, 10});
+        EXPECT_EQ(grid->ColWidths(2), 64 + 20);
+        grid->SetOptions(grid->Options() - TGridOptions{goColSizing});
+    }
 }
 
 // ---- Current cell and selection by mouse ---------------------------------------------------

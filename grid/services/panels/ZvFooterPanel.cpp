@@ -29,21 +29,23 @@ TFooterPanel::TFooterPanel(TComponent* AOwner, TZvStringGrid* AGrid)
 template <class TVisit>
 void TFooterPanel::ForEachColumn(TVisit Visit) const
 {
+    // Under the grid's columns: from the right edge in a grid laid out right to left.
+    const bool mirrored = FGrid->UseRightToLeftAlignment();
+    const int width = FGrid->ClientWidth();
     int x = 0;
-    for (int c = 0; c < FGrid->FixedCols() && c < FGrid->ColCount(); ++c) {
-        Visit(c, x, FGrid->ColWidths(c));
-        x += FGrid->ColWidths(c);
-    }
-    for (int c = std::max(FGrid->LeftCol(), FGrid->FixedCols()); c < FGrid->ColCount(); ++c) {
-        Visit(c, x, FGrid->ColWidths(c));
-        x += FGrid->ColWidths(c);
-    }
+    const auto visit = [&](int c) {
+        const int w = FGrid->ColWidths(c);
+        Visit(c, mirrored ? width - x - w : x, w);
+        x += w;
+    };
+    for (int c = 0; c < FGrid->FixedCols() && c < FGrid->ColCount(); ++c) visit(c);
+    for (int c = std::max(FGrid->LeftCol(), FGrid->FixedCols()); c < FGrid->ColCount(); ++c) visit(c);
 }
 
 int TFooterPanel::ColumnsWidth() const
 {
     int w = 0;
-    ForEachColumn([&](int, int Left, int Width) { w = Left + Width; });
+    ForEachColumn([&](int, int, int Width) { w += Width; });
     return w;
 }
 
@@ -91,7 +93,8 @@ void TFooterPanel::DrawGridCell(TCanvas& Canvas, int ACol, int ARow, const TRect
     // merged cell takes its whole area: the painter is moved so that the
     // cell lands on R. The merged area is reckoned from the column widths
     // and row heights, so it holds for a row far out of the grid's view.
-    const int dx = g.FixedColsWidth(), dy = g.FixedRowsHeight();
+    // (Clear of the fixed columns: at their left in a grid laid out right to left.)
+    const int dx = g.UseRightToLeftAlignment() ? -g.FixedColsWidth() : g.FixedColsWidth(), dy = g.FixedRowsHeight();
     TRect at{R.Left + dx, R.Top + dy, R.Right + dx, R.Bottom + dy};
     if (g.IsMergedCell(g.RealColIndex(ACol), ARow)) at = g.CellRect(ACol, ARow);
     painter->save();

@@ -5,6 +5,7 @@
 
 #include "dropdowns/base/ZvDropDownForm.h"
 #include "dropdowns/editors/ZvGridDropDowns.h"
+#include "tests/common/GridOnForm.h"
 #include "tests/dropdowns/editors/DropDownTestLists.h"
 #include "grid/ZvColumnGrid.h"
 #include "grid/ZvGrid.h"
@@ -37,10 +38,7 @@ void Flush()
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
 }
 
-struct DropDownEditors : ::testing::Test {
-    TTestSeams seams;
-    std::unique_ptr<TForm> form = std::make_unique<TForm>(nullptr);
-    TZvStringGrid* grid = nullptr;
+struct DropDownEditors : GridOnForm<> {
     TEditorType kind = TEditorType::edNormal;
 
     static void SetUpTestSuite() { RegisterDropDownCellEditors(); }
@@ -50,9 +48,7 @@ struct DropDownEditors : ::testing::Test {
         ClearKeyStates();
         form->SetBounds(0, 0, 520, 300);
         form->SetColor(clBtnFace);
-        grid = new TZvStringGrid(form.get());
-        grid->SetParent(form.get());
-        grid->SetBounds(0, 0, 500, 280);
+        PlaceGrid(500, 280);
         grid->SetColCount(4);
         grid->SetRowCount(6);
         grid->SetDefaultRowHeight(24);

@@ -28,6 +28,7 @@
 
 #include "platform/Forms.h"
 #include "platform/StdCtrls.h"
+#include "tests/common/GridOnForm.h"
 #include "tests/common/TestSeams.h"
 #include "tests/common/TestUtil.h"
 #include "tests/grid/editors/EditorTestRegion.h"
@@ -134,11 +135,8 @@ inline void WatchWrites(TStringGrid* Grid, int ACol, int ARow, const String& Val
     else ++*gSameWrites;
 }
 
-struct StoreWrites : ::testing::Test {
-    DayFirstRegion region;
-    TTestSeams seams;
-    std::unique_ptr<TForm> form = std::make_unique<TForm>(nullptr);
-    TZvStringGrid* grid = nullptr;
+// The region first: it comes before the form and its grid and goes after them.
+struct StoreWrites : DayFirstRegion, GridOnForm<> {
     TEdit* other = nullptr;   // another control on the form, for the focus to move to
     TEditorType kind = TEditorType::edNormal;
     Check check = Check::Accept;

@@ -16,6 +16,7 @@
 #include "platform/Forms.h"
 #include "platform/KeyHook.h"
 #include "platform/StdCtrls.h"
+#include "tests/common/GridOnForm.h"
 #include "tests/common/TestSeams.h"
 #include "tests/common/TestUtil.h"
 #include "tests/grid/editors/EditorTestRegion.h"
@@ -114,10 +115,7 @@ struct TTestKindRegistration : TKindRegistration<TTestCellEditor> {
     explicit TTestKindRegistration(std::vector<TEditorType> Kinds) : TKindRegistration(TestKindName, std::move(Kinds)) {}
 };
 
-struct CellEditors : ::testing::Test {
-    TTestSeams seams;
-    std::unique_ptr<TForm> form = std::make_unique<TForm>(nullptr);
-    TZvStringGrid* grid = nullptr;
+struct CellEditors : GridOnForm<> {
     TEditorType kind = TEditorType::edCustom;
     std::vector<String> log;
 
@@ -125,10 +123,7 @@ struct CellEditors : ::testing::Test {
     void SetUp() override
     {
         ClearKeyStates();
-        form->SetBounds(0, 0, 480, 320);
-        grid = new TZvStringGrid(form.get());
-        grid->SetParent(form.get());
-        grid->SetBounds(0, 0, 460, 300);
+        PlaceGrid({480, 320}, {460, 300});
         grid->SetColCount(4);
         grid->SetRowCount(5);
         for (int r = 1; r < 5; ++r)
@@ -244,8 +239,7 @@ TEST_F(CellEditors, ClickingAnotherCellEndsTheEditWithTheEditorsValue)
 TEST_F(CellEditors, EachGridMakesItsOwnEditorOfAKindAndOneServesAllItsKinds)
 {
     TTestKindRegistration reg({TEditorType::edCustom, TEditorType::edDateEdit});
-    auto* other = new TZvStringGrid(form.get());
-    other->SetParent(form.get());
+    auto* other = AddGrid();
     TZvCellEditor* mine = grid->CellEditor(TEditorType::edCustom);
     ASSERT_NE(mine, nullptr);
     EXPECT_EQ(grid->CellEditor(TEditorType::edDateEdit), mine);

@@ -12,6 +12,7 @@
 #include "platform/Forms.h"
 #include "platform/KeyHook.h"
 #include "platform/StdCtrls.h"
+#include "tests/common/GridOnForm.h"
 #include "tests/common/TestSeams.h"
 #include "tests/common/TestUtil.h"
 
@@ -104,10 +105,7 @@ protected:
     }
 };
 
-struct EditLinks : ::testing::Test {
-    TTestSeams seams;
-    std::unique_ptr<TForm> form = std::make_unique<TForm>(nullptr);
-    TZvStringGrid* grid = nullptr;
+struct EditLinks : GridOnForm<> {
     TLineLink* link = nullptr;
 
     // Four columns (one fixed), six rows (one fixed); columns 2 and 3 edit through the link.
@@ -115,9 +113,7 @@ struct EditLinks : ::testing::Test {
     {
         ClearKeyStates();
         form->SetBounds(40, 40, 480, 300);
-        grid = new TZvStringGrid(form.get());
-        grid->SetParent(form.get());
-        grid->SetBounds(0, 0, 470, 290);
+        PlaceGrid(470, 290);
         grid->SetColCount(4);
         grid->SetRowCount(6);
         for (int r = 1; r < 6; ++r)
@@ -684,9 +680,7 @@ TEST_F(EditLinks, ASecondGridTakingTheLinkEndsTheFirstGridsEditOnItsOwnCell)
 {
     for (const int key : {Qt::Key_Return, Qt::Key_Escape}) {
         SCOPED_TRACE(key == Qt::Key_Return ? "then Enter" : "then Escape");
-        auto* second = new TZvStringGrid(form.get());
-        second->SetParent(form.get());
-        second->SetBounds(0, 150, 470, 140);
+        auto* second = AddGrid(0, 150, 470, 140);
         second->SetColCount(4);
         second->SetRowCount(4);
         for (int r = 1; r < 4; ++r) second->SetCells(2, r, QStringLiteral("B%1").arg(r));

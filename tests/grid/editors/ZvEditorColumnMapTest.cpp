@@ -15,6 +15,7 @@
 #include "platform/Forms.h"
 #include "platform/StdCtrls.h"
 
+#include "tests/common/GridOnForm.h"
 #include "tests/common/TestSeams.h"
 #include "tests/common/TestUtil.h"
 #include "tests/grid/editors/EditorTestRegion.h"
@@ -33,20 +34,14 @@ namespace {
 // 4 data check box, 5 check-box editor, 6 unit edit. Displayed: 1..6 at 0..5.
 constexpr int kHidden = 0, kText = 1, kList = 2, kEdit = 3, kData = 4, kBox = 5, kUnit = 6;
 
-struct EditorColumnMap : ::testing::Test {
-    TTestSeams seams;
-    std::unique_ptr<TForm> form = std::make_unique<TForm>(nullptr);
-    TZvColumnGrid* grid = nullptr;
+struct EditorColumnMap : GridOnForm<TZvColumnGrid> {
     TButton* ok = nullptr;
     std::vector<String> log;
 
     void SetUp() override
     {
         ClearKeyStates();
-        form->SetBounds(0, 0, 760, 360);
-        grid = new TZvColumnGrid(form.get());
-        grid->SetParent(form.get());
-        grid->SetBounds(0, 0, 740, 300);
+        PlaceGrid({760, 360}, {740, 300});
         grid->SetColCount(7);
         grid->SetRowCount(6);
         grid->SetFixedCols(0);

@@ -17,6 +17,7 @@
 
 #include "platform/Forms.h"
 #include "platform/StdCtrls.h"
+#include "tests/common/GridOnForm.h"
 #include "tests/common/TestSeams.h"
 #include "tests/grid/editors/EditorTestRegion.h"
 #include "tests/common/TestUtil.h"
@@ -36,21 +37,15 @@
 
 namespace {
 
-struct EditorScenarios : ::testing::Test {
-    DayFirstRegion region;
-    TTestSeams seams;
-    std::unique_ptr<TForm> form = std::make_unique<TForm>(nullptr);
-    TZvStringGrid* grid = nullptr;
+// The region first: it comes before the form and its grid and goes after them.
+struct EditorScenarios : DayFirstRegion, GridOnForm<> {
     TEditorType kind = TEditorType::edNormal;
 
     // Four columns (one fixed), five rows (one fixed); column 1 edits with `kind`.
     void SetUp() override
     {
         ClearKeyStates();
-        form->SetBounds(0, 0, 520, 300);
-        grid = new TZvStringGrid(form.get());
-        grid->SetParent(form.get());
-        grid->SetBounds(0, 0, 500, 280);
+        PlaceGrid({520, 300}, {500, 280});
         grid->SetColCount(4);
         grid->SetRowCount(5);
         grid->SetDefaultColWidth(150);

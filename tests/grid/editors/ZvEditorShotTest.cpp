@@ -9,6 +9,7 @@
 #include "grid/editors/ZvGridSimpleEditors.h"
 
 #include "platform/Forms.h"
+#include "tests/common/GridOnForm.h"
 #include "tests/common/TestSeams.h"
 #include "tests/common/TestUtil.h"
 #include "tests/grid/editors/EditorTestRegion.h"
@@ -22,11 +23,8 @@
 
 namespace {
 
-struct EditorShots : ::testing::Test {
-    DayFirstRegion region;
-    TTestSeams seams;
-    std::unique_ptr<TForm> form = std::make_unique<TForm>(nullptr);
-    TZvStringGrid* grid = nullptr;
+// The region first: it comes before the form and its grid and goes after them.
+struct EditorShots : DayFirstRegion, GridOnForm<> {
     TEditorType kind = TEditorType::edNormal;
 
     void SetUp() override
@@ -34,9 +32,7 @@ struct EditorShots : ::testing::Test {
         ClearKeyStates();
         form->SetBounds(0, 0, 420, 260);
         form->SetColor(clBtnFace);
-        grid = new TZvStringGrid(form.get());
-        grid->SetParent(form.get());
-        grid->SetBounds(0, 0, 420, 260);
+        PlaceGrid(420, 260);
         grid->SetColCount(3);
         grid->SetRowCount(6);
         grid->SetDefaultRowHeight(24);

@@ -10,6 +10,7 @@
 
 #include "platform/Forms.h"
 
+#include "tests/common/GridOnForm.h"
 #include "tests/common/TestSeams.h"
 #include "tests/common/TestUtil.h"
 
@@ -30,10 +31,7 @@ namespace {
 // combo, 4 data check box. Shown: 0, 2, 3, 4 at displayed 0 to 3.
 constexpr int kList = 2, kEdit = 3, kCheck = 4;
 
-struct ComboScenario : ::testing::Test {
-    TTestSeams seams;
-    std::unique_ptr<TForm> form = std::make_unique<TForm>(nullptr);
-    TZvColumnGrid* grid = nullptr;
+struct ComboScenario : GridOnForm<TZvColumnGrid> {
     TGridCombo* combo = nullptr;
     std::vector<String> log;
 
@@ -49,10 +47,7 @@ struct ComboScenario : ::testing::Test {
     void SetUp() override
     {
         ClearKeyStates();
-        form->SetBounds(0, 0, 520, 320);
-        grid = new TZvColumnGrid(form.get());
-        grid->SetParent(form.get());
-        grid->SetBounds(0, 0, 500, 300);
+        PlaceGrid({520, 320}, {500, 300});
         grid->SetColCount(5);
         grid->SetRowCount(40);
         grid->SetFixedCols(0);

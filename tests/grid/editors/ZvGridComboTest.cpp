@@ -11,6 +11,7 @@
 #include "grid/editors/ZvGridCombo.h"
 
 #include "platform/Forms.h"
+#include "tests/common/GridOnForm.h"
 #include "tests/common/TestSeams.h"
 
 #include <gtest/gtest.h>
@@ -60,9 +61,7 @@ struct TComboEvent {
     bool operator==(const TComboEvent&) const = default;
 };
 
-struct TComboEditor : ::testing::Test {
-    std::unique_ptr<TForm> form = std::make_unique<TForm>(nullptr);
-    THarnessGrid* grid = nullptr;
+struct TComboEditor : BareGridOnForm<THarnessGrid> {
     TGridCombo* combo = nullptr;
     std::vector<TComboEvent> comboChanges;
     std::vector<TObject*> objects;
@@ -71,10 +70,7 @@ struct TComboEditor : ::testing::Test {
 
     void SetUp() override
     {
-        form->SetBounds(0, 0, 640, 400);
-        grid = new THarnessGrid(form.get());
-        grid->SetParent(form.get());
-        grid->SetBounds(0, 0, 600, 360);
+        PlaceGrid({640, 400}, {600, 360});
         grid->SetColCount(4);
         grid->SetRowCount(6);
         grid->SetOptions(grid->Options() + TGridOptions{TGridOption::goEditing});

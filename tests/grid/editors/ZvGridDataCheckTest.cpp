@@ -9,6 +9,7 @@
 #include "grid/editors/ZvGridCombo.h"
 #include "grid/editors/ZvInplaceEdit.h"
 #include "platform/Forms.h"
+#include "tests/common/GridOnForm.h"
 #include "tests/common/TestSeams.h"
 
 #include <gtest/gtest.h>
@@ -25,17 +26,12 @@ public:
     String CurrentCell() override { return GetCellEx(RealColIndex(Col()), Row()); }
 };
 
-struct TDataCheckColumns : ::testing::Test {
-    std::unique_ptr<TForm> form = std::make_unique<TForm>(nullptr);
-    TZvColumnGrid* grid = nullptr;
+struct TDataCheckColumns : BareGridOnForm<TZvColumnGrid> {
     std::vector<std::tuple<int, int, bool>> clicks;
 
     void SetUp() override
     {
-        form->SetBounds(0, 0, 640, 400);
-        grid = new TCheckHarnessGrid(form.get());
-        grid->SetParent(form.get());
-        grid->SetBounds(0, 0, 600, 360);
+        PlaceGrid<TCheckHarnessGrid>({640, 400}, {600, 360});
         grid->SetColCount(5);
         grid->SetRowCount(6);
         grid->SetOptions(grid->Options() + TGridOptions{TGridOption::goEditing});

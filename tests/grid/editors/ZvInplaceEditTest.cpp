@@ -3,6 +3,7 @@
 // limit, pasting, look-up completion, edit-change events and rich text typed
 // into a plain cell.
 
+#include "tests/common/GridOnForm.h"
 #include "tests/common/TestSeams.h"
 #include "tests/common/TestUtil.h"
 
@@ -47,19 +48,13 @@ private:
     TEditorType FKind = TEditorType::edNormal;
 };
 
-struct InplaceEdit : ::testing::Test {
-    TTestSeams seams;
-    std::unique_ptr<TForm> form = std::make_unique<TForm>(nullptr);
-    TEditGrid* grid = nullptr;
+struct InplaceEdit : GridOnForm<TEditGrid> {
     std::vector<String> changes;
 
     void SetUp() override
     {
         ClearKeyStates();
-        form->SetBounds(0, 0, 480, 320);
-        grid = new TEditGrid(form.get());
-        grid->SetParent(form.get());
-        grid->SetBounds(0, 0, 460, 300);
+        PlaceGrid({480, 320}, {460, 300});
         grid->SetColCount(4);
         grid->SetRowCount(5);
         grid->SetOptions(grid->Options() + goEditing);
@@ -376,6 +371,8 @@ TEST_F(InplaceEdit, CtrlEnterInMultiLineCellsGrowsTheRowForTheNextLine)
         EXPECT_EQ(sized, c.Grows ? std::vector<int>{1} : std::vector<int>{});
         EXPECT_EQ(grid->RowHeights(2), before) << "no other row grows";
         Simulate::Key(ed, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+        EXPECT_EQ(grid->Cells(1, 1), QStringLiteral("one"));
+        EXPECT_EQ(grid->RowHeights(1), before) << "the cancelled line gives its room back";
     }
 }
 

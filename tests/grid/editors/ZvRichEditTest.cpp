@@ -10,6 +10,7 @@
 
 #include "platform/Forms.h"
 #include "platform/RichText.h"
+#include "tests/common/GridOnForm.h"
 #include "tests/common/TestSeams.h"
 #include "tests/common/TestUtil.h"
 
@@ -24,10 +25,7 @@ namespace {
 
 const String BoldRed = QStringLiteral(R"({\rtf1{\colortbl ;\red220\green0\blue0;}plain \b\cf1 BOLD RED\b0\cf0  end})");
 
-struct RichCells : ::testing::Test {
-    TTestSeams seams;
-    std::unique_ptr<TForm> form = std::make_unique<TForm>(nullptr);
-    TZvStringGrid* grid = nullptr;
+struct RichCells : GridOnForm<> {
     std::vector<String> log;
 
     void SetUp() override
@@ -35,9 +33,7 @@ struct RichCells : ::testing::Test {
         ClearKeyStates();
         form->SetBounds(0, 0, 480, 300);
         form->SetColor(clBtnFace);
-        grid = new TZvStringGrid(form.get());
-        grid->SetParent(form.get());
-        grid->SetBounds(0, 0, 470, 290);
+        PlaceGrid(470, 290);
         grid->SetColCount(3);
         grid->SetRowCount(8);
         grid->SetColWidths(0, 30);
@@ -239,6 +235,55 @@ TEST_F(RichCells, TypingALineGrowsTheRowUnlessTheCellWouldReachBelowTheGrid)
     Simulate::Key(ed, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
     Simulate::Type(ed, QStringLiteral("more"));
     EXPECT_EQ(grid->RowHeights(last), 20);
+}
+
+// A one-line cell whose edit typed a second line and was then cancelled
+// shows its one line again in the row it had: how the edit ends decides
+// whether the grown row stays.
+TEST_F(RichCells, ACancelledEditGivesBackTheHeightTypingGrew)
+{
+    grid->SizeWhileTyping()->SetHeight(true);
+    grid->Navigation()->SetEditSelectAll(false);
+    const String before = QStringLiteral("{\\rtf1 one line}");
+    const struct {
+        const char* name;
+        bool cancel;
+    } endings[] = {{"escape", true}, {"click away", false}};
+    for (const auto& e : endings) {
+        SCOPED_TRACE(e.name);
+        grid->SetRowHeights(2, 24);
+        grid->SetCells(1, 2, before);
+        std::vector<int> sized;
+        grid->OnEndRowSize = [&](TObject*, int r) { sized.push_back(r); };
+        grid->SetCol(1);
+        grid->SetRow(2);
+        Simulate::Key(grid, Qt::Key_F2);
+        TZvRichEdit* ed = Editor();
+        ASSERT_NE(ed, nullptr);
+        ASSERT_TRUE(ed->Visible());
+        Simulate::Key(ed, Qt::Key_End);
+        Simulate::Key(ed, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        Simulate::Type(ed, QStringLiteral("two"));
+        const int grown = grid->RowHeights(2);
+        ASSERT_GT(grown, 30) << "the second line grew the row";
+        if (e.cancel) {
+            Simulate::Key(ed, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+            EXPECT_FALSE(ed->Visible());
+            EXPECT_EQ(grid->Cells(1, 2), before);
+            EXPECT_EQ(grid->RowHeights(2), 24);
+            ASSERT_FALSE(sized.empty());
+            EXPECT_EQ(sized.back(), 2) << "the row's change of height is told";
+        } else {
+            Simulate::Click(grid, Middle(2, 5));
+            EXPECT_EQ(RtfPlainText(grid->Cells(1, 2)), QStringLiteral("one line\ntwo"));
+            EXPECT_EQ(grid->RowHeights(2), grown) << "the two stored lines keep their room";
+        }
+        // The next edit of the row starts from what the row now has.
+        grid->SetRow(2);
+        Simulate::Key(grid, Qt::Key_F2);
+        Simulate::Key(ed, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+        EXPECT_EQ(grid->RowHeights(2), e.cancel ? 24 : grown);
+    }
 }
 
 TEST_F(RichCells, UpAndDownLeaveTheCellOnlyWithoutWordWrapOrMultilineCells)

@@ -9,6 +9,7 @@
 #include "platform/Graphics.h"
 
 #include "grid/editors/ZvGridCombo.h"
+#include "tests/common/GridOnForm.h"
 #include "tests/common/TestSeams.h"
 #include "tests/common/TestUtil.h"
 
@@ -26,18 +27,12 @@ namespace {
 
 enum { ColEnable = 1, ColAddress = 2, ColType = 3, ColCommunity = 4, ColOid = 5 };
 
-struct RoadEditors : ::testing::Test {
-    TTestSeams seams;
-    std::unique_ptr<TForm> form = std::make_unique<TForm>(nullptr);
-    TZvColumnGrid* grid = nullptr;
+struct RoadEditors : GridOnForm<TZvColumnGrid> {
 
     void SetUp() override
     {
         ClearKeyStates();
-        form->SetBounds(0, 0, 560, 230);
-        grid = new TZvColumnGrid(form.get());
-        grid->SetParent(form.get());
-        grid->SetBounds(0, 0, 560, 230);
+        PlaceGrid({560, 230}, {560, 230});
         grid->SetOptions(TGridOptions{goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect,
                                       goColSizing, goEditing});
         grid->SetColCount(6);

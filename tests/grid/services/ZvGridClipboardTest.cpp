@@ -4,6 +4,7 @@
 // and a paste unchanged, what cut clears, the grid-cell format between grids,
 // and the "HTML Format" document with its byte offsets.
 
+#include "tests/common/GridOnForm.h"
 #include "tests/common/TestSeams.h"
 #include "tests/common/TestUtil.h"
 
@@ -66,10 +67,7 @@ struct Cell {
     const char* Text;
 };
 
-struct GridClipboard : ::testing::Test {
-    TTestSeams seams;
-    std::unique_ptr<TForm> form = std::make_unique<TForm>(nullptr);
-    TRecordingGrid* grid = nullptr;
+struct GridClipboard : GridOnForm<TRecordingGrid> {
 
     void SetUp() override
     {
@@ -78,8 +76,7 @@ struct GridClipboard : ::testing::Test {
     }
     TRecordingGrid* MakeGrid()
     {
-        auto* g = new TRecordingGrid(form.get());
-        g->SetParent(form.get());
+        auto* g = AddGrid();
         g->SetColCount(5);
         g->SetRowCount(6);
         g->SetOptions(g->Options() + goEditing);

@@ -1,7 +1,7 @@
 // Drag and drop: real drag events with prepared data sent to a shown grid,
 // the data a drag from the grid carries, and moves between grids.
 
-#include "tests/grid/services/GridOnForm.h"
+#include "tests/common/GridOnForm.h"
 #include "tests/grid/services/LegacyWorkbook.h"
 
 #include "grid/ZvGridStartUp.h"
@@ -75,7 +75,7 @@ struct DragPlayer {
     }
 };
 
-struct GridDragDrop : GridOnForm {
+struct GridDragDrop : GridOnForm<> {
     DragPlayer player;
 
     void SetUp() override
@@ -626,9 +626,7 @@ struct TwoGrids : GridDragDrop {
     void SetUp() override
     {
         GridDragDrop::SetUp();
-        other = new TZvStringGrid(form.get());
-        other->SetParent(form.get());
-        other->SetBounds(0, 200, 380, 80);
+        other = AddGrid(0, 200, 380, 80);
         other->SetColCount(5);
         other->SetRowCount(4);
         other->SetOptions(other->Options() + goEditing);

@@ -2,7 +2,7 @@
 // items join, levels stacking and coming back, narrowing while typing, and
 // the header filter lists picking, ticking and closing.
 
-#include "tests/grid/services/GridOnForm.h"
+#include "tests/common/GridOnForm.h"
 #include "tests/common/TestUtil.h"
 
 #include "grid/ZvGrid.h"
@@ -11,6 +11,8 @@
 #include "platform/Forms.h"
 #include "platform/StdCtrls.h"
 
+#include <QImage>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -21,7 +23,7 @@ namespace {
 
 using Texts = std::vector<String>;
 
-struct GridFilter : GridOnForm {
+struct GridFilter : GridOnForm<> {
     void SetUp() override
     {
         ShowGrid(480, 360);
@@ -816,6 +818,32 @@ TEST_F(GridFilterList, PickingAValueFiltersAndAllClearsIt)
     EXPECT_FALSE(list->Visible());
     EXPECT_EQ(Shown(), (Texts{"pear", "apple", "pear", "fig"}));
     EXPECT_FALSE(grid->Filter()->HasFilter(1));
+}
+
+// Each header's list offers its own column's values, whatever lists were opened and picked from before.
+TEST_F(GridFilterList, EachHeaderOffersItsOwnColumnAfterAPickAndAClearElsewhere)
+{
+    const auto openByPointer = [&](int col) {
+        const TRect header = grid->CellRect(col, 0);
+        Simulate::Click(grid, {header.Right - 8, header.Top + 5});
+        TDropList* list = grid->FilterDropList();
+        Texts entries;
+        if (!list->Visible()) return entries;
+        for (int i = 0; i < list->Items()->Count(); ++i) entries.push_back(list->Items()->Strings(i));
+        // What the window shows is what a fresh paint of these entries draws.
+        const QImage shown = list->Handle()->grab().toImage();
+        EXPECT_EQ(shown, list->PaintToImage()) << "column " << col << " shows a stale list";
+        return entries;
+    };
+    const Texts numbers{"(All)", "0", "1", "2", "3"};
+    EXPECT_EQ(openByPointer(1), (Texts{"(All)", "apple", "fig", "pear"}));
+    Simulate::Click(grid->FilterDropList(), ItemPoint(grid->FilterDropList(), 3));   // pear
+    ASSERT_EQ(Shown(), (Texts{"pear", "pear"}));
+    EXPECT_EQ(openByPointer(2), numbers) << "the rows the pick hid offer their values too";
+    EXPECT_EQ(openByPointer(1), (Texts{"(All)", "apple", "fig", "pear"}));
+    Simulate::Click(grid->FilterDropList(), ItemPoint(grid->FilterDropList(), 0));   // (All)
+    ASSERT_EQ(Shown(), (Texts{"pear", "apple", "pear", "fig"}));
+    EXPECT_EQ(openByPointer(2), numbers);
 }
 
 // On a form with other controls, the arrows, Enter and Escape typed into the

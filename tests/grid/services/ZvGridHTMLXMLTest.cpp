@@ -6,6 +6,7 @@
 //
 // QUILLMER_WRITE_GOLDEN=1 rewrites the golden files from the output.
 
+#include "tests/common/GridOnForm.h"
 #include "tests/common/TestSeams.h"
 #include "tests/common/TestUtil.h"
 
@@ -43,17 +44,15 @@ QByteArray Golden(const String& name, const QByteArray& actual)
     return file.readAll();
 }
 
-struct GridExport : ::testing::Test {
-    TTestSeams seams;
+struct GridExport : GridOnForm<> {
     TempFolder folder;
-    std::unique_ptr<TForm> form = std::make_unique<TForm>(nullptr);
-    TZvStringGrid* grid = nullptr;
+    // The form and its grids go first: the folder outlives whatever they write there as they go.
+    ~GridExport() override { form.reset(); }
 
     void SetUp() override { grid = MakeGrid(); }
     TZvStringGrid* MakeGrid()
     {
-        auto* g = new TZvStringGrid(form.get());
-        g->SetParent(form.get());
+        auto* g = AddGrid();
         g->SetColCount(4);
         g->SetRowCount(4);
         for (TFont* f : {g->Font(), g->FixedFont()}) {

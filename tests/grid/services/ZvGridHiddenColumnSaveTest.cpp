@@ -3,6 +3,7 @@
 // column counts. The grid's own formats also go back into the very grid they came from, column still hidden,
 // and put each cell back where it was.
 
+#include "tests/common/GridOnForm.h"
 #include "tests/common/TestSeams.h"
 #include "tests/grid/services/FixedWidthRoundTrip.h"
 
@@ -65,15 +66,14 @@ std::vector<Format> Formats()
     };
 }
 
-struct HiddenColumnSave : ::testing::Test {
-    TTestSeams seams;
+struct HiddenColumnSave : GridOnForm<> {
     QTemporaryDir dir;
-    std::unique_ptr<TForm> form = std::make_unique<TForm>(nullptr);
+    // The form and its grids go first: the folder outlives whatever they write there as they go.
+    ~HiddenColumnSave() override { form.reset(); }
 
     TZvStringGrid* MakeGrid(int FixedCols, bool SaveHidden)
     {
-        auto* g = new TZvStringGrid(form.get());
-        g->SetParent(form.get());
+        auto* g = AddGrid();
         g->SetColCount(FixedCols + 1);
         g->SetRowCount(2);
         g->SetFixedCols(FixedCols);

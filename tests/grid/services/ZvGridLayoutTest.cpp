@@ -1,6 +1,7 @@
 // Keeping the grid's layout: column widths and positions in an INI file or the
 // registry stand-in, the column state string and the print settings section.
 
+#include "tests/common/GridOnForm.h"
 #include "tests/common/TestSeams.h"
 #include "tests/common/TestUtil.h"
 
@@ -18,11 +19,10 @@
 
 namespace {
 
-struct GridLayout : ::testing::Test {
-    TTestSeams seams;
+struct GridLayout : GridOnForm<> {
     TempFolder dir;
-    std::unique_ptr<TForm> form = std::make_unique<TForm>(nullptr);
-    TZvStringGrid* grid = nullptr;
+    // The form and its grids go first: the folder outlives whatever they write there as they go.
+    ~GridLayout() override { form.reset(); }
 
     void SetUp() override
     {
@@ -31,9 +31,7 @@ struct GridLayout : ::testing::Test {
     }
     TZvStringGrid* MakeGrid()
     {
-        auto* g = new TZvStringGrid(form.get());
-        g->SetParent(form.get());
-        g->SetBounds(0, 0, 460, 300);
+        auto* g = AddGrid(0, 0, 460, 300);
         g->SetColCount(3);
         g->SetRowCount(3);
         for (int c = 0; c < 3; ++c) g->SetCells(c, 0, QStringLiteral("H%1").arg(c));

@@ -3,7 +3,7 @@
 // program or its user does to the grid's window (a close, a timer opening the editor, a posted key, a second load,
 // Cancel, Escape, the close box, deleting the grid) leaves the grid exactly as it was or fully loaded.
 
-#include "tests/grid/services/GridOnForm.h"
+#include "tests/common/GridOnForm.h"
 #include "tests/grid/services/LegacyWorkbook.h"
 #include "tests/common/TestUtil.h"
 
@@ -27,7 +27,7 @@
 
 namespace {
 
-struct LongRead : GridOnForm {
+struct LongRead : GridOnForm<> {
     TempFolder folder;
     void SetUp() override { ShowGrid(400, 300); }
 };

@@ -2,7 +2,7 @@
 // range to repaint, and where a turned text starts so that its box sits in
 // the cell as the alignments say.
 
-#include "tests/grid/services/GridOnForm.h"
+#include "tests/common/GridOnForm.h"
 #include "tests/common/TestUtil.h"
 
 #include "grid/ZvGrid.h"
@@ -21,7 +21,7 @@
 
 namespace {
 
-struct GridMeasure : GridOnForm {
+struct GridMeasure : GridOnForm<> {
     void SetUp() override
     {
         ShowGrid(480, 360);

@@ -6,7 +6,7 @@
 // mapping through a scripted record source, and mdbtools' refusals.
 
 #include "tests/common/TestSeams.h"
-#include "tests/grid/services/GridOnForm.h"
+#include "tests/common/GridOnForm.h"
 #include "tests/grid/services/LegacyWorkbook.h"
 #include "tests/common/TestUtil.h"
 
@@ -137,7 +137,7 @@ QJsonArray SheetRows(const QJsonArray& Book, const String& Title)
     return {};
 }
 
-struct OfficeGrid : GridOnForm {
+struct OfficeGrid : GridOnForm<> {
     TempFolder folder;
 
     void SetUp() override { ShowGrid(400, 300); }

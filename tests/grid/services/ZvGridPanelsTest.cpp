@@ -4,7 +4,7 @@
 // a grid with the search footer open, a search highlighted and a filter
 // list dropped down.
 
-#include "tests/grid/services/GridOnForm.h"
+#include "tests/common/GridOnForm.h"
 #include "tests/common/TestUtil.h"
 
 #include "grid/ZvCheckBox.h"
@@ -38,7 +38,7 @@
 
 namespace {
 
-struct GridPanels : GridOnForm {
+struct GridPanels : GridOnForm<> {
     void SetUp() override
     {
         ShowGrid(560, 360);
@@ -1044,7 +1044,7 @@ TEST_F(GridPanels, ARightToLeftFooterReadsItsTextsAsTheGridsCells)
     };
     const int W = 480;   // the four columns
     const TRect cell = grid->CellRect(2, 1);
-    ASSERT_EQ(cell.Left, 240) << "the grid's columns run left to right";
+    ASSERT_EQ(cell.Right, grid->ClientWidth() - 240) << "the grid's columns run from the right edge";
     const QImage shot = form->PaintToImage();
     const auto inGrid = ink(shot, cell.Left + 2, cell.Right - 2, cell.Top, cell.Bottom);
     ASSERT_GT(inGrid.first - cell.Left, 60) << "the grid reads the text from the cell's right edge";

@@ -3,7 +3,7 @@
 // several lines on the page.
 
 #include "tests/common/TestUtil.h"
-#include "tests/grid/services/GridOnForm.h"
+#include "tests/common/GridOnForm.h"
 
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridSettings.h"
@@ -27,7 +27,7 @@ namespace {
 // 200 mm by 280 mm.
 constexpr TRect Page{0, 0, 2000, -2800};
 
-struct PrintFixture : GridOnForm {
+struct PrintFixture : GridOnForm<> {
     void SetUp() override
     {
         ShowGrid(480, 320);

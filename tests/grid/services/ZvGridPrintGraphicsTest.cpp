@@ -2,6 +2,7 @@
 // room it leaves the text, how each kind reaches the target, and the helpers
 // that put bitmaps on a canvas.
 
+#include "tests/common/GridOnForm.h"
 #include "tests/common/TestSeams.h"
 #include "tests/common/TestUtil.h"
 
@@ -25,18 +26,12 @@ namespace {
 
 constexpr TRect Page{0, 0, 2000, -2800};
 
-struct PrintGraphics : ::testing::Test {
-    TTestSeams seams;
-    std::unique_ptr<TForm> form = std::make_unique<TForm>(nullptr);
-    TZvStringGrid* grid = nullptr;
+struct PrintGraphics : GridOnForm<> {
     TBitmap bitmap;
 
     void SetUp() override
     {
-        form->SetBounds(0, 0, 480, 320);
-        grid = new TZvStringGrid(form.get());
-        grid->SetParent(form.get());
-        grid->SetBounds(0, 0, 460, 300);
+        PlaceGrid({480, 320}, {460, 300});
         grid->SetFixedRows(0);
         grid->SetFixedCols(0);
         grid->SetColCount(1);

@@ -2,6 +2,7 @@
 // poppler's tools: the page count, the texts on their pages, and a few
 // pixels of the rendered first page (borders, a gradient's colours).
 
+#include "tests/common/GridOnForm.h"
 #include "tests/common/TestSeams.h"
 #include "tests/common/TestUtil.h"
 
@@ -52,17 +53,15 @@ void PrintToPdf(TZvStringGrid* grid, const String& pdf)
 }
 
 // A grid on a form, and a folder for the files; skipped without poppler's tools.
-struct GridPrintPdf : ::testing::Test {
-    TTestSeams seams;
+struct GridPrintPdf : GridOnForm<> {
     TempFolder dir;
-    TForm form{nullptr};
-    TZvStringGrid* grid = nullptr;
+    // The form and its grids go first: the folder outlives whatever they write there as they go.
+    ~GridPrintPdf() override { form.reset(); }
 
     void SetUp() override
     {
         if (!HavePoppler()) GTEST_SKIP() << "poppler-utils is not installed";
-        grid = new TZvStringGrid(&form);
-        grid->SetParent(&form);
+        PlaceGrid();
     }
 };
 

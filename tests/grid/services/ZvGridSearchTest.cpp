@@ -2,7 +2,7 @@
 // cell must hold to match, Replace, and the highlight and mark tags going
 // into cell texts and out again without changing anything else.
 
-#include "tests/grid/services/GridOnForm.h"
+#include "tests/common/GridOnForm.h"
 #include "tests/common/TestSeams.h"
 #include "tests/common/TestUtil.h"
 
@@ -27,7 +27,7 @@ using enum TFindParameter;
 using Cells = std::vector<TPoint>;
 using namespace Qt::StringLiterals;
 
-struct GridSearch : GridOnForm {
+struct GridSearch : GridOnForm<> {
     void SetUp() override
     {
         ShowGrid(480, 360);
@@ -551,12 +551,11 @@ TEST_F(GridSearch, AFooterGivenAtRunTimeShowsItsPanelWithItsSettings)
     EXPECT_EQ(panel.Height(), 0);
 }
 
-// A grid of a descendant class on the form, with its columns and rows.
+// A grid of a descendant class on its form, with its columns and rows.
 template <class TGrid>
-TGrid* GridOfClassOn(TForm& Form, int Cols, int Rows)
+TGrid* GridOfClassOn(TGridOnForm<TGrid>& On, int Cols, int Rows)
 {
-    auto* g = new TGrid(&Form);
-    g->SetParent(&Form);
+    TGrid* g = On.PlaceGrid();
     g->SetColCount(Cols);
     g->SetRowCount(Rows);
     return g;
@@ -571,9 +570,8 @@ struct CountingGrid : TZvStringGrid {
 
 TEST(GridSearchProgress, TheHookHearsStartEachCellAndTheEnd)
 {
-    TTestSeams seams;
-    TForm form(nullptr);
-    auto* g = GridOfClassOn<CountingGrid>(form, 3, 3);
+    TSeamedGridOnForm<CountingGrid> on;
+    auto* g = GridOfClassOn(on, 3, 3);
     g->SetCells(2, 1, "x");
     using P = std::vector<std::pair<int, int>>;
     // Column by column: (1,1), (1,2), then (2,1) matches.
@@ -779,9 +777,8 @@ struct WriteWatchingGrid : TZvStringGrid {
 
 TEST(GridSearchUpdate, ARangeChangesInsideOneUpdate)
 {
-    TTestSeams seams;
-    TForm form(nullptr);
-    auto* g = GridOfClassOn<WriteWatchingGrid>(form, 4, 4);
+    TSeamedGridOnForm<WriteWatchingGrid> on;
+    auto* g = GridOfClassOn(on, 4, 4);
     for (int c = 1; c < 4; ++c)
         for (int r = 1; r < 4; ++r) {
             g->SetCells(c, r, "ab");

@@ -5,6 +5,7 @@
 // text stream carries one grid's cells to another, line by line as its layout
 // says, and stops at the first line that is not the grid's.
 
+#include "tests/common/GridOnForm.h"
 #include "tests/common/TestSeams.h"
 #include "tests/common/TestUtil.h"
 
@@ -28,18 +29,12 @@
 
 namespace {
 
-struct GridServices : ::testing::Test {
-    TTestSeams seams;
-    std::unique_ptr<TForm> form = std::make_unique<TForm>(nullptr);
-    TZvStringGrid* grid = nullptr;
+struct GridServices : GridOnForm<> {
 
     void SetUp() override
     {
         ClearKeyStates();
-        form->SetBounds(0, 0, 480, 320);
-        grid = new TZvStringGrid(form.get());
-        grid->SetParent(form.get());
-        grid->SetBounds(0, 0, 460, 300);
+        PlaceGrid({480, 320}, {460, 300});
         grid->SetColCount(5);
         grid->SetRowCount(6);
         for (int c = 0; c < 5; ++c) grid->SetColWidths(c, 64);

@@ -3,6 +3,7 @@
 // repeated down a column, along a row and over a larger selection; every fill
 // ends with the import-done notification and recalculated footers.
 
+#include "tests/common/GridOnForm.h"
 #include "tests/common/TestSeams.h"
 #include "tests/common/TestUtil.h"
 
@@ -35,9 +36,7 @@ public:
     }
 };
 
-struct SmartFill : ::testing::Test {
-    TTestSeams seams;
-    std::unique_ptr<TForm> form = std::make_unique<TForm>(nullptr);
+struct SmartFill : GridOnForm<TFillGrid> {
     TFormatSettings saved = FormatSettings();
 
     void SetUp() override
@@ -56,8 +55,7 @@ struct SmartFill : ::testing::Test {
 
     TFillGrid* MakeGrid()
     {
-        auto* g = new TFillGrid(form.get());
-        g->SetParent(form.get());
+        auto* g = AddGrid();
         g->SetColCount(6);
         g->SetRowCount(8);
         g->SetOptions(g->Options() + goEditing);

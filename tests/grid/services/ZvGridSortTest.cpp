@@ -1,6 +1,7 @@
 // Sorting the grid's rows: how cells compare, which rows move and which stay,
 // undoing sorts, indexed and grouped sorts, and what a failing comparison leaves.
 
+#include "tests/common/GridOnForm.h"
 #include "tests/common/TestSeams.h"
 #include "tests/common/TestUtil.h"
 
@@ -14,26 +15,23 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <numeric>
 #include <optional>
 #include <random>
 #include <vector>
 
 namespace {
 
-struct GridSort : ::testing::Test {
-    TTestSeams seams;
-    std::unique_ptr<TForm> form = std::make_unique<TForm>(nullptr);
-    TZvStringGrid* grid = nullptr;
+struct GridSort : GridOnForm<> {
     TFormatSettings savedFormat = FormatSettings();
 
     void SetUp() override
     {
-        form->SetBounds(0, 0, 480, 320);
-        grid = new TZvStringGrid(form.get());
-        grid->SetParent(form.get());
-        grid->SetBounds(0, 0, 460, 300);
+        PlaceGrid({480, 320}, {460, 300});
         form->Show();
     }
     void TearDown() override { SetFormatSettings(savedFormat); }
@@ -1086,9 +1084,7 @@ TEST_F(GridSortClicks, UndoComesAfterBothDirectionsFromTheInitialOne)
 // Ctrl, as IndexSortKey says).
 TEST_F(GridSortClicks, AClickAndTheServicesClickRuleSortAlike)
 {
-    auto* twin = new TZvStringGrid(form.get());
-    twin->SetParent(form.get());
-    twin->SetBounds(0, 0, 460, 300);
+    auto* twin = AddGrid(0, 0, 460, 300);
     std::vector<int> clicked, ruled;
     grid->OnClickSort = [&](TObject*, int c) { clicked.push_back(c); };
     twin->OnClickSort = [&](TObject*, int c) { ruled.push_back(c); };
@@ -1297,5 +1293,86 @@ TEST_F(GridSort, TheSortColumnFollowsItsColumnThroughRandomHidesShowsAndMoves)
                 if (grid->GetCellEx(grid->RealColIndex(c), 0) == sortedHeader) want = c;
             ASSERT_EQ(grid->SortSettings()->Column(), want) << "step " << step;
         }
+    }
+}
+
+// Seeded random tables against a plain model: a stable sort of the rows by
+// cell comparisons over a copy of the order. Keys repeat through every
+// column, so ties reach the last one; cells mix numbers written as text
+// (with signs, exponents, leading zeros and spaces), words sharing long
+// heads, case and blanks; the settings vary. Sizes go from a few rows to
+// tens of thousands, past where keys are ordered by other means and put in
+// place band by band. Each sort is undone to the order before it, and sorted
+// again on the memory the first one kept.
+TEST_F(GridSort, RandomTablesSortAsAStableModelAndUnsortBack)
+{
+    static const char* numbers[] = {"12", "-3.5", "007", "1e3", " 5", "0", "-0", "12.0", "99999", "3", "inf", "-7"};
+    static const char* words[] = {"pear", "Pear", "apple", "abcdefghij1", "abcdefghij10", "abcdefghijklmnopqrst2",
+                                  "abcdefgh", "ABCDEFGH", "zz", "stra\u00dfe", "STRASSE", "b"};
+    // Styles whose comparisons order any mix of these texts consistently.
+    const TSortStyle styles[] = {TSortStyle::ssNumeric, TSortStyle::ssAlphabetic, TSortStyle::ssAlphaNoCase,
+                                 TSortStyle::ssAlphaNumeric};
+    constexpr int Keys = 3;   // columns 1 to 3; column 4 the row's first place, hidden while sorting
+    for (const unsigned seed : {11u, 12u, 13u, 14u, 15u, 16u, 17u, 18u, 19u, 20u, 21u, 22u}) {
+        std::mt19937 random(seed);
+        const int sizes[] = {40, 2600, 12000};
+        const int n = sizes[seed % 3];
+        TSortStyle style[Keys + 1];
+        for (int c = 1; c <= Keys; ++c) style[c] = styles[random() % 4];
+        grid->OnGetFormat = [&style](TObject*, int ACol, TSortStyle& Style, String&, String&) {
+            if (ACol >= 1 && ACol <= Keys) Style = style[ACol];
+        };
+        TSortSettings& set = *grid->SortSettings();
+        set.SetColumn(1);
+        set.SetFull(random() % 4 != 0);
+        set.SetIgnoreBlanks(random() % 2 == 0);
+        set.SetBlankPos(random() % 2 ? TSortBlankPosition::blFirst : TSortBlankPosition::blLast);
+        const TSortDirection dir = random() % 2 ? TSortDirection::sdAscending : TSortDirection::sdDescending;
+        set.SetDirection(dir);
+        SCOPED_TRACE(testing::Message() << "seed " << seed << " rows " << n << " full " << set.Full() << " blanks "
+                                        << set.IgnoreBlanks() << " dir " << int(dir));
+        grid->UnHideColumnsAll();
+        grid->SetColCount(Keys + 2);
+        grid->SetRowCount(n + 1);
+        // A few records, each repeated many times: rows sharing a record tie in every column.
+        const int records = 1 + int(random() % unsigned(std::max(n / 4, 2)));
+        std::vector<std::array<String, Keys + 1>> record(static_cast<std::size_t>(records));
+        for (auto& r : record)
+            for (int c = 1; c <= Keys; ++c) {
+                const unsigned pick = random() % 10;
+                // Numeric and alphanumeric columns take numbers, words and blanks; the others words and blanks.
+                const bool numeric = style[c] == TSortStyle::ssNumeric || style[c] == TSortStyle::ssAlphaNumeric;
+                r[std::size_t(c)] = pick == 0              ? String()
+                                    : numeric && pick < 6 ? String(numbers[random() % std::size(numbers)])
+                                                          : String(words[random() % std::size(words)]);
+            }
+        for (int i = 0; i < n; ++i) {
+            const auto& r = record[random() % unsigned(records)];
+            for (int c = 1; c <= Keys; ++c) grid->SetCells(c, i + 1, r[std::size_t(c)]);
+            grid->SetCells(Keys + 1, i + 1, QString::number(i));
+        }
+        std::vector<int> rows(static_cast<std::size_t>(n));
+        std::iota(rows.begin(), rows.end(), 1);
+        const int sign = dir == TSortDirection::sdDescending ? -1 : 1;
+        std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) {
+            for (int col = 1; col <= Keys; ++col) {
+                const int res = grid->CompareCells(col, a, b, dir);
+                if (res != 0 || !set.Full()) return sign * res < 0;
+            }
+            return false;
+        });
+        Texts want, before;
+        for (const int r : rows) want.push_back(grid->Cells(Keys + 1, r));
+        for (int i = 0; i < n; ++i) before.push_back(QString::number(i));
+        for (int round = 0; round < 2; ++round) {
+            grid->HideColumn(Keys + 1);
+            grid->QSort();
+            grid->UnHideColumn(Keys + 1);
+            ASSERT_EQ(Column(Keys + 1), want) << "round " << round;
+            grid->QUnSort();
+            ASSERT_EQ(Column(Keys + 1), before) << "round " << round;
+            for (int r = 0; r < grid->RowCount(); r += 97) ASSERT_EQ(grid->SortRowXRef()->Items(r), r);
+        }
+        grid->OnGetFormat = nullptr;
     }
 }

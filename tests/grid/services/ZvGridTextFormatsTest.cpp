@@ -775,6 +775,36 @@ TEST_F(TextFormats, ALoadCellHandlerKeepsWhatItWasHanded)
     EXPECT_EQ(Row(2), (std::vector<String>{"short", longText + "!"}));
 }
 
+// Long fields of every length after every other (longer, shorter, short between, one quoted with doubled quotes):
+// each long cell the reader fills holds its characters and no room beyond them, as a string made to size does.
+TEST_F(TextFormats, ALoadedLongCellHoldsNoRoomBeyondItsText)
+{
+    const qsizetype L = TGridCellText::ShortChars;
+    const std::vector<qsizetype> lengths{L + 1, L + 90, L + 2, 5, L + 300, L + 299, 7, 9, L + 40, L + 41, L + 1};
+    QByteArray bytes;
+    std::vector<String> expected;
+    for (std::size_t i = 0; i < lengths.size(); ++i) {
+        String text(lengths[i], QChar(u'a' + int(i)));
+        if (i == 9) text[3] = u'"';
+        expected.push_back(text);
+        String field = text;
+        field.replace(u'"', QStringLiteral("\"\""));
+        bytes += (i % 3 == 0 ? "\"" + field.toUtf8() + "\"" : field.toUtf8()) + (i % 3 == 2 ? "\r\n" : ",");
+    }
+    bytes += "end\r\n";
+    grid->SetColCount(3);
+    LoadCSV(bytes);
+    for (std::size_t i = 0; i < lengths.size(); ++i) {
+        const int c = int(i % 3), r = int(i / 3);
+        SCOPED_TRACE(::testing::Message() << "field " << i << " of " << lengths[i] << " characters");
+        const String& stored = grid->Store().InPlaceText(c, r);
+        EXPECT_EQ(stored, expected[i]);
+        if (lengths[i] > L) {
+            EXPECT_EQ(stored.capacity(), stored.size());
+        }
+    }
+}
+
 // ---- Bounds of the readers ------------------------------------------------------------------------------------
 
 // What a refused load must leave: the grid's shape and its cells.

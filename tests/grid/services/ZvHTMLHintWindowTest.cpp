@@ -7,6 +7,7 @@
 #include "grid/support/ZvHTMLRender.h"
 #include "grid/services/ZvHTMLHintWindow.h"
 #include "platform/Forms.h"
+#include "tests/common/GridOnForm.h"
 #include "tests/common/TestSeams.h"
 #include "tests/common/TestUtil.h"
 
@@ -19,23 +20,18 @@
 
 namespace {
 
-struct HTMLHint : ::testing::Test {
-    TTestSeams seams;
-    TForm form{nullptr};
-    TZvStringGrid* grid = nullptr;
+struct HTMLHint : GridOnForm<> {
 
     void SetUp() override
     {
         Application->CancelHint();
-        form.SetBounds(40, 40, 460, 300);
-        grid = new TZvStringGrid(&form);
-        grid->SetParent(&form);
-        grid->SetBounds(0, 0, 440, 260);
+        form->SetBounds(40, 40, 460, 300);
+        PlaceGrid(440, 260);
         // Each cell's own text as its hint, markup kept for the grid's window.
         grid->SetHintShowCells(true);
         grid->SetHTMLHint(true);
         grid->SetShowHint(true);
-        form.Show();
+        form->Show();
         QCoreApplication::processEvents();
     }
     void TearDown() override { Application->CancelHint(); }

@@ -631,6 +631,34 @@ TEST_F(GridUtil, FilterPatternsAndGroups)
                  "dot");
 }
 
+// A pattern that searches for a text ("*7*") is matched as a search: under
+// seeded random values, with and without case, inverted or not, it passes
+// exactly the values the character-by-character wildcard walk passes on the
+// values as the filter sees them (upper-cased without case). The values mix
+// plain ASCII with characters whose upper case is longer or plain ASCII
+// ("ß", dotless i, long s, the Kelvin sign, a ligature).
+TEST_F(GridUtil, ATextSearchPatternMatchesAsTheWildcardWalkDoes)
+{
+    const String patterns[] = {S("*7*"), S("!*7*"), S("*77*"), S("*-7*"), S("*ka*"), S("*KA*"), S("*k*"),
+                               S("*s*"), S("*I*"), S("*ss*"), S("*\"a b\"*"), S("*\u00df*"), S("*7?*"), S("**7**"),
+                               S("*7"), S("7*"), S("*.*"), S("!*a*")};
+    const String alphabet = S("7a1kKsSiI- .\u00df\u0131\u017f\u212a\ufb00\u00e9");
+    std::mt19937 random(20261214);
+    for (int i = 0; i < 4000; ++i) {
+        String value;
+        const int length = int(random() % 9);
+        for (int k = 0; k < length; ++k) value += alphabet[qsizetype(random() % unsigned(alphabet.size()))];
+        for (const String& p : patterns)
+            for (const bool caseSensitive : {true, false}) {
+                const bool walked = caseSensitive ? MatchFilterPattern(p, value)
+                                                  : MatchFilterPattern(p.toUpper(), value.toUpper());
+                ASSERT_EQ(TFilterExpression(p, caseSensitive).Matches(value), walked)
+                    << "pattern " << p.toStdString() << " value " << value.toStdString() << " case "
+                    << caseSensitive;
+            }
+    }
+}
+
 TEST_F(GridUtil, FilterConditionAlone)
 {
     EXPECT_TRUE(MatchFilterCondition(S(">5 & junk"), S("6"), false)) << "the operand ends at a space";

@@ -1,0 +1,43 @@
+// Blocks of many megabytes (a large table's row list, a sort's key lists),
+// each mapped on its own and asked for in huge pages.
+//
+// A list of a million entries written for the first time waits on the system
+// for every 4 KB page it touches: thousands of waits, each slower the busier
+// the machine. In 2 MB pages the same list costs a handful, and its pages go
+// back to the system the moment the block is released.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+
+namespace LargeBlocks {
+
+// Smaller blocks come from the heap, as any other.
+constexpr std::size_t MinBytes = std::size_t(4) << 20;
+
+void* Allocate(std::size_t bytes);
+void Release(void* block, std::size_t bytes) noexcept;
+
+// A standard allocator whose large blocks come from Allocate.
+template <class T>
+struct TAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = TAllocator<U>;
+    };
+    TAllocator() = default;
+    template <class U>
+    TAllocator(const TAllocator<U>&) noexcept
+    {
+    }
+    T* allocate(std::size_t n) { return static_cast<T*>(Allocate(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { Release(p, n * sizeof(T)); }
+};
+
+template <class T, class U>
+bool operator==(const TAllocator<T>&, const TAllocator<U>&) noexcept
+{
+    return true;
+}
+
+} // namespace LargeBlocks
