@@ -1,8 +1,8 @@
 #pragma once
-// What the Controls*.cpp files share and nobody else sees: the registries of
-// live controls and their widgets, the focus and capture records, window
-// timers, scroll-bar state, and the conversions between Qt's events and
-// window messages.
+// What the Controls*.cpp files (and the forms, for showing) share and nobody
+// else sees: the registries of live controls and their widgets, the focus and
+// capture records, window timers, scroll-bar state, and the conversions
+// between Qt's events and window messages.
 
 #include "platform/Controls.h"
 #include "platform/Seams.h"
@@ -29,6 +29,10 @@ inline TWinControl* FocusedControl = nullptr;
 // to must not take it for its own.
 inline QEvent* PassEvent = nullptr;
 inline QWidget* PassTarget = nullptr;
+
+// A hidden window keeps no picture, nor do the windows inside it: shown
+// again, each is painted afresh with whatever changed meanwhile.
+void ForgetPictures(TWinControl& Control);
 
 // Each window of ours, to the serial of the control it belongs to. A serial,
 // not a pointer: a control that is gone is simply not found, whatever order

@@ -390,15 +390,18 @@ void TWinControl::ApplyWidgetFont()
 
 void TWinControl::ApplyWidgetPalette() {}
 
+void ControlsPrivate::ForgetPictures(TWinControl& Control)
+{
+    // The window's own mark, not a control's Invalidate with its own rules.
+    Control.TWinControl::Invalidate();
+    for (int i = 0; i < Control.ControlCount(); ++i)
+        if (auto* child = dynamic_cast<TWinControl*>(Control.Controls(i))) ForgetPictures(*child);
+}
+
 void TWinControl::UpdateShowing()
 {
     if (!FWidget || FWidget->isWindow()) return;
-    // A hidden window keeps no picture: shown again, all of it is painted
-    // afresh, with whatever changed while it was hidden.
-    if (Visible() && FWidget->isHidden()) {
-        FInvalid = WholeWindow;
-        FWholeInvalid = true;
-    }
+    if (Visible() && FWidget->isHidden()) ControlsPrivate::ForgetPictures(*this);
     FWidget->setVisible(Visible());
 }
 

@@ -1,5 +1,6 @@
 #include "platform/Forms.h"
 #include "platform/ControlHold.h"
+#include "platform/ControlsPrivate.h"
 #include "platform/Timers.h"
 
 #include <QAbstractEventDispatcher>
@@ -405,6 +406,7 @@ void TCustomForm::CMShowingChanged(TMessage&)
         DoShow();
         if (!Visible()) return;
         Handle()->setGeometry(Left(), Top(), Width(), Height());
+        if (Handle()->isHidden()) ControlsPrivate::ForgetPictures(*this);
         Handle()->show();
         ActivateForm(this);
     } else {

@@ -2,6 +2,7 @@
 // a memory bitmap when double-buffered, and with its canvas usable outside a
 // paint, as the platform's controls draw at once.
 #include "platform/Controls.h"
+#include "platform/Forms.h"
 #include "platform/Seams.h"
 #include "tests/common/TestSeams.h"
 
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -119,25 +121,36 @@ TEST(ControlPaint, APartMarkedAfterTheWholeWasPaintedIsPaintedAgain)
     }
 }
 
-// A hidden window keeps no picture of its own: what changed while it was
-// hidden shows when it comes back, though nothing marked it invalid (a drop
-// list filled anew for another column, then shown).
+// A hidden window keeps no picture, nor do the windows inside it: what
+// changed while it was hidden shows when it comes back, though nothing
+// marked it invalid (a drop list filled anew for another column, then
+// shown). Hidden as itself, with the panel it stands on, or with its form.
 TEST(ControlPaint, AWindowShownAgainIsPaintedWhole)
 {
-    TPaintProbe parent(nullptr);
-    parent.SetBounds(0, 0, 100, 80);
-    TPaintProbe probe(nullptr);
-    probe.SetParent(&parent);
-    parent.HandleNeeded();
-    Shown(probe);
-    const int painted = probe.Paints;
-    Shown(probe);
-    ASSERT_EQ(probe.Paints, painted) << "a valid picture is shown as it is";
-    probe.SetVisible(false);
-    probe.SetVisible(true);
-    Shown(probe);
-    EXPECT_EQ(probe.Paints, painted + 1);
-    EXPECT_EQ(probe.LastClip, (TRect{0, 0, 40, 30}));
+    for (const char* hidden : {"itself", "its panel", "its form"}) {
+        SCOPED_TRACE(hidden);
+        TForm form(nullptr);
+        form.SetBounds(0, 0, 200, 160);
+        TPaintProbe panel(nullptr);
+        panel.SetParent(&form);
+        panel.SetBounds(0, 0, 100, 80);
+        TPaintProbe probe(nullptr);
+        probe.SetParent(&panel);
+        form.Show();
+        Shown(probe);
+        const int painted = probe.Paints;
+        Shown(probe);
+        ASSERT_EQ(probe.Paints, painted) << "a valid picture is shown as it is";
+        TControl& which = hidden == std::string("itself") ? static_cast<TControl&>(probe)
+                          : hidden == std::string("its panel") ? static_cast<TControl&>(panel)
+                                                               : static_cast<TControl&>(form);
+        which.SetVisible(false);
+        which.SetVisible(true);
+        Shown(probe);
+        EXPECT_EQ(probe.Paints, painted + 1);
+        EXPECT_EQ(probe.LastClip, (TRect{0, 0, 40, 30}));
+        form.Hide();
+    }
 }
 
 TEST(ControlPaint, DrawingOutsidePaintShowsAndStaysUntilInvalidated)
