@@ -1008,9 +1008,7 @@ void TBaseGrid::KeyDownHook(WORD& Key, TShiftState Shift)
     const TCellProperties* base = props ? PropsAt(b.X, b.Y) : nullptr;
     const int shownBase = DisplColIndex(b.X);
     // Left and Right step the way they point, as the platform moves them.
-    WORD step = Key;
-    if (UseRightToLeftAlignment() && (step == VK_LEFT || step == VK_RIGHT)) step = step == VK_LEFT ? VK_RIGHT : VK_LEFT;
-    switch (step) {
+    switch (KeyAlongColumns(Key)) {
     case VK_NEXT:
         if (RowCount() == VisibleRowCount() + TopRow() - FixedRows() + 1 && FHideLastRow && RowCount() > 1)
             SetRow(RowCount() - 2);

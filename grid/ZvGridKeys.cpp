@@ -618,10 +618,8 @@ bool TZvStringGrid::TPrivate::HomeEndKeyDown(WORD Key, TShiftState Shift, int Ro
 // when the grid moved itself and the base grid must not move again.
 bool TZvStringGrid::TPrivate::SkipFixedCellsKey(WORD Key, TShiftState Shift)
 {
-    // The keys go the way they point, as the base grid moves them: in a grid
-    // laid out right to left Left goes to the later columns.
-    WORD k = Key;
-    if (q->UseRightToLeftAlignment() && (k == VK_LEFT || k == VK_RIGHT)) k = k == VK_LEFT ? VK_RIGHT : VK_LEFT;
+    // The keys go the way they point, as the base grid moves them.
+    const WORD k = q->KeyAlongColumns(Key);
     const int rightEnd = q->ColCount() - FFixedRightCols;
     const int bottomEnd = q->RowCount() - FFixedFooters;
     switch (k) {

@@ -1,4 +1,6 @@
 #include "platform/GridCellSlabs.h"
+#include "platform/LargeBlocks.h"
+#include "platform/PlainHeap.h"
 
 #include <sys/mman.h>
 
@@ -15,14 +17,6 @@
 #include <utility>
 #include <thread>
 #include <vector>
-
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define QUILLMER_PLAIN_HEAP 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
-#define QUILLMER_PLAIN_HEAP 1
-#endif
-#endif
 
 namespace GridCellSlabs {
 namespace {
@@ -106,17 +100,9 @@ bool Full(const Slab& s, std::size_t size)
 
 Slab* MapSlab(std::size_t bytes)
 {
-    // Map twice the alignment and keep the aligned part.
-    const std::size_t span = SlabAlign * 2;
-    void* raw = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (raw == MAP_FAILED) throw std::bad_alloc();
-    const auto start = reinterpret_cast<std::uintptr_t>(raw);
-    const std::uintptr_t aligned = (start + SlabAlign - 1) & ~(SlabAlign - 1);
-    if (aligned > start) munmap(raw, aligned - start);
-    const std::uintptr_t tail = aligned + bytes;
-    if (start + span > tail) munmap(reinterpret_cast<void*>(tail), start + span - tail);
-    if (bytes == SlabAlign) madvise(reinterpret_cast<void*>(aligned), bytes, MADV_HUGEPAGE);
-    return reinterpret_cast<Slab*>(aligned);
+    void* slab = LargeBlocks::MapAligned(bytes, SlabAlign);
+    if (bytes == SlabAlign) madvise(slab, bytes, MADV_HUGEPAGE);
+    return static_cast<Slab*>(slab);
 }
 
 Slab* NewSlab(Pool& pool, std::size_t cls)

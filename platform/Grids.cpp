@@ -675,6 +675,12 @@ TRect TCustomGrid::ClientFromLayout(const TRect& r) const
     return {w - r.Right, r.Top, w - r.Left, r.Bottom};
 }
 
+WORD TCustomGrid::KeyAlongColumns(WORD Key) const
+{
+    if (!UseRightToLeftAlignment() || (Key != VK_LEFT && Key != VK_RIGHT)) return Key;
+    return Key == VK_LEFT ? VK_RIGHT : VK_LEFT;
+}
+
 int TCustomGrid::LayoutX(int X) const
 {
     return UseRightToLeftAlignment() ? ClientRect().Width() - 1 - X : X;

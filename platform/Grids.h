@@ -431,6 +431,11 @@ protected:
     virtual void ChangeComing(TGridChange What);
     void WatchChanges(bool On) { FChangeWatch = On; }
 
+    // Left and Right go the way they point: in a grid laid out right to left
+    // that is towards the later and the earlier columns. The key a step
+    // along the columns reads; any other key as it is.
+    WORD KeyAlongColumns(WORD Key) const;
+
     // ---- Virtual steps ----
     // Paints one visible cell; the base paints nothing.
     virtual void DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState);

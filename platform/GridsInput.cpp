@@ -37,11 +37,7 @@ void TCustomGrid::KeyDown(WORD& Key, TShiftState Shift)
     TGridCoord topLeft = FTopLeft;
     const int page = VisibleRowCount();
 
-    // Left and Right go the way they point: in a grid laid out right to left
-    // that is towards the later and the earlier columns.
-    WORD move = Key;
-    if (UseRightToLeftAlignment() && (move == VK_LEFT || move == VK_RIGHT)) move = move == VK_LEFT ? VK_RIGHT : VK_LEFT;
-    switch (move) {
+    switch (KeyAlongColumns(Key)) {
     case VK_UP: --target.Y; break;
     case VK_DOWN: ++target.Y; break;
     // A whole row is current: Left and Right scroll instead. Ctrl+Left and

@@ -116,7 +116,7 @@ void TCustomGrid::Paint()
     const bool mirrored = UseRightToLeftAlignment();
     const int width = client.Width();
     // The columns are found along the axis, which counts from the first column.
-    const auto cols = mirrored ? visible(h, width - 1 - bounds.right(), width - 1 - bounds.left())
+    const auto cols = mirrored ? visible(h, LayoutX(bounds.right()), LayoutX(bounds.left()))
                                : visible(h, bounds.left(), bounds.right());
     const auto rows = visible(v, bounds.top(), bounds.bottom());
 

@@ -15,6 +15,10 @@ namespace LargeBlocks {
 // Smaller blocks come from the heap, as any other.
 constexpr std::size_t MinBytes = std::size_t(4) << 20;
 
+// A range of `bytes` starting on a multiple of `align` (a power of two),
+// mapped on its own and given back with munmap; std::bad_alloc when none is.
+void* MapAligned(std::size_t bytes, std::size_t align);
+
 void* Allocate(std::size_t bytes);
 void Release(void* block, std::size_t bytes) noexcept;
 

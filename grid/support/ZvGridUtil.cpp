@@ -915,6 +915,9 @@ TFilterExpression::TFilterExpression(const String& Expression, bool CaseSensitiv
     if (c.contains(u'>') || c.contains(u'<')) return;
     FPattern = PreparedPattern(c, FInvert);
     FSimple = true;
+    const QStringView inner = ContainsText(FPattern);
+    FContains = !inner.isNull();
+    FContainsAsIs = FContains && (CaseSensitive || FoldlessText(inner));
 }
 
 bool TFilterExpression::Matches(const String& Value) const
@@ -922,8 +925,8 @@ bool TFilterExpression::Matches(const String& Value) const
     if (!FSimple) return MatchExpression(FStripped, Value, FCaseSensitive, 0);
     // A filter's commonest pattern ("*7*") is a search for its text: one
     // vector search, not a wildcard walk of every character.
-    const QStringView inner = ContainsText(FPattern);
-    if (!inner.isNull() && (FCaseSensitive || FoldlessText(inner))) return QStringView(Value).contains(inner) != FInvert;
+    const QStringView inner = FContains ? QStringView(FPattern).sliced(1, FPattern.size() - 2) : QStringView();
+    if (FContainsAsIs) return QStringView(Value).contains(inner) != FInvert;
     if (FCaseSensitive) return MatchPrepared(FPattern, FInvert, Value.size(), [&](qsizetype i) { return Value[i]; });
     // Upper-casing plain ASCII changes only a to z, one character for one:
     // done while matching, it needs no upper-cased copy of every value.
@@ -933,7 +936,7 @@ bool TFilterExpression::Matches(const String& Value) const
     for (qsizetype i = 0; i < n; ++i) seen |= v[i].unicode();
     const bool ascii = seen < 0x80;
     // Both plain ASCII: without case they compare as upper-cased.
-    if (ascii && !inner.isNull()) return QStringView(Value).contains(inner, Qt::CaseInsensitive) != FInvert;
+    if (ascii && FContains) return QStringView(Value).contains(inner, Qt::CaseInsensitive) != FInvert;
     if (!ascii) {
         const String upper = Value.toUpper();
         return MatchPrepared(FPattern, FInvert, upper.size(), [&](qsizetype i) { return upper[i]; });

@@ -177,4 +177,9 @@ private:
     bool FCaseSensitive = false;
     bool FSimple = false;   // one pattern, no comparison, no operator
     bool FInvert = false;
+    // The pattern is "*text*" of plain ASCII with no other wildcard: the text
+    // is searched for, not walked; as it stands when case counts or it holds
+    // no letter. Settled once, not for every value.
+    bool FContains = false;
+    bool FContainsAsIs = false;
 };

@@ -5,6 +5,7 @@
 #include "platform/Checks.h"
 #include "platform/Forms.h"
 #include "platform/Grids.h"
+#include "platform/PlainHeap.h"
 #include "platform/Seams.h"
 #include "tests/common/TestSeams.h"
 
@@ -25,17 +26,7 @@ namespace {
 
 // Built with a sanitizer, the cell slabs hand out plain heap blocks, so that the sanitizer sees
 // each one; no slab is then held or offered back, and there is none to count.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool SlabsCounted = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
-constexpr bool SlabsCounted = false;
-#else
-constexpr bool SlabsCounted = true;
-#endif
-#else
-constexpr bool SlabsCounted = true;
-#endif
+constexpr bool SlabsCounted = !PlainHeap;
 
 std::string Num(long long v)
 {

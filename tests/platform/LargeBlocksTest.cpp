@@ -2,6 +2,7 @@
 // pages, whole and writable, and gone from the process when released; a
 // vector on the allocator keeps its items through growth across the threshold.
 #include "platform/LargeBlocks.h"
+#include "platform/PlainHeap.h"
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -28,9 +29,7 @@ bool Mapped(const void* p, std::size_t bytes)
 
 TEST(LargeBlocks, ABlockFromTheThresholdOnIsItsOwnAlignedMappingAndGoesBack)
 {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    GTEST_SKIP() << "under a sanitizer large blocks come from the heap";
-#endif
+    if (PlainHeap) GTEST_SKIP() << "under a sanitizer large blocks come from the heap";
     for (const std::size_t bytes : {LargeBlocks::MinBytes, LargeBlocks::MinBytes + 1, 3 * HugePage + 12345}) {
         SCOPED_TRACE(bytes);
         auto* block = static_cast<unsigned char*>(LargeBlocks::Allocate(bytes));

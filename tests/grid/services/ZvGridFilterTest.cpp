@@ -846,6 +846,23 @@ TEST_F(GridFilterList, EachHeaderOffersItsOwnColumnAfterAPickAndAClearElsewhere)
     EXPECT_EQ(openByPointer(2), numbers);
 }
 
+// A list opened from code over one that is open takes the new column's
+// entries where it stands: what it shows is what it holds, for either kind.
+TEST_F(GridFilterList, AListOpenedOverAnOpenOneShowsItsNewEntries)
+{
+    for (const bool check : {false, true}) {
+        SCOPED_TRACE(check ? "check list" : "pick list");
+        TDropListBase* list = OpenList(check);
+        ASSERT_TRUE(list && list->Visible());
+        list->Handle()->grab();   // column 1's entries painted
+        ASSERT_TRUE(grid->ShowFilterDropDown(2));
+        ASSERT_TRUE(list->Visible());
+        EXPECT_EQ(list->Items()->Strings(1), String("0"));
+        EXPECT_EQ(list->Handle()->grab().toImage(), list->PaintToImage()) << "column 2 shows column 1's entries";
+        list->SetVisible(false);
+    }
+}
+
 // On a form with other controls, the arrows, Enter and Escape typed into the
 // open list are the list's: the form's own navigation (the arrows stepping to
 // the next control, Escape and Enter pressing its buttons) never sees them.

@@ -1,0 +1,109 @@
+// The gallery's grids on a real X server, as a user meets them: the filter
+// lists under the header buttons and a grid laid out right to left, driven by
+// a real pointer and real keys. What the screen shows is read back from the X
+// server itself, not from the program's own picture of it.
+
+#include "tests/realx/RealX.h"
+
+#include "examples/gallery/GalleryMarkup.h"
+#include "examples/gallery/GallerySearch.h"
+#include "grid/ZvGrid.h"
+#include "grid/services/panels/ZvFilterDropLists.h"
+#include "tests/common/TestSeams.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class RealXGrids : public ::testing::Test {
+protected:
+    TTestSeams seams;
+
+    void SetUp() override
+    {
+        if (!RealXStage()) GTEST_SKIP() << "no real X server: " << RealXMissing().toStdString();
+    }
+
+    // The header cell's filter button, a few pixels inside the cell's right edge.
+    static TPoint FilterButton(TZvStringGrid* Grid, int Col)
+    {
+        const TRect header = Grid->CellRect(Col, 0);
+        return {header.Right - 8, header.Top + 5};
+    }
+
+    static TPoint Entry(TDropListBase* List, int Index)
+    {
+        return {10, Index * List->ItemHeight() + List->ItemHeight() / 2};
+    }
+
+    // What the X server shows where the control stands.
+    static QImage OnScreen(TWinControl* Control)
+    {
+        QWidget* w = Control->Handle();
+        const QPoint at = w->mapToGlobal(QPoint(0, 0));
+        return QGuiApplication::primaryScreen()
+            ->grabWindow(0, at.x(), at.y(), w->width(), w->height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    }
+};
+
+// The Fruit list picked from ("pear"), then cleared ("(All)"), then the
+// Colour list opened, each by the pointer: the screen shows the colours the
+// list holds, not the fruits it showed when it closed.
+TEST_F(RealXGrids, EachFilterListShowsItsOwnColumnAfterAPickAndAClear)
+{
+    auto form = std::make_unique<TGallerySearchForm>(nullptr);
+    TZvStringGrid* grid = form->Grid;
+    ASSERT_TRUE(RealX::ShowActive(form.get()));
+    TDropList* list = grid->FilterDropList();
+    const auto open = [&](int col) {
+        return RealX::Click(grid, FilterButton(grid, col)) && RealX::WaitFor([&] { return list->Visible(); });
+    };
+    const auto pick = [&](int index) {
+        return RealX::Click(list, Entry(list, index)) && RealX::WaitFor([&] { return !list->Visible(); });
+    };
+    ASSERT_TRUE(open(1));
+    ASSERT_EQ(list->Items()->Strings(2), QStringLiteral("fig"));
+    ASSERT_TRUE(pick(6));   // (All), apple, fig, grape, lime, peach, pear
+    ASSERT_TRUE(RealX::WaitFor([&] { return grid->Cells(1, grid->FixedRows()) == QStringLiteral("pear"); }));
+    ASSERT_TRUE(open(1));
+    ASSERT_TRUE(pick(0));
+    ASSERT_TRUE(RealX::WaitFor([&] { return grid->Cells(1, grid->FixedRows()) == QStringLiteral("apple"); }));
+    ASSERT_TRUE(open(2));
+    ASSERT_EQ(list->Items()->Strings(1), QStringLiteral("blue"));
+    const QImage fresh = list->PaintToImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_TRUE(RealX::WaitFor([&] { return OnScreen(list) == fresh; }))
+        << "the Colour list shows what the Fruit list showed";
+    ASSERT_TRUE(RealX::Keys({"Escape"}));
+    form->Hide();
+}
+
+// A grid laid out right to left, as the gallery's markup window is: its fixed
+// column stands at the right edge, a click lands on the cell where it shows,
+// and the keys move from there.
+TEST_F(RealXGrids, ARightToLeftGridTakesAClickOnTheCellWhereItShows)
+{
+    auto form = std::make_unique<TGalleryMarkupForm>(nullptr);
+    TZvStringGrid* grid = form->Grid;
+    ASSERT_TRUE(RealX::ShowActive(form.get()));
+    const TRect fixed = grid->CellRect(0, 3), cell = grid->CellRect(1, 3);
+    ASSERT_GT(fixed.Left, cell.Left) << "the fixed column stands at the right";
+    EXPECT_EQ(fixed.Right, grid->ClientWidth());
+    // Short of the middle, where the row's markup holds no link.
+    ASSERT_TRUE(RealX::Click(grid, {cell.Right - 20, (cell.Top + cell.Bottom) / 2}));
+    EXPECT_TRUE(RealX::WaitFor([&] { return grid->Row() == 3 && grid->Col() == 1; }))
+        << grid->Col() << "," << grid->Row();
+    ASSERT_TRUE(RealX::Keys({"Up"}));
+    EXPECT_TRUE(RealX::WaitFor([&] { return grid->Row() == 2; })) << grid->Row();
+    form->Hide();
+}
+
+} // namespace
