@@ -245,7 +245,7 @@ TEST_F(ColumnGridTest, DaliShapedGridWithRealColumnsTwoAndThreeHidden)
     Col(5)->SetReadOnly(true);
     grid->HideColumn(2);
     grid->HideColumn(3);
-    if (grid->NumHiddenColumns() != 2) GTEST_SKIP() << "the string grid does not hide columns yet";
+    ASSERT_EQ(grid->NumHiddenColumns(), 2);
     EXPECT_EQ(grid->ColCount(), 4);
     EXPECT_EQ(grid->Columns()->Count(), 6);
     // Displayed column 2 is real column 4: its item answers.
@@ -282,7 +282,7 @@ TEST_F(ColumnGridTest, RemovingAndInsertingAroundHiddenColumns)
 {
     SixColumns();
     grid->HideColumn(3);
-    if (grid->NumHiddenColumns() != 1) GTEST_SKIP() << "the string grid does not hide columns yet";
+    ASSERT_EQ(grid->NumHiddenColumns(), 1);
     grid->InsertCols(1, 1);
     EXPECT_TRUE(grid->IsHiddenColumn(4)) << "the hidden column moved with its cells";
     EXPECT_FALSE(grid->IsHiddenColumn(3));
@@ -520,8 +520,6 @@ TEST_F(ColumnGridTest, GroupingKeepsAndRestoresTheGroupedColumnsItem)
     grid->Group(2);
     Col(2)->SetEditor(TEditorType::edNormal);
     grid->UnGroup();
-    if (grid->GroupColumn() == -1 && Col(2)->Editor() == TEditorType::edNormal)
-        GTEST_SKIP() << "the string grid does not group yet";
     EXPECT_EQ(Col(2)->Editor(), TEditorType::edComboList);
 }
 

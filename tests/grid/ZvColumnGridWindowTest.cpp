@@ -171,7 +171,7 @@ TEST(ColumnGridWindow, DaliShapedGridWithHiddenColumnsAndAHeaderMenu)
     EXPECT_GT(DarkPixels(image, grid->CellRect(1, 1), 0, 0), DarkPixels(image, grid->CellRect(1, 2), 0, 0) + 5);
     EXPECT_EQ(DarkPixels(image, grid->CellRect(2, 3), 0, 0), 0) << "the hidden columns' texts are not shown";
     EXPECT_GT(DarkPixels(image, grid->CellRect(3, 3), 0, 0), 10);
-    if (grid->NumHiddenColumns() != 2) GTEST_SKIP() << "the string grid does not hide columns yet";
+    ASSERT_EQ(grid->NumHiddenColumns(), 2);
 
     EXPECT_EQ(grid->ColCount(), 4);
     EXPECT_EQ(grid->Columns()->Count(), 6);

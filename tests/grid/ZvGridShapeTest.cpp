@@ -96,7 +96,7 @@ TEST_F(ShapeTest, RemoveRowsCarriesHiddenColumnsAndSideLists)
     grid->SetCellEx(5, 4, "beyond");   // a store column past ColCount, as hidden columns are
     grid->ShowModified()->SetEnabled(true);
     for (int r = 0; r < 8; ++r) grid->SetRowModified(r, r == 5);
-    if (!grid->GetRowModified(5)) GTEST_SKIP() << "the string grid keeps no modified flags yet";
+    ASSERT_TRUE(grid->GetRowModified(5));
     grid->RemoveRows(2, 2);
     EXPECT_TRUE(grid->GetRowModified(3)) << "row 5's flag moved with it";
     EXPECT_FALSE(grid->GetRowModified(2));
@@ -111,7 +111,7 @@ TEST_F(ShapeTest, RemoveRowsUnregistersTheRemovedRowsControls)
     grid->SetCellControls(1, 1, above);
     grid->SetCellControls(1, 3, removed);
     grid->SetCellControls(2, 6, below);
-    if (grid->RealRowIndex(6) != 6) GTEST_SKIP() << "the string grid maps no real rows yet";
+    ASSERT_EQ(grid->RealRowIndex(6), 6);
     EXPECT_EQ(grid->NumCellControls(), 3);
     grid->RemoveRows(3, 2);
     EXPECT_EQ(grid->NumCellControls(), 2);
@@ -158,7 +158,7 @@ TEST_F(ShapeTest, InsertRowsKeepsTheFloatingFootersRowLast)
     Fill(2, 5);
     grid->SetCellEx(1, 4, "footer");
     grid->FloatingFooter()->SetVisible(true);
-    if (!grid->FloatingFooter()->Visible()) GTEST_SKIP() << "no floating footer yet";
+    ASSERT_TRUE(grid->FloatingFooter()->Visible());
     grid->InsertRows(1, 2, true);
     ASSERT_EQ(grid->RowCount(), 7);
     EXPECT_EQ(ColumnTexts(1), (std::vector<String>{"1:0", "", "", "1:1", "1:2", "1:3", "footer"}));
@@ -293,7 +293,7 @@ struct CalcTest : ShapeTest {
 TEST_F(CalcTest, SumAverageMinMaxSkipNonNumbers)
 {
     Column({"2", "4", "x", "6"});
-    if (grid->GetFloats(1, 1) != 2.0) GTEST_SKIP() << "the string grid's number conversion is not there yet";
+    ASSERT_EQ(grid->GetFloats(1, 1), 2.0);
     struct Case {
         const char* name;
         double (*calc)(TZvStringGrid&);
@@ -312,7 +312,7 @@ TEST_F(CalcTest, SumAverageMinMaxSkipNonNumbers)
 TEST_F(CalcTest, StandardDeviationAndStartValuesRaiseOnNonNumbers)
 {
     Column({"2", "4", "4", "4", "5", "5", "7", "9"});
-    if (grid->GetFloats(1, 1) != 2.0) GTEST_SKIP() << "the string grid's number conversion is not there yet";
+    ASSERT_EQ(grid->GetFloats(1, 1), 2.0);
     EXPECT_DOUBLE_EQ(grid->ColumnStdDev(1, -1, -1), 2.0);
     grid->SetCellEx(1, 3, "x");
     EXPECT_THROW(grid->ColumnStdDev(1, -1, -1), EZvGridError);

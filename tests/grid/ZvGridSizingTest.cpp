@@ -47,7 +47,7 @@ TEST_F(SizingTest, SwapRowsCarriesEveryStoreColumnAndTheHeights)
     EXPECT_EQ(grid->GetColors(1, 2), clNone);
     EXPECT_EQ(grid->GetCellEx(0, 5), "") << "the spare row holds nothing afterwards";
     grid->HideColumn(3);
-    if (grid->NumHiddenColumns() != 1) GTEST_SKIP() << "the string grid does not hide columns yet";
+    ASSERT_EQ(grid->NumHiddenColumns(), 1);
     grid->SwapRows(1, 2);
     EXPECT_EQ(grid->GetCellEx(3, 1), "3:1") << "a hidden column's cells swap too";
     EXPECT_EQ(grid->GetCellEx(3, 2), "3:2");
@@ -123,7 +123,6 @@ TEST_F(SizingTest, AutoNumberColumnInBothDirections)
         grid->AutoNumberCol(0);
         std::vector<String> got;
         for (int r = 1; r < 5; ++r) got.push_back(grid->GetCellEx(0, r));
-        if (c.start == 0 && got[0].isEmpty()) GTEST_SKIP() << "the string grid writes no integers yet";
         EXPECT_EQ(got, c.rows) << int(c.dir) << " " << c.start << " " << c.offset;
     }
 }
