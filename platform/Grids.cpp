@@ -1255,8 +1255,14 @@ void TCustomGrid::InvalidateGrid()
 void TCustomGrid::InvalidateRect(const TGridRect& ARect)
 {
     if (!HandleAllocated() || WholeInvalid()) return;
-    const TRect r = BoxRect(ARect.Left, ARect.Top, ARect.Right, ARect.Bottom);
-    if (!r.IsEmpty()) TWinControl::InvalidateRect(r);
+    InvalidateRect(BoxRect(ARect.Left, ARect.Top, ARect.Right, ARect.Bottom));
+}
+
+void TCustomGrid::InvalidateRect(const TRect& r)
+{
+    if (r.IsEmpty()) return;
+    const int reach = UseRightToLeftAlignment() ? NeighbourReach : 0;
+    TWinControl::InvalidateRect({r.Left - reach, r.Top - reach, r.Right + reach, r.Bottom + reach});
 }
 
 // ---- Scroll bars -------------------------------------------------------------------------------

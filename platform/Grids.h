@@ -412,8 +412,13 @@ public:
     void InvalidateRow(int ARow);
     void InvalidateGrid();
     void InvalidateEditor();
-    using TWinControl::InvalidateRect;
+    // A cell's frames and lines reach a few pixels past it into the cells
+    // beside it: the area asked for grows by that reach, so nothing drawn
+    // for the old state stays behind.
+    void InvalidateRect(const TRect& r);
     void InvalidateRect(const TGridRect& ARect);
+    // How far a cell's own drawing may reach past its lines.
+    static constexpr int NeighbourReach = 2;
 
     // ---- Events ----
     TFixedCellClickEvent OnFixedCellClick;

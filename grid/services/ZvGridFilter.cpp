@@ -452,7 +452,14 @@ void TZvGridFilter::OpenFilterList(int ACol, int ARow)
         place.Left = cell.Left;
         width = cell.Right - cell.Left;
     }
-    if (place.Left + width > G.Width()) place.Left = std::max(0, G.CellRect(ACol, 0).Right - width);
+    if (G.UseRightToLeftAlignment()) {
+        // The columns run from the right: the list hangs from the cell's right
+        // edge, or from its left one where that would put it past the grid's.
+        place.Left = cell.Right - width;
+        if (place.Left < 0) place.Left = std::max(0, std::min(cell.Left, G.Width() - width));
+    } else if (place.Left + width > G.Width()) {
+        place.Left = std::max(0, G.CellRect(ACol, 0).Right - width);
+    }
     FFilterListBounds = {place.Left, place.Top, place.Left + width, place.Top + height};
     FFilterListItems.Assign(&shown);
     FFilterListTicked = ticked;
