@@ -760,7 +760,9 @@ public:
     void ClearModifiedRows();
     // Grid rows, all real columns, with their heights and cell controls.
     void SwapRows(int Index, int Index2);
-    void MoveRowsInOrder(int First, const std::vector<int>& Order);
+    // Row First + i takes row Order[i]. Checked: the caller has found Order to be a
+    // permutation of the block (a sort's own order), and it is not looked over again.
+    void MoveRowsInOrder(int First, const std::vector<int>& Order, bool Checked = false);
     void SwapRowsWithMarks(int ARow1, int ARow2);
 
     // ==== Columns and their order: ZvGridColumns.cpp =================================================================

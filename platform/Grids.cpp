@@ -298,11 +298,21 @@ void TGridCellStore::ReorderRows(int First, const std::vector<int>& Order)
     if (First < 0 || n == 0) return;
     const int kept = int(FRows.size());
     if (First >= kept) return;   // none of the rows holds anything
-    if (First + n > kept) FRows.resize(std::size_t(First + n));
     if (!IsPermutation(First, Order)) {
+        if (First + n > kept) FRows.resize(std::size_t(First + n));
         PermuteInPlace(FRows.begin() + First, First, Order);
         return;
     }
+    ReorderPermutation(First, Order);
+}
+
+void TGridCellStore::ReorderPermutation(int First, const std::vector<int>& Order)
+{
+    const int n = int(Order.size());
+    if (First < 0 || n == 0) return;
+    const int kept = int(FRows.size());
+    if (First >= kept) return;   // none of the rows holds anything
+    if (First + n > kept) FRows.resize(std::size_t(First + n));
     // The rows go over to the spare list, the block's in their new order, and
     // the lists change places: one pass, no row waiting for another. The
     // spare keeps the room (and the moved-from, empty rows) for the next time.
@@ -1012,6 +1022,15 @@ void TCustomGrid::ReorderRows(int First, const std::vector<int>& Order)
     if (First < 0 || First + n > FRowCount) throw EInvalidGridOperation(QString::fromLatin1(IndexOutOfRange));
     // Order must name each row of the block once.
     if (!IsPermutation(First, Order)) throw EInvalidGridOperation(QString::fromLatin1(IndexOutOfRange));
+    ReorderCheckedRows(First, Order);
+}
+
+void TCustomGrid::ReorderCheckedRows(int First, const std::vector<int>& Order)
+{
+    const int n = int(Order.size());
+    if (n == 0) return;
+    if (First < 0 || First + n > FRowCount) throw EInvalidGridOperation(QString::fromLatin1(IndexOutOfRange));
+    ZV_INVARIANT(IsPermutation(First, Order));
     PassChangeDoor();
     UpdateText();
     ReorderRowsData(First, Order);

@@ -235,6 +235,9 @@ public:
     // Row First + i takes what row Order[i] held; Order is a permutation of
     // First .. First + size - 1.
     void ReorderRows(int First, const std::vector<int>& Order);
+    // The same for an order its caller has already found to be a
+    // permutation: the rows move without a second look at it.
+    void ReorderPermutation(int First, const std::vector<int>& Order);
     // Drops the rows named (ascending, each once); the rest close up in one pass.
     void DeleteRowList(const std::vector<int>& Rows);
     void DeleteColumn(int ACol);
@@ -461,7 +464,12 @@ protected:
     virtual void InsertRowsData(int ARow, int Count);
     virtual void MoveColumnData(int FromIndex, int ToIndex);
     virtual void MoveRowData(int FromIndex, int ToIndex);
+    // Only with an order ReorderRows found to be a permutation of the block.
     virtual void ReorderRowsData(int First, const std::vector<int>& Order);
+    // ReorderRows for an order its caller has already found to be a
+    // permutation of the block (a sort's own): a table's worth of rows is
+    // not looked over a second time.
+    void ReorderCheckedRows(int First, const std::vector<int>& Order);
     // By default each run of the rows goes through DeleteRowsData, last first.
     virtual void DeleteRowListData(const std::vector<int>& Rows);
     // A drag passes over the grid: OnDragOver decides; no handler refuses.

@@ -317,7 +317,7 @@ void TStringGrid::MoveRowData(int FromIndex, int ToIndex)
 
 void TStringGrid::ReorderRowsData(int First, const std::vector<int>& Order)
 {
-    FStore.ReorderRows(First, Order);
+    FStore.ReorderPermutation(First, Order);
 }
 
 void TStringGrid::DeleteRowListData(const std::vector<int>& Rows)
