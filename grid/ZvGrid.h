@@ -113,6 +113,9 @@ public:
     // the stored text, valid until the grid changes; nullptr where GetCellEx
     // has to make it. Scans over a million cells read each in place.
     const String* StoredDisplText(int ACol, int ARow) const;
+    // Whether the column's shown texts are its stored ones wherever a cell
+    // holds no object: settled once for a whole column's scan.
+    bool DisplTextStored(int ACol) const;
     void InitialCellProperties(int ACol, int ARow, TCellGradientDirection& GD, bool& WW, TVAlignment& VA,
                                TAlignment& HA, TColor& MirrorColor, TColor& MirrorColorTo, TColor& ColorTo,
                                TBrush* ABrush, TFont* AFont) override;

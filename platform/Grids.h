@@ -198,6 +198,15 @@ public:
         if (std::size_t(unsigned(ACol)) < row.size()) __builtin_prefetch(row.data() + ACol);
     }
     void PrefetchText(int ACol, int ARow) const { __builtin_prefetch(InPlaceText(ACol, ARow).constData()); }
+    // The cell itself where one is kept, null where none was ever written:
+    // a scan down a column reads text and object from one place, no call
+    // per cell.
+    const Cell* CellAt(int ACol, int ARow) const noexcept
+    {
+        if (std::size_t(unsigned(ARow)) >= FRows.size()) return nullptr;
+        const Row& row = FRows[std::size_t(ARow)];
+        return std::size_t(unsigned(ACol)) < row.size() ? row.data() + ACol : nullptr;
+    }
     void SetText(int ACol, int ARow, const String& value)
     {
         // A cell its row has room for is written in place: a row is made as

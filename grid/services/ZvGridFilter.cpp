@@ -107,11 +107,8 @@ String FilterText(TZvStringGrid& G, const TFilterData& F, int ARow)
 // large table's cells are mostly such, and a copy of each costs more than
 // the match. Null when the text must be made (shown through a handler,
 // dressed, trimmed or decoded).
-const String* PlainStoredText(TZvStringGrid& G, const TFilterData& F, int ARow)
+const String* PlainText(const String* text)
 {
-    const String* text = nullptr;
-    if (F.Data() == TFilterCells::fcVirtual) text = G.StoredDisplText(F.Column(), ARow);
-    else if (F.Data() == TFilterCells::fcNormal) text = &G.Store().InPlaceText(F.Column(), ARow);
     if (!text || text->isEmpty()) return text;
     const QChar* c = text->constData();
     const qsizetype n = text->size();
@@ -121,6 +118,13 @@ const String* PlainStoredText(TZvStringGrid& G, const TFilterData& F, int ARow)
     constexpr qsizetype Short = 32;
     if (n <= Short ? std::any_of(c, c + n, [](QChar ch) { return ch == u'<'; }) : text->contains(u'<')) return nullptr;
     return text;
+}
+
+const String* PlainStoredText(TZvStringGrid& G, const TFilterData& F, int ARow)
+{
+    if (F.Data() == TFilterCells::fcVirtual) return PlainText(G.StoredDisplText(F.Column(), ARow));
+    if (F.Data() == TFilterCells::fcNormal) return PlainText(&G.Store().InPlaceText(F.Column(), ARow));
+    return nullptr;
 }
 
 bool MatchesText(TZvGridFilter& Service, int Index, const TFilterData& F, const String& text)
@@ -152,8 +156,79 @@ bool ItemMatches(TZvStringGrid& G, TZvGridFilter& Service, int Index, const TFil
 
 }   // namespace
 
+bool TZvGridFilter::SettlePass()
+{
+    TZvStringGrid& G = *FGrid;
+    FPass.clear();
+    if (G.OnCustomFilter || G.OnFilterProgress) return false;
+    TFilter& filter = *FFilter;
+    FPass.resize(std::size_t(filter.Count()));
+    for (int i = 0; i < filter.Count(); ++i) {
+        TPassItem& p = FPass[std::size_t(i)];
+        const TFilterData& item = *filter.Items(i);
+        p.Item = &item;
+        p.Index = i;
+        p.Col = item.Column();
+        p.Operation = item.Operation();
+        p.Condition = item.Condition();
+        const bool plain = item.Prefix().isEmpty() && item.Suffix().isEmpty();
+        p.Shown = item.Data() == TFilterCells::fcVirtual;
+        p.InPlace = plain && (item.Data() == TFilterCells::fcNormal || (p.Shown && G.DisplTextStored(p.Col)));
+        if (p.Condition.isEmpty() || item.Method() == TFilterMethod::fmLiteral) continue;
+        try {
+            Expression(i, item, p.Condition);
+        } catch (const std::exception&) {
+            p.Broken = true;
+        }
+    }
+    // Asked after every item's is made: the kept expressions stay where they are from here on.
+    for (TPassItem& p : FPass)
+        if (!p.Broken && !p.Condition.isEmpty() && p.Item->Method() != TFilterMethod::fmLiteral)
+            p.Expression = &*FExpressions[std::size_t(p.Index)];
+    return true;
+}
+
+bool TZvGridFilter::PassItemMatches(const TPassItem& P, int ARow)
+{
+    if (P.InPlace) {
+        static const String none;
+        const TGridCellStore::Cell* cell = FGrid->Store().CellAt(P.Col, ARow);
+        const String* text = !cell ? &none : P.Shown && cell->Object ? nullptr : &cell->Text.Ref();
+        if ((text = PlainText(text))) {
+            if (P.Condition.isEmpty()) return true;
+            if (!P.Expression) return !P.Broken && *text == P.Condition;
+            try {
+                return P.Expression->Matches(*text);
+            } catch (const std::exception&) {
+                return false;
+            }
+        }
+    }
+    return ItemMatches(*FGrid, *this, P.Index, *P.Item, ARow);
+}
+
+bool TZvGridFilter::PassRowMatches(int ARow)
+{
+    bool result = true;
+    for (const TPassItem& p : FPass) {
+        if ((p.Operation == TFilterOperation::foAND && !result) || (p.Operation == TFilterOperation::foOR && result))
+            continue;
+        const bool match = PassItemMatches(p, ARow);
+        switch (p.Operation) {
+        case TFilterOperation::foNONE: result = match; break;
+        case TFilterOperation::foAND: result = result && match; break;
+        case TFilterOperation::foOR: result = result || match; break;
+        case TFilterOperation::foXOR: result = result != match; break;
+        case TFilterOperation::foSHORT: result = match; break;
+        }
+        if (p.Operation == TFilterOperation::foSHORT && !match) break;
+    }
+    return result;
+}
+
 bool TZvGridFilter::RowMatchesFilter(int ARow)
 {
+    if (FPassSettled) return PassRowMatches(ARow);
     TZvStringGrid& G = *FGrid;
     bool result = true;
     TFilter& filter = *FFilter;
@@ -200,6 +275,11 @@ void TZvGridFilter::ApplyFilter()
         if (const int c = FFilter->Items(i)->Column(); c >= 0 && c < G.AllColCount()) read.push_back(c);
     constexpr int Ahead = 16;
     const TGridCellStore& store = G.Store();
+    FPassSettled = SettlePass();
+    const TScopeExit unsettled([this] {
+        FPassSettled = false;
+        FPass.clear();
+    });
     for (int r = first; r <= last; ++r) {
         for (const int c : read) {
             if (r + 2 * Ahead <= last) store.PrefetchCell(c, r + 2 * Ahead);
@@ -216,7 +296,7 @@ void TZvGridFilter::ApplyFilter()
     // Even a pass that hides nothing is a level, so removing it undoes exactly this pass.
     if (!failing.empty()) {
         TIntList rows;
-        rows.SetValues(failing);
+        rows.SetValues(std::move(failing));
         G.HideRowList(&rows);
     } else {
         ++FFilterLevel;
