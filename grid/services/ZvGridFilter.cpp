@@ -207,47 +207,48 @@ bool TZvGridFilter::PassItemMatches(const TPassItem& P, int ARow)
     return ItemMatches(*FGrid, *this, P.Index, *P.Item, ARow);
 }
 
-bool TZvGridFilter::PassRowMatches(int ARow)
+namespace {
+
+// The items' answers joined in their order; an item that cannot change the
+// result is not asked.
+template <typename OperationOf, typename MatchOf>
+bool JoinItems(int count, OperationOf operationOf, MatchOf matches)
 {
     bool result = true;
-    for (const TPassItem& p : FPass) {
-        if ((p.Operation == TFilterOperation::foAND && !result) || (p.Operation == TFilterOperation::foOR && result))
+    for (int i = 0; i < count; ++i) {
+        const TFilterOperation operation = operationOf(i);
+        if ((operation == TFilterOperation::foAND && !result) || (operation == TFilterOperation::foOR && result))
             continue;
-        const bool match = PassItemMatches(p, ARow);
-        switch (p.Operation) {
+        const bool match = matches(i);
+        switch (operation) {
         case TFilterOperation::foNONE: result = match; break;
         case TFilterOperation::foAND: result = result && match; break;
         case TFilterOperation::foOR: result = result || match; break;
         case TFilterOperation::foXOR: result = result != match; break;
         case TFilterOperation::foSHORT: result = match; break;
         }
-        if (p.Operation == TFilterOperation::foSHORT && !match) break;
+        if (operation == TFilterOperation::foSHORT && !match) break;
     }
     return result;
+}
+
+}   // namespace
+
+bool TZvGridFilter::PassRowMatches(int ARow)
+{
+    return JoinItems(
+        int(FPass.size()), [this](int i) { return FPass[std::size_t(i)].Operation; },
+        [this, ARow](int i) { return PassItemMatches(FPass[std::size_t(i)], ARow); });
 }
 
 bool TZvGridFilter::RowMatchesFilter(int ARow)
 {
     if (FPassSettled) return PassRowMatches(ARow);
     TZvStringGrid& G = *FGrid;
-    bool result = true;
     TFilter& filter = *FFilter;
-    for (int i = 0; i < filter.Count(); ++i) {
-        const TFilterData& item = *filter.Items(i);
-        // An item that cannot change the result is not read.
-        if ((item.Operation() == TFilterOperation::foAND && !result) ||
-            (item.Operation() == TFilterOperation::foOR && result))
-            continue;
-        const bool match = ItemMatches(G, *this, i, item, ARow);
-        switch (item.Operation()) {
-        case TFilterOperation::foNONE: result = match; break;
-        case TFilterOperation::foAND: result = result && match; break;
-        case TFilterOperation::foOR: result = result || match; break;
-        case TFilterOperation::foXOR: result = result != match; break;
-        case TFilterOperation::foSHORT: result = match; break;
-        }
-        if (item.Operation() == TFilterOperation::foSHORT && !match) break;
-    }
+    bool result = JoinItems(
+        filter.Count(), [&filter](int i) { return filter.Items(i)->Operation(); },
+        [&](int i) { return ItemMatches(G, *this, i, *filter.Items(i), ARow); });
     if (G.OnCustomFilter) G.OnCustomFilter(&G, ARow, result);
     return result;
 }
