@@ -62,6 +62,9 @@ TSize TZvStringGrid::DrawMarkupText(TCanvas& Canvas, const String& Text, TRect R
     THTMLDrawParams params = d->CellMarkupParams();
     params.MeasureOnly = MeasureOnly;
     params.Selected = Selected;
+    // Outside a mirrored cell (a footer, a preview, a hint) the canvas runs
+    // left to right: the reading order alone brings the text to the right.
+    if (!Canvas.MirrorWidth()) params.RightToLeft = UseRightToLeftReading();
     THTMLDrawResult result;
     DrawHTMLText(Canvas, Text, Rect, params, result);
     return {result.XSize, result.YSize};
