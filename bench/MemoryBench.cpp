@@ -33,7 +33,8 @@
 namespace {
 
 constexpr int Cols = 10;
-// Long texts: past the 128 characters a slab block holds.
+// Long texts: some hundred characters, where a heap string's header and rounding weigh more than a short
+// text's do.
 constexpr int LongChars = 200;
 
 // The resident size and its peak, in bytes.
@@ -233,7 +234,7 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     std::printf("%-28s %10s %14s %14s %12s\n", "bytes per cell", "rows", "resident", "load's peak", "peak/res.");
     for (const int rows : rowCounts) Weigh(dir, rows, 0, {"grid", "vector", "item"});
-    // Texts past the slab blocks' reach are ordinary strings: each cell holds no more than the vector model's.
+    // Long texts: each cell holds no more than the vector model's.
     if (longRows > 0) {
         std::printf("\n%d-character texts\n", LongChars);
         Weigh(dir, longRows, LongChars, {"grid", "vector"});

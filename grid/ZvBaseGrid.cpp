@@ -7,12 +7,17 @@
 
 #include "platform/Checks.h"
 #include "platform/DrawText.h"
+#include "platform/GridCellSlabs.h"
 
 #include <typeinfo>
 
 #include <algorithm>
 
 // ---- TCellProperties ---------------------------------------------------------------------
+void* TCellProperties::operator new(std::size_t bytes) { return GridCellSlabs::Allocate(bytes); }
+
+void TCellProperties::operator delete(void* block, std::size_t bytes) noexcept { GridCellSlabs::Release(block, bytes); }
+
 TCellProperties::TCellProperties(TBaseGrid* AOwnerGrid, int AOwnerCol, int AOwnerRow)
     : FOwnerGrid(AOwnerGrid), FOwnerCol(AOwnerCol), FOwnerRow(AOwnerRow)
 {

@@ -41,6 +41,12 @@ class TCellProperties : public TPersistent {
 public:
     TCellProperties(TBaseGrid* AOwnerGrid, int AOwnerCol, int AOwnerRow);
 
+    // Grouping a large table makes one for every row it lays out: from the
+    // cell slabs they cost a bump of a pointer each, not a walk of the
+    // heap's bins, and an ungrouped table's go back with their slab.
+    static void* operator new(std::size_t bytes);
+    static void operator delete(void* block, std::size_t bytes) noexcept;
+
     TBaseGrid* OwnerGrid() const { return FOwnerGrid; }
     int OwnerCol() const { return FOwnerCol; }
     void SetOwnerCol(int v) { FOwnerCol = v; }

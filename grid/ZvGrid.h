@@ -113,6 +113,9 @@ public:
     // the stored text, valid until the grid changes; nullptr where GetCellEx
     // has to make it. Scans over a million cells read each in place.
     const String* StoredDisplText(int ACol, int ARow) const;
+    // Whether the column's shown texts are its stored ones wherever a cell
+    // holds no object: settled once for a whole column's scan.
+    bool DisplTextStored(int ACol) const;
     void InitialCellProperties(int ACol, int ARow, TCellGradientDirection& GD, bool& WW, TVAlignment& VA,
                                TAlignment& HA, TColor& MirrorColor, TColor& MirrorColorTo, TColor& ColorTo,
                                TBrush* ABrush, TFont* AFont) override;
@@ -760,7 +763,9 @@ public:
     void ClearModifiedRows();
     // Grid rows, all real columns, with their heights and cell controls.
     void SwapRows(int Index, int Index2);
-    void MoveRowsInOrder(int First, const std::vector<int>& Order);
+    // Row First + i takes row Order[i]. Checked: the caller has found Order to be a
+    // permutation of the block (a sort's own order), and it is not looked over again.
+    void MoveRowsInOrder(int First, const std::vector<int>& Order, bool Checked = false);
     void SwapRowsWithMarks(int ARow1, int ARow2);
 
     // ==== Columns and their order: ZvGridColumns.cpp =================================================================

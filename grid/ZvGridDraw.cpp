@@ -370,13 +370,20 @@ void TZvStringGrid::PaintCellContents(TCanvas* ACanvas, int ACol, int ARow, TRec
     // Past the borders the indicator's room is given back to the edges and the graphic.
     if (indicatorWidth > 0 && ACol == 0 && ARow == Row()) ARect.Left -= indicatorWidth;
     d->PaintFixedCellEdges(canvas, RCol, ARect, fixedLook);
-    d->PaintTreeLines(canvas, RCol, ARow, ARect);
-
-    // The graphic.
-    if (cell.Graphic && !behindText) {
-        TRect r = ARect;
-        if (fixedLook) r.Top += 1;
-        PaintCellGraphic(ACanvas, RCol, ARow, r, cell.TextWidth);
+    {
+        // The tree and the graphic show mirrored in a grid laid out right to left; a cell's
+        // buttons keep their place, where a press finds them.
+        TCanvasOrientation orientation(canvas, d->MirrorsCells(), d->MirrorWidth());
+        d->PaintTreeLines(canvas, RCol, ARow, d->CellMirror(ARect));
+        if (cell.Graphic && !behindText) {
+            const TCellType kind = cell.Graphic->CellType();
+            const bool button = kind == TCellType::ctButton || kind == TCellType::ctBitButton ||
+                                kind == TCellType::ctExpand;
+            TCanvasOrientation buttons(canvas, d->MirrorsCells() && !button, d->MirrorWidth());
+            TRect r = button ? ARect : d->CellMirror(ARect);
+            if (fixedLook) r.Top += 1;
+            PaintCellGraphic(ACanvas, RCol, ARow, r, cell.TextWidth);
+        }
     }
 
     if (OnDrawCell) {
@@ -633,7 +640,9 @@ void TZvStringGrid::DrawRichTextCell(int RCol, int ARow, TRect Rect, TCanvas* Ca
     if (d->FDesignTime) return;
     const String text = GetCellEx(RCol, ARow);
     const int inset = d->FXYOffset.X;
-    const TRect r = ::Rect(Rect.Left + inset, Rect.Top, Rect.Right - inset, Rect.Bottom);
+    // On a mirrored canvas the text takes its mirrored box and starts at its right.
+    const bool mirrored = Canvas->MirrorWidth().has_value();
+    const TRect r = Canvas->DeviceRect(::Rect(Rect.Left + inset, Rect.Top, Rect.Right - inset, Rect.Bottom));
     if (r.Width() <= 0 || r.Height() <= 0) return;
     QTextDocument doc;
     doc.setDocumentMargin(0);
@@ -661,7 +670,19 @@ void TZvStringGrid::DrawRichTextCell(int RCol, int ARow, TRect Rect, TCanvas* Ca
             at.setBlockFormat(f);
         }
     }
-    if (WordWrap() || rightToLeft) doc.setTextWidth(r.Width());
+    if (mirrored) {
+        for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+            QTextCursor at(b);
+            QTextBlockFormat f = b.blockFormat();
+            const Qt::Alignment h = f.alignment() & Qt::AlignHorizontal_Mask;
+            if (h & Qt::AlignHCenter || h & Qt::AlignJustify) continue;
+            const bool right = (h & Qt::AlignRight) != 0;
+            f.setAlignment((f.alignment() & ~Qt::AlignHorizontal_Mask) | Qt::AlignAbsolute |
+                           (right ? Qt::AlignLeft : Qt::AlignRight));
+            at.setBlockFormat(f);
+        }
+    }
+    if (WordWrap() || rightToLeft || mirrored) doc.setTextWidth(r.Width());
     QPainter* painter = Canvas->Painter();
     if (!painter) return;
     painter->save();

@@ -238,8 +238,8 @@ void TZvStringGrid::DrawSortGlyph(TCanvas* Canvas, int ACol, int Y, int X)
                              !sort.IndexDownGlyph()->Empty();
     const bool plainGlyphs = sort.UpGlyph() && !sort.UpGlyph()->Empty() && sort.DownGlyph() &&
                              !sort.DownGlyph()->Empty();
-    // (X, Y) stands in client coordinates in every reading order, as the cell
-    // rectangles do: the platform grid never mirrors its canvas.
+    // (X, Y) stands in the canvas's own coordinates: in a grid laid out right
+    // to left the canvas is mirrored and the glyph with it.
     const int x = X;
     const int y = Y;
     if (sort.IndexShow()) {

@@ -447,11 +447,15 @@ int TZvStringGrid::RowIndent(int ARow)
 bool TZvStringGrid::HasNodes() { return d->FNumNodes > 0; }
 
 // Names every dressing FireGetDisplText and GetCellEx can give: one added there belongs here too.
+bool TZvStringGrid::DisplTextStored(int ACol) const
+{
+    if (OnGetDisplText || OnGetDisplWideText || d->FURLShowInText) return false;
+    return ACol >= 0 && !(ACol == 1 && d->FGrouping->ShowGroupCount());
+}
+
 const String* TZvStringGrid::StoredDisplText(int ACol, int ARow) const
 {
-    if (OnGetDisplText || OnGetDisplWideText || d->FURLShowInText) return nullptr;
-    if (ACol == 1 && d->FGrouping->ShowGroupCount()) return nullptr;
-    if (ACol < 0 || ARow < 0 || Store().Object(ACol, ARow)) return nullptr;
+    if (!DisplTextStored(ACol) || ARow < 0 || Store().Object(ACol, ARow)) return nullptr;
     return &Store().InPlaceText(ACol, ARow);
 }
 

@@ -344,10 +344,8 @@ void TZvStringGrid::HideRowList(TIntList* RowList)
     TZvUndoRowsKeeper undoRows(*this);
     std::vector<int> rows;
     rows.reserve(std::size_t(RowList->Count()));
-    for (int i = 0; i < RowList->Count(); ++i) {
-        const int r = RowList->Items(i);
+    for (const int r : RowList->Values())
         if (r >= 0 && r < RowCount()) rows.push_back(r);
-    }
     // Lists come in row order as a rule: checked in one pass, not sorted again.
     if (!std::is_sorted(rows.begin(), rows.end())) std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());

@@ -906,12 +906,18 @@ bool TZvStringGrid::TPrivate::HitTestMarkup(int ACol, int ARow, int X, int Y, TH
     q->GetFontProperties(ACol, RCol, false, &brush, canvas.Font(), state, ARow);
     if (FZoomFactor != 0) canvas.Font()->SetSize(canvas.Font()->Size() + FZoomFactor);
     THTMLDrawParams params = CellMarkupParams();
-    params.XPos = X;
+    // The markup is laid out as it was painted, mirrored in a grid laid out right to left.
+    TCanvasOrientation orientation(canvas, MirrorsCells(), MirrorWidth());
+    params.XPos = X >= 0 ? canvas.DeviceX(X) : X;
     params.YPos = Y;
     params.CheckHotSpot = true;
     Result = THTMLDrawResult{};
     Result.ControlID = ControlID;
-    return DrawHTMLText(canvas, text, r, params, Result) && !Result.AnchorVal.isEmpty();
+    const bool hit = DrawHTMLText(canvas, text, r, params, Result) && !Result.AnchorVal.isEmpty();
+    // What the caller places by these stands where the user sees it.
+    if (!Result.ControlRect.IsEmpty()) Result.ControlRect = CellMirror(Result.ControlRect);
+    if (!Result.HoverRect.IsEmpty()) Result.HoverRect = CellMirror(Result.HoverRect);
+    return hit;
 }
 
 // A press on an editable form control of the cell's markup: buttons go down,

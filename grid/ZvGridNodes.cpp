@@ -459,9 +459,8 @@ bool TZvStringGrid::IsInNodeButton(int ARow, int X)
     default:
         break;
     }
-    // The glyph stands at the left of column 0, which stands at the right
-    // edge in a grid laid out right to left: X is taken from its left.
-    if (UseRightToLeftAlignment()) X -= CellRect(0, 0).Left;
+    // A grid laid out right to left shows the glyph mirrored: X is read in the mirror.
+    X = d->PointMirror(X);
     return left + (level - 1) * indent < X && X < right + level * indent;
 }
 

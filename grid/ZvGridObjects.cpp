@@ -1030,7 +1030,9 @@ bool TZvStringGrid::IsInCheckBox(int ACol, int ARow, int XPos, int YPos)
     if (!d->FMouseActions->PreciseCheckBoxCheck()) return true;
 
     const int s = d->FControlLook->CheckSize();
-    const TRect cell = CellRect(DisplColIndex(ACol), ARow);
+    // A grid laid out right to left shows the box mirrored: the point is read in the mirror.
+    const TRect cell = d->CellMirror(CellRect(DisplColIndex(ACol), ARow));
+    XPos = d->PointMirror(XPos);
     TRect box;
     switch (g->CellVAlign()) {
     case TCellVAlign::vaTop: box.Top = cell.Top + 2; break;

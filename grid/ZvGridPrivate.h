@@ -843,7 +843,15 @@ struct TZvStringGrid::TPrivate {
     void PaintCellFocusRect(TCanvas& Canvas, int RCol, int ARow, const TRect& ARect);
     // The text colours of a selected cell; answers the colour a link takes.
     TColor SelectedTextColors(TCanvas& Canvas, bool Selected, bool FixedCell);
-    TRect TextRectInClient(const TRect& CellRect) const;
+    // A grid laid out right to left shows a cell's content mirrored in the
+    // cell: it is laid out as left to right in the mirror of the cell's
+    // rectangle and drawn through a canvas turned right to left about the
+    // client width. CellMirror gives that mirror (the rectangle itself in a
+    // grid laid out left to right); the mirror of a mirror is the rectangle.
+    bool MirrorsCells() const;
+    int MirrorWidth() const;
+    TRect CellMirror(const TRect& Rect) const;
+    int PointMirror(int X) const;
     // The rectangle a cell's markup is laid out in, as PaintCellText gives it,
     // so that the hit test finds what the painter drew.
     TRect MarkupTextRect(int ACol, int ARow);

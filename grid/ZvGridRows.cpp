@@ -110,7 +110,7 @@ struct TRowMarks {
 
 }   // namespace
 
-void TZvStringGrid::MoveRowsInOrder(int First, const std::vector<int>& Order)
+void TZvStringGrid::MoveRowsInOrder(int First, const std::vector<int>& Order, bool Checked)
 {
     PassChangeDoor();
     const int n = int(Order.size());
@@ -121,7 +121,8 @@ void TZvStringGrid::MoveRowsInOrder(int First, const std::vector<int>& Order)
     const TZvListedMergesRelaid merges(*this);
     TZvUndoRowsKeeper undoRows(*this);
     undoRows.Reorder(First, Order);
-    ReorderRows(First, Order);
+    if (Checked) ReorderCheckedRows(First, Order);
+    else ReorderRows(First, Order);
     if (const TRowMarks marks(*d); marks.Any()) {
         TRowMoves moves;
         for (int i = 0; i < n; ++i)

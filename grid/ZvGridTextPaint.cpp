@@ -51,7 +51,8 @@ THTMLDrawParams TZvStringGrid::TPrivate::CellMarkupParams() const
     params.PictureCache = FPictureCache.get();
     params.WordWrap = !FEnhTextSize;
     params.URLColor = FURLColor;
-    params.RightToLeft = q->UseRightToLeftReading();
+    // A mirrored cell already reads from its right: the markup is laid out as left to right.
+    params.RightToLeft = q->UseRightToLeftReading() && !MirrorsCells();
     return params;
 }
 
@@ -61,6 +62,9 @@ TSize TZvStringGrid::DrawMarkupText(TCanvas& Canvas, const String& Text, TRect R
     THTMLDrawParams params = d->CellMarkupParams();
     params.MeasureOnly = MeasureOnly;
     params.Selected = Selected;
+    // Outside a mirrored cell (a footer, a preview, a hint) the canvas runs
+    // left to right: the reading order alone brings the text to the right.
+    if (!Canvas.MirrorWidth()) params.RightToLeft = UseRightToLeftReading();
     THTMLDrawResult result;
     DrawHTMLText(Canvas, Text, Rect, params, result);
     return {result.XSize, result.YSize};
@@ -112,11 +116,13 @@ void TZvStringGrid::PaintCellText()
 
     // Filter drop-down glyph.
     if (cell.FilterGlyph) {
+        TCanvasOrientation orientation(canvas, d->MirrorsCells(), d->MirrorWidth());
+        const TRect g = d->CellMirror(r);
         TBitmap* glyph = Filter()->HasFilter(RCol) ? FilterDropDown()->GlyphActive() : FilterDropDown()->Glyph();
         if (!glyph || glyph->Empty())
-            DrawResourceBitmap(canvas, FixedColor(), Rect(r.Right - 16, r.Top, r.Right, r.Top + 16), "ASGFILT");
+            DrawResourceBitmap(canvas, FixedColor(), Rect(g.Right - 16, g.Top, g.Right, g.Top + 16), "ASGFILT");
         else
-            DrawBitmapTransparent(canvas, *glyph, clNone, Bounds(r.Right - 16, r.Top, glyph->Width(), glyph->Height()));
+            DrawBitmapTransparent(canvas, *glyph, clNone, Bounds(g.Right - 16, g.Top, glyph->Width(), glyph->Height()));
     }
 
     const bool body = ACol >= FixedCols() && ARow >= FixedRows();
@@ -134,6 +140,11 @@ void TZvStringGrid::PaintCellText()
     if (d->FSelectionRectangle && !fixedCell) d->PaintSelectionRectangle(canvas);
 
     if (!cell.DrawText) return;
+
+    // From here on the content is laid out as left to right, in the cell's mirror in a grid laid
+    // out right to left.
+    TCanvasOrientation orientation(canvas, d->MirrorsCells(), d->MirrorWidth());
+    r = d->CellMirror(r);
 
     // Margins and room for the graphic.
     r.Left += d->FXYOffset.X;
@@ -161,7 +172,6 @@ void TZvStringGrid::PaintCellText()
         if (cell.FilterGlyph) hr.Right -= 18;
         hr.Left -= 1;
         if (sortGlyph) hr.Right -= 10;
-        hr = d->TextRectInClient(hr);
         const TColor oldFont = canvas.Font()->Color();
         canvas.Brush()->SetStyle(TBrushStyle::bsClear);
         THTMLDrawParams params = d->CellMarkupParams();
@@ -184,7 +194,7 @@ void TZvStringGrid::PaintCellText()
         canvas.Pen()->SetColor(canvas.Brush()->Color());
         if (!unfocusedNoSel) canvas.FillRect(r);
         canvas.Brush()->SetStyle(TBrushStyle::bsClear);
-        DrawRichTextCell(RCol, ARow, d->TextRectInClient(r), &canvas);
+        DrawRichTextCell(RCol, ARow, r, &canvas);
         canvas.Brush()->SetStyle(TBrushStyle::bsSolid);
         canvas.Font()->SetColor(clBlack);
     } else {
@@ -223,6 +233,9 @@ TRect TZvStringGrid::TPrivate::MarkupTextRect(int ACol, int ARow)
         r.Left += q->GridLineWidth();
         r.Top += q->GridLineWidth();
     }
+    // The rest is laid out as the painter lays it out, in the cell's mirror in a grid laid out
+    // right to left; the buttons and the scroll bar keep their side.
+    r = CellMirror(r);
     r.Top -= scrollPos;
     r.Left += FXYOffset.X;
     r.Top += FXYOffset.Y;
@@ -244,17 +257,21 @@ TRect TZvStringGrid::TPrivate::MarkupTextRect(int ACol, int ARow)
     if (ARow == q->FilterDropDownRow() && q->ColumnOffersFilter(RCol)) r.Right -= 18;
     r.Left -= 1;
     if (ShowsSortGlyph(ACol, RCol, ARow)) r.Right -= 10;
-    return TextRectInClient(r);
+    return r;
 }
 
-// Where a cell's text goes on the canvas. Text is always drawn in client
-// coordinates with the canvas in its normal orientation, so that glyphs are
-// never mirrored. The platform grid places each cell where it shows (a grid
-// laid out right to left runs its columns from the right edge) and never
-// mirrors its canvas, so a cell's rectangle already stands in client
-// coordinates and the text keeps it; under right-to-left reading the
-// renderers then read from the rectangle's right edge.
-TRect TZvStringGrid::TPrivate::TextRectInClient(const TRect& CellRect) const { return CellRect; }
+bool TZvStringGrid::TPrivate::MirrorsCells() const { return q->UseRightToLeftAlignment(); }
+
+int TZvStringGrid::TPrivate::MirrorWidth() const { return q->ClientRect().Width(); }
+
+int TZvStringGrid::TPrivate::PointMirror(int X) const { return MirrorsCells() ? MirrorWidth() - 1 - X : X; }
+
+TRect TZvStringGrid::TPrivate::CellMirror(const TRect& Rect) const
+{
+    if (!MirrorsCells()) return Rect;
+    const int w = MirrorWidth();
+    return TRect{w - Rect.Right, Rect.Top, w - Rect.Left, Rect.Bottom};
+}
 
 TColor TZvStringGrid::TPrivate::SelectedTextColors(TCanvas& canvas, bool Selected, bool FixedCell)
 {
@@ -366,6 +383,10 @@ void TZvStringGrid::TPrivate::PaintPlainCellText(TCanvas& canvas, String text, c
     TCellPaint& cell = FCellPaint;
     TRect tr = r;
     if (sortGlyph && cell.HAlign == TAlignment::taCenter) tr.Left += 10;
+    // Plain text reads as its alignment says whichever way the grid runs: it
+    // takes the room the mirrored layout left it and is drawn upright there.
+    const bool mirrored = canvas.MirrorWidth().has_value();
+    TCanvasOrientation upright(canvas, false);
     const bool url = FURLShow && IsURLText(text);
     TFontStyles oldStyle = canvas.Font()->Style();
     const TColor fontBeforeURL = canvas.Font()->Color();
@@ -405,7 +426,8 @@ void TZvStringGrid::TPrivate::PaintPlainCellText(TCanvas& canvas, String text, c
         textWidth = m.Width();
         if (cell.Graphic) cell.TextWidth = textWidth + 2;
     }
-    TRect dr = TextRectInClient(tr);
+    if (mirrored) tr = CellMirror(tr);
+    TRect dr = tr;
     DrawTextEx(canvas, shown, dr, flags);
     canvas.Brush()->SetStyle(TBrushStyle::bsSolid);
     if (errLen > 0) {
@@ -415,6 +437,11 @@ void TZvStringGrid::TPrivate::PaintPlainCellText(TCanvas& canvas, String text, c
     if (sortGlyph) {
         TRect sr = r;
         if (cell.FilterGlyph) sr.Right -= 16;
+        if (mirrored) {
+            // Beside the text as it shows; the graphic stands at the other side.
+            sr = CellMirror(sr);
+            sortOffset = 0;
+        }
         const int room = std::max(0, std::min(sr.Width() - 16, textWidth));
         int x = sr.Left + 8;
         if (cell.HAlign == TAlignment::taLeftJustify) x = sr.Left + room + sortOffset + 10;

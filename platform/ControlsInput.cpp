@@ -374,6 +374,7 @@ void TWinControl::CMVisibleChanged(TMessage& Message)
 {
     TControl::CMVisibleChanged(Message);
     if (!Visible()) {
+        PointerGoneFrom(*this);
         if (TCustomForm* form = GetParentForm(this); form && form != this) form->DefocusControl(this, false);
     }
     Perform(CM_SHOWINGCHANGED);
@@ -382,6 +383,7 @@ void TWinControl::CMVisibleChanged(TMessage& Message)
 void TWinControl::CMEnabledChanged(TMessage& Message)
 {
     if (!Enabled()) {
+        PointerGoneFrom(*this);
         if (TCustomForm* form = GetParentForm(this); form && form != this) form->DefocusControl(this, false);
     }
     if (FWidget) FWidget->setEnabled(Enabled());
@@ -712,12 +714,66 @@ void TWinControl::SendToDefaultWidgetOnly(QEvent* event, QWidget* widget)
     PassTarget = savedTarget;
 }
 
+namespace {
+
+// The windows the pointer is in, as far as their controls were told; and
+// those told of its leaving before the window system said so.
+std::vector<const TWinControl*> PointerInside;
+std::vector<const TWinControl*> LeftEarly;
+
+bool Drop(std::vector<const TWinControl*>& list, const TWinControl* control)
+{
+    const auto it = std::find(list.begin(), list.end(), control);
+    if (it == list.end()) return false;
+    list.erase(it);
+    return true;
+}
+
+int Depth(const TControl* control)
+{
+    int depth = 0;
+    for (const TControl* c = control; c; c = c->Parent()) ++depth;
+    return depth;
+}
+
+}   // namespace
+
+void ControlsPrivate::PointerGoneFrom(TWinControl& Control)
+{
+    std::vector<const TWinControl*> inside;
+    for (const TWinControl* c : PointerInside)
+        if (Control.ContainsControl(c)) inside.push_back(c);
+    std::stable_sort(inside.begin(), inside.end(),
+                     [](const TWinControl* a, const TWinControl* b) { return Depth(a) > Depth(b); });
+    for (const TWinControl* c : inside) {
+        // A leave handler may have hidden or freed another of them.
+        if (!Drop(PointerInside, c)) continue;
+        auto* window = const_cast<TWinControl*>(c);
+        if (!window->HandleAllocated()) continue;
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(window->Handle(), &leave);
+        LeftEarly.push_back(c);
+    }
+}
+
+void ControlsPrivate::ForgetPointerIn(const TWinControl& Control)
+{
+    Drop(PointerInside, &Control);
+    Drop(LeftEarly, &Control);
+}
+
 bool TWinControl::TranslateHover(QWidget* widget, QEvent* event)
 {
     TCurrentEventScope scope(this, FCurrentEvent, FCurrentWidget, event, widget);
     if (event->type() == QEvent::Enter) {
+        Drop(LeftEarly, this);
+        if (std::find(PointerInside.begin(), PointerInside.end(), this) == PointerInside.end())
+            PointerInside.push_back(this);
         Perform(CM_MOUSEENTER, 0, LPARAM(this));
     } else {
+        // Told already, when its window went from under the pointer.
+        if (Drop(LeftEarly, this)) return true;
+        Drop(PointerInside, this);
         UpdateMouseControl(nullptr);
         if (TControl* hinted = Application->HintControl(); hinted && (hinted == this || ContainsControl(hinted)))
             Application->CancelHint();

@@ -34,6 +34,15 @@ inline QWidget* PassTarget = nullptr;
 // again, each is painted afresh with whatever changed meanwhile.
 void ForgetPictures(TWinControl& Control);
 
+// The window system tells nothing to a window hidden, disabled or destroyed
+// under the pointer, nor to the windows inside it: each of them that the
+// pointer was in hears it leave now (the innermost first), so that no hover
+// look outlives the showing. A leave the window system sends late is then
+// not passed on a second time.
+void PointerGoneFrom(TWinControl& Control);
+// A control going away is no longer one the pointer is in.
+void ForgetPointerIn(const TWinControl& Control);
+
 // Each window of ours, to the serial of the control it belongs to. A serial,
 // not a pointer: a control that is gone is simply not found, whatever order
 // its window, its owner and its parent went in.

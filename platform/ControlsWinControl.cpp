@@ -40,6 +40,7 @@ TWinControl::~TWinControl()
     KillTimersOf(Serial());
     ForgetScrollBarsOf(Serial());
     if (FocusedControl == this) FocusedControl = nullptr;
+    ForgetPointerIn(*this);
     // The windows go first, all at once, so that no event of a window that
     // is going reaches a control that is half gone. From here on no window
     // is made for this control or its children again.

@@ -446,13 +446,22 @@ int DrawText(TCanvas& canvas, const String& text, TRect& rect, unsigned format)
 
 int DrawTextEx(TCanvas& canvas, const String& text, TRect& rect, unsigned format, TDrawTextParams* params)
 {
-    const TextFormat f = ReadFormat(format, params);
-    const int leftMargin = params ? params->iLeftMargin : 0;
-    const int rightMargin = params ? params->iRightMargin : 0;
+    TextFormat f = ReadFormat(format, params);
+    int leftMargin = params ? params->iLeftMargin : 0;
+    int rightMargin = params ? params->iRightMargin : 0;
     const bool measureOnly = f.Flags & DT_CALCRECT;
+    // A mirrored canvas takes the text's box mirrored and its alignment and
+    // margins swapped; the glyphs still run left to right.
+    TRect box = rect;
+    if (canvas.MirrorWidth() && !measureOnly) {
+        box = canvas.DeviceRect(rect);
+        if (f.Flags & DT_RIGHT) f.Flags &= ~DT_RIGHT;
+        else if (!(f.Flags & DT_CENTER)) f.Flags |= DT_RIGHT;
+        std::swap(leftMargin, rightMargin);
+    }
     const QFont font = canvas.Font()->ToQFont();
-    const TDrawTextLayout layout(font, text, f.Flags, rect.Width() - leftMargin - rightMargin,
-                             measureOnly ? -1 : rect.Height(), f.TabChars);
+    const TDrawTextLayout layout(font, text, f.Flags, box.Width() - leftMargin - rightMargin,
+                             measureOnly ? -1 : box.Height(), f.TabChars);
     if (params) params->uiLengthDrawn = unsigned(layout.LengthProcessed());
 
     if (measureOnly) {
@@ -461,14 +470,14 @@ int DrawTextEx(TCanvas& canvas, const String& text, TRect& rect, unsigned format
         return layout.Height();
     }
 
-    int top = rect.Top;
+    int top = box.Top;
     if (f.Flags & DT_SINGLELINE) {
-        if (f.Flags & DT_VCENTER) top += (rect.Height() - layout.Height()) / 2;
-        else if (f.Flags & DT_BOTTOM) top = rect.Bottom - layout.Height();
+        if (f.Flags & DT_VCENTER) top += (box.Height() - layout.Height()) / 2;
+        else if (f.Flags & DT_BOTTOM) top = box.Bottom - layout.Height();
     }
     QPainter* painter = canvas.Painter();
     if (!painter || !painter->isActive()) return 0;
-    if ((f.Flags & DT_NOCLIP) || !rect.IsEmpty())
-        PaintLayout(canvas, *painter, layout, font, rect.Left + leftMargin, top, f.Flags, rect);
-    return top - rect.Top + layout.Height();
+    if ((f.Flags & DT_NOCLIP) || !box.IsEmpty())
+        PaintLayout(canvas, *painter, layout, font, box.Left + leftMargin, top, f.Flags, box);
+    return top - box.Top + layout.Height();
 }

@@ -411,6 +411,7 @@ void TCustomForm::CMShowingChanged(TMessage&)
         ActivateForm(this);
     } else {
         DoHide();
+        ControlsPrivate::PointerGoneFrom(*this);
         if (HandleAllocated()) Handle()->hide();
         ActivatePrevious(this);
     }

@@ -22,6 +22,8 @@ public:
         FPainter->setCompositionMode(QPainter::CompositionMode_SourceOver);
         FPainter->setPen(Qt::NoPen);
         FPainter->setBrush(Qt::NoBrush);
+        // A mirrored canvas places the picture mirrored and shows it the right way round.
+        FPainter->translate(canvas.DeviceRect(limit).Left - limit.Left, 0);
         FPainter->setClipRect(limit.ToQRect(), Qt::IntersectClip);
     }
     ~Ink()

@@ -415,6 +415,20 @@ void TCanvas::SetDevice(QPaintDevice* device)
 
 bool TCanvas::HandleAllocated() const { return FPainter != nullptr || FOwnPainter != nullptr; }
 
+TRect TCanvas::DeviceRect(const TRect& r) const
+{
+    if (!FMirrorWidth) return r;
+    return TRect{*FMirrorWidth - r.Right, r.Top, *FMirrorWidth - r.Left, r.Bottom};
+}
+
+QRegion TCanvas::DeviceRegion(const QRegion& region) const
+{
+    if (!FMirrorWidth) return region;
+    QRegion mirrored;
+    for (const QRect& r : region) mirrored += DeviceRect(TRect::FromQRect(r)).ToQRect();
+    return mirrored;
+}
+
 void TCanvas::FreeHandle()
 {
     if (FOwnPainter) {
@@ -457,12 +471,12 @@ void TCanvas::SetClipRect(const TRect& r)
 void TCanvas::SetClipRegion(const QRegion& region)
 {
     FHasUserClip = !region.isEmpty();
-    FUserClip = region;
+    FUserClip = DeviceRegion(region);
     if (FPainter) ApplyClip(*FPainter);
     else if (FOwnPainter) ApplyClip(*FOwnPainter);
 }
 
-QRegion TCanvas::ClipRegion() const { return FHasUserClip ? FUserClip : QRegion(); }
+QRegion TCanvas::ClipRegion() const { return FHasUserClip ? DeviceRegion(FUserClip) : QRegion(); }
 
 TRect TCanvas::ClipRect() const
 {
@@ -475,7 +489,7 @@ TRect TCanvas::ClipRect() const
         bounds = QRect(-offset, QSize(device->width(), device->height()));
     }
     if (bounds.isEmpty()) return TRect{};
-    return TRect{bounds.left(), bounds.top(), bounds.right() + 1, bounds.bottom() + 1};
+    return DeviceRect(TRect{bounds.left(), bounds.top(), bounds.right() + 1, bounds.bottom() + 1});
 }
 
 bool TCanvas::PenVisible() const
@@ -586,7 +600,7 @@ void TCanvas::LineTo(int x, int y)
     const TPoint from = FPenPos;
     FPenPos = {x, y};
     if (!PenVisible() || (from.X == x && from.Y == y)) return;
-    StrokePolyline(Ready(), QPolygon({QPoint(from.X, from.Y), QPoint(x, y)}));
+    StrokePolyline(Ready(), QPolygon({QPoint(DeviceX(from.X), from.Y), QPoint(DeviceX(x), y)}));
     Changed();
 }
 
@@ -594,7 +608,7 @@ void TCanvas::Polyline(const std::vector<TPoint>& points)
 {
     if (points.size() < 2 || !PenVisible()) return;
     QPolygon poly;
-    for (const TPoint& pt : points) poly << QPoint(pt.X, pt.Y);
+    for (const TPoint& pt : points) poly << QPoint(DeviceX(pt.X), pt.Y);
     StrokePolyline(Ready(), poly);
     Changed();
 }
@@ -602,10 +616,9 @@ void TCanvas::Polyline(const std::vector<TPoint>& points)
 void TCanvas::PolyBezier(const std::vector<TPoint>& points)
 {
     if (points.size() < 4 || !PenVisible()) return;
-    QPainterPath path(QPointF(points[0].X, points[0].Y));
-    for (std::size_t i = 1; i + 2 < points.size(); i += 3)
-        path.cubicTo(QPointF(points[i].X, points[i].Y), QPointF(points[i + 1].X, points[i + 1].Y),
-                     QPointF(points[i + 2].X, points[i + 2].Y));
+    auto at = [&](std::size_t i) { return QPointF(DeviceX(points[i].X), points[i].Y); };
+    QPainterPath path(at(0));
+    for (std::size_t i = 1; i + 2 < points.size(); i += 3) path.cubicTo(at(i), at(i + 1), at(i + 2));
     QPolygon poly;
     for (const QPolygonF& piece : path.toSubpathPolygons())
         for (const QPointF& pt : piece) {
@@ -624,7 +637,7 @@ void TCanvas::Polygon(const std::vector<TPoint>& points)
 {
     if (points.size() < 2) return;
     QPolygon poly;
-    for (const TPoint& pt : points) poly << QPoint(pt.X, pt.Y);
+    for (const TPoint& pt : points) poly << QPoint(DeviceX(pt.X), pt.Y);
     QPainter& p = Ready();
     if (BrushVisible()) {
         ApplyPen(p);
@@ -646,7 +659,7 @@ void TCanvas::Polygon(const std::vector<TPoint>& points)
 // platform fills one pixel less to the right and bottom.
 void TCanvas::Rectangle(int x1, int y1, int x2, int y2)
 {
-    const QRect box = Span(x1, y1, x2, y2);
+    const QRect box = DeviceSpan(x1, y1, x2, y2);
     if (box.isEmpty()) return;
     QPainter& p = Ready();
     ApplyPen(p);
@@ -680,6 +693,12 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2)
     Changed();
 }
 
+QRect TCanvas::DeviceSpan(int x1, int y1, int x2, int y2) const
+{
+    const TRect r = DeviceRect(TRect{x1, y1, x2, y2});
+    return Span(r.Left, r.Top, r.Right, r.Bottom);
+}
+
 QRectF TCanvas::FigureBox(const QRect& box) const
 {
     // Qt strokes a one-pixel outline through pixel centres: the box less its last column and row.
@@ -694,7 +713,7 @@ QRectF TCanvas::FigureBox(const QRect& box) const
 
 void TCanvas::RoundRect(int x1, int y1, int x2, int y2, int rx, int ry)
 {
-    const QRect box = Span(x1, y1, x2, y2);
+    const QRect box = DeviceSpan(x1, y1, x2, y2);
     if (box.width() < 1 || box.height() < 1 || (!PenVisible() && !BrushVisible())) return;
     QPainter& p = Ready();
     ApplyPen(p);
@@ -707,7 +726,7 @@ void TCanvas::RoundRect(int x1, int y1, int x2, int y2, int rx, int ry)
 
 void TCanvas::Ellipse(int x1, int y1, int x2, int y2)
 {
-    const QRect box = Span(x1, y1, x2, y2);
+    const QRect box = DeviceSpan(x1, y1, x2, y2);
     if (box.width() < 1 || box.height() < 1 || (!PenVisible() && !BrushVisible())) return;
     QPainter& p = Ready();
     ApplyPen(p);
@@ -723,7 +742,7 @@ void TCanvas::FillRect(const TRect& r)
     QPainter& p = Ready();
     // Fills copy the brush whatever the pen mode.
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    p.fillRect(r.ToQRect(), QBrush(ToQColor(FBrush->Color()), QtBrushStyle(FBrush->Style())));
+    p.fillRect(DeviceRect(r).ToQRect(), QBrush(ToQColor(FBrush->Color()), QtBrushStyle(FBrush->Style())));
     Changed();
 }
 
@@ -733,7 +752,7 @@ void TCanvas::FrameRect(const TRect& r)
     QPainter& p = Ready();
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     const QColor c = ToQColor(FBrush->Color());
-    const QRect q = r.ToQRect();
+    const QRect q = DeviceRect(r).ToQRect();
     FillSolid(p, QRect(q.left(), q.top(), q.width(), 1), c);
     if (q.height() > 1) FillSolid(p, QRect(q.left(), q.bottom(), q.width(), 1), c);
     if (q.height() > 2) {
@@ -747,7 +766,7 @@ void TCanvas::FrameRect(const TRect& r)
 // focus rectangles dot alike, is inverted; the frame's bands never overlap.
 void TCanvas::DrawFocusRect(const TRect& r)
 {
-    const QRect box = Span(r.Left, r.Top, r.Right, r.Bottom);
+    const QRect box = DeviceSpan(r.Left, r.Top, r.Right, r.Bottom);
     if (box.isEmpty()) return;
     QPainter& p = Ready();
     QPoint offset;
@@ -814,6 +833,7 @@ TColor TCanvas::Pixels(int x, int y) const
     const QImage* image = TargetImage();
     QPoint offset;
     if (!image || !DeviceOffset(offset)) return clNone;
+    x = DeviceX(x);
     const QPoint at = QPoint(x, y) + offset;
     if (!image->valid(at)) return clNone;
     if (FHasUserClip && !FUserClip.contains(QPoint(x, y))) return clNone;
@@ -827,7 +847,7 @@ void TCanvas::SetPixel(int x, int y, TColor color)
     if (color == clNone) return;
     QPainter& p = Ready();
     p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.fillRect(QRect(x, y, 1, 1), ToQColor(color));
+    p.fillRect(QRect(DeviceX(x), y, 1, 1), ToQColor(color));
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     Changed();
 }
@@ -843,7 +863,7 @@ void TCanvas::FloodFill(int x, int y, TColor color, TFillStyle style)
     QPoint offset;
     if (!DeviceOffset(offset)) return;
     const int w = image->width(), h = image->height();
-    const QPoint start = QPoint(x, y) + offset;
+    const QPoint start = QPoint(DeviceX(x), y) + offset;
     if (!image->valid(start)) return;
 
     // Where painting may go, in device pixels.
@@ -906,6 +926,13 @@ TSize TCanvas::TextExtent(const String& text) const
     return {fm.horizontalAdvance(text), fm.height()};
 }
 
+// The device left of a text whose cell starts at x: a mirrored text cell
+// ends at x's mirror, its glyphs still running left to right.
+int TCanvas::TextLeft(int x, const String& text) const
+{
+    return FMirrorWidth ? *FMirrorWidth - x - TextWidth(text) : x;
+}
+
 // Text stands with the top-left of its cell at (x, y), turned by the font's
 // orientation about that point; with `opaque` the cell is painted in the
 // brush colour first.
@@ -936,7 +963,7 @@ void TCanvas::PaintText(QPainter& p, int x, int y, const String& text, bool opaq
 
 void TCanvas::TextOut(int x, int y, const String& text)
 {
-    PaintText(Ready(), x, y, text, OpaqueBackground());
+    PaintText(Ready(), TextLeft(x, text), y, text, OpaqueBackground());
     FPenPos = {x + TextWidth(text), y};
     Changed();
 }
@@ -946,14 +973,15 @@ void TCanvas::TextRect(const TRect& r, int x, int y, const String& text)
 {
     QPainter& p = Ready();
     if (r.IsEmpty()) return;
+    const QRect box = DeviceRect(r).ToQRect();
     p.save();
-    p.setClipRect(r.ToQRect(), p.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+    p.setClipRect(box, p.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
     const bool fill = (FBrush->Style() != TBrushStyle::bsClear || (FTextFlags & ETO_OPAQUE)) && FBrush->Color() != clNone;
     if (fill) {
         p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        p.fillRect(r.ToQRect(), ToQColor(FBrush->Color()));
+        p.fillRect(box, ToQColor(FBrush->Color()));
     }
-    PaintText(p, x, y, text, false);
+    PaintText(p, TextLeft(x, text), y, text, false);
     p.restore();
     Changed();
 }
@@ -1025,7 +1053,8 @@ void TCanvas::CopyRect(const TRect& dest, TCanvas& source, const TRect& src)
 {
     if (dest.Left == dest.Right || dest.Top == dest.Bottom || src.Left == src.Right || src.Top == src.Bottom) return;
     QPainter& p = Ready();
-    const QRect target = Span(dest.Left, dest.Top, dest.Right, dest.Bottom);
+    const TRect to = DeviceRect(dest), from = source.DeviceRect(src);
+    const QRect target = Span(to.Left, to.Top, to.Right, to.Bottom);
     QImage picture;
     if (FCopyMode != TCopyMode::cmBlackness && FCopyMode != TCopyMode::cmWhiteness &&
         FCopyMode != TCopyMode::cmDstInvert) {
@@ -1033,7 +1062,7 @@ void TCanvas::CopyRect(const TRect& dest, TCanvas& source, const TRect& src)
         QPoint offset;
         if (!image || !source.DeviceOffset(offset)) return;
         // A copy first, so that a canvas can copy onto itself.
-        picture = image->copy(Span(src.Left, src.Top, src.Right, src.Bottom).translated(offset));
+        picture = image->copy(Span(from.Left, from.Top, from.Right, from.Bottom).translated(offset));
         const bool flipX = (dest.Right < dest.Left) != (src.Right < src.Left);
         const bool flipY = (dest.Bottom < dest.Top) != (src.Bottom < src.Top);
         if (flipX || flipY) picture = picture.mirrored(flipX, flipY);
@@ -1137,12 +1166,14 @@ TCanvas* TBitmap::Canvas()
 
 // Drawn with the canvas's copy mode; a transparent bitmap leaves out the
 // pixels of its transparent colour and lays the others over what is there.
-void TBitmap::Draw(TCanvas& canvas, const TRect& dest)
+void TBitmap::Draw(TCanvas& canvas, const TRect& logical)
 {
-    if (FImage.isNull() || dest.IsEmpty()) return;
+    if (FImage.isNull() || logical.IsEmpty()) return;
     FlushCanvas();
     QPainter* p = canvas.Painter();
     if (!p) return;
+    // Placed mirrored on a mirrored canvas, shown the right way round.
+    const TRect dest = canvas.DeviceRect(logical);
     if (!Transparent()) {
         TCopyMode mode = canvas.CopyMode();
         // Copying keeps the alpha of what lies beneath an opaque picture's painter.

@@ -12,6 +12,7 @@
 #include <QRectF>
 #include <QRegion>
 
+#include <optional>
 #include <tuple>
 
 class QPainter;
@@ -254,6 +255,20 @@ public:
     // Pens, brushes and fonts are taken afresh at every call: nothing to reselect.
     void Refresh() {}
 
+    // Right-to-left orientation: while set, x runs leftwards from the right edge
+    // of a surface that many pixels wide, so whatever is placed at a box's
+    // left shows at its right. Fills, lines, frames, clips and pixel positions
+    // mirror; text keeps readable glyphs (its box mirrors, its horizontal
+    // alignment swaps) and pictures are placed mirrored but shown the right
+    // way round. An empty value turns the orientation back to left to right.
+    std::optional<int> MirrorWidth() const { return FMirrorWidth; }
+    void SetMirrorWidth(std::optional<int> width) { FMirrorWidth = width; }
+    // Where a pixel column or a box of this canvas lands on the device: the
+    // same values while the orientation runs left to right. A reversed box
+    // stays reversed.
+    int DeviceX(int x) const { return FMirrorWidth ? *FMirrorWidth - 1 - x : x; }
+    TRect DeviceRect(const TRect& r) const;
+
     // OnChange fires after every drawing operation.
     TNotifyEvent OnChange;
     TNotifyEvent OnChanging;
@@ -277,6 +292,9 @@ private:
     // The figure box of an ellipse or rounded rectangle for the pen in use.
     QRectF FigureBox(const QRect& box) const;
     void PaintText(QPainter& p, int x, int y, const String& text, bool opaque) const;
+    int TextLeft(int x, const String& text) const;
+    QRect DeviceSpan(int x1, int y1, int x2, int y2) const;
+    QRegion DeviceRegion(const QRegion& region) const;
     QImage* TargetImage() const;
     // Offset from canvas to device pixels; false when the painter turns or scales.
     bool DeviceOffset(QPoint& offset) const;
@@ -294,6 +312,26 @@ private:
     bool FHasUserClip = false;
     int FTextFlags = 0;
     TCopyMode FCopyMode = TCopyMode::cmSrcCopy;
+    std::optional<int> FMirrorWidth;
+};
+
+// Sets a canvas's orientation for a scope and puts back the one it found,
+// however the scope is left.
+class TCanvasOrientation {
+public:
+    // Mirrored about `width` when `mirrored`, else left to right.
+    TCanvasOrientation(TCanvas& canvas, bool mirrored, int width = 0)
+        : FCanvas(canvas), FSaved(canvas.MirrorWidth())
+    {
+        canvas.SetMirrorWidth(mirrored ? std::optional<int>(width) : std::nullopt);
+    }
+    ~TCanvasOrientation() { FCanvas.SetMirrorWidth(FSaved); }
+    TCanvasOrientation(const TCanvasOrientation&) = delete;
+    TCanvasOrientation& operator=(const TCanvasOrientation&) = delete;
+
+private:
+    TCanvas& FCanvas;
+    std::optional<int> FSaved;
 };
 
 // ---- Pictures --------------------------------------------------------------

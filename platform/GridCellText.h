@@ -1,10 +1,12 @@
 // A grid cell's text.
 //
-// A table holds millions of short texts. As a QString each is a heap block
-// of its own (a header, a share count and the characters, rounded up by the
-// heap): two thirds of a cell's memory. A short text instead lies in a
-// block of its own from the cell slabs, characters only, and the QString
-// kept here merely points at it. A longer text is an ordinary shared QString.
+// A table holds millions of texts. As a QString each is a heap block of its
+// own (a header, a share count and the characters, rounded up by the heap):
+// two thirds of a short cell's memory, and still more than the holder's own
+// share for a text of some hundred characters. A text up to the largest slab
+// block instead lies in a block of its own from the cell slabs, characters
+// only, and the QString kept here merely points at it. A longer text is an
+// ordinary shared QString, its header small beside its characters.
 //
 // Ref() is the stored QString itself, valid until the cell changes; a copy
 // of it lives no longer (it points into the cell's block). Read it through
@@ -24,9 +26,9 @@
 
 class TGridCellText {
 public:
-    // The longest text kept in a slab block; a longer one's heap header is
-    // small beside its characters.
-    static constexpr qsizetype ShortChars = 128;
+    // The longest text kept in a slab block: the largest block a slab hands
+    // out.
+    static constexpr qsizetype ShortChars = qsizetype(GridCellSlabs::MaxBlockBytes / sizeof(QChar));
 
     TGridCellText() noexcept = default;
     TGridCellText(const TGridCellText& other) { Set(other.FText); }

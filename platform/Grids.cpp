@@ -298,11 +298,21 @@ void TGridCellStore::ReorderRows(int First, const std::vector<int>& Order)
     if (First < 0 || n == 0) return;
     const int kept = int(FRows.size());
     if (First >= kept) return;   // none of the rows holds anything
-    if (First + n > kept) FRows.resize(std::size_t(First + n));
     if (!IsPermutation(First, Order)) {
+        if (First + n > kept) FRows.resize(std::size_t(First + n));
         PermuteInPlace(FRows.begin() + First, First, Order);
         return;
     }
+    ReorderPermutation(First, Order);
+}
+
+void TGridCellStore::ReorderPermutation(int First, const std::vector<int>& Order)
+{
+    const int n = int(Order.size());
+    if (First < 0 || n == 0) return;
+    const int kept = int(FRows.size());
+    if (First >= kept) return;   // none of the rows holds anything
+    if (First + n > kept) FRows.resize(std::size_t(First + n));
     // The rows go over to the spare list, the block's in their new order, and
     // the lists change places: one pass, no row waiting for another. The
     // spare keeps the room (and the moved-from, empty rows) for the next time.
@@ -1012,6 +1022,15 @@ void TCustomGrid::ReorderRows(int First, const std::vector<int>& Order)
     if (First < 0 || First + n > FRowCount) throw EInvalidGridOperation(QString::fromLatin1(IndexOutOfRange));
     // Order must name each row of the block once.
     if (!IsPermutation(First, Order)) throw EInvalidGridOperation(QString::fromLatin1(IndexOutOfRange));
+    ReorderCheckedRows(First, Order);
+}
+
+void TCustomGrid::ReorderCheckedRows(int First, const std::vector<int>& Order)
+{
+    const int n = int(Order.size());
+    if (n == 0) return;
+    if (First < 0 || First + n > FRowCount) throw EInvalidGridOperation(QString::fromLatin1(IndexOutOfRange));
+    ZV_INVARIANT(IsPermutation(First, Order));
     PassChangeDoor();
     UpdateText();
     ReorderRowsData(First, Order);
@@ -1255,8 +1274,14 @@ void TCustomGrid::InvalidateGrid()
 void TCustomGrid::InvalidateRect(const TGridRect& ARect)
 {
     if (!HandleAllocated() || WholeInvalid()) return;
-    const TRect r = BoxRect(ARect.Left, ARect.Top, ARect.Right, ARect.Bottom);
-    if (!r.IsEmpty()) TWinControl::InvalidateRect(r);
+    InvalidateRect(BoxRect(ARect.Left, ARect.Top, ARect.Right, ARect.Bottom));
+}
+
+void TCustomGrid::InvalidateRect(const TRect& r)
+{
+    if (r.IsEmpty()) return;
+    const int reach = UseRightToLeftAlignment() ? NeighbourReach : 0;
+    TWinControl::InvalidateRect({r.Left - reach, r.Top - reach, r.Right + reach, r.Bottom + reach});
 }
 
 // ---- Scroll bars -------------------------------------------------------------------------------

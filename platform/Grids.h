@@ -198,6 +198,15 @@ public:
         if (std::size_t(unsigned(ACol)) < row.size()) __builtin_prefetch(row.data() + ACol);
     }
     void PrefetchText(int ACol, int ARow) const { __builtin_prefetch(InPlaceText(ACol, ARow).constData()); }
+    // The cell itself where one is kept, null where none was ever written:
+    // a scan down a column reads text and object from one place, no call
+    // per cell.
+    const Cell* CellAt(int ACol, int ARow) const noexcept
+    {
+        if (std::size_t(unsigned(ARow)) >= FRows.size()) return nullptr;
+        const Row& row = FRows[std::size_t(ARow)];
+        return std::size_t(unsigned(ACol)) < row.size() ? row.data() + ACol : nullptr;
+    }
     void SetText(int ACol, int ARow, const String& value)
     {
         // A cell its row has room for is written in place: a row is made as
@@ -235,6 +244,9 @@ public:
     // Row First + i takes what row Order[i] held; Order is a permutation of
     // First .. First + size - 1.
     void ReorderRows(int First, const std::vector<int>& Order);
+    // The same for an order its caller has already found to be a
+    // permutation: the rows move without a second look at it.
+    void ReorderPermutation(int First, const std::vector<int>& Order);
     // Drops the rows named (ascending, each once); the rest close up in one pass.
     void DeleteRowList(const std::vector<int>& Rows);
     void DeleteColumn(int ACol);
@@ -412,8 +424,13 @@ public:
     void InvalidateRow(int ARow);
     void InvalidateGrid();
     void InvalidateEditor();
-    using TWinControl::InvalidateRect;
+    // A cell's frames and lines reach a few pixels past it into the cells
+    // beside it: the area asked for grows by that reach, so nothing drawn
+    // for the old state stays behind.
+    void InvalidateRect(const TRect& r);
     void InvalidateRect(const TGridRect& ARect);
+    // How far a cell's own drawing may reach past its lines.
+    static constexpr int NeighbourReach = 2;
 
     // ---- Events ----
     TFixedCellClickEvent OnFixedCellClick;
@@ -456,7 +473,12 @@ protected:
     virtual void InsertRowsData(int ARow, int Count);
     virtual void MoveColumnData(int FromIndex, int ToIndex);
     virtual void MoveRowData(int FromIndex, int ToIndex);
+    // Only with an order ReorderRows found to be a permutation of the block.
     virtual void ReorderRowsData(int First, const std::vector<int>& Order);
+    // ReorderRows for an order its caller has already found to be a
+    // permutation of the block (a sort's own): a table's worth of rows is
+    // not looked over a second time.
+    void ReorderCheckedRows(int First, const std::vector<int>& Order);
     // By default each run of the rows goes through DeleteRowsData, last first.
     virtual void DeleteRowListData(const std::vector<int>& Rows);
     // A drag passes over the grid: OnDragOver decides; no handler refuses.

@@ -97,7 +97,9 @@ void TCustomGrid::Paint()
     // Only the cells that meet the area to repaint are drawn.
     const QPainter* painter = canvas.Painter();
     const QRegion update = painter && painter->hasClipping() ? painter->clipRegion() : QRegion(client.ToQRect());
-    const QRect bounds = update.boundingRect();
+    const bool mirrored = UseRightToLeftAlignment();
+    const int reach = mirrored ? NeighbourReach : 0;
+    const QRect bounds = update.boundingRect().adjusted(-reach, -reach, reach, reach);
 
     // The cells on screen along each axis that meet the span lo .. hi: the
     // fixed ones, then from LeftCol / TopRow on.
@@ -113,7 +115,6 @@ void TCustomGrid::Paint()
         for (int i = a.First; i < a.Count && pos < a.Extent && pos <= hi; ++i) add(i);
         return cells;
     };
-    const bool mirrored = UseRightToLeftAlignment();
     const int width = client.Width();
     // The columns are found along the axis, which counts from the first column.
     const auto cols = mirrored ? visible(h, LayoutX(bounds.right()), LayoutX(bounds.left()))
@@ -125,9 +126,14 @@ void TCustomGrid::Paint()
     for (const auto& [row, y] : rows) {
         for (const auto& [col, along] : cols) {
             const TRect r = ClientFromLayout({along, y, along + ColWidths(col), y + RowHeights(row)});
-            // The cell with its lines: those after it along the columns.
+            // The cell with its lines; mirrored, also the few pixels its
+            // frames and lines reach into its neighbours, so that a part
+            // repainted alone is drawn over by the same cells, in the same
+            // order, as in a paint of the whole grid.
             const int x = mirrored ? r.Left - h.LineWidth : r.Left;
-            if (!update.intersects(QRect(x, y, r.Width() + h.LineWidth, r.Height() + v.LineWidth))) continue;
+            const QRect drawn =
+                QRect(x, y, r.Width() + h.LineWidth, r.Height() + v.LineWidth).adjusted(-reach, -reach, reach, reach);
+            if (!update.intersects(drawn)) continue;
             const TGridDrawState state = StateOf(col, row);
             if (FDefaultDrawing) {
                 TColor back = Color();
@@ -311,7 +317,7 @@ void TStringGrid::MoveRowData(int FromIndex, int ToIndex)
 
 void TStringGrid::ReorderRowsData(int First, const std::vector<int>& Order)
 {
-    FStore.ReorderRows(First, Order);
+    FStore.ReorderPermutation(First, Order);
 }
 
 void TStringGrid::DeleteRowListData(const std::vector<int>& Rows)

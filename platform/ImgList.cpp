@@ -135,8 +135,10 @@ void TCustomImageList::Draw(TCanvas& canvas, int x, int y, int index, bool enabl
     QPainter* p = canvas.Painter();
     if (!p) return;
     const QImage& image = FImages[std::size_t(index)];
+    // Placed mirrored on a mirrored canvas, shown the right way round.
+    const TRect at = canvas.DeviceRect(Bounds(x, y, image.width(), image.height()));
     p->save();
     p->setCompositionMode(QPainter::CompositionMode_SourceOver);
-    p->drawImage(QPoint(x, y), enabled ? image : Greyed(image));
+    p->drawImage(QPoint(at.Left, at.Top), enabled ? image : Greyed(image));
     p->restore();
 }

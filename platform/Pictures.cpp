@@ -64,7 +64,7 @@ void TIcon::Draw(TCanvas& canvas, const TRect& dest)
     p->save();
     p->setCompositionMode(QPainter::CompositionMode_SourceOver);
     p->setRenderHint(QPainter::SmoothPixmapTransform, dest.Width() != Width() || dest.Height() != Height());
-    p->drawImage(dest.ToQRect(), FImage);
+    p->drawImage(canvas.DeviceRect(dest).ToQRect(), FImage);
     p->restore();
 }
 

@@ -227,6 +227,8 @@ bool DrawThemeBackground(HTHEME theme, TCanvas& canvas, int partId, int stateId,
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing, false);
     painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    // A mirrored canvas places the part mirrored and shows it the right way round.
+    painter->translate(canvas.DeviceRect(rect).Left - rect.Left, 0);
     // The style may draw a pixel beyond a part's box; the rectangle is the limit.
     QRect limit = rect.ToQRect();
     if (clip) limit &= clip->ToQRect();

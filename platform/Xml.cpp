@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -300,9 +301,13 @@ String WellFormednessFault(const String& xml, int& code, int& line)
 // the file unreadable is a mistake worth stopping at once.
 QByteArray CheckedName(const String& name)
 {
+    // Every attribute of every row passes here: the marks are looked up in
+    // place, not through a string made for each character.
+    static constexpr std::string_view Marks = "<>&\"'/=!?;,()[]{}";
     bool ok = !name.isEmpty() && !name[0].isDigit() && name[0] != u'-' && name[0] != u'.' && FirstUnstorableChar(name) < 0;
     for (QChar c : name)
-        if (c.isSpace() || QStringLiteral("<>&\"'/=!?;,()[]{}").contains(c) || c.unicode() < 0x20) ok = false;
+        if (c.isSpace() || c.unicode() < 0x20 || (c.unicode() < 0x80 && Marks.find(char(c.unicode())) != Marks.npos))
+            ok = false;
     if (!ok) throw EXMLDocError(QStringLiteral("\"%1\" is not a valid XML name").arg(name));
     return name.toUtf8();
 }
@@ -311,12 +316,15 @@ QByteArray CheckedName(const String& name)
 // even written as a character reference, so such a file could never be read
 // again: the text is refused before it enters the document, while the file
 // on disk is still the old one. (A NUL would otherwise cut the text short.)
-const String& CheckedText(const String& text, const String& where)
+// `where` names the text for the message; it is made only when the text is
+// refused, as a table's every cell passes here on its way to the file.
+template <typename TWhere>
+const String& CheckedText(const String& text, TWhere where)
 {
     const qsizetype bad = FirstUnstorableChar(text);
     if (bad >= 0)
         throw EXMLDocError(QStringLiteral("%1 holds the character %2 at position %3, which an XML file cannot hold")
-                               .arg(where, CharCodeName(text, bad))
+                               .arg(where(), CharCodeName(text, bad))
                                .arg(bad + 1));
     return text;
 }
@@ -366,7 +374,7 @@ String TXMLNode::Text() const
 void TXMLNode::SetText(const String& text)
 {
     CheckWritable("set the text");
-    CheckedText(text, QStringLiteral("The text of <%1>").arg(NodeName()));
+    CheckedText(text, [&] { return QStringLiteral("The text of <%1>").arg(NodeName()); });
     pugi::xml_node node = Node(FNode);
     while (pugi::xml_node child = node.first_child()) node.remove_child(child);
     if (!text.isEmpty()) node.append_child(pugi::node_pcdata).set_value(text.toUtf8().constData());
@@ -411,7 +419,7 @@ void TXMLNode::SetAttribute(const String& name, const String& value)
 {
     CheckWritable("set an attribute");
     const QByteArray key = CheckedName(name);
-    CheckedText(value, QStringLiteral("The value of %1 in <%2>").arg(name, NodeName()));
+    CheckedText(value, [&] { return QStringLiteral("The value of %1 in <%2>").arg(name, NodeName()); });
     pugi::xml_node node = Node(FNode);
     pugi::xml_attribute a = node.attribute(key.constData());
     if (!a) a = node.append_attribute(key.constData());
@@ -505,7 +513,7 @@ TXMLNode TXMLDocument::CreateRoot(const String& name)
 
 void TXMLDocument::AddDocumentComment(const String& text)
 {
-    CheckedText(text, QStringLiteral("The comment"));
+    CheckedText(text, [] { return QStringLiteral("The comment"); });
     // A comment ends at the first "--", and one ending in "-" would run into its "-->".
     if (text.contains(QLatin1String("--")) || text.endsWith(u'-'))
         throw EXMLDocError(QStringLiteral("The comment \"%1\" cannot hold \"--\" or end in \"-\"").arg(text));

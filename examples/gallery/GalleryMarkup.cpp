@@ -27,11 +27,11 @@ TGalleryMarkupForm::TGalleryMarkupForm(TComponent* AOwner)
     Grid->SetBiDiMode(TBiDiMode::bdRightToLeft);
     Grid->SetOptions(Grid->Options() + goEditing);
     Grid->SetCells(1, 0, QStringLiteral("Markup"));
-    Grid->SetCellEx(1, 1, QStringLiteral("<a href=\"picture\"><img src=\"idx:0\"></a> then "
-                                         "<a href=\"first\">a link</a> and <a href=\"second\">another</a>"));
-    Grid->SetCellEx(1, 2, QStringLiteral("<CONTROL TYPE=\"EDIT\" ID=\"name\" VALUE=\"typed\" WIDTH=\"90\"> then text "
+    Grid->SetCellEx(1, 1, QStringLiteral("<a href=\"picture\"><img src=\"idx:0\"></a> ואז "
+                                         "<a href=\"first\">קישור</a> ו<a href=\"second\">עוד אחד</a>"));
+    Grid->SetCellEx(1, 2, QStringLiteral("<CONTROL TYPE=\"EDIT\" ID=\"name\" VALUE=\"typed\" WIDTH=\"90\"> ואז טקסט "
                                          "<CONTROL TYPE=\"CHECK\" ID=\"ok\" VALUE=\"TRUE\" WIDTH=\"16\">"));
-    Grid->SetCellEx(1, 3, QStringLiteral("<img src=\"idx:1\"><b>bold</b> <e>marked</e> <i>italic</i>"));
+    Grid->SetCellEx(1, 3, QStringLiteral("<img src=\"idx:1\"><b>מודגש</b> <e>מסומן</e> <i>נטוי</i>"));
     Grid->SetCellEx(1, 4, QStringLiteral("<CONTROL TYPE=\"BUTTON\" ID=\"go\" VALUE=\"Go\" WIDTH=\"60\"> "
                                          "<CONTROL TYPE=\"COMBO\" ID=\"pick\" VALUE=\"one\" WIDTH=\"90\">"));
     Grid->OnAnchorClick = [this](TObject*, int ARow, int ACol, const String& Anchor, bool& AutoHandle) {

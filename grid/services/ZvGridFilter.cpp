@@ -107,11 +107,8 @@ String FilterText(TZvStringGrid& G, const TFilterData& F, int ARow)
 // large table's cells are mostly such, and a copy of each costs more than
 // the match. Null when the text must be made (shown through a handler,
 // dressed, trimmed or decoded).
-const String* PlainStoredText(TZvStringGrid& G, const TFilterData& F, int ARow)
+const String* PlainText(const String* text)
 {
-    const String* text = nullptr;
-    if (F.Data() == TFilterCells::fcVirtual) text = G.StoredDisplText(F.Column(), ARow);
-    else if (F.Data() == TFilterCells::fcNormal) text = &G.Store().InPlaceText(F.Column(), ARow);
     if (!text || text->isEmpty()) return text;
     const QChar* c = text->constData();
     const qsizetype n = text->size();
@@ -121,6 +118,13 @@ const String* PlainStoredText(TZvStringGrid& G, const TFilterData& F, int ARow)
     constexpr qsizetype Short = 32;
     if (n <= Short ? std::any_of(c, c + n, [](QChar ch) { return ch == u'<'; }) : text->contains(u'<')) return nullptr;
     return text;
+}
+
+const String* PlainStoredText(TZvStringGrid& G, const TFilterData& F, int ARow)
+{
+    if (F.Data() == TFilterCells::fcVirtual) return PlainText(G.StoredDisplText(F.Column(), ARow));
+    if (F.Data() == TFilterCells::fcNormal) return PlainText(&G.Store().InPlaceText(F.Column(), ARow));
+    return nullptr;
 }
 
 bool MatchesText(TZvGridFilter& Service, int Index, const TFilterData& F, const String& text)
@@ -152,27 +156,99 @@ bool ItemMatches(TZvStringGrid& G, TZvGridFilter& Service, int Index, const TFil
 
 }   // namespace
 
-bool TZvGridFilter::RowMatchesFilter(int ARow)
+bool TZvGridFilter::SettlePass()
 {
     TZvStringGrid& G = *FGrid;
-    bool result = true;
+    FPass.clear();
+    if (G.OnCustomFilter || G.OnFilterProgress) return false;
     TFilter& filter = *FFilter;
+    FPass.resize(std::size_t(filter.Count()));
     for (int i = 0; i < filter.Count(); ++i) {
+        TPassItem& p = FPass[std::size_t(i)];
         const TFilterData& item = *filter.Items(i);
-        // An item that cannot change the result is not read.
-        if ((item.Operation() == TFilterOperation::foAND && !result) ||
-            (item.Operation() == TFilterOperation::foOR && result))
+        p.Item = &item;
+        p.Index = i;
+        p.Col = item.Column();
+        p.Operation = item.Operation();
+        p.Condition = item.Condition();
+        const bool plain = item.Prefix().isEmpty() && item.Suffix().isEmpty();
+        p.Shown = item.Data() == TFilterCells::fcVirtual;
+        p.InPlace = plain && (item.Data() == TFilterCells::fcNormal || (p.Shown && G.DisplTextStored(p.Col)));
+        if (p.Condition.isEmpty() || item.Method() == TFilterMethod::fmLiteral) continue;
+        try {
+            Expression(i, item, p.Condition);
+        } catch (const std::exception&) {
+            p.Broken = true;
+        }
+    }
+    // Asked after every item's is made: the kept expressions stay where they are from here on.
+    for (TPassItem& p : FPass)
+        if (!p.Broken && !p.Condition.isEmpty() && p.Item->Method() != TFilterMethod::fmLiteral)
+            p.Expression = &*FExpressions[std::size_t(p.Index)];
+    return true;
+}
+
+bool TZvGridFilter::PassItemMatches(const TPassItem& P, int ARow)
+{
+    if (P.InPlace) {
+        static const String none;
+        const TGridCellStore::Cell* cell = FGrid->Store().CellAt(P.Col, ARow);
+        const String* text = !cell ? &none : P.Shown && cell->Object ? nullptr : &cell->Text.Ref();
+        if ((text = PlainText(text))) {
+            if (P.Condition.isEmpty()) return true;
+            if (!P.Expression) return !P.Broken && *text == P.Condition;
+            try {
+                return P.Expression->Matches(*text);
+            } catch (const std::exception&) {
+                return false;
+            }
+        }
+    }
+    return ItemMatches(*FGrid, *this, P.Index, *P.Item, ARow);
+}
+
+namespace {
+
+// The items' answers joined in their order; an item that cannot change the
+// result is not asked.
+template <typename OperationOf, typename MatchOf>
+bool JoinItems(int count, OperationOf operationOf, MatchOf matches)
+{
+    bool result = true;
+    for (int i = 0; i < count; ++i) {
+        const TFilterOperation operation = operationOf(i);
+        if ((operation == TFilterOperation::foAND && !result) || (operation == TFilterOperation::foOR && result))
             continue;
-        const bool match = ItemMatches(G, *this, i, item, ARow);
-        switch (item.Operation()) {
+        const bool match = matches(i);
+        switch (operation) {
         case TFilterOperation::foNONE: result = match; break;
         case TFilterOperation::foAND: result = result && match; break;
         case TFilterOperation::foOR: result = result || match; break;
         case TFilterOperation::foXOR: result = result != match; break;
         case TFilterOperation::foSHORT: result = match; break;
         }
-        if (item.Operation() == TFilterOperation::foSHORT && !match) break;
+        if (operation == TFilterOperation::foSHORT && !match) break;
     }
+    return result;
+}
+
+}   // namespace
+
+bool TZvGridFilter::PassRowMatches(int ARow)
+{
+    return JoinItems(
+        int(FPass.size()), [this](int i) { return FPass[std::size_t(i)].Operation; },
+        [this, ARow](int i) { return PassItemMatches(FPass[std::size_t(i)], ARow); });
+}
+
+bool TZvGridFilter::RowMatchesFilter(int ARow)
+{
+    if (FPassSettled) return PassRowMatches(ARow);
+    TZvStringGrid& G = *FGrid;
+    TFilter& filter = *FFilter;
+    bool result = JoinItems(
+        filter.Count(), [&filter](int i) { return filter.Items(i)->Operation(); },
+        [&](int i) { return ItemMatches(G, *this, i, *filter.Items(i), ARow); });
     if (G.OnCustomFilter) G.OnCustomFilter(&G, ARow, result);
     return result;
 }
@@ -200,6 +276,11 @@ void TZvGridFilter::ApplyFilter()
         if (const int c = FFilter->Items(i)->Column(); c >= 0 && c < G.AllColCount()) read.push_back(c);
     constexpr int Ahead = 16;
     const TGridCellStore& store = G.Store();
+    FPassSettled = SettlePass();
+    const TScopeExit unsettled([this] {
+        FPassSettled = false;
+        FPass.clear();
+    });
     for (int r = first; r <= last; ++r) {
         for (const int c : read) {
             if (r + 2 * Ahead <= last) store.PrefetchCell(c, r + 2 * Ahead);
@@ -216,7 +297,7 @@ void TZvGridFilter::ApplyFilter()
     // Even a pass that hides nothing is a level, so removing it undoes exactly this pass.
     if (!failing.empty()) {
         TIntList rows;
-        rows.SetValues(failing);
+        rows.SetValues(std::move(failing));
         G.HideRowList(&rows);
     } else {
         ++FFilterLevel;
@@ -452,7 +533,14 @@ void TZvGridFilter::OpenFilterList(int ACol, int ARow)
         place.Left = cell.Left;
         width = cell.Right - cell.Left;
     }
-    if (place.Left + width > G.Width()) place.Left = std::max(0, G.CellRect(ACol, 0).Right - width);
+    if (G.UseRightToLeftAlignment()) {
+        // The columns run from the right: the list hangs from the cell's right
+        // edge, or from its left one where that would put it past the grid's.
+        place.Left = cell.Right - width;
+        if (place.Left < 0) place.Left = std::max(0, std::min(cell.Left, G.Width() - width));
+    } else if (place.Left + width > G.Width()) {
+        place.Left = std::max(0, G.CellRect(ACol, 0).Right - width);
+    }
     FFilterListBounds = {place.Left, place.Top, place.Left + width, place.Top + height};
     FFilterListItems.Assign(&shown);
     FFilterListTicked = ticked;

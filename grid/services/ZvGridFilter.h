@@ -94,6 +94,28 @@ public:
 private:
     // One level fewer, its rows shown again.
     void UnHideLevel();
+    // A filter item as one pass reads it, settled before the pass's first
+    // row: its condition, its expression, and whether its cells may be read
+    // where they lie. A large table's pass otherwise asks for each of these
+    // once per row.
+    struct TPassItem {
+        const TFilterData* Item = nullptr;
+        int Index = 0;
+        int Col = -1;
+        TFilterOperation Operation = TFilterOperation::foNONE;
+        String Condition;
+        const TFilterExpression* Expression = nullptr;
+        bool Broken = false;    // the condition is no expression: no row matches
+        bool InPlace = false;   // a stored text can stand for the cell
+        bool Shown = false;     // ... unless the cell holds an object
+    };
+    // Settles the pass; false (nothing settled) when a handler may change
+    // the filter while it runs: each row then reads it afresh.
+    bool SettlePass();
+    bool PassRowMatches(int ARow);
+    bool PassItemMatches(const TPassItem& P, int ARow);
+    std::vector<TPassItem> FPass;
+    bool FPassSettled = false;
 
     std::unique_ptr<TFilter> FFilter;
     std::unique_ptr<TFilterDropDown> FFilterDropDown;

@@ -58,7 +58,7 @@ void TZvGridSort::KeepSortMemory(std::unique_ptr<TSortMemory> Memory) { FMemory 
 
 // ---- Moving rows into their new order -----------------------------------------------------------------------
 // Row First + i takes what row Order[i] held: texts, objects, height, cell controls, marks and cross-reference entry.
-void TZvGridSort::ApplySortOrder(int First, std::vector<int>& Order, int SingleColumn)
+void TZvGridSort::ApplySortOrder(int First, std::vector<int>& Order, int SingleColumn, bool BackToFirstPlaces)
 {
     TZvStringGrid& G = *FGrid;
     const int n = int(Order.size());
@@ -81,10 +81,19 @@ void TZvGridSort::ApplySortOrder(int First, std::vector<int>& Order, int SingleC
         }
         G.Invalidate();
     } else {
-        G.MoveRowsInOrder(First, Order);
+        // Every order here is a permutation of the block: a sort's by how it
+        // is made, an unsort's found so as it was inverted.
+        G.MoveRowsInOrder(First, Order, true);
     }
     TIntList& xref = *FSortXRef;
-    if (xref.Count() >= First + n) {
+    if (BackToFirstPlaces && xref.Count() >= First + n) {
+        // Each row is back on the place its entry named, so each entry now
+        // names its own row: written in one run, where gathering the old
+        // entries would read all over a list larger than the cache.
+        std::vector<int> values = xref.TakeValues();
+        std::iota(values.begin() + First, values.begin() + First + n, First);
+        xref.SetValues(std::move(values));
+    } else if (xref.Count() >= First + n) {
         // The moved block's entries are gathered into the order list itself
         // (entry i is read once, then written), and copied over the block:
         // no list of a million entries in fresh pages for the first sort.
@@ -292,7 +301,7 @@ void TZvGridSort::QUnSort()
     }
     // A sort that moved only its column's cells is undone on that column alone.
     const int col = FSortSettings->Column();
-    ApplySortOrder(0, order, FSortSettings->SingleColumn() && col >= 0 ? StoreColumn(G, col) : -1);
+    ApplySortOrder(0, order, FSortSettings->SingleColumn() && col >= 0 ? StoreColumn(G, col) : -1, permutation);
     SortKeys::KeepOrderList(*this, std::move(order));
 }
 

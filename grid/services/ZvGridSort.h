@@ -59,7 +59,10 @@ public:
     // Row First + i takes row Order[i] with everything that belongs to it (only
     // the cells of SingleColumn when it is 0 or more), its cross-reference entry too.
     // Order is used up: it lends its room to the new cross-reference.
-    void ApplySortOrder(int First, std::vector<int>& Order, int SingleColumn);
+    // BackToFirstPlaces: Order is the inverse of the cross-reference (an
+    // unsort), so each row lands on the place the entry names and the
+    // entries become the rows' own numbers, with no pass over the old ones.
+    void ApplySortOrder(int First, std::vector<int>& Order, int SingleColumn, bool BackToFirstPlaces = false);
 
     // The working memory of a sort, lent to one sort at a time (one begun
     // inside another gets its own) and kept for the next: a million rows

@@ -1,9 +1,14 @@
 #include "grid/support/ZvGridCellGraphic.h"
 
+#include "platform/GridCellSlabs.h"
 #include "platform/Pictures.h"
 
 #include <algorithm>
 #include <cmath>
+
+void* TCellGraphic::operator new(std::size_t bytes) { return GridCellSlabs::Allocate(bytes); }
+
+void TCellGraphic::operator delete(void* block, std::size_t bytes) noexcept { GridCellSlabs::Release(block, bytes); }
 
 TCellGraphic::~TCellGraphic()
 {

@@ -48,6 +48,11 @@ public:
     TCellGraphic() = default;
     ~TCellGraphic() override;
 
+    // Every group header and summary row carries one: taken from the cell
+    // slabs, as the cells' properties are.
+    static void* operator new(std::size_t bytes);
+    static void operator delete(void* block, std::size_t bytes) noexcept;
+
     TCellType CellType() const { return FCellType; }
     void SetCellType(TCellType v) { FCellType = v; }
     // A bitmap, or the object a kind keeps in its place (picture, file

@@ -926,7 +926,11 @@ bool TFilterExpression::Matches(const String& Value) const
     // A filter's commonest pattern ("*7*") is a search for its text: one
     // vector search, not a wildcard walk of every character.
     const QStringView inner = FContains ? QStringView(FPattern).sliced(1, FPattern.size() - 2) : QStringView();
-    if (FContainsAsIs) return QStringView(Value).contains(inner) != FInvert;
+    // One character (the commonest, "*7*") is looked for as a character: the
+    // string search would first measure and set up a needle of one.
+    if (FContainsAsIs)
+        return (inner.size() == 1 ? QStringView(Value).contains(inner.front()) : QStringView(Value).contains(inner)) !=
+               FInvert;
     if (FCaseSensitive) return MatchPrepared(FPattern, FInvert, Value.size(), [&](qsizetype i) { return Value[i]; });
     // Upper-casing plain ASCII changes only a to z, one character for one:
     // done while matching, it needs no upper-cased copy of every value.

@@ -896,24 +896,28 @@ void TRenderer::DrawPicture(const TPictureRef& ref, const TRect& box, bool sized
             const TRect to = sized ? box
                                    : Rect(box.Left, box.Top, box.Left + int(std::lround(w * scale)),
                                            box.Top + int(std::lround(h * scale)));
-            if (QPainter* painter = C.Painter())
-                painter->drawImage(QRect(to.Left, to.Top, to.Width(), to.Height()), bitmap.Image());
+            if (QPainter* painter = C.Painter()) painter->drawImage(C.DeviceRect(to).ToQRect(), bitmap.Image());
         }
     } else if (ref.Shell) {
         TSize size;
         DrawShellIcon(C, box.Left, box.Top, ref.ShellName, ref.LargeShell, true, P.Print, P.ResFactor, size);
     } else if (THTMLPicture* picture = ref.Picture) {
         QPainter* painter = C.Painter();
+        // On a mirrored canvas pictures are placed mirrored and shown the right way round.
+        const QImage& image = picture->Image();
         if (painter && sized) {
-            painter->drawImage(QRect(box.Left, box.Top, box.Width(), box.Height()), picture->Image());
+            painter->drawImage(C.DeviceRect(box).ToQRect(), image);
         } else if (painter && picture->CountFrames() > 1) {
             if (EntryBackground != clNone)
-                painter->fillRect(QRect(box.Left, box.Top, picture->GetMaxWidth(), picture->GetMaxHeight()),
+                painter->fillRect(C.DeviceRect(Bounds(box.Left, box.Top, picture->GetMaxWidth(), picture->GetMaxHeight()))
+                                      .ToQRect(),
                                   ToQColor(EntryBackground));
-            painter->drawImage(QPoint(box.Left + picture->FrameXPos(), box.Top + picture->FrameYPos()),
-                               picture->Image());
+            painter->drawImage(C.DeviceRect(Bounds(box.Left + picture->FrameXPos(), box.Top + picture->FrameYPos(),
+                                                   image.width(), image.height()))
+                                   .ToQRect(),
+                               image);
         } else if (painter) {
-            painter->drawImage(QPoint(box.Left, box.Top), picture->Image());
+            painter->drawImage(C.DeviceRect(Bounds(box.Left, box.Top, image.width(), image.height())).ToQRect(), image);
         }
     }
 }
@@ -1049,11 +1053,12 @@ void TRenderer::Body(TPass pass, const String& source, const String& upper, TFlo
     QPainter* painter = C.Painter();
     if (!ref.Picture || !painter || ref.Width <= 0 || ref.Height <= 0) return;
     painter->save();
-    painter->setClipRect(QRect(R.Left, R.Top, R.Width(), R.Height()), Qt::IntersectClip);
+    painter->setClipRect(C.DeviceRect(R).ToQRect(), Qt::IntersectClip);
+    const QImage& tile = ref.Picture->Image();
     // Tiles that would never show are not drawn, so a huge box costs nothing.
     for (int y = R.Top; y < R.Bottom && y - R.Top < 4 * MaxMarkupNumber; y += ref.Height)
         for (int x = R.Left; x < R.Right && x - R.Left < 4 * MaxMarkupNumber; x += ref.Width)
-            painter->drawImage(QPoint(x, y), ref.Picture->Image());
+            painter->drawImage(C.DeviceRect(Bounds(x, y, tile.width(), tile.height())).ToQRect(), tile);
     painter->restore();
 }
 

@@ -488,12 +488,9 @@ void DrawShellIcon(TCanvas& canvas, int x, int y, const String& name, bool large
     if (image.isNull()) return;
     QPainter* painter = canvas.Painter();
     if (!painter) return;
-    if (!print) {
-        painter->drawImage(QPoint(x, y), image);
-    } else {
-        const int scaled = int(std::lround(side * printScale));
-        painter->drawImage(QRect(x, y, scaled, scaled), image);
-    }
+    // Placed mirrored on a mirrored canvas, shown the right way round.
+    const int shown = print ? int(std::lround(side * printScale)) : image.width();
+    painter->drawImage(canvas.DeviceRect(Bounds(x, y, shown, print ? shown : image.height())).ToQRect(), image);
 }
 
 void StretchBitmapToRect(TCanvas& canvas, const TRect& rect, TBitmap& bitmap)

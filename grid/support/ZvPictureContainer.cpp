@@ -36,8 +36,9 @@ void THTMLPicture::Draw(TCanvas& canvas, const TRect& dest)
     if (FIsEmpty || FImage.isNull()) return;
     QPainter* painter = canvas.Painter();
     if (!painter) return;
-    if (FStretched) painter->drawImage(QRect(dest.Left, dest.Top, dest.Width(), dest.Height()), FImage);
-    else painter->drawImage(QPoint(dest.Left, dest.Top), FImage);
+    // Placed mirrored on a mirrored canvas, shown the right way round.
+    const TRect box = FStretched ? dest : Bounds(dest.Left, dest.Top, FImage.width(), FImage.height());
+    painter->drawImage(canvas.DeviceRect(box).ToQRect(), FImage);
 }
 
 void THTMLPicture::Changed()

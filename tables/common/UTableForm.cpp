@@ -378,13 +378,18 @@ void TTableForm::Write_Table(TXMLNode& parent, const TTableGrid& table) const
 {
     const int stop = Stop_Row(table);
     const TTableColumns& columns = table.Layout->Columns;
+    // The names are the same in every row: made once, not once per cell.
+    const String element = QString::fromLatin1(table.Layout->Row_Element);
+    std::vector<String> names(columns.size());
+    for (std::size_t col = 0; col < columns.size(); ++col)
+        if (columns[col].Attr) names[col] = QString::fromLatin1(columns[col].Attr);
     for (int r = 1; r < stop; ++r) {
-        TXMLNode row = parent.AddChild(QString::fromLatin1(table.Layout->Row_Element));
+        TXMLNode row = parent.AddChild(element);
         for (int col = 0; col < int(columns.size()); ++col) {
             const TTableColumn& column = columns[std::size_t(col)];
             if (!column.Attr) continue;
             const String text = column.Saved_As ? QString::fromLatin1(column.Saved_As) : Table_Cell_Text(table, col, r);
-            row.SetAttribute(QString::fromLatin1(column.Attr), text);
+            row.SetAttribute(names[std::size_t(col)], text);
         }
     }
 }

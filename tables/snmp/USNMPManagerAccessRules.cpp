@@ -4,6 +4,8 @@
 #include "core/UComon.h"
 #include "core/ULanguage.h"
 
+#include <QHash>
+
 namespace {
 
 // Texts of the checks.
@@ -51,20 +53,39 @@ std::optional<TSNMPFault> Check_Row(const TRowTexts& cells, int row, TSNMPString
     return std::nullopt;
 }
 
+// What makes two enabled rows the same request, blanks around the texts aside.
+struct TRequestKey {
+    String Address, Version, OID;
+    bool operator==(const TRequestKey&) const = default;
+};
+
+size_t qHash(const TRequestKey& key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.Address, key.Version, key.OID);
+}
+
+// The pair named is the one a row-by-row comparison meets first: the
+// earliest row that has a later twin, with its first twin. OK runs this on
+// every full table, so each row is trimmed once and looked up once, not
+// compared with every row after it.
 std::optional<TSNMPFault> Check_Duplicates(const std::vector<TRowTexts>& rows)
 {
-    const int count = int(rows.size());
-    auto enabled = [&](int i) { return SNMP_Row_Enabled(rows[std::size_t(i)][SM_Enable]); };
-    auto same = [&](int i, int j, int col) { return Trim(rows[std::size_t(i)][col]) == Trim(rows[std::size_t(j)][col]); };
-    for (int i = 0; i < count; ++i) {
-        if (!enabled(i)) continue;
-        for (int j = i + 1; j < count; ++j) {
-            if (!enabled(j)) continue;
-            if (same(i, j, SM_IP_Address) && same(i, j, SM_Version) && same(i, j, SM_OID))
-                return TSNMPFault{Text_Same_Request, i + 1, j + 1};
+    QHash<TRequestKey, int> first;
+    int earliest = -1, twin = -1;
+    for (int j = 0; j < int(rows.size()); ++j) {
+        const TRowTexts& row = rows[std::size_t(j)];
+        if (!SNMP_Row_Enabled(row[SM_Enable])) continue;
+        TRequestKey key{Trim(row[SM_IP_Address]), Trim(row[SM_Version]), Trim(row[SM_OID])};
+        const auto seen = first.constFind(key);
+        if (seen == first.constEnd())
+            first.insert(std::move(key), j);
+        else if (earliest < 0 || *seen < earliest) {
+            earliest = *seen;
+            twin = j;
         }
     }
-    return std::nullopt;
+    if (earliest < 0) return std::nullopt;
+    return TSNMPFault{Text_Same_Request, earliest + 1, twin + 1};
 }
 
 } // namespace

@@ -508,10 +508,11 @@ TEST_F(PressRelease, RightToLeftANodeGlyphIsHitWhereItIsDrawn)
     grid->AddNode(2, 3);
     ASSERT_FALSE(grid->GetNodeState(2)) << "expanded";
     const TRect r = grid->CellRect(0, 2);
+    // The cell shows mirrored: the glyph stands at the right of column 0.
+    Click({r.Right - 1 - 6, (r.Top + r.Bottom) / 2});
+    EXPECT_TRUE(grid->GetNodeState(2)) << "the glyph at the right of column 0 contracts the node";
     Click({r.Left + 6, (r.Top + r.Bottom) / 2});
-    EXPECT_TRUE(grid->GetNodeState(2)) << "the glyph at the left of column 0 contracts the node";
-    Click({r.Right - 6, (r.Top + r.Bottom) / 2});
-    EXPECT_TRUE(grid->GetNodeState(2)) << "the right of the cell holds no glyph";
+    EXPECT_TRUE(grid->GetNodeState(2)) << "the left of the cell holds no glyph";
 }
 
 TEST_F(PressRelease, AButtonInAFixedColumnIsReleasedAndClickedWithoutEditing)

@@ -5,6 +5,7 @@
 #include "TestControls.h"
 #include "tests/common/TestUtil.h"
 
+#include "platform/ExtCtrls.h"
 #include "platform/Forms.h"
 #include "platform/Seams.h"
 #include "tests/common/TestSeams.h"
@@ -16,6 +17,8 @@
 #include <QPointer>
 #include <QResizeEvent>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -800,6 +803,68 @@ TEST(ControlsTest, AWindowAskedForWhileItsFormGoesIsNotMadeAgain)
     EXPECT_GT(asked, 0) << "the child's window was hidden with the form's";
     // A window made again then would belong to no control and stay for good.
     EXPECT_EQ(QApplication::allWidgets().size(), before);
+}
+
+// A window hidden, disabled or freed under the pointer hears nothing from the
+// window system, nor do the windows inside it: each one the pointer was in
+// is told it left (the innermost first), so a button that closed its dialog
+// is not shown hot when the dialog comes back; the leave the window system
+// may send late is not passed on twice, and a later visit is told as usual.
+TEST(ControlsTest, AWindowGoneFromUnderThePointerHearsItLeaveOnce)
+{
+    struct Case {
+        const char* name;
+        std::function<void(TForm&, TPanel&, TSpeedButton&)> away, back;
+        bool panelLeaves;
+    } cases[] = {
+        {"the button hidden", [](TForm&, TPanel&, TSpeedButton& b) { b.SetVisible(false); },
+         [](TForm&, TPanel&, TSpeedButton& b) { b.SetVisible(true); }, false},
+        {"the button disabled", [](TForm&, TPanel&, TSpeedButton& b) { b.SetEnabled(false); },
+         [](TForm&, TPanel&, TSpeedButton& b) { b.SetEnabled(true); }, false},
+        {"its panel hidden", [](TForm&, TPanel& p, TSpeedButton&) { p.SetVisible(false); },
+         [](TForm&, TPanel& p, TSpeedButton&) { p.SetVisible(true); }, true},
+        {"its panel disabled", [](TForm&, TPanel& p, TSpeedButton&) { p.SetEnabled(false); },
+         [](TForm&, TPanel& p, TSpeedButton&) { p.SetEnabled(true); }, true},
+        {"its form hidden", [](TForm& f, TPanel&, TSpeedButton&) { f.Hide(); },
+         [](TForm& f, TPanel&, TSpeedButton&) { f.Show(); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> log;
+        TForm form(nullptr);
+        form.SetBounds(0, 0, 200, 150);
+        auto* panel = new TPanel(&form);
+        panel->SetParent(&form);
+        panel->SetBounds(10, 10, 150, 100);
+        auto* button = new TSpeedButton(&form);
+        button->SetParent(panel);
+        button->SetBounds(10, 10, 60, 24);
+        button->SetFlat(true);
+        panel->OnMouseEnter = [&](TObject*) { log.push_back("panel enter"); };
+        panel->OnMouseLeave = [&](TObject*) { log.push_back("panel leave"); };
+        button->OnMouseEnter = [&](TObject*) { log.push_back("button enter"); };
+        button->OnMouseLeave = [&](TObject*) { log.push_back("button leave"); };
+        form.Show();
+        Simulate::Enter(&form);
+        Simulate::Enter(panel);
+        Simulate::Enter(button);
+        log.clear();
+
+        c.away(form, *panel, *button);
+        EXPECT_EQ(log, c.panelLeaves ? (std::vector<std::string>{"button leave", "panel leave"})
+                                     : std::vector<std::string>{"button leave"});
+        log.clear();
+        Simulate::Leave(button);   // the window system's late word
+        if (c.panelLeaves) Simulate::Leave(panel);
+        EXPECT_TRUE(log.empty()) << log.size();
+        c.back(form, *panel, *button);
+
+        Simulate::Enter(panel);
+        Simulate::Enter(button);
+        Simulate::Leave(button);
+        EXPECT_EQ(log, (std::vector<std::string>{"panel enter", "button enter", "button leave"}));
+        form.Hide();
+    }
 }
 
 } // namespace

@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <random>
+#include <set>
 #include <map>
 #include <string>
 #include <type_traits>
@@ -371,7 +373,7 @@ TEST(GridCellStore, ALongCellHoldsNoRoomBeyondItsCharacters)
 // over, through every kind of text, takes no more memory than it holds.
 TEST(GridCellStore, ACellWrittenOverAndOverOwnsItsTextAndLeaksNothing)
 {
-    QChar buffer[200];
+    QChar buffer[TGridCellText::ShortChars + 20];
     for (const int length : {5, int(TGridCellText::ShortChars) + 20}) {
         std::fill(std::begin(buffer), std::end(buffer), QChar(u'b'));
         TGridCellStore s;
@@ -432,6 +434,90 @@ TEST(GridCellStore, ACellTakesATextOfItsOwnRowWhileTheRowGrows)
             EXPECT_EQ(kept, text);
             EXPECT_EQ(s.TextRef(to, 0), QStringLiteral("changed"));
         }
+}
+
+// A text of some hundred characters, as a description or a long address is,
+// lies in a slab block as a short one does: a heap string's header and
+// rounding would cost more than the cell's whole share of its row. Enough
+// such cells to fill more slabs than the few spares kept read back whole and
+// give their slabs back when they go.
+TEST(GridCellStore, TextsUpToTheLargestSlabBlockLieInSlabs)
+{
+    if (!SlabsCounted) GTEST_SKIP() << "the slabs are replaced by the heap in this build";
+    constexpr qsizetype largest = qsizetype(GridCellSlabs::MaxBlockBytes / sizeof(QChar));
+    for (const qsizetype length : {qsizetype(129), qsizetype(200), qsizetype(1000), largest}) {
+        SCOPED_TRACE(::testing::Message() << length << " characters");
+        // Some 32 MB of characters: sixteen whole slabs and more, past the spares.
+        const int cells = int((std::size_t(32) << 20) / (std::size_t(length) * sizeof(QChar)));
+        auto text = [&](int i) { return QString(length, QChar(u'a' + i % 26)); };
+        const std::size_t before = GridCellSlabs::SlabCount();
+        {
+            TGridCellStore s;
+            for (int i = 0; i < cells; ++i) s.SetText(i % 4, i / 4, text(i));
+            EXPECT_GE(GridCellSlabs::SlabCount(), before + 8) << "the texts came from the heap";
+            for (int i = 0; i < cells; i += 97) EXPECT_EQ(s.Text(i % 4, i / 4), text(i)) << i;
+        }
+        EXPECT_LE(GridCellSlabs::SlabCount(), before + 5) << "the emptied slabs went back";
+    }
+}
+
+// Cells written over and over, in a seeded random order, with texts of every
+// length (empty, short, either side of the largest slab block, with spare
+// room, pointing at someone else's characters) read back as a plain model of
+// them does; the slabs the texts leave behind are no more than one part
+// filled slab per size the cells hold, and go back once the cells are gone.
+TEST(GridCellStore, CellsRewrittenWithTextsOfEveryLengthMatchAPlainModel)
+{
+    constexpr int Cols = 8, Rows = 300;
+    const qsizetype largest = TGridCellText::ShortChars;
+    const qsizetype lengths[] = {0,   1,    7,    8,    15,          16,      40,          128,
+                                 129, 200,  201,  511,  1000,        largest - 1, largest, largest + 1,
+                                 3000};
+    std::vector<QChar> foreign(std::size_t(std::max<qsizetype>(largest + 100, 3000)), QChar(u'f'));
+    std::mt19937 rng(91005);
+    const std::size_t before = GridCellSlabs::SlabCount();
+    {
+        std::vector<QString> model(std::size_t(Cols) * Rows);
+        TGridCellStore s;
+        for (int step = 0; step < 40'000; ++step) {
+            const int c = int(rng() % Cols), r = int(rng() % Rows);
+            // Half the time a listed length, else any length up to past the largest block.
+            const qsizetype n = rng() % 2 ? lengths[rng() % std::size(lengths)] : qsizetype(rng() % (largest + 100));
+            QString text;
+            switch (rng() % 3) {
+            case 0: text = QString(n, QChar(u'A' + step % 50)); break;
+            case 1:   // spare room beyond the characters
+                text.reserve(n + 64);
+                text.fill(QChar(u'a' + step % 26), n);
+                break;
+            default:   // someone else's characters
+                std::fill(foreign.begin(), foreign.begin() + n, QChar(u'0' + step % 10));
+                text = QString::fromRawData(foreign.data(), n);
+                break;
+            }
+            model[std::size_t(r) * Cols + std::size_t(c)] = QString(text.constData(), text.size());
+            s.SetText(c, r, text);
+            if (step % 5000 == 0) {
+                for (int i = 0; i < Cols * Rows; ++i)
+                    ASSERT_EQ(s.Text(i % Cols, i / Cols), model[std::size_t(i)]) << "step " << step << " cell " << i;
+            }
+        }
+        std::fill(foreign.begin(), foreign.end(), QChar(u'#'));
+        std::set<qsizetype> sizes;   // slab block sizes the cells' texts hold now
+        for (int i = 0; i < Cols * Rows; ++i) {
+            ASSERT_EQ(s.Text(i % Cols, i / Cols), model[std::size_t(i)]) << "cell " << i;
+            const qsizetype n = model[std::size_t(i)].size();
+            if (n > 0 && n <= largest) sizes.insert((n * 2 + 15) / 16);
+        }
+        if (SlabsCounted) {
+            // The texts held are 300 rows of 8 cells: each size's blocks fit
+            // in one slab; the rows' own blocks and the spares take a few more.
+            EXPECT_LE(GridCellSlabs::SlabCount(), before + sizes.size() + 16) << sizes.size() << " sizes held";
+        }
+    }
+    if (SlabsCounted) {
+        EXPECT_LE(GridCellSlabs::SlabCount(), before + 5) << "the emptied slabs went back";
+    }
 }
 
 TEST(GridCellStore, RowAndColumnOperationsCarryTheirCells)

@@ -106,4 +106,42 @@ TEST_F(RealXGrids, ARightToLeftGridTakesAClickOnTheCellWhereItShows)
     form->Hide();
 }
 
+// The markup window as the X server shows it: each line's pictures stand at
+// its cell's right, where a right-to-left cell starts, and a press on the
+// picture that is a link, where it shows, opens that link.
+TEST_F(RealXGrids, ARightToLeftGridShowsItsMarkupFromTheCellsRightEdge)
+{
+    auto form = std::make_unique<TGalleryMarkupForm>(nullptr);
+    TZvStringGrid* grid = form->Grid;
+    ASSERT_TRUE(RealX::ShowActive(form.get()));
+    ASSERT_TRUE(RealX::Settle());
+    // The columns of a cell where the screen shows one colour.
+    const auto columnsOf = [&](const QImage& screen, int row, QRgb colour) {
+        const TRect cell = grid->CellRect(1, row);
+        std::pair<int, int> span{cell.Right, cell.Left - 1};
+        for (int y = cell.Top; y < cell.Bottom; ++y)
+            for (int x = cell.Left; x < cell.Right; ++x)
+                if (screen.pixel(x, y) == colour) span = {std::min(span.first, x), std::max(span.second, x)};
+        return span;
+    };
+    const QRgb red = qRgb(255, 0, 0), green = qRgb(0, 128, 0);
+    std::pair<int, int> picture, square;
+    ASSERT_TRUE(RealX::WaitFor([&] {
+        const QImage screen = OnScreen(grid);
+        picture = columnsOf(screen, 1, red);
+        square = columnsOf(screen, 3, green);
+        return picture.second >= picture.first && square.second >= square.first;
+    })) << "the pictures show";
+    for (const auto& [row, span] : {std::pair{1, picture}, std::pair{3, square}}) {
+        SCOPED_TRACE(row);
+        const TRect cell = grid->CellRect(1, row);
+        EXPECT_EQ(span.second - span.first + 1, 16) << "a whole picture";
+        EXPECT_GT(span.first, cell.Right - 40) << "at the cell's right edge, where the line starts";
+    }
+    ASSERT_TRUE(RealX::Click(grid, {(picture.first + picture.second) / 2, (grid->CellRect(1, 1).Top + grid->CellRect(1, 1).Bottom) / 2}));
+    EXPECT_TRUE(RealX::WaitFor([&] { return form->Caption() == QStringLiteral("Clicked picture in 1,1"); }))
+        << form->Caption().toStdString();
+    form->Hide();
+}
+
 } // namespace

@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -713,6 +714,35 @@ struct GridFilterList : GridFilter {
                      : static_cast<TDropListBase*>(grid->FilterDropList());
     }
 };
+
+// In a right-to-left grid the columns run from the right: a header's list
+// hangs from its cell's right edge, and where the cell is too near the
+// grid's left edge for that, it hangs from the cell's left edge instead.
+TEST_F(GridFilterList, ARightToLeftHeaderListHangsFromTheCellsRightEdgeInsideTheGrid)
+{
+    grid->SetBiDiMode(TBiDiMode::bdRightToLeft);
+    const struct {
+        int col0, col1, col2, open;
+        bool fits;
+    } cases[] = {{200, 80, 80, 1, true}, {200, 80, 80, 2, true}, {380, 30, 30, 2, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("column " + std::to_string(c.open) + " of widths " + std::to_string(c.col0) + ", "
+                     + std::to_string(c.col1) + ", " + std::to_string(c.col2));
+        grid->SetColWidths(0, c.col0);
+        grid->SetColWidths(1, c.col1);
+        grid->SetColWidths(2, c.col2);
+        const TRect header = grid->CellRect(c.open, 0);
+        Simulate::Click(grid, {header.Right - 8, header.Top + 5});
+        TDropList* list = grid->FilterDropList();
+        ASSERT_TRUE(list->Visible());
+        EXPECT_GE(list->Left(), 0);
+        EXPECT_LE(list->Left() + list->Width(), grid->Width());
+        if (c.fits) EXPECT_EQ(list->Left() + list->Width(), header.Right) << "the list's right edge is the cell's";
+        else EXPECT_EQ(list->Left(), header.Left) << "the list's left edge is the cell's";
+        Simulate::Key(list, Qt::Key_Escape);
+        ASSERT_FALSE(list->Visible());
+    }
+}
 
 // The way a user opens it: a click on the filter button at the header cell's right edge.
 TEST_F(GridFilterList, TheHeaderButtonOpensAListOfTheColumnsValuesToPickFrom)

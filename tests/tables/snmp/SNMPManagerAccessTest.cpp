@@ -12,6 +12,7 @@
 #include "platform/TextCodec.h"
 #include "platform/Xml.h"
 #include "tables/snmp/USNMPManagerAccess.h"
+#include "tables/snmp/USNMPManagerAccessRules.h"
 #include "tests/common/TestSeams.h"
 #include "tests/common/TestUtil.h"
 #include "tests/core/ProgramStateFixture.h"
@@ -20,6 +21,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <functional>
+#include <random>
 #include <gtest/gtest.h>
 
 namespace {
@@ -177,6 +179,52 @@ TEST_F(SNMPManagerTest, DuplicateRequestsAreRefusedOnlyBetweenEnabledRowsOfEqual
     }
 }
 
+// Among many twins the fault names the earliest row that has a later twin,
+// and that twin's first: the same pair a comparison of every row with every
+// later one names, on seeded random tables of a few requests written with
+// and without blanks, some rows disabled.
+TEST(SNMPManagerDuplicates, TheNamedPairIsTheFirstOfAllPairsInRowOrder)
+{
+    const String ips[] = {"10.0.0.1", "10.0.0.2", "10.0.0.3", "10.0.0.4"};
+    const String versions[] = {"1", "2", " 1"};
+    const String oids[] = {"1.3.6.1.2.1.1.1.0", "1.3.6.1.2.1.1.2.0"};
+    const String enables[] = {"Y", "N", " y", "n"};
+    const auto row = [](const String& enable, const String& ip, const String& version, const String& oid) {
+        TRowTexts cells(SM_Col_Count);
+        cells[SM_Enable] = enable;
+        cells[SM_IP_Address] = ip;
+        cells[SM_Version] = version;
+        cells[SM_Community] = "c";
+        cells[SM_OID] = oid;
+        cells[SM_Type] = "Int";
+        cells[SM_Mode] = "Set";
+        cells[SM_Num_Bytes] = "2";
+        cells[SM_Conversion] = "None";
+        return cells;
+    };
+    for (const String& ip : ips)
+        for (const String& version : versions)
+            for (const String& oid : oids)
+                ASSERT_FALSE(Check_SNMP_Manager({row("Y", ip, version, oid)})) << (ip + version + oid).toStdString();
+
+    std::mt19937 random(91);
+    for (int round = 0; round < 300; ++round) {
+        std::vector<TRowTexts> rows;
+        const int count = 1 + int(random() % 12);
+        for (int i = 0; i < count; ++i)
+            rows.push_back(row(enables[random() % 4], ips[random() % 4], versions[random() % 3], oids[random() % 2]));
+        std::optional<TSNMPFault> want;
+        for (int i = 0; i < count && !want; ++i)
+            for (int j = i + 1; j < count && !want; ++j) {
+                const auto on = [&](int k) { return Trim(rows[std::size_t(k)][SM_Enable]).toUpper() == "Y"; };
+                const auto same = [&](int col) { return Trim(rows[std::size_t(i)][col]) == Trim(rows[std::size_t(j)][col]); };
+                if (on(i) && on(j) && same(SM_IP_Address) && same(SM_Version) && same(SM_OID))
+                    want = TSNMPFault{2788, i + 1, j + 1};
+            }
+        EXPECT_EQ(Check_SNMP_Manager(rows), want) << "round " << round;
+    }
+}
+
 TEST_F(SNMPManagerTest, RowsBelowTheFirstEmptyAddressAreNotJudged)
 {
     Valid_Row(1, "10.0.0.1");
@@ -274,6 +322,86 @@ TEST_F(SNMPManagerTest, SavedFileIsTheTableAsShownAndReadsBackTheSame)
     Form->SetModalResult(mrNone);
     Form->Btn_OKClick(nullptr);
     EXPECT_EQ(Folder.Read("SNMP_Manager.xml"), golden);
+}
+
+// Every row full, in every kind of row the checks pass (enabled ones of each
+// version and trigger, disabled ones with any texts), with texts XML escapes:
+// the file is built here attribute by attribute, apart from the form's writer,
+// and OK on the file read back writes the same bytes again.
+TEST_F(SNMPManagerTest, AFullTableIsSavedByteForByteAndAgainAfterReadingItBack)
+{
+    static const char* const attrs[] = {"Enable", "IP_Address", "Version", "Community_String", "OID", "Type", "Mode",
+                                        "On_Change", "On_Command", "On_Timer", "Time", "Position", "Number_Bytes",
+                                        "ConvertFrom", "Cancel", "User", "Auth_Pass", "Priv_Pass", "Security_Level",
+                                        "Auth_Mode", "Priv_Mode", "Mnemonic"};
+    const auto escaped = [](const String& text) {
+        QByteArray out;
+        for (const char c : text.toUtf8()) {
+            if (c == '&') out += "&amp;";
+            else if (c == '<') out += "&lt;";
+            else if (c == '"') out += "&quot;";
+            else out += c;
+        }
+        return out;
+    };
+    QByteArray golden = "<SNMP_Agent_Access>\n";
+    for (int r = 1; r <= SNMP_Manager_Rows; ++r) {
+        const String n = IntToStr(r);
+        std::vector<String> cells(SM_Col_Count);
+        if (r % 7 == 0) {
+            // Disabled: nothing in it is judged, so it holds what the user left.
+            cells[SM_Enable] = "N";
+            cells[SM_IP_Address] = "host <" + n + "> & \"co\"";
+            cells[SM_Version] = "3";
+            cells[SM_OID] = "";
+            cells[SM_User] = QStringLiteral("\u00fcser ") + n;
+            cells[SM_Auth_Pass] = "p&" + n;
+            cells[SM_Security_Level] = "Auth Priv";
+            cells[SM_Mnemonic] = QStringLiteral("caf\u00e9 \u20ac") + n + " 'q' >";
+        } else {
+            cells[SM_Enable] = "Y";
+            cells[SM_IP_Address] = QStringLiteral("10.%1.%2.%3").arg(r % 3).arg(r / 250).arg(r % 250 + 1);
+            cells[SM_Version] = IntToStr(r % 5 == 0 ? 3 : r % 2 + 1);
+            cells[SM_Community] = r % 2 ? "Quenta" : "Sorvine";
+            cells[SM_OID] = "1.3.6.1.4.1." + IntToStr(r % 9);
+            cells[SM_Type] = r % 2 ? "Int" : "String";
+            cells[SM_Mode] = r % 3 == 0 ? "Get" : "Set";
+            cells[SM_On_Timer] = r % 3 == 0 || r % 4 == 0 ? "Y" : "N";
+            cells[SM_On_Change] = r % 2 ? "Y" : "N";
+            if (cells[SM_On_Timer] == "Y") cells[SM_Time] = IntToStr(100 * r);
+            cells[SM_Position] = IntToStr(r * 3);
+            cells[SM_Num_Bytes] = IntToStr(r % 256);
+            cells[SM_Conversion] = r % 4 ? "None" : "Float * 10";
+            if (r % 5 == 0) {
+                cells[SM_User] = "u";
+                cells[SM_Security_Level] = "Auth Priv";
+                cells[SM_Auth_Mode] = "SHA";
+                cells[SM_Priv_Mode] = "AES";
+            }
+            cells[SM_Mnemonic] = "Room \"" + n + "\" & <B>";
+        }
+        golden += "  <row";
+        for (int c = SM_Enable; c < SM_Col_Count; ++c) {
+            Set(r, c, cells[std::size_t(c)]);
+            golden += ' ' + QByteArray(attrs[c - SM_Enable]) + "=\"" + escaped(cells[std::size_t(c)]) + '"';
+        }
+        golden += " />\n";
+    }
+    golden += "</SNMP_Agent_Access>\n<!--SW_VERSION = 1.000-->\n";
+
+    Form->Btn_OKClick(nullptr);
+    ASSERT_EQ(Form->ModalResult(), mrOk) << Seams.Boxes.size();
+    ASSERT_EQ(Folder.Read("SNMP_Manager.xml").toStdString(), golden.toStdString());
+    Form->SetModalResult(mrNone);
+    Form->Btn_OKClick(nullptr);
+    EXPECT_EQ(Folder.Read("SNMP_Manager.xml"), golden) << "a second OK on the same table";
+
+    Form->FormShow(nullptr);
+    EXPECT_EQ(Get(7, SM_Mnemonic), QStringLiteral("caf\u00e9 \u20ac7 'q' >"));
+    Form->SetModalResult(mrNone);
+    Form->Btn_OKClick(nullptr);
+    ASSERT_EQ(Form->ModalResult(), mrOk);
+    EXPECT_EQ(Folder.Read("SNMP_Manager.xml"), golden) << "OK on the file read back";
 }
 
 TEST_F(SNMPManagerTest, MissingAttributesTakeTheirLoadDefaultsAndExtraRowsAreWarnedAboutOnce)

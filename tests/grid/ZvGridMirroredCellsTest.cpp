@@ -1,0 +1,234 @@
+// A grid laid out right to left shows what it draws inside a cell mirrored in
+// the cell: icons, pictures, markup, rich text, check boxes, node glyphs, sort
+// and filter glyphs stand where the left-to-right cell has them, read from the
+// cell's other edge; plain text keeps to its alignment. A press finds each
+// where it shows.
+
+#include "grid/ZvGrid.h"
+
+#include "platform/Forms.h"
+#include "platform/ImgList.h"
+#include "platform/Pictures.h"
+#include "tests/common/GridOnForm.h"
+#include "tests/common/TestSeams.h"
+#include "tests/common/TestUtil.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace {
+
+// Columns [first, last] of a cell that differ between two pictures,
+// counted from the cell's left edge; empty when none does.
+std::optional<std::pair<int, int>> ChangedColumns(const QImage& before, const QImage& after, const TRect& cell)
+{
+    std::optional<std::pair<int, int>> span;
+    for (int x = cell.Left; x < cell.Right; ++x)
+        for (int y = cell.Top; y < cell.Bottom; ++y)
+            if (before.pixel(x, y) != after.pixel(x, y)) {
+                const int at = x - cell.Left;
+                if (!span) span = std::pair{at, at};
+                span->second = at;
+                break;
+            }
+    return span;
+}
+
+// A picture that reads differently turned round: red at its left, blue at its right.
+TBitmap* TwoTone(int w, int h)
+{
+    auto* bmp = new TBitmap(w, h);
+    bmp->Canvas()->Brush()->SetColor(clRed);
+    bmp->Canvas()->FillRect({0, 0, w / 2, h});
+    bmp->Canvas()->Brush()->SetColor(clBlue);
+    bmp->Canvas()->FillRect({w / 2, 0, w, h});
+    return bmp;
+}
+
+struct MirroredCells : GridOnForm<> {
+    std::unique_ptr<TCustomImageList> images = std::make_unique<TCustomImageList>();
+    std::unique_ptr<TBitmap> tone{TwoTone(12, 10)};
+
+    void SetUp() override
+    {
+        ClearKeyStates();
+        PlaceGrid({520, 260}, {500, 240});
+        grid->SetColCount(4);
+        grid->SetRowCount(5);
+        grid->SetColWidths(0, 60);
+        for (int c = 1; c < 4; ++c) grid->SetColWidths(c, 130);
+        grid->SetColor(clWhite);
+        images->SetSize(12, 10);
+        images->Add(tone.get(), nullptr);
+        grid->SetGridImages(images.get());
+        form->Show();
+        // The current cell, with its focus frame, away from every cell looked at.
+        grid->GotoCell(3, 4);
+        QApplication::processEvents();
+    }
+    void TearDown() override { ClearKeyStates(); }
+
+    void Click(const TPoint& p)
+    {
+        Simulate::MouseDown(grid, p);
+        Simulate::MouseUp(grid, p);
+    }
+};
+
+struct ContentCase {
+    const char* name;
+    int col, row;
+    std::function<void(TZvStringGrid&, MirroredCells&)> add;
+};
+
+} // namespace
+
+// Each kind of cell content, painted in the same cell of a grid laid out left
+// to right and of one laid out right to left, stands in the second at the
+// mirror of where it stands in the first.
+TEST_F(MirroredCells, WhatACellDrawsStandsMirroredInTheCell)
+{
+    const std::vector<ContentCase> cases = {
+        {"icon", 1, 1,
+         [](TZvStringGrid& g, MirroredCells& f) {
+             auto* icon = new TIcon;
+             icon->SetImage(f.tone->Image());
+             g.AddIcon(1, 1, icon, TCellHAlign::haLeft, TCellVAlign::vaTop);
+         }},
+        {"picture", 1, 1,
+         [](TZvStringGrid& g, MirroredCells& f) {
+             TPicture* picture = g.CreatePicture(1, 1, false, TStretchMode::noStretch, 0, TCellHAlign::haLeft,
+                                                 TCellVAlign::vaTop);
+             picture->SetGraphic(f.tone.get());
+         }},
+        {"image list", 2, 2,
+         [](TZvStringGrid& g, MirroredCells&) { g.AddImageIdx(2, 2, 0, TCellHAlign::haLeft, TCellVAlign::vaTop); }},
+        {"markup", 1, 2, [](TZvStringGrid& g, MirroredCells&) { g.SetCellEx(1, 2, QStringLiteral("<b>mark</b> up")); }},
+        {"markup picture", 2, 1,
+         [](TZvStringGrid& g, MirroredCells&) { g.SetCellEx(2, 1, QStringLiteral("<b>a</b><img src=\"idx:0\">")); }},
+        {"rich text", 3, 1,
+         [](TZvStringGrid& g, MirroredCells&) {
+             g.SetCellEx(3, 1, QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Tahoma;}}\\f0 rich \\b text\\b0\\par}"));
+         }},
+        {"check box", 3, 2,
+         [](TZvStringGrid& g, MirroredCells&) {
+             g.AddCheckBox(3, 2, true, false);
+             g.SetCellEx(3, 2, QString());
+         }},
+        {"node", 0, 1, [](TZvStringGrid& g, MirroredCells&) { g.AddNode(1, 3); }},
+        {"sort glyph", 2, 0,
+         [](TZvStringGrid& g, MirroredCells&) {
+             g.SetCellEx(2, 0, QStringLiteral("<b>Sorted</b>"));
+             g.SortSettings()->SetShow(true);
+             g.SortSettings()->SetColumn(2);
+         }},
+        {"filter glyph", 1, 0,
+         [](TZvStringGrid& g, MirroredCells&) {
+             g.SetFilterDropDownRow(0);
+             g.OnGetColumnFilter = [](TObject*, int c, TStringList* list) {
+                 if (c == 1) list->Add(QStringLiteral("x"));
+             };
+         }},
+    };
+    for (const ContentCase& k : cases) {
+        SCOPED_TRACE(k.name);
+        std::optional<std::pair<int, int>> shown[2];
+        int width[2] = {0, 0};
+        for (int rtl : {0, 1}) {
+            grid->SetBiDiMode(rtl ? TBiDiMode::bdRightToLeft : TBiDiMode::bdLeftToRight);
+            const QImage before = grid->PaintToImage();
+            k.add(*grid, *this);
+            grid->SortSettings()->SetShow(k.name == std::string("sort glyph"));
+            const QImage after = grid->PaintToImage();
+            const TRect cell = grid->CellRect(k.col, k.row);
+            width[rtl] = cell.Width();
+            shown[rtl] = ChangedColumns(before, after, cell);
+            // Nothing changes in any other cell of the row.
+            for (int c = 0; c < grid->ColCount(); ++c)
+                if (c != k.col) {
+                    const TRect other = grid->CellRect(c, k.row);
+                    EXPECT_FALSE(ChangedColumns(before, after, {other.Left + 1, other.Top, other.Right - 1, other.Bottom}))
+                        << "column " << c << (rtl ? " right to left" : " left to right");
+                }
+            // Back to the bare grid for the next round.
+            grid->ClearAll();
+            grid->RemoveAllNodes();
+            grid->SortSettings()->SetShow(false);
+            grid->OnGetColumnFilter = nullptr;
+            for (int r = 0; r < grid->RowCount(); ++r)
+                for (int c = 0; c < grid->ColCount(); ++c) grid->RemoveCellGraphic(c, r);
+        }
+        ASSERT_TRUE(shown[0]) << "the content shows left to right";
+        ASSERT_TRUE(shown[1]) << "the content shows right to left";
+        ASSERT_EQ(width[0], width[1]);
+        const int w = width[0];
+        const auto [first, last] = *shown[0];
+        // The content's far edge, the one away from the cell's start, leans on nothing but the
+        // content; its near edge starts at the same distance from the cell's start edge.
+        const int slack = k.name == std::string("rich text") ? 2 : 1;
+        EXPECT_NEAR(shown[1]->second, w - 1 - first, slack) << "the start edge mirrors: " << first << ".." << last;
+        EXPECT_NEAR(shown[1]->first, w - 1 - last, slack) << "the far edge mirrors: " << first << ".." << last;
+        // And, where it leans to one side, it is not where the left-to-right cell has it.
+        if (std::abs((w - 1 - last) - first) > 8) {
+            EXPECT_GT(std::abs(shown[1]->first - first), 4);
+        }
+    }
+}
+
+// Plain text keeps to its alignment whichever way the grid runs: a
+// left-aligned cell reads from its left edge unless the locale reads right to
+// left.
+TEST_F(MirroredCells, PlainTextKeepsItsAlignment)
+{
+    grid->SetBiDiMode(TBiDiMode::bdRightToLeft);
+    const QImage before = grid->PaintToImage();
+    grid->SetCellEx(2, 2, QStringLiteral("plain"));
+    const QImage after = grid->PaintToImage();
+    const TRect cell = grid->CellRect(2, 2);
+    const auto shown = ChangedColumns(before, after, cell);
+    ASSERT_TRUE(shown);
+    EXPECT_LT(shown->first, cell.Width() / 4) << "from the left edge";
+}
+
+// A press lands on what the user sees: a link of a right-to-left grid
+// answers where it shows, and not at the place the left-to-right grid would
+// have it.
+TEST_F(MirroredCells, APressFindsTheContentWhereItShows)
+{
+    grid->SetBiDiMode(TBiDiMode::bdRightToLeft);
+    grid->SetCellEx(1, 3, QStringLiteral("<a href=\"go\">link</a>"));
+    String clicked;
+    grid->OnAnchorClick = [&](TObject*, int, int, const String& anchor, bool& autoHandle) {
+        clicked = anchor;
+        autoHandle = false;
+    };
+    const QImage img = grid->PaintToImage();
+    auto inkSpan = [&](const TRect& cell, int y0, int y1) {
+        std::optional<std::pair<int, int>> span;
+        for (int x = cell.Left + 1; x < cell.Right - 1; ++x)
+            for (int y = y0; y < y1; ++y) {
+                const QRgb p = img.pixel(x, y);
+                if (qRed(p) + qGreen(p) + qBlue(p) < 3 * 140) {
+                    if (!span) span = std::pair{x, x};
+                    span->second = x;
+                    break;
+                }
+            }
+        return span;
+    };
+
+    // The link: a press on its ink opens it, a press at its left-to-right place does not.
+    const TRect linkCell = grid->CellRect(1, 3);
+    const auto link = inkSpan(linkCell, linkCell.Top + 2, linkCell.Bottom - 2);
+    ASSERT_TRUE(link);
+    const int linkY = (linkCell.Top + linkCell.Bottom) / 2 - 3;
+    Click({linkCell.Left + (linkCell.Right - 1 - link->second) + 3, linkY});
+    EXPECT_TRUE(clicked.isEmpty()) << "nothing at the left-to-right place";
+    for (int y = linkCell.Top + 2; y < linkCell.Bottom - 2 && clicked.isEmpty(); y += 2)
+        Click({(link->first + link->second) / 2, y});
+    EXPECT_EQ(clicked, QStringLiteral("go"));
+}
