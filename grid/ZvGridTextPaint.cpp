@@ -264,14 +264,9 @@ bool TZvStringGrid::TPrivate::MirrorsCells() const { return q->UseRightToLeftAli
 
 int TZvStringGrid::TPrivate::MirrorWidth() const { return q->ClientRect().Width(); }
 
-int TZvStringGrid::TPrivate::PointMirror(int X) const { return MirrorsCells() ? MirrorWidth() - 1 - X : X; }
+int TZvStringGrid::TPrivate::PointMirror(int X) const { return q->LayoutX(X); }
 
-TRect TZvStringGrid::TPrivate::CellMirror(const TRect& Rect) const
-{
-    if (!MirrorsCells()) return Rect;
-    const int w = MirrorWidth();
-    return TRect{w - Rect.Right, Rect.Top, w - Rect.Left, Rect.Bottom};
-}
+TRect TZvStringGrid::TPrivate::CellMirror(const TRect& Rect) const { return q->ClientFromLayout(Rect); }
 
 TColor TZvStringGrid::TPrivate::SelectedTextColors(TCanvas& canvas, bool Selected, bool FixedCell)
 {

@@ -452,6 +452,13 @@ protected:
     // that is towards the later and the earlier columns. The key a step
     // along the columns reads; any other key as it is.
     WORD KeyAlongColumns(WORD Key) const;
+    // A grid laid out right to left runs its columns from the client's right
+    // edge: a span [a, b) along the columns stands at [W - b, W - a) of the
+    // client (W its width), and a client pixel x at W - 1 - x along the
+    // columns. Each is its own inverse, so what a cell lays out in its mirror
+    // comes back to the client through the same call.
+    TRect ClientFromLayout(const TRect& r) const;
+    int LayoutX(int X) const;
 
     // ---- Virtual steps ----
     // Paints one visible cell; the base paints nothing.
@@ -601,12 +608,6 @@ private:
         int Size(int i) const { return (*Sizes)[std::size_t(i)]; }
     };
     TAxis Axis(bool horizontal) const;
-    // The axes count from the grid's first column. A grid laid out right to
-    // left runs its columns from the client's right edge: a span [a, b) along
-    // the columns stands at [W - b, W - a) of the client (W its width), and a
-    // client pixel x at W - 1 - x along the columns.
-    TRect ClientFromLayout(const TRect& r) const;
-    int LayoutX(int X) const;
     int ScrollPosFor(bool horizontal) const;
     int CellFromScrollPos(bool horizontal, int pos) const;
     void ScrollStep(bool horizontal, int code, int pos);
