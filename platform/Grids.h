@@ -424,10 +424,11 @@ public:
     void InvalidateRow(int ARow);
     void InvalidateGrid();
     void InvalidateEditor();
-    // A cell's frames and lines reach a few pixels past it into the cells
-    // beside it: the area asked for grows by that reach, so nothing drawn
-    // for the old state stays behind.
-    void InvalidateRect(const TRect& r);
+    // A pixel area is repainted as asked. A block of cells is repainted with
+    // every area one of its shown cells is drawn with (CellArea), and with
+    // the few pixels their frames and lines reach into the cells beside
+    // them, so nothing drawn for the old state of a cell stays behind.
+    using TWinControl::InvalidateRect;
     void InvalidateRect(const TGridRect& ARect);
     // How far a cell's own drawing may reach past its lines.
     static constexpr int NeighbourReach = 2;
@@ -463,6 +464,12 @@ protected:
     // ---- Virtual steps ----
     // Paints one visible cell; the base paints nothing.
     virtual void DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState);
+    // A descendant that draws a block of cells as one (a merged area) names
+    // the block a cell belongs to, in the columns and rows the grid shows;
+    // the base draws every cell alone. HasCellAreas says whether any such
+    // block may be there, so that a grid without any asks about no cell.
+    virtual bool HasCellAreas() const;
+    virtual TGridRect CellArea(int ACol, int ARow);
     // May the cell become current?
     virtual bool SelectCell(int ACol, int ARow);
     virtual void ColumnMoved(int FromIndex, int ToIndex);
@@ -640,6 +647,8 @@ private:
     bool AxisSpan(bool horizontal, int from, int to, int& p0, int& p1) const;
     int CellAt(bool horizontal, int pos) const;
     TGridDrawState StateOf(int ACol, int ARow) const;
+    // The block grown over every area that one of its shown cells belongs to.
+    TGridRect WithCellAreas(const TGridRect& ARect);
     void PaintCellLines(TCanvas& canvas, int ACol, int ARow, const TRect& r);
 
     int FColCount = 5;
