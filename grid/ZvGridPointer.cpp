@@ -346,7 +346,8 @@ void TZvStringGrid::TPrivate::FixedBordersOnMove(TGridCoord Cell, int X, int Y)
         return -1;
     };
     if (FMouseActions->SizeFixedCol()) {
-        FFixedSizingIndex = borderAt(q->FixedCols(), X, [this](int c) { return q->ColWidths(c); });
+        // Counted along the columns: from the right edge in a grid laid out right to left.
+        FFixedSizingIndex = borderAt(q->FixedCols(), PointMirror(X), [this](int c) { return q->ColWidths(c); });
         FFixedSizingHover = FFixedSizingIndex >= 0;
     }
     if (FMouseActions->SizeFixedRow()) {
@@ -370,15 +371,15 @@ void TZvStringGrid::TPrivate::DrawFixedSizingLine(bool Column, int Pos)
     }
 }
 
-// The 6 by 6 pixel square at the bottom-right corner of the selection, where
-// the grip is drawn, as CellRect places that cell in either layout.
+// The 6 by 6 pixel square at the selection's last corner, where the grip is
+// drawn: bottom-right, or bottom-left in a grid laid out right to left.
 bool TZvStringGrid::TPrivate::OnResizeHandle(int X, int Y)
 {
     if (!FSelectionResizer || !FSelectionRectangle) return false;
     const TGridRect s = q->Selection();
-    const TRect r = q->CellRect(std::max(s.Left, s.Right), std::max(s.Top, s.Bottom));
+    const TRect r = CellMirror(q->CellRect(std::max(s.Left, s.Right), std::max(s.Top, s.Bottom)));
     if (r.Right <= r.Left) return false;
-    return Inside(TRect{r.Right - 6, r.Bottom - 6, r.Right, r.Bottom}, X, Y);
+    return Inside(TRect{r.Right - 6, r.Bottom - 6, r.Right, r.Bottom}, PointMirror(X), Y);
 }
 
 // Sizing and moving: which one happened, and whether a move may go on.
@@ -656,8 +657,9 @@ void TZvStringGrid::TPrivate::SizingHintOnMove(int X, int Y)
         if (q->OnRowSizing) q->OnRowSizing(q, at.Y, size);
         text = QStringLiteral("rh=<b>%1</b>").arg(size);
     } else if (FFixedSizing) {
-        if (q->OnColumnSizing) q->OnColumnSizing(q, 0, FSizeFixedX);
-        text = QStringLiteral("cw=<b>%1</b>").arg(FSizeFixedX);
+        const int along = PointMirror(FSizeFixedX);
+        if (q->OnColumnSizing) q->OnColumnSizing(q, 0, along);
+        text = QStringLiteral("cw=<b>%1</b>").arg(along);
         at = {0, 0};
     } else if (FFixedRowSizing) {
         if (q->OnRowSizing) q->OnRowSizing(q, 0, FSizeFixedY);

@@ -8,9 +8,7 @@
 #include "platform/ImgList.h"
 #include "platform/MaskEdit.h"
 #include "platform/Messages.h"
-#include "tests/common/GridOnForm.h"
-#include "tests/common/TestSeams.h"
-#include "tests/common/TestUtil.h"
+#include "tests/grid/PressFixture.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -22,52 +20,9 @@
 
 namespace {
 
-// Right-to-left reading is what a right-to-left locale asks of a right-to-left grid.
-struct RightToLeftLocale {
-    QLocale before;
-    RightToLeftLocale() { QLocale::setDefault(QLocale(QLocale::Arabic, QLocale::Egypt)); }
-    ~RightToLeftLocale() { QLocale::setDefault(before); }
-};
-
-struct PressRelease : GridOnForm<> {
-    std::vector<String> log;
-
-    void SetUp() override
-    {
-        ClearKeyStates();
-        PlaceGrid({460, 260}, {440, 240});
-        grid->SetColCount(5);
-        grid->SetRowCount(6);
-        for (int c = 0; c < 5; ++c) grid->SetColWidths(c, 80);
-        grid->SetColor(clWhite);
-        form->Show();
-        grid->SetFocus();
-        QApplication::processEvents();
-    }
-    void TearDown() override { ClearKeyStates(); }
-
-    void Note(const String& s) { log.push_back(s); }
-    TPoint At(int col, int row)
-    {
-        const TRect r = grid->CellRect(col, row);
-        return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
-    }
-    // The grip at the bottom-right of a 2 by 2 selection dragged two cells on.
+struct PressRelease : TPressFixture {
+    // The grip at the last corner of a 2 by 2 selection dragged two cells on.
     void DragTheGrip();
-    void Click(const TPoint& p)
-    {
-        Simulate::MouseDown(grid, p);
-        Simulate::MouseUp(grid, p);
-    }
-
-    // Dark pixels of text in the columns x0..x1 of a cell's rows.
-    static int Ink(const QImage& img, const TRect& cell, int x0, int x1)
-    {
-        int n = 0;
-        for (int y = cell.Top + 1; y < cell.Bottom - 1; ++y)
-            for (int x = x0; x < x1; ++x) n += qGray(img.pixel(x, y)) < 110;
-        return n;
-    }
 };
 
 } // namespace
@@ -677,8 +632,9 @@ void PressRelease::DragTheGrip()
                  .arg(o.Left).arg(o.Top).arg(o.Right).arg(o.Bottom).arg(n.Left).arg(n.Top).arg(n.Right).arg(n.Bottom));
     };
     grid->OnSelectionResized = [this](TObject*, TGridRect, TGridRect) { Note(QStringLiteral("resized")); };
+    // At the bottom-right of the selection, or its bottom-left where the columns run from the right.
     const TRect corner = grid->CellRect(2, 2);
-    const TPoint grip{corner.Right - 3, corner.Bottom - 3};
+    const TPoint grip{grid->UseRightToLeftAlignment() ? corner.Left + 2 : corner.Right - 3, corner.Bottom - 3};
     Simulate::MouseMove(grid, grip);
     Simulate::MouseDown(grid, grip);
     EXPECT_EQ(grid->Selection(), (TGridRect{1, 1, 2, 2})) << "the press keeps the selection";

@@ -84,6 +84,21 @@ TEST(CanvasOrientation, FiguresLandWhereTheMirrorPutsThem)
              c.Brush()->SetColor(clLime);
              c.Rectangle(6, 5, 25, 19);
          }},
+        {"lines of even widths",
+         [](TCanvas& c) {
+             c.Pen()->SetWidth(2);
+             c.Pen()->SetColor(clRed);
+             c.MoveTo(4, 3);
+             c.LineTo(4, 18);
+             c.MoveTo(3, 18);
+             c.LineTo(29, 18);
+             c.MoveTo(29, 2);
+             c.LineTo(29, 11);
+             c.Pen()->SetWidth(4);
+             c.MoveTo(40, 4);
+             c.LineTo(40, 16);
+             c.LineTo(52, 16);
+         }},
         {"focus rectangle", [](TCanvas& c) { c.DrawFocusRect({7, 2, 26, 13}); }},
         {"pixels", [](TCanvas& c) { c.SetPixel(0, 0, clRed); c.SetPixel(9, 4, clBlue); c.SetPixel(W - 1, 7, clBlack); }},
         {"clipped fill",
