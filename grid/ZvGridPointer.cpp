@@ -448,8 +448,10 @@ void TZvStringGrid::TPrivate::RowColMoveOnMove(TGridCoord Cell, int X, int Y)
         for (int c = 0; c < q->FixedCols(); ++c) fixedWidth += q->ColWidths(c);
         if (q->VisibleColCount() < q->ColCount() - q->FixedCols()) {
             const int left = q->LeftCol();
-            if (X < fixedWidth && q->LeftCol() > q->FixedCols()) q->SetLeftCol(q->LeftCol() - 1);
-            else if (X > q->Width() && q->LeftCol() + q->VisibleColCount() < q->ColCount())
+            // Towards the fixed columns scrolls back, past the far side on.
+            const int along = PointMirror(X);
+            if (along < fixedWidth && q->LeftCol() > q->FixedCols()) q->SetLeftCol(q->LeftCol() - 1);
+            else if (along > q->Width() && q->LeftCol() + q->VisibleColCount() < q->ColCount())
                 q->SetLeftCol(q->LeftCol() + 1);
             if (q->LeftCol() != left) q->Repaint();
         }
@@ -503,8 +505,10 @@ void TZvStringGrid::TPrivate::PlaceColumnMoveArrows(TGridCoord Cell)
     const bool shown = Cell.X >= 0 && Cell.Y >= 0 && target >= q->FixedCols() && target >= q->LeftCol() &&
                        target < std::min(q->ColCount(), q->LeftCol() + q->VisibleColCount());
     if (shown) {
-        const TRect r = q->CellRect(target, 0);
-        const int edge = target < q->FMoveIndex ? r.Left : r.Left + q->ColWidths(target);
+        // Found along the columns: the start edge stands at the right in a grid laid out right to left.
+        const TRect r = CellMirror(q->CellRect(target, 0));
+        int edge = target < q->FMoveIndex ? r.Left : r.Left + q->ColWidths(target);
+        if (MirrorsCells()) edge = MirrorWidth() - edge;
         if (up) up->SetBounds(edge - 5, r.Bottom, up->Width(), up->Height());
         if (down) down->SetBounds(edge - 5, r.Top - 8, down->Width(), down->Height());
     }

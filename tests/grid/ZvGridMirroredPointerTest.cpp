@@ -8,6 +8,7 @@
 #include "grid/ZvGrid.h"
 #include "grid/services/ZvHTMLHintWindow.h"
 
+#include "platform/ExtCtrls.h"
 #include "platform/Forms.h"
 #include "tests/grid/PressFixture.h"
 
@@ -154,5 +155,137 @@ TEST_F(MirroredPointer, AFixedColumnIsSizedByTheBorderWhereItShows)
         EXPECT_EQ(grid->ColWidths(0), 105);
         const TRect fixed = grid->CellRect(0, 1);
         EXPECT_EQ(rtl ? fixed.Right : fixed.Left, rtl ? grid->ClientWidth() : 0) << "the fixed column keeps its edge";
+    }
+}
+
+namespace {
+
+// The picture a snapshot form of the grid's cells carries.
+QImage SnapshotPicture(TForm* Form)
+{
+    for (int i = 0; Form && i < Form->ComponentCount(); ++i)
+        if (auto* image = dynamic_cast<TImage*>(Form->Components(i)))
+            return image->Picture()->Image().convertToFormat(QImage::Format_RGB32);
+    return {};
+}
+
+// Where a snapshot's picture stands in the grid's own picture, on the row
+// one pixel below the top of the snapshot's first cell; -1 when nowhere.
+int SnapshotLeft(const QImage& Grid, const QImage& Shot, int Top)
+{
+    for (int x = 0; x + Shot.width() <= Grid.width(); ++x)
+        if (Grid.copy(x, Top, Shot.width(), Shot.height()) == Shot) return x;
+    return -1;
+}
+
+// Every cell a colour of its own, so that a piece of the grid's picture is found in one place only.
+void ColourEachCell(TZvStringGrid* Grid)
+{
+    Grid->OnGetCellColor = [](TObject*, int ARow, int ACol, TGridDrawState, TBrush* ABrush, TFont*) {
+        ABrush->SetColor(TColor(0x203040 + ACol * 0x2A0000 + ARow * 0x000C1A));
+    };
+}
+
+} // namespace
+
+// A column being moved: its snapshot holds the column's cells as they show,
+// cut one pixel inside the cells' start edge and with the line at their end;
+// the arrows mark the target's start edge when it lies before the moved
+// column and its end edge after it.
+TEST_F(MirroredPointer, AMovedColumnsArrowsAndSnapshotKeepToTheColumnsDirection)
+{
+    grid->SetOptions(grid->Options() + goColMoving);
+    grid->DragDropSettings()->SetShowCells(true);
+    ColourEachCell(grid);
+    for (TBiDiMode mode : Directions) {
+        SCOPED_TRACE(NameOf(mode));
+        const bool rtl = mode == TBiDiMode::bdRightToLeft;
+        grid->SetBiDiMode(mode);
+        QApplication::processEvents();
+        Simulate::MouseMove(grid, At(2, 0));
+        Simulate::MouseDown(grid, At(2, 0));
+        const QImage whole = grid->PaintToImage().convertToFormat(QImage::Format_RGB32);
+        Simulate::MouseMove(grid, At(3, 0), Qt::LeftButton);
+        Simulate::MouseMove(grid, At(4, 0), Qt::LeftButton);
+        // The arrows mark the target the move before found.
+        Simulate::MouseMove(grid, {At(4, 0).X + 1, At(4, 0).Y}, Qt::LeftButton);
+        ASSERT_EQ(grid->GridState(), gsColMoving);
+
+        const QImage shot = SnapshotPicture(grid->MoveSnapshot());
+        ASSERT_FALSE(shot.isNull());
+        // Its body cells: the header may show the press.
+        const TRect moved = grid->CellRect(2, 0);
+        const int body = grid->CellRect(2, 1).Top - moved.Top;
+        const int left = SnapshotLeft(whole, shot.copy(0, body, shot.width(), shot.height() - body - 2),
+                                      moved.Top + 1 + body);
+        ASSERT_GE(left, 0) << "the snapshot is a piece of what the grid shows";
+        if (rtl) EXPECT_EQ(left + shot.width(), moved.Right - 1);
+        else EXPECT_EQ(left, moved.Left + 1);
+
+        TArrowWindow* up = grid->ArrowWindow(TArrowDirection::arrUp);
+        TArrowWindow* down = grid->ArrowWindow(TArrowDirection::arrDown);
+        ASSERT_TRUE(up && up->Visible());
+        const TRect after = grid->CellRect(4, 0);
+        EXPECT_EQ(up->Left() + 5, rtl ? after.Left : after.Right) << "the end edge of a later column";
+        EXPECT_EQ(down->Left(), up->Left());
+        Simulate::MouseMove(grid, At(1, 0), Qt::LeftButton);
+        Simulate::MouseMove(grid, {At(1, 0).X + 1, At(1, 0).Y}, Qt::LeftButton);
+        const TRect before = grid->CellRect(1, 0);
+        EXPECT_EQ(up->Left() + 5, rtl ? before.Right : before.Left) << "the start edge of an earlier column";
+        Simulate::MouseUp(grid, At(2, 0));
+        EXPECT_EQ(grid->MoveSnapshot(), nullptr);
+    }
+}
+
+// A selection dragged out of the grid carries a snapshot of its cells, cut
+// as a moved column's is, beside the pointer: its left edge 4 pixels right
+// of it, or, in a grid laid out right to left, its right edge the width of
+// the fixed column past it.
+TEST_F(MirroredPointer, ADraggedSelectionsSnapshotStandsBesideThePointerOnItsSide)
+{
+    grid->SetOptions(grid->Options() - goEditing);
+    grid->Navigation()->SetAllowClipboardAlways(true);
+    grid->DragDropSettings()->SetOleDropSource(true);
+    grid->DragDropSettings()->SetShowCells(true);
+    grid->SetColWidths(0, 50);
+    ColourEachCell(grid);
+    const TPoint pointer{300, 200};
+    struct Seen {
+        TRect bounds;
+        QImage picture, grid;
+    } seen;
+    seams.PlayDrag = [&](const TDragRequest& r, std::uint32_t& effect) {
+        SetCursorPosition(pointer);
+        r.Source->QueryContinueDrag(false, MK_LBUTTON);
+        for (int i = 0; i < grid->ComponentCount(); ++i)
+            if (auto* shot = dynamic_cast<TForm*>(grid->Components(i)); shot && shot->Visible())
+                seen = {Bounds(shot->Left(), shot->Top(), shot->Width(), shot->Height()), SnapshotPicture(shot),
+                        grid->PaintToImage().convertToFormat(QImage::Format_RGB32)};
+        effect = DROPEFFECT_NONE;
+        return std::int32_t(DRAGDROP_S_CANCEL);
+    };
+    for (TBiDiMode mode : Directions) {
+        SCOPED_TRACE(NameOf(mode));
+        const bool rtl = mode == TBiDiMode::bdRightToLeft;
+        grid->SetBiDiMode(mode);
+        grid->SetSelection({1, 1, 2, 2});
+        QApplication::processEvents();
+        seen = {};
+        const TPoint from = At(1, 1);
+        grid->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(from.X, from.Y));
+        grid->Perform(WM_MOUSEMOVE, MK_LBUTTON, MakeLParam(from.X, from.Y + 10));
+        grid->Perform(WM_LBUTTONUP, 0, MakeLParam(from.X, from.Y + 10));
+        ASSERT_FALSE(seen.picture.isNull()) << "the snapshot shows while the drag runs";
+        if (rtl) EXPECT_EQ(seen.bounds.Right, pointer.X + 50);
+        else EXPECT_EQ(seen.bounds.Left, pointer.X + 4);
+        EXPECT_EQ(seen.bounds.Top, pointer.Y + 4);
+        // The selected cells, cut one pixel inside their start edge; the second row, away from the focus frame.
+        const TRect first = grid->CellRect(1, 1), second = grid->CellRect(1, 2);
+        const int down = second.Top - first.Top;
+        const int left = SnapshotLeft(seen.grid, seen.picture.copy(0, down, seen.picture.width(), second.Height() - 2),
+                                      first.Top + 1 + down);
+        ASSERT_GE(left, 0) << "the snapshot is a piece of what the grid shows";
+        if (rtl) EXPECT_EQ(left + seen.picture.width(), first.Right - 1);
+        else EXPECT_EQ(left, first.Left + 1);
     }
 }
