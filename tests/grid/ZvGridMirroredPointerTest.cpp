@@ -6,13 +6,19 @@
 // directions: left to right nothing changes.
 
 #include "grid/ZvGrid.h"
+#include "grid/editors/ZvGridCombo.h"
+#include "grid/editors/ZvCellEditor.h"
 #include "grid/services/ZvHTMLHintWindow.h"
 
+#include "platform/DateTimePicker.h"
 #include "platform/ExtCtrls.h"
 #include "platform/Forms.h"
 #include "tests/grid/PressFixture.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QComboBox>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -287,5 +293,75 @@ TEST_F(MirroredPointer, ADraggedSelectionsSnapshotStandsBesideThePointerOnItsSid
         ASSERT_GE(left, 0) << "the snapshot is a piece of what the grid shows";
         if (rtl) EXPECT_EQ(left + seen.picture.width(), first.Right - 1);
         else EXPECT_EQ(left, first.Left + 1);
+    }
+}
+
+// A cell editor's own drop-down hangs below its cell from the edge the
+// columns start at: the left one, or the right one in a grid laid out right
+// to left, where it would otherwise leave the screen from the left one.
+TEST_F(MirroredPointer, ACellEditorsListHangsFromTheCellsStartEdge)
+{
+    seams.SetMonitors({{{0, 0, 1200, 900}, {0, 0, 1200, 880}, true}});
+    grid->MouseActions()->SetDirectComboDrop(true);
+    grid->MouseActions()->SetDirectDateDrop(true);
+    grid->SetOptions(grid->Options() + goEditing);
+    TEditorType kind = TEditorType::edNormal;
+    grid->OnGetEditorType = [&](TObject*, int, int, TEditorType& e) {
+        e = kind;
+        if (kind != TEditorType::edComboList && kind != TEditorType::edComboEdit) return;
+        grid->ClearComboString();
+        for (const char* entry : {"one", "an entry much wider than its cell", "three"})
+            grid->AddComboString(QString::fromLatin1(entry));
+    };
+    grid->SetCells(1, 2, DateToStr(EncodeDate(2026, 3, 10)));
+    grid->SetCells(3, 2, DateToStr(EncodeDate(2026, 3, 10)));
+    // The list of an open editor, on the screen; empty while none is down.
+    const auto dropped = [&]() -> QRect {
+        if (kind == TEditorType::edDateEdit) {
+            auto* picker = dynamic_cast<TDateTimePicker*>(grid->CellEditor(kind)->EditorControl());
+            return picker && picker->Calendar() ? picker->Calendar()->geometry() : QRect();
+        }
+        TGridCombo* combo = grid->ComboEditor();
+        auto* box = combo ? qobject_cast<QComboBox*>(combo->Handle()) : nullptr;
+        return box && box->view()->isVisible() ? box->view()->window()->geometry() : QRect();
+    };
+    struct Case {
+        const char* name;
+        TEditorType kind;
+    } kinds[] = {{"list", TEditorType::edComboList}, {"combo", TEditorType::edComboEdit}, {"date", TEditorType::edDateEdit}};
+    for (const Case& k : kinds) {
+        kind = k.kind;
+        for (int formLeft : {400, 0}) {
+            form->SetLeft(formLeft);
+            for (TBiDiMode mode : Directions) {
+                SCOPED_TRACE(QStringLiteral("%1, form at %2, %3").arg(k.name).arg(formLeft).arg(NameOf(mode)).toStdString());
+                const bool rtl = mode == TBiDiMode::bdRightToLeft;
+                grid->SetBiDiMode(mode);
+                // The column nearest the screen's left edge in either direction.
+                const int col = rtl ? 3 : 1;
+                grid->SetCol(col);
+                grid->SetRow(2);
+                grid->SetFocus();
+                QApplication::processEvents();
+                Simulate::Key(grid, Qt::Key_F2);
+                QApplication::processEvents();
+                const QRect list = dropped();
+                ASSERT_TRUE(list.isValid()) << "the list is down";
+                const TRect cell = grid->CellRect(col, 2);
+                const TPoint cellLeft = grid->ClientToScreen(TPoint{cell.Left, cell.Top});
+                const TPoint cellRight = grid->ClientToScreen(TPoint{cell.Right, cell.Top});
+                ASSERT_GT(list.width(), cell.Width() + 40) << "wider than its cell";
+                EXPECT_GE(list.top(), cellLeft.Y + cell.Height() - 2) << "below the cell";
+                if (!rtl) EXPECT_NEAR(list.left(), cellLeft.X, 2) << "from the cell's left edge";
+                else if (cellRight.X - list.width() >= 0)
+                    EXPECT_NEAR(list.left() + list.width(), cellRight.X, 2) << "from the cell's right edge";
+                else
+                    EXPECT_NEAR(list.left(), cellLeft.X, 2) << "from the left edge, where the right one leaves the screen";
+                Simulate::Key(grid->CellEditor(kind) ? grid->CellEditor(kind)->EditorControl() : grid, Qt::Key_Escape);
+                if (dropped().isValid()) Simulate::Key(grid->CellEditor(kind)->EditorControl(), Qt::Key_Escape);
+                grid->HideInplaceEdit();
+                QApplication::processEvents();
+            }
+        }
     }
 }
