@@ -264,3 +264,33 @@ TEST(CanvasOrientation, TheSwitchIsAlwaysRestored)
     }
     EXPECT_FALSE(c.MirrorWidth());
 }
+
+// A line of text drawn on a mirrored canvas reads as the mirror of the
+// left-to-right line: its start at the box's right edge, and the spaces that
+// end it at its far side, where the next piece of a line follows.
+TEST(CanvasOrientation, TextEndsWithItsSpacesOnItsFarSide)
+{
+    const auto inkOf = [](const QImage& img) {
+        int left = img.width(), right = -1;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (qGray(img.pixel(x, y)) < 128) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        return std::pair{left, right};
+    };
+    for (const char* text : {"mm   ", "   mm", "m m"}) {
+        SCOPED_TRACE(text);
+        const auto draw = [&](TCanvas& c) {
+            c.Font()->SetColor(clBlack);
+            TRect box{0, 0, W, H};
+            DrawText(c, QString::fromLatin1(text), box, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
+        };
+        const auto [ltrLeft, ltrRight] = inkOf(Paint(false, draw));
+        const auto [rtlLeft, rtlRight] = inkOf(Paint(true, draw));
+        ASSERT_LE(ltrLeft, ltrRight);
+        EXPECT_NEAR(rtlRight, W - 1 - ltrLeft, 1);
+        EXPECT_NEAR(rtlLeft, W - 1 - ltrRight, 1);
+    }
+}
