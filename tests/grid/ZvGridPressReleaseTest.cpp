@@ -674,3 +674,69 @@ TEST_F(PressRelease, APressOnACellFixedByRuleKeepsTheDisjunctCells)
     EXPECT_FALSE(grid->GetSelectedCells(1, 2)) << "a plain press on a normal cell starts over";
     EXPECT_TRUE(grid->GetSelectedCells(3, 3));
 }
+
+// A press on a check box of any kind the grid has toggles it where the box
+// shows: at the cell's left edge, or its right edge in a grid laid out right
+// to left, and not at the place the other direction would show it. The
+// markup's own check box likewise.
+TEST_F(PressRelease, EveryKindOfCheckBoxTogglesWhereItIsDrawnInBothDirections)
+{
+    grid->SetOptions(grid->Options() + goEditing);
+    grid->MouseActions()->SetPreciseCheckBoxCheck(true);
+    grid->SetColWidths(2, 120);
+    grid->SetRowHeights(2, 30);
+    const String check = QStringLiteral("<CONTROL TYPE=\"CHECK\" ID=\"ok\" VALUE=\"FALSE\" WIDTH=\"16\"> mm");
+    struct Kind {
+        const char* name;
+        std::function<void()> add;
+        std::function<bool()> on;
+    } kinds[] = {
+        {"check box", [&] { grid->AddCheckBox(2, 2, false, false); },
+         [&] { bool s = false; grid->GetCheckBoxState(2, 2, s); return s; }},
+        {"data check box", [&] { grid->AddCheckBox(2, 2, false, true); },
+         [&] { bool s = false; grid->GetCheckBoxState(2, 2, s); return s; }},
+        {"three-state check box", [&] { grid->AddCheckBox(2, 2, TCheckBoxState::cbUnchecked); },
+         [&] { TCheckBoxState s = TCheckBoxState::cbUnchecked; grid->GetCheckBoxState(2, 2, s); return s != TCheckBoxState::cbUnchecked; }},
+        {"radio button", [&] { grid->AddRadioButton(2, 2, false); }, [&] { return grid->IsRadioButtonChecked(2, 2); }},
+        {"markup check box", [&] { grid->SetCellEx(2, 2, check); },
+         [&] { return grid->GetCellEx(2, 2).contains(QStringLiteral("VALUE=\"TRUE\"")); }},
+    };
+    for (const Kind& k : kinds) {
+        for (TBiDiMode mode : {TBiDiMode::bdLeftToRight, TBiDiMode::bdRightToLeft}) {
+            const bool rtl = mode == TBiDiMode::bdRightToLeft;
+            SCOPED_TRACE(std::string(k.name) + (rtl ? ", rtl" : ", ltr"));
+            grid->SetBiDiMode(mode);
+            k.add();
+            // Away from the cell, so that it is not painted selected.
+            grid->GotoCell(4, 5);
+            QApplication::processEvents();
+            const TRect cell = grid->CellRect(2, 2);
+            const QImage img = grid->PaintToImage();
+            int left = cell.Right, right = cell.Left, top = cell.Bottom, bottom = cell.Top;
+            if (k.name == std::string("markup check box")) {
+                const TRect box = grid->CellControlRect(2, 2, QStringLiteral("ok"));
+                left = box.Left, right = box.Right - 1, top = box.Top, bottom = box.Bottom - 1;
+            } else {
+                for (int y = cell.Top + 1; y < cell.Bottom - 2; ++y)
+                    for (int x = cell.Left + 2; x < cell.Right - 2; ++x)
+                        if (qGray(img.pixel(x, y)) < 200) {
+                            left = std::min(left, x);
+                            right = std::max(right, x);
+                            top = std::min(top, y);
+                            bottom = std::max(bottom, y);
+                        }
+            }
+            ASSERT_LT(left, right) << "the box is drawn";
+            if (rtl) EXPECT_GT(left, cell.Right - 30) << "at the cell's right edge";
+            else EXPECT_LT(right, cell.Left + 30) << "at the cell's left edge";
+            const int y = (top + bottom) / 2;
+            // Where the other direction draws it: nothing toggles.
+            Click({cell.Left + cell.Right - 1 - (left + right) / 2, y});
+            EXPECT_FALSE(k.on());
+            Click({(left + right) / 2, y});
+            EXPECT_TRUE(k.on()) << "a press on the box toggles it";
+            grid->RemoveCellGraphic(2, 2);
+            grid->SetCellEx(2, 2, String());
+        }
+    }
+}
