@@ -181,7 +181,7 @@ void TZvStringGrid::TPrivate::ReleaseEndsFixedSizing(int X, int Y)
         DrawFixedSizingLine(true, -1);
         int before = 0;
         for (int i = 0; i < c; ++i) before += q->ColWidths(i);
-        int width = X - before;
+        int width = PointMirror(X) - before;
         if (c >= 0 && width > 0) {
             q->SetColWidths(c, width);
             if (q->OnEndColumnSize) q->OnEndColumnSize(q, c);

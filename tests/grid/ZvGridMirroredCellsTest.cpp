@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -231,4 +232,42 @@ TEST_F(MirroredCells, APressFindsTheContentWhereItShows)
     for (int y = linkCell.Top + 2; y < linkCell.Bottom - 2 && clicked.isEmpty(); y += 2)
         Click({(link->first + link->second) / 2, y});
     EXPECT_EQ(clicked, QStringLiteral("go"));
+}
+
+// A mirrored cell's markup keeps the gaps between its pieces: each gap of
+// the left-to-right cell stands, as wide, in the mirror of where it was,
+// whichever piece holds the space that makes it.
+TEST_F(MirroredCells, MarkupPiecesKeepTheirGapsMirrored)
+{
+    // The runs of columns with ink in a cell's rows, from its left edge.
+    const auto runsOf = [](const QImage& img, const TRect& cell) {
+        std::vector<std::pair<int, int>> runs;
+        for (int x = cell.Left + 2; x < cell.Right - 2; ++x) {
+            bool ink = false;
+            for (int y = cell.Top + 2; y < cell.Bottom - 2 && !ink; ++y) ink = qGray(img.pixel(x, y)) < 140;
+            if (!ink) continue;
+            if (!runs.empty() && runs.back().second == x - 1) runs.back().second = x;
+            else runs.emplace_back(x, x);
+        }
+        return runs;
+    };
+    const char* cases[] = {"<b>mm </b><i>mm</i>", "<b>mm</b><i> mm</i>", "mm <b>mm</b>  <i>mm</i> mm",
+                           "<a href=\"x\">mm</a> mm <u>mm</u>"};
+    for (const char* markup : cases) {
+        SCOPED_TRACE(markup);
+        grid->SetCellEx(2, 3, QString::fromLatin1(markup));
+        std::vector<int> gaps[2];
+        for (int rtl : {0, 1}) {
+            grid->SetBiDiMode(rtl ? TBiDiMode::bdRightToLeft : TBiDiMode::bdLeftToRight);
+            const TRect cell = grid->CellRect(2, 3);
+            const auto runs = runsOf(grid->PaintToImage(), cell);
+            for (std::size_t i = 1; i < runs.size(); ++i) gaps[rtl].push_back(runs[i].first - runs[i - 1].second);
+        }
+        ASSERT_FALSE(gaps[0].empty()) << "the pieces stand apart left to right";
+        std::reverse(gaps[1].begin(), gaps[1].end());
+        ASSERT_EQ(gaps[1].size(), gaps[0].size()) << "as many gaps right to left";
+        for (std::size_t i = 0; i < gaps[0].size(); ++i) EXPECT_NEAR(gaps[1][i], gaps[0][i], 1) << "gap " << i;
+        grid->SetBiDiMode(TBiDiMode::bdLeftToRight);
+    }
+    grid->SetCellEx(2, 3, String());
 }
