@@ -27,6 +27,7 @@
 #include <map>
 #include <memory>
 #include <numeric>
+#include <random>
 #include <vector>
 
 namespace {
@@ -164,6 +165,38 @@ void UnSortOn(benchmark::State& state, TZvStringGrid& grid, int rows)
         grid.QSort();
         state.ResumeTiming();
         grid.QUnSort();
+    }
+    state.SetItemsProcessed(state.iterations() * rows);
+}
+
+// What a plain program does to undo a sort of rows rows: each row's first
+// place read from a list, the places turned into the order they are taken
+// in, and rows of two words (the size of the store's rows) gathered into
+// that order. The permutation is a random one, as a sort of hashed words
+// leaves; its growth from a table inside the cache to one far past it is
+// the machine's, and the unsort's is read against it.
+void UnSortFloor(benchmark::State& state)
+{
+    struct TRow {
+        void* Cells;
+        std::size_t Count;
+    };
+    const int rows = int(state.range(0));
+    std::vector<int> first(static_cast<std::size_t>(rows)), order(static_cast<std::size_t>(rows));
+    std::iota(first.begin(), first.end(), 0);
+    std::shuffle(first.begin(), first.end(), std::mt19937(7));
+    std::vector<TRow> table(static_cast<std::size_t>(rows)), spare(static_cast<std::size_t>(rows));
+    for (int r = 0; r < rows; ++r) table[std::size_t(r)] = {&table[std::size_t(r)], std::size_t(r)};
+    for (auto _ : state) {
+        for (int i = 0; i < rows; ++i) order[std::size_t(first[std::size_t(i)])] = i;
+        for (int i = 0; i < rows; ++i) spare[std::size_t(i)] = table[std::size_t(order[std::size_t(i)])];
+        table.swap(spare);
+        benchmark::DoNotOptimize(table.data());
+        state.PauseTiming();
+        // The next pass undoes the same permutation again.
+        std::iota(first.begin(), first.end(), 0);
+        std::shuffle(first.begin(), first.end(), std::mt19937(7));
+        state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * rows);
 }
@@ -580,6 +613,7 @@ void Register()
     growth(benchmark::RegisterBenchmark("Growth/UnSort/ZvGrid", [](benchmark::State& s) {
         UnSortOn(s, NarrowGridOf(int(s.range(0))), int(s.range(0)));
     }));
+    growth(benchmark::RegisterBenchmark("Growth/UnSort/PlainFloor", UnSortFloor));
 }
 
 }  // namespace
