@@ -249,6 +249,9 @@ public:
     void ReorderPermutation(int First, const std::vector<int>& Order);
     // Drops the rows named (ascending, each once); the rest close up in one pass.
     void DeleteRowList(const std::vector<int>& Rows);
+    // The same pass, the rows named moved out whole to Taken, in their
+    // order: one walk both sets the rows aside and closes up the rest.
+    void TakeRowList(const std::vector<int>& Rows, std::vector<Row>& Taken);
     void DeleteColumn(int ACol);
     // Told of each object a column change moved, with its new place: the
     // caller updates what the object knows of its cell in the same pass.
@@ -778,6 +781,11 @@ protected:
         PassChangeDoor(TGridChange::Lines);
         FStore.PutRow(ARow, std::move(cells));
     }
+    // DeleteRowList with the rows' cells handed back whole, in the rows'
+    // order, rather than dropped: rows carried away in bulk leave the store
+    // in the one pass that closes up the rest. At least one row stays, as
+    // DeleteRowList keeps it: naming every row is the caller's to avoid.
+    std::vector<TGridCellStore::Row> TakeCellRowList(const std::vector<int>& Rows);
     void DeleteCellColumns(int ACol, int Count, int Limit, const TGridCellStore::ObjectMoved& Moved)
     {
         PassChangeDoor(TGridChange::Lines);
@@ -803,6 +811,8 @@ protected:
 
 private:
     TGridCellStore FStore;
+    // Where the rows DeleteRowList drops go, while TakeCellRowList runs.
+    std::vector<TGridCellStore::Row>* FTakenRows = nullptr;
 };
 
 class TObjStringGrid : public TStringGrid {

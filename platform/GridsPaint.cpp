@@ -1,5 +1,6 @@
 // Painting of the platform grid, and the draw and string grids that build on it.
 #include "platform/Grids.h"
+#include "platform/ScopeGuard.h"
 
 #include <QPainter>
 
@@ -354,7 +355,17 @@ void TStringGrid::ReorderRowsData(int First, const std::vector<int>& Order)
 
 void TStringGrid::DeleteRowListData(const std::vector<int>& Rows)
 {
-    FStore.DeleteRowList(Rows);
+    if (FTakenRows) FStore.TakeRowList(Rows, *FTakenRows);
+    else FStore.DeleteRowList(Rows);
+}
+
+std::vector<TGridCellStore::Row> TStringGrid::TakeCellRowList(const std::vector<int>& Rows)
+{
+    std::vector<TGridCellStore::Row> taken;
+    FTakenRows = &taken;
+    const TScopeExit done([this] { FTakenRows = nullptr; });
+    DeleteRowList(Rows);
+    return taken;
 }
 
 String TStringGrid::GetEditText(int ACol, int ARow)
