@@ -570,6 +570,8 @@ TRect TBaseGrid::MergedAreaRect(int c, int r)
 
 bool TBaseGrid::HasCellAreas() const { return FEverMerged; }
 
+int TBaseGrid::NeighbourReach() const { return 2; }
+
 TGridRect TBaseGrid::CellArea(int ACol, int ARow)
 {
     const int stored = RealColIndex(ACol);

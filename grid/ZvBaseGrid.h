@@ -326,6 +326,8 @@ protected:
     // A merged area is drawn as one block of the shown cells it covers.
     bool HasCellAreas() const override;
     TGridRect CellArea(int ACol, int ARow) override;
+    // Edges, outside lines and frames are drawn up to two pixels past a cell.
+    int NeighbourReach() const override;
     bool SelectCell(int ACol, int ARow) override;
     void KeyDown(WORD& Key, TShiftState Shift) override;
     bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos) override;

@@ -1301,7 +1301,7 @@ void TCustomGrid::InvalidateRect(const TGridRect& ARect)
     const TGridRect block = HasCellAreas() ? WithCellAreas(ARect) : ARect;
     const TRect r = BoxRect(block.Left, block.Top, block.Right, block.Bottom);
     if (r.IsEmpty()) return;
-    const int reach = NeighbourReach;
+    const int reach = NeighbourReach();
     TWinControl::InvalidateRect({r.Left - reach, r.Top - reach, r.Right + reach, r.Bottom + reach});
 }
 
@@ -1336,6 +1336,11 @@ bool TCustomGrid::HasCellAreas() const
 TGridRect TCustomGrid::CellArea(int ACol, int ARow)
 {
     return {ACol, ARow, ACol, ARow};
+}
+
+int TCustomGrid::NeighbourReach() const
+{
+    return 0;
 }
 
 // ---- Scroll bars -------------------------------------------------------------------------------

@@ -429,12 +429,10 @@ public:
     void InvalidateEditor();
     // A pixel area is repainted as asked. A block of cells is repainted with
     // every area one of its shown cells is drawn with (CellArea), and with
-    // the few pixels their frames and lines reach into the cells beside
-    // them, so nothing drawn for the old state of a cell stays behind.
+    // the pixels their drawing reaches into the cells beside them
+    // (NeighbourReach), so nothing drawn for the old state stays behind.
     using TWinControl::InvalidateRect;
     void InvalidateRect(const TGridRect& ARect);
-    // How far a cell's own drawing may reach past its lines.
-    static constexpr int NeighbourReach = 2;
 
     // ---- Events ----
     TFixedCellClickEvent OnFixedCellClick;
@@ -473,6 +471,9 @@ protected:
     // block may be there, so that a grid without any asks about no cell.
     virtual bool HasCellAreas() const;
     virtual TGridRect CellArea(int ACol, int ARow);
+    // How far a cell's drawing may reach past its lines into the cells
+    // beside it; the base draws inside its cells.
+    virtual int NeighbourReach() const;
     // May the cell become current?
     virtual bool SelectCell(int ACol, int ARow);
     virtual void ColumnMoved(int FromIndex, int ToIndex);

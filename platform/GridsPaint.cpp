@@ -101,7 +101,7 @@ void TCustomGrid::Paint()
     const bool mirrored = UseRightToLeftAlignment();
     // A cell's frames and lines reach a few pixels into the cells beside it:
     // the cells whose drawing reaches the area are drawn too.
-    const int reach = NeighbourReach;
+    const int reach = NeighbourReach();
     QRect bounds = update.boundingRect().adjusted(-reach, -reach, reach, reach);
 
     // The cells on screen along each axis that meet the span lo .. hi: the

@@ -50,12 +50,22 @@ public:
     int ShiftSizingCol = -1;
     bool MovedCallsInherited = true;
     std::vector<std::pair<int, int>> ColumnMoves;
+    // How far a cell's drawing reaches past it, and one block drawn as one (none while Left < 0).
+    int Reach = 0;
+    TGridRect Area{-1, -1, -1, -1};
 
     using TCustomGrid::ClampInView;
     using TCustomGrid::FocusCell;
     using TCustomGrid::MaxTopLeft;
 
 protected:
+    int NeighbourReach() const override { return Reach; }
+    bool HasCellAreas() const override { return Area.Left >= 0; }
+    TGridRect CellArea(int c, int r) override
+    {
+        const bool inside = c >= Area.Left && c <= Area.Right && r >= Area.Top && r <= Area.Bottom;
+        return inside ? Area : TGridRect{c, r, c, r};
+    }
     void WMKeyDown(TWMKey& m) override
     {
         Log.push_back("handler " + Num(m.CharCode));
@@ -1792,6 +1802,44 @@ TEST_F(GridTest, ARepaintDrawsOnlyTheCellsThatMeetTheInvalidArea)
     drawn.clear();
     grid->PaintToImage();
     EXPECT_EQ(drawn.size(), 5u * 10u);
+}
+
+// A descendant whose cells draw past their lines, or draw a block of cells
+// as one, has a part repainted as a whole paint draws it: the cells whose
+// drawing reaches the part are drawn too, in the order of a whole paint, and
+// a block from its first cell, however little of it the part takes.
+TEST_F(GridTest, ARepaintDrawsWhatReachesTheInvalidAreaAndABlockFromItsFirstCell)
+{
+    Fill();
+    std::vector<std::pair<int, int>> drawn;
+    grid->OnDrawCell = [&](TObject*, int c, int r, const TRect&, TGridDrawState) { drawn.push_back({c, r}); };
+    auto paint = [&] {
+        drawn.clear();
+        grid->Perform(WM_PAINT, 0, 0);
+        return drawn;
+    };
+    using TCells = std::vector<std::pair<int, int>>;
+    for (TBiDiMode mode : {TBiDiMode::bdLeftToRight, TBiDiMode::bdRightToLeft}) {
+        SCOPED_TRACE(mode == TBiDiMode::bdLeftToRight ? "left to right" : "right to left");
+        grid->SetBiDiMode(mode);
+        grid->Reach = 0;
+        grid->Area = {-1, -1, -1, -1};
+        grid->PaintToImage();
+        paint();
+        grid->Reach = 2;
+        grid->InvalidateCell(2, 3);
+        EXPECT_EQ(paint(), (TCells{{1, 2}, {2, 2}, {3, 2}, {1, 3}, {2, 3}, {3, 3}, {1, 4}, {2, 4}, {3, 4}}));
+        grid->Reach = 0;
+        grid->Area = {1, 5, 2, 6};
+        grid->InvalidateCell(2, 6);
+        EXPECT_EQ(paint(), (TCells{{1, 5}, {2, 5}, {1, 6}, {2, 6}})) << "a cell of the block repaints all of it";
+        // A part of the block's last cell asked for by pixels: the block still starts at its first.
+        const TRect last = grid->CellRect(2, 6);
+        grid->InvalidateRect(TRect{last.Left + 2, last.Top + 2, last.Left + 6, last.Top + 6});
+        EXPECT_EQ(paint(), (TCells{{1, 5}, {2, 5}, {1, 6}, {2, 6}}));
+        grid->InvalidateCell(3, 6);
+        EXPECT_EQ(paint(), (TCells{{3, 6}})) << "the cell beside the block stands alone";
+    }
 }
 
 // Writing a cell off screen asks for no repaint; every change that brings
