@@ -491,6 +491,10 @@ bool TZvStringGrid::TPrivate::PressResizeGrip(TWMMouse& Message, const TGridCoor
     if (!Inherit) return true;
     if (!q->Options().Contains(goEditing) && !FMouseActions->RangeSelectAndEdit())
         q->TBaseGrid::WndProc(Message.Message);
+    else if (q->Options().Contains(goEditing) && !FMouseActions->RangeSelectAndEdit()) {
+        FResizeSuspendsEditing = true;
+        q->SetOptions(q->Options() - goEditing);
+    }
     q->SetSelection(sel);
     FForceSelect = true;
     const TScopeExit forced([this] { FForceSelect = false; });

@@ -378,6 +378,10 @@ void TZvStringGrid::TPrivate::ReleaseEndsMove()
 void TZvStringGrid::TPrivate::ReleaseEndsSelectionResize()
 {
     if (!FMouseResize) return;
+    if (FResizeSuspendsEditing) {
+        FResizeSuspendsEditing = false;
+        q->SetOptions(q->Options() + goEditing);
+    }
     if (q->OnSelectionResize) q->OnSelectionResize(q, FResizeSelection, q->Selection());
     if (FEditingDisabled) q->PasteSelectionFromClipboard();
     FMouseResize = false;
