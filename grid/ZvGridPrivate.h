@@ -693,6 +693,7 @@ struct TZvStringGrid::TPrivate {
     void DisjunctCellsOnKeyUp(WORD Key, TShiftState Shift, const TGridRect& Before);
     // Press rules: resize grip, fixed sizing, node glyphs, disjunct rows and columns, a drag's start.
     bool PressResizeGrip(TWMMouse& Message, const TGridCoord& Cell, bool Inherit);
+    TPoint PressCornerDistance(int X, int Y) const;
     bool PressFixedSizing(int X, int Y);
     bool PressNodeGlyph(const TCellPress& Press);
     bool PressNodeColumn(const TCellPress& Press);
