@@ -648,11 +648,11 @@ void TZvStringGrid::TPrivate::SizingHintOnMove(int X, int Y)
     TGridCoord at{-1, -1};
     // The sized cell is the one the press found left of and above the border
     // (the last column, or the last row, when it found none); the size is the
-    // pointer's distance from its left (top) edge less the press's distance
-    // from its border.
+    // pointer's distance from the edge it starts at along the columns (its
+    // top edge) less the press's distance from its border.
     if (q->GridState() == gsColSizing && q->FSizingIndex >= 0) {
         at = FSizingCell.X == -1 ? TGridCoord{q->ColCount() - 1, 0} : FSizingCell;
-        const int size = X - q->CellRect(at.X, at.Y).Left - FPressCornerDist.X;
+        const int size = PointMirror(X) - CellMirror(q->CellRect(at.X, at.Y)).Left - FPressCornerDist.X;
         if (q->OnColumnSizing) q->OnColumnSizing(q, at.X, size);
         text = QStringLiteral("cw=<b>%1</b>").arg(size);
     } else if (q->GridState() == gsRowSizing && q->FSizingIndex >= 0) {

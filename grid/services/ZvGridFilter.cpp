@@ -486,8 +486,9 @@ constexpr int FilterListEdge = 2;
 
 }   // namespace
 
-// The header filter button (the rightmost 16 pixels of a cell in the filter
-// row) opens the column's filter list; any other release closes a plain list.
+// The header filter button (the last 16 pixels of a cell in the filter row
+// along the columns, where its glyph shows) opens the column's filter list;
+// any other release closes a plain list.
 bool TZvGridFilter::FilterListOnRelease(TGridCoord Cell, int X, int Y)
 {
     TZvStringGrid& G = *FGrid;
@@ -496,8 +497,11 @@ bool TZvGridFilter::FilterListOnRelease(TGridCoord Cell, int X, int Y)
     FClosedByPressCol = -1;
     if (Cell.X >= 0 && Cell.Y == filterRow) {
         const int rc = G.RealColIndex(Cell.X);
+        // Pixels in from the edge the cell ends at along the columns, where the
+        // glyph is drawn: right to left that is the cell's left edge.
         const TRect r = G.CellRect(Cell.X, Cell.Y);
-        if (rc != open && X > r.Right - 16 && X < r.Right - 3 && Y < r.Top + 19 && G.QueryColumnFilter(rc)) {
+        const int fromEnd = G.UseRightToLeftAlignment() ? X - r.Left : r.Right - 1 - X;
+        if (rc != open && fromEnd < 15 && fromEnd > 2 && Y < r.Top + 19 && G.QueryColumnFilter(rc)) {
             OpenFilterList(Cell.X, Cell.Y);
             return true;
         }

@@ -5,6 +5,7 @@
 // where it shows.
 
 #include "grid/ZvGrid.h"
+#include "grid/services/panels/ZvFilterDropLists.h"
 
 #include "platform/Forms.h"
 #include "platform/ImgList.h"
@@ -270,4 +271,50 @@ TEST_F(MirroredCells, MarkupPiecesKeepTheirGapsMirrored)
         grid->SetBiDiMode(TBiDiMode::bdLeftToRight);
     }
     grid->SetCellEx(2, 3, String());
+}
+
+// The header's filter button is where its glyph shows: a click on the glyph
+// opens the column's filter list and does not sort; a click at the cell's
+// middle, or at the edge the glyph is not at, sorts and opens nothing.
+TEST_F(MirroredCells, TheFilterButtonAnswersWhereItsGlyphShows)
+{
+    grid->SetFilterDropDownRow(0);
+    grid->OnGetColumnFilter = [](TObject*, int c, TStringList* list) {
+        if (c == 1) list->Add(QStringLiteral("x"));
+    };
+    grid->SortSettings()->SetShow(true);
+    for (int r = 1; r < grid->RowCount(); ++r) grid->SetCells(1, r, QString::number(9 - r));
+    int sorts = 0;
+    grid->OnCanSort = [&](TObject*, int, bool& doSort) {
+        ++sorts;
+        doSort = false;
+    };
+    enum Where { OnTheGlyph, Middle, OtherEdge };
+    struct Case {
+        const char* name;
+        Where where;
+        bool opens;
+    } const cases[] = {{"on the glyph", OnTheGlyph, true}, {"the middle", Middle, false}, {"the other edge", OtherEdge, false}};
+    for (int rtl : {0, 1}) {
+        grid->SetBiDiMode(rtl ? TBiDiMode::bdRightToLeft : TBiDiMode::bdLeftToRight);
+        QApplication::processEvents();
+        const TRect r = grid->CellRect(1, 0);
+        // The glyph's middle, 8 pixels in from the edge the cell ends at along the columns.
+        const int glyph = rtl ? r.Left + 7 : r.Right - 8;
+        const int other = rtl ? r.Right - 8 : r.Left + 7;
+        for (const Case& k : cases) {
+            SCOPED_TRACE(std::string(rtl ? "rtl, " : "ltr, ") + k.name);
+            sorts = 0;
+            const int x = k.where == OnTheGlyph ? glyph : k.where == Middle ? (r.Left + r.Right) / 2 : other;
+            Click({x, r.Top + 8});
+            TDropList* list = grid->FilterDropList();
+            const bool open = list && list->Visible();
+            EXPECT_EQ(open, k.opens);
+            EXPECT_EQ(sorts, k.opens ? 0 : 1);
+            // A click on a body cell closes the list for the next case.
+            const TRect body = grid->CellRect(2, 3);
+            if (open) Click({(body.Left + body.Right) / 2, (body.Top + body.Bottom) / 2});
+            ASSERT_FALSE(list && list->Visible());
+        }
+    }
 }

@@ -115,6 +115,39 @@ TEST_F(MirroredPointer, TheSelectionsGripStandsAtItsLastCornerAndADragFromItResi
     EXPECT_EQ(differ, 0);
 }
 
+// A normal column is sized by its border at the end along the columns: the
+// sizing event, the hint and the release all take the width from the edge
+// the column starts at: a drag 10 pixels on from the line after an 80-pixel
+// column makes it 90.
+TEST_F(MirroredPointer, ANormalColumnsSizingWidthIsMeasuredFromWhereItStarts)
+{
+    grid->SetOptions(grid->Options() + goColSizing);
+    grid->SetHintShowSizing(true);
+    std::vector<int> widths;
+    grid->OnColumnSizing = [&](TObject*, int c, int w) { widths.push_back(c == 2 ? w : -c); };
+    for (TBiDiMode mode : Directions) {
+        SCOPED_TRACE(NameOf(mode));
+        const bool rtl = mode == TBiDiMode::bdRightToLeft;
+        grid->SetBiDiMode(mode);
+        grid->SetColWidths(2, 80);
+        QApplication::processEvents();
+        widths.clear();
+        // The line after column 2 along the columns, and 10 pixels further.
+        const int line = rtl ? grid->CellRect(2, 0).Left - 1 : grid->CellRect(2, 0).Right;
+        const int y = 5;
+        const TPoint press{line, y}, to{rtl ? line - 10 : line + 10, y};
+        Simulate::MouseMove(grid, press);
+        Simulate::MouseDown(grid, press);
+        Simulate::MouseMove(grid, to, Qt::LeftButton);
+        ASSERT_FALSE(widths.empty());
+        EXPECT_EQ(widths.back(), 90);
+        ASSERT_TRUE(grid->ScrollHintWindow());
+        EXPECT_EQ(grid->ScrollHintWindow()->Caption(), QStringLiteral("cw=<b>90</b>"));
+        Simulate::MouseUp(grid, to);
+        EXPECT_EQ(grid->ColWidths(2), 90);
+    }
+}
+
 // A fixed column's border is found where it shows: at the fixed column's
 // left edge where the columns run from the right. The sizing line follows
 // the pointer, the sizing event and the release take the width along the

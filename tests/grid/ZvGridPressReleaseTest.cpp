@@ -621,6 +621,25 @@ TEST_F(PressRelease, DraggingTheSelectionGripResizesTheSelectionAndReportsBoth)
     }
 }
 
+// An editable grid hands the grip's press to no cell, yet the drag from it
+// still resizes: the release must not shrink the selection to its own cell.
+TEST_F(PressRelease, DraggingTheGripResizesWithEditingOnOrOffInEitherDirection)
+{
+    grid->SetOptions(grid->Options() + goRangeSelect);
+    for (bool editing : {false, true})
+        for (TBiDiMode mode : {TBiDiMode::bdLeftToRight, TBiDiMode::bdRightToLeft}) {
+            SCOPED_TRACE(mode == TBiDiMode::bdLeftToRight ? "ltr" : "rtl");
+            SCOPED_TRACE(editing ? "editing" : "not editing");
+            grid->SetOptions(editing ? grid->Options() + goEditing : grid->Options() - goEditing);
+            grid->SetBiDiMode(mode);
+            grid->GotoCell(1, 1);
+            DragTheGrip();
+            EXPECT_FALSE(grid->EditorMode()) << "a drag from the grip opens no editor";
+            EXPECT_EQ(grid->Options().Contains(goEditing), editing) << "editing is back with the release";
+            log.clear();
+        }
+}
+
 void PressRelease::DragTheGrip()
 {
     grid->SetSelectionRectangle(true);
