@@ -738,6 +738,7 @@ struct TZvStringGrid::TPrivate {
     void ReleaseSelectsGroup(TGridCoord cell, bool onCell);
     void ReleaseEndsMove();
     void ReleaseEndsSelectionResize();
+    void ResumeEditingAfterGrip();
     void ReleaseCheckOrRadioMouseUp(TGridCoord cell);
     void LButtonDblClkMessageHook(TWMMouse& Message);
     void RButtonDownMessageHook(TWMMouse& Message);

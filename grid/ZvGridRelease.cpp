@@ -378,14 +378,20 @@ void TZvStringGrid::TPrivate::ReleaseEndsMove()
 void TZvStringGrid::TPrivate::ReleaseEndsSelectionResize()
 {
     if (!FMouseResize) return;
-    if (FResizeSuspendsEditing) {
-        FResizeSuspendsEditing = false;
-        q->SetOptions(q->Options() + goEditing);
-    }
+    ResumeEditingAfterGrip();
     if (q->OnSelectionResize) q->OnSelectionResize(q, FResizeSelection, q->Selection());
     if (FEditingDisabled) q->PasteSelectionFromClipboard();
     FMouseResize = false;
     if (q->OnSelectionResized) q->OnSelectionResized(q, FResizeSelection, q->Selection());
+}
+
+// Editing rested for a drag from the grip comes back when the drag ends,
+// released or cancelled.
+void TZvStringGrid::TPrivate::ResumeEditingAfterGrip()
+{
+    if (!FResizeSuspendsEditing) return;
+    FResizeSuspendsEditing = false;
+    q->SetOptions(q->Options() + goEditing);
 }
 
 // A check box or radio under the release tells its mouse-up event.

@@ -640,6 +640,34 @@ TEST_F(PressRelease, DraggingTheGripResizesWithEditingOnOrOffInEitherDirection)
         }
 }
 
+// A grip drag that something else ends (a dialog taking the pointer sends
+// the grid WM_CANCELMODE) has no release: editing rested for it comes back,
+// and a later click elsewhere neither reports a resize nor fills a selection.
+TEST_F(PressRelease, ACancelledGripDragLeavesNoResizeBehind)
+{
+    for (bool editing : {false, true}) {
+        SCOPED_TRACE(editing ? "editing" : "not editing");
+        grid->SetOptions(grid->Options() + goRangeSelect);
+        grid->SetOptions(editing ? grid->Options() + goEditing : grid->Options() - goEditing);
+        grid->SetSelectionRectangle(true);
+        grid->SetSelectionResizer(true);
+        grid->SetSelection({1, 1, 2, 2});
+        QApplication::processEvents();
+        grid->OnSelectionResize = [this](TObject*, TGridRect, TGridRect) { Note(QStringLiteral("resize")); };
+        grid->OnSelectionResized = [this](TObject*, TGridRect, TGridRect) { Note(QStringLiteral("resized")); };
+        const TRect corner = grid->CellRect(2, 2);
+        const TPoint grip{corner.Right - 3, corner.Bottom - 3};
+        Simulate::MouseMove(grid, grip);
+        Simulate::MouseDown(grid, grip);
+        grid->Perform(WM_CANCELMODE, 0, 0);
+        EXPECT_EQ(grid->Options().Contains(goEditing), editing) << "editing is back once the drag is cancelled";
+        Simulate::MouseMove(grid, At(3, 5));
+        Click(At(3, 5));
+        EXPECT_EQ(log, std::vector<String>{}) << "a later click is no grip release";
+        log.clear();
+    }
+}
+
 void PressRelease::DragTheGrip()
 {
     grid->SetSelectionRectangle(true);
