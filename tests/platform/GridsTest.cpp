@@ -138,6 +138,19 @@ protected:
         for (int r = 0; r < grid->RowCount(); ++r)
             for (int c = 0; c < grid->ColCount(); ++c) grid->SetCells(c, r, QStringLiteral("%1:%2").arg(c).arg(r));
     }
+    // The cells a paint of what is invalid draws, in the order drawn.
+    using TCells = std::vector<std::pair<int, int>>;
+    TCells drawnCells;
+    void SpyOnDrawnCells()
+    {
+        grid->OnDrawCell = [this](TObject*, int c, int r, const TRect&, TGridDrawState) { drawnCells.push_back({c, r}); };
+    }
+    TCells PaintInvalid()
+    {
+        drawnCells.clear();
+        grid->Perform(WM_PAINT, 0, 0);
+        return drawnCells;
+    }
 
     std::unique_ptr<TForm> form = std::make_unique<TForm>(nullptr);
     TSpyGrid* grid = nullptr;
@@ -1774,13 +1787,8 @@ TEST_F(GridTest, ARepaintDrawsOnlyTheCellsThatMeetTheInvalidArea)
 {
     Fill();
     grid->PaintToImage();
-    std::vector<std::pair<int, int>> drawn;
-    grid->OnDrawCell = [&](TObject*, int c, int r, const TRect&, TGridDrawState) { drawn.push_back({c, r}); };
-    auto paint = [&] {
-        drawn.clear();
-        grid->Perform(WM_PAINT, 0, 0);
-        return drawn;
-    };
+    SpyOnDrawnCells();
+    const auto paint = [this] { return PaintInvalid(); };
     paint();   // whatever was pending from the set-up
 
     grid->InvalidateCell(2, 3);
@@ -1799,9 +1807,9 @@ TEST_F(GridTest, ARepaintDrawsOnlyTheCellsThatMeetTheInvalidArea)
     grid->InvalidateRow(4);
     EXPECT_EQ(paint().size(), 5u);
     // Painted whole, every visible cell is drawn.
-    drawn.clear();
+    drawnCells.clear();
     grid->PaintToImage();
-    EXPECT_EQ(drawn.size(), 5u * 10u);
+    EXPECT_EQ(drawnCells.size(), 5u * 10u);
 }
 
 // A descendant whose cells draw past their lines, or draw a block of cells
@@ -1811,14 +1819,8 @@ TEST_F(GridTest, ARepaintDrawsOnlyTheCellsThatMeetTheInvalidArea)
 TEST_F(GridTest, ARepaintDrawsWhatReachesTheInvalidAreaAndABlockFromItsFirstCell)
 {
     Fill();
-    std::vector<std::pair<int, int>> drawn;
-    grid->OnDrawCell = [&](TObject*, int c, int r, const TRect&, TGridDrawState) { drawn.push_back({c, r}); };
-    auto paint = [&] {
-        drawn.clear();
-        grid->Perform(WM_PAINT, 0, 0);
-        return drawn;
-    };
-    using TCells = std::vector<std::pair<int, int>>;
+    SpyOnDrawnCells();
+    const auto paint = [this] { return PaintInvalid(); };
     for (TBiDiMode mode : {TBiDiMode::bdLeftToRight, TBiDiMode::bdRightToLeft}) {
         SCOPED_TRACE(mode == TBiDiMode::bdLeftToRight ? "left to right" : "right to left");
         grid->SetBiDiMode(mode);
@@ -1859,12 +1861,8 @@ TEST_F(GridTest, AWriteRepaintsARowBroughtIntoViewByAnyChange)
         SetUp();
         Fill();
         const int row = 12;
-        std::vector<std::pair<int, int>> drawn;
-        grid->OnDrawCell = [&](TObject*, int c, int r, const TRect&, TGridDrawState) { drawn.push_back({c, r}); };
-        auto painted = [&] {
-            grid->Perform(WM_PAINT, 0, 0);
-            return std::exchange(drawn, {});
-        };
+        SpyOnDrawnCells();
+        const auto painted = [this] { return PaintInvalid(); };
         painted();
         grid->SetCells(2, row, QStringLiteral("unseen"));
         EXPECT_EQ(painted(), (std::vector<std::pair<int, int>>{}));

@@ -26,6 +26,16 @@ using Texts = std::vector<String>;
 
 struct GridFilterPass : GridOnForm<> {
     void SetUp() override { ShowGrid(480, 360); }
+    // Each seed starts from a grid with no filter, every row shown, one
+    // header row and no footer.
+    void StartOver()
+    {
+        grid->SetFilterActive(false);
+        grid->Filter()->Clear();
+        grid->UnHideRowsAll();
+        grid->SetFixedFooters(0);
+        grid->SetFixedRows(1);
+    }
 };
 
 // Cells that read as stored and cells that only read once made, short and
@@ -69,12 +79,8 @@ TEST_F(GridFilterPass, APassKeepsTheRowsTheRowTestPasses)
         std::mt19937 rng(seed);
         const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
         SCOPED_TRACE("seed " + std::to_string(seed));
-        grid->SetFilterActive(false);
-        grid->Filter()->Clear();
-        grid->UnHideRowsAll();
+        StartOver();
         grid->OnGetDisplText = nullptr;
-        grid->SetFixedFooters(0);
-        grid->SetFixedRows(1);
         const int rows = pick(2, 60);
         grid->SetColCount(Cols);
         grid->SetRowCount(rows + 2);
@@ -158,12 +164,8 @@ TEST_F(GridFilterPass, HidingAndShowingKeepsEachRowsTextsHeightObjectAndProperti
         std::mt19937 rng(seed);
         const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
         SCOPED_TRACE("seed " + std::to_string(seed));
-        grid->SetFilterActive(false);
-        grid->Filter()->Clear();
-        grid->UnHideRowsAll();
+        StartOver();
         grid->ClearAllCellProperties();
-        grid->SetFixedFooters(0);
-        grid->SetFixedRows(1);
         grid->SetColCount(3);
         const int rows = pick(3, 70);
         grid->SetRowCount(rows + 1);
