@@ -27,6 +27,7 @@
 #include <map>
 #include <memory>
 #include <numeric>
+#include <random>
 #include <vector>
 
 namespace {
@@ -164,6 +165,38 @@ void UnSortOn(benchmark::State& state, TZvStringGrid& grid, int rows)
         grid.QSort();
         state.ResumeTiming();
         grid.QUnSort();
+    }
+    state.SetItemsProcessed(state.iterations() * rows);
+}
+
+// What a plain program does to undo a sort of rows rows: each row's first
+// place read from a list, the places turned into the order they are taken
+// in, and rows of two words (the size of the store's rows) gathered into
+// that order. The permutation is a random one, as a sort of hashed words
+// leaves; its growth from a table inside the cache to one far past it is
+// the machine's, and the unsort's is read against it.
+void UnSortFloor(benchmark::State& state)
+{
+    struct TRow {
+        void* Cells;
+        std::size_t Count;
+    };
+    const int rows = int(state.range(0));
+    std::vector<int> first(static_cast<std::size_t>(rows)), order(static_cast<std::size_t>(rows));
+    std::iota(first.begin(), first.end(), 0);
+    std::shuffle(first.begin(), first.end(), std::mt19937(7));
+    std::vector<TRow> table(static_cast<std::size_t>(rows)), spare(static_cast<std::size_t>(rows));
+    for (int r = 0; r < rows; ++r) table[std::size_t(r)] = {&table[std::size_t(r)], std::size_t(r)};
+    for (auto _ : state) {
+        for (int i = 0; i < rows; ++i) order[std::size_t(first[std::size_t(i)])] = i;
+        for (int i = 0; i < rows; ++i) spare[std::size_t(i)] = table[std::size_t(order[std::size_t(i)])];
+        table.swap(spare);
+        benchmark::DoNotOptimize(table.data());
+        state.PauseTiming();
+        // The next pass undoes the same permutation again.
+        std::iota(first.begin(), first.end(), 0);
+        std::shuffle(first.begin(), first.end(), std::mt19937(7));
+        state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * rows);
 }
@@ -369,10 +402,8 @@ void StructSortTiesFloor(benchmark::State& state)
 // ---- Filter and find ----------------------------------------------------------------------------------------------
 // With Sorted, the grid is sorted on its text column first: the rows the
 // filter walks then lie in an order unlike the one they were filled in.
-void ZvFilter(benchmark::State& state, bool twoConditions, bool sorted = false)
+void FilterOn(benchmark::State& state, TZvStringGrid& grid, int rows, bool twoConditions, bool sorted)
 {
-    const int rows = int(state.range(0));
-    TZvStringGrid& grid = GridOf(rows);
     if (sorted) {
         grid.SortSettings()->SetColumn(TextCol);
         grid.QSort();
@@ -396,6 +427,12 @@ void ZvFilter(benchmark::State& state, bool twoConditions, bool sorted = false)
     grid.Filter()->Clear();
     if (sorted) grid.QUnSort();
     state.SetItemsProcessed(state.iterations() * rows);
+}
+
+void ZvFilter(benchmark::State& state, bool twoConditions, bool sorted = false)
+{
+    const int rows = int(state.range(0));
+    FilterOn(state, GridOf(rows), rows, twoConditions, sorted);
 }
 
 // The filter's floor: the same work without the grid. The column is scanned
@@ -509,7 +546,7 @@ void FindOn(benchmark::State& state, TZvStringGrid& grid, int rows)
 }
 
 // ---- Growth past a million rows ---------------------------------------------------------------------------------
-// Find and unsort at 100,000, 1,000,000 and 5,000,000 rows of a narrow grid
+// Find, unsort and the two-condition filter at 100,000, 1,000,000 and 5,000,000 rows of a narrow grid
 // (the row's number, a number, a word) filled straight from the key: the wide
 // table above would take gigabytes at five million rows. Each tenfold or
 // fivefold step of the time beside the rows' shows the growth.
@@ -531,6 +568,28 @@ TZvStringGrid& NarrowGridOf(int rows)
         h.Grid->SetCellEx(TextCol, r + 1, word);
     }
     return *h.Grid;
+}
+
+// The plain scan beside the filter's growth: the narrow grid's number
+// column as a vector of its texts, searched for "7" row by row.
+void NarrowContainsFloor(benchmark::State& state)
+{
+    const int rows = int(state.range(0));
+    static std::map<int, std::vector<QString>> columns;
+    std::vector<QString>& column = columns[rows];
+    if (column.empty()) {
+        column.reserve(std::size_t(rows));
+        for (int r = 0; r < rows; ++r) column.push_back(QString::number(unsigned(quint64(r) * 2654435761u % 10000019u)));
+    }
+    std::vector<int> passing;
+    passing.reserve(std::size_t(rows));
+    for (auto _ : state) {
+        passing.clear();
+        for (int r = 0; r < rows; ++r)
+            if (column[std::size_t(r)].contains(u'7')) passing.push_back(r);
+        benchmark::DoNotOptimize(passing.data());
+    }
+    state.SetItemsProcessed(state.iterations() * rows);
 }
 
 constexpr auto Ms = benchmark::kMillisecond;
@@ -579,6 +638,13 @@ void Register()
     }));
     growth(benchmark::RegisterBenchmark("Growth/UnSort/ZvGrid", [](benchmark::State& s) {
         UnSortOn(s, NarrowGridOf(int(s.range(0))), int(s.range(0)));
+    }));
+    growth(benchmark::RegisterBenchmark("Growth/UnSort/PlainFloor", UnSortFloor));
+    growth(benchmark::RegisterBenchmark("Growth/Filter/TwoConditions/ZvGrid", [](benchmark::State& s) {
+        FilterOn(s, NarrowGridOf(int(s.range(0))), int(s.range(0)), true, false);
+    }));
+    growth(benchmark::RegisterBenchmark("Growth/Filter/Star7Star/ContainsFloor", [](benchmark::State& s) {
+        NarrowContainsFloor(s);
     }));
 }
 

@@ -546,7 +546,7 @@ void TBaseGrid::SplitCells(int c, int r)
 }
 
 // ---- Geometry ---------------------------------------------------------------------------------------
-TRect TBaseGrid::MergedAreaRect(int c, int r)
+TGridRect TBaseGrid::ShownMergedArea(int c, int r) const
 {
     // c is a stored column: the merge lives in the store, the pixels belong
     // to the displayed columns it covers (a hidden one among them takes none).
@@ -554,12 +554,29 @@ TRect TBaseGrid::MergedAreaRect(int c, int r)
     const TPoint span = CellSpan(c, r);
     const int first = DisplColIndex(b.X);
     const int last = std::max(first, DisplColIndex(b.X + std::max(span.X, 0) + 1) - 1);
-    TRect a = RangeRect(first, b.Y);
+    return {first, b.Y, last, b.Y + std::max(span.Y, 0)};
+}
+
+TRect TBaseGrid::MergedAreaRect(int c, int r)
+{
+    const TGridRect area = ShownMergedArea(c, r);
+    TRect a = RangeRect(area.Left, area.Top);
     if (a.Width() == 0) ++a.Right;
-    TRect e = RangeRect(last, b.Y + std::max(span.Y, 0));
+    TRect e = RangeRect(area.Right, area.Bottom);
     if (e.Width() == 0) --e.Left;
     return {std::min(a.Left, e.Left), std::min(a.Top, e.Top), std::max(a.Right, e.Right),
             std::max(a.Bottom, e.Bottom)};
+}
+
+bool TBaseGrid::HasCellAreas() const { return FEverMerged; }
+
+int TBaseGrid::NeighbourReach() const { return 2; }
+
+TGridRect TBaseGrid::CellArea(int ACol, int ARow)
+{
+    const int stored = RealColIndex(ACol);
+    if (!IsMergedCell(stored, ARow)) return {ACol, ARow, ACol, ARow};
+    return ShownMergedArea(stored, ARow);
 }
 
 TRect TBaseGrid::CellRect(int c, int r)

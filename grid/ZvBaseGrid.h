@@ -323,6 +323,11 @@ protected:
 
     void Paint() override;
     void DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState) override;
+    // A merged area is drawn as one block of the shown cells it covers.
+    bool HasCellAreas() const override;
+    TGridRect CellArea(int ACol, int ARow) override;
+    // Edges, outside lines and frames are drawn up to two pixels past a cell.
+    int NeighbourReach() const override;
     bool SelectCell(int ACol, int ARow) override;
     void KeyDown(WORD& Key, TShiftState Shift) override;
     bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos) override;
@@ -338,6 +343,8 @@ protected:
     // withCalcType also resets its footer calculation.
     TCellProperties* CreateCellProperties(int c, int r, bool withCalcType);
     TCellProperties* PropsAt(int c, int r) const;
+    // The shown columns and the rows the merged area holding (stored c, r) covers.
+    TGridRect ShownMergedArea(int c, int r) const;
     // The merge whose base is (c, r), sx and sy cells wide and high past it:
     // every cell names (c, r) as its base by its offset from it, and the base
     // alone is a base and holds the span. A checked invariant (platform/Checks.h).

@@ -295,6 +295,13 @@ bool TZvStringGrid::TPrivate::ShowEditorControl(int ACol, int ARow)
     }
     start.Text = q->EditTextGetHook(ACol, ARow);
     start.StartChar = FStartEditChar;
+    // The editor reads as its grid does, before it may drop its list as it
+    // opens: a list of a grid laid out right to left hangs from the cell's
+    // right edge. A control made by the start reads so from then on.
+    const auto readsAsGrid = [&] {
+        if (TWinControl* control = editor->EditorControl()) control->SetBiDiMode(q->BiDiMode());
+    };
+    readsAsGrid();
     {
         // Loading the editor is no typing: a control that reformats the text must not write
         // it back. What is typed from then on is.
@@ -310,6 +317,7 @@ bool TZvStringGrid::TPrivate::ShowEditorControl(int ACol, int ARow)
         return false;
     }
     if (editor->IsEditCtrl()) FEditCtrl = editor->EditorControl();
+    readsAsGrid();
     ApplyKeyRule(editor);
     q->WatchChanges(true);
     FStartEditChar = QChar();

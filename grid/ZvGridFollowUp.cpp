@@ -369,18 +369,22 @@ TGridBalloonWindow* TZvStringGrid::RejectionBalloon() const { return d->FRejecti
 TForm* TZvStringGrid::SelectionToForm(TGridRect ARect)
 {
     const QImage whole = PaintToImage();
-    const TRect a = CellRect(ARect.Left, ARect.Top);
-    const TRect b = CellRect(ARect.Right, ARect.Bottom);
+    // The area is cut along the columns, from their start edge: mirrored in a
+    // grid laid out right to left, where the cells' lines run on their left.
+    const TRect a = d->CellMirror(CellRect(ARect.Left, ARect.Top));
+    const TRect b = d->CellMirror(CellRect(ARect.Right, ARect.Bottom));
     const int left = std::min(a.Left, b.Left) + 1, top = std::min(a.Top, b.Top) + 1;
     const int right = std::max(a.Right, b.Right) + 2, bottom = std::max(a.Bottom, b.Bottom) + 2;
-    QImage part = whole.copy(left, top, right - left + 1, bottom - top + 1);
+    const TRect area = d->CellMirror({left, top, right + 1, bottom + 1});
+    QImage part = whole.copy(area.ToQRect());
     {
         // Cut from the fixed column or row, the snapshot keeps the fixed cells' edge.
         QPainter painter(&part);
         const TColor line = ColorToRGB(GridFixedLineColor());
         painter.setPen(QColor(GetRValue(line), GetGValue(line), GetBValue(line)));
+        const int start = d->MirrorsCells() ? part.width() - 1 : 0;
         if (ARect.Left == 0 && FixedCols() > 0 && Options().Contains(goFixedHorzLine))
-            painter.drawLine(0, 0, 0, part.height() - 1);
+            painter.drawLine(start, 0, start, part.height() - 1);
         if (ARect.Top == 0 && FixedRows() > 0 && Options().Contains(goFixedVertLine))
             painter.drawLine(0, 0, part.width() - 1, 0);
     }

@@ -17,6 +17,7 @@
 #include "platform/ScopeGuard.h"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <utility>
 
@@ -154,28 +155,29 @@ std::vector<std::unique_ptr<TGridItem>> TZvStringGrid::TPrivate::TakeRowsOut(con
     const TZvListedMergesRelaid merges(*q);
     if (FRowLayout.HiddenCount() == 0) FKeptBlankRows = 0;
     const int width = q->TotalColCount();
+    // The layout holds none of these rows yet: it maps each as it shows now.
+    const std::vector<int> real = FRowLayout.ToRealAll(Rows);
     items.reserve(Rows.size());
-    for (int r : Rows) {
+    for (std::size_t i = 0; i < Rows.size(); ++i) {
         auto item = std::make_unique<TGridItem>();
-        // The row's cells move over whole rather than cell by cell: a copy
-        // and the store's release would touch every text's shared data, and
-        // a list per row would cost allocations the store's row already made.
-        item->AdoptCells(q->TakeCellRow(r), width);
-        // The layout holds none of these rows yet: it maps each as it shows now.
-        item->SetIdx(FRowLayout.ToReal(r));
-        item->SetHeight(q->RowHeights(r));
+        item->SetIdx(real[i]);
+        item->SetHeight(q->RowHeights(Rows[i]));
         item->SetLevel(Level);
         items.push_back(std::move(item));
     }
-    // The rows left shown close up over the ones taken, in order, in one
-    // pass. Their cell objects now belong to the items, so the store lets
-    // go of them without freeing.
+    // The rows left shown close up over the ones taken, in order, in the
+    // one pass that carries the taken rows' cells out whole: a copy and the
+    // store's release would touch every text's shared data, and a list per
+    // row would cost allocations the store's row already made. Their cell
+    // objects now belong to the items.
     const int count = q->RowCount();
     const int taken = int(Rows.size());
     const int header = q->TBaseGrid::FixedRows();
     if (taken < count) {
-        q->TBaseGrid::DeleteRowList(Rows);
+        std::vector<TGridCellStore::Row> cells = q->TakeCellRowList(Rows);
+        for (std::size_t i = 0; i < items.size(); ++i) items[i]->AdoptCells(std::move(cells[i]), width);
     } else {
+        for (std::size_t i = 0; i < items.size(); ++i) items[i]->AdoptCells(q->TakeCellRow(Rows[i]), width);
         // The last row cannot go; it stays as an empty one.
         if (count > 1) q->TBaseGrid::DeleteRows(1, count - 1);
         for (int c = 0; c < width; ++c) {
@@ -342,14 +344,20 @@ void TZvStringGrid::HideRowList(TIntList* RowList)
     if (!RowList) return;
     PassChangeDoor();
     TZvUndoRowsKeeper undoRows(*this);
+    // Lists come in row order, each row once and every one shown, as a
+    // rule: checked in one pass and taken as they are, not copied.
+    const std::vector<int>& given = RowList->Values();
+    const bool ready = std::adjacent_find(given.begin(), given.end(), std::greater_equal<int>()) == given.end() &&
+                       (given.empty() || (given.front() >= 0 && given.back() < RowCount()));
     std::vector<int> rows;
-    rows.reserve(std::size_t(RowList->Count()));
-    for (const int r : RowList->Values())
-        if (r >= 0 && r < RowCount()) rows.push_back(r);
-    // Lists come in row order as a rule: checked in one pass, not sorted again.
-    if (!std::is_sorted(rows.begin(), rows.end())) std::sort(rows.begin(), rows.end());
-    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    d->FRowLayout.Add(d->TakeRowsOut(rows, FilterLevel()));
+    if (!ready) {
+        rows.reserve(given.size());
+        for (const int r : given)
+            if (r >= 0 && r < RowCount()) rows.push_back(r);
+        if (!std::is_sorted(rows.begin(), rows.end())) std::sort(rows.begin(), rows.end());
+        rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    }
+    d->FRowLayout.Add(d->TakeRowsOut(ready ? given : rows, FilterLevel()));
     FilterService().AddLevel();
     CellControlsUpdate(false);
 }

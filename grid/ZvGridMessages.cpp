@@ -308,6 +308,13 @@ void TZvStringGrid::WindowProcHook(TMessage& Message)
             // The platform grid ends the move itself as the message goes on.
             KillTimer(this, MoveTimerId);
         }
+        // A grip drag cancelled (a dialog took the pointer) has no release to
+        // fill the selection: the next click must not paste, and editing
+        // rested for the drag comes back.
+        if (d->FMouseResize) {
+            d->ResumeEditingAfterGrip();
+            d->FMouseResize = false;
+        }
         break;
     case WM_PAINT:
         if (d->FPaintCount == 0 && d->FScrollProportional && !d->FDesignTime) {

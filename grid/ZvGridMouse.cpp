@@ -315,10 +315,7 @@ void TZvStringGrid::TPrivate::LButtonDownMessageHook(TWMMouse& Message)
         q->TBaseGrid::WndProc(Message.Message);
         return;
     }
-    if (FSizingCell.X >= 0 && FSizingCell.Y >= 0) {
-        const TRect sized = q->CellRect(FSizingCell.X, FSizingCell.Y);
-        FPressCornerDist = {p.X - sized.Right, p.Y - sized.Bottom};
-    }
+    if (FSizingCell.X >= 0 && FSizingCell.Y >= 0) FPressCornerDist = PressCornerDistance(p.X, p.Y);
 
     if (PressDisjunctRowsCols(Message, p)) return;
     if (PressCellLink(p)) return;
@@ -380,8 +377,9 @@ void TZvStringGrid::TPrivate::PressResetsState(const TCellPress& p, TGridCoord c
     FMoveRowInd = -1;
     FDragScrolledUp = false;
     {
-        // The cell left of and above the point: in column 0 only above, in row 0 only left.
-        const int px = cell.X == 0 ? p.X : p.X - 5;
+        // The cell before and above the point along the columns (to its right
+        // where they run from the right): in column 0 only above, in row 0 only before.
+        const int px = cell.X == 0 ? p.X : q->UseRightToLeftAlignment() ? p.X + 5 : p.X - 5;
         const int py = cell.Y == 0 ? p.Y : p.Y - 4;
         FSizingCell = q->MouseCoord(px, py);
         if (FSizingCell.X >= 0 && FSizingCell.Y >= 0) {
@@ -390,8 +388,7 @@ void TZvStringGrid::TPrivate::PressResetsState(const TCellPress& p, TGridCoord c
             // Taken here as well as below: a press past the last column or row
             // ends before that point, yet may still size the border it grabbed,
             // and the sizing hint must not measure from an earlier press.
-            const TRect sized = q->CellRect(FSizingCell.X, FSizingCell.Y);
-            FPressCornerDist = {p.X - sized.Right, p.Y - sized.Bottom};
+            FPressCornerDist = PressCornerDistance(p.X, p.Y);
         }
     }
     FPressPos = {p.X, p.Y};
@@ -477,6 +474,14 @@ void TZvStringGrid::TPrivate::PressSelectsAndEdits(TWMMouse& Message, TCellPress
     if (editingOff) q->FGridState = gsSelecting;
 }
 
+// How far past the sizing cell's far corner the press stood, counted along
+// the columns as the sized width is.
+TPoint TZvStringGrid::TPrivate::PressCornerDistance(int X, int Y) const
+{
+    const TRect sized = CellMirror(q->CellRect(FSizingCell.X, FSizingCell.Y));
+    return {PointMirror(X) - sized.Right, Y - sized.Bottom};
+}
+
 // A press on the selection's resize grip copies the selection, so that the
 // release can fill the resized one; the cursor stays where it was.
 bool TZvStringGrid::TPrivate::PressResizeGrip(TWMMouse& Message, const TGridCoord& Cell, bool Inherit)
@@ -491,6 +496,10 @@ bool TZvStringGrid::TPrivate::PressResizeGrip(TWMMouse& Message, const TGridCoor
     if (!Inherit) return true;
     if (!q->Options().Contains(goEditing) && !FMouseActions->RangeSelectAndEdit())
         q->TBaseGrid::WndProc(Message.Message);
+    else if (q->Options().Contains(goEditing) && !FMouseActions->RangeSelectAndEdit()) {
+        FResizeSuspendsEditing = true;
+        q->SetOptions(q->Options() - goEditing);
+    }
     q->SetSelection(sel);
     FForceSelect = true;
     const TScopeExit forced([this] { FForceSelect = false; });

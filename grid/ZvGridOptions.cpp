@@ -1113,6 +1113,8 @@ void TFilterDropDown::Assign(TPersistent* source)
 TGridItem::TGridItem() = default;
 TGridItem::~TGridItem() = default;
 
+static_assert(sizeof(TGridItem) <= 48, "a hidden row's item stays in the 48-byte slab class");
+
 void* TGridItem::operator new(std::size_t bytes)
 {
     return GridCellSlabs::Allocate(bytes);

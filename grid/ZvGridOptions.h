@@ -1071,9 +1071,11 @@ public:
     bool TakeCells(TGridCellStore::Row& cells);
 
 private:
+    // Beside the three properties above: a filter keeps half a large table's
+    // rows in items, and the four ints pack the item into 48 bytes, not 64.
+    mutable int FWidth = 0;
     mutable std::unique_ptr<TStringList> FItems;
     mutable TGridCellStore::Row FCells;
-    mutable int FWidth = 0;
 };
 
 // A listener the grid calls after its cells changed; derive to react.

@@ -346,7 +346,8 @@ void TZvStringGrid::TPrivate::FixedBordersOnMove(TGridCoord Cell, int X, int Y)
         return -1;
     };
     if (FMouseActions->SizeFixedCol()) {
-        FFixedSizingIndex = borderAt(q->FixedCols(), X, [this](int c) { return q->ColWidths(c); });
+        // Counted along the columns: from the right edge in a grid laid out right to left.
+        FFixedSizingIndex = borderAt(q->FixedCols(), PointMirror(X), [this](int c) { return q->ColWidths(c); });
         FFixedSizingHover = FFixedSizingIndex >= 0;
     }
     if (FMouseActions->SizeFixedRow()) {
@@ -370,15 +371,15 @@ void TZvStringGrid::TPrivate::DrawFixedSizingLine(bool Column, int Pos)
     }
 }
 
-// The 6 by 6 pixel square at the bottom-right corner of the selection, where
-// the grip is drawn, as CellRect places that cell in either layout.
+// The 6 by 6 pixel square at the selection's last corner, where the grip is
+// drawn: bottom-right, or bottom-left in a grid laid out right to left.
 bool TZvStringGrid::TPrivate::OnResizeHandle(int X, int Y)
 {
     if (!FSelectionResizer || !FSelectionRectangle) return false;
     const TGridRect s = q->Selection();
-    const TRect r = q->CellRect(std::max(s.Left, s.Right), std::max(s.Top, s.Bottom));
+    const TRect r = CellMirror(q->CellRect(std::max(s.Left, s.Right), std::max(s.Top, s.Bottom)));
     if (r.Right <= r.Left) return false;
-    return Inside(TRect{r.Right - 6, r.Bottom - 6, r.Right, r.Bottom}, X, Y);
+    return Inside(TRect{r.Right - 6, r.Bottom - 6, r.Right, r.Bottom}, PointMirror(X), Y);
 }
 
 // Sizing and moving: which one happened, and whether a move may go on.
@@ -447,8 +448,10 @@ void TZvStringGrid::TPrivate::RowColMoveOnMove(TGridCoord Cell, int X, int Y)
         for (int c = 0; c < q->FixedCols(); ++c) fixedWidth += q->ColWidths(c);
         if (q->VisibleColCount() < q->ColCount() - q->FixedCols()) {
             const int left = q->LeftCol();
-            if (X < fixedWidth && q->LeftCol() > q->FixedCols()) q->SetLeftCol(q->LeftCol() - 1);
-            else if (X > q->Width() && q->LeftCol() + q->VisibleColCount() < q->ColCount())
+            // Towards the fixed columns scrolls back, past the far side on.
+            const int along = PointMirror(X);
+            if (along < fixedWidth && q->LeftCol() > q->FixedCols()) q->SetLeftCol(q->LeftCol() - 1);
+            else if (along > q->Width() && q->LeftCol() + q->VisibleColCount() < q->ColCount())
                 q->SetLeftCol(q->LeftCol() + 1);
             if (q->LeftCol() != left) q->Repaint();
         }
@@ -502,8 +505,10 @@ void TZvStringGrid::TPrivate::PlaceColumnMoveArrows(TGridCoord Cell)
     const bool shown = Cell.X >= 0 && Cell.Y >= 0 && target >= q->FixedCols() && target >= q->LeftCol() &&
                        target < std::min(q->ColCount(), q->LeftCol() + q->VisibleColCount());
     if (shown) {
-        const TRect r = q->CellRect(target, 0);
-        const int edge = target < q->FMoveIndex ? r.Left : r.Left + q->ColWidths(target);
+        // Found along the columns: the start edge stands at the right in a grid laid out right to left.
+        const TRect r = CellMirror(q->CellRect(target, 0));
+        int edge = target < q->FMoveIndex ? r.Left : r.Left + q->ColWidths(target);
+        if (MirrorsCells()) edge = MirrorWidth() - edge;
         if (up) up->SetBounds(edge - 5, r.Bottom, up->Width(), up->Height());
         if (down) down->SetBounds(edge - 5, r.Top - 8, down->Width(), down->Height());
     }
@@ -643,11 +648,11 @@ void TZvStringGrid::TPrivate::SizingHintOnMove(int X, int Y)
     TGridCoord at{-1, -1};
     // The sized cell is the one the press found left of and above the border
     // (the last column, or the last row, when it found none); the size is the
-    // pointer's distance from its left (top) edge less the press's distance
-    // from its border.
+    // pointer's distance from the edge it starts at along the columns (its
+    // top edge) less the press's distance from its border.
     if (q->GridState() == gsColSizing && q->FSizingIndex >= 0) {
         at = FSizingCell.X == -1 ? TGridCoord{q->ColCount() - 1, 0} : FSizingCell;
-        const int size = X - q->CellRect(at.X, at.Y).Left - FPressCornerDist.X;
+        const int size = PointMirror(X) - CellMirror(q->CellRect(at.X, at.Y)).Left - FPressCornerDist.X;
         if (q->OnColumnSizing) q->OnColumnSizing(q, at.X, size);
         text = QStringLiteral("cw=<b>%1</b>").arg(size);
     } else if (q->GridState() == gsRowSizing && q->FSizingIndex >= 0) {
@@ -656,8 +661,9 @@ void TZvStringGrid::TPrivate::SizingHintOnMove(int X, int Y)
         if (q->OnRowSizing) q->OnRowSizing(q, at.Y, size);
         text = QStringLiteral("rh=<b>%1</b>").arg(size);
     } else if (FFixedSizing) {
-        if (q->OnColumnSizing) q->OnColumnSizing(q, 0, FSizeFixedX);
-        text = QStringLiteral("cw=<b>%1</b>").arg(FSizeFixedX);
+        const int along = PointMirror(FSizeFixedX);
+        if (q->OnColumnSizing) q->OnColumnSizing(q, 0, along);
+        text = QStringLiteral("cw=<b>%1</b>").arg(along);
         at = {0, 0};
     } else if (FFixedRowSizing) {
         if (q->OnRowSizing) q->OnRowSizing(q, 0, FSizeFixedY);

@@ -478,6 +478,9 @@ struct TZvStringGrid::TPrivate {
     bool FMouseDown = false;
     bool FMouseResize = false;
     TGridRect FResizeSelection;
+    // An editable grid moves its current cell on a drag; a drag from the grip
+    // stretches the selection instead, so editing rests until the release.
+    bool FResizeSuspendsEditing = false;
     bool FDblClickSized = false;
     bool FColumnMovedFlag = false;
     // The last OnColumnMoving / OnRowMoving refused: the release moves nothing.
@@ -690,6 +693,7 @@ struct TZvStringGrid::TPrivate {
     void DisjunctCellsOnKeyUp(WORD Key, TShiftState Shift, const TGridRect& Before);
     // Press rules: resize grip, fixed sizing, node glyphs, disjunct rows and columns, a drag's start.
     bool PressResizeGrip(TWMMouse& Message, const TGridCoord& Cell, bool Inherit);
+    TPoint PressCornerDistance(int X, int Y) const;
     bool PressFixedSizing(int X, int Y);
     bool PressNodeGlyph(const TCellPress& Press);
     bool PressNodeColumn(const TCellPress& Press);
@@ -734,6 +738,7 @@ struct TZvStringGrid::TPrivate {
     void ReleaseSelectsGroup(TGridCoord cell, bool onCell);
     void ReleaseEndsMove();
     void ReleaseEndsSelectionResize();
+    void ResumeEditingAfterGrip();
     void ReleaseCheckOrRadioMouseUp(TGridCoord cell);
     void LButtonDblClkMessageHook(TWMMouse& Message);
     void RButtonDownMessageHook(TWMMouse& Message);

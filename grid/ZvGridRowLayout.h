@@ -81,6 +81,8 @@ public:
     // Every hidden row at or above the real row found so far pushes it down
     // one; past the last hidden row the index counts them all in.
     int ToReal(int Display) const;
+    // ToReal of each of many display rows (ascending), in one walk.
+    std::vector<int> ToRealAll(const std::vector<int>& Displays) const;
     // The hidden real rows, ascending.
     std::vector<int> Hidden() const;
 

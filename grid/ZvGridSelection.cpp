@@ -40,7 +40,8 @@ void TZvStringGrid::SetSelection(const TGridRect& Value)
         InvalidateRow(0);
         InvalidateCol(0);
     }
-    if (ActiveRowShow()) RepaintRow(Value.Bottom);
+    // The active row's colour covers the merged areas the row holds.
+    if (ActiveRowShow()) InvalidateRow(Value.Bottom);
 }
 
 int TZvStringGrid::TPrivate::SelectionRow(int ARow) const

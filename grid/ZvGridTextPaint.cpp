@@ -329,7 +329,10 @@ void TZvStringGrid::TPrivate::PaintSelectionRectangle(TCanvas& canvas)
         sel.Top = sel.Bottom = base.Y;
     }
     const int g = q->GridLineWidth();
-    const TRect cr = cell.Rect;
+    // The frame and its grip keep to the selection's edges as the columns run: in a grid laid out
+    // right to left the first column's edge is at the right and the grip at the bottom-left.
+    TCanvasOrientation orientation(canvas, MirrorsCells(), MirrorWidth());
+    const TRect cr = CellMirror(cell.Rect);
     canvas.Pen()->SetColor(FSelectionRectangleColor);
     canvas.Pen()->SetWidth(2);
     auto line = [&canvas](int x1, int y1, int x2, int y2) {

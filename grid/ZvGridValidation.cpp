@@ -316,8 +316,13 @@ void TZvStringGrid::TPrivate::NotifyCellSelected(TGridCoord Old, int ARow, int A
         if (sel.Left != Old.X && sel.Top != Old.Y) q->RepaintActiveCellHeaders(sel.Left, sel.Top, sel.Left, sel.Top);
     }
     if (q->ActiveRowShow()) {
-        q->RepaintRow(ARow);
-        q->RepaintRow(sel.Top);
+        // As the grid repaints for a move, with the merged areas the rows
+        // hold and what their frames reach. A selection drawn upwards from
+        // the current cell has its top elsewhere: the row that showed as
+        // current is left too.
+        q->InvalidateRow(ARow);
+        q->InvalidateRow(sel.Top);
+        if (Old.Y != sel.Top) q->InvalidateRow(Old.Y);
     }
     if (FSelectionRectangle) q->InvalidateRect(sel);
     if (!FLoading && ARow != FPrevReportedRow) {

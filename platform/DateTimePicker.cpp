@@ -1,6 +1,7 @@
 #include "platform/DateTimePicker.h"
 
 #include "platform/FrameControls.h"
+#include "platform/DropDownPlace.h"
 #include "platform/Themes.h"
 
 #include <QAbstractItemView>
@@ -662,7 +663,15 @@ void TDateTimePicker::DropDown()
     FCalendar->setSelectedDate(DateTimeToQDateTime(FDateTime).date());
     if (FMinDate != 0) FCalendar->setMinimumDate(DateTimeToQDateTime(FMinDate).date());
     if (FMaxDate != 0) FCalendar->setMaximumDate(DateTimeToQDateTime(FMaxDate).date());
-    const TPoint origin = ClientToScreen(TPoint{0, Height()});
+    // Below the picker from its left edge, or from its right edge where it is laid out right to left.
+    const TPoint corner = ClientToScreen(TPoint{0, 0});
+    const auto originFor = [&](int width) {
+        const int left = UseRightToLeftAlignment()
+                             ? RightToLeftDropLeft({corner.X, corner.Y, corner.X + Width(), corner.Y + Height()}, width)
+                             : corner.X;
+        return TPoint{left, corner.Y + Height()};
+    };
+    TPoint origin = originFor(FCalendar->sizeHint().width());
     FCalendar->setGeometry(origin.X, origin.Y, FCalendar->sizeHint().width(), FCalendar->sizeHint().height());
     FCalendar->show();
     // The handler sees the calendar it sets up (Calendar() answers it only while it is down);
@@ -670,6 +679,7 @@ void TDateTimePicker::DropDown()
     if (OnDropDown) OnDropDown(this);
     if (!DroppedDown()) return;
     const QSize size = FCalendar->sizeHint();
+    origin = originFor(size.width());
     FCalendar->setGeometry(origin.X, origin.Y, size.width(), size.height());
     FCalendar->setFocus();
 }

@@ -450,13 +450,16 @@ int DrawTextEx(TCanvas& canvas, const String& text, TRect& rect, unsigned format
     int leftMargin = params ? params->iLeftMargin : 0;
     int rightMargin = params ? params->iRightMargin : 0;
     const bool measureOnly = f.Flags & DT_CALCRECT;
-    // A mirrored canvas takes the text's box mirrored and its alignment and
-    // margins swapped; the glyphs still run left to right.
+    // A mirrored canvas takes the text's box mirrored, its alignment and
+    // margins swapped and its reading order turned: the glyphs still run left
+    // to right, and the spaces that end a piece of a line stand at its far
+    // side, where the next piece follows.
     TRect box = rect;
     if (canvas.MirrorWidth() && !measureOnly) {
         box = canvas.DeviceRect(rect);
         if (f.Flags & DT_RIGHT) f.Flags &= ~DT_RIGHT;
         else if (!(f.Flags & DT_CENTER)) f.Flags |= DT_RIGHT;
+        f.Flags ^= DT_RTLREADING;
         std::swap(leftMargin, rightMargin);
     }
     const QFont font = canvas.Font()->ToQFont();

@@ -545,7 +545,10 @@ void TCanvas::StrokeWide(QPainter& p, const QPolygon& points) const
     ApplyPen(p);
     p.setBrush(Qt::NoBrush);
     p.setRenderHint(QPainter::Antialiasing, false);
-    p.drawPolyline(points);
+    // A pen of even width covers one pixel more before its path than after
+    // it: mirrored, that pixel falls after, so the path moves one pixel on.
+    if (FMirrorWidth && FPen->Width() % 2 == 0) p.drawPolyline(points.translated(1, 0));
+    else p.drawPolyline(points);
 }
 
 // One-pixel lines are laid pixel by pixel, so that their ends and the steps

@@ -345,6 +345,29 @@ void TGridCellStore::DeleteRowList(const std::vector<int>& Rows)
     FRows.erase(FRows.begin() + to, FRows.end());
 }
 
+void TGridCellStore::TakeRowList(const std::vector<int>& Rows, std::vector<Row>& Taken)
+{
+    ZV_INVARIANT(std::adjacent_find(Rows.begin(), Rows.end(), std::greater_equal<int>()) == Rows.end());
+    Taken.clear();
+    Taken.reserve(Rows.size());
+    const int kept = int(FRows.size());
+    if (Rows.empty() || Rows.front() < 0) return;
+    // A row past the kept ones holds nothing: it is handed back empty.
+    std::size_t k = 0;
+    int to = std::min(Rows.front(), kept);
+    for (int r = to; r < kept; ++r) {
+        if (k < Rows.size() && Rows[k] == r) {
+            Taken.push_back(std::move(FRows[std::size_t(r)]));
+            ++k;
+            continue;
+        }
+        if (to != r) FRows[std::size_t(to)] = std::move(FRows[std::size_t(r)]);
+        ++to;
+    }
+    Taken.resize(Rows.size());
+    FRows.erase(FRows.begin() + std::min(to, kept), FRows.end());
+}
+
 void TGridCellStore::DeleteColumn(int ACol)
 {
     if (ACol < 0) return;
@@ -1233,7 +1256,8 @@ void TCustomGrid::InvalidateCell(int ACol, int ARow)
     if (!HandleAllocated() || WholeInvalid() || ACol < 0 || ARow < 0 || ACol >= FColCount || ARow >= FRowCount) return;
     // Most cells written are off screen: the rows that can show are known
     // before the geometry is worked out.
-    if (ARow >= FFixedRows && (ARow < FTopLeft.Y || ARow >= RowReachEnd())) return;
+    // (A cell off screen may still belong to an area that shows.)
+    if (ARow >= FFixedRows && (ARow < FTopLeft.Y || ARow >= RowReachEnd()) && !HasCellAreas()) return;
     InvalidateRect(TGridRect{ACol, ARow, ACol, ARow});
 }
 
@@ -1274,14 +1298,49 @@ void TCustomGrid::InvalidateGrid()
 void TCustomGrid::InvalidateRect(const TGridRect& ARect)
 {
     if (!HandleAllocated() || WholeInvalid()) return;
-    InvalidateRect(BoxRect(ARect.Left, ARect.Top, ARect.Right, ARect.Bottom));
+    const TGridRect block = HasCellAreas() ? WithCellAreas(ARect) : ARect;
+    const TRect r = BoxRect(block.Left, block.Top, block.Right, block.Bottom);
+    if (r.IsEmpty()) return;
+    const int reach = NeighbourReach();
+    TWinControl::InvalidateRect({r.Left - reach, r.Top - reach, r.Right + reach, r.Bottom + reach});
 }
 
-void TCustomGrid::InvalidateRect(const TRect& r)
+TGridRect TCustomGrid::WithCellAreas(const TGridRect& ARect)
 {
-    if (r.IsEmpty()) return;
-    const int reach = UseRightToLeftAlignment() ? NeighbourReach : 0;
-    TWinControl::InvalidateRect({r.Left - reach, r.Top - reach, r.Right + reach, r.Bottom + reach});
+    TGridRect block{std::min(ARect.Left, ARect.Right), std::min(ARect.Top, ARect.Bottom),
+                    std::max(ARect.Left, ARect.Right), std::max(ARect.Top, ARect.Bottom)};
+    // Only the cells on screen are asked: a block as long as the grid (a
+    // whole column) costs no more than the rows that show.
+    const auto shown = [](const TAxis& a, int from, int to) {
+        std::vector<int> cells;
+        for (int i = std::max(from, 0); i <= std::min(to, a.FixedCount - 1); ++i) cells.push_back(i);
+        for (int i = std::max(from, a.First); i <= std::min(to, a.LastVisible); ++i) cells.push_back(i);
+        return cells;
+    };
+    const TAxis h = Axis(true), v = Axis(false);
+    const TGridRect asked = block;
+    for (int row : shown(v, asked.Top, asked.Bottom))
+        for (int col : shown(h, asked.Left, asked.Right)) {
+            const TGridRect a = CellArea(col, row);
+            block = {std::min(block.Left, a.Left), std::min(block.Top, a.Top), std::max(block.Right, a.Right),
+                     std::max(block.Bottom, a.Bottom)};
+        }
+    return block;
+}
+
+bool TCustomGrid::HasCellAreas() const
+{
+    return false;
+}
+
+TGridRect TCustomGrid::CellArea(int ACol, int ARow)
+{
+    return {ACol, ARow, ACol, ARow};
+}
+
+int TCustomGrid::NeighbourReach() const
+{
+    return 0;
 }
 
 // ---- Scroll bars -------------------------------------------------------------------------------

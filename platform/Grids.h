@@ -249,6 +249,9 @@ public:
     void ReorderPermutation(int First, const std::vector<int>& Order);
     // Drops the rows named (ascending, each once); the rest close up in one pass.
     void DeleteRowList(const std::vector<int>& Rows);
+    // The same pass, the rows named moved out whole to Taken, in their
+    // order: one walk both sets the rows aside and closes up the rest.
+    void TakeRowList(const std::vector<int>& Rows, std::vector<Row>& Taken);
     void DeleteColumn(int ACol);
     // Told of each object a column change moved, with its new place: the
     // caller updates what the object knows of its cell in the same pass.
@@ -424,13 +427,12 @@ public:
     void InvalidateRow(int ARow);
     void InvalidateGrid();
     void InvalidateEditor();
-    // A cell's frames and lines reach a few pixels past it into the cells
-    // beside it: the area asked for grows by that reach, so nothing drawn
-    // for the old state stays behind.
-    void InvalidateRect(const TRect& r);
+    // A pixel area is repainted as asked. A block of cells is repainted with
+    // every area one of its shown cells is drawn with (CellArea), and with
+    // the pixels their drawing reaches into the cells beside them
+    // (NeighbourReach), so nothing drawn for the old state stays behind.
+    using TWinControl::InvalidateRect;
     void InvalidateRect(const TGridRect& ARect);
-    // How far a cell's own drawing may reach past its lines.
-    static constexpr int NeighbourReach = 2;
 
     // ---- Events ----
     TFixedCellClickEvent OnFixedCellClick;
@@ -463,6 +465,15 @@ protected:
     // ---- Virtual steps ----
     // Paints one visible cell; the base paints nothing.
     virtual void DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState);
+    // A descendant that draws a block of cells as one (a merged area) names
+    // the block a cell belongs to, in the columns and rows the grid shows;
+    // the base draws every cell alone. HasCellAreas says whether any such
+    // block may be there, so that a grid without any asks about no cell.
+    virtual bool HasCellAreas() const;
+    virtual TGridRect CellArea(int ACol, int ARow);
+    // How far a cell's drawing may reach past its lines into the cells
+    // beside it; the base draws inside its cells.
+    virtual int NeighbourReach() const;
     // May the cell become current?
     virtual bool SelectCell(int ACol, int ARow);
     virtual void ColumnMoved(int FromIndex, int ToIndex);
@@ -640,6 +651,8 @@ private:
     bool AxisSpan(bool horizontal, int from, int to, int& p0, int& p1) const;
     int CellAt(bool horizontal, int pos) const;
     TGridDrawState StateOf(int ACol, int ARow) const;
+    // The block grown over every area that one of its shown cells belongs to.
+    TGridRect WithCellAreas(const TGridRect& ARect);
     void PaintCellLines(TCanvas& canvas, int ACol, int ARow, const TRect& r);
 
     int FColCount = 5;
@@ -769,6 +782,11 @@ protected:
         PassChangeDoor(TGridChange::Lines);
         FStore.PutRow(ARow, std::move(cells));
     }
+    // DeleteRowList with the rows' cells handed back whole, in the rows'
+    // order, rather than dropped: rows carried away in bulk leave the store
+    // in the one pass that closes up the rest. At least one row stays, as
+    // DeleteRowList keeps it: naming every row is the caller's to avoid.
+    std::vector<TGridCellStore::Row> TakeCellRowList(const std::vector<int>& Rows);
     void DeleteCellColumns(int ACol, int Count, int Limit, const TGridCellStore::ObjectMoved& Moved)
     {
         PassChangeDoor(TGridChange::Lines);
@@ -794,6 +812,8 @@ protected:
 
 private:
     TGridCellStore FStore;
+    // Where the rows DeleteRowList drops go, while TakeCellRowList runs.
+    std::vector<TGridCellStore::Row>* FTakenRows = nullptr;
 };
 
 class TObjStringGrid : public TStringGrid {

@@ -1,5 +1,6 @@
 // Painting of the platform grid, and the draw and string grids that build on it.
 #include "platform/Grids.h"
+#include "platform/ScopeGuard.h"
 
 #include <QPainter>
 
@@ -98,8 +99,10 @@ void TCustomGrid::Paint()
     const QPainter* painter = canvas.Painter();
     const QRegion update = painter && painter->hasClipping() ? painter->clipRegion() : QRegion(client.ToQRect());
     const bool mirrored = UseRightToLeftAlignment();
-    const int reach = mirrored ? NeighbourReach : 0;
-    const QRect bounds = update.boundingRect().adjusted(-reach, -reach, reach, reach);
+    // A cell's frames and lines reach a few pixels into the cells beside it:
+    // the cells whose drawing reaches the area are drawn too.
+    const int reach = NeighbourReach();
+    QRect bounds = update.boundingRect().adjusted(-reach, -reach, reach, reach);
 
     // The cells on screen along each axis that meet the span lo .. hi: the
     // fixed ones, then from LeftCol / TopRow on.
@@ -117,23 +120,53 @@ void TCustomGrid::Paint()
     };
     const int width = client.Width();
     // The columns are found along the axis, which counts from the first column.
-    const auto cols = mirrored ? visible(h, LayoutX(bounds.right()), LayoutX(bounds.left()))
-                               : visible(h, bounds.left(), bounds.right());
-    const auto rows = visible(v, bounds.top(), bounds.bottom());
+    const auto colsIn = [&](const QRect& b) {
+        return mirrored ? visible(h, LayoutX(b.right()), LayoutX(b.left())) : visible(h, b.left(), b.right());
+    };
+    auto cols = colsIn(bounds);
+    auto rows = visible(v, bounds.top(), bounds.bottom());
+    // A block drawn as one is drawn by the first of its cells that a paint
+    // of the whole grid meets, in that cell's state: the cells looked at
+    // reach over every block they touch, so the same cell comes first here.
+    const bool areas = HasCellAreas();
+    const auto areaOf = [&](int col, int row, TGridRect& area) {
+        area = CellArea(col, row);
+        return area.Left != col || area.Right != col || area.Top != row || area.Bottom != row;
+    };
+    if (areas) {
+        QRect grown = bounds;
+        TGridRect area;
+        for (const auto& [row, y] : rows)
+            for (const auto& [col, along] : cols)
+                if (areaOf(col, row, area)) {
+                    const TRect a = BoxRect(area.Left, area.Top, area.Right, area.Bottom);
+                    if (!a.IsEmpty()) grown |= a.ToQRect();
+                }
+        if (grown != bounds) {
+            bounds = grown;
+            cols = colsIn(bounds);
+            rows = visible(v, bounds.top(), bounds.bottom());
+        }
+    }
 
     canvas.SetClipRect(client);
     canvas.Font()->Assign(Font());
     for (const auto& [row, y] : rows) {
         for (const auto& [col, along] : cols) {
             const TRect r = ClientFromLayout({along, y, along + ColWidths(col), y + RowHeights(row)});
-            // The cell with its lines; mirrored, also the few pixels its
-            // frames and lines reach into its neighbours, so that a part
-            // repainted alone is drawn over by the same cells, in the same
-            // order, as in a paint of the whole grid.
+            // The cell (or the block it is drawn with) with its lines, and
+            // the few pixels its frames and lines reach into its
+            // neighbours, so that a part repainted alone is drawn over by
+            // the same cells, in the same order, as in a paint of the
+            // whole grid.
             const int x = mirrored ? r.Left - h.LineWidth : r.Left;
-            const QRect drawn =
-                QRect(x, y, r.Width() + h.LineWidth, r.Height() + v.LineWidth).adjusted(-reach, -reach, reach, reach);
-            if (!update.intersects(drawn)) continue;
+            QRect drawn = QRect(x, y, r.Width() + h.LineWidth, r.Height() + v.LineWidth);
+            TGridRect area;
+            if (areas && areaOf(col, row, area)) {
+                const TRect a = BoxRect(area.Left, area.Top, area.Right, area.Bottom);
+                if (!a.IsEmpty()) drawn = a.ToQRect();
+            }
+            if (!update.intersects(drawn.adjusted(-reach, -reach, reach, reach))) continue;
             const TGridDrawState state = StateOf(col, row);
             if (FDefaultDrawing) {
                 TColor back = Color();
@@ -322,7 +355,17 @@ void TStringGrid::ReorderRowsData(int First, const std::vector<int>& Order)
 
 void TStringGrid::DeleteRowListData(const std::vector<int>& Rows)
 {
-    FStore.DeleteRowList(Rows);
+    if (FTakenRows) FStore.TakeRowList(Rows, *FTakenRows);
+    else FStore.DeleteRowList(Rows);
+}
+
+std::vector<TGridCellStore::Row> TStringGrid::TakeCellRowList(const std::vector<int>& Rows)
+{
+    std::vector<TGridCellStore::Row> taken;
+    FTakenRows = &taken;
+    const TScopeExit done([this] { FTakenRows = nullptr; });
+    DeleteRowList(Rows);
+    return taken;
 }
 
 String TStringGrid::GetEditText(int ACol, int ARow)

@@ -1,6 +1,7 @@
 #include "platform/Seams.h"
 
 #include "platform/DragDrop.h"
+#include "platform/DropDownPlace.h"
 #include "platform/Controls.h"
 #include "platform/Forms.h"
 #include "platform/Menus.h"
@@ -355,4 +356,13 @@ TRect DesktopWorkArea()
 {
     TMonitorInfo m;
     return PrimaryMonitor(m) ? m.WorkArea : TRect{};
+}
+
+int RightToLeftDropLeft(const TRect& Owner, int Width)
+{
+    const int left = Owner.Right - Width;
+    TMonitorInfo monitor;
+    const TRect work = MonitorFromPoint({Owner.Right - 1, Owner.Bottom}, monitor) ? monitor.WorkArea : DesktopWorkArea();
+    if (work.IsEmpty() || left >= work.Left) return left;
+    return std::max(work.Left, std::min(Owner.Left, work.Right - Width));
 }

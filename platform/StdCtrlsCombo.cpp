@@ -1,6 +1,7 @@
 // The combo box over a Qt combo box.
 
 #include "platform/StdCtrls.h"
+#include "platform/DropDownPlace.h"
 #include "platform/StdCtrlsPrivate.h"
 
 #include <QAbstractItemView>
@@ -122,6 +123,8 @@ public:
     using QComboBox::QComboBox;
     std::function<void()> onDropDown, onCloseUp, onNeedItems;
     std::function<void(int)> onPicked;
+    // True while the box is laid out right to left: its list then hangs from its right edge.
+    std::function<bool()> hangsFromRight;
     void showPopup() override
     {
         if (onDropDown) onDropDown();
@@ -130,6 +133,11 @@ public:
         FWatcher.picking = false;
         FWatcher.openingPress = FPressing;
         QComboBox::showPopup();
+        QWidget* list = view() ? view()->window() : nullptr;
+        if (!list || list == window() || !hangsFromRight || !hangsFromRight()) return;
+        const QPoint at = mapToGlobal(QPoint(0, 0));
+        const int left = RightToLeftDropLeft({at.x(), at.y(), at.x() + width(), at.y() + height()}, list->width());
+        list->move(left, list->y());
     }
     bool event(QEvent* e) override
     {
@@ -306,6 +314,7 @@ QWidget* TComboBox::CreateWidget(QWidget* parentWidget)
     // The pick itself (OnClick, OnSelect) follows the close-up, as Qt reports it.
     combo->onPicked = [this](int index) { SetItemIndex(index); };
     combo->onNeedItems = [this] { SyncWidgetItems(); };
+    combo->hangsFromRight = [this] { return UseRightToLeftAlignment(); };
     FWidgetItemsStale = true;
     QObject::connect(combo, &QComboBox::activated, FLink.get(),
                      [this](int index) { RunGuarded(this, [&] { UserSelect(index); }); });

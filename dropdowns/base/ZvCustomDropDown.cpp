@@ -3,6 +3,7 @@
 #include "dropdowns/base/ZvCustomDropDown.h"
 
 #include "dropdowns/base/ZvDropDownForm.h"
+#include "platform/DropDownPlace.h"
 #include "platform/ImgList.h"
 #include "platform/Seams.h"
 #include "platform/Themes.h"
@@ -300,6 +301,8 @@ void TZvCustomDropDown::OpenDropDownForm()
     int height = form.Height();
     if (FUserDropDownWidth != -1) width = FUserDropDownWidth;
     if (FUserDropDownHeight != -1) height = FUserDropDownHeight;
+    // Laid out right to left, the pop-up hangs from the edit's right edge.
+    if (UseRightToLeftAlignment()) left = RightToLeftDropLeft({p.X, p.Y, p.X + Width(), p.Y + Height()}, width);
 
     AdjustDropDownHeight(height);
     FDroppedDown = true;

@@ -390,7 +390,10 @@ void TZvGridDragDrop::FollowDragPicture(TPoint ScreenPt)
 {
     if (FDragDropSettings->ShowCells()) {
         if (FCellImage) {
-            FCellImage->SetLeft(ScreenPt.X + 4);
+            // Beside the pointer on the side the cells read towards: in a grid laid out
+            // right to left the picture's right edge, a fixed column's width past the pointer.
+            const bool mirrored = FGrid->UseRightToLeftAlignment();
+            FCellImage->SetLeft(mirrored ? ScreenPt.X + FGrid->ColWidths(0) - FCellImage->Width() : ScreenPt.X + 4);
             FCellImage->SetTop(ScreenPt.Y + 4);
         }
     } else if (THeaderDragButton* button = FGrid->HeaderDragButton()) {
@@ -492,6 +495,7 @@ bool TZvGridDragDrop::OleDragStart(int ACol, int ARow)
         if (s->ShowCells()) {
             delete FCellImage;
             FCellImage = g.SelectionToForm(sel);
+            FollowDragPicture(GetCursorPos());
             FCellImage->Show();
         }
         const String rtf = ACol >= 0 && ARow >= 0 ? g.GetCellEx(g.RealColIndex(ACol), ARow) : String();

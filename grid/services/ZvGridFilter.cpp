@@ -182,9 +182,11 @@ bool TZvGridFilter::SettlePass()
         }
     }
     // Asked after every item's is made: the kept expressions stay where they are from here on.
-    for (TPassItem& p : FPass)
-        if (!p.Broken && !p.Condition.isEmpty() && p.Item->Method() != TFilterMethod::fmLiteral)
-            p.Expression = &*FExpressions[std::size_t(p.Index)];
+    for (TPassItem& p : FPass) {
+        if (p.Broken || p.Condition.isEmpty() || p.Item->Method() == TFilterMethod::fmLiteral) continue;
+        p.Expression = &*FExpressions[std::size_t(p.Index)];
+        if (p.InPlace && !p.Expression->SearchesOneChar(p.Char, p.Invert)) p.Char = 0;
+    }
     return true;
 }
 
@@ -193,6 +195,23 @@ bool TZvGridFilter::PassItemMatches(const TPassItem& P, int ARow)
     if (P.InPlace) {
         static const String none;
         const TGridCellStore::Cell* cell = FGrid->Store().CellAt(P.Col, ARow);
+        // The commonest case, a short plain text searched for one character,
+        // in one walk: the checks PlainText makes and the search together.
+        if (P.Char && cell && !(P.Shown && cell->Object)) {
+            const String& t = cell->Text.Ref();
+            const QChar* c = t.constData();
+            const qsizetype n = t.size();
+            constexpr qsizetype Short = 32;
+            if (n > 0 && n <= Short && c[0].unicode() > u' ' && c[n - 1].unicode() > u' ' &&
+                !(n >= 2 && c[0] == u'|' && c[1] == u'\\')) {
+                bool tag = false, found = false;
+                for (qsizetype i = 0; i < n; ++i) {
+                    tag |= c[i] == u'<';
+                    found |= c[i].unicode() == P.Char;
+                }
+                if (!tag) return found != P.Invert;
+            }
+        }
         const String* text = !cell ? &none : P.Shown && cell->Object ? nullptr : &cell->Text.Ref();
         if ((text = PlainText(text))) {
             if (P.Condition.isEmpty()) return true;
@@ -236,6 +255,9 @@ bool JoinItems(int count, OperationOf operationOf, MatchOf matches)
 
 bool TZvGridFilter::PassRowMatches(int ARow)
 {
+    // One condition, as a header's pick or a typed narrowing makes: its answer is the row's.
+    if (FPass.size() == 1 && FPass.front().Operation == TFilterOperation::foNONE)
+        return PassItemMatches(FPass.front(), ARow);
     return JoinItems(
         int(FPass.size()), [this](int i) { return FPass[std::size_t(i)].Operation; },
         [this, ARow](int i) { return PassItemMatches(FPass[std::size_t(i)], ARow); });
@@ -284,7 +306,10 @@ void TZvGridFilter::ApplyFilter()
     for (int r = first; r <= last; ++r) {
         for (const int c : read) {
             if (r + 2 * Ahead <= last) store.PrefetchCell(c, r + 2 * Ahead);
-            if (r + Ahead <= last) store.PrefetchText(c, r + Ahead);
+            if (r + Ahead > last) continue;
+            // The cell found from the row list alone, asked for a while ago.
+            if (const TGridCellStore::Cell* cell = store.CellAt(c, r + Ahead))
+                __builtin_prefetch(cell->Text.Ref().constData());
         }
         if (FFilterNormalCellsOnly && (G.IsNode(r) || G.IsSummary(r))) continue;
         if (!G.RowMatchesFilter(r)) failing.push_back(r);
@@ -461,8 +486,9 @@ constexpr int FilterListEdge = 2;
 
 }   // namespace
 
-// The header filter button (the rightmost 16 pixels of a cell in the filter
-// row) opens the column's filter list; any other release closes a plain list.
+// The header filter button (the last 16 pixels of a cell in the filter row
+// along the columns, where its glyph shows) opens the column's filter list;
+// any other release closes a plain list.
 bool TZvGridFilter::FilterListOnRelease(TGridCoord Cell, int X, int Y)
 {
     TZvStringGrid& G = *FGrid;
@@ -471,8 +497,11 @@ bool TZvGridFilter::FilterListOnRelease(TGridCoord Cell, int X, int Y)
     FClosedByPressCol = -1;
     if (Cell.X >= 0 && Cell.Y == filterRow) {
         const int rc = G.RealColIndex(Cell.X);
+        // Pixels in from the edge the cell ends at along the columns, where the
+        // glyph is drawn: right to left that is the cell's left edge.
         const TRect r = G.CellRect(Cell.X, Cell.Y);
-        if (rc != open && X > r.Right - 16 && X < r.Right - 3 && Y < r.Top + 19 && G.QueryColumnFilter(rc)) {
+        const int fromEnd = G.UseRightToLeftAlignment() ? X - r.Left : r.Right - 1 - X;
+        if (rc != open && fromEnd < 15 && fromEnd > 2 && Y < r.Top + 19 && G.QueryColumnFilter(rc)) {
             OpenFilterList(Cell.X, Cell.Y);
             return true;
         }

@@ -108,6 +108,10 @@ private:
         bool Broken = false;    // the condition is no expression: no row matches
         bool InPlace = false;   // a stored text can stand for the cell
         bool Shown = false;     // ... unless the cell holds an object
+        // A search for one character as it stands ("*7*"): looked for in a
+        // short stored text in the same walk that checks the text is plain.
+        char16_t Char = 0;
+        bool Invert = false;
     };
     // Settles the pass; false (nothing settled) when a handler may change
     // the filter while it runs: each row then reads it afresh.

@@ -289,7 +289,15 @@ void TZvGridSort::QUnSort()
     std::vector<int> order = SortKeys::TakeOrderList(*this);
     order.assign(std::size_t(n), -1);
     bool permutation = true;
+    // Each place is read and written where the row's first place says, all
+    // over a list past the cache in a large table: asked for well ahead, the
+    // places come in side by side instead of one wait each.
+    constexpr int Ahead = 32;
     for (int i = 0; i < n && permutation; ++i) {
+        if (i + Ahead < n) {
+            const int ahead = v[std::size_t(i + Ahead)];
+            if (ahead >= 0 && ahead < n) __builtin_prefetch(order.data() + ahead, 1);
+        }
         const int to = v[std::size_t(i)];
         if (to < 0 || to >= n || order[std::size_t(to)] >= 0) permutation = false;
         else order[std::size_t(to)] = i;

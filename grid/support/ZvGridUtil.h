@@ -169,6 +169,16 @@ public:
     const String& Expression() const { return FExpression; }
     bool CaseSensitive() const { return FCaseSensitive; }
     bool Matches(const String& Value) const;
+    // The one character a "*c*" pattern looks for as it stands (its case
+    // counts, or it is no letter), and whether a find means no match: a
+    // pass over many short cells looks for it itself. False for any other.
+    bool SearchesOneChar(char16_t& Char, bool& Invert) const
+    {
+        if (!FSimple || !FContainsAsIs || FPattern.size() != 3) return false;
+        Char = FPattern[1].unicode();
+        Invert = FInvert;
+        return true;
+    }
 
 private:
     String FExpression;

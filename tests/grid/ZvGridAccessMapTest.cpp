@@ -16,6 +16,7 @@
 #include "platform/Forms.h"
 
 #include <QCoreApplication>
+#include <QPaintEvent>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -65,15 +66,37 @@ struct AccessMap : ::testing::Test {
         for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
         grid->Painted.clear();
     }
-    // The display cells that the step made the toolkit paint again.
+    // The display cells that the step made the toolkit paint again; the
+    // area the window was asked to repaint is kept in Asked. (A cell beside
+    // that area paints too, for the pixels its frames reach into it.)
+    QRegion Asked;
     std::set<std::pair<int, int>> RepaintedBy(const std::function<void()>& step)
     {
+        struct TAskedSpy : QObject {
+            QRegion& Region;
+            explicit TAskedSpy(QRegion& r) : Region(r) {}
+            bool eventFilter(QObject*, QEvent* e) override
+            {
+                if (e->type() == QEvent::Paint) Region += static_cast<QPaintEvent*>(e)->region();
+                return false;
+            }
+        };
         Settle();
+        Asked = QRegion();
+        TAskedSpy spy(Asked);
+        grid->Handle()->installEventFilter(&spy);
         step();
         for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+        grid->Handle()->removeEventFilter(&spy);
         return grid->Painted;
     }
     static bool Holds(const std::set<std::pair<int, int>>& s, int c, int r) { return s.count({c, r}) > 0; }
+    // The whole of a shown column from the top of the client area to its bottom.
+    QRect ColumnStrip(int c) const
+    {
+        const TRect r = grid->CellRect(c, 0);
+        return QRect(r.Left, 0, r.Width(), grid->ClientHeight());
+    }
 };
 
 }  // namespace
@@ -219,7 +242,8 @@ TEST_F(AccessMap, EachCellPropertyIsReadAndWrittenOnItsRealCellAndRepaintedWhere
         EXPECT_FALSE(grid->HasCellObject(1, 3)) << "the hidden neighbour is left alone";
         EXPECT_FALSE(grid->HasCellObject(3, 3));
         EXPECT_TRUE(Holds(painted, 1, 3)) << "real column 2 is painted at display column 1";
-        EXPECT_FALSE(Holds(painted, 2, 3)) << "not the display column of the same number";
+        EXPECT_TRUE(QRegion(grid->CellRect(1, 3).ToQRect()).subtracted(Asked).isEmpty()) << "its whole cell";
+        EXPECT_FALSE(Asked.intersects(grid->CellRect(2, 3).ToQRect())) << "not the display column of the same number";
     }
 }
 
@@ -599,15 +623,15 @@ TEST_F(AccessMap, TheFirstColumnMoveRecordsTheOrderToGoBackTo)
     for (int c = 0; c < 6; ++c) EXPECT_EQ(grid->GetCellEx(c, 3), QStringLiteral("%1:3").arg(c)) << c;
 }
 
-// The modified-row marks sit in column 0: a new mark colour paints that column
-// again, and only it, and the marks of modified rows take the colour.
+// The modified-row marks sit in column 0: a new mark colour asks that column
+// alone to repaint, all of it, and the marks of modified rows take the colour.
 TEST_F(AccessMap, AChangedModifiedMarkRepaintsColumnZero)
 {
     grid->ShowModified()->SetEnabled(true);
     grid->SetRowModified(3, true);
     const auto painted = RepaintedBy([&] { grid->ShowModified()->SetColor(clRed); });
     for (int r = grid->FixedRows(); r < grid->RowCount(); ++r) EXPECT_TRUE(Holds(painted, 0, r)) << "row " << r;
-    for (const auto& [c, r] : painted) EXPECT_EQ(c, 0) << "row " << r;
+    EXPECT_TRUE(QRegion(Asked).subtracted(ColumnStrip(0)).isEmpty()) << "only column 0 is asked to repaint";
     const QImage img = grid->PaintToImage();
     const TRect mark = grid->CellRect(0, 3);
     EXPECT_EQ(FromQColor(img.pixelColor(mark.Right - 2, (mark.Top + mark.Bottom) / 2)), clRed);

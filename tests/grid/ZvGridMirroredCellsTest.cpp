@@ -5,6 +5,7 @@
 // where it shows.
 
 #include "grid/ZvGrid.h"
+#include "grid/services/panels/ZvFilterDropLists.h"
 
 #include "platform/Forms.h"
 #include "platform/ImgList.h"
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -231,4 +233,88 @@ TEST_F(MirroredCells, APressFindsTheContentWhereItShows)
     for (int y = linkCell.Top + 2; y < linkCell.Bottom - 2 && clicked.isEmpty(); y += 2)
         Click({(link->first + link->second) / 2, y});
     EXPECT_EQ(clicked, QStringLiteral("go"));
+}
+
+// A mirrored cell's markup keeps the gaps between its pieces: each gap of
+// the left-to-right cell stands, as wide, in the mirror of where it was,
+// whichever piece holds the space that makes it.
+TEST_F(MirroredCells, MarkupPiecesKeepTheirGapsMirrored)
+{
+    // The runs of columns with ink in a cell's rows, from its left edge.
+    const auto runsOf = [](const QImage& img, const TRect& cell) {
+        std::vector<std::pair<int, int>> runs;
+        for (int x = cell.Left + 2; x < cell.Right - 2; ++x) {
+            bool ink = false;
+            for (int y = cell.Top + 2; y < cell.Bottom - 2 && !ink; ++y) ink = qGray(img.pixel(x, y)) < 140;
+            if (!ink) continue;
+            if (!runs.empty() && runs.back().second == x - 1) runs.back().second = x;
+            else runs.emplace_back(x, x);
+        }
+        return runs;
+    };
+    const char* cases[] = {"<b>mm </b><i>mm</i>", "<b>mm</b><i> mm</i>", "mm <b>mm</b>  <i>mm</i> mm",
+                           "<a href=\"x\">mm</a> mm <u>mm</u>"};
+    for (const char* markup : cases) {
+        SCOPED_TRACE(markup);
+        grid->SetCellEx(2, 3, QString::fromLatin1(markup));
+        std::vector<int> gaps[2];
+        for (int rtl : {0, 1}) {
+            grid->SetBiDiMode(rtl ? TBiDiMode::bdRightToLeft : TBiDiMode::bdLeftToRight);
+            const TRect cell = grid->CellRect(2, 3);
+            const auto runs = runsOf(grid->PaintToImage(), cell);
+            for (std::size_t i = 1; i < runs.size(); ++i) gaps[rtl].push_back(runs[i].first - runs[i - 1].second);
+        }
+        ASSERT_FALSE(gaps[0].empty()) << "the pieces stand apart left to right";
+        std::reverse(gaps[1].begin(), gaps[1].end());
+        ASSERT_EQ(gaps[1].size(), gaps[0].size()) << "as many gaps right to left";
+        for (std::size_t i = 0; i < gaps[0].size(); ++i) EXPECT_NEAR(gaps[1][i], gaps[0][i], 1) << "gap " << i;
+        grid->SetBiDiMode(TBiDiMode::bdLeftToRight);
+    }
+    grid->SetCellEx(2, 3, String());
+}
+
+// The header's filter button is where its glyph shows: a click on the glyph
+// opens the column's filter list and does not sort; a click at the cell's
+// middle, or at the edge the glyph is not at, sorts and opens nothing.
+TEST_F(MirroredCells, TheFilterButtonAnswersWhereItsGlyphShows)
+{
+    grid->SetFilterDropDownRow(0);
+    grid->OnGetColumnFilter = [](TObject*, int c, TStringList* list) {
+        if (c == 1) list->Add(QStringLiteral("x"));
+    };
+    grid->SortSettings()->SetShow(true);
+    for (int r = 1; r < grid->RowCount(); ++r) grid->SetCells(1, r, QString::number(9 - r));
+    int sorts = 0;
+    grid->OnCanSort = [&](TObject*, int, bool& doSort) {
+        ++sorts;
+        doSort = false;
+    };
+    enum Where { OnTheGlyph, Middle, OtherEdge };
+    struct Case {
+        const char* name;
+        Where where;
+        bool opens;
+    } const cases[] = {{"on the glyph", OnTheGlyph, true}, {"the middle", Middle, false}, {"the other edge", OtherEdge, false}};
+    for (int rtl : {0, 1}) {
+        grid->SetBiDiMode(rtl ? TBiDiMode::bdRightToLeft : TBiDiMode::bdLeftToRight);
+        QApplication::processEvents();
+        const TRect r = grid->CellRect(1, 0);
+        // The glyph's middle, 8 pixels in from the edge the cell ends at along the columns.
+        const int glyph = rtl ? r.Left + 7 : r.Right - 8;
+        const int other = rtl ? r.Right - 8 : r.Left + 7;
+        for (const Case& k : cases) {
+            SCOPED_TRACE(std::string(rtl ? "rtl, " : "ltr, ") + k.name);
+            sorts = 0;
+            const int x = k.where == OnTheGlyph ? glyph : k.where == Middle ? (r.Left + r.Right) / 2 : other;
+            Click({x, r.Top + 8});
+            TDropList* list = grid->FilterDropList();
+            const bool open = list && list->Visible();
+            EXPECT_EQ(open, k.opens);
+            EXPECT_EQ(sorts, k.opens ? 0 : 1);
+            // A click on a body cell closes the list for the next case.
+            const TRect body = grid->CellRect(2, 3);
+            if (open) Click({(body.Left + body.Right) / 2, (body.Top + body.Bottom) / 2});
+            ASSERT_FALSE(list && list->Visible());
+        }
+    }
 }

@@ -8,9 +8,7 @@
 #include "platform/ImgList.h"
 #include "platform/MaskEdit.h"
 #include "platform/Messages.h"
-#include "tests/common/GridOnForm.h"
-#include "tests/common/TestSeams.h"
-#include "tests/common/TestUtil.h"
+#include "tests/grid/PressFixture.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -22,52 +20,9 @@
 
 namespace {
 
-// Right-to-left reading is what a right-to-left locale asks of a right-to-left grid.
-struct RightToLeftLocale {
-    QLocale before;
-    RightToLeftLocale() { QLocale::setDefault(QLocale(QLocale::Arabic, QLocale::Egypt)); }
-    ~RightToLeftLocale() { QLocale::setDefault(before); }
-};
-
-struct PressRelease : GridOnForm<> {
-    std::vector<String> log;
-
-    void SetUp() override
-    {
-        ClearKeyStates();
-        PlaceGrid({460, 260}, {440, 240});
-        grid->SetColCount(5);
-        grid->SetRowCount(6);
-        for (int c = 0; c < 5; ++c) grid->SetColWidths(c, 80);
-        grid->SetColor(clWhite);
-        form->Show();
-        grid->SetFocus();
-        QApplication::processEvents();
-    }
-    void TearDown() override { ClearKeyStates(); }
-
-    void Note(const String& s) { log.push_back(s); }
-    TPoint At(int col, int row)
-    {
-        const TRect r = grid->CellRect(col, row);
-        return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
-    }
-    // The grip at the bottom-right of a 2 by 2 selection dragged two cells on.
+struct PressRelease : TPressFixture {
+    // The grip at the last corner of a 2 by 2 selection dragged two cells on.
     void DragTheGrip();
-    void Click(const TPoint& p)
-    {
-        Simulate::MouseDown(grid, p);
-        Simulate::MouseUp(grid, p);
-    }
-
-    // Dark pixels of text in the columns x0..x1 of a cell's rows.
-    static int Ink(const QImage& img, const TRect& cell, int x0, int x1)
-    {
-        int n = 0;
-        for (int y = cell.Top + 1; y < cell.Bottom - 1; ++y)
-            for (int x = x0; x < x1; ++x) n += qGray(img.pixel(x, y)) < 110;
-        return n;
-    }
 };
 
 } // namespace
@@ -666,6 +621,53 @@ TEST_F(PressRelease, DraggingTheSelectionGripResizesTheSelectionAndReportsBoth)
     }
 }
 
+// An editable grid hands the grip's press to no cell, yet the drag from it
+// still resizes: the release must not shrink the selection to its own cell.
+TEST_F(PressRelease, DraggingTheGripResizesWithEditingOnOrOffInEitherDirection)
+{
+    grid->SetOptions(grid->Options() + goRangeSelect);
+    for (bool editing : {false, true})
+        for (TBiDiMode mode : {TBiDiMode::bdLeftToRight, TBiDiMode::bdRightToLeft}) {
+            SCOPED_TRACE(mode == TBiDiMode::bdLeftToRight ? "ltr" : "rtl");
+            SCOPED_TRACE(editing ? "editing" : "not editing");
+            grid->SetOptions(editing ? grid->Options() + goEditing : grid->Options() - goEditing);
+            grid->SetBiDiMode(mode);
+            grid->GotoCell(1, 1);
+            DragTheGrip();
+            EXPECT_FALSE(grid->EditorMode()) << "a drag from the grip opens no editor";
+            EXPECT_EQ(grid->Options().Contains(goEditing), editing) << "editing is back with the release";
+            log.clear();
+        }
+}
+
+// A grip drag that something else ends (a dialog taking the pointer sends
+// the grid WM_CANCELMODE) has no release: editing rested for it comes back,
+// and a later click elsewhere neither reports a resize nor fills a selection.
+TEST_F(PressRelease, ACancelledGripDragLeavesNoResizeBehind)
+{
+    for (bool editing : {false, true}) {
+        SCOPED_TRACE(editing ? "editing" : "not editing");
+        grid->SetOptions(grid->Options() + goRangeSelect);
+        grid->SetOptions(editing ? grid->Options() + goEditing : grid->Options() - goEditing);
+        grid->SetSelectionRectangle(true);
+        grid->SetSelectionResizer(true);
+        grid->SetSelection({1, 1, 2, 2});
+        QApplication::processEvents();
+        grid->OnSelectionResize = [this](TObject*, TGridRect, TGridRect) { Note(QStringLiteral("resize")); };
+        grid->OnSelectionResized = [this](TObject*, TGridRect, TGridRect) { Note(QStringLiteral("resized")); };
+        const TRect corner = grid->CellRect(2, 2);
+        const TPoint grip{corner.Right - 3, corner.Bottom - 3};
+        Simulate::MouseMove(grid, grip);
+        Simulate::MouseDown(grid, grip);
+        grid->Perform(WM_CANCELMODE, 0, 0);
+        EXPECT_EQ(grid->Options().Contains(goEditing), editing) << "editing is back once the drag is cancelled";
+        Simulate::MouseMove(grid, At(3, 5));
+        Click(At(3, 5));
+        EXPECT_EQ(log, std::vector<String>{}) << "a later click is no grip release";
+        log.clear();
+    }
+}
+
 void PressRelease::DragTheGrip()
 {
     grid->SetSelectionRectangle(true);
@@ -677,8 +679,9 @@ void PressRelease::DragTheGrip()
                  .arg(o.Left).arg(o.Top).arg(o.Right).arg(o.Bottom).arg(n.Left).arg(n.Top).arg(n.Right).arg(n.Bottom));
     };
     grid->OnSelectionResized = [this](TObject*, TGridRect, TGridRect) { Note(QStringLiteral("resized")); };
+    // At the bottom-right of the selection, or its bottom-left where the columns run from the right.
     const TRect corner = grid->CellRect(2, 2);
-    const TPoint grip{corner.Right - 3, corner.Bottom - 3};
+    const TPoint grip{grid->UseRightToLeftAlignment() ? corner.Left + 2 : corner.Right - 3, corner.Bottom - 3};
     Simulate::MouseMove(grid, grip);
     Simulate::MouseDown(grid, grip);
     EXPECT_EQ(grid->Selection(), (TGridRect{1, 1, 2, 2})) << "the press keeps the selection";
@@ -717,4 +720,70 @@ TEST_F(PressRelease, APressOnACellFixedByRuleKeepsTheDisjunctCells)
     Click(At(3, 3));
     EXPECT_FALSE(grid->GetSelectedCells(1, 2)) << "a plain press on a normal cell starts over";
     EXPECT_TRUE(grid->GetSelectedCells(3, 3));
+}
+
+// A press on a check box of any kind the grid has toggles it where the box
+// shows: at the cell's left edge, or its right edge in a grid laid out right
+// to left, and not at the place the other direction would show it. The
+// markup's own check box likewise.
+TEST_F(PressRelease, EveryKindOfCheckBoxTogglesWhereItIsDrawnInBothDirections)
+{
+    grid->SetOptions(grid->Options() + goEditing);
+    grid->MouseActions()->SetPreciseCheckBoxCheck(true);
+    grid->SetColWidths(2, 120);
+    grid->SetRowHeights(2, 30);
+    const String check = QStringLiteral("<CONTROL TYPE=\"CHECK\" ID=\"ok\" VALUE=\"FALSE\" WIDTH=\"16\"> mm");
+    struct Kind {
+        const char* name;
+        std::function<void()> add;
+        std::function<bool()> on;
+    } kinds[] = {
+        {"check box", [&] { grid->AddCheckBox(2, 2, false, false); },
+         [&] { bool s = false; grid->GetCheckBoxState(2, 2, s); return s; }},
+        {"data check box", [&] { grid->AddCheckBox(2, 2, false, true); },
+         [&] { bool s = false; grid->GetCheckBoxState(2, 2, s); return s; }},
+        {"three-state check box", [&] { grid->AddCheckBox(2, 2, TCheckBoxState::cbUnchecked); },
+         [&] { TCheckBoxState s = TCheckBoxState::cbUnchecked; grid->GetCheckBoxState(2, 2, s); return s != TCheckBoxState::cbUnchecked; }},
+        {"radio button", [&] { grid->AddRadioButton(2, 2, false); }, [&] { return grid->IsRadioButtonChecked(2, 2); }},
+        {"markup check box", [&] { grid->SetCellEx(2, 2, check); },
+         [&] { return grid->GetCellEx(2, 2).contains(QStringLiteral("VALUE=\"TRUE\"")); }},
+    };
+    for (const Kind& k : kinds) {
+        for (TBiDiMode mode : {TBiDiMode::bdLeftToRight, TBiDiMode::bdRightToLeft}) {
+            const bool rtl = mode == TBiDiMode::bdRightToLeft;
+            SCOPED_TRACE(std::string(k.name) + (rtl ? ", rtl" : ", ltr"));
+            grid->SetBiDiMode(mode);
+            k.add();
+            // Away from the cell, so that it is not painted selected.
+            grid->GotoCell(4, 5);
+            QApplication::processEvents();
+            const TRect cell = grid->CellRect(2, 2);
+            const QImage img = grid->PaintToImage();
+            int left = cell.Right, right = cell.Left, top = cell.Bottom, bottom = cell.Top;
+            if (k.name == std::string("markup check box")) {
+                const TRect box = grid->CellControlRect(2, 2, QStringLiteral("ok"));
+                left = box.Left, right = box.Right - 1, top = box.Top, bottom = box.Bottom - 1;
+            } else {
+                for (int y = cell.Top + 1; y < cell.Bottom - 2; ++y)
+                    for (int x = cell.Left + 2; x < cell.Right - 2; ++x)
+                        if (qGray(img.pixel(x, y)) < 200) {
+                            left = std::min(left, x);
+                            right = std::max(right, x);
+                            top = std::min(top, y);
+                            bottom = std::max(bottom, y);
+                        }
+            }
+            ASSERT_LT(left, right) << "the box is drawn";
+            if (rtl) EXPECT_GT(left, cell.Right - 30) << "at the cell's right edge";
+            else EXPECT_LT(right, cell.Left + 30) << "at the cell's left edge";
+            const int y = (top + bottom) / 2;
+            // Where the other direction draws it: nothing toggles.
+            Click({cell.Left + cell.Right - 1 - (left + right) / 2, y});
+            EXPECT_FALSE(k.on());
+            Click({(left + right) / 2, y});
+            EXPECT_TRUE(k.on()) << "a press on the box toggles it";
+            grid->RemoveCellGraphic(2, 2);
+            grid->SetCellEx(2, 2, String());
+        }
+    }
 }

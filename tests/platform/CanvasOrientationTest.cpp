@@ -84,6 +84,21 @@ TEST(CanvasOrientation, FiguresLandWhereTheMirrorPutsThem)
              c.Brush()->SetColor(clLime);
              c.Rectangle(6, 5, 25, 19);
          }},
+        {"lines of even widths",
+         [](TCanvas& c) {
+             c.Pen()->SetWidth(2);
+             c.Pen()->SetColor(clRed);
+             c.MoveTo(4, 3);
+             c.LineTo(4, 18);
+             c.MoveTo(3, 18);
+             c.LineTo(29, 18);
+             c.MoveTo(29, 2);
+             c.LineTo(29, 11);
+             c.Pen()->SetWidth(4);
+             c.MoveTo(40, 4);
+             c.LineTo(40, 16);
+             c.LineTo(52, 16);
+         }},
         {"focus rectangle", [](TCanvas& c) { c.DrawFocusRect({7, 2, 26, 13}); }},
         {"pixels", [](TCanvas& c) { c.SetPixel(0, 0, clRed); c.SetPixel(9, 4, clBlue); c.SetPixel(W - 1, 7, clBlack); }},
         {"clipped fill",
@@ -248,4 +263,34 @@ TEST(CanvasOrientation, TheSwitchIsAlwaysRestored)
         EXPECT_EQ(c.MirrorWidth(), 90);
     }
     EXPECT_FALSE(c.MirrorWidth());
+}
+
+// A line of text drawn on a mirrored canvas reads as the mirror of the
+// left-to-right line: its start at the box's right edge, and the spaces that
+// end it at its far side, where the next piece of a line follows.
+TEST(CanvasOrientation, TextEndsWithItsSpacesOnItsFarSide)
+{
+    const auto inkOf = [](const QImage& img) {
+        int left = img.width(), right = -1;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (qGray(img.pixel(x, y)) < 128) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        return std::pair{left, right};
+    };
+    for (const char* text : {"mm   ", "   mm", "m m"}) {
+        SCOPED_TRACE(text);
+        const auto draw = [&](TCanvas& c) {
+            c.Font()->SetColor(clBlack);
+            TRect box{0, 0, W, H};
+            DrawText(c, QString::fromLatin1(text), box, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
+        };
+        const auto [ltrLeft, ltrRight] = inkOf(Paint(false, draw));
+        const auto [rtlLeft, rtlRight] = inkOf(Paint(true, draw));
+        ASSERT_LE(ltrLeft, ltrRight);
+        EXPECT_NEAR(rtlRight, W - 1 - ltrLeft, 1);
+        EXPECT_NEAR(rtlLeft, W - 1 - ltrRight, 1);
+    }
 }

@@ -50,12 +50,22 @@ public:
     int ShiftSizingCol = -1;
     bool MovedCallsInherited = true;
     std::vector<std::pair<int, int>> ColumnMoves;
+    // How far a cell's drawing reaches past it, and one block drawn as one (none while Left < 0).
+    int Reach = 0;
+    TGridRect Area{-1, -1, -1, -1};
 
     using TCustomGrid::ClampInView;
     using TCustomGrid::FocusCell;
     using TCustomGrid::MaxTopLeft;
 
 protected:
+    int NeighbourReach() const override { return Reach; }
+    bool HasCellAreas() const override { return Area.Left >= 0; }
+    TGridRect CellArea(int c, int r) override
+    {
+        const bool inside = c >= Area.Left && c <= Area.Right && r >= Area.Top && r <= Area.Bottom;
+        return inside ? Area : TGridRect{c, r, c, r};
+    }
     void WMKeyDown(TWMKey& m) override
     {
         Log.push_back("handler " + Num(m.CharCode));
@@ -127,6 +137,19 @@ protected:
     {
         for (int r = 0; r < grid->RowCount(); ++r)
             for (int c = 0; c < grid->ColCount(); ++c) grid->SetCells(c, r, QStringLiteral("%1:%2").arg(c).arg(r));
+    }
+    // The cells a paint of what is invalid draws, in the order drawn.
+    using TCells = std::vector<std::pair<int, int>>;
+    TCells drawnCells;
+    void SpyOnDrawnCells()
+    {
+        grid->OnDrawCell = [this](TObject*, int c, int r, const TRect&, TGridDrawState) { drawnCells.push_back({c, r}); };
+    }
+    TCells PaintInvalid()
+    {
+        drawnCells.clear();
+        grid->Perform(WM_PAINT, 0, 0);
+        return drawnCells;
     }
 
     std::unique_ptr<TForm> form = std::make_unique<TForm>(nullptr);
@@ -1500,6 +1523,58 @@ TEST(GridCellStore, ARowListOutOfOrderBreaksTheCheckedInvariant)
     InvariantBrokenHandler() = nullptr;
 }
 
+// Taking a list of rows out leaves the store as dropping them does, and
+// hands back each named row whole (texts and objects, short and past a
+// slab block), in the list's order; a named row past the kept ones comes
+// back empty. Seeded lists against a plain model.
+TEST(GridCellStore, RowsTakenOutComeBackWholeAndTheRestCloseUpAsDeleted)
+{
+    TObject marker;
+    for (unsigned seed = 1; seed <= 80; ++seed) {
+        std::mt19937 rng(seed);
+        const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        TGridCellStore taking, dropping;
+        const int kept = pick(0, 40);
+        std::vector<std::vector<QString>> model(static_cast<std::size_t>(kept));
+        std::vector<bool> marked(static_cast<std::size_t>(kept));
+        for (int r = 0; r < kept; ++r) {
+            const int cols = pick(0, 4);
+            for (int c = 0; c < cols; ++c) {
+                const QString text = pick(0, 5) == 0 ? QString(3000, QChar(u'a' + c)) : QString::number(r * 10 + c);
+                taking.SetText(c, r, text);
+                dropping.SetText(c, r, text);
+                model[std::size_t(r)].push_back(text);
+            }
+            if (cols > 0 && pick(0, 3) == 0) {
+                taking.SetObject(0, r, &marker);
+                marked[std::size_t(r)] = true;
+            }
+        }
+        std::vector<int> rows;
+        for (int r = 0; r < kept + 3; ++r)
+            if (pick(0, 2) == 0) rows.push_back(r);
+        std::vector<TGridCellStore::Row> taken;
+        taking.TakeRowList(rows, taken);
+        dropping.DeleteRowList(rows);
+        ASSERT_EQ(taken.size(), rows.size());
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const int r = rows[i];
+            const std::vector<QString> want = r < kept ? model[std::size_t(r)] : std::vector<QString>{};
+            ASSERT_EQ(taken[i].size(), want.size()) << "row " << r;
+            for (std::size_t c = 0; c < want.size(); ++c) EXPECT_EQ(taken[i][c].Text.Owned(), want[c]) << "row " << r;
+            if (r < kept && marked[std::size_t(r)]) {
+                EXPECT_EQ(taken[i][0].Object, &marker) << "row " << r;
+            }
+        }
+        ASSERT_EQ(taking.RowCapacity(), dropping.RowCapacity());
+        for (int r = 0; r < taking.RowCapacity(); ++r) {
+            ASSERT_EQ(taking.ColCapacity(r), dropping.ColCapacity(r)) << "row " << r;
+            for (int c = 0; c < taking.ColCapacity(r); ++c) EXPECT_EQ(taking.Text(c, r), dropping.Text(c, r));
+        }
+    }
+}
+
 TEST(GridCellStore, BulkRowOperationsOnTheStore)
 {
     TGridCellStore s;
@@ -1712,13 +1787,8 @@ TEST_F(GridTest, ARepaintDrawsOnlyTheCellsThatMeetTheInvalidArea)
 {
     Fill();
     grid->PaintToImage();
-    std::vector<std::pair<int, int>> drawn;
-    grid->OnDrawCell = [&](TObject*, int c, int r, const TRect&, TGridDrawState) { drawn.push_back({c, r}); };
-    auto paint = [&] {
-        drawn.clear();
-        grid->Perform(WM_PAINT, 0, 0);
-        return drawn;
-    };
+    SpyOnDrawnCells();
+    const auto paint = [this] { return PaintInvalid(); };
     paint();   // whatever was pending from the set-up
 
     grid->InvalidateCell(2, 3);
@@ -1737,9 +1807,41 @@ TEST_F(GridTest, ARepaintDrawsOnlyTheCellsThatMeetTheInvalidArea)
     grid->InvalidateRow(4);
     EXPECT_EQ(paint().size(), 5u);
     // Painted whole, every visible cell is drawn.
-    drawn.clear();
+    drawnCells.clear();
     grid->PaintToImage();
-    EXPECT_EQ(drawn.size(), 5u * 10u);
+    EXPECT_EQ(drawnCells.size(), 5u * 10u);
+}
+
+// A descendant whose cells draw past their lines, or draw a block of cells
+// as one, has a part repainted as a whole paint draws it: the cells whose
+// drawing reaches the part are drawn too, in the order of a whole paint, and
+// a block from its first cell, however little of it the part takes.
+TEST_F(GridTest, ARepaintDrawsWhatReachesTheInvalidAreaAndABlockFromItsFirstCell)
+{
+    Fill();
+    SpyOnDrawnCells();
+    const auto paint = [this] { return PaintInvalid(); };
+    for (TBiDiMode mode : {TBiDiMode::bdLeftToRight, TBiDiMode::bdRightToLeft}) {
+        SCOPED_TRACE(mode == TBiDiMode::bdLeftToRight ? "left to right" : "right to left");
+        grid->SetBiDiMode(mode);
+        grid->Reach = 0;
+        grid->Area = {-1, -1, -1, -1};
+        grid->PaintToImage();
+        paint();
+        grid->Reach = 2;
+        grid->InvalidateCell(2, 3);
+        EXPECT_EQ(paint(), (TCells{{1, 2}, {2, 2}, {3, 2}, {1, 3}, {2, 3}, {3, 3}, {1, 4}, {2, 4}, {3, 4}}));
+        grid->Reach = 0;
+        grid->Area = {1, 5, 2, 6};
+        grid->InvalidateCell(2, 6);
+        EXPECT_EQ(paint(), (TCells{{1, 5}, {2, 5}, {1, 6}, {2, 6}})) << "a cell of the block repaints all of it";
+        // A part of the block's last cell asked for by pixels: the block still starts at its first.
+        const TRect last = grid->CellRect(2, 6);
+        grid->InvalidateRect(TRect{last.Left + 2, last.Top + 2, last.Left + 6, last.Top + 6});
+        EXPECT_EQ(paint(), (TCells{{1, 5}, {2, 5}, {1, 6}, {2, 6}}));
+        grid->InvalidateCell(3, 6);
+        EXPECT_EQ(paint(), (TCells{{3, 6}})) << "the cell beside the block stands alone";
+    }
 }
 
 // Writing a cell off screen asks for no repaint; every change that brings
@@ -1759,12 +1861,8 @@ TEST_F(GridTest, AWriteRepaintsARowBroughtIntoViewByAnyChange)
         SetUp();
         Fill();
         const int row = 12;
-        std::vector<std::pair<int, int>> drawn;
-        grid->OnDrawCell = [&](TObject*, int c, int r, const TRect&, TGridDrawState) { drawn.push_back({c, r}); };
-        auto painted = [&] {
-            grid->Perform(WM_PAINT, 0, 0);
-            return std::exchange(drawn, {});
-        };
+        SpyOnDrawnCells();
+        const auto painted = [this] { return PaintInvalid(); };
         painted();
         grid->SetCells(2, row, QStringLiteral("unseen"));
         EXPECT_EQ(painted(), (std::vector<std::pair<int, int>>{}));

@@ -144,4 +144,26 @@ TEST_F(RealXGrids, ARightToLeftGridShowsItsMarkupFromTheCellsRightEdge)
     form->Hide();
 }
 
+// The markup window's check box, pressed by a real pointer where it shows at
+// the cell's right, toggles, and toggles back on a second press.
+TEST_F(RealXGrids, ARightToLeftMarkupCheckBoxTogglesWhereItShows)
+{
+    auto form = std::make_unique<TGalleryMarkupForm>(nullptr);
+    TZvStringGrid* grid = form->Grid;
+    ASSERT_TRUE(RealX::ShowActive(form.get()));
+    ASSERT_TRUE(RealX::Settle());
+    const TRect box = grid->CellControlRect(1, 2, QStringLiteral("ok"));
+    ASSERT_EQ(box.Width(), 16);
+    const TRect cell = grid->CellRect(1, 2);
+    ASSERT_GT(box.Left, (cell.Left + cell.Right) / 2) << "in the cell's right half, where its line starts";
+    const auto ticked = [&] { return grid->GetCellEx(1, 2).contains(QStringLiteral("VALUE=\"TRUE\"")); };
+    ASSERT_TRUE(ticked());
+    const TPoint at{(box.Left + box.Right) / 2, (box.Top + box.Bottom) / 2};
+    ASSERT_TRUE(RealX::Click(grid, at));
+    EXPECT_TRUE(RealX::WaitFor([&] { return !ticked(); })) << grid->GetCellEx(1, 2).toStdString();
+    ASSERT_TRUE(RealX::Click(grid, at));
+    EXPECT_TRUE(RealX::WaitFor([&] { return ticked(); })) << grid->GetCellEx(1, 2).toStdString();
+    form->Hide();
+}
+
 } // namespace

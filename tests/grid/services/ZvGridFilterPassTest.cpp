@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -25,6 +26,16 @@ using Texts = std::vector<String>;
 
 struct GridFilterPass : GridOnForm<> {
     void SetUp() override { ShowGrid(480, 360); }
+    // Each seed starts from a grid with no filter, every row shown, one
+    // header row and no footer.
+    void StartOver()
+    {
+        grid->SetFilterActive(false);
+        grid->Filter()->Clear();
+        grid->UnHideRowsAll();
+        grid->SetFixedFooters(0);
+        grid->SetFixedRows(1);
+    }
 };
 
 // Cells that read as stored and cells that only read once made, short and
@@ -68,12 +79,8 @@ TEST_F(GridFilterPass, APassKeepsTheRowsTheRowTestPasses)
         std::mt19937 rng(seed);
         const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
         SCOPED_TRACE("seed " + std::to_string(seed));
-        grid->SetFilterActive(false);
-        grid->Filter()->Clear();
-        grid->UnHideRowsAll();
+        StartOver();
         grid->OnGetDisplText = nullptr;
-        grid->SetFixedFooters(0);
-        grid->SetFixedRows(1);
         const int rows = pick(2, 60);
         grid->SetColCount(Cols);
         grid->SetRowCount(rows + 2);
@@ -131,6 +138,152 @@ TEST_F(GridFilterPass, APassKeepsTheRowsTheRowTestPasses)
         ASSERT_EQ(shown(), expected);
     }
     grid->OnGetDisplText = nullptr;
+}
+
+
+// What hiding and showing leave of each row, against a plain model: every
+// data row is a record (texts, row height, its own object, a cell colour)
+// kept in the rows' real order, each shown or hidden. Filters switched on,
+// stacked, removed and switched off, with the rows sorted in between and
+// hidden rows read (and so turned from the store's form into lists) on some
+// seeds, must show exactly the passing records, each whole, and bring every
+// record back whole and in its place.
+struct HiddenRecord {
+    String Texts[3];
+    int Height = 0;
+    TObject* Object = nullptr;
+    TColor Colour = clNone;
+};
+
+TEST_F(GridFilterPass, HidingAndShowingKeepsEachRowsTextsHeightObjectAndProperties)
+{
+    static TObject objects[3];   // outlive the grid, which looks at its objects when it goes
+    const TColor colours[] = {clRed, clBlue, clLime};
+    const char* const words[] = {"ka", "lo7", "mi", "nu", "pe7"};
+    for (unsigned seed = 1; seed <= 60; ++seed) {
+        std::mt19937 rng(seed);
+        const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        StartOver();
+        grid->ClearAllCellProperties();
+        grid->SetColCount(3);
+        const int rows = pick(3, 70);
+        grid->SetRowCount(rows + 1);
+        std::vector<HiddenRecord> model;   // the data rows in their real order
+        for (int k = 0; k < rows; ++k) {
+            HiddenRecord rec;
+            rec.Texts[0] = "r" + QString::number(k);
+            rec.Texts[1] = QString::number(pick(0, 99));
+            rec.Texts[2] = QString::fromLatin1(words[pick(0, 4)]);
+            rec.Height = pick(0, 2) == 0 ? 17 + pick(1, 20) : grid->DefaultRowHeight();
+            if (pick(0, 2) == 0) rec.Object = &objects[pick(0, 2)];
+            if (pick(0, 2) == 0) rec.Colour = colours[pick(0, 2)];
+            const int r = k + 1;
+            for (int c = 0; c < 3; ++c) grid->SetCells(c, r, rec.Texts[c]);
+            grid->SetRowHeights(r, rec.Height);
+            grid->SetObjectsEx(2, r, rec.Object);
+            if (rec.Colour != clNone) grid->SetColors(1, r, rec.Colour);
+            model.push_back(rec);
+        }
+        const bool readHidden = pick(0, 1) == 0;
+        // The conditions of the levels applied, newest last: a record shows when it passes them all.
+        std::vector<QChar> levels;
+        const auto passes = [&](const HiddenRecord& rec) {
+            return std::all_of(levels.begin(), levels.end(), [&](QChar d) { return rec.Texts[1].contains(d); });
+        };
+        const auto check = [&](const char* after) {
+            SCOPED_TRACE(after);
+            std::vector<int> shown;
+            for (int k = 0; k < int(model.size()); ++k)
+                if (passes(model[std::size_t(k)])) shown.push_back(k);
+            ASSERT_EQ(grid->RowCount(), 1 + int(shown.size()));
+            for (std::size_t i = 0; i < shown.size(); ++i) {
+                const HiddenRecord& rec = model[std::size_t(shown[i])];
+                const int r = int(i) + 1;
+                ASSERT_EQ(grid->RealRowIndex(r), shown[i] + 1) << "row " << r;
+                for (int c = 0; c < 3; ++c) ASSERT_EQ(grid->Cells(c, r), rec.Texts[c]) << "row " << r;
+                EXPECT_EQ(grid->RowHeights(r), rec.Height) << rec.Texts[0].toStdString();
+                EXPECT_EQ(grid->GetObjectsEx(2, shown[i] + 1), rec.Object) << rec.Texts[0].toStdString();
+                EXPECT_EQ(grid->GetColors(1, r), rec.Colour) << rec.Texts[0].toStdString();
+                // A cell's properties know the row they are on.
+                for (int c = 0; c < 3; ++c) {
+                    if (TCellProperties* props = grid->CellObjectByRealRow(c, shown[i] + 1)) {
+                        EXPECT_EQ(props->OwnerRow(), r) << rec.Texts[0].toStdString();
+                    }
+                }
+            }
+            if (!readHidden) return;
+            for (int k = 0; k < int(model.size()); ++k) {
+                const HiddenRecord& rec = model[std::size_t(k)];
+                if (passes(rec)) continue;
+                ASSERT_TRUE(grid->IsHiddenRow(k + 1)) << rec.Texts[0].toStdString();
+                for (int c = 0; c < 3; ++c) ASSERT_EQ(grid->GetCellsEx(c, k + 1), rec.Texts[c]);
+                EXPECT_EQ(grid->GetObjectsEx(2, k + 1), rec.Object) << rec.Texts[0].toStdString();
+            }
+        };
+        const auto filterOn = [&](QChar digit) {
+            grid->Filter()->Clear();
+            TFilterData* f = grid->Filter()->Add();
+            f->SetColumn(1);
+            f->SetCondition(QStringLiteral("*") + digit + QStringLiteral("*"));
+            levels.push_back(digit);
+        };
+        for (int step = pick(4, 10); step > 0; --step) {
+            const QChar digit = QChar(u'0' + pick(0, 9));
+            switch (pick(0, 4)) {
+            case 0:
+                if (!levels.empty()) break;
+                // Sorted with every row shown: the records take the grid's new order.
+                grid->SortSettings()->SetColumn(pick(1, 2));
+                grid->SortSettings()->SetDirection(pick(0, 1) ? TSortDirection::sdAscending
+                                                              : TSortDirection::sdDescending);
+                grid->QSort();
+                {
+                    std::vector<HiddenRecord> sorted;
+                    for (int r = 1; r < grid->RowCount(); ++r) {
+                        const auto at = std::find_if(model.begin(), model.end(), [&](const HiddenRecord& rec) {
+                            return rec.Texts[0] == grid->Cells(0, r);
+                        });
+                        ASSERT_NE(at, model.end()) << grid->Cells(0, r).toStdString();
+                        sorted.push_back(*at);
+                    }
+                    ASSERT_EQ(sorted.size(), model.size());
+                    model = sorted;
+                }
+                check("sort");
+                break;
+            case 1:
+                grid->SetFilterActive(false);
+                filterOn(digit);
+                if (levels.size() > 1) levels.erase(levels.begin(), levels.end() - 1);
+                grid->SetFilterActive(true);
+                check("filter on");
+                break;
+            case 2:
+                if (levels.empty()) break;
+                // One more level over the rows shown.
+                filterOn(digit);
+                grid->ApplyFilter();
+                check("a further level");
+                break;
+            case 3:
+                if (levels.empty()) break;
+                grid->RemoveLastFilter();
+                levels.pop_back();
+                check("the last level removed");
+                break;
+            case 4:
+                grid->SetFilterActive(false);
+                levels.clear();
+                check("filter off");
+                break;
+            }
+            if (HasFatalFailure()) return;
+        }
+        grid->SetFilterActive(false);
+        levels.clear();
+        check("at the end");
+    }
 }
 
 }   // namespace

@@ -732,7 +732,8 @@ TEST_F(GridFilterList, ARightToLeftHeaderListHangsFromTheCellsRightEdgeInsideThe
         grid->SetColWidths(1, c.col1);
         grid->SetColWidths(2, c.col2);
         const TRect header = grid->CellRect(c.open, 0);
-        Simulate::Click(grid, {header.Right - 8, header.Top + 5});
+        // The button stands where its glyph shows, at the cell's left edge.
+        Simulate::Click(grid, {header.Left + 7, header.Top + 5});
         TDropList* list = grid->FilterDropList();
         ASSERT_TRUE(list->Visible());
         EXPECT_GE(list->Left(), 0);

@@ -85,8 +85,14 @@ TEST_F(GridMeasure, InvalidatingACellRangeRepaintsExactlyItsCells)
         return QRect(QPoint(std::min(a.Left, b.Left), std::min(a.Top, b.Top)),
                      QPoint(std::max(a.Right, b.Right) - 1, std::max(a.Bottom, b.Bottom) - 1));
     };
-    EXPECT_EQ(repainted(TGridRect{2, 3, 2, 3}), qrect(grid->CellRect(2, 3), grid->CellRect(2, 3)));
-    EXPECT_EQ(repainted(TGridRect{1, 1, 3, 4}), qrect(grid->CellRect(1, 1), grid->CellRect(3, 4)));
+    // Laid out either way: the area is the cells', not grown by what frames reach past them.
+    for (TBiDiMode mode : {TBiDiMode::bdLeftToRight, TBiDiMode::bdRightToLeft}) {
+        SCOPED_TRACE(mode == TBiDiMode::bdLeftToRight ? "left to right" : "right to left");
+        grid->SetBiDiMode(mode);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(repainted(TGridRect{2, 3, 2, 3}), qrect(grid->CellRect(2, 3), grid->CellRect(2, 3)));
+        EXPECT_EQ(repainted(TGridRect{1, 1, 3, 4}), qrect(grid->CellRect(1, 1), grid->CellRect(3, 4)));
+    }
     grid->Handle()->removeEventFilter(&spy);
 }
 
