@@ -131,7 +131,10 @@ public:
         if (onNeedItems) onNeedItems();
         WatchPicks();
         FWatcher.picking = false;
-        FWatcher.openingPress = FPressing;
+        // A list dropped while a press is down (the box's own, or a press
+        // elsewhere that opened it, as on a grid's cell) must outlive that
+        // press's release.
+        FWatcher.openingPress = FPressing || QGuiApplication::mouseButtons() != Qt::NoButton;
         QComboBox::showPopup();
         QWidget* list = view() ? view()->window() : nullptr;
         if (!list || list == window() || !hangsFromRight || !hangsFromRight()) return;

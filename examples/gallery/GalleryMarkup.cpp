@@ -34,6 +34,12 @@ TGalleryMarkupForm::TGalleryMarkupForm(TComponent* AOwner)
     Grid->SetCellEx(1, 3, QStringLiteral("<img src=\"idx:1\"><b>מודגש</b> <e>מסומן</e> <i>נטוי</i>"));
     Grid->SetCellEx(1, 4, QStringLiteral("<CONTROL TYPE=\"BUTTON\" ID=\"go\" VALUE=\"Go\" WIDTH=\"60\"> "
                                          "<CONTROL TYPE=\"COMBO\" ID=\"pick\" VALUE=\"one\" WIDTH=\"90\">"));
+    // The combo's list: its value and two more to pick from.
+    Grid->OnControlComboList = [](TObject*, int, int, const String&, const String&, const String&,
+                                  TStringList* Values, bool& Edit, int&) {
+        for (const char* v : {"one", "two", "three"}) Values->Add(QString::fromLatin1(v));
+        Edit = false;
+    };
     Grid->OnAnchorClick = [this](TObject*, int ARow, int ACol, const String& Anchor, bool& AutoHandle) {
         SetCaption(QStringLiteral("Clicked %1 in %2,%3").arg(Anchor).arg(ACol).arg(ARow));
         AutoHandle = false;

@@ -11,10 +11,14 @@
 #include "grid/services/panels/ZvFilterDropLists.h"
 #include "tests/common/TestSeams.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
+#include <QStyleHints>
+#include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -163,6 +167,36 @@ TEST_F(RealXGrids, ARightToLeftMarkupCheckBoxTogglesWhereItShows)
     EXPECT_TRUE(RealX::WaitFor([&] { return !ticked(); })) << grid->GetCellEx(1, 2).toStdString();
     ASSERT_TRUE(RealX::Click(grid, at));
     EXPECT_TRUE(RealX::WaitFor([&] { return ticked(); })) << grid->GetCellEx(1, 2).toStdString();
+    form->Hide();
+}
+
+// The markup window's combo, clicked by a real pointer, opens its list, and
+// the list stays down once the button is let go.
+TEST_F(RealXGrids, AMarkupCombosListStaysDownAfterTheClickThatOpensIt)
+{
+    auto form = std::make_unique<TGalleryMarkupForm>(nullptr);
+    TZvStringGrid* grid = form->Grid;
+    ASSERT_TRUE(RealX::ShowActive(form.get()));
+    ASSERT_TRUE(RealX::Settle());
+    const TRect box = grid->CellControlRect(1, 4, QStringLiteral("pick"));
+    ASSERT_EQ(box.Width(), 90);
+    // The open list takes the pointer, so a click's own wait for the pointer
+    // over the window would never end: the pointer goes there, the button
+    // goes down and up after a hand's hold, and the list is what is watched.
+    const TPoint at = grid->ClientToScreen(TPoint{(box.Left + box.Right) / 2, (box.Top + box.Bottom) / 2});
+    ASSERT_TRUE(RealX::XDo({QStringLiteral("mousemove"), QString::number(at.X), QString::number(at.Y)}));
+    QTest::qWait(150);
+    ASSERT_TRUE(RealX::XDo({QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("sleep"),
+                            QStringLiteral("0.08"), QStringLiteral("mouseup"), QStringLiteral("1")}));
+    const auto down = [&] {
+        auto* combo = qobject_cast<QComboBox*>(grid->FormControlCombo()->Handle());
+        return combo && combo->view() && combo->view()->isVisible();
+    };
+    EXPECT_TRUE(RealX::WaitFor(down)) << "the list opens";
+    // Well past the release and the time a second click would take.
+    QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 200);
+    EXPECT_TRUE(down()) << "the list is still down after the release";
+    grid->FormControlCombo()->SetDroppedDown(false);
     form->Hide();
 }
 
