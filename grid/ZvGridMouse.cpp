@@ -496,10 +496,6 @@ bool TZvStringGrid::TPrivate::PressResizeGrip(TWMMouse& Message, const TGridCoor
     if (!Inherit) return true;
     if (!q->Options().Contains(goEditing) && !FMouseActions->RangeSelectAndEdit())
         q->TBaseGrid::WndProc(Message.Message);
-    else if (q->Options().Contains(goEditing) && !FMouseActions->RangeSelectAndEdit()) {
-        FResizeSuspendsEditing = true;
-        q->SetOptions(q->Options() - goEditing);
-    }
     q->SetSelection(sel);
     FForceSelect = true;
     const TScopeExit forced([this] { FForceSelect = false; });
@@ -508,6 +504,18 @@ bool TZvStringGrid::TPrivate::PressResizeGrip(TWMMouse& Message, const TGridCoor
     q->MouseMove(KeyboardStateToShiftState(), Message.XPos(), Message.YPos());
     Message.Result = 1;
     return true;
+}
+
+// The grip stands at the selection's last corner, so its drag moves that
+// corner and the first one stays, wherever the current cell is; editing or
+// not, the drag stretches the selection.
+bool TZvStringGrid::DragStretchesRange(TGridCoord& Fixed) const
+{
+    if (d->FMouseResize && GridState() == gsSelecting) {
+        Fixed = d->FResizeSelection.TopLeft();
+        return true;
+    }
+    return TBaseGrid::DragStretchesRange(Fixed);
 }
 
 // A press on a fixed column's right border (or a fixed row's bottom one)

@@ -478,9 +478,6 @@ struct TZvStringGrid::TPrivate {
     bool FMouseDown = false;
     bool FMouseResize = false;
     TGridRect FResizeSelection;
-    // An editable grid moves its current cell on a drag; a drag from the grip
-    // stretches the selection instead, so editing rests until the release.
-    bool FResizeSuspendsEditing = false;
     bool FDblClickSized = false;
     bool FColumnMovedFlag = false;
     // The last OnColumnMoving / OnRowMoving refused: the release moves nothing.
@@ -738,7 +735,6 @@ struct TZvStringGrid::TPrivate {
     void ReleaseSelectsGroup(TGridCoord cell, bool onCell);
     void ReleaseEndsMove();
     void ReleaseEndsSelectionResize();
-    void ResumeEditingAfterGrip();
     void ReleaseCheckOrRadioMouseUp(TGridCoord cell);
     void LButtonDblClkMessageHook(TWMMouse& Message);
     void RButtonDownMessageHook(TWMMouse& Message);

@@ -374,24 +374,14 @@ void TZvStringGrid::TPrivate::ReleaseEndsMove()
 }
 
 // A selection resized by its grip tells its handlers, and pastes in place
-// while editing is suspended.
+// where the current cell may not be edited (the grid rests editing for it).
 void TZvStringGrid::TPrivate::ReleaseEndsSelectionResize()
 {
     if (!FMouseResize) return;
-    ResumeEditingAfterGrip();
     if (q->OnSelectionResize) q->OnSelectionResize(q, FResizeSelection, q->Selection());
     if (FEditingDisabled) q->PasteSelectionFromClipboard();
     FMouseResize = false;
     if (q->OnSelectionResized) q->OnSelectionResized(q, FResizeSelection, q->Selection());
-}
-
-// Editing rested for a drag from the grip comes back when the drag ends,
-// released or cancelled.
-void TZvStringGrid::TPrivate::ResumeEditingAfterGrip()
-{
-    if (!FResizeSuspendsEditing) return;
-    FResizeSuspendsEditing = false;
-    q->SetOptions(q->Options() + goEditing);
 }
 
 // A check box or radio under the release tells its mouse-up event.

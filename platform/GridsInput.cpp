@@ -295,13 +295,7 @@ void TCustomGrid::MouseMove(TShiftState Shift, int X, int Y)
     switch (FGridState) {
     case gsSelecting: {
         const TGridCoord cell = MouseCoord(X, Y);
-        if (cell.X >= FFixedCols && cell.Y >= FFixedRows) {
-            if (CanRangeSelect()) {
-                if (cell != FAnchor) MoveAnchor(cell);
-            } else if (cell != FCurrent) {
-                MoveCurrent(cell.X, cell.Y, true, true);
-            }
-        }
+        if (cell.X >= FFixedCols && cell.Y >= FFixedRows) DragSelectTo(cell);
         break;
     }
     case gsColSizing:
@@ -550,11 +544,7 @@ void TCustomGrid::TimedScroll()
         cell.Y = p.Y < v2.FixedBoundary ? FTopLeft.Y : std::max(v2.LastFullVisible, FFixedRows);
     cell.X = std::clamp(cell.X, FFixedCols, FColCount - 1);
     cell.Y = std::clamp(cell.Y, FFixedRows, FRowCount - 1);
-    if (CanRangeSelect()) {
-        if (cell != FAnchor) MoveAnchor(cell);
-    } else if (cell != FCurrent) {
-        MoveCurrent(cell.X, cell.Y, true, true);
-    }
+    DragSelectTo(cell);
 }
 
 void TCustomGrid::WMHScroll(TWMScroll& Message)

@@ -5,6 +5,7 @@
 
 #include "tests/realx/RealX.h"
 
+#include "examples/gallery/GalleryGrip.h"
 #include "examples/gallery/GalleryMarkup.h"
 #include "examples/gallery/GallerySearch.h"
 #include "grid/ZvGrid.h"
@@ -197,6 +198,45 @@ TEST_F(RealXGrids, AMarkupCombosListStaysDownAfterTheClickThatOpensIt)
     QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 200);
     EXPECT_TRUE(down()) << "the list is still down after the release";
     grid->FormControlCombo()->SetDroppedDown(false);
+    form->Hide();
+}
+
+// The grip window's two sheets: a range drawn by a real pointer, downwards
+// and upwards, then its grip dragged two rows down where it shows (the
+// selection's bottom-right corner, bottom-left right to left). The selection
+// grows from its first corner whatever the current cell, which stays where
+// the range was started; no cell is filled, as the sheet's cells are edited
+// nowhere.
+TEST_F(RealXGrids, DraggingTheSelectionsGripGrowsItFromItsFirstCornerBothWays)
+{
+    auto form = std::make_unique<TGalleryGripForm>(nullptr);
+    ASSERT_TRUE(RealX::ShowActive(form.get()));
+    ASSERT_TRUE(RealX::Settle());
+    const auto middle = [](TZvStringGrid* grid, int col, int row) {
+        const TRect r = grid->CellRect(col, row);
+        return TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+    };
+    for (TZvStringGrid* grid : {form->LeftToRight, form->RightToLeft})
+        for (bool upwards : {false, true}) {
+            SCOPED_TRACE(grid == form->LeftToRight ? "left to right" : "right to left");
+            SCOPED_TRACE(upwards ? "drawn upwards" : "drawn downwards");
+            const TGridCoord from = upwards ? TGridCoord{2, 2} : TGridCoord{1, 1};
+            const TGridCoord to = upwards ? TGridCoord{1, 1} : TGridCoord{2, 2};
+            ASSERT_TRUE(RealX::Drag(grid, middle(grid, from.X, from.Y), {middle(grid, to.X, to.Y)}));
+            ASSERT_TRUE(RealX::WaitFor([&] { return grid->Selection() == TGridRect{1, 1, 2, 2}; }));
+            ASSERT_EQ((TGridCoord{grid->Col(), grid->Row()}), from);
+
+            const TRect corner = grid->CellRect(2, 2);
+            const TPoint grip{grid->UseRightToLeftAlignment() ? corner.Left + 2 : corner.Right - 3,
+                              corner.Bottom - 3};
+            TGridRect whileHeld{};
+            ASSERT_TRUE(RealX::Drag(grid, grip, {middle(grid, 2, 3), middle(grid, 2, 4)},
+                                    [&] { whileHeld = grid->Selection(); }));
+            EXPECT_EQ(whileHeld, (TGridRect{1, 1, 2, 4})) << "while the button is down";
+            EXPECT_TRUE(RealX::WaitFor([&] { return grid->Selection() == TGridRect{1, 1, 2, 4}; }));
+            EXPECT_EQ((TGridCoord{grid->Col(), grid->Row()}), from) << "the current cell stays";
+            EXPECT_EQ(grid->Cells(1, 4) + grid->Cells(2, 4), String("a4b4")) << "nothing is pasted";
+        }
     form->Hide();
 }
 

@@ -1,0 +1,15 @@
+#pragma once
+// The gallery's window of two small sheets, one read left to right and one
+// right to left, each drawing its selection as a frame with a grip at its
+// last corner: draw a range with the pointer, then drag the grip to grow it.
+
+#include "platform/Forms.h"
+
+class TZvStringGrid;
+
+class TGalleryGripForm : public TForm {
+public:
+    explicit TGalleryGripForm(TComponent* AOwner);
+    TZvStringGrid* LeftToRight = nullptr;
+    TZvStringGrid* RightToLeft = nullptr;
+};
