@@ -5,6 +5,7 @@
 #include "platform/Forms.h"
 #include "platform/Grids.h"
 #include "platform/StdCtrls.h"
+#include "tests/common/InkSides.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -14,11 +15,12 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 #include <vector>
 
 namespace {
+
+using namespace InkSides;
 
 enum class TKind { Edit, ListCombo, EditCombo, CheckBox, LeftJustifiedCheckBox, Radio };
 
@@ -44,64 +46,6 @@ const char* ModeName(TBiDiMode m)
     case TBiDiMode::bdRightToLeftReadingOnly: return "right to left, reading only";
     }
     return "?";
-}
-
-// The colour most pixels of the picture have: the control's background.
-QRgb Background(const QImage& img)
-{
-    std::map<QRgb, int> counts;
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x) ++counts[img.pixel(x, y)];
-    QRgb best = 0;
-    int most = -1;
-    for (const auto& [rgb, n] : counts)
-        if (n > most) best = rgb, most = n;
-    return best;
-}
-
-bool Ink(QRgb p, QRgb background)
-{
-    return std::abs(qRed(p) - qRed(background)) + std::abs(qGreen(p) - qGreen(background)) +
-               std::abs(qBlue(p) - qBlue(background)) >
-           120;
-}
-
-// The columns holding ink, inside a margin that leaves the frame out.
-std::vector<bool> InkColumns(const QImage& img, int margin)
-{
-    const QRgb bg = Background(img);
-    std::vector<bool> ink(std::size_t(img.width()), false);
-    for (int x = margin; x < img.width() - margin; ++x)
-        for (int y = margin; y < img.height() - margin; ++y)
-            if (Ink(img.pixel(x, y), bg)) ink[std::size_t(x)] = true;
-    return ink;
-}
-
-// "left" or "right": the half of the picture where its ink stands.
-std::string InkSide(const QImage& img, int margin)
-{
-    const std::vector<bool> ink = InkColumns(img, margin);
-    long sum = 0, n = 0;
-    for (std::size_t x = 0; x < ink.size(); ++x)
-        if (ink[x]) sum += long(x), ++n;
-    if (n == 0) return "none";
-    return sum / n < img.width() / 2 ? "left" : "right";
-}
-
-// "W!" read left to right shows the narrow "!" after the wide "W"; read
-// right to left the neutral "!" takes the paragraph's direction and stands
-// before it. The answer is where the narrow run stands.
-std::string ReadingOf(const QImage& img, int margin)
-{
-    const std::vector<bool> ink = InkColumns(img, margin);
-    std::vector<int> runs;
-    for (std::size_t x = 0; x < ink.size(); ++x) {
-        if (!ink[x]) continue;
-        if (x == 0 || !ink[x - 1]) runs.push_back(0);
-        ++runs.back();
-    }
-    if (runs.size() < 2) return "unread";
-    return runs.front() < runs.back() ? "right to left" : "left to right";
 }
 
 struct MirroredControls : ::testing::Test {
