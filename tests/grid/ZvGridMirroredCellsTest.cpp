@@ -394,3 +394,44 @@ TEST_F(MirroredCells, ALiveControlOverACellStandsAndReadsAsTheCellDrawsIt)
         EXPECT_EQ(grid->GetCellEx(1, 1), QStringLiteral("W!"));
     }
 }
+
+// A header's fixed drop-down button is drawn where it ends the cell along
+// the columns and answers there: a click on it asks its handler and does not
+// sort; a click in the middle or at the other edge is a header click.
+TEST_F(MirroredCells, TheFixedDropDownButtonAnswersWhereItShows)
+{
+    using namespace InkSides;
+    grid->ControlLook()->SetFixedDropDownButton(true);
+    grid->SetHoverFixedCells(THoverFixedCells::hfAll);
+    grid->SortSettings()->SetShow(true);
+    for (int r = 1; r < grid->RowCount(); ++r) grid->SetCells(1, r, QString::number(9 - r));
+    grid->SetCells(1, 0, QString());
+    int sorts = 0, dropDowns = 0;
+    grid->OnCanSort = [&](TObject*, int, bool& doSort) {
+        ++sorts;
+        doSort = false;
+    };
+    grid->OnFixedDropDownClick = [&](TObject*, int, int, TPopupMenu*&, bool& keep) {
+        ++dropDowns;
+        keep = false;
+    };
+    for (int rtl : {0, 1}) {
+        grid->SetBiDiMode(rtl ? TBiDiMode::bdRightToLeft : TBiDiMode::bdLeftToRight);
+        QApplication::processEvents();
+        const TRect r = grid->CellRect(1, 0);
+        // The hovered header shows its button at the cell's end along the columns.
+        Simulate::MouseMove(grid, {(r.Left + r.Right) / 2, r.Top + 8});
+        QApplication::processEvents();
+        const QImage header = grid->Handle()->grab().toImage().copy(r.ToQRect());
+        EXPECT_EQ(InkSide(header, 2), rtl ? "left" : "right") << (rtl ? "rtl" : "ltr") << ": the drawn button";
+        for (const HeaderSpot& k : HeaderSpots) {
+            SCOPED_TRACE(std::string(rtl ? "rtl, " : "ltr, ") + k.name);
+            sorts = dropDowns = 0;
+            const int x = k.x(r, rtl);
+            Simulate::MouseMove(grid, {x, r.Top + 8});
+            Click({x, r.Top + 8});
+            EXPECT_EQ(dropDowns, k.onButton ? 1 : 0);
+            EXPECT_EQ(sorts, k.onButton ? 0 : 1);
+        }
+    }
+}
