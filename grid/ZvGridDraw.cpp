@@ -436,8 +436,9 @@ void TZvStringGrid::TPrivate::PaintFixedCellLook(TCanvas& canvas, int ACol, int 
         if (!pressed) {
             hover(r);
         } else if (dropDown) {
-            const TRect button = Rect(r.Right - 16, r.Top, r.Right, r.Bottom);
-            const TRect rest = Rect(r.Left, r.Top, r.Right - 16, r.Bottom);
+            const TRect button = FixedDropDownButton(r);
+            const TRect m = CellMirror(r);
+            const TRect rest = CellMirror(Rect(m.Left, r.Top, m.Right - 16, r.Bottom));
             if (FPushedFixed) {
                 down(button);
                 hover(rest);
@@ -449,10 +450,15 @@ void TZvStringGrid::TPrivate::PaintFixedCellLook(TCanvas& canvas, int ACol, int 
             down(r);
         }
         if (dropDown) {
+            // Laid out in the cell's mirror, as the cell's other content: the
+            // button ends the cell along the columns.
+            const int end = CellMirror(r).Right;
             canvas.Pen()->SetColor(pressed ? downBorder : hoverBorder);
-            Line(canvas, r.Right - 16, r.Top, r.Right - 16, r.Bottom);
-            DrawMarkerTriangle(canvas, r.Right - 8, r.Top + 8, clBlack);
-            ARect.Right -= 16;
+            Line(canvas, PointMirror(end - 16), r.Top, PointMirror(end - 16), r.Bottom);
+            DrawMarkerTriangle(canvas, PointMirror(end - 8), r.Top + 8, clBlack);
+            TRect text = CellMirror(ARect);
+            text.Right -= 16;
+            ARect = CellMirror(text);
         }
     } else if (FActiveCellShow && ((ACol == fixedCols - 1 && fixedCols > 0 && ARow == q->Row()) ||
                                    (ARow == fixedRows - 1 && fixedRows > 0 && ACol == q->Col()))) {

@@ -140,6 +140,8 @@ void TZvStringGrid::ShowCellControl(int ACol, int ARow, const TRect& ControlRect
         combo->SetText(tag.Value);
         combo->SetDropDownCount(std::max(1, dropCount));
         combo->SetMaxLength(maxLength);
+        // The box reads as the cell draws it, its arrow on the cell's side.
+        combo->SetBiDiMode(BiDiMode());
         // The list opens below the control: the combo itself keeps one line's height.
         combo->SetBounds(ControlRect.Left - 1, ControlRect.Top + 4, width, combo->Height());
         combo->SetVisible(true);
@@ -147,6 +149,7 @@ void TZvStringGrid::ShowCellControl(int ACol, int ARow, const TRect& ControlRect
         if (combo->CanFocus()) combo->SetFocus();
         combo->SetDroppedDown(true);
     } else if (TCustomMaskEdit* edit = d->FFormControlEdit) {
+        edit->SetBiDiMode(BiDiMode());
         edit->SetBounds(ControlRect.Left + 1, ControlRect.Top + 8, width - 4, 14);
         edit->SetPasswordChar(d->FHTMLControlType == QStringLiteral("PASSWORD") ? QChar(u'*') : QChar());
         // A "MASK" control carries its edit mask in PROP; the value goes in laid over it.

@@ -853,6 +853,8 @@ struct TZvStringGrid::TPrivate {
     int MirrorWidth() const;
     TRect CellMirror(const TRect& Rect) const;
     int PointMirror(int X) const;
+    // A fixed cell's drop-down button: its last 16 pixels along the columns.
+    TRect FixedDropDownButton(const TRect& CellRect) const;
     // The rectangle a cell's markup is laid out in, as PaintCellText gives it,
     // so that the hit test finds what the painter drew.
     TRect MarkupTextRect(int ACol, int ARow);

@@ -405,10 +405,11 @@ void TZvStringGrid::TPrivate::HeaderClickSort(TGridCoord Cell, int X, int Y)
 {
     const TRect r = q->CellRect(Cell.X, Cell.Y);
     if (Cell.Y == 0 && q->Options().Contains(goColSizing) && NearBorder(r, X)) return;
-    if (X >= r.Right - 16 && FControlLook->FixedDropDownButton() && q->FireCanShowFixedDropDown(Cell.X)) return;
-    // The filter glyph is drawn in the cell's mirror: its button lies at the
-    // cell's left edge where the columns run from the right.
-    if (PointMirror(X) >= CellMirror(r).Right - 16 && q->ColumnOffersFilter(q->RealColIndex(Cell.X))) return;
+    // The drop-down and the filter buttons are drawn in the cell's mirror:
+    // they lie at the cell's left edge where the columns run from the right.
+    const bool onButton = PointMirror(X) >= CellMirror(r).Right - 16;
+    if (onButton && FControlLook->FixedDropDownButton() && q->FireCanShowFixedDropDown(Cell.X)) return;
+    if (onButton && q->ColumnOffersFilter(q->RealColIndex(Cell.X))) return;
     const TSortSettings* s = q->SortSettings();
     const TGridCoord press = q->MouseCoord(FPressPos.X, FPressPos.Y);
     if (Cell.Y != s->Row() || press.Y != s->Row() || q->FixedRows() == 0 || !s->Show() || q->RowCount() <= 2) return;

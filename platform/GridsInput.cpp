@@ -664,6 +664,8 @@ void TCustomGrid::UpdateEdit()
         FInplaceEdit = CreateEditor();
         FInplaceEdit->SetParent(this);
     }
+    // The text editor reads and aligns as the cell under it is drawn.
+    FInplaceEdit->SetBiDiMode(BiDiMode());
     if (FEditCell != FCurrent || !FInplaceEdit->Visible()) {
         FEditCell = FCurrent;
         FInplaceEdit->UpdateContents();

@@ -5,12 +5,14 @@
 // where it shows.
 
 #include "grid/ZvGrid.h"
+#include "grid/editors/ZvGridCombo.h"
 #include "grid/services/panels/ZvFilterDropLists.h"
 
 #include "platform/Forms.h"
 #include "platform/ImgList.h"
 #include "platform/Pictures.h"
 #include "tests/common/GridOnForm.h"
+#include "tests/common/InkSides.h"
 #include "tests/common/TestSeams.h"
 #include "tests/common/TestUtil.h"
 
@@ -79,6 +81,20 @@ struct MirroredCells : GridOnForm<> {
         Simulate::MouseDown(grid, p);
         Simulate::MouseUp(grid, p);
     }
+};
+
+// Where a click on a header cell lands against a 16-pixel button that ends
+// the cell along the columns: on the button's middle, 8 pixels in from that
+// edge; the cell's middle; the same distance in from the cell's other edge.
+struct HeaderSpot {
+    const char* name;
+    bool onButton;
+    int (*x)(const TRect& r, bool rtl);
+};
+const HeaderSpot HeaderSpots[] = {
+    {"on the button", true, [](const TRect& r, bool rtl) { return rtl ? r.Left + 7 : r.Right - 8; }},
+    {"the middle", false, [](const TRect& r, bool) { return (r.Left + r.Right) / 2; }},
+    {"the other edge", false, [](const TRect& r, bool rtl) { return rtl ? r.Right - 8 : r.Left + 7; }},
 };
 
 struct ContentCase {
@@ -289,32 +305,133 @@ TEST_F(MirroredCells, TheFilterButtonAnswersWhereItsGlyphShows)
         ++sorts;
         doSort = false;
     };
-    enum Where { OnTheGlyph, Middle, OtherEdge };
-    struct Case {
-        const char* name;
-        Where where;
-        bool opens;
-    } const cases[] = {{"on the glyph", OnTheGlyph, true}, {"the middle", Middle, false}, {"the other edge", OtherEdge, false}};
     for (int rtl : {0, 1}) {
         grid->SetBiDiMode(rtl ? TBiDiMode::bdRightToLeft : TBiDiMode::bdLeftToRight);
         QApplication::processEvents();
         const TRect r = grid->CellRect(1, 0);
-        // The glyph's middle, 8 pixels in from the edge the cell ends at along the columns.
-        const int glyph = rtl ? r.Left + 7 : r.Right - 8;
-        const int other = rtl ? r.Right - 8 : r.Left + 7;
-        for (const Case& k : cases) {
+        for (const HeaderSpot& k : HeaderSpots) {
             SCOPED_TRACE(std::string(rtl ? "rtl, " : "ltr, ") + k.name);
             sorts = 0;
-            const int x = k.where == OnTheGlyph ? glyph : k.where == Middle ? (r.Left + r.Right) / 2 : other;
-            Click({x, r.Top + 8});
+            Click({k.x(r, rtl), r.Top + 8});
             TDropList* list = grid->FilterDropList();
             const bool open = list && list->Visible();
-            EXPECT_EQ(open, k.opens);
-            EXPECT_EQ(sorts, k.opens ? 0 : 1);
+            EXPECT_EQ(open, k.onButton);
+            EXPECT_EQ(sorts, k.onButton ? 0 : 1);
             // A click on a body cell closes the list for the next case.
             const TRect body = grid->CellRect(2, 3);
             if (open) Click({(body.Left + body.Right) / 2, (body.Top + body.Bottom) / 2});
             ASSERT_FALSE(list && list->Visible());
+        }
+    }
+}
+
+// A live control over a cell stands as the cell draws it: the markup combo
+// and the combo editor show their arrow on the side the grid's cells put it,
+// and the text editor keeps its text where the cell shows it and reads the
+// way the cell reads.
+TEST_F(MirroredCells, ALiveControlOverACellStandsAndReadsAsTheCellDrawsIt)
+{
+    using namespace InkSides;
+    grid->SetOptions(grid->Options() + goEditing);
+    grid->SetRowHeights(2, 32);
+    grid->SetCellEx(2, 2, QStringLiteral("<CONTROL TYPE=\"COMBO\" ID=\"c1\" VALUE=\"\" WIDTH=\"100\">"));
+    grid->SetCellEx(1, 1, QStringLiteral("W!"));
+    grid->SetCellEx(1, 3, QString());
+    grid->OnControlComboList = [](TObject*, int, int, const String&, const String&, const String&,
+                                  TStringList* values, bool& edit, int&) {
+        values->Add(QStringLiteral("one"));
+        values->Add(QStringLiteral("two"));
+        edit = false;
+    };
+    grid->OnGetEditorType = [](TObject*, int c, int r, TEditorType& e) {
+        if (c == 1 && r == 3) e = TEditorType::edComboList;
+    };
+    for (int rtl : {0, 1}) {
+        SCOPED_TRACE(rtl ? "right to left" : "left to right");
+        grid->SetBiDiMode(rtl ? TBiDiMode::bdRightToLeft : TBiDiMode::bdLeftToRight);
+        grid->GotoCell(3, 4);
+        QApplication::processEvents();
+        const char* arrowSide = rtl ? "left" : "right";
+
+        // The markup combo, drawn and live.
+        const TRect at = grid->CellControlRect(2, 2, QStringLiteral("c1"));
+        ASSERT_FALSE(at.IsEmpty());
+        const QImage drawn = grid->Handle()->grab().toImage().copy(at.ToQRect());
+        EXPECT_EQ(InkSide(drawn, 3), arrowSide) << "the drawn arrow";
+        Click({(at.Left + at.Right) / 2, (at.Top + at.Bottom) / 2});
+        TComboBox* live = grid->FormControlCombo();
+        ASSERT_TRUE(live->Visible());
+        live->SetDroppedDown(false);
+        QApplication::processEvents();
+        EXPECT_EQ(InkSide(live->Handle()->grab().toImage(), 3), arrowSide) << "the live arrow";
+        grid->SetFocus();
+        QApplication::processEvents();
+        ASSERT_FALSE(live->Visible());
+
+        // The combo editor of a cell.
+        grid->GotoCell(1, 3);
+        Simulate::Key(grid, Qt::Key_F2);
+        TGridCombo* combo = grid->ComboEditor();
+        ASSERT_TRUE(combo && combo->Visible());
+        combo->SetDroppedDown(false);
+        QApplication::processEvents();
+        EXPECT_EQ(InkSide(combo->Handle()->grab().toImage(), 3), arrowSide) << "the combo editor's arrow";
+        Simulate::Key(combo, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+        grid->HideInplaceEdit();
+
+        // The text editor.
+        grid->GotoCell(1, 1);
+        Simulate::Key(grid, Qt::Key_F2);
+        TInplaceEdit* text = grid->InplaceEditor();
+        ASSERT_TRUE(text && text->Visible());
+        text->Deselect();
+        QApplication::processEvents();
+        const QImage typed = text->Handle()->grab().toImage();
+        EXPECT_EQ(InkSide(typed, 3), rtl ? "right" : "left") << "the text";
+        EXPECT_EQ(ReadingOf(typed, 3), rtl ? "right to left" : "left to right");
+        Simulate::Key(text, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+        grid->HideInplaceEdit();
+        EXPECT_EQ(grid->GetCellEx(1, 1), QStringLiteral("W!"));
+    }
+}
+
+// A header's fixed drop-down button is drawn where it ends the cell along
+// the columns and answers there: a click on it asks its handler and does not
+// sort; a click in the middle or at the other edge is a header click.
+TEST_F(MirroredCells, TheFixedDropDownButtonAnswersWhereItShows)
+{
+    using namespace InkSides;
+    grid->ControlLook()->SetFixedDropDownButton(true);
+    grid->SetHoverFixedCells(THoverFixedCells::hfAll);
+    grid->SortSettings()->SetShow(true);
+    for (int r = 1; r < grid->RowCount(); ++r) grid->SetCells(1, r, QString::number(9 - r));
+    grid->SetCells(1, 0, QString());
+    int sorts = 0, dropDowns = 0;
+    grid->OnCanSort = [&](TObject*, int, bool& doSort) {
+        ++sorts;
+        doSort = false;
+    };
+    grid->OnFixedDropDownClick = [&](TObject*, int, int, TPopupMenu*&, bool& keep) {
+        ++dropDowns;
+        keep = false;
+    };
+    for (int rtl : {0, 1}) {
+        grid->SetBiDiMode(rtl ? TBiDiMode::bdRightToLeft : TBiDiMode::bdLeftToRight);
+        QApplication::processEvents();
+        const TRect r = grid->CellRect(1, 0);
+        // The hovered header shows its button at the cell's end along the columns.
+        Simulate::MouseMove(grid, {(r.Left + r.Right) / 2, r.Top + 8});
+        QApplication::processEvents();
+        const QImage header = grid->Handle()->grab().toImage().copy(r.ToQRect());
+        EXPECT_EQ(InkSide(header, 2), rtl ? "left" : "right") << (rtl ? "rtl" : "ltr") << ": the drawn button";
+        for (const HeaderSpot& k : HeaderSpots) {
+            SCOPED_TRACE(std::string(rtl ? "rtl, " : "ltr, ") + k.name);
+            sorts = dropDowns = 0;
+            const int x = k.x(r, rtl);
+            Simulate::MouseMove(grid, {x, r.Top + 8});
+            Click({x, r.Top + 8});
+            EXPECT_EQ(dropDowns, k.onButton ? 1 : 0);
+            EXPECT_EQ(sorts, k.onButton ? 0 : 1);
         }
     }
 }

@@ -240,4 +240,46 @@ TEST_F(RealXGrids, DraggingTheSelectionsGripGrowsItFromItsFirstCornerBothWays)
     form->Hide();
 }
 
+// The markup window's combo as the X server shows it: the cell draws it
+// mirrored, its value at the right and its arrow at the left, and the live
+// combo a real click lays over it stands the same way. The value's glyphs
+// are the darkest and heaviest ink, so where the dark ink stands is where
+// the value stands; the arrow's side itself is measured offscreen.
+TEST_F(RealXGrids, ARightToLeftMarkupComboStandsLiveAsTheCellDrawsIt)
+{
+    auto form = std::make_unique<TGalleryMarkupForm>(nullptr);
+    TZvStringGrid* grid = form->Grid;
+    ASSERT_TRUE(RealX::ShowActive(form.get()));
+    ASSERT_TRUE(RealX::Settle());
+    const auto darkSide = [](const QImage& img) {
+        long sum = 0, n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (qGray(img.pixel(x, y)) < 100) sum += x, ++n;
+        return n == 0 ? std::string("none") : sum / n < img.width() / 2 ? std::string("left") : std::string("right");
+    };
+    const TRect box = grid->CellControlRect(1, 4, QStringLiteral("pick"));
+    ASSERT_EQ(box.Width(), 90);
+    EXPECT_EQ(darkSide(OnScreen(grid).copy(box.ToQRect())), "right") << "the cell draws its value at the right";
+    // As in the list test above: the open list takes the pointer.
+    const TPoint at = grid->ClientToScreen(TPoint{(box.Left + box.Right) / 2, (box.Top + box.Bottom) / 2});
+    ASSERT_TRUE(RealX::XDo({QStringLiteral("mousemove"), QString::number(at.X), QString::number(at.Y)}));
+    QTest::qWait(150);
+    ASSERT_TRUE(RealX::XDo({QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("sleep"),
+                            QStringLiteral("0.08"), QStringLiteral("mouseup"), QStringLiteral("1")}));
+    TComboBox* live = grid->FormControlCombo();
+    auto* combo = qobject_cast<QComboBox*>(live->Handle());
+    ASSERT_TRUE(RealX::WaitFor([&] { return combo && combo->view() && combo->view()->isVisible(); }))
+        << "the list opens";
+    ASSERT_TRUE(RealX::Keys({"Escape"}));
+    ASSERT_TRUE(RealX::WaitFor([&] { return !combo->view()->isVisible(); })) << "Escape closes the list";
+    ASSERT_TRUE(live->Visible());
+    std::string shown;
+    EXPECT_TRUE(RealX::WaitFor([&] {
+        shown = darkSide(OnScreen(live));
+        return shown == "right";
+    })) << "the live combo shows its value at its " << shown;
+    form->Hide();
+}
+
 } // namespace
