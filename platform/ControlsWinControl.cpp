@@ -404,6 +404,8 @@ namespace {
 // The mirror state a widget was last given, so that a change of it turns
 // whatever direction the widget's class chose.
 constexpr const char* MirroredMark = "zvMirrored";
+// The reading direction a line edit was last turned to.
+constexpr const char* ReadingMark = "zvReadsRightToLeft";
 
 bool DrawnByWidget(const QWidget* w)
 {
@@ -429,17 +431,23 @@ void ControlsPrivate::ApplyWidgetDirection(TWinControl& Control, QWidget* Widget
     // control is mirrored.
     QList<QLineEdit*> edits = Widget->findChildren<QLineEdit*>();
     if (auto* own = qobject_cast<QLineEdit*>(Widget)) edits.prepend(own);
+    const bool rtl = Control.UseRightToLeftReading();
     for (QLineEdit* edit : edits) {
-        const bool rtl = Control.UseRightToLeftReading();
-        edit->setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
-        // The widget's direction does not reach the text's paragraph
-        // direction once the edit exists; the direction keys do.
-        QKeyEvent turn(QEvent::KeyPress, rtl ? Qt::Key_Direction_R : Qt::Key_Direction_L, Qt::NoModifier);
-        PassEvent = &turn;
-        PassTarget = edit;
-        QCoreApplication::sendEvent(edit, &turn);
-        PassEvent = nullptr;
-        PassTarget = nullptr;
+        // Every repaint request passes here: an edit already reading this
+        // way is not turned again.
+        const QVariant read = edit->property(ReadingMark);
+        if (!read.isValid() || read.toBool() != rtl) {
+            edit->setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
+            // The widget's direction does not reach the text's paragraph
+            // direction once the edit exists; the direction keys do.
+            QKeyEvent turn(QEvent::KeyPress, rtl ? Qt::Key_Direction_R : Qt::Key_Direction_L, Qt::NoModifier);
+            PassEvent = &turn;
+            PassTarget = edit;
+            QCoreApplication::sendEvent(edit, &turn);
+            PassEvent = nullptr;
+            PassTarget = nullptr;
+            edit->setProperty(ReadingMark, rtl);
+        }
         const Qt::Alignment a = edit->alignment();
         edit->setAlignment(mirrored ? a & ~Qt::AlignAbsolute : a | Qt::AlignAbsolute);
     }
