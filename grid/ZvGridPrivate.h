@@ -527,6 +527,12 @@ struct TZvStringGrid::TPrivate {
     // keeps a scrolling row, so it lowered its fixed rows; the grid still
     // answers these, and sets them again when rows come back. 0 when none.
     int FHeaderRowsHeld = 0;
+    // What one hide needs for every row it takes, kept from the last: a
+    // filter switched off and on again takes as many rows as before, and
+    // fresh blocks of that size each cost a page fault per few rows. The
+    // spare items are emptied, at most one per row the grid holds.
+    std::vector<std::unique_ptr<TGridItem>> FSpareItems;
+    std::vector<int> FTakenReal;
     bool FSelectionHidden = false;
     TGridRect FHiddenSelection;
     // While set, clearing drops object references without freeing them (swaps).
