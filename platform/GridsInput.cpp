@@ -294,6 +294,10 @@ void TCustomGrid::MouseMove(TShiftState Shift, int X, int Y)
 {
     switch (FGridState) {
     case gsSelecting: {
+        // A descendant may begin the drag itself (a grip on the selection,
+        // where an editable grid hands the press to no cell): the drag
+        // scrolls past the edges all the same.
+        StartTimer();
         const TGridCoord cell = MouseCoord(X, Y);
         if (cell.X >= FFixedCols && cell.Y >= FFixedRows) DragSelectTo(cell);
         break;
