@@ -844,12 +844,14 @@ TEST_F(PressRelease, AGripDraggedPastTheEdgeScrollsUntilReleasedOrCancelled)
                 grid->SetTopRow(k.TopLeft.Y);
                 QApplication::processEvents();
             };
-            const TPoint inside = At(k.Drawn.Right, k.Drawn.Bottom);
             const bool rtl = grid->UseRightToLeftAlignment();
-            const TPoint past = k.Past == Edge::Bottom ? TPoint{inside.X, grid->ClientHeight() + 30}
-                                : k.Past == Edge::Top  ? TPoint{inside.X, -30}
-                                                       : TPoint{rtl ? -30 : grid->ClientWidth() + 30, inside.Y};
+            // Beyond one edge, level with the selection's last corner; taken once the grid is placed.
+            TPoint past;
             const auto dragOut = [&] {
+                const TPoint inside = At(k.Drawn.Right, k.Drawn.Bottom);
+                past = k.Past == Edge::Bottom ? TPoint{inside.X, grid->ClientHeight() + 30}
+                       : k.Past == Edge::Top  ? TPoint{inside.X, -30}
+                                              : TPoint{rtl ? -30 : grid->ClientWidth() + 30, inside.Y};
                 Simulate::MouseMove(grid, past, Qt::LeftButton);
                 SetCursorPosition(grid->ClientToScreen(past));
                 tick();
@@ -888,17 +890,18 @@ TEST_F(PressRelease, AGripDraggedPastTheEdgeScrollsUntilReleasedOrCancelled)
                     switch (k.Past) {
                     case Edge::Bottom:
                         EXPECT_EQ(grid->TopRow(), k.TopLeft.Y + 2) << "each tick scrolls a row";
-                        EXPECT_EQ(reached.Bottom, grid->TopRow() + grid->VisibleRowCount() - 1)
-                            << "to the last row shown";
+                        EXPECT_EQ(reached, (TGridRect{1, 1, 2, grid->TopRow() + grid->VisibleRowCount() - 1}))
+                            << "to the last row shown, in the pointer's column";
                         break;
                     case Edge::End:
                         EXPECT_EQ(grid->LeftCol(), k.TopLeft.X + 2) << "each tick scrolls a column";
-                        EXPECT_EQ(reached.Right, grid->LeftCol() + grid->VisibleColCount() - 1)
-                            << "to the last column shown";
+                        EXPECT_EQ(reached, (TGridRect{1, 1, grid->LeftCol() + grid->VisibleColCount() - 1, 2}))
+                            << "to the last column shown, in the pointer's row";
                         break;
                     case Edge::Top:
                         EXPECT_EQ(grid->TopRow(), k.TopLeft.Y - 2) << "each tick scrolls a row back";
-                        EXPECT_EQ(reached.Top, grid->TopRow()) << "to the first row shown";
+                        EXPECT_EQ(reached, (TGridRect{1, grid->TopRow(), 2, k.Drawn.Top}))
+                            << "from the first corner to the first row shown, in the pointer's column";
                         break;
                     }
                     EXPECT_EQ(reached, plain) << "as far as a plain range drag";
