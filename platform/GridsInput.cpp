@@ -294,6 +294,10 @@ void TCustomGrid::MouseMove(TShiftState Shift, int X, int Y)
 {
     switch (FGridState) {
     case gsSelecting: {
+        // A descendant may begin the drag itself (a grip on the selection,
+        // where an editable grid hands the press to no cell): the drag
+        // scrolls past the edges all the same.
+        StartTimer();
         const TGridCoord cell = MouseCoord(X, Y);
         if (cell.X >= FFixedCols && cell.Y >= FFixedRows) DragSelectTo(cell);
         break;
@@ -534,10 +538,11 @@ void TCustomGrid::TimedScroll()
         InvalidateGrid();
         return;
     }
-    // The selecting end follows to the edge cell nearest to the pointer.
+    // The selecting end follows to the edge cell nearest to the pointer: each
+    // axis on its own, so that a pointer below the cells keeps its column.
     const TAxis h2 = Axis(true);
     const TAxis v2 = Axis(false);
-    TGridCoord cell = MouseCoord(client.X, client.Y);
+    TGridCoord cell{CellAt(true, p.X), CellAt(false, p.Y)};
     if (cell.X < FFixedCols || p.X < 0 || p.X >= h2.Extent)
         cell.X = p.X < h2.FixedBoundary ? FTopLeft.X : std::max(h2.LastFullVisible, FFixedCols);
     if (cell.Y < FFixedRows || p.Y < 0 || p.Y >= v2.Extent)

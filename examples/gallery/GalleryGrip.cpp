@@ -1,6 +1,7 @@
 #include "examples/gallery/GalleryGrip.h"
 
 #include "grid/ZvGrid.h"
+#include "platform/StdCtrls.h"
 
 namespace {
 
@@ -10,7 +11,8 @@ TZvStringGrid* Sheet(TForm* Form, TBiDiMode Mode, int Top)
     grid->SetParent(Form);
     grid->SetBounds(8, Top, 424, 170);
     grid->SetColCount(5);
-    grid->SetRowCount(7);
+    // More rows than show, so that a grip dragged past the bottom scrolls.
+    grid->SetRowCount(20);
     grid->SetDefaultColWidth(80);
     grid->SetColWidths(0, 40);
     grid->SetDefaultRowHeight(22);
@@ -32,7 +34,15 @@ TZvStringGrid* Sheet(TForm* Form, TBiDiMode Mode, int Top)
 TGalleryGripForm::TGalleryGripForm(TComponent* AOwner) : TForm(AOwner)
 {
     SetCaption(QStringLiteral("Selection grip both ways"));
-    SetBounds(640, 380, 440, 370);
+    SetBounds(640, 380, 440, 396);
     LeftToRight = Sheet(this, TBiDiMode::bdLeftToRight, 8);
     RightToLeft = Sheet(this, TBiDiMode::bdRightToLeft, 188);
+    Editing = new TCheckBox(this);
+    Editing->SetParent(this);
+    Editing->SetBounds(8, 366, 220, 20);
+    Editing->SetCaption(QStringLiteral("Edit the cells"));
+    Editing->OnClick = [this](TObject*) {
+        for (TZvStringGrid* grid : {LeftToRight, RightToLeft})
+            grid->SetOptions(Editing->Checked() ? grid->Options() + goEditing : grid->Options() - goEditing);
+    };
 }

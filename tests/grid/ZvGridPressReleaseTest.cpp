@@ -14,6 +14,7 @@
 #include <QLocale>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -803,6 +804,130 @@ TEST_F(PressRelease, TheGripStretchesFromTheSelectionsFirstCornerWhereverTheCurr
                     grid->OnSelectionResize = nullptr;
                 }
     grid->OnCanEditCell = nullptr;
+}
+
+// A grip dragged past the grid's edge scrolls it on the selection timer and
+// carries the selection's last corner to the edge cell, as a plain range
+// drag from the selection's first corner to the same place does, whether the
+// grid edits its cells or not and whichever side the columns start from; the
+// release or a cancel ends the scrolling, and the release pastes into none
+// of the cells the drag reached.
+TEST_F(PressRelease, AGripDraggedPastTheEdgeScrollsUntilReleasedOrCancelled)
+{
+    enum class Edge { Bottom, End, Top };
+    const struct {
+        const char* Name;
+        Edge Past;
+        TGridCoord TopLeft;
+        TGridRect Drawn;
+    } cases[] = {
+        {"below the bottom", Edge::Bottom, {1, 1}, {1, 1, 2, 2}},
+        {"past the end side", Edge::End, {1, 1}, {1, 1, 2, 2}},
+        {"above the top", Edge::Top, {1, 9}, {1, 10, 2, 11}},
+    };
+    grid->SetColCount(12);
+    grid->SetRowCount(40);
+    for (int c = 0; c < grid->ColCount(); ++c) grid->SetColWidths(c, 80);
+    grid->SetOptions(grid->Options() + goRangeSelect);
+    grid->SetSelectionRectangle(true);
+    grid->SetSelectionResizer(true);
+    const auto tick = [this] { seams.Clock().Advance(60); };
+    for (const auto& k : cases)
+        for (TBiDiMode mode : {TBiDiMode::bdLeftToRight, TBiDiMode::bdRightToLeft}) {
+            SCOPED_TRACE(k.Name);
+            SCOPED_TRACE(mode == TBiDiMode::bdLeftToRight ? "ltr" : "rtl");
+            grid->SetBiDiMode(mode);
+            const auto place = [&] {
+                grid->ClearNormalCells();
+                grid->GotoCell(k.Drawn.Left, k.Drawn.Top);
+                grid->SetLeftCol(k.TopLeft.X);
+                grid->SetTopRow(k.TopLeft.Y);
+                QApplication::processEvents();
+            };
+            const bool rtl = grid->UseRightToLeftAlignment();
+            // Beyond one edge, level with the selection's last corner; taken once the grid is placed.
+            TPoint past;
+            const auto dragOut = [&] {
+                const TPoint inside = At(k.Drawn.Right, k.Drawn.Bottom);
+                past = k.Past == Edge::Bottom ? TPoint{inside.X, grid->ClientHeight() + 30}
+                       : k.Past == Edge::Top  ? TPoint{inside.X, -30}
+                                              : TPoint{rtl ? -30 : grid->ClientWidth() + 30, inside.Y};
+                Simulate::MouseMove(grid, past, Qt::LeftButton);
+                SetCursorPosition(grid->ClientToScreen(past));
+                tick();
+                tick();
+            };
+
+            // What a plain range drag from the first corner reaches.
+            grid->SetOptions(grid->Options() - goEditing);
+            place();
+            Simulate::MouseMove(grid, At(k.Drawn.Left, k.Drawn.Top));
+            Simulate::MouseDown(grid, At(k.Drawn.Left, k.Drawn.Top));
+            dragOut();
+            const TGridRect plain = grid->Selection();
+            const TGridCoord plainScroll{grid->LeftCol(), grid->TopRow()};
+            Simulate::MouseUp(grid, past);
+
+            for (bool editing : {false, true})
+                for (bool cancel : {false, true}) {
+                    SCOPED_TRACE(editing ? "editing" : "not editing");
+                    SCOPED_TRACE(cancel ? "cancelled" : "released");
+                    grid->SetOptions(editing ? grid->Options() + goEditing : grid->Options() - goEditing);
+                    place();
+                    grid->SetSelection(k.Drawn);
+                    grid->SetCells(k.Drawn.Left, k.Drawn.Top, "a");
+                    grid->SetCells(k.Drawn.Right, k.Drawn.Bottom, "b");
+                    QApplication::processEvents();
+                    ASSERT_EQ(grid->TopRow(), k.TopLeft.Y);
+                    const TRect corner = grid->CellRect(k.Drawn.Right, k.Drawn.Bottom);
+                    const TPoint grip{rtl ? corner.Left + 2 : corner.Right - 3, corner.Bottom - 3};
+                    Simulate::MouseMove(grid, grip);
+                    const int timers = seams.Clock().TimerCount();
+                    Simulate::MouseDown(grid, grip);
+                    ASSERT_EQ(grid->Selection(), k.Drawn) << "the press keeps the selection";
+                    dragOut();
+                    const TGridRect reached = grid->Selection();
+                    switch (k.Past) {
+                    case Edge::Bottom:
+                        EXPECT_EQ(grid->TopRow(), k.TopLeft.Y + 2) << "each tick scrolls a row";
+                        EXPECT_EQ(reached, (TGridRect{1, 1, 2, grid->TopRow() + grid->VisibleRowCount() - 1}))
+                            << "to the last row shown, in the pointer's column";
+                        break;
+                    case Edge::End:
+                        EXPECT_EQ(grid->LeftCol(), k.TopLeft.X + 2) << "each tick scrolls a column";
+                        EXPECT_EQ(reached, (TGridRect{1, 1, grid->LeftCol() + grid->VisibleColCount() - 1, 2}))
+                            << "to the last column shown, in the pointer's row";
+                        break;
+                    case Edge::Top:
+                        EXPECT_EQ(grid->TopRow(), k.TopLeft.Y - 2) << "each tick scrolls a row back";
+                        EXPECT_EQ(reached, (TGridRect{1, grid->TopRow(), 2, k.Drawn.Top}))
+                            << "from the first corner to the first row shown, in the pointer's column";
+                        break;
+                    }
+                    EXPECT_EQ(reached, plain) << "as far as a plain range drag";
+                    EXPECT_EQ((TGridCoord{grid->LeftCol(), grid->TopRow()}), plainScroll);
+                    EXPECT_EQ((TGridCoord{grid->Col(), grid->Row()}), k.Drawn.TopLeft()) << "the current cell stays";
+                    if (cancel) grid->Perform(WM_CANCELMODE, 0, 0);
+                    else Simulate::MouseUp(grid, past);
+                    EXPECT_EQ(seams.Clock().TimerCount(), timers) << "the drag's timer ends with it";
+                    const TGridCoord scrolled{grid->LeftCol(), grid->TopRow()};
+                    tick();
+                    tick();
+                    EXPECT_EQ((TGridCoord{grid->LeftCol(), grid->TopRow()}), scrolled) << "no scrolling after the drag";
+                    if (!cancel) {
+                        EXPECT_EQ(grid->Selection(), reached);
+                    }
+                    EXPECT_FALSE(grid->EditorMode());
+                    int filled = 0;
+                    for (int c = std::min(reached.Left, k.Drawn.Left); c <= std::max(reached.Right, k.Drawn.Right); ++c)
+                        for (int r = std::min(reached.Top, k.Drawn.Top); r <= std::max(reached.Bottom, k.Drawn.Bottom); ++r)
+                            filled += !grid->Cells(c, r).isEmpty();
+                    EXPECT_EQ(filled, 2) << "nothing is pasted";
+                    EXPECT_EQ(grid->Cells(k.Drawn.Left, k.Drawn.Top) + grid->Cells(k.Drawn.Right, k.Drawn.Bottom),
+                              String("ab"));
+                    Simulate::MouseMove(grid, At(3, grid->TopRow()));
+                }
+        }
 }
 
 void PressRelease::DragTheGrip()
