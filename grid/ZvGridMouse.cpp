@@ -412,8 +412,9 @@ void TZvStringGrid::TPrivate::PressClassifiesCell(TCellPress& p)
     p.CellRect = q->CellRect(cell.X, cell.Y);
     PressFixedButtonLook(p);
 
+    // The spin buttons end the cell along the columns, as they are drawn.
     if (!FDesignTime && FControlLook->SpinButtonsAlwaysVisible() && q->QueryHasSpinEdit(rc, cell.Y) &&
-        p.X >= p.CellRect.Right - 18) {
+        PointMirror(p.X) >= CellMirror(p.CellRect).Right - 18) {
         if (p.Y > (p.CellRect.Top + p.CellRect.Bottom) / 2) FSpinDown = true;
         else FSpinUp = true;
     }

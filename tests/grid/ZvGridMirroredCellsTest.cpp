@@ -5,7 +5,9 @@
 // where it shows.
 
 #include "grid/ZvGrid.h"
+#include "grid/editors/ZvEditBtn.h"
 #include "grid/editors/ZvGridCombo.h"
+#include "grid/editors/ZvSpinEdit.h"
 #include "grid/services/panels/ZvFilterDropLists.h"
 
 #include "platform/Forms.h"
@@ -393,6 +395,128 @@ TEST_F(MirroredCells, ALiveControlOverACellStandsAndReadsAsTheCellDrawsIt)
         grid->HideInplaceEdit();
         EXPECT_EQ(grid->GetCellEx(1, 1), QStringLiteral("W!"));
     }
+}
+
+// The editors that lay out their own buttons (the spin kinds, the edit-button
+// kinds) end their text with them as the cell does: at the right left to
+// right, at the left right to left, where the cell draws its always-shown
+// spin buttons. A click where a button shows does what that button does, on
+// the drawn cell and on the live editor.
+TEST_F(MirroredCells, AnEditorsButtonsStandAndAnswerWhereTheCellDrawsThem)
+{
+    using namespace InkSides;
+    TTestSeams seams;
+    const struct {
+        const char* name;
+        TEditorType editor;
+        const char* text;
+        bool spin;
+    } kinds[] = {
+        {"spin", TEditorType::edSpinEdit, "5", true},
+        {"float spin", TEditorType::edFloatSpinEdit, "5.00", true},
+        {"time spin", TEditorType::edTimeSpinEdit, "09:15", true},
+        {"date spin", TEditorType::edDateSpinEdit, "10/03/2026", true},
+        {"edit button", TEditorType::edEditBtn, "x", false},
+        {"numeric edit button", TEditorType::edNumericEditBtn, "5", false},
+        {"unit edit button", TEditorType::edUnitEditBtn, "5", false},
+    };
+    TEditorType kind = TEditorType::edNormal;
+    grid->SetOptions(grid->Options() + goEditing);
+    grid->SetRowHeights(1, 26);
+    grid->ControlLook()->SetSpinButtonsAlwaysVisible(true);
+    grid->OnGetEditorType = [&](TObject*, int c, int r, TEditorType& e) {
+        if (c == 1 && r == 1) e = kind;
+    };
+    int ellipsis = 0;
+    grid->OnEllipsClick = [&](TObject*, int, int, String&) { ++ellipsis; };
+    // Where a value stands: the spin kinds read their own kind of value.
+    const auto valueOf = [](TAsgSpinEdit* spin) {
+        switch (spin->SpinType()) {
+        case TAsgSpinType::sptNormal: return double(spin->Value());
+        case TAsgSpinType::sptFloat: return spin->FloatValue();
+        case TAsgSpinType::sptDate: return double(spin->DateValue());
+        case TAsgSpinType::sptTime: return double(spin->TimeValue());
+        }
+        return 0.0;
+    };
+    // A click at a point of the editor goes to whatever part of it shows there.
+    const auto clickEditor = [](TWinControl* editor, const TPoint& at) {
+        const TPoint screen = editor->ClientToScreen(at);
+        TControl* target = FindDragTarget(screen, true);
+        ASSERT_TRUE(target) << "something shows at " << at.X << "," << at.Y;
+        Simulate::Click(target, target->ScreenToClient(screen));
+        QApplication::processEvents();
+    };
+    for (const auto& k : kinds)
+        for (int rtl : {0, 1}) {
+            SCOPED_TRACE(std::string(k.name) + (rtl ? ", right to left" : ", left to right"));
+            grid->HideInplaceEdit();
+            // The current cell, with its focus frame, away from the cell looked at.
+            grid->GotoCell(3, 4);
+            kind = k.editor;
+            grid->SetBiDiMode(rtl ? TBiDiMode::bdRightToLeft : TBiDiMode::bdLeftToRight);
+            const char* buttonSide = rtl ? "left" : "right";
+            const TRect cell = grid->CellRect(1, 1);
+
+            // The cell, blank, shows only its buttons.
+            grid->SetCellEx(1, 1, QString());
+            if (k.spin) {
+                const QImage drawn = grid->PaintToImage().copy(cell.ToQRect());
+                EXPECT_EQ(InkSide(drawn, 2), buttonSide) << "the drawn spin buttons";
+            }
+            grid->SetCellEx(1, 1, QString::fromLatin1(k.text));
+
+            // A press on the drawn upper spin button opens the editor a step up.
+            if (k.spin) {
+                grid->GotoCell(1, 1);
+                grid->SetFocus();
+                const TPoint up{rtl ? cell.Left + 6 : cell.Right - 6, cell.Top + 4};
+                Simulate::Click(grid, up);
+                QApplication::processEvents();
+                if (!grid->EditActive()) Simulate::Click(grid, up);
+                QApplication::processEvents();
+                auto* opened = dynamic_cast<TAsgSpinEdit*>(grid->CellEditor(k.editor)->EditorControl());
+                ASSERT_TRUE(opened && opened->Visible());
+                EXPECT_NE(opened->Text(), QString::fromLatin1(k.text)) << "the drawn button steps";
+                Simulate::Key(opened, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+                grid->HideInplaceEdit();
+                ASSERT_EQ(grid->GetCellEx(1, 1), QString::fromLatin1(k.text));
+            }
+
+            // The live editor over the cell.
+            grid->GotoCell(1, 1);
+            grid->SetFocus();
+            Simulate::Key(grid, Qt::Key_F2);
+            QApplication::processEvents();
+            TWinControl* editor = grid->CellEditor(k.editor)->EditorControl();
+            ASSERT_TRUE(editor && editor->Visible());
+            auto* asEdit = dynamic_cast<TEdit*>(editor);
+            ASSERT_TRUE(asEdit);
+            // Its text out of the picture, so that only the buttons are ink.
+            const String text = asEdit->Text();
+            asEdit->SetText(QString());
+            QApplication::processEvents();
+            EXPECT_EQ(InkSide(editor->Handle()->grab().toImage(), 2), buttonSide) << "the live buttons";
+            asEdit->SetText(text);
+            QApplication::processEvents();
+
+            const int x = rtl ? 7 : editor->Width() - 8;
+            if (auto* spin = dynamic_cast<TAsgSpinEdit*>(editor)) {
+                const double before = valueOf(spin);
+                clickEditor(editor, {x, editor->Height() / 4});
+                const double afterUp = valueOf(spin);
+                EXPECT_GT(afterUp, before) << "the up button steps up";
+                clickEditor(editor, {x, editor->Height() * 3 / 4});
+                EXPECT_LT(valueOf(spin), afterUp) << "the down button steps down";
+            } else {
+                const int before = ellipsis;
+                clickEditor(editor, {x, editor->Height() / 2});
+                EXPECT_EQ(ellipsis, before + 1) << "the button asks OnEllipsClick";
+            }
+            if (editor->Visible()) Simulate::Key(editor, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+            grid->HideInplaceEdit();
+            EXPECT_EQ(grid->GetCellEx(1, 1), QString::fromLatin1(k.text)) << "Escape keeps the cell";
+        }
 }
 
 // A header's fixed drop-down button is drawn where it ends the cell along
