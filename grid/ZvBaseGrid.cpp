@@ -22,6 +22,10 @@ void TCellProperties::operator delete(void* block, std::size_t bytes) noexcept {
 
 struct TCellProperties::TSharedLook : TLook {
     explicit TSharedLook(const TLook& look) : TLook(look) {}
+    // Cells of looks all their own make one of these each: from the slabs
+    // like the properties, not a walk of the heap's bins per cell.
+    static void* operator new(std::size_t bytes) { return GridCellSlabs::Allocate(bytes); }
+    static void operator delete(void* block, std::size_t bytes) noexcept { GridCellSlabs::Release(block, bytes); }
     std::atomic<int> Refs{1};
 };
 
@@ -57,21 +61,27 @@ public:
             if (block) Drop(block);
     }
 
+    // Most recently found first: a look found again moves to the front, so
+    // that the look every fresh cell takes stays at hand while each of those
+    // cells is then given a colour of its own; dropping the oldest made one
+    // instead would make and free a fresh look per cell.
     const TCellProperties::TLook* Find(const TCellProperties::TLook& look)
     {
-        for (TSharedLook* block : FBlocks)
-            if (block && static_cast<const TCellProperties::TLook&>(*block) == look) return Hold(block);
-        auto* block = new TSharedLook(look);
-        TSharedLook*& slot = FBlocks[FNext];
-        FNext = (FNext + 1) % FBlocks.size();
-        if (slot) Drop(slot);
-        slot = block;
-        return Hold(block);
+        for (std::size_t i = 0; i < FBlocks.size(); ++i) {
+            TSharedLook* block = FBlocks[i];
+            if (block && static_cast<const TCellProperties::TLook&>(*block) == look) {
+                std::rotate(FBlocks.begin(), FBlocks.begin() + i, FBlocks.begin() + i + 1);
+                return Hold(block);
+            }
+        }
+        if (FBlocks.back()) Drop(FBlocks.back());
+        std::rotate(FBlocks.begin(), FBlocks.end() - 1, FBlocks.end());
+        FBlocks.front() = new TSharedLook(look);
+        return Hold(FBlocks.front());
     }
 
 private:
     std::array<TSharedLook*, 4> FBlocks{};
-    std::size_t FNext = 0;
 };
 
 TRecentLooks& RecentLooks()

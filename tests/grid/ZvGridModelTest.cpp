@@ -282,6 +282,29 @@ TEST_F(GridModel, EachCellsLookChangesAloneWhateverLookItShares)
     }
 }
 
+// Every fresh cell then given a colour of its own, as a table coloured cell by cell is: each fresh cell must
+// still take the one fresh look the cell left untouched holds, not a block of its own made and freed again.
+TEST_F(GridModel, FreshCellsShareTheirLookThroughARunOfOwnColours)
+{
+    grid->SetColCount(4);
+    grid->SetRowCount(8);
+    grid->ClearAllCellProperties();
+    // A data cell: fixed ones look otherwise.
+    const int lastCol = grid->ColCount() - 1, lastRow = grid->RowCount() - 1;
+    const TCellProperties::TLook* fresh = &grid->GetCellProperties(lastCol, lastRow)->Look();
+    int made = 1;
+    for (int r = grid->FixedRows(); r < lastRow; ++r)
+        for (int c = grid->FixedCols(); c <= lastCol; ++c) {
+            SCOPED_TRACE(testing::Message() << "cell " << c << "," << r << ", " << made << " made");
+            TCellProperties* p = grid->GetCellProperties(c, r);
+            ASSERT_EQ(&p->Look(), fresh);
+            p->SetBrushColor(TColor(0x010000 * r + 0x100 * c + 1));
+            ASSERT_NE(&p->Look(), fresh);
+            ++made;
+        }
+    EXPECT_EQ(&grid->GetCellProperties(lastCol, lastRow)->Look(), fresh);
+}
+
 // ---- Undo ------------------------------------------------------------------------------------------------------
 
 TEST_F(GridModel, NewChangeDropsTheUndoneOnes)
