@@ -729,6 +729,7 @@ TEST_F(PressRelease, TheGripStretchesFromTheSelectionsFirstCornerWhereverTheCurr
     } shapes[] = {
         {"a column", {1, 1, 1, 2}, {1, 4}, {1, 1, 1, 4}},
         {"a block, out and down", {1, 1, 2, 2}, {3, 4}, {1, 1, 3, 4}},
+        {"a block, back to its first cell", {1, 1, 2, 2}, {1, 1}, {1, 1, 1, 1}},
     };
     grid->SetOptions(grid->Options() + goRangeSelect);
     grid->Navigation()->SetAllowSmartClipboard(true);
