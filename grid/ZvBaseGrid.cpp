@@ -12,19 +12,115 @@
 #include <typeinfo>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 
 // ---- TCellProperties ---------------------------------------------------------------------
 void* TCellProperties::operator new(std::size_t bytes) { return GridCellSlabs::Allocate(bytes); }
 
 void TCellProperties::operator delete(void* block, std::size_t bytes) noexcept { GridCellSlabs::Release(block, bytes); }
 
+struct TCellProperties::TSharedLook : TLook {
+    explicit TSharedLook(const TLook& look) : TLook(look) {}
+    // Cells of looks all their own make one of these each: from the slabs
+    // like the properties, not a walk of the heap's bins per cell.
+    static void* operator new(std::size_t bytes) { return GridCellSlabs::Allocate(bytes); }
+    static void operator delete(void* block, std::size_t bytes) noexcept { GridCellSlabs::Release(block, bytes); }
+    std::atomic<int> Refs{1};
+};
+
+namespace {
+
+using TSharedLook = TCellProperties::TSharedLook;
+
+TSharedLook* Shared(const TCellProperties::TLook* look)
+{
+    return static_cast<TSharedLook*>(const_cast<TCellProperties::TLook*>(look));
+}
+
+const TCellProperties::TLook* Hold(TSharedLook* block)
+{
+    block->Refs.fetch_add(1, std::memory_order_relaxed);
+    return block;
+}
+
+void Drop(const TCellProperties::TLook* look)
+{
+    TSharedLook* block = Shared(look);
+    if (block->Refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete block;
+}
+
+// The looks made last on this thread. A grid makes most of its properties
+// in runs of one look (a fresh cell's, or one colour given to many cells),
+// so a few recent ones find nearly every match without a table of them all.
+class TRecentLooks {
+public:
+    ~TRecentLooks()
+    {
+        for (TSharedLook* block : FBlocks)
+            if (block) Drop(block);
+    }
+
+    // Most recently found first: a look found again moves to the front, so
+    // that the look every fresh cell takes stays at hand while each of those
+    // cells is then given a colour of its own; dropping the oldest made one
+    // instead would make and free a fresh look per cell.
+    const TCellProperties::TLook* Find(const TCellProperties::TLook& look)
+    {
+        for (std::size_t i = 0; i < FBlocks.size(); ++i) {
+            TSharedLook* block = FBlocks[i];
+            if (block && static_cast<const TCellProperties::TLook&>(*block) == look) {
+                std::rotate(FBlocks.begin(), FBlocks.begin() + i, FBlocks.begin() + i + 1);
+                return Hold(block);
+            }
+        }
+        if (FBlocks.back()) Drop(FBlocks.back());
+        std::rotate(FBlocks.begin(), FBlocks.end() - 1, FBlocks.end());
+        FBlocks.front() = new TSharedLook(look);
+        return Hold(FBlocks.front());
+    }
+
+private:
+    std::array<TSharedLook*, 4> FBlocks{};
+};
+
+TRecentLooks& RecentLooks()
+{
+    thread_local TRecentLooks looks;
+    return looks;
+}
+
+const TCellProperties::TLook* DefaultLook()
+{
+    // Never released: properties made while threads end still find it.
+    static TSharedLook* const look = new TSharedLook(TCellProperties::TLook{});
+    return Hold(look);
+}
+
+}  // namespace
+
 TCellProperties::TCellProperties(TBaseGrid* AOwnerGrid, int AOwnerCol, int AOwnerRow)
-    : FOwnerGrid(AOwnerGrid), FOwnerCol(AOwnerCol), FOwnerRow(AOwnerRow)
+    : FOwnerGrid(AOwnerGrid), FLook(DefaultLook()), FOwnerCol(AOwnerCol), FOwnerRow(AOwnerRow)
 {
     if (FOwnerGrid) {
-        FWordWrap = FOwnerGrid->BaseWordWrap();
+        Put(&TLook::WordWrap, FOwnerGrid->BaseWordWrap());
         FOwnerGrid->NoteCellPropsCreated();
     }
+}
+
+TCellProperties::~TCellProperties() { Drop(FLook); }
+
+void TCellProperties::SetLook(const TLook& look)
+{
+    TSharedLook* block = Shared(FLook);
+    // Held by these properties alone: changed where it is.
+    if (block->Refs.load(std::memory_order_acquire) == 1) {
+        static_cast<TLook&>(*block) = look;
+        return;
+    }
+    const TLook* next = RecentLooks().Find(look);
+    Drop(FLook);
+    FLook = next;
 }
 
 void TCellProperties::RepaintOwnerCell()
@@ -38,32 +134,32 @@ void TCellProperties::RepaintOwnerCell()
 // caller puts the cell on screen as it now is.
 void TCellProperties::SetBrushColor(TColor v)
 {
-    FBrushColor = v;
+    Put(&TLook::BrushColor, v);
     RepaintOwnerCell();
 }
 
 void TCellProperties::SetBrushColorTo(TColor v)
 {
-    FBrushColorTo = v;
+    Put(&TLook::BrushColorTo, v);
     RepaintOwnerCell();
 }
 
 void TCellProperties::SetVAlignment(TVAlignment v)
 {
-    FVAlignment = v;
+    Put(&TLook::VAlignment, v);
     RepaintOwnerCell();
 }
 
 void TCellProperties::SetWordWrap(bool v)
 {
-    FWordWrap = v;
+    Put(&TLook::WordWrap, v);
     RepaintOwnerCell();
 }
 
 TPoint TCellProperties::GetBaseCell() const
 {
-    if (!FIsBaseCell && FCellSpanX != -1 && FCellSpanY != -1)
-        return {FOwnerCol - FCellSpanX, FOwnerRow - FCellSpanY};
+    if (!FLook->IsBaseCell && FLook->CellSpanX != -1 && FLook->CellSpanY != -1)
+        return {FOwnerCol - FLook->CellSpanX, FOwnerRow - FLook->CellSpanY};
     return {FOwnerCol, FOwnerRow};
 }
 
@@ -71,27 +167,26 @@ void TCellProperties::Assign(TPersistent* source)
 {
     auto* s = dynamic_cast<TCellProperties*>(source);
     if (!s) return;   // another kind is ignored
-    FIsBaseCell = s->FIsBaseCell;
-    FCellSpanX = s->FCellSpanX;
-    FCellSpanY = s->FCellSpanY;
     FOwnerRow = s->FOwnerRow;
     FOwnerCol = s->FOwnerCol;
     FObject = s->FObject;
-    FAlignment = s->FAlignment;
-    FBorderColor = s->FBorderColor;
-    FBorderWidth = s->FBorderWidth;
-    FBrushColor = s->FBrushColor;
-    FBrushStyle = s->FBrushStyle;
-    FFontColor = s->FFontColor;
-    FFontStyle = s->FFontStyle;
-    FFontName = s->FFontName;
-    FFontSize = s->FFontSize;
-    FReadOnly = s->FReadOnly;
-    FEditor = s->FEditor;
-    FVAlignment = s->FVAlignment;
-    FWordWrap = s->FWordWrap;
     FNodeLevel = s->FNodeLevel;
-    FControl = s->FControl;
+    // The gradient's end colour and direction, the paint mark and the calculation stay this cell's own.
+    TLook look = *s->FLook;
+    look.BrushColorTo = FLook->BrushColorTo;
+    look.GradientDirection = FLook->GradientDirection;
+    look.PaintID = FLook->PaintID;
+    look.CalcType = FLook->CalcType;
+    look.CalcObject = FLook->CalcObject;
+    if (look == *s->FLook) {
+        if (s->FLook != FLook) {
+            const TLook* shared = Hold(Shared(s->FLook));
+            Drop(FLook);
+            FLook = shared;
+        }
+        return;
+    }
+    SetLook(look);
 }
 
 // ---- TBaseGrid: creation ----------------------------------------------------------------------
@@ -173,18 +268,22 @@ TCellProperties* TBaseGrid::CreateCellProperties(int c, int r, bool withCalcType
     auto* props = new TCellProperties(this, c, r);
     // In the slot before the look is asked: the look of a cell with properties just made.
     SetObjects(c, r, props);
-    const TFreshCellLook look(*this, c, r);
-    if (withCalcType) props->SetCalcType(TColumnCalcType::acNONE);
-    props->SetAlignment(look.HA);
-    props->SetVAlignment(look.VA);
-    props->SetWordWrap(look.WW);
-    props->SetFontName(look.Font.Name());
-    props->SetFontSize(look.Font.Size());
-    props->SetFontStyle(look.Font.Style());
-    props->SetFontColor(look.Font.Color());
-    props->SetBrushColor(look.Brush.Color());
-    props->SetBrushColorTo(look.ColorTo);
-    props->SetGradientDirection(look.GD);
+    const TFreshCellLook fresh(*this, c, r);
+    // Taken whole, the look is shared with the cells made before of the same one.
+    TCellProperties::TLook look = props->Look();
+    if (withCalcType) look.CalcType = TColumnCalcType::acNONE;
+    look.Alignment = fresh.HA;
+    look.VAlignment = fresh.VA;
+    look.WordWrap = fresh.WW;
+    look.FontName = fresh.Font.Name();
+    look.FontSize = fresh.Font.Size();
+    look.FontStyle = fresh.Font.Style();
+    look.FontColor = fresh.Font.Color();
+    look.BrushColor = fresh.Brush.Color();
+    look.BrushColorTo = fresh.ColorTo;
+    look.GradientDirection = fresh.GD;
+    props->SetLook(look);
+    RepaintCell(DisplColIndex(c), r);
     return props;
 }
 

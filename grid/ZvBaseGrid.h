@@ -40,6 +40,7 @@ using TGetDisplWideTextEvent = std::function<void(TObject* Sender, int ACol, int
 class TCellProperties : public TPersistent {
 public:
     TCellProperties(TBaseGrid* AOwnerGrid, int AOwnerCol, int AOwnerRow);
+    ~TCellProperties() override;
 
     // Grouping a large table makes one for every row it lays out: from the
     // cell slabs they cost a bump of a pointer each, not a walk of the
@@ -58,90 +59,115 @@ public:
     // The cell graphic (check box, image, node ...), not published.
     TObject* GraphicObject() const { return FGraphicObject; }
     void SetGraphicObject(TObject* v) { FGraphicObject = v; }
-    TBrushStyle BrushStyle() const { return FBrushStyle; }
-    void SetBrushStyle(TBrushStyle v) { FBrushStyle = v; }
-    TColor BrushColor() const { return FBrushColor; }
+    TBrushStyle BrushStyle() const { return FLook->BrushStyle; }
+    void SetBrushStyle(TBrushStyle v) { Put(&TLook::BrushStyle, v); }
+    TColor BrushColor() const { return FLook->BrushColor; }
     void SetBrushColor(TColor v);
-    TColor BrushColorTo() const { return FBrushColorTo; }
+    TColor BrushColorTo() const { return FLook->BrushColorTo; }
     void SetBrushColorTo(TColor v);
-    int FontSize() const { return FFontSize; }
-    void SetFontSize(int v) { FFontSize = v; }
-    TColor FontColor() const { return FFontColor; }
-    void SetFontColor(TColor v) { FFontColor = v; }
-    TFontStyles FontStyle() const { return FFontStyle; }
-    void SetFontStyle(TFontStyles v) { FFontStyle = v; }
-    int CellSpanY() const { return FCellSpanY; }
-    void SetCellSpanY(int v) { FCellSpanY = v; }
-    int CellSpanX() const { return FCellSpanX; }
-    void SetCellSpanX(int v) { FCellSpanX = v; }
-    int BorderWidth() const { return FBorderWidth; }
-    void SetBorderWidth(int v) { FBorderWidth = v; }
-    TColor BorderColor() const { return FBorderColor; }
-    void SetBorderColor(TColor v) { FBorderColor = v; }
-    TAlignment Alignment() const { return FAlignment; }
+    int FontSize() const { return FLook->FontSize; }
+    void SetFontSize(int v) { Put(&TLook::FontSize, v); }
+    TColor FontColor() const { return FLook->FontColor; }
+    void SetFontColor(TColor v) { Put(&TLook::FontColor, v); }
+    TFontStyles FontStyle() const { return FLook->FontStyle; }
+    void SetFontStyle(TFontStyles v) { Put(&TLook::FontStyle, v); }
+    int CellSpanY() const { return FLook->CellSpanY; }
+    void SetCellSpanY(int v) { Put(&TLook::CellSpanY, v); }
+    int CellSpanX() const { return FLook->CellSpanX; }
+    void SetCellSpanX(int v) { Put(&TLook::CellSpanX, v); }
+    int BorderWidth() const { return FLook->BorderWidth; }
+    void SetBorderWidth(int v) { Put(&TLook::BorderWidth, v); }
+    TColor BorderColor() const { return FLook->BorderColor; }
+    void SetBorderColor(TColor v) { Put(&TLook::BorderColor, v); }
+    TAlignment Alignment() const { return FLook->Alignment; }
     // Only stores: the next paint shows it.
-    void SetAlignment(TAlignment v) { FAlignment = v; }
-    TVAlignment VAlignment() const { return FVAlignment; }
+    void SetAlignment(TAlignment v) { Put(&TLook::Alignment, v); }
+    TVAlignment VAlignment() const { return FLook->VAlignment; }
     void SetVAlignment(TVAlignment v);
-    int PaintID() const { return FPaintID; }
-    void SetPaintID(int v) { FPaintID = v; }
-    bool WordWrap() const { return FWordWrap; }
+    int PaintID() const { return FLook->PaintID; }
+    void SetPaintID(int v) { Put(&TLook::PaintID, v); }
+    bool WordWrap() const { return FLook->WordWrap; }
     void SetWordWrap(bool v);
-    bool IsBaseCell() const { return FIsBaseCell; }
-    void SetIsBaseCell(bool v) { FIsBaseCell = v; }
-    TColumnCalcType CalcType() const { return FCalcType; }
-    void SetCalcType(TColumnCalcType v) { FCalcType = v; }
-    TObject* CalcObject() const { return FCalcObject; }
-    void SetCalcObject(TObject* v) { FCalcObject = v; }
+    bool IsBaseCell() const { return FLook->IsBaseCell; }
+    void SetIsBaseCell(bool v) { Put(&TLook::IsBaseCell, v); }
+    TColumnCalcType CalcType() const { return FLook->CalcType; }
+    void SetCalcType(TColumnCalcType v) { Put(&TLook::CalcType, v); }
+    TObject* CalcObject() const { return FLook->CalcObject; }
+    void SetCalcObject(TObject* v) { Put(&TLook::CalcObject, v); }
     int NodeLevel() const { return FNodeLevel; }
     void SetNodeLevel(int v) { FNodeLevel = v; }
-    TEditorType Editor() const { return FEditor; }
-    void SetEditor(TEditorType v) { FEditor = v; }
-    const String& FontName() const { return FFontName; }
-    void SetFontName(const String& v) { FFontName = v; }
-    bool ReadOnly() const { return FReadOnly; }
-    void SetReadOnly(bool v) { FReadOnly = v; }
-    TCellGradientDirection GradientDirection() const { return FGradientDirection; }
-    void SetGradientDirection(TCellGradientDirection v) { FGradientDirection = v; }
-    TControl* Control() const { return FControl; }
-    void SetControl(TControl* v) { FControl = v; }
+    TEditorType Editor() const { return FLook->Editor; }
+    void SetEditor(TEditorType v) { Put(&TLook::Editor, v); }
+    const String& FontName() const { return FLook->FontName; }
+    void SetFontName(const String& v) { Put(&TLook::FontName, v); }
+    bool ReadOnly() const { return FLook->ReadOnly; }
+    void SetReadOnly(bool v) { Put(&TLook::ReadOnly, v); }
+    TCellGradientDirection GradientDirection() const { return FLook->GradientDirection; }
+    void SetGradientDirection(TCellGradientDirection v) { Put(&TLook::GradientDirection, v); }
+    TControl* Control() const { return FLook->Control; }
+    void SetControl(TControl* v) { Put(&TLook::Control, v); }
 
     // The base cell of the owner cell: itself unless it is covered by a merge.
     TPoint GetBaseCell() const;
 
     void Assign(TPersistent* source) override;
 
+    // Everything a cell shows but its place, objects and node level. Most
+    // cells of a grid look alike (every row grouping lays out gets
+    // properties), so properties of one look share one block and a change
+    // to a shared block is made on a copy.
+    struct TLook {
+        TBrushStyle BrushStyle = TBrushStyle::bsSolid;
+        TColor BrushColor = clNone;
+        TColor BrushColorTo = clNone;
+        int FontSize = 0;
+        TColor FontColor = clNone;
+        TFontStyles FontStyle;
+        int CellSpanY = -1;
+        int CellSpanX = -1;
+        int BorderWidth = 0;
+        TColor BorderColor = 0;
+        TAlignment Alignment = TAlignment::taLeftJustify;
+        TVAlignment VAlignment = TVAlignment::vtaTop;
+        int PaintID = 0;
+        bool WordWrap = true;
+        bool IsBaseCell = true;
+        bool ReadOnly = false;
+        TColumnCalcType CalcType = TColumnCalcType::acNONE;
+        TObject* CalcObject = nullptr;
+        TEditorType Editor = TEditorType::edNormal;
+        String FontName;
+        TCellGradientDirection GradientDirection = TCellGradientDirection::GradientVertical;
+        TControl* Control = nullptr;
+
+        bool operator==(const TLook&) const = default;
+    };
+    // Takes a whole look at once, shared with properties already of that
+    // look where one is at hand (a fresh cell's look from the grid).
+    void SetLook(const TLook& look);
+    const TLook& Look() const { return *FLook; }
+
+    // A look with the count of the properties holding it.
+    struct TSharedLook;
+
 private:
+    template <class T, class V>
+    void Put(T TLook::*field, const V& v)
+    {
+        if (FLook->*field == v) return;
+        TLook look = *FLook;
+        look.*field = v;
+        SetLook(look);
+    }
     void RepaintOwnerCell();
 
     TBaseGrid* FOwnerGrid;
-    int FOwnerCol;
-    int FOwnerRow;
+    const TLook* FLook;
     std::uintptr_t FObject = 0;
     TObject* FGraphicObject = nullptr;
-    TBrushStyle FBrushStyle = TBrushStyle::bsSolid;
-    TColor FBrushColor = clNone;
-    TColor FBrushColorTo = clNone;
-    int FFontSize = 0;
-    TColor FFontColor = clNone;
-    TFontStyles FFontStyle;
-    int FCellSpanY = -1;
-    int FCellSpanX = -1;
-    int FBorderWidth = 0;
-    TColor FBorderColor = 0;
-    TAlignment FAlignment = TAlignment::taLeftJustify;
-    TVAlignment FVAlignment = TVAlignment::vtaTop;
-    int FPaintID = 0;
-    bool FWordWrap = true;
-    bool FIsBaseCell = true;
-    TColumnCalcType FCalcType = TColumnCalcType::acNONE;
-    TObject* FCalcObject = nullptr;
+    int FOwnerCol;
+    int FOwnerRow;
     int FNodeLevel = 0;
-    TEditorType FEditor = TEditorType::edNormal;
-    String FFontName;
-    bool FReadOnly = false;
-    TCellGradientDirection FGradientDirection = TCellGradientDirection::GradientVertical;
-    TControl* FControl = nullptr;
 };
 
 // The look a fresh properties object of a cell starts from: the grid's InitialCellProperties asked over

@@ -1377,6 +1377,8 @@ protected:
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void CellDrawHook(int ACol, int ARow, TRect ARect, TGridDrawState AState) override;
     bool CellSelectHook(int ACol, int ARow) override;
+    // A drag from the selection's grip stretches the selection from its first corner.
+    bool DragStretchesRange(TGridCoord& Fixed) const override;
     void KeyDownHook(WORD& Key, TShiftState Shift) override;
     void ComponentRemovedHook(TComponent* AComponent, TOperation Operation) override;
 

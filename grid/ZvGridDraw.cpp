@@ -345,7 +345,7 @@ void TZvStringGrid::PaintCellContents(TCanvas* ACanvas, int ACol, int ARow, TRec
 
     if (OnCustomCellBkgDraw) OnCustomCellBkgDraw(this, ACanvas, RCol, ARow, AState, ARect, false);
 
-    const int rightBeforeButtons = ARect.Right;
+    const TRect beforeButtons = ARect;
     d->PaintAlwaysVisibleButtons(canvas, ACol, ARow, ARect);
 
     // Text, with an interfaced graphic that paints behind it first.
@@ -360,7 +360,8 @@ void TZvStringGrid::PaintCellContents(TCanvas* ACanvas, int ACol, int ARow, TRec
     const bool hasGraphic = cell.Graphic != nullptr && cell.GraphicWidth + cell.GraphicHeight > 0;
     const bool customDraw = d->FNoDefaultDraw && (OnDrawCell || OnCustomCellDraw);
     if (!customDraw && !(hasGraphic && d->FNoImageAndText)) PaintCellText();
-    ARect.Right = rightBeforeButtons;
+    ARect.Left = beforeButtons.Left;
+    ARect.Right = beforeButtons.Right;
     canvas.Brush()->SetColor(cell.CellBrush);
     canvas.Font()->SetColor(cell.CellFont);
     ARect = Rect(ARect.Left - 1, ARect.Top - 1, ARect.Right + 1, ARect.Bottom + 1);
@@ -436,8 +437,9 @@ void TZvStringGrid::TPrivate::PaintFixedCellLook(TCanvas& canvas, int ACol, int 
         if (!pressed) {
             hover(r);
         } else if (dropDown) {
-            const TRect button = Rect(r.Right - 16, r.Top, r.Right, r.Bottom);
-            const TRect rest = Rect(r.Left, r.Top, r.Right - 16, r.Bottom);
+            const TRect button = FixedDropDownButton(r);
+            const TRect m = CellMirror(r);
+            const TRect rest = CellMirror(Rect(m.Left, r.Top, m.Right - 16, r.Bottom));
             if (FPushedFixed) {
                 down(button);
                 hover(rest);
@@ -449,10 +451,15 @@ void TZvStringGrid::TPrivate::PaintFixedCellLook(TCanvas& canvas, int ACol, int 
             down(r);
         }
         if (dropDown) {
+            // Laid out in the cell's mirror, as the cell's other content: the
+            // button ends the cell along the columns.
+            const int end = CellMirror(r).Right;
             canvas.Pen()->SetColor(pressed ? downBorder : hoverBorder);
-            Line(canvas, r.Right - 16, r.Top, r.Right - 16, r.Bottom);
-            DrawMarkerTriangle(canvas, r.Right - 8, r.Top + 8, clBlack);
-            ARect.Right -= 16;
+            Line(canvas, PointMirror(end - 16), r.Top, PointMirror(end - 16), r.Bottom);
+            DrawMarkerTriangle(canvas, PointMirror(end - 8), r.Top + 8, clBlack);
+            TRect text = CellMirror(ARect);
+            text.Right -= 16;
+            ARect = CellMirror(text);
         }
     } else if (FActiveCellShow && ((ACol == fixedCols - 1 && fixedCols > 0 && ARow == q->Row()) ||
                                    (ARow == fixedRows - 1 && fixedRows > 0 && ACol == q->Col()))) {
@@ -528,13 +535,24 @@ void TZvStringGrid::TPrivate::PaintAlwaysVisibleButtons(TCanvas& canvas, int ACo
     bool editable = true;
     q->QueryCellEditable(RCol, ARow, editable);
     const TButtonState state = editable ? TButtonState::bsNormal : TButtonState::bsDisabled;
-    if (controlLook.DropDownAlwaysVisible() && q->QueryHasComboBox(RCol, ARow)) {
-        DrawComboButton(canvas, q, Rect(ARect.Left - 2, ARect.Top - 1, ARect.Right + 1, ARect.Bottom), look, state,
-                        FColorTones);
-        ARect.Right -= 16;
-    } else if (controlLook.SpinButtonsAlwaysVisible() && q->QueryHasSpinEdit(RCol, ARow)) {
-        DrawSpinButtons(canvas, q, ARect, look, state, FColorTones);
-        ARect.Right -= 16;
+    // The buttons end the cell along the columns, where the live editor has them: at the
+    // cell's left in a grid laid out right to left.
+    TRect inLayout = CellMirror(ARect);
+    bool drawn = false;
+    {
+        TCanvasOrientation orientation(canvas, MirrorsCells(), MirrorWidth());
+        if (controlLook.DropDownAlwaysVisible() && q->QueryHasComboBox(RCol, ARow)) {
+            DrawComboButton(canvas, q, Rect(inLayout.Left - 2, inLayout.Top - 1, inLayout.Right + 1, inLayout.Bottom),
+                            look, state, FColorTones);
+            drawn = true;
+        } else if (controlLook.SpinButtonsAlwaysVisible() && q->QueryHasSpinEdit(RCol, ARow)) {
+            DrawSpinButtons(canvas, q, inLayout, look, state, FColorTones);
+            drawn = true;
+        }
+    }
+    if (drawn) {
+        inLayout.Right -= 16;
+        ARect = CellMirror(inLayout);
     }
     canvas.Brush()->SetColor(FCellPaint.CellBrush);
 }

@@ -156,14 +156,25 @@ std::vector<std::unique_ptr<TGridItem>> TZvStringGrid::TPrivate::TakeRowsOut(con
     if (FRowLayout.HiddenCount() == 0) FKeptBlankRows = 0;
     const int width = q->TotalColCount();
     // The layout holds none of these rows yet: it maps each as it shows now.
-    const std::vector<int> real = FRowLayout.ToRealAll(Rows);
+    std::vector<int>& real = FTakenReal;
+    FRowLayout.ToRealAll(Rows, real);
+    // The items the last rows shown again left behind come first, their list with them.
+    const std::size_t spare = std::min(FSpareItems.size(), Rows.size());
+    if (spare == FSpareItems.size()) {
+        items = std::move(FSpareItems);
+        FSpareItems.clear();
+    } else {
+        items.assign(std::make_move_iterator(FSpareItems.end() - std::ptrdiff_t(spare)),
+                     std::make_move_iterator(FSpareItems.end()));
+        FSpareItems.resize(FSpareItems.size() - spare);
+    }
     items.reserve(Rows.size());
+    while (items.size() < Rows.size()) items.push_back(std::make_unique<TGridItem>());
     for (std::size_t i = 0; i < Rows.size(); ++i) {
-        auto item = std::make_unique<TGridItem>();
-        item->SetIdx(real[i]);
-        item->SetHeight(q->RowHeights(Rows[i]));
-        item->SetLevel(Level);
-        items.push_back(std::move(item));
+        TGridItem& item = *items[i];
+        item.SetIdx(real[i]);
+        item.SetHeight(q->RowHeights(Rows[i]));
+        item.SetLevel(Level);
     }
     // The rows left shown close up over the ones taken, in order, in the
     // one pass that carries the taken rows' cells out whole: a copy and the
@@ -262,6 +273,14 @@ void TZvStringGrid::TPrivate::PutRowsBack(std::vector<std::pair<int, std::unique
         FHeaderRowsHeld = 0;
     }
     q->ResyncOwnerRows(moved, q->RowCount());
+    // The emptied items wait for the next hide, no more of them than rows to hide.
+    const std::size_t keep = std::size_t(std::max(q->RowCount(), 0));
+    FSpareItems.reserve(std::min(FSpareItems.size() + Targets.size(), keep));
+    for (auto& target : Targets) {
+        if (FSpareItems.size() >= keep) break;
+        target.second->AdoptCells(TGridCellStore::Row(), 0);
+        FSpareItems.push_back(std::move(target.second));
+    }
 }
 
 std::vector<std::pair<int, std::unique_ptr<TGridItem>>>

@@ -309,12 +309,8 @@ void TZvStringGrid::WindowProcHook(TMessage& Message)
             KillTimer(this, MoveTimerId);
         }
         // A grip drag cancelled (a dialog took the pointer) has no release to
-        // fill the selection: the next click must not paste, and editing
-        // rested for the drag comes back.
-        if (d->FMouseResize) {
-            d->ResumeEditingAfterGrip();
-            d->FMouseResize = false;
-        }
+        // fill the selection: the next click must not paste.
+        d->FMouseResize = false;
         break;
     case WM_PAINT:
         if (d->FPaintCount == 0 && d->FScrollProportional && !d->FDesignTime) {

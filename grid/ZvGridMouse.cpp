@@ -140,6 +140,8 @@ void TZvStringGrid::ShowCellControl(int ACol, int ARow, const TRect& ControlRect
         combo->SetText(tag.Value);
         combo->SetDropDownCount(std::max(1, dropCount));
         combo->SetMaxLength(maxLength);
+        // The box reads as the cell draws it, its arrow on the cell's side.
+        combo->SetBiDiMode(BiDiMode());
         // The list opens below the control: the combo itself keeps one line's height.
         combo->SetBounds(ControlRect.Left - 1, ControlRect.Top + 4, width, combo->Height());
         combo->SetVisible(true);
@@ -147,6 +149,7 @@ void TZvStringGrid::ShowCellControl(int ACol, int ARow, const TRect& ControlRect
         if (combo->CanFocus()) combo->SetFocus();
         combo->SetDroppedDown(true);
     } else if (TCustomMaskEdit* edit = d->FFormControlEdit) {
+        edit->SetBiDiMode(BiDiMode());
         edit->SetBounds(ControlRect.Left + 1, ControlRect.Top + 8, width - 4, 14);
         edit->SetPasswordChar(d->FHTMLControlType == QStringLiteral("PASSWORD") ? QChar(u'*') : QChar());
         // A "MASK" control carries its edit mask in PROP; the value goes in laid over it.
@@ -409,8 +412,9 @@ void TZvStringGrid::TPrivate::PressClassifiesCell(TCellPress& p)
     p.CellRect = q->CellRect(cell.X, cell.Y);
     PressFixedButtonLook(p);
 
+    // The spin buttons end the cell along the columns, as they are drawn.
     if (!FDesignTime && FControlLook->SpinButtonsAlwaysVisible() && q->QueryHasSpinEdit(rc, cell.Y) &&
-        p.X >= p.CellRect.Right - 18) {
+        PointMirror(p.X) >= CellMirror(p.CellRect).Right - 18) {
         if (p.Y > (p.CellRect.Top + p.CellRect.Bottom) / 2) FSpinDown = true;
         else FSpinUp = true;
     }
@@ -496,10 +500,6 @@ bool TZvStringGrid::TPrivate::PressResizeGrip(TWMMouse& Message, const TGridCoor
     if (!Inherit) return true;
     if (!q->Options().Contains(goEditing) && !FMouseActions->RangeSelectAndEdit())
         q->TBaseGrid::WndProc(Message.Message);
-    else if (q->Options().Contains(goEditing) && !FMouseActions->RangeSelectAndEdit()) {
-        FResizeSuspendsEditing = true;
-        q->SetOptions(q->Options() - goEditing);
-    }
     q->SetSelection(sel);
     FForceSelect = true;
     const TScopeExit forced([this] { FForceSelect = false; });
@@ -508,6 +508,18 @@ bool TZvStringGrid::TPrivate::PressResizeGrip(TWMMouse& Message, const TGridCoor
     q->MouseMove(KeyboardStateToShiftState(), Message.XPos(), Message.YPos());
     Message.Result = 1;
     return true;
+}
+
+// The grip stands at the selection's last corner, so its drag moves that
+// corner and the first one stays, wherever the current cell is; editing or
+// not, the drag stretches the selection.
+bool TZvStringGrid::DragStretchesRange(TGridCoord& Fixed) const
+{
+    if (d->FMouseResize && GridState() == gsSelecting) {
+        Fixed = d->FResizeSelection.TopLeft();
+        return true;
+    }
+    return TBaseGrid::DragStretchesRange(Fixed);
 }
 
 // A press on a fixed column's right border (or a fixed row's bottom one)

@@ -79,14 +79,23 @@ void TZvStringGrid::MouseDownHook(TMouseButton Button, TShiftState Shift, int X,
     }
 }
 
-// The drop-down button in the rightmost 16 pixels of a hover-highlighted
-// fixed cell pops its menu up under the cell; true when the press was its.
+TRect TZvStringGrid::TPrivate::FixedDropDownButton(const TRect& CellRect) const
+{
+    const TRect m = CellMirror(CellRect);
+    return CellMirror(Rect(m.Right - 16, CellRect.Top, m.Right, CellRect.Bottom));
+}
+
+// The drop-down button in the last 16 pixels along the columns of a
+// hover-highlighted fixed cell pops its menu up under the cell; true when
+// the press was its.
 bool TZvStringGrid::TPrivate::PressFixedDropDown(TGridCoord Cell, int X)
 {
     if (!FControlLook->FixedDropDownButton() || !q->IsHoverFixedCell(Cell.X, Cell.Y)) return false;
     const TRect r = q->CellRect(Cell.X, Cell.Y);
-    const int right = q->Options().Contains(goColSizing) ? r.Right - 2 : r.Right;
-    if (X <= r.Right - 16 || X >= right) return false;
+    // Measured in the cell's mirror: the sizing border at the cell's end stays the border's.
+    const int x = PointMirror(X), end = CellMirror(r).Right;
+    const int right = q->Options().Contains(goColSizing) ? end - 2 : end;
+    if (x <= end - 16 || x >= right) return false;
     TPopupMenu* menu = FFixedDropDownMenu;
     if (!menu && !q->OnFixedDropDownClick) return false;
     FNoMouseLeave = true;
@@ -97,7 +106,7 @@ bool TZvStringGrid::TPrivate::PressFixedDropDown(TGridCoord Cell, int X)
         FMouseDownMove = false;
         FHoverFixedCell = Cell;
         q->RepaintCell(Cell.X, Cell.Y);
-        const TPoint at = q->ClientToScreen(TPoint{r.Right - 16, r.Bottom});
+        const TPoint at = q->ClientToScreen(TPoint{FixedDropDownButton(r).Left, r.Bottom});
         menu->Popup(at.X, at.Y);
         // A handler that asked to keep the header highlighted keeps it so
         // (the hover stays frozen on it) until the highlight is reset.

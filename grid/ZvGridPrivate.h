@@ -478,9 +478,6 @@ struct TZvStringGrid::TPrivate {
     bool FMouseDown = false;
     bool FMouseResize = false;
     TGridRect FResizeSelection;
-    // An editable grid moves its current cell on a drag; a drag from the grip
-    // stretches the selection instead, so editing rests until the release.
-    bool FResizeSuspendsEditing = false;
     bool FDblClickSized = false;
     bool FColumnMovedFlag = false;
     // The last OnColumnMoving / OnRowMoving refused: the release moves nothing.
@@ -530,6 +527,12 @@ struct TZvStringGrid::TPrivate {
     // keeps a scrolling row, so it lowered its fixed rows; the grid still
     // answers these, and sets them again when rows come back. 0 when none.
     int FHeaderRowsHeld = 0;
+    // What one hide needs for every row it takes, kept from the last: a
+    // filter switched off and on again takes as many rows as before, and
+    // fresh blocks of that size each cost a page fault per few rows. The
+    // spare items are emptied, at most one per row the grid holds.
+    std::vector<std::unique_ptr<TGridItem>> FSpareItems;
+    std::vector<int> FTakenReal;
     bool FSelectionHidden = false;
     TGridRect FHiddenSelection;
     // While set, clearing drops object references without freeing them (swaps).
@@ -738,7 +741,6 @@ struct TZvStringGrid::TPrivate {
     void ReleaseSelectsGroup(TGridCoord cell, bool onCell);
     void ReleaseEndsMove();
     void ReleaseEndsSelectionResize();
-    void ResumeEditingAfterGrip();
     void ReleaseCheckOrRadioMouseUp(TGridCoord cell);
     void LButtonDblClkMessageHook(TWMMouse& Message);
     void RButtonDownMessageHook(TWMMouse& Message);
@@ -857,6 +859,8 @@ struct TZvStringGrid::TPrivate {
     int MirrorWidth() const;
     TRect CellMirror(const TRect& Rect) const;
     int PointMirror(int X) const;
+    // A fixed cell's drop-down button: its last 16 pixels along the columns.
+    TRect FixedDropDownButton(const TRect& CellRect) const;
     // The rectangle a cell's markup is laid out in, as PaintCellText gives it,
     // so that the hit test finds what the painter drew.
     TRect MarkupTextRect(int ACol, int ARow);

@@ -374,24 +374,14 @@ void TZvStringGrid::TPrivate::ReleaseEndsMove()
 }
 
 // A selection resized by its grip tells its handlers, and pastes in place
-// while editing is suspended.
+// where the current cell may not be edited (the grid rests editing for it).
 void TZvStringGrid::TPrivate::ReleaseEndsSelectionResize()
 {
     if (!FMouseResize) return;
-    ResumeEditingAfterGrip();
     if (q->OnSelectionResize) q->OnSelectionResize(q, FResizeSelection, q->Selection());
     if (FEditingDisabled) q->PasteSelectionFromClipboard();
     FMouseResize = false;
     if (q->OnSelectionResized) q->OnSelectionResized(q, FResizeSelection, q->Selection());
-}
-
-// Editing rested for a drag from the grip comes back when the drag ends,
-// released or cancelled.
-void TZvStringGrid::TPrivate::ResumeEditingAfterGrip()
-{
-    if (!FResizeSuspendsEditing) return;
-    FResizeSuspendsEditing = false;
-    q->SetOptions(q->Options() + goEditing);
 }
 
 // A check box or radio under the release tells its mouse-up event.
@@ -415,10 +405,11 @@ void TZvStringGrid::TPrivate::HeaderClickSort(TGridCoord Cell, int X, int Y)
 {
     const TRect r = q->CellRect(Cell.X, Cell.Y);
     if (Cell.Y == 0 && q->Options().Contains(goColSizing) && NearBorder(r, X)) return;
-    if (X >= r.Right - 16 && FControlLook->FixedDropDownButton() && q->FireCanShowFixedDropDown(Cell.X)) return;
-    // The filter glyph is drawn in the cell's mirror: its button lies at the
-    // cell's left edge where the columns run from the right.
-    if (PointMirror(X) >= CellMirror(r).Right - 16 && q->ColumnOffersFilter(q->RealColIndex(Cell.X))) return;
+    // The drop-down and the filter buttons are drawn in the cell's mirror:
+    // they lie at the cell's left edge where the columns run from the right.
+    const bool onButton = PointMirror(X) >= CellMirror(r).Right - 16;
+    if (onButton && FControlLook->FixedDropDownButton() && q->FireCanShowFixedDropDown(Cell.X)) return;
+    if (onButton && q->ColumnOffersFilter(q->RealColIndex(Cell.X))) return;
     const TSortSettings* s = q->SortSettings();
     const TGridCoord press = q->MouseCoord(FPressPos.X, FPressPos.Y);
     if (Cell.Y != s->Row() || press.Y != s->Row() || q->FixedRows() == 0 || !s->Show() || q->RowCount() <= 2) return;

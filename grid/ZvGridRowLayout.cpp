@@ -36,15 +36,21 @@ int TZvGridRowLayout::ToReal(int Display) const
 
 std::vector<int> TZvGridRowLayout::ToRealAll(const std::vector<int>& Displays) const
 {
-    // The rows pushing each answer down only grow in number down the list.
     std::vector<int> real;
-    real.reserve(Displays.size());
+    ToRealAll(Displays, real);
+    return real;
+}
+
+void TZvGridRowLayout::ToRealAll(const std::vector<int>& Displays, std::vector<int>& Real) const
+{
+    // The rows pushing each answer down only grow in number down the list.
+    Real.clear();
+    Real.reserve(Displays.size());
     std::size_t k = 0;
     for (const int d : Displays) {
         while (k < FReach.size() && FReach[k] <= d) ++k;
-        real.push_back(d + int(k));
+        Real.push_back(d + int(k));
     }
-    return real;
 }
 
 TGridItem* TZvGridRowLayout::Item(int Index) const { return FItems.at(std::size_t(Index)).get(); }

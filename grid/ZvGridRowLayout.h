@@ -83,6 +83,8 @@ public:
     int ToReal(int Display) const;
     // ToReal of each of many display rows (ascending), in one walk.
     std::vector<int> ToRealAll(const std::vector<int>& Displays) const;
+    // The same into Real, whose room is reused.
+    void ToRealAll(const std::vector<int>& Displays, std::vector<int>& Real) const;
     // The hidden real rows, ascending.
     std::vector<int> Hidden() const;
 

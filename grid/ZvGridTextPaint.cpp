@@ -226,16 +226,16 @@ TRect TZvStringGrid::TPrivate::MarkupTextRect(int ACol, int ARow)
         r.Right -= CellScrollBarRoom();
     }
     const TControlLook& look = *FControlLook;
-    if (!q->IsFixed(ACol, ARow) && ((look.DropDownAlwaysVisible() && q->QueryHasComboBox(RCol, ARow)) ||
-                                    (look.SpinButtonsAlwaysVisible() && q->QueryHasSpinEdit(RCol, ARow))))
-        r.Right -= 16;
     if (q->IsFixed(ACol, ARow)) {
         r.Left += q->GridLineWidth();
         r.Top += q->GridLineWidth();
     }
     // The rest is laid out as the painter lays it out, in the cell's mirror in a grid laid out
-    // right to left; the buttons and the scroll bar keep their side.
+    // right to left; the scroll bar keeps its side, the editor buttons end the cell mirrored.
     r = CellMirror(r);
+    if (!q->IsFixed(ACol, ARow) && ((look.DropDownAlwaysVisible() && q->QueryHasComboBox(RCol, ARow)) ||
+                                    (look.SpinButtonsAlwaysVisible() && q->QueryHasSpinEdit(RCol, ARow))))
+        r.Right -= 16;
     r.Top -= scrollPos;
     r.Left += FXYOffset.X;
     r.Top += FXYOffset.Y;

@@ -259,7 +259,7 @@ public:
     {
         if (value == FBiDiMode) return;
         FBiDiMode = value;
-        Invalidate();
+        Perform(CM_BIDIMODECHANGED);
     }
     bool UseRightToLeftReading() const { return FBiDiMode != TBiDiMode::bdLeftToRight; }
     // The control lays itself out mirrored: what stands first stands at the right.
@@ -369,6 +369,9 @@ protected:
     virtual void CMParentColorChanged(TMessage& Message);
     virtual void CMParentShowHintChanged(TMessage& Message);
     virtual void CMCursorChanged(TMessage& Message);
+    // A control that lays out its own parts by its BiDiMode lays them out
+    // again here; the base repaints.
+    virtual void CMBiDiModeChanged(TMessage& Message);
     virtual void CMHintShow(TMessage& Message);
     virtual void CMHitTest(TMessage& Message);
     virtual void CMDialogKey(TCMDialogKey& Message);

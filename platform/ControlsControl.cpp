@@ -504,6 +504,7 @@ void TControl::Dispatch(TMessage& Message)
     case CM_PARENTCOLORCHANGED: CMParentColorChanged(Message); break;
     case CM_PARENTSHOWHINTCHANGED: CMParentShowHintChanged(Message); break;
     case CM_CURSORCHANGED: CMCursorChanged(Message); break;
+    case CM_BIDIMODECHANGED: CMBiDiModeChanged(Message); break;
     case CM_HINTSHOW: CMHintShow(Message); break;
     case CM_HITTEST: CMHitTest(Message); break;
     case CM_DIALOGKEY: { TCMDialogKey m(Message); CMDialogKey(m); break; }
@@ -675,6 +676,8 @@ void TControl::CMParentShowHintChanged(TMessage&)
 }
 
 void TControl::CMCursorChanged(TMessage&) {}
+
+void TControl::CMBiDiModeChanged(TMessage&) { Invalidate(); }
 
 void TControl::CMHintShow(TMessage& Message)
 {

@@ -43,6 +43,14 @@ void PointerGoneFrom(TWinControl& Control);
 // A control going away is no longer one the pointer is in.
 void ForgetPointerIn(const TWinControl& Control);
 
+// A control drawn by the window system's own widget (an edit, a combo, a
+// button, a list) shows its parts in the order its BiDiMode asks: laid out
+// mirrored when it aligns right to left, its text read right to left under
+// any right-to-left mode. A widget whose class turned its direction for
+// its own reasons (a check box's box side) keeps that choice, mirrored
+// with the control. Windows the control paints itself mirror in its paint.
+void ApplyWidgetDirection(TWinControl& Control, QWidget* Widget);
+
 // Each window of ours, to the serial of the control it belongs to. A serial,
 // not a pointer: a control that is gone is simply not found, whatever order
 // its window, its owner and its parent went in.

@@ -7,14 +7,19 @@
 #include "platform/Forms.h"
 #include "platform/Menus.h"
 
+#include <QAbstractButton>
 #include <QAbstractEventDispatcher>
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QCursor>
 #include <QEnterEvent>
 #include <QFocusEvent>
 #include <QHelpEvent>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -307,6 +312,9 @@ void TWinControl::CreateHandle()
     ApplyWidgetGeometry();
     ApplyWidgetFont();
     ApplyWidgetPalette();
+    // Before the class's own settings: one that turns the direction for its
+    // own reasons (a check box's box side) turns the mirrored one.
+    ApplyWidgetDirection(*this, FWidget);
     FWidget->setEnabled(Enabled());
     if (Cursor() != crDefault) FWidget->setCursor(ToQtCursor(Cursor()));
     CreateWnd();
@@ -390,6 +398,60 @@ void TWinControl::ApplyWidgetFont()
 }
 
 void TWinControl::ApplyWidgetPalette() {}
+
+namespace {
+
+// The mirror state a widget was last given, so that a change of it turns
+// whatever direction the widget's class chose.
+constexpr const char* MirroredMark = "zvMirrored";
+// The reading direction a line edit was last turned to.
+constexpr const char* ReadingMark = "zvReadsRightToLeft";
+
+bool DrawnByWidget(const QWidget* w)
+{
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
+           qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QAbstractScrollArea*>(w) ||
+           qobject_cast<const QAbstractSpinBox*>(w);
+}
+
+} // namespace
+
+void ControlsPrivate::ApplyWidgetDirection(TWinControl& Control, QWidget* Widget)
+{
+    if (!Widget || !DrawnByWidget(Widget)) return;
+    const bool mirrored = Control.UseRightToLeftAlignment();
+    const QVariant was = Widget->property(MirroredMark);
+    if (!was.isValid())
+        Widget->setLayoutDirection(mirrored ? Qt::RightToLeft : Qt::LeftToRight);
+    else if (was.toBool() != mirrored)
+        Widget->setLayoutDirection(Widget->layoutDirection() == Qt::RightToLeft ? Qt::LeftToRight : Qt::RightToLeft);
+    Widget->setProperty(MirroredMark, mirrored);
+    // A line edit reads in the paragraph direction Qt calls its layout
+    // direction; its alignment is kept where the control puts it unless the
+    // control is mirrored.
+    QList<QLineEdit*> edits = Widget->findChildren<QLineEdit*>();
+    if (auto* own = qobject_cast<QLineEdit*>(Widget)) edits.prepend(own);
+    const bool rtl = Control.UseRightToLeftReading();
+    for (QLineEdit* edit : edits) {
+        // Every repaint request passes here: an edit already reading this
+        // way is not turned again.
+        const QVariant read = edit->property(ReadingMark);
+        if (!read.isValid() || read.toBool() != rtl) {
+            edit->setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
+            // The widget's direction does not reach the text's paragraph
+            // direction once the edit exists; the direction keys do.
+            QKeyEvent turn(QEvent::KeyPress, rtl ? Qt::Key_Direction_R : Qt::Key_Direction_L, Qt::NoModifier);
+            PassEvent = &turn;
+            PassTarget = edit;
+            QCoreApplication::sendEvent(edit, &turn);
+            PassEvent = nullptr;
+            PassTarget = nullptr;
+            edit->setProperty(ReadingMark, rtl);
+        }
+        const Qt::Alignment a = edit->alignment();
+        edit->setAlignment(mirrored ? a & ~Qt::AlignAbsolute : a | Qt::AlignAbsolute);
+    }
+}
 
 void ControlsPrivate::ForgetPictures(TWinControl& Control)
 {
@@ -539,6 +601,8 @@ void TWinControl::Invalidate()
 {
     FInvalid = WholeWindow;
     if (FWidget) {
+        // A new BiDiMode reaches the control as a repaint.
+        ApplyWidgetDirection(*this, FWidget);
         FWidget->update();
         FWholeInvalid = true;
     }

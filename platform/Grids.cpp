@@ -826,6 +826,12 @@ bool TCustomGrid::CanRangeSelect() const
     return FOptions.Contains(goRangeSelect) && !FOptions.Contains(goEditing);
 }
 
+bool TCustomGrid::DragStretchesRange(TGridCoord& Fixed) const
+{
+    Fixed = FCurrent;
+    return CanRangeSelect();
+}
+
 TGridRect TCustomGrid::Selection() const
 {
     TGridRect r = FSelection;
@@ -890,10 +896,26 @@ void TCustomGrid::MoveAnchor(const TGridCoord& NewAnchor)
         MoveCurrent(NewAnchor.X, NewAnchor.Y, true, true);
         return;
     }
+    StretchRange(FCurrent, NewAnchor);
+}
+
+void TCustomGrid::StretchRange(const TGridCoord& Fixed, const TGridCoord& NewAnchor)
+{
     const TGridRect old = Selection();
     FAnchor = {std::clamp(NewAnchor.X, FFixedCols, FColCount - 1), std::clamp(NewAnchor.Y, FFixedRows, FRowCount - 1)};
     ClampInView(FAnchor);
-    SelectionFromCurrent(old);
+    FSelection = GridRect(Fixed, FAnchor);
+    SelectionMoved(old);
+}
+
+void TCustomGrid::DragSelectTo(const TGridCoord& Cell)
+{
+    TGridCoord fixed = FCurrent;
+    if (DragStretchesRange(fixed)) {
+        if (Cell != FAnchor) StretchRange(fixed, Cell);
+    } else if (Cell != FCurrent) {
+        MoveCurrent(Cell.X, Cell.Y, true, true);
+    }
 }
 
 void TCustomGrid::MoveColRow(int ACol, int ARow, bool MoveAnchor, bool Show)

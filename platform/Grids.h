@@ -476,6 +476,12 @@ protected:
     virtual int NeighbourReach() const;
     // May the cell become current?
     virtual bool SelectCell(int ACol, int ARow);
+    // Whether the selecting drag under way stretches a range rather than
+    // moving the current cell, and the cell that stays while it does. The
+    // base stretches from the current cell when ranges may be selected and
+    // cells are not edited; a descendant that takes a drag over (a grip on
+    // the selection) answers for it whatever the options say.
+    virtual bool DragStretchesRange(TGridCoord& Fixed) const;
     virtual void ColumnMoved(int FromIndex, int ToIndex);
     virtual void RowMoved(int FromIndex, int ToIndex);
     virtual void ColWidthsChanged();
@@ -642,6 +648,11 @@ private:
     void StopTimer();
     void TimedScroll();
     bool CanRangeSelect() const;
+    // The selecting drag reached the cell: the range stretches to it or the
+    // current cell moves there.
+    void DragSelectTo(const TGridCoord& Cell);
+    // The range becomes the block from Fixed to the new anchor.
+    void StretchRange(const TGridCoord& Fixed, const TGridCoord& NewAnchor);
     int LineWidthFor(bool horizontal) const;
     // The first row below the top row that cannot show in the control.
     int RowReachEnd() const;

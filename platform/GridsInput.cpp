@@ -294,14 +294,12 @@ void TCustomGrid::MouseMove(TShiftState Shift, int X, int Y)
 {
     switch (FGridState) {
     case gsSelecting: {
+        // A descendant may begin the drag itself (a grip on the selection,
+        // where an editable grid hands the press to no cell): the drag
+        // scrolls past the edges all the same.
+        StartTimer();
         const TGridCoord cell = MouseCoord(X, Y);
-        if (cell.X >= FFixedCols && cell.Y >= FFixedRows) {
-            if (CanRangeSelect()) {
-                if (cell != FAnchor) MoveAnchor(cell);
-            } else if (cell != FCurrent) {
-                MoveCurrent(cell.X, cell.Y, true, true);
-            }
-        }
+        if (cell.X >= FFixedCols && cell.Y >= FFixedRows) DragSelectTo(cell);
         break;
     }
     case gsColSizing:
@@ -540,21 +538,18 @@ void TCustomGrid::TimedScroll()
         InvalidateGrid();
         return;
     }
-    // The selecting end follows to the edge cell nearest to the pointer.
+    // The selecting end follows to the edge cell nearest to the pointer: each
+    // axis on its own, so that a pointer below the cells keeps its column.
     const TAxis h2 = Axis(true);
     const TAxis v2 = Axis(false);
-    TGridCoord cell = MouseCoord(client.X, client.Y);
+    TGridCoord cell{CellAt(true, p.X), CellAt(false, p.Y)};
     if (cell.X < FFixedCols || p.X < 0 || p.X >= h2.Extent)
         cell.X = p.X < h2.FixedBoundary ? FTopLeft.X : std::max(h2.LastFullVisible, FFixedCols);
     if (cell.Y < FFixedRows || p.Y < 0 || p.Y >= v2.Extent)
         cell.Y = p.Y < v2.FixedBoundary ? FTopLeft.Y : std::max(v2.LastFullVisible, FFixedRows);
     cell.X = std::clamp(cell.X, FFixedCols, FColCount - 1);
     cell.Y = std::clamp(cell.Y, FFixedRows, FRowCount - 1);
-    if (CanRangeSelect()) {
-        if (cell != FAnchor) MoveAnchor(cell);
-    } else if (cell != FCurrent) {
-        MoveCurrent(cell.X, cell.Y, true, true);
-    }
+    DragSelectTo(cell);
 }
 
 void TCustomGrid::WMHScroll(TWMScroll& Message)
@@ -674,6 +669,8 @@ void TCustomGrid::UpdateEdit()
         FInplaceEdit = CreateEditor();
         FInplaceEdit->SetParent(this);
     }
+    // The text editor reads and aligns as the cell under it is drawn.
+    FInplaceEdit->SetBiDiMode(BiDiMode());
     if (FEditCell != FCurrent || !FInplaceEdit->Visible()) {
         FEditCell = FCurrent;
         FInplaceEdit->UpdateContents();

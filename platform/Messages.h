@@ -78,7 +78,7 @@ constexpr UINT CM_ACTIVATE = CM_BASE + 0, CM_DEACTIVATE = CM_BASE + 1, CM_GOTFOC
                CM_PARENTSHOWHINTCHANGED = CM_BASE + 35, CM_TABSTOPCHANGED = CM_BASE + 40,
                CM_CHILDKEY = CM_BASE + 46, CM_HINTSHOW = CM_BASE + 48, CM_HINTSHOWPAUSE = CM_BASE + 49,
                CM_CONTROLCHANGE = CM_BASE + 54, CM_CONTROLLISTCHANGE = CM_BASE + 44,
-               CM_PARENTBIDIMODECHANGED = CM_BASE + 60;
+               CM_PARENTBIDIMODECHANGED = CM_BASE + 60, CM_BIDIMODECHANGED = CM_BASE + 61;
 
 // Notifications that a control reflects back to itself before the ordinary
 // message: a key-down gets a chance to be a dialog key, a character a dialog

@@ -20,6 +20,19 @@ using namespace StdCtrlsPrivate;
 
 // ---- Check box ----------------------------------------------------------------------------
 
+namespace {
+
+// The caption stands on the side the alignment names, the box on the other;
+// a mirrored control swaps the two sides.
+void ShowBoxSide(QCheckBox* box, TAlignment alignment, bool mirrored)
+{
+    if (!box) return;
+    const bool boxAtRight = (alignment == TAlignment::taLeftJustify) != mirrored;
+    box->setLayoutDirection(boxAtRight ? Qt::RightToLeft : Qt::LeftToRight);
+}
+
+} // namespace
+
 TCheckBox::TCheckBox(TComponent* AOwner) : TWinControl(AOwner), FLink(std::make_unique<QObject>())
 {
     FControlStyle = TControlStyle{csSetCaption, csDoubleClicks};
@@ -42,7 +55,7 @@ void TCheckBox::CreateWnd()
     TWinControl::CreateWnd();
     if (!FBox) return;
     FBox->setText(TWinControl::GetText());
-    FBox->setLayoutDirection(FAlignment == TAlignment::taLeftJustify ? Qt::RightToLeft : Qt::LeftToRight);
+    ShowBoxSide(FBox, FAlignment, UseRightToLeftAlignment());
     ShowState();
 }
 
@@ -88,7 +101,7 @@ void TCheckBox::SetAllowGrayed(bool value)
 void TCheckBox::SetAlignment(TAlignment value)
 {
     FAlignment = value;
-    if (FBox) FBox->setLayoutDirection(value == TAlignment::taLeftJustify ? Qt::RightToLeft : Qt::LeftToRight);
+    ShowBoxSide(FBox, value, UseRightToLeftAlignment());
 }
 
 void TCheckBox::SetTextValue(const String& value)

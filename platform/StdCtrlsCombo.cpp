@@ -1,6 +1,7 @@
 // The combo box over a Qt combo box.
 
 #include "platform/StdCtrls.h"
+#include "platform/ControlsPrivate.h"
 #include "platform/DropDownPlace.h"
 #include "platform/StdCtrlsPrivate.h"
 
@@ -349,6 +350,8 @@ void TComboBox::FillWidget()
             FCombo->setInsertPolicy(QComboBox::NoInsert);
             FCombo->lineEdit()->setValidator(new StorableTextValidator(FCombo->lineEdit()));
             AttachSubWidget(FCombo->lineEdit());
+            // A new line edit reads as the box does.
+            ControlsPrivate::ApplyWidgetDirection(*this, FCombo);
             QObject::connect(FCombo->lineEdit(), &QLineEdit::textEdited, FLink.get(),
                              [this](const QString& text) { RunGuarded(this, [&] { UserTyped(text); }); });
             // Enter or leaving the field keeps the text as typed: Qt would pick

@@ -125,6 +125,9 @@ void TEdit::SetAlignment(TAlignment value)
     Qt::Alignment a = Qt::AlignLeft;
     if (value == TAlignment::taRightJustify) a = Qt::AlignRight;
     else if (value == TAlignment::taCenter) a = Qt::AlignHCenter;
+    // Only a mirrored edit mirrors its alignment; one that merely reads right
+    // to left keeps its text where the alignment says.
+    if (!UseRightToLeftAlignment()) a |= Qt::AlignAbsolute;
     FEdit->setAlignment(a | Qt::AlignVCenter);
 }
 

@@ -115,7 +115,7 @@ sanitize() {
 
 # Every benchmark program, in the order they run.
 bench_programs=(grid_bench zvgrid_paint_bench column_grid_bench group_bench combo_editor_bench csv_bench xml_bench
-  memory_bench grid_services_bench table_form_bench startup_bench)
+  memory_bench grid_services_bench table_form_bench cell_look_bench startup_bench)
 
 bench() {
   local bbuild="$here/build-bench"

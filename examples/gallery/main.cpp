@@ -9,6 +9,7 @@
 #include "examples/gallery/GallerySearch.h"
 #include "examples/gallery/GallerySort.h"
 #include "examples/gallery/GalleryMarkup.h"
+#include "examples/gallery/GalleryGrip.h"
 #include "examples/gallery/GalleryCellGraphics.h"
 #include "examples/gallery/GalleryFooter.h"
 #include "examples/gallery/GalleryPlace.h"
@@ -51,6 +52,9 @@ int main(int argc, char** argv)
     TGalleryMarkupForm* markup = nullptr;
     Application->CreateForm(markup);
     Gallery_Show(markup);
+    TGalleryGripForm* grip = nullptr;
+    Application->CreateForm(grip);
+    Gallery_Show(grip);
     TGalleryCellGraphicsForm* cellGraphics = nullptr;
     Application->CreateForm(cellGraphics);
     Gallery_Show(cellGraphics);

@@ -194,9 +194,9 @@ void TAsgEditBtn::CreateWnd()
 void TAsgEditBtn::SetEditRect()
 {
     const int m = FBorderStyle == TBorderStyle::bsSingle ? 1 : 3;
-    int right = FButton->Width() + 5 + FUnitSize;
-    if (FUnitSize > 0) right += 3;
-    SetTextMargins(TRect{m, m, right, 0});
+    int room = FButton->Width() + 5 + FUnitSize;
+    if (FUnitSize > 0) room += 3;
+    SetTextMargins(UseRightToLeftAlignment() ? TRect{room, m, m, 0} : TRect{m, m, room, 0});
 }
 
 int TAsgEditBtn::MinHeight()
@@ -218,10 +218,24 @@ void TAsgEditBtn::WMSize(TWMSize& Message)
         SetBounds(Left(), Top(), Width(), minHeight);
         return;
     }
+    LayoutButton();
+}
+
+void TAsgEditBtn::LayoutButton()
+{
     const int bw = FButton->Width();
     const int d = FBorderStyle == TBorderStyle::bsSingle ? 5 : 1;
-    FButton->SetBounds(ClientWidth() - bw - d + (d == 5 ? 4 : 0), 0, bw, Height() - d + (d == 5 ? 1 : 0));
+    const int edge = d - (d == 5 ? 4 : 0);
+    // The button ends the edit in its reading order: at its left when it is mirrored.
+    const int left = UseRightToLeftAlignment() ? edge : ClientWidth() - bw - edge;
+    FButton->SetBounds(left, 0, bw, Height() - d + (d == 5 ? 1 : 0));
     SetEditRect();
+}
+
+void TAsgEditBtn::CMBiDiModeChanged(TMessage& Message)
+{
+    TCustomMaskEdit::CMBiDiModeChanged(Message);
+    LayoutButton();
 }
 
 void TAsgEditBtn::KeyDown(WORD& Key, TShiftState Shift)
@@ -310,7 +324,7 @@ void TAsgUnitEditBtn::EditButtonClick(TObject*)
         item->OnClick = [this, id](TObject*) { Perform(WM_COMMAND, WPARAM(id), 0); };
         menu->Items()->Add(item);
     }
-    const TPoint at = ClientToScreen(TPoint{ClientWidth() - 15, ClientHeight()});
+    const TPoint at = ClientToScreen(TPoint{UseRightToLeftAlignment() ? 15 : ClientWidth() - 15, ClientHeight()});
     menu->Popup(at.X, at.Y);
     FUnitMenu = nullptr;
 }
@@ -335,10 +349,18 @@ void TAsgUnitEditBtn::WMSize(TWMSize& Message)
     PlaceUnit();
 }
 
+void TAsgUnitEditBtn::CMBiDiModeChanged(TMessage& Message)
+{
+    TAsgEditBtn::CMBiDiModeChanged(Message);
+    PlaceUnit();
+}
+
 void TAsgUnitEditBtn::PlaceUnit()
 {
-    const int right = ClientWidth() - ButtonPart()->Width() - 3;
-    FUnitBox->SetBounds(right - FUnitSize, 2, std::max(0, FUnitSize), std::max(0, ClientHeight() - 2));
+    // Between the text and the button, whichever side the button stands.
+    const int room = ButtonPart()->Width() + 3;
+    const int left = UseRightToLeftAlignment() ? room : ClientWidth() - room - FUnitSize;
+    FUnitBox->SetBounds(left, 2, std::max(0, FUnitSize), std::max(0, ClientHeight() - 2));
 }
 
 // ==== The grid's cell editors =====================================================================

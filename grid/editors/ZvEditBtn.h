@@ -1,5 +1,5 @@
 #pragma once
-// An edit with a push button at its right edge, a variant that also shows and
+// An edit with a push button at the edge that ends its text, a variant that also shows and
 // chooses a unit of measure, and the grid's two cell editors built on them.
 
 #include "grid/editors/ZvCellEditor.h"
@@ -84,8 +84,11 @@ protected:
     void WMChar(TWMKey& Message) override;
     void WMSize(TWMSize& Message) override;
     void CMEnter(TMessage& Message) override;
-    // Keeps the text left of the button (and of the unit).
+    void CMBiDiModeChanged(TMessage& Message) override;
+    // Keeps the text clear of the button (and of the unit).
     void SetEditRect();
+    // The button at the edge that ends the text.
+    void LayoutButton();
     // The smallest height that shows the font's text.
     int MinHeight();
 
@@ -131,6 +134,7 @@ public:
 protected:
     void WndProc(TMessage& Message) override;
     void WMSize(TWMSize& Message) override;
+    void CMBiDiModeChanged(TMessage& Message) override;
     // Places the unit's box between the text and the button.
     void PlaceUnit();
 

@@ -621,7 +621,8 @@ void TAsgSpinEdit::CreateWnd()
 void TAsgSpinEdit::SetEditRect()
 {
     constexpr int m = 3;
-    SetTextMargins(TRect{0, 0, FButton->Width() + m + 2, 0});
+    const int room = FButton->Width() + m + 2;
+    SetTextMargins(UseRightToLeftAlignment() ? TRect{room, 0, 0, 0} : TRect{0, 0, room, 0});
 }
 
 int TAsgSpinEdit::MinHeight()
@@ -648,8 +649,16 @@ void TAsgSpinEdit::LayoutButton()
         SetBounds(Left(), Top(), Width(), minHeight);
         return;
     }
-    FButton->SetBounds(ClientWidth() - FButton->Width(), 1, FButton->Width(), std::max(0, Height() - 3));
+    // The buttons end the edit in its reading order: at its left when it is mirrored.
+    const int left = UseRightToLeftAlignment() ? 0 : ClientWidth() - FButton->Width();
+    FButton->SetBounds(left, 1, FButton->Width(), std::max(0, Height() - 3));
     SetEditRect();
+}
+
+void TAsgSpinEdit::CMBiDiModeChanged(TMessage& Message)
+{
+    TEdit::CMBiDiModeChanged(Message);
+    LayoutButton();
 }
 
 // The arrow keys step the value; they never move the focus.

@@ -185,9 +185,10 @@ protected:
     void WMGetDlgCode(TWMGetDlgCode& Message) override;
     void CMEnter(TMessage& Message) override;
     void CMExit(TMessage& Message) override;
+    void CMBiDiModeChanged(TMessage& Message) override;
     void SetEditRect();
     int MinHeight();
-    // A control lower than the text needs grows; else the buttons go to the right edge.
+    // A control lower than the text needs grows; else the buttons go to the edge that ends the text.
     void LayoutButton();
 
 private:

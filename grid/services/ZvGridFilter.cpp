@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 TZvGridFilter::TZvGridFilter(TZvStringGrid* AGrid)
     : TZvGridService(AGrid),
@@ -289,7 +290,10 @@ void TZvGridFilter::ApplyFilter()
     const int total = G.RowCount() - G.FixedFooters() - first;
     // Gathered in a plain list and handed over at once: a list that tells
     // of every row added costs a call per row of a large table.
-    std::vector<int> failing;
+    // Taken out while the pass runs: a handler it calls may filter again.
+    std::vector<int> failing = std::exchange(FFailing, {});
+    failing.clear();
+    failing.reserve(std::size_t(std::max(total, 0)));
     int tested = 0, lastProgress = -1;
     // The cells a row is tested on, asked for ahead: testing is quick, and a
     // large table's cells and texts each wait on memory otherwise.
@@ -324,9 +328,12 @@ void TZvGridFilter::ApplyFilter()
         TIntList rows;
         rows.SetValues(std::move(failing));
         G.HideRowList(&rows);
+        failing = rows.TakeValues();
     } else {
         ++FFilterLevel;
     }
+    failing.clear();
+    FFailing = std::move(failing);
     if (G.OnFilterProgress) G.OnFilterProgress(&G, short(std::max(lastProgress, 0)));
 }
 

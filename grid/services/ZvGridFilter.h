@@ -120,6 +120,9 @@ private:
     bool PassItemMatches(const TPassItem& P, int ARow);
     std::vector<TPassItem> FPass;
     bool FPassSettled = false;
+    // The failing rows of a pass, kept for the next: a large table's list
+    // grown afresh each time costs its copies and its pages again.
+    std::vector<int> FFailing;
 
     std::unique_ptr<TFilter> FFilter;
     std::unique_ptr<TFilterDropDown> FFilterDropDown;

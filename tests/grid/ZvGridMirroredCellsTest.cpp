@@ -5,12 +5,16 @@
 // where it shows.
 
 #include "grid/ZvGrid.h"
+#include "grid/editors/ZvEditBtn.h"
+#include "grid/editors/ZvGridCombo.h"
+#include "grid/editors/ZvSpinEdit.h"
 #include "grid/services/panels/ZvFilterDropLists.h"
 
 #include "platform/Forms.h"
 #include "platform/ImgList.h"
 #include "platform/Pictures.h"
 #include "tests/common/GridOnForm.h"
+#include "tests/common/InkSides.h"
 #include "tests/common/TestSeams.h"
 #include "tests/common/TestUtil.h"
 
@@ -79,6 +83,20 @@ struct MirroredCells : GridOnForm<> {
         Simulate::MouseDown(grid, p);
         Simulate::MouseUp(grid, p);
     }
+};
+
+// Where a click on a header cell lands against a 16-pixel button that ends
+// the cell along the columns: on the button's middle, 8 pixels in from that
+// edge; the cell's middle; the same distance in from the cell's other edge.
+struct HeaderSpot {
+    const char* name;
+    bool onButton;
+    int (*x)(const TRect& r, bool rtl);
+};
+const HeaderSpot HeaderSpots[] = {
+    {"on the button", true, [](const TRect& r, bool rtl) { return rtl ? r.Left + 7 : r.Right - 8; }},
+    {"the middle", false, [](const TRect& r, bool) { return (r.Left + r.Right) / 2; }},
+    {"the other edge", false, [](const TRect& r, bool rtl) { return rtl ? r.Right - 8 : r.Left + 7; }},
 };
 
 struct ContentCase {
@@ -289,32 +307,255 @@ TEST_F(MirroredCells, TheFilterButtonAnswersWhereItsGlyphShows)
         ++sorts;
         doSort = false;
     };
-    enum Where { OnTheGlyph, Middle, OtherEdge };
-    struct Case {
-        const char* name;
-        Where where;
-        bool opens;
-    } const cases[] = {{"on the glyph", OnTheGlyph, true}, {"the middle", Middle, false}, {"the other edge", OtherEdge, false}};
     for (int rtl : {0, 1}) {
         grid->SetBiDiMode(rtl ? TBiDiMode::bdRightToLeft : TBiDiMode::bdLeftToRight);
         QApplication::processEvents();
         const TRect r = grid->CellRect(1, 0);
-        // The glyph's middle, 8 pixels in from the edge the cell ends at along the columns.
-        const int glyph = rtl ? r.Left + 7 : r.Right - 8;
-        const int other = rtl ? r.Right - 8 : r.Left + 7;
-        for (const Case& k : cases) {
+        for (const HeaderSpot& k : HeaderSpots) {
             SCOPED_TRACE(std::string(rtl ? "rtl, " : "ltr, ") + k.name);
             sorts = 0;
-            const int x = k.where == OnTheGlyph ? glyph : k.where == Middle ? (r.Left + r.Right) / 2 : other;
-            Click({x, r.Top + 8});
+            Click({k.x(r, rtl), r.Top + 8});
             TDropList* list = grid->FilterDropList();
             const bool open = list && list->Visible();
-            EXPECT_EQ(open, k.opens);
-            EXPECT_EQ(sorts, k.opens ? 0 : 1);
+            EXPECT_EQ(open, k.onButton);
+            EXPECT_EQ(sorts, k.onButton ? 0 : 1);
             // A click on a body cell closes the list for the next case.
             const TRect body = grid->CellRect(2, 3);
             if (open) Click({(body.Left + body.Right) / 2, (body.Top + body.Bottom) / 2});
             ASSERT_FALSE(list && list->Visible());
+        }
+    }
+}
+
+// A live control over a cell stands as the cell draws it: the markup combo
+// and the combo editor show their arrow on the side the grid's cells put it,
+// and the text editor keeps its text where the cell shows it and reads the
+// way the cell reads.
+TEST_F(MirroredCells, ALiveControlOverACellStandsAndReadsAsTheCellDrawsIt)
+{
+    using namespace InkSides;
+    grid->SetOptions(grid->Options() + goEditing);
+    grid->SetRowHeights(2, 32);
+    grid->SetCellEx(2, 2, QStringLiteral("<CONTROL TYPE=\"COMBO\" ID=\"c1\" VALUE=\"\" WIDTH=\"100\">"));
+    grid->SetCellEx(1, 1, QStringLiteral("W!"));
+    grid->SetCellEx(1, 3, QString());
+    grid->OnControlComboList = [](TObject*, int, int, const String&, const String&, const String&,
+                                  TStringList* values, bool& edit, int&) {
+        values->Add(QStringLiteral("one"));
+        values->Add(QStringLiteral("two"));
+        edit = false;
+    };
+    grid->OnGetEditorType = [](TObject*, int c, int r, TEditorType& e) {
+        if (c == 1 && r == 3) e = TEditorType::edComboList;
+    };
+    for (int rtl : {0, 1}) {
+        SCOPED_TRACE(rtl ? "right to left" : "left to right");
+        grid->SetBiDiMode(rtl ? TBiDiMode::bdRightToLeft : TBiDiMode::bdLeftToRight);
+        grid->GotoCell(3, 4);
+        QApplication::processEvents();
+        const char* arrowSide = rtl ? "left" : "right";
+
+        // The markup combo, drawn and live.
+        const TRect at = grid->CellControlRect(2, 2, QStringLiteral("c1"));
+        ASSERT_FALSE(at.IsEmpty());
+        const QImage drawn = grid->Handle()->grab().toImage().copy(at.ToQRect());
+        EXPECT_EQ(InkSide(drawn, 3), arrowSide) << "the drawn arrow";
+        Click({(at.Left + at.Right) / 2, (at.Top + at.Bottom) / 2});
+        TComboBox* live = grid->FormControlCombo();
+        ASSERT_TRUE(live->Visible());
+        live->SetDroppedDown(false);
+        QApplication::processEvents();
+        EXPECT_EQ(InkSide(live->Handle()->grab().toImage(), 3), arrowSide) << "the live arrow";
+        grid->SetFocus();
+        QApplication::processEvents();
+        ASSERT_FALSE(live->Visible());
+
+        // The combo editor of a cell.
+        grid->GotoCell(1, 3);
+        Simulate::Key(grid, Qt::Key_F2);
+        TGridCombo* combo = grid->ComboEditor();
+        ASSERT_TRUE(combo && combo->Visible());
+        combo->SetDroppedDown(false);
+        QApplication::processEvents();
+        EXPECT_EQ(InkSide(combo->Handle()->grab().toImage(), 3), arrowSide) << "the combo editor's arrow";
+        Simulate::Key(combo, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+        grid->HideInplaceEdit();
+
+        // The text editor.
+        grid->GotoCell(1, 1);
+        Simulate::Key(grid, Qt::Key_F2);
+        TInplaceEdit* text = grid->InplaceEditor();
+        ASSERT_TRUE(text && text->Visible());
+        text->Deselect();
+        QApplication::processEvents();
+        const QImage typed = text->Handle()->grab().toImage();
+        EXPECT_EQ(InkSide(typed, 3), rtl ? "right" : "left") << "the text";
+        EXPECT_EQ(ReadingOf(typed, 3), rtl ? "right to left" : "left to right");
+        Simulate::Key(text, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+        grid->HideInplaceEdit();
+        EXPECT_EQ(grid->GetCellEx(1, 1), QStringLiteral("W!"));
+    }
+}
+
+// The editors that lay out their own buttons (the spin kinds, the edit-button
+// kinds) end their text with them as the cell does: at the right left to
+// right, at the left right to left, where the cell draws its always-shown
+// spin buttons. A click where a button shows does what that button does, on
+// the drawn cell and on the live editor.
+TEST_F(MirroredCells, AnEditorsButtonsStandAndAnswerWhereTheCellDrawsThem)
+{
+    using namespace InkSides;
+    TTestSeams seams;
+    const struct {
+        const char* name;
+        TEditorType editor;
+        const char* text;
+        bool spin;
+    } kinds[] = {
+        {"spin", TEditorType::edSpinEdit, "5", true},
+        {"float spin", TEditorType::edFloatSpinEdit, "5.00", true},
+        {"time spin", TEditorType::edTimeSpinEdit, "09:15", true},
+        {"date spin", TEditorType::edDateSpinEdit, "10/03/2026", true},
+        {"edit button", TEditorType::edEditBtn, "x", false},
+        {"numeric edit button", TEditorType::edNumericEditBtn, "5", false},
+        {"unit edit button", TEditorType::edUnitEditBtn, "5", false},
+    };
+    TEditorType kind = TEditorType::edNormal;
+    grid->SetOptions(grid->Options() + goEditing);
+    grid->SetRowHeights(1, 26);
+    grid->ControlLook()->SetSpinButtonsAlwaysVisible(true);
+    grid->OnGetEditorType = [&](TObject*, int c, int r, TEditorType& e) {
+        if (c == 1 && r == 1) e = kind;
+    };
+    int ellipsis = 0;
+    grid->OnEllipsClick = [&](TObject*, int, int, String&) { ++ellipsis; };
+    // Where a value stands: the spin kinds read their own kind of value.
+    const auto valueOf = [](TAsgSpinEdit* spin) {
+        switch (spin->SpinType()) {
+        case TAsgSpinType::sptNormal: return double(spin->Value());
+        case TAsgSpinType::sptFloat: return spin->FloatValue();
+        case TAsgSpinType::sptDate: return double(spin->DateValue());
+        case TAsgSpinType::sptTime: return double(spin->TimeValue());
+        }
+        return 0.0;
+    };
+    // A click at a point of the editor goes to whatever part of it shows there.
+    const auto clickEditor = [](TWinControl* editor, const TPoint& at) {
+        const TPoint screen = editor->ClientToScreen(at);
+        TControl* target = FindDragTarget(screen, true);
+        ASSERT_TRUE(target) << "something shows at " << at.X << "," << at.Y;
+        Simulate::Click(target, target->ScreenToClient(screen));
+        QApplication::processEvents();
+    };
+    for (const auto& k : kinds)
+        for (int rtl : {0, 1}) {
+            SCOPED_TRACE(std::string(k.name) + (rtl ? ", right to left" : ", left to right"));
+            grid->HideInplaceEdit();
+            // The current cell, with its focus frame, away from the cell looked at.
+            grid->GotoCell(3, 4);
+            kind = k.editor;
+            grid->SetBiDiMode(rtl ? TBiDiMode::bdRightToLeft : TBiDiMode::bdLeftToRight);
+            const char* buttonSide = rtl ? "left" : "right";
+            const TRect cell = grid->CellRect(1, 1);
+
+            // The cell, blank, shows only its buttons.
+            grid->SetCellEx(1, 1, QString());
+            if (k.spin) {
+                const QImage drawn = grid->PaintToImage().copy(cell.ToQRect());
+                EXPECT_EQ(InkSide(drawn, 2), buttonSide) << "the drawn spin buttons";
+            }
+            grid->SetCellEx(1, 1, QString::fromLatin1(k.text));
+
+            // A press on the drawn upper spin button opens the editor a step up.
+            if (k.spin) {
+                grid->GotoCell(1, 1);
+                grid->SetFocus();
+                const TPoint up{rtl ? cell.Left + 6 : cell.Right - 6, cell.Top + 4};
+                Simulate::Click(grid, up);
+                QApplication::processEvents();
+                if (!grid->EditActive()) Simulate::Click(grid, up);
+                QApplication::processEvents();
+                auto* opened = dynamic_cast<TAsgSpinEdit*>(grid->CellEditor(k.editor)->EditorControl());
+                ASSERT_TRUE(opened && opened->Visible());
+                EXPECT_NE(opened->Text(), QString::fromLatin1(k.text)) << "the drawn button steps";
+                Simulate::Key(opened, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+                grid->HideInplaceEdit();
+                ASSERT_EQ(grid->GetCellEx(1, 1), QString::fromLatin1(k.text));
+            }
+
+            // The live editor over the cell.
+            grid->GotoCell(1, 1);
+            grid->SetFocus();
+            Simulate::Key(grid, Qt::Key_F2);
+            QApplication::processEvents();
+            TWinControl* editor = grid->CellEditor(k.editor)->EditorControl();
+            ASSERT_TRUE(editor && editor->Visible());
+            auto* asEdit = dynamic_cast<TEdit*>(editor);
+            ASSERT_TRUE(asEdit);
+            // Its text out of the picture, so that only the buttons are ink.
+            const String text = asEdit->Text();
+            asEdit->SetText(QString());
+            QApplication::processEvents();
+            EXPECT_EQ(InkSide(editor->Handle()->grab().toImage(), 2), buttonSide) << "the live buttons";
+            asEdit->SetText(text);
+            QApplication::processEvents();
+
+            const int x = rtl ? 7 : editor->Width() - 8;
+            if (auto* spin = dynamic_cast<TAsgSpinEdit*>(editor)) {
+                const double before = valueOf(spin);
+                clickEditor(editor, {x, editor->Height() / 4});
+                const double afterUp = valueOf(spin);
+                EXPECT_GT(afterUp, before) << "the up button steps up";
+                clickEditor(editor, {x, editor->Height() * 3 / 4});
+                EXPECT_LT(valueOf(spin), afterUp) << "the down button steps down";
+            } else {
+                const int before = ellipsis;
+                clickEditor(editor, {x, editor->Height() / 2});
+                EXPECT_EQ(ellipsis, before + 1) << "the button asks OnEllipsClick";
+            }
+            if (editor->Visible()) Simulate::Key(editor, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+            grid->HideInplaceEdit();
+            EXPECT_EQ(grid->GetCellEx(1, 1), QString::fromLatin1(k.text)) << "Escape keeps the cell";
+        }
+}
+
+// A header's fixed drop-down button is drawn where it ends the cell along
+// the columns and answers there: a click on it asks its handler and does not
+// sort; a click in the middle or at the other edge is a header click.
+TEST_F(MirroredCells, TheFixedDropDownButtonAnswersWhereItShows)
+{
+    using namespace InkSides;
+    grid->ControlLook()->SetFixedDropDownButton(true);
+    grid->SetHoverFixedCells(THoverFixedCells::hfAll);
+    grid->SortSettings()->SetShow(true);
+    for (int r = 1; r < grid->RowCount(); ++r) grid->SetCells(1, r, QString::number(9 - r));
+    grid->SetCells(1, 0, QString());
+    int sorts = 0, dropDowns = 0;
+    grid->OnCanSort = [&](TObject*, int, bool& doSort) {
+        ++sorts;
+        doSort = false;
+    };
+    grid->OnFixedDropDownClick = [&](TObject*, int, int, TPopupMenu*&, bool& keep) {
+        ++dropDowns;
+        keep = false;
+    };
+    for (int rtl : {0, 1}) {
+        grid->SetBiDiMode(rtl ? TBiDiMode::bdRightToLeft : TBiDiMode::bdLeftToRight);
+        QApplication::processEvents();
+        const TRect r = grid->CellRect(1, 0);
+        // The hovered header shows its button at the cell's end along the columns.
+        Simulate::MouseMove(grid, {(r.Left + r.Right) / 2, r.Top + 8});
+        QApplication::processEvents();
+        const QImage header = grid->Handle()->grab().toImage().copy(r.ToQRect());
+        EXPECT_EQ(InkSide(header, 2), rtl ? "left" : "right") << (rtl ? "rtl" : "ltr") << ": the drawn button";
+        for (const HeaderSpot& k : HeaderSpots) {
+            SCOPED_TRACE(std::string(rtl ? "rtl, " : "ltr, ") + k.name);
+            sorts = dropDowns = 0;
+            const int x = k.x(r, rtl);
+            Simulate::MouseMove(grid, {x, r.Top + 8});
+            Click({x, r.Top + 8});
+            EXPECT_EQ(dropDowns, k.onButton ? 1 : 0);
+            EXPECT_EQ(sorts, k.onButton ? 0 : 1);
         }
     }
 }

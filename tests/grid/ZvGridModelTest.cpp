@@ -15,6 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -184,6 +187,122 @@ TEST_F(GridModel, RowsCutOffLoseTheirPropertiesButNotTheirTexts)
     // Properties of a hidden column, past the count, are freed with the grid.
     grid->GetCellProperties(4, 1)->SetGraphicObject(new TCellGraphic);
     grid->HideColumn(4);
+}
+
+// Cells of one look share it; every change, by setter or Assign, reaches its own cell alone. A model look per
+// cell, changed as each step says, is held beside the grid over seeded runs of changes to cells made alike,
+// given like values, copied onto each other and freed.
+TEST_F(GridModel, EachCellsLookChangesAloneWhateverLookItShares)
+{
+    using TLook = TCellProperties::TLook;
+    struct Change {
+        const char* name;
+        std::function<void(TCellProperties&, int)> set;
+        std::function<void(TLook&, int)> model;
+    };
+    TObject* const objects[] = {nullptr, form.get(), grid};
+    const String fonts[] = {QStringLiteral("Arial"), QStringLiteral("Courier New")};
+    const std::vector<Change> changes = {
+        {"BrushColor", [](TCellProperties& p, int v) { p.SetBrushColor(TColor(v)); }, [](TLook& l, int v) { l.BrushColor = TColor(v); }},
+        {"BrushColorTo", [](TCellProperties& p, int v) { p.SetBrushColorTo(TColor(v)); }, [](TLook& l, int v) { l.BrushColorTo = TColor(v); }},
+        {"BrushStyle", [](TCellProperties& p, int v) { p.SetBrushStyle(TBrushStyle(v)); }, [](TLook& l, int v) { l.BrushStyle = TBrushStyle(v); }},
+        {"FontSize", [](TCellProperties& p, int v) { p.SetFontSize(v); }, [](TLook& l, int v) { l.FontSize = v; }},
+        {"FontColor", [](TCellProperties& p, int v) { p.SetFontColor(TColor(v)); }, [](TLook& l, int v) { l.FontColor = TColor(v); }},
+        {"FontStyle", [](TCellProperties& p, int v) { p.SetFontStyle(TFontStyles(TFontStyle(v))); },
+         [](TLook& l, int v) { l.FontStyle = TFontStyles(TFontStyle(v)); }},
+        {"FontName", [&](TCellProperties& p, int v) { p.SetFontName(fonts[v % 2]); }, [&](TLook& l, int v) { l.FontName = fonts[v % 2]; }},
+        {"Spans", [](TCellProperties& p, int v) { p.SetCellSpanX(v); p.SetCellSpanY(v - 1); },
+         [](TLook& l, int v) { l.CellSpanX = v; l.CellSpanY = v - 1; }},
+        {"Border", [](TCellProperties& p, int v) { p.SetBorderWidth(v); p.SetBorderColor(TColor(v)); },
+         [](TLook& l, int v) { l.BorderWidth = v; l.BorderColor = TColor(v); }},
+        {"Alignment", [](TCellProperties& p, int v) { p.SetAlignment(TAlignment(v)); }, [](TLook& l, int v) { l.Alignment = TAlignment(v); }},
+        {"VAlignment", [](TCellProperties& p, int v) { p.SetVAlignment(TVAlignment(v)); }, [](TLook& l, int v) { l.VAlignment = TVAlignment(v); }},
+        {"PaintID", [](TCellProperties& p, int v) { p.SetPaintID(v); }, [](TLook& l, int v) { l.PaintID = v; }},
+        {"WordWrap", [](TCellProperties& p, int v) { p.SetWordWrap(v % 2); }, [](TLook& l, int v) { l.WordWrap = v % 2; }},
+        {"IsBaseCell", [](TCellProperties& p, int v) { p.SetIsBaseCell(v % 2); }, [](TLook& l, int v) { l.IsBaseCell = v % 2; }},
+        {"ReadOnly", [](TCellProperties& p, int v) { p.SetReadOnly(v % 2); }, [](TLook& l, int v) { l.ReadOnly = v % 2; }},
+        {"Calc", [&](TCellProperties& p, int v) { p.SetCalcType(TColumnCalcType(v)); p.SetCalcObject(objects[v]); },
+         [&](TLook& l, int v) { l.CalcType = TColumnCalcType(v); l.CalcObject = objects[v]; }},
+        {"Editor", [](TCellProperties& p, int v) { p.SetEditor(TEditorType(v)); }, [](TLook& l, int v) { l.Editor = TEditorType(v); }},
+        {"Gradient", [](TCellProperties& p, int v) { p.SetGradientDirection(TCellGradientDirection(v % 2)); },
+         [](TLook& l, int v) { l.GradientDirection = TCellGradientDirection(v % 2); }},
+    };
+    const int cols = grid->ColCount();
+    const int rows = grid->RowCount();
+    for (unsigned seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        grid->ClearAllCellProperties();
+        std::mt19937 rng(seed);
+        auto pick = [&](int n) { return int(rng() % unsigned(n)); };
+        std::map<std::pair<int, int>, TLook> model;
+        auto props = [&](int c, int r) -> TCellProperties& {
+            if (!model.count({c, r})) {
+                TCellProperties* p = grid->GetCellProperties(c, r);
+                model[{c, r}] = p->Look();
+            }
+            return *grid->GetCellProperties(c, r);
+        };
+        // Fresh cells first, so that most start from one look.
+        for (int c = 0; c < cols; ++c)
+            for (int r = 0; r < rows; ++r) props(c, r);
+        for (int step = 0; step < 300; ++step) {
+            const int c = pick(cols), r = pick(rows);
+            const int what = pick(10);
+            if (what == 0) {
+                // Assign copies all but the gradient, the paint mark and the calculation.
+                const int fc = pick(cols), fr = pick(rows);
+                TCellProperties& from = props(fc, fr);
+                TLook expected = model[{fc, fr}];
+                props(c, r);
+                expected.BrushColorTo = model[{c, r}].BrushColorTo;
+                expected.GradientDirection = model[{c, r}].GradientDirection;
+                expected.PaintID = model[{c, r}].PaintID;
+                expected.CalcType = model[{c, r}].CalcType;
+                expected.CalcObject = model[{c, r}].CalcObject;
+                grid->GetCellProperties(c, r)->Assign(&from);
+                model[{c, r}] = expected;
+                grid->GetCellProperties(c, r)->SetOwnerCol(c);
+                grid->GetCellProperties(c, r)->SetOwnerRow(r);
+            } else if (what == 1) {
+                grid->FreeCellObject(c, r);
+                model.erase({c, r});
+            } else {
+                // Few values, so that many cells come to a look another already has.
+                const Change& change = changes[std::size_t(pick(int(changes.size())))];
+                const int value = pick(3);
+                change.set(props(c, r), value);
+                change.model(model[{c, r}], value);
+            }
+            for (const auto& [cell, look] : model) {
+                SCOPED_TRACE(testing::Message() << "step " << step << ", cell " << cell.first << "," << cell.second);
+                ASSERT_TRUE(grid->HasCellObject(cell.first, cell.second));
+                ASSERT_TRUE(grid->GetCellProperties(cell.first, cell.second)->Look() == look);
+            }
+        }
+    }
+}
+
+// Every fresh cell then given a colour of its own, as a table coloured cell by cell is: each fresh cell must
+// still take the one fresh look the cell left untouched holds, not a block of its own made and freed again.
+TEST_F(GridModel, FreshCellsShareTheirLookThroughARunOfOwnColours)
+{
+    grid->SetColCount(4);
+    grid->SetRowCount(8);
+    grid->ClearAllCellProperties();
+    // A data cell: fixed ones look otherwise.
+    const int lastCol = grid->ColCount() - 1, lastRow = grid->RowCount() - 1;
+    const TCellProperties::TLook* fresh = &grid->GetCellProperties(lastCol, lastRow)->Look();
+    int made = 1;
+    for (int r = grid->FixedRows(); r < lastRow; ++r)
+        for (int c = grid->FixedCols(); c <= lastCol; ++c) {
+            SCOPED_TRACE(testing::Message() << "cell " << c << "," << r << ", " << made << " made");
+            TCellProperties* p = grid->GetCellProperties(c, r);
+            ASSERT_EQ(&p->Look(), fresh);
+            p->SetBrushColor(TColor(0x010000 * r + 0x100 * c + 1));
+            ASSERT_NE(&p->Look(), fresh);
+            ++made;
+        }
+    EXPECT_EQ(&grid->GetCellProperties(lastCol, lastRow)->Look(), fresh);
 }
 
 // ---- Undo ------------------------------------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include <QLocale>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -666,6 +667,268 @@ TEST_F(PressRelease, ACancelledGripDragLeavesNoResizeBehind)
         EXPECT_EQ(log, std::vector<String>{}) << "a later click is no grip release";
         log.clear();
     }
+}
+
+// A grip drag stretches the selection without touching what the user set:
+// a handler reading the options on the way sees editing still on, and the
+// drag's end opens no editor that an option switched back on would show.
+TEST_F(PressRelease, AGripDragLeavesTheUsersOptionsAlone)
+{
+    for (bool alwaysEditor : {false, true}) {
+        SCOPED_TRACE(alwaysEditor ? "editor always shown" : "editor on demand");
+        grid->SetOptions(grid->Options() + goRangeSelect + goEditing - goAlwaysShowEditor);
+        grid->SetSelectionRectangle(true);
+        grid->SetSelectionResizer(true);
+        grid->GotoCell(1, 1);
+        grid->SetSelection({1, 1, 2, 2});
+        QApplication::processEvents();
+        std::vector<String> seen;
+        const auto look = [&](const char* where) {
+            if (!grid->Options().Contains(goEditing)) seen.push_back(String::fromLatin1(where));
+        };
+        grid->OnSelectionChanged = [&](TObject*, int, int, int, int) { look("selection changed"); };
+        grid->OnMouseMove = [&](TObject*, TShiftState, int, int) { look("mouse move"); };
+        grid->OnSelectionResize = [&](TObject*, TGridRect, TGridRect) { look("resize"); };
+        grid->OnSelectCell = [&](TObject*, int, int, bool&) { look("select cell"); };
+        if (alwaysEditor) grid->SetOptions(grid->Options() + goAlwaysShowEditor);
+        const bool editorBefore = grid->EditorMode();
+        const TRect corner = grid->CellRect(2, 2);
+        const TPoint grip{corner.Right - 3, corner.Bottom - 3};
+        Simulate::MouseMove(grid, grip);
+        Simulate::MouseDown(grid, grip);
+        Simulate::MouseMove(grid, At(3, 3), Qt::LeftButton);
+        Simulate::MouseMove(grid, At(3, 4), Qt::LeftButton);
+        Simulate::MouseUp(grid, At(3, 4));
+        EXPECT_EQ(grid->Selection(), (TGridRect{1, 1, 3, 4}));
+        EXPECT_EQ(seen, std::vector<String>{}) << "every handler saw editing on";
+        EXPECT_TRUE(grid->Options().Contains(goEditing));
+        if (!alwaysEditor) EXPECT_FALSE(grid->EditorMode()) << "the drag's end opens no editor";
+        else EXPECT_EQ(grid->EditorMode(), editorBefore);
+        grid->OnSelectionChanged = nullptr;
+        grid->OnMouseMove = nullptr;
+        grid->OnSelectionResize = nullptr;
+        grid->OnSelectCell = nullptr;
+        grid->SetOptions(grid->Options() - goAlwaysShowEditor);
+    }
+}
+
+// The grip stands at the selection's last corner (bottom-right, bottom-left
+// where the columns run from the right) and a drag from it moves that corner:
+// the first one stays, wherever the current cell is. A selection drawn
+// upwards has its current cell at the grip's corner. The current cell stays
+// where it was, and a grid that edits its cells fills none on the release
+// (it pastes only where editing rests for locked cells).
+TEST_F(PressRelease, TheGripStretchesFromTheSelectionsFirstCornerWhereverTheCurrentCellIs)
+{
+    enum class Edit { Off, On, Locked };
+    const struct {
+        const char* Name;
+        TGridRect Drawn;
+        TGridCoord DragTo;
+        TGridRect Grown;
+    } shapes[] = {
+        {"a column", {1, 1, 1, 2}, {1, 4}, {1, 1, 1, 4}},
+        {"a block, out and down", {1, 1, 2, 2}, {3, 4}, {1, 1, 3, 4}},
+        {"a block, back to its first cell", {1, 1, 2, 2}, {1, 1}, {1, 1, 1, 1}},
+    };
+    grid->SetOptions(grid->Options() + goRangeSelect);
+    grid->Navigation()->SetAllowSmartClipboard(true);
+    grid->SetSelectionRectangle(true);
+    grid->SetSelectionResizer(true);
+    for (const auto& shape : shapes)
+        for (bool upwards : {false, true})
+            for (TBiDiMode mode : {TBiDiMode::bdLeftToRight, TBiDiMode::bdRightToLeft})
+                for (Edit edit : {Edit::Off, Edit::On, Edit::Locked}) {
+                    SCOPED_TRACE(shape.Name);
+                    SCOPED_TRACE(upwards ? "drawn upwards" : "drawn downwards");
+                    SCOPED_TRACE(mode == TBiDiMode::bdLeftToRight ? "ltr" : "rtl");
+                    SCOPED_TRACE(edit == Edit::Off  ? "not editing"
+                                 : edit == Edit::On ? "editing"
+                                                    : "editing, the selected cells locked");
+                    grid->SetBiDiMode(mode);
+                    // An editable cell made current ends the rest a locked one began.
+                    grid->OnCanEditCell = nullptr;
+                    grid->GotoCell(4, 5);
+                    grid->SetOptions(grid->Options() - goEditing);
+                    grid->ClearNormalCells();
+                    grid->SetCells(1, 1, "1");
+                    grid->SetCells(1, 2, "2");
+                    grid->SetCells(2, 1, "x");
+                    grid->SetCells(2, 2, "y");
+                    QApplication::processEvents();
+                    const TGridRect drawn = shape.Drawn;
+                    const TGridCoord last{drawn.Right, drawn.Bottom};
+                    const TGridCoord from = upwards ? last : drawn.TopLeft();
+                    const TGridCoord to = upwards ? drawn.TopLeft() : last;
+                    Simulate::MouseMove(grid, At(from.X, from.Y));
+                    Simulate::MouseDown(grid, At(from.X, from.Y));
+                    Simulate::MouseMove(grid, At(to.X, to.Y), Qt::LeftButton);
+                    Simulate::MouseUp(grid, At(to.X, to.Y));
+                    ASSERT_EQ(grid->Selection(), drawn);
+                    ASSERT_EQ((TGridCoord{grid->Col(), grid->Row()}), from);
+                    if (edit != Edit::Off) grid->SetOptions(grid->Options() + goEditing);
+                    if (edit == Edit::Locked) {
+                        grid->OnCanEditCell = [](TObject*, int ARow, int, bool& CanEdit) { CanEdit = ARow > 2; };
+                        // Coming back to a locked cell rests editing for it.
+                        grid->GotoCell(4, 5);
+                        grid->GotoCell(from.X, from.Y);
+                        grid->SetSelection(drawn);
+                    }
+                    log.clear();
+                    const auto report = [](TGridRect o, TGridRect n) {
+                        return QStringLiteral("resize %1,%2-%3,%4 to %5,%6-%7,%8")
+                            .arg(o.Left).arg(o.Top).arg(o.Right).arg(o.Bottom)
+                            .arg(n.Left).arg(n.Top).arg(n.Right).arg(n.Bottom);
+                    };
+                    grid->OnSelectionResize = [&](TObject*, TGridRect o, TGridRect n) { Note(report(o, n)); };
+
+                    const TRect corner = grid->CellRect(last.X, last.Y);
+                    const TPoint grip{grid->UseRightToLeftAlignment() ? corner.Left + 2 : corner.Right - 3,
+                                      corner.Bottom - 3};
+                    Simulate::MouseMove(grid, grip);
+                    Simulate::MouseDown(grid, grip);
+                    EXPECT_EQ(grid->Selection(), drawn) << "the press keeps the selection";
+                    Simulate::MouseMove(grid, At(shape.DragTo.X, shape.DragTo.Y - 1), Qt::LeftButton);
+                    Simulate::MouseMove(grid, At(shape.DragTo.X, shape.DragTo.Y), Qt::LeftButton);
+                    EXPECT_EQ(grid->Selection(), shape.Grown) << "while dragging";
+                    Simulate::MouseUp(grid, At(shape.DragTo.X, shape.DragTo.Y));
+                    EXPECT_EQ(grid->Selection(), shape.Grown);
+                    EXPECT_EQ(log, std::vector<String>{report(drawn, shape.Grown)});
+                    EXPECT_EQ((TGridCoord{grid->Col(), grid->Row()}), from) << "the current cell stays";
+                    if (edit != Edit::Locked) {
+                        const std::vector<String> texts{grid->Cells(1, 3), grid->Cells(1, 4), grid->Cells(2, 3),
+                                                        grid->Cells(2, 4), grid->Cells(3, 1)};
+                        EXPECT_EQ(texts, std::vector<String>(texts.size())) << "nothing is pasted";
+                    }
+                    EXPECT_EQ(grid->Cells(1, 1) + grid->Cells(1, 2) + grid->Cells(2, 1) + grid->Cells(2, 2),
+                              String("12xy")) << "the first cells keep their texts";
+                    grid->OnSelectionResize = nullptr;
+                }
+    grid->OnCanEditCell = nullptr;
+}
+
+// A grip dragged past the grid's edge scrolls it on the selection timer and
+// carries the selection's last corner to the edge cell, as a plain range
+// drag from the selection's first corner to the same place does, whether the
+// grid edits its cells or not and whichever side the columns start from; the
+// release or a cancel ends the scrolling, and the release pastes into none
+// of the cells the drag reached.
+TEST_F(PressRelease, AGripDraggedPastTheEdgeScrollsUntilReleasedOrCancelled)
+{
+    enum class Edge { Bottom, End, Top };
+    const struct {
+        const char* Name;
+        Edge Past;
+        TGridCoord TopLeft;
+        TGridRect Drawn;
+    } cases[] = {
+        {"below the bottom", Edge::Bottom, {1, 1}, {1, 1, 2, 2}},
+        {"past the end side", Edge::End, {1, 1}, {1, 1, 2, 2}},
+        {"above the top", Edge::Top, {1, 9}, {1, 10, 2, 11}},
+    };
+    grid->SetColCount(12);
+    grid->SetRowCount(40);
+    for (int c = 0; c < grid->ColCount(); ++c) grid->SetColWidths(c, 80);
+    grid->SetOptions(grid->Options() + goRangeSelect);
+    grid->SetSelectionRectangle(true);
+    grid->SetSelectionResizer(true);
+    const auto tick = [this] { seams.Clock().Advance(60); };
+    for (const auto& k : cases)
+        for (TBiDiMode mode : {TBiDiMode::bdLeftToRight, TBiDiMode::bdRightToLeft}) {
+            SCOPED_TRACE(k.Name);
+            SCOPED_TRACE(mode == TBiDiMode::bdLeftToRight ? "ltr" : "rtl");
+            grid->SetBiDiMode(mode);
+            const auto place = [&] {
+                grid->ClearNormalCells();
+                grid->GotoCell(k.Drawn.Left, k.Drawn.Top);
+                grid->SetLeftCol(k.TopLeft.X);
+                grid->SetTopRow(k.TopLeft.Y);
+                QApplication::processEvents();
+            };
+            const bool rtl = grid->UseRightToLeftAlignment();
+            // Beyond one edge, level with the selection's last corner; taken once the grid is placed.
+            TPoint past;
+            const auto dragOut = [&] {
+                const TPoint inside = At(k.Drawn.Right, k.Drawn.Bottom);
+                past = k.Past == Edge::Bottom ? TPoint{inside.X, grid->ClientHeight() + 30}
+                       : k.Past == Edge::Top  ? TPoint{inside.X, -30}
+                                              : TPoint{rtl ? -30 : grid->ClientWidth() + 30, inside.Y};
+                Simulate::MouseMove(grid, past, Qt::LeftButton);
+                SetCursorPosition(grid->ClientToScreen(past));
+                tick();
+                tick();
+            };
+
+            // What a plain range drag from the first corner reaches.
+            grid->SetOptions(grid->Options() - goEditing);
+            place();
+            Simulate::MouseMove(grid, At(k.Drawn.Left, k.Drawn.Top));
+            Simulate::MouseDown(grid, At(k.Drawn.Left, k.Drawn.Top));
+            dragOut();
+            const TGridRect plain = grid->Selection();
+            const TGridCoord plainScroll{grid->LeftCol(), grid->TopRow()};
+            Simulate::MouseUp(grid, past);
+
+            for (bool editing : {false, true})
+                for (bool cancel : {false, true}) {
+                    SCOPED_TRACE(editing ? "editing" : "not editing");
+                    SCOPED_TRACE(cancel ? "cancelled" : "released");
+                    grid->SetOptions(editing ? grid->Options() + goEditing : grid->Options() - goEditing);
+                    place();
+                    grid->SetSelection(k.Drawn);
+                    grid->SetCells(k.Drawn.Left, k.Drawn.Top, "a");
+                    grid->SetCells(k.Drawn.Right, k.Drawn.Bottom, "b");
+                    QApplication::processEvents();
+                    ASSERT_EQ(grid->TopRow(), k.TopLeft.Y);
+                    const TRect corner = grid->CellRect(k.Drawn.Right, k.Drawn.Bottom);
+                    const TPoint grip{rtl ? corner.Left + 2 : corner.Right - 3, corner.Bottom - 3};
+                    Simulate::MouseMove(grid, grip);
+                    const int timers = seams.Clock().TimerCount();
+                    Simulate::MouseDown(grid, grip);
+                    ASSERT_EQ(grid->Selection(), k.Drawn) << "the press keeps the selection";
+                    dragOut();
+                    const TGridRect reached = grid->Selection();
+                    switch (k.Past) {
+                    case Edge::Bottom:
+                        EXPECT_EQ(grid->TopRow(), k.TopLeft.Y + 2) << "each tick scrolls a row";
+                        EXPECT_EQ(reached, (TGridRect{1, 1, 2, grid->TopRow() + grid->VisibleRowCount() - 1}))
+                            << "to the last row shown, in the pointer's column";
+                        break;
+                    case Edge::End:
+                        EXPECT_EQ(grid->LeftCol(), k.TopLeft.X + 2) << "each tick scrolls a column";
+                        EXPECT_EQ(reached, (TGridRect{1, 1, grid->LeftCol() + grid->VisibleColCount() - 1, 2}))
+                            << "to the last column shown, in the pointer's row";
+                        break;
+                    case Edge::Top:
+                        EXPECT_EQ(grid->TopRow(), k.TopLeft.Y - 2) << "each tick scrolls a row back";
+                        EXPECT_EQ(reached, (TGridRect{1, grid->TopRow(), 2, k.Drawn.Top}))
+                            << "from the first corner to the first row shown, in the pointer's column";
+                        break;
+                    }
+                    EXPECT_EQ(reached, plain) << "as far as a plain range drag";
+                    EXPECT_EQ((TGridCoord{grid->LeftCol(), grid->TopRow()}), plainScroll);
+                    EXPECT_EQ((TGridCoord{grid->Col(), grid->Row()}), k.Drawn.TopLeft()) << "the current cell stays";
+                    if (cancel) grid->Perform(WM_CANCELMODE, 0, 0);
+                    else Simulate::MouseUp(grid, past);
+                    EXPECT_EQ(seams.Clock().TimerCount(), timers) << "the drag's timer ends with it";
+                    const TGridCoord scrolled{grid->LeftCol(), grid->TopRow()};
+                    tick();
+                    tick();
+                    EXPECT_EQ((TGridCoord{grid->LeftCol(), grid->TopRow()}), scrolled) << "no scrolling after the drag";
+                    if (!cancel) {
+                        EXPECT_EQ(grid->Selection(), reached);
+                    }
+                    EXPECT_FALSE(grid->EditorMode());
+                    int filled = 0;
+                    for (int c = std::min(reached.Left, k.Drawn.Left); c <= std::max(reached.Right, k.Drawn.Right); ++c)
+                        for (int r = std::min(reached.Top, k.Drawn.Top); r <= std::max(reached.Bottom, k.Drawn.Bottom); ++r)
+                            filled += !grid->Cells(c, r).isEmpty();
+                    EXPECT_EQ(filled, 2) << "nothing is pasted";
+                    EXPECT_EQ(grid->Cells(k.Drawn.Left, k.Drawn.Top) + grid->Cells(k.Drawn.Right, k.Drawn.Bottom),
+                              String("ab"));
+                    Simulate::MouseMove(grid, At(3, grid->TopRow()));
+                }
+        }
 }
 
 void PressRelease::DragTheGrip()

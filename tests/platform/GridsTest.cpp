@@ -1023,6 +1023,35 @@ TEST_F(GridTest, SelectionTimerScrollsWhileTheMouseIsHeldBelowTheGrid)
     EXPECT_EQ(grid->TopRow(), top + 2);
 }
 
+// Held past one edge, the range's end moves to the edge cell nearest to the
+// pointer: along that edge it keeps the pointer's column (or row), whichever
+// side the columns start from.
+TEST_F(GridTest, ARangeDraggedPastAnEdgeKeepsThePointersColumnOrRow)
+{
+    grid->SetColCount(12);
+    grid->SetOptions(grid->Options() + TGridOptions{goRangeSelect});
+    for (bool below : {true, false})
+        for (TBiDiMode mode : {TBiDiMode::bdLeftToRight, TBiDiMode::bdRightToLeft}) {
+            SCOPED_TRACE(below ? "below the bottom" : "past the end side");
+            SCOPED_TRACE(mode == TBiDiMode::bdLeftToRight ? "ltr" : "rtl");
+            grid->SetBiDiMode(mode);
+            grid->SetTopRow(1);
+            grid->SetLeftCol(1);
+            const bool rtl = grid->UseRightToLeftAlignment();
+            Simulate::MouseDown(grid, Center(1, 2));
+            const TPoint over = Center(2, 3);
+            const TPoint past = below ? TPoint{over.X, grid->ClientHeight() + 10}
+                                      : TPoint{rtl ? -10 : grid->ClientWidth() + 10, over.Y};
+            Simulate::MouseMove(grid, past, Qt::LeftButton);
+            SetCursorPosition(grid->ClientToScreen(past));
+            grid->Perform(WM_TIMER, 1, 0);
+            const int lastRow = grid->TopRow() + grid->VisibleRowCount() - 1;
+            const int lastCol = grid->LeftCol() + grid->VisibleColCount() - 1;
+            EXPECT_EQ(grid->Selection(), below ? (TGridRect{1, 2, 2, lastRow}) : (TGridRect{1, 2, lastCol, 3}));
+            Simulate::MouseUp(grid, past);
+        }
+}
+
 // ---- Sizing and moving by drag --------------------------------------------------------------
 
 TEST_F(GridTest, ColumnBorderDragEndsInColWidthsChanged)

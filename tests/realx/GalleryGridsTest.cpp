@@ -5,6 +5,7 @@
 
 #include "tests/realx/RealX.h"
 
+#include "examples/gallery/GalleryGrip.h"
 #include "examples/gallery/GalleryMarkup.h"
 #include "examples/gallery/GallerySearch.h"
 #include "grid/ZvGrid.h"
@@ -12,6 +13,7 @@
 #include "tests/common/TestSeams.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QImage>
@@ -33,6 +35,21 @@ protected:
     void SetUp() override
     {
         if (!RealXStage()) GTEST_SKIP() << "no real X server: " << RealXMissing().toStdString();
+    }
+
+    // The middle of a cell, in the grid's client coordinates.
+    static TPoint Middle(TZvStringGrid* Grid, int Col, int Row)
+    {
+        const TRect r = Grid->CellRect(Col, Row);
+        return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+    }
+
+    // The grip at the selection's last corner, a cell, where it shows:
+    // bottom-right, or bottom-left where the columns run from the right.
+    static TPoint Grip(TZvStringGrid* Grid, int Col, int Row)
+    {
+        const TRect corner = Grid->CellRect(Col, Row);
+        return {Grid->UseRightToLeftAlignment() ? corner.Left + 2 : corner.Right - 3, corner.Bottom - 3};
     }
 
     // The header cell's filter button, a few pixels inside the cell's right edge.
@@ -197,6 +214,132 @@ TEST_F(RealXGrids, AMarkupCombosListStaysDownAfterTheClickThatOpensIt)
     QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 200);
     EXPECT_TRUE(down()) << "the list is still down after the release";
     grid->FormControlCombo()->SetDroppedDown(false);
+    form->Hide();
+}
+
+// The grip window's two sheets: a range drawn by a real pointer, downwards
+// and upwards, then its grip dragged two rows down where it shows (the
+// selection's bottom-right corner, bottom-left right to left). The selection
+// grows from its first corner whatever the current cell, which stays where
+// the range was started; no cell is filled, as the sheet's cells are edited
+// nowhere.
+TEST_F(RealXGrids, DraggingTheSelectionsGripGrowsItFromItsFirstCornerBothWays)
+{
+    auto form = std::make_unique<TGalleryGripForm>(nullptr);
+    ASSERT_TRUE(RealX::ShowActive(form.get()));
+    ASSERT_TRUE(RealX::Settle());
+    for (TZvStringGrid* grid : {form->LeftToRight, form->RightToLeft})
+        for (bool upwards : {false, true}) {
+            SCOPED_TRACE(grid == form->LeftToRight ? "left to right" : "right to left");
+            SCOPED_TRACE(upwards ? "drawn upwards" : "drawn downwards");
+            const TGridCoord from = upwards ? TGridCoord{2, 2} : TGridCoord{1, 1};
+            const TGridCoord to = upwards ? TGridCoord{1, 1} : TGridCoord{2, 2};
+            ASSERT_TRUE(RealX::Drag(grid, Middle(grid, from.X, from.Y), {Middle(grid, to.X, to.Y)}));
+            ASSERT_TRUE(RealX::WaitFor([&] { return grid->Selection() == TGridRect{1, 1, 2, 2}; }));
+            ASSERT_EQ((TGridCoord{grid->Col(), grid->Row()}), from);
+
+            const TPoint grip = Grip(grid, 2, 2);
+            TGridRect whileHeld{};
+            ASSERT_TRUE(RealX::Drag(grid, grip, {Middle(grid, 2, 3), Middle(grid, 2, 4)},
+                                    [&] { whileHeld = grid->Selection(); }));
+            EXPECT_EQ(whileHeld, (TGridRect{1, 1, 2, 4})) << "while the button is down";
+            EXPECT_TRUE(RealX::WaitFor([&] { return grid->Selection() == TGridRect{1, 1, 2, 4}; }));
+            EXPECT_EQ((TGridCoord{grid->Col(), grid->Row()}), from) << "the current cell stays";
+            EXPECT_EQ(grid->Cells(1, 4) + grid->Cells(2, 4), String("a4b4")) << "nothing is pasted";
+        }
+    form->Hide();
+}
+
+// The markup window's combo as the X server shows it: the cell draws it
+// mirrored, its value at the right and its arrow at the left, and the live
+// combo a real click lays over it stands the same way. The value's glyphs
+// are the darkest and heaviest ink, so where the dark ink stands is where
+// the value stands; the arrow's side itself is measured offscreen.
+TEST_F(RealXGrids, ARightToLeftMarkupComboStandsLiveAsTheCellDrawsIt)
+{
+    auto form = std::make_unique<TGalleryMarkupForm>(nullptr);
+    TZvStringGrid* grid = form->Grid;
+    ASSERT_TRUE(RealX::ShowActive(form.get()));
+    ASSERT_TRUE(RealX::Settle());
+    const auto darkSide = [](const QImage& img) {
+        long sum = 0, n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (qGray(img.pixel(x, y)) < 100) sum += x, ++n;
+        return n == 0 ? std::string("none") : sum / n < img.width() / 2 ? std::string("left") : std::string("right");
+    };
+    const TRect box = grid->CellControlRect(1, 4, QStringLiteral("pick"));
+    ASSERT_EQ(box.Width(), 90);
+    EXPECT_EQ(darkSide(OnScreen(grid).copy(box.ToQRect())), "right") << "the cell draws its value at the right";
+    // As in the list test above: the open list takes the pointer.
+    const TPoint at = grid->ClientToScreen(TPoint{(box.Left + box.Right) / 2, (box.Top + box.Bottom) / 2});
+    ASSERT_TRUE(RealX::XDo({QStringLiteral("mousemove"), QString::number(at.X), QString::number(at.Y)}));
+    QTest::qWait(150);
+    ASSERT_TRUE(RealX::XDo({QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("sleep"),
+                            QStringLiteral("0.08"), QStringLiteral("mouseup"), QStringLiteral("1")}));
+    TComboBox* live = grid->FormControlCombo();
+    auto* combo = qobject_cast<QComboBox*>(live->Handle());
+    ASSERT_TRUE(RealX::WaitFor([&] { return combo && combo->view() && combo->view()->isVisible(); }))
+        << "the list opens";
+    ASSERT_TRUE(RealX::Keys({"Escape"}));
+    ASSERT_TRUE(RealX::WaitFor([&] { return !combo->view()->isVisible(); })) << "Escape closes the list";
+    ASSERT_TRUE(live->Visible());
+    std::string shown;
+    EXPECT_TRUE(RealX::WaitFor([&] {
+        shown = darkSide(OnScreen(live));
+        return shown == "right";
+    })) << "the live combo shows its value at its " << shown;
+    form->Hide();
+}
+
+// The grip window's sheets have more rows than show: a grip dragged just
+// below a sheet's bottom scrolls it a row on each tick of the selection
+// timer and carries the selection's last corner to the last row shown, with
+// the cells edited ("Edit the cells" ticked by pointer once the range is
+// drawn) or not, in either direction; the current cell stays, no editor
+// opens and no cell is filled.
+TEST_F(RealXGrids, AGripDraggedBelowTheSheetScrollsItEditedOrNot)
+{
+    auto form = std::make_unique<TGalleryGripForm>(nullptr);
+    ASSERT_TRUE(RealX::ShowActive(form.get()));
+    ASSERT_TRUE(RealX::Settle());
+    const auto tickBox = [&](bool on) {
+        if (form->Editing->Checked() == on) return true;
+        const TPoint at{8, form->Editing->Height() / 2};
+        return RealX::Click(form->Editing, at) && RealX::WaitFor([&] { return form->Editing->Checked() == on; });
+    };
+    for (bool editing : {false, true})
+        for (TZvStringGrid* grid : {form->LeftToRight, form->RightToLeft}) {
+            SCOPED_TRACE(grid == form->LeftToRight ? "left to right" : "right to left");
+            SCOPED_TRACE(editing ? "editing" : "not editing");
+            ASSERT_TRUE(tickBox(false));
+            const int top = grid->TopRow();
+            ASSERT_TRUE(RealX::Drag(grid, Middle(grid, 1, top), {Middle(grid, 2, top + 1)}));
+            ASSERT_TRUE(RealX::WaitFor([&] { return grid->Selection() == TGridRect{1, top, 2, top + 1}; }));
+            ASSERT_TRUE(tickBox(editing));
+            ASSERT_EQ(grid->Options().Contains(goEditing), editing);
+
+            const TPoint grip = Grip(grid, 2, top + 1);
+            const TPoint below{grip.X, grid->ClientHeight() + 3};
+            int scrolledWhileHeld = 0;
+            ASSERT_TRUE(RealX::Drag(grid, grip, {Middle(grid, 2, top + 2), below}, [&] {
+                seams.Clock().Advance(60);
+                seams.Clock().Advance(60);
+                QApplication::processEvents();
+                scrolledWhileHeld = grid->TopRow() - top;
+            }));
+            EXPECT_EQ(scrolledWhileHeld, 2) << "a row each tick while the button is down";
+            const int last = grid->TopRow() + grid->VisibleRowCount() - 1;
+            EXPECT_EQ(grid->Selection(), (TGridRect{1, top, 2, last})) << "to the last row shown";
+            EXPECT_EQ((TGridCoord{grid->Col(), grid->Row()}), (TGridCoord{1, top})) << "the current cell stays";
+            const int after = grid->TopRow();
+            seams.Clock().Advance(120);
+            EXPECT_EQ(grid->TopRow(), after) << "no scrolling once released";
+            EXPECT_FALSE(grid->EditorMode());
+            for (int r = top; r <= last; ++r)
+                EXPECT_EQ(grid->Cells(1, r) + grid->Cells(2, r), QStringLiteral("a%1b%1").arg(r)) << "nothing is pasted";
+        }
+    ASSERT_TRUE(tickBox(false));
     form->Hide();
 }
 

@@ -286,6 +286,26 @@ bool Click(TControl* Control, const TPoint& At)
                       QStringLiteral("mouseup"), QStringLiteral("1")});
 }
 
+bool Drag(TControl* Control, const TPoint& From, const std::vector<TPoint>& Through,
+          const std::function<void()>& Held)
+{
+    AfterDoubleClickTime();
+    const QScopeGuard pressed([] { gLastPress.start(); });
+    if (!PointerAt(Control, From, {QStringLiteral("mousedown"), QStringLiteral("1")})) return false;
+    // A hand moves on with the button down, one point after another, each
+    // seen by the program before the next.
+    const QPoint origin = gPointer - QPoint(From.X, From.Y);
+    for (const TPoint& at : Through) {
+        gPointer = origin + QPoint(at.X, at.Y);
+        if (!XDo(MoveTo(gPointer)) || !Settle()) {
+            XDo({QStringLiteral("mouseup"), QStringLiteral("1")});
+            return false;
+        }
+    }
+    if (Held) Held();
+    return XDo({QStringLiteral("mouseup"), QStringLiteral("1")}) && Settle();
+}
+
 bool DoubleClick(TControl* Control, const TPoint& At)
 {
     AfterDoubleClickTime();

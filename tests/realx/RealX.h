@@ -22,6 +22,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class TControl;
 class TCustomForm;
@@ -59,6 +60,11 @@ bool XDo(const QStringList& Args);
 // A left click at a point of the control (its client coordinates): the pointer
 // moves there, the button goes down and comes up after a hand's hold.
 bool Click(TControl* Control, const TPoint& At);
+// A drag: the button goes down at From, the pointer moves through each
+// point in turn (each seen by the program before the next), Held runs while
+// the button is still down, and the button comes up at the last point.
+bool Drag(TControl* Control, const TPoint& From, const std::vector<TPoint>& Through,
+          const std::function<void()>& Held = {});
 // Two quick clicks there, which the program takes for a double click.
 bool DoubleClick(TControl* Control, const TPoint& At);
 // Keys by their X names ("a", "5", "Return", "alt+F4"), one after another.
