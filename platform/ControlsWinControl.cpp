@@ -404,8 +404,6 @@ namespace {
 // The mirror state a widget was last given, so that a change of it turns
 // whatever direction the widget's class chose.
 constexpr const char* MirroredMark = "zvMirrored";
-// The reading direction a line edit was last turned to.
-constexpr const char* ReadingMark = "zvReadsRightToLeft";
 
 bool DrawnByWidget(const QWidget* w)
 {
@@ -433,21 +431,15 @@ void ControlsPrivate::ApplyWidgetDirection(TWinControl& Control, QWidget* Widget
     if (auto* own = qobject_cast<QLineEdit*>(Widget)) edits.prepend(own);
     const bool rtl = Control.UseRightToLeftReading();
     for (QLineEdit* edit : edits) {
-        // Every repaint request passes here: an edit already reading this
-        // way is not turned again.
-        const QVariant read = edit->property(ReadingMark);
-        if (!read.isValid() || read.toBool() != rtl) {
-            edit->setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
-            // The widget's direction does not reach the text's paragraph
-            // direction once the edit exists; the direction keys do.
-            QKeyEvent turn(QEvent::KeyPress, rtl ? Qt::Key_Direction_R : Qt::Key_Direction_L, Qt::NoModifier);
-            PassEvent = &turn;
-            PassTarget = edit;
-            QCoreApplication::sendEvent(edit, &turn);
-            PassEvent = nullptr;
-            PassTarget = nullptr;
-            edit->setProperty(ReadingMark, rtl);
-        }
+        edit->setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
+        // The widget's direction does not reach the text's paragraph
+        // direction once the edit exists; the direction keys do.
+        QKeyEvent turn(QEvent::KeyPress, rtl ? Qt::Key_Direction_R : Qt::Key_Direction_L, Qt::NoModifier);
+        PassEvent = &turn;
+        PassTarget = edit;
+        QCoreApplication::sendEvent(edit, &turn);
+        PassEvent = nullptr;
+        PassTarget = nullptr;
         const Qt::Alignment a = edit->alignment();
         edit->setAlignment(mirrored ? a & ~Qt::AlignAbsolute : a | Qt::AlignAbsolute);
     }
@@ -601,8 +593,6 @@ void TWinControl::Invalidate()
 {
     FInvalid = WholeWindow;
     if (FWidget) {
-        // A new BiDiMode reaches the control as a repaint.
-        ApplyWidgetDirection(*this, FWidget);
         FWidget->update();
         FWholeInvalid = true;
     }
