@@ -477,10 +477,9 @@ void FilterFloor(benchmark::State& state)
 
 // The stricter filter floor: a loop of QString::contains over the column
 // that collects the passing rows, nothing moved.
-void ContainsFloor(benchmark::State& state)
+void ScanForSeven(benchmark::State& state, const TTable& table)
 {
-    const int rows = int(state.range(0));
-    const TTable& table = Table(rows);
+    const int rows = int(table.size());
     std::vector<int> passing;
     passing.reserve(std::size_t(rows));
     for (auto _ : state) {
@@ -490,6 +489,26 @@ void ContainsFloor(benchmark::State& state)
         benchmark::DoNotOptimize(passing.data());
     }
     state.SetItemsProcessed(state.iterations() * rows);
+}
+
+void ContainsFloor(benchmark::State& state) { ScanForSeven(state, Table(int(state.range(0)))); }
+
+// The same plain scan after the plain program has sorted its rows on the
+// text column, as the grid's sorted filter runs after its sort: the rows
+// move, each row's strings stay where they were made, and the scan reads
+// them out of the order they lie in memory.
+void SortedContainsFloor(benchmark::State& state)
+{
+    static std::map<int, TTable> tables;
+    const int rows = int(state.range(0));
+    TTable& table = tables[rows];
+    if (table.empty()) {
+        table = Table(rows);
+        std::stable_sort(table.begin(), table.end(), [](const std::vector<QString>& a, const std::vector<QString>& b) {
+            return QString::compare(a[std::size_t(TextCol)], b[std::size_t(TextCol)], Qt::CaseInsensitive) < 0;
+        });
+    }
+    ScanForSeven(state, table);
 }
 
 // Switched on and off through the proxy's filter-change path, as setFilterWildcard
@@ -623,6 +642,7 @@ void Register()
     sizes(benchmark::RegisterBenchmark("Filter/Star7Star/ZvGridSorted", [](benchmark::State& s) { ZvFilter(s, false, true); }));
     sizes(benchmark::RegisterBenchmark("Filter/Star7Star/Floor", FilterFloor));
     sizes(benchmark::RegisterBenchmark("Filter/Star7Star/ContainsFloor", ContainsFloor));
+    sizes(benchmark::RegisterBenchmark("Filter/Star7Star/SortedContainsFloor", SortedContainsFloor));
     sizes(benchmark::RegisterBenchmark("Filter/Star7Star/QtProxy", [](benchmark::State& s) { ProxyFilter(s, false, "*7*"); }), 1);
     sizes(benchmark::RegisterBenchmark("Filter/TwoConditions/ZvGrid", [](benchmark::State& s) { ZvFilter(s, true); }));
     sizes(benchmark::RegisterBenchmark("Filter/TwoConditions/QtProxy", [](benchmark::State& s) { ProxyFilter(s, true, ""); }), 1);

@@ -16,6 +16,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <numeric>
 #include <utility>
 
 TZvGridFilter::TZvGridFilter(TZvStringGrid* AGrid)
@@ -191,11 +193,10 @@ bool TZvGridFilter::SettlePass()
     return true;
 }
 
-bool TZvGridFilter::PassItemMatches(const TPassItem& P, int ARow)
+bool TZvGridFilter::PassItemMatches(const TPassItem& P, int ARow, const TGridCellStore::Cell* cell)
 {
     if (P.InPlace) {
         static const String none;
-        const TGridCellStore::Cell* cell = FGrid->Store().CellAt(P.Col, ARow);
         // The commonest case, a short plain text searched for one character,
         // in one walk: the checks PlainText makes and the search together.
         if (P.Char && cell && !(P.Shown && cell->Object)) {
@@ -254,14 +255,104 @@ bool JoinItems(int count, OperationOf operationOf, MatchOf matches)
 
 }   // namespace
 
-bool TZvGridFilter::PassRowMatches(int ARow)
+template <class CellOf>
+bool TZvGridFilter::PassRowMatchesBy(int ARow, const CellOf& Cell)
 {
     // One condition, as a header's pick or a typed narrowing makes: its answer is the row's.
     if (FPass.size() == 1 && FPass.front().Operation == TFilterOperation::foNONE)
-        return PassItemMatches(FPass.front(), ARow);
+        return PassItemMatches(FPass.front(), ARow, Cell(FPass.front().Col));
     return JoinItems(
         int(FPass.size()), [this](int i) { return FPass[std::size_t(i)].Operation; },
-        [this, ARow](int i) { return PassItemMatches(FPass[std::size_t(i)], ARow); });
+        [&](int i) {
+            const TPassItem& p = FPass[std::size_t(i)];
+            return PassItemMatches(p, ARow, Cell(p.Col));
+        });
+}
+
+bool TZvGridFilter::PassRowMatches(int ARow)
+{
+    const TGridCellStore& store = FGrid->Store();
+    return PassRowMatchesBy(ARow, [&store, ARow](int c) { return store.CellAt(c, ARow); });
+}
+
+bool TZvGridFilter::PassRowMatches(const TRowCells& Row)
+{
+    return PassRowMatchesBy(Row.Row, [&Row](int c) { return Row.At(c); });
+}
+
+// The rows First..Last with their cells, in the order the cells lie in
+// memory when a sort has scattered them. A large sorted table tested in its
+// shown order waits at every row for its cells and their texts, each on a
+// page of its own; in memory order a page's rows come together, and the
+// texts, written with them, follow. False, Order left empty, when the rows
+// lie mostly in their shown order already (a table as it was filled) or
+// are too few to leave the cache.
+bool TZvGridFilter::MemoryOrder(int First, int Last, TRowCellsList& Order)
+{
+    Order.clear();
+    const int n = Last - First + 1;
+    constexpr int FitsTheCache = 1 << 16;
+    if (n < FitsTheCache) return false;
+    const TGridCellStore& store = FGrid->Store();
+    const auto address = [&store](int r) { return reinterpret_cast<std::uintptr_t>(store.CellAt(0, r)); };
+    std::uintptr_t low = UINTPTR_MAX, high = 0, before = 0;
+    int backwards = 0;
+    for (int r = First; r <= Last; ++r) {
+        const std::uintptr_t at = address(r);
+        if (!at) continue;
+        low = std::min(low, at);
+        high = std::max(high, at);
+        backwards += at < before;
+        before = at;
+    }
+    if (backwards < n / 8 || high <= low) return false;
+    // Buckets of a page or more, at most about two per row: a counting
+    // sort on them is two more walks down the row list.
+    int shift = 12;
+    while (((high - low) >> shift) >= std::uintptr_t(2) * std::uintptr_t(n)) ++shift;
+    const auto bucket = [&](int r) {
+        const std::uintptr_t at = address(r);
+        return at ? std::size_t((at - low) >> shift) + 1 : 0;
+    };
+    std::vector<int>& starts = FVisitStarts;
+    starts.assign(std::size_t((high - low) >> shift) + 3, 0);
+    for (int r = First; r <= Last; ++r) ++starts[bucket(r) + 1];
+    std::partial_sum(starts.begin(), starts.end(), starts.begin());
+    Order.resize(std::size_t(n));
+    for (int r = First; r <= Last; ++r) {
+        const TGridCellStore::Cell* cells = store.CellAt(0, r);
+        Order[std::size_t(starts[bucket(r)]++)] = {cells, std::uint32_t(cells ? store.ColCapacity(r) : 0), r};
+    }
+    return true;
+}
+
+// The pass's rows met in the order their cells lie in memory, each row's
+// answer kept in its shown place; the failing rows are then gathered in the
+// shown order. False, nothing tested, where the rows lie in their shown
+// order already.
+bool TZvGridFilter::TestInMemoryOrder(int First, int Last, const std::vector<int>& Read, std::vector<int>& Failing)
+{
+    if (!MemoryOrder(First, Last, FVisit)) return false;
+    TZvStringGrid& G = *FGrid;
+    FFails.assign(std::size_t(Last - First + 1), 0);
+    constexpr int Ahead = 16;
+    const int n = int(FVisit.size());
+    const TRowCells* visit = FVisit.data();
+    for (int i = 0; i < n; ++i) {
+        for (const int c : Read) {
+            if (i + 2 * Ahead < n)
+                if (const TGridCellStore::Cell* cell = visit[i + 2 * Ahead].At(c)) __builtin_prefetch(cell);
+            if (i + Ahead >= n) continue;
+            if (const TGridCellStore::Cell* cell = visit[i + Ahead].At(c))
+                __builtin_prefetch(cell->Text.Ref().constData());
+        }
+        const TRowCells& row = visit[i];
+        if (FFilterNormalCellsOnly && (G.IsNode(row.Row) || G.IsSummary(row.Row))) continue;
+        FFails[std::size_t(row.Row - First)] = !PassRowMatches(row);
+    }
+    for (int r = First; r <= Last; ++r)
+        if (FFails[std::size_t(r - First)]) Failing.push_back(r);
+    return true;
 }
 
 bool TZvGridFilter::RowMatchesFilter(int ARow)
@@ -307,20 +398,27 @@ void TZvGridFilter::ApplyFilter()
         FPassSettled = false;
         FPass.clear();
     });
-    for (int r = first; r <= last; ++r) {
-        for (const int c : read) {
-            if (r + 2 * Ahead <= last) store.PrefetchCell(c, r + 2 * Ahead);
-            if (r + Ahead > last) continue;
-            // The cell found from the row list alone, asked for a while ago.
-            if (const TGridCellStore::Cell* cell = store.CellAt(c, r + Ahead))
-                __builtin_prefetch(cell->Text.Ref().constData());
-        }
-        if (FFilterNormalCellsOnly && (G.IsNode(r) || G.IsSummary(r))) continue;
-        if (!G.RowMatchesFilter(r)) failing.push_back(r);
-        ++tested;
-        if (G.OnFilterProgress && total > 0) {
-            lastProgress = int(std::nearbyint(double(tested) / total * 100.0));
-            G.OnFilterProgress(&G, short(lastProgress));
+    // A settled pass whose items all read stored texts calls no handler
+    // (a shown text is stored only where none dresses it) and changes
+    // nothing: its rows may be met in any order.
+    const bool anyOrder = FPassSettled && !read.empty() &&
+                          std::all_of(FPass.begin(), FPass.end(), [](const TPassItem& p) { return p.InPlace; });
+    if (!anyOrder || !TestInMemoryOrder(first, last, read, failing)) {
+        for (int r = first; r <= last; ++r) {
+            for (const int c : read) {
+                if (r + 2 * Ahead <= last) store.PrefetchCell(c, r + 2 * Ahead);
+                if (r + Ahead > last) continue;
+                // The cell found from the row list alone, asked for a while ago.
+                if (const TGridCellStore::Cell* cell = store.CellAt(c, r + Ahead))
+                    __builtin_prefetch(cell->Text.Ref().constData());
+            }
+            if (FFilterNormalCellsOnly && (G.IsNode(r) || G.IsSummary(r))) continue;
+            if (!G.RowMatchesFilter(r)) failing.push_back(r);
+            ++tested;
+            if (G.OnFilterProgress && total > 0) {
+                lastProgress = int(std::nearbyint(double(tested) / total * 100.0));
+                G.OnFilterProgress(&G, short(lastProgress));
+            }
         }
     }
     // Even a pass that hides nothing is a level, so removing it undoes exactly this pass.

@@ -12,7 +12,9 @@
 #include "grid/ZvGridOptions.h"
 #include "grid/services/ZvGridService.h"
 #include "grid/support/ZvGridUtil.h"
+#include "platform/LargeBlocks.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -116,13 +118,33 @@ private:
     // Settles the pass; false (nothing settled) when a handler may change
     // the filter while it runs: each row then reads it afresh.
     bool SettlePass();
+    // A row's cells as the store holds them: a pass that has them at hand
+    // reads a cell without the row list.
+    struct TRowCells {
+        const TGridCellStore::Cell* Cells = nullptr;
+        std::uint32_t Size = 0;
+        int Row = -1;
+        const TGridCellStore::Cell* At(int ACol) const { return std::uint32_t(ACol) < Size ? Cells + ACol : nullptr; }
+    };
+    using TRowCellsList = std::vector<TRowCells, LargeBlocks::TAllocator<TRowCells>>;
     bool PassRowMatches(int ARow);
-    bool PassItemMatches(const TPassItem& P, int ARow);
+    bool PassRowMatches(const TRowCells& Row);
+    template <class CellOf>
+    bool PassRowMatchesBy(int ARow, const CellOf& Cell);
+    bool PassItemMatches(const TPassItem& P, int ARow, const TGridCellStore::Cell* Cell);
+    bool MemoryOrder(int First, int Last, TRowCellsList& Order);
+    bool TestInMemoryOrder(int First, int Last, const std::vector<int>& Read, std::vector<int>& Failing);
     std::vector<TPassItem> FPass;
     bool FPassSettled = false;
     // The failing rows of a pass, kept for the next: a large table's list
     // grown afresh each time costs its copies and its pages again.
     std::vector<int> FFailing;
+    // A sorted table's rows in the order their cells lie (a million rows'
+    // list is 16 MB, in huge pages), its buckets and each row's answer:
+    // kept for the next pass as the failing list is.
+    TRowCellsList FVisit;
+    std::vector<int> FVisitStarts;
+    std::vector<unsigned char> FFails;
 
     std::unique_ptr<TFilter> FFilter;
     std::unique_ptr<TFilterDropDown> FFilterDropDown;

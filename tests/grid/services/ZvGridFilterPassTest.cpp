@@ -36,6 +36,22 @@ struct GridFilterPass : GridOnForm<> {
         grid->SetFixedFooters(0);
         grid->SetFixedRows(1);
     }
+    // Each row's identity (column 0) where the row test, asked one row at a
+    // time, keeps the row; header rows and footers stay.
+    Texts PassingRows()
+    {
+        const int first = grid->FixedRows(), last = grid->RowCount() - grid->FixedFooters() - 1;
+        Texts ids;
+        for (int r = 0; r < grid->RowCount(); ++r)
+            if (r < first || r > last || grid->RowMatchesFilter(r)) ids.push_back(grid->Cells(0, r));
+        return ids;
+    }
+    Texts ShownRows()
+    {
+        Texts ids;
+        for (int r = 0; r < grid->RowCount(); ++r) ids.push_back(grid->Cells(0, r));
+        return ids;
+    }
 };
 
 // Cells that read as stored and cells that only read once made, short and
@@ -124,18 +140,69 @@ TEST_F(GridFilterPass, APassKeepsTheRowsTheRowTestPasses)
             if (pick(0, 7) == 0) f->SetPrefix("k");
             if (pick(0, 7) == 0) f->SetSuffix("7");
         }
-        // What the row test says of each data row, asked one row at a time.
-        const int first = grid->FixedRows(), last = grid->RowCount() - grid->FixedFooters() - 1;
-        Texts expected;
-        for (int r = 0; r < grid->RowCount(); ++r)
-            if (r < first || r > last || grid->RowMatchesFilter(r)) expected.push_back(grid->Cells(0, r));
-        const auto shown = [&] {
-            Texts ids;
-            for (int r = 0; r < grid->RowCount(); ++r) ids.push_back(grid->Cells(0, r));
-            return ids;
-        };
+        const Texts expected = PassingRows();
         grid->SetFilterActive(true);
-        ASSERT_EQ(shown(), expected);
+        ASSERT_EQ(ShownRows(), expected);
+    }
+    grid->OnGetDisplText = nullptr;
+}
+
+// A table too large for the cache, sorted on a scrambled key so that its
+// rows lie far from the order they were written in: a pass may then meet the
+// rows in the order their cells lie in memory, and must keep the rows the
+// row test keeps asked in the shown order. Empty rows, cells with objects,
+// footers, rows hidden beforehand, and items the stored text cannot stand
+// for (a prefix, a dressing handler) are mixed in.
+TEST_F(GridFilterPass, ALargeSortedTableKeepsTheRowsTheRowTestPasses)
+{
+    const Texts pool = CellPool();
+    static TObject marker;
+    constexpr int Cols = 5, Key = 4, Rows = 70'000;
+    for (unsigned seed = 1; seed <= 6; ++seed) {
+        std::mt19937 rng(seed);
+        const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        StartOver();
+        grid->OnGetDisplText = nullptr;
+        grid->SetColCount(Cols);
+        grid->SetRowCount(Rows + 1);
+        for (int r = 1; r <= Rows; ++r) {
+            grid->SetCells(0, r, QString::number(r));
+            for (int c = 1; c < Key; ++c) {
+                // Every tenth row empty but for its identity and key.
+                grid->SetCells(c, r, r % 10 == 3 ? String() : pool[std::size_t(pick(0, int(pool.size()) - 1))]);
+                grid->SetObjects(c, r, pick(0, 49) == 0 ? &marker : nullptr);
+            }
+            grid->SetCells(Key, r, QString::number(quint64(r) * 2654435761u % 1000003u));
+        }
+        grid->SetFixedFooters(pick(0, 1));
+        grid->SortSettings()->SetColumn(Key);
+        grid->QSort();
+        for (int h = pick(0, 3); h > 0; --h) grid->HideRow(grid->RealRowIndex(pick(1, grid->RowCount() - 2)));
+        if (seed == 5) grid->OnGetDisplText = [](TObject*, int ACol, int ARow, String& Value) {
+            if ((ACol + ARow) % 3 == 0) Value = Value + "7";
+        };
+        for (int i = pick(1, 3); i > 0; --i) {
+            TFilterData* f = grid->Filter()->Add();
+            f->SetColumn(pick(1, Key - 1));
+            f->SetData(pick(0, 1) == 0 ? TFilterCells::fcNormal : TFilterCells::fcVirtual);
+            f->SetMethod(pick(0, 4) == 0 ? TFilterMethod::fmLiteral : TFilterMethod::fmExpression);
+            f->SetCondition(QString::fromUtf8(ConditionPool[pick(0, int(std::size(ConditionPool)) - 1)]));
+            f->SetCaseSensitive(pick(0, 1) == 0);
+            const TFilterOperation joins[] = {TFilterOperation::foNONE, TFilterOperation::foAND,
+                                              TFilterOperation::foOR, TFilterOperation::foXOR};
+            f->SetOperation(joins[pick(0, 3)]);
+            if (seed == 6) f->SetPrefix("k");
+        }
+        const Texts expected = PassingRows();
+        grid->SetFilterActive(true);
+        ASSERT_EQ(ShownRows(), expected);
+        // A second pass finds its lists kept. (Switching the filter off
+        // brings back the rows hidden beforehand too: they share its level.)
+        grid->SetFilterActive(false);
+        const Texts again = PassingRows();
+        grid->SetFilterActive(true);
+        ASSERT_EQ(ShownRows(), again);
     }
     grid->OnGetDisplText = nullptr;
 }
