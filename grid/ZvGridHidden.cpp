@@ -185,8 +185,10 @@ std::vector<std::unique_ptr<TGridItem>> TZvStringGrid::TPrivate::TakeRowsOut(con
     const int taken = int(Rows.size());
     const int header = q->TBaseGrid::FixedRows();
     if (taken < count) {
-        std::vector<TGridCellStore::Row> cells = q->TakeCellRowList(Rows);
+        std::vector<TGridCellStore::Row>& cells = FTakenCells;
+        q->TakeCellRowList(Rows, cells);
         for (std::size_t i = 0; i < items.size(); ++i) items[i]->AdoptCells(std::move(cells[i]), width);
+        cells.clear();
     } else {
         for (std::size_t i = 0; i < items.size(); ++i) items[i]->AdoptCells(q->TakeCellRow(Rows[i]), width);
         // The last row cannot go; it stays as an empty one.

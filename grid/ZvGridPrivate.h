@@ -533,6 +533,7 @@ struct TZvStringGrid::TPrivate {
     // spare items are emptied, at most one per row the grid holds.
     std::vector<std::unique_ptr<TGridItem>> FSpareItems;
     std::vector<int> FTakenReal;
+    std::vector<TGridCellStore::Row> FTakenCells;   // emptied between hides
     bool FSelectionHidden = false;
     TGridRect FHiddenSelection;
     // While set, clearing drops object references without freeing them (swaps).

@@ -793,11 +793,13 @@ protected:
         PassChangeDoor(TGridChange::Lines);
         FStore.PutRow(ARow, std::move(cells));
     }
-    // DeleteRowList with the rows' cells handed back whole, in the rows'
-    // order, rather than dropped: rows carried away in bulk leave the store
-    // in the one pass that closes up the rest. At least one row stays, as
-    // DeleteRowList keeps it: naming every row is the caller's to avoid.
-    std::vector<TGridCellStore::Row> TakeCellRowList(const std::vector<int>& Rows);
+    // DeleteRowList with the rows' cells handed back whole in Taken, in the
+    // rows' order, rather than dropped: rows carried away in bulk leave the
+    // store in the one pass that closes up the rest. At least one row stays,
+    // as DeleteRowList keeps it: naming every row is the caller's to avoid.
+    // Taken keeps its room from the caller's last use: a large table's list
+    // made afresh each time would cost its pages again.
+    void TakeCellRowList(const std::vector<int>& Rows, std::vector<TGridCellStore::Row>& Taken);
     void DeleteCellColumns(int ACol, int Count, int Limit, const TGridCellStore::ObjectMoved& Moved)
     {
         PassChangeDoor(TGridChange::Lines);

@@ -359,13 +359,12 @@ void TStringGrid::DeleteRowListData(const std::vector<int>& Rows)
     else FStore.DeleteRowList(Rows);
 }
 
-std::vector<TGridCellStore::Row> TStringGrid::TakeCellRowList(const std::vector<int>& Rows)
+void TStringGrid::TakeCellRowList(const std::vector<int>& Rows, std::vector<TGridCellStore::Row>& Taken)
 {
-    std::vector<TGridCellStore::Row> taken;
-    FTakenRows = &taken;
+    Taken.clear();
+    FTakenRows = &Taken;
     const TScopeExit done([this] { FTakenRows = nullptr; });
     DeleteRowList(Rows);
-    return taken;
 }
 
 String TStringGrid::GetEditText(int ACol, int ARow)
