@@ -34,13 +34,6 @@ int TZvGridRowLayout::ToReal(int Display) const
     return Display + int(std::upper_bound(FReach.begin(), FReach.end(), Display) - FReach.begin());
 }
 
-std::vector<int> TZvGridRowLayout::ToRealAll(const std::vector<int>& Displays) const
-{
-    std::vector<int> real;
-    ToRealAll(Displays, real);
-    return real;
-}
-
 void TZvGridRowLayout::ToRealAll(const std::vector<int>& Displays, std::vector<int>& Real) const
 {
     // The rows pushing each answer down only grow in number down the list.

@@ -81,9 +81,8 @@ public:
     // Every hidden row at or above the real row found so far pushes it down
     // one; past the last hidden row the index counts them all in.
     int ToReal(int Display) const;
-    // ToReal of each of many display rows (ascending), in one walk.
-    std::vector<int> ToRealAll(const std::vector<int>& Displays) const;
-    // The same into Real, whose room is reused.
+    // ToReal of each of many display rows (ascending), in one walk, into
+    // Real, whose room is reused.
     void ToRealAll(const std::vector<int>& Displays, std::vector<int>& Real) const;
     // The hidden real rows, ascending.
     std::vector<int> Hidden() const;

@@ -571,6 +571,7 @@ protected:
     void CMFontChanged(TMessage& Message) override;
     void CMColorChanged(TMessage& Message) override;
     void CMCursorChanged(TMessage& Message) override;
+    void CMBiDiModeChanged(TMessage& Message) override;
 
     void Dispatch(TMessage& Message) override;
     void DefaultHandler(TMessage& Message) override;

@@ -677,13 +677,7 @@ void TControl::CMParentShowHintChanged(TMessage&)
 
 void TControl::CMCursorChanged(TMessage&) {}
 
-void TControl::CMBiDiModeChanged(TMessage&)
-{
-    // A control drawn by a Qt widget lays that widget out anew; every control repaints.
-    if (auto* win = dynamic_cast<TWinControl*>(this); win && win->HandleAllocated())
-        ControlsPrivate::ApplyWidgetDirection(*win, win->Handle());
-    Invalidate();
-}
+void TControl::CMBiDiModeChanged(TMessage&) { Invalidate(); }
 
 void TControl::CMHintShow(TMessage& Message)
 {

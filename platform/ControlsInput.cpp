@@ -404,6 +404,13 @@ void TWinControl::CMColorChanged(TMessage& Message)
     NotifyControls(CM_PARENTCOLORCHANGED);
 }
 
+// A control drawn by a Qt widget lays that widget out anew.
+void TWinControl::CMBiDiModeChanged(TMessage& Message)
+{
+    if (FWidget) ApplyWidgetDirection(*this, FWidget);
+    TControl::CMBiDiModeChanged(Message);
+}
+
 void TWinControl::CMCursorChanged(TMessage&)
 {
     if (!FWidget) return;

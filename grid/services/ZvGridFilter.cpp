@@ -280,6 +280,26 @@ bool TZvGridFilter::PassRowMatches(const TRowCells& Row)
     return PassRowMatchesBy(Row.Row, [&Row](int c) { return Row.At(c); });
 }
 
+namespace {
+
+// Asks memory for the cells row i + 2 * Ahead is tested on (of rows met
+// before n), and for the texts of row i + Ahead, whose cells came in a while
+// ago: testing is quick, and a large table's cells and texts each wait on
+// memory otherwise. CellAt(k, c) is the cell in column c of the k-th row met.
+template <class CellAt>
+void AskAhead(const std::vector<int>& Read, int i, int n, const CellAt& cellAt)
+{
+    constexpr int Ahead = 16;
+    for (const int c : Read) {
+        if (i + 2 * Ahead < n)
+            if (const TGridCellStore::Cell* cell = cellAt(i + 2 * Ahead, c)) __builtin_prefetch(cell);
+        if (i + Ahead >= n) continue;
+        if (const TGridCellStore::Cell* cell = cellAt(i + Ahead, c)) __builtin_prefetch(cell->Text.Ref().constData());
+    }
+}
+
+}   // namespace
+
 // The rows First..Last with their cells, in the order the cells lie in
 // memory when a sort has scattered them. A large sorted table tested in its
 // shown order waits at every row for its cells and their texts, each on a
@@ -335,17 +355,10 @@ bool TZvGridFilter::TestInMemoryOrder(int First, int Last, const std::vector<int
     if (!MemoryOrder(First, Last, FVisit)) return false;
     TZvStringGrid& G = *FGrid;
     FFails.assign(std::size_t(Last - First + 1), 0);
-    constexpr int Ahead = 16;
     const int n = int(FVisit.size());
     const TRowCells* visit = FVisit.data();
     for (int i = 0; i < n; ++i) {
-        for (const int c : Read) {
-            if (i + 2 * Ahead < n)
-                if (const TGridCellStore::Cell* cell = visit[i + 2 * Ahead].At(c)) __builtin_prefetch(cell);
-            if (i + Ahead >= n) continue;
-            if (const TGridCellStore::Cell* cell = visit[i + Ahead].At(c))
-                __builtin_prefetch(cell->Text.Ref().constData());
-        }
+        AskAhead(Read, i, n, [visit](int k, int c) { return visit[k].At(c); });
         const TRowCells& row = visit[i];
         if (FFilterNormalCellsOnly && (G.IsNode(row.Row) || G.IsSummary(row.Row))) continue;
         FFails[std::size_t(row.Row - First)] = !PassRowMatches(row);
@@ -386,12 +399,10 @@ void TZvGridFilter::ApplyFilter()
     failing.clear();
     failing.reserve(std::size_t(std::max(total, 0)));
     int tested = 0, lastProgress = -1;
-    // The cells a row is tested on, asked for ahead: testing is quick, and a
-    // large table's cells and texts each wait on memory otherwise.
+    // The cells a row is tested on, asked for ahead.
     std::vector<int> read;
     for (int i = 0; i < FFilter->Count(); ++i)
         if (const int c = FFilter->Items(i)->Column(); c >= 0 && c < G.AllColCount()) read.push_back(c);
-    constexpr int Ahead = 16;
     const TGridCellStore& store = G.Store();
     FPassSettled = SettlePass();
     const TScopeExit unsettled([this] {
@@ -405,13 +416,7 @@ void TZvGridFilter::ApplyFilter()
                           std::all_of(FPass.begin(), FPass.end(), [](const TPassItem& p) { return p.InPlace; });
     if (!anyOrder || !TestInMemoryOrder(first, last, read, failing)) {
         for (int r = first; r <= last; ++r) {
-            for (const int c : read) {
-                if (r + 2 * Ahead <= last) store.PrefetchCell(c, r + 2 * Ahead);
-                if (r + Ahead > last) continue;
-                // The cell found from the row list alone, asked for a while ago.
-                if (const TGridCellStore::Cell* cell = store.CellAt(c, r + Ahead))
-                    __builtin_prefetch(cell->Text.Ref().constData());
-            }
+            AskAhead(read, r, last + 1, [&store](int k, int c) { return store.CellAt(c, k); });
             if (FFilterNormalCellsOnly && (G.IsNode(r) || G.IsSummary(r))) continue;
             if (!G.RowMatchesFilter(r)) failing.push_back(r);
             ++tested;

@@ -24,6 +24,13 @@ namespace {
 struct PressRelease : TPressFixture {
     // The grip at the last corner of a 2 by 2 selection dragged two cells on.
     void DragTheGrip();
+    // Where a user presses the grip of a selection that ends at the cell: at
+    // its bottom-right, its bottom-left where the columns run from the right.
+    TPoint GripAt(int ACol, int ARow)
+    {
+        const TRect corner = grid->CellRect(ACol, ARow);
+        return {grid->UseRightToLeftAlignment() ? corner.Left + 2 : corner.Right - 3, corner.Bottom - 3};
+    }
 };
 
 } // namespace
@@ -656,8 +663,7 @@ TEST_F(PressRelease, ACancelledGripDragLeavesNoResizeBehind)
         QApplication::processEvents();
         grid->OnSelectionResize = [this](TObject*, TGridRect, TGridRect) { Note(QStringLiteral("resize")); };
         grid->OnSelectionResized = [this](TObject*, TGridRect, TGridRect) { Note(QStringLiteral("resized")); };
-        const TRect corner = grid->CellRect(2, 2);
-        const TPoint grip{corner.Right - 3, corner.Bottom - 3};
+        const TPoint grip = GripAt(2, 2);
         Simulate::MouseMove(grid, grip);
         Simulate::MouseDown(grid, grip);
         grid->Perform(WM_CANCELMODE, 0, 0);
@@ -692,8 +698,7 @@ TEST_F(PressRelease, AGripDragLeavesTheUsersOptionsAlone)
         grid->OnSelectCell = [&](TObject*, int, int, bool&) { look("select cell"); };
         if (alwaysEditor) grid->SetOptions(grid->Options() + goAlwaysShowEditor);
         const bool editorBefore = grid->EditorMode();
-        const TRect corner = grid->CellRect(2, 2);
-        const TPoint grip{corner.Right - 3, corner.Bottom - 3};
+        const TPoint grip = GripAt(2, 2);
         Simulate::MouseMove(grid, grip);
         Simulate::MouseDown(grid, grip);
         Simulate::MouseMove(grid, At(3, 3), Qt::LeftButton);
@@ -782,9 +787,7 @@ TEST_F(PressRelease, TheGripStretchesFromTheSelectionsFirstCornerWhereverTheCurr
                     };
                     grid->OnSelectionResize = [&](TObject*, TGridRect o, TGridRect n) { Note(report(o, n)); };
 
-                    const TRect corner = grid->CellRect(last.X, last.Y);
-                    const TPoint grip{grid->UseRightToLeftAlignment() ? corner.Left + 2 : corner.Right - 3,
-                                      corner.Bottom - 3};
+                    const TPoint grip = GripAt(last.X, last.Y);
                     Simulate::MouseMove(grid, grip);
                     Simulate::MouseDown(grid, grip);
                     EXPECT_EQ(grid->Selection(), drawn) << "the press keeps the selection";
@@ -880,8 +883,7 @@ TEST_F(PressRelease, AGripDraggedPastTheEdgeScrollsUntilReleasedOrCancelled)
                     grid->SetCells(k.Drawn.Right, k.Drawn.Bottom, "b");
                     QApplication::processEvents();
                     ASSERT_EQ(grid->TopRow(), k.TopLeft.Y);
-                    const TRect corner = grid->CellRect(k.Drawn.Right, k.Drawn.Bottom);
-                    const TPoint grip{rtl ? corner.Left + 2 : corner.Right - 3, corner.Bottom - 3};
+                    const TPoint grip = GripAt(k.Drawn.Right, k.Drawn.Bottom);
                     Simulate::MouseMove(grid, grip);
                     const int timers = seams.Clock().TimerCount();
                     Simulate::MouseDown(grid, grip);
@@ -942,9 +944,7 @@ void PressRelease::DragTheGrip()
                  .arg(o.Left).arg(o.Top).arg(o.Right).arg(o.Bottom).arg(n.Left).arg(n.Top).arg(n.Right).arg(n.Bottom));
     };
     grid->OnSelectionResized = [this](TObject*, TGridRect, TGridRect) { Note(QStringLiteral("resized")); };
-    // At the bottom-right of the selection, or its bottom-left where the columns run from the right.
-    const TRect corner = grid->CellRect(2, 2);
-    const TPoint grip{grid->UseRightToLeftAlignment() ? corner.Left + 2 : corner.Right - 3, corner.Bottom - 3};
+    const TPoint grip = GripAt(2, 2);
     Simulate::MouseMove(grid, grip);
     Simulate::MouseDown(grid, grip);
     EXPECT_EQ(grid->Selection(), (TGridRect{1, 1, 2, 2})) << "the press keeps the selection";
