@@ -101,7 +101,8 @@ TEST_F(RealXForms, EachFormOpensWithItsGridFocusedAndDownMovesTheRow)
                 focused = RealX::WaitFor([&] { return RealX::HasFocus(grid); }, 3000);
                 before = grid->Row();
                 RealX::Keys({QStringLiteral("Down")});
-                RealX::Settle();
+                // A busy machine may take the key past the first settling.
+                RealX::WaitFor([&] { return grid->Row() != before; }, 3000);
                 after = grid->Row();
                 // The user leaves with the focus on a row button.
                 TZvPushButton* button = form->Btn_InsRow->Visible() ? form->Btn_InsRow : form->Btn_OK;
