@@ -286,8 +286,10 @@ namespace {
 // before n), and for the texts of row i + Ahead, whose cells came in a while
 // ago: testing is quick, and a large table's cells and texts each wait on
 // memory otherwise. CellAt(k, c) is the cell in column c of the k-th row met.
+// Always inlined: a function that only asks memory ahead changes nothing the
+// compiler can see, and GCC drops every call to one it keeps out of line.
 template <class CellAt>
-void AskAhead(const std::vector<int>& Read, int i, int n, const CellAt& cellAt)
+[[gnu::always_inline]] inline void AskAhead(const std::vector<int>& Read, int i, int n, const CellAt& cellAt)
 {
     constexpr int Ahead = 16;
     for (const int c : Read) {
