@@ -1,5 +1,5 @@
-// Blocks of many megabytes (a large table's row list, a sort's key lists),
-// each mapped on its own and asked for in huge pages.
+// Blocks of a megabyte and more (a large table's row list, a sort's key
+// lists), each mapped on its own and asked for in huge pages.
 //
 // A list of a million entries written for the first time waits on the system
 // for every 4 KB page it touches: thousands of waits, each slower the busier
@@ -12,8 +12,11 @@
 
 namespace LargeBlocks {
 
-// Smaller blocks come from the heap, as any other.
-constexpr std::size_t MinBytes = std::size_t(4) << 20;
+// Smaller blocks come from the heap, as any other. From a megabyte on, the
+// block is rounded up to whole huge pages, less than one more than asked
+// for, where the heap's 4 KB pages would cost a hundred-thousand-row table's
+// first sort more waits than the sort itself takes.
+constexpr std::size_t MinBytes = std::size_t(1) << 20;
 
 // A range of `bytes` starting on a multiple of `align` (a power of two),
 // mapped on its own and given back with munmap; std::bad_alloc when none is.
