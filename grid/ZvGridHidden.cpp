@@ -148,9 +148,9 @@ void TZvStringGrid::MoveColumn(int FromIndex, int ToIndex)
 // (ZvGridRowLayout.h); these steps move the rows' cells out and back. Every
 // row taken out is kept under its real index, whoever hides it, and comes
 // back at that index less the rows still hidden above it.
-std::vector<std::unique_ptr<TGridItem>> TZvStringGrid::TPrivate::TakeRowsOut(const std::vector<int>& Rows, int Level)
+TZvGridRowLayout::TItems TZvStringGrid::TPrivate::TakeRowsOut(const std::vector<int>& Rows, int Level)
 {
-    std::vector<std::unique_ptr<TGridItem>> items;
+    TZvGridRowLayout::TItems items;
     if (Rows.empty()) return items;
     const TZvListedMergesRelaid merges(*q);
     if (FRowLayout.HiddenCount() == 0) FKeptBlankRows = 0;
@@ -185,7 +185,7 @@ std::vector<std::unique_ptr<TGridItem>> TZvStringGrid::TPrivate::TakeRowsOut(con
     const int taken = int(Rows.size());
     const int header = q->TBaseGrid::FixedRows();
     if (taken < count) {
-        std::vector<TGridCellStore::Row>& cells = FTakenCells;
+        TGridCellStore::RowList& cells = FTakenCells;
         q->TakeCellRowList(Rows, cells);
         for (std::size_t i = 0; i < items.size(); ++i) items[i]->AdoptCells(std::move(cells[i]), width);
         cells.clear();
@@ -286,7 +286,7 @@ void TZvStringGrid::TPrivate::PutRowsBack(std::vector<std::pair<int, std::unique
 }
 
 std::vector<std::pair<int, std::unique_ptr<TGridItem>>>
-TZvStringGrid::TPrivate::PlacesAmongHidden(std::vector<std::unique_ptr<TGridItem>> Items) const
+TZvStringGrid::TPrivate::PlacesAmongHidden(TZvGridRowLayout::TItems Items) const
 {
     // A row comes back where it would be were it never hidden: its real
     // index less the rows that stay hidden above it.

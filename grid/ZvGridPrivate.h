@@ -531,9 +531,9 @@ struct TZvStringGrid::TPrivate {
     // filter switched off and on again takes as many rows as before, and
     // fresh blocks of that size each cost a page fault per few rows. The
     // spare items are emptied, at most one per row the grid holds.
-    std::vector<std::unique_ptr<TGridItem>> FSpareItems;
+    TZvGridRowLayout::TItems FSpareItems;
     std::vector<int> FTakenReal;
-    std::vector<TGridCellStore::Row> FTakenCells;   // emptied between hides
+    TGridCellStore::RowList FTakenCells;   // emptied between hides
     bool FSelectionHidden = false;
     TGridRect FHiddenSelection;
     // While set, clearing drops object references without freeing them (swaps).
@@ -1044,13 +1044,13 @@ struct TZvStringGrid::TPrivate {
     // Many display rows (ascending, distinct) go into new hidden-row items
     // under their real indexes, in one pass; the items are returned in the
     // order of the rows.
-    std::vector<std::unique_ptr<TGridItem>> TakeRowsOut(const std::vector<int>& Rows, int Level);
+    TZvGridRowLayout::TItems TakeRowsOut(const std::vector<int>& Rows, int Level);
     // Items go back into the grid at the display rows given (any order), in
     // one pass; the shown rows keep their order around them.
     void PutRowsBack(std::vector<std::pair<int, std::unique_ptr<TGridItem>>> Targets);
     // The display row each item taken from the layout comes back at.
     std::vector<std::pair<int, std::unique_ptr<TGridItem>>>
-    PlacesAmongHidden(std::vector<std::unique_ptr<TGridItem>> Items) const;
+    PlacesAmongHidden(TZvGridRowLayout::TItems Items) const;
     // The hidden-row store's item of a real row, or nothing when the row is shown.
     TGridItem* HiddenRowItem(int ARealRow) const;
     // Opens (Count > 0) or closes (Count < 0) columns at ColIndex in the

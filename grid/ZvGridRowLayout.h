@@ -18,6 +18,8 @@
 // and a breach, two items on one row among them, throws std::logic_error
 // naming it.
 
+#include "platform/LargeBlocks.h"
+
 #include <compare>
 #include <cstddef>
 #include <iterator>
@@ -28,6 +30,12 @@
 
 class TGridItem;
 
+// A filter hides half a large table at once, and these lists hold an entry
+// per hidden row: a large table's come in huge pages, not page by page.
+template <class T>
+using TZvGridRowList = std::vector<T, LargeBlocks::TAllocator<T>>;
+using TZvGridRowIndex = TZvGridRowList<std::pair<int, TGridItem*>>;
+
 // The row layout's hidden rows as its index holds them, read in place. A view
 // of its own: clang 14 cannot build Debian 12's standard range adaptors, and
 // the fuzz targets are built with it.
@@ -37,7 +45,7 @@ struct TZvGridRowKeyIt {
     using value_type = int;
     using difference_type = std::ptrdiff_t;
     using reference = const int&;
-    std::vector<std::pair<int, TGridItem*>>::const_iterator At;
+    TZvGridRowIndex::const_iterator At;
     const int& operator*() const { return At->first; }
     const int& operator[](difference_type N) const { return At[N].first; }
     TZvGridRowKeyIt& operator++() { ++At; return *this; }
@@ -64,7 +72,7 @@ inline constexpr bool std::ranges::enable_borrowed_range<TZvGridRowKeys> = true;
 
 class TZvGridRowLayout {
 public:
-    using TItems = std::vector<std::unique_ptr<TGridItem>>;
+    using TItems = TZvGridRowList<std::unique_ptr<TGridItem>>;
     static inline bool SelfCheck = false;
 
     TZvGridRowLayout();
@@ -135,7 +143,7 @@ private:
 
     TItems FItems;
     // Each item under its real row, sorted by the row.
-    std::vector<std::pair<int, TGridItem*>> FIndex;
+    TZvGridRowIndex FIndex;
     // FReach[k]: the k-th hidden row less k, the shown rows above it;
     // ascending, since no two items share a row. ToReal searches it.
     std::vector<int> FReach;

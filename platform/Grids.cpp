@@ -345,7 +345,7 @@ void TGridCellStore::DeleteRowList(const std::vector<int>& Rows)
     FRows.erase(FRows.begin() + to, FRows.end());
 }
 
-void TGridCellStore::TakeRowList(const std::vector<int>& Rows, std::vector<Row>& Taken)
+void TGridCellStore::TakeRowList(const std::vector<int>& Rows, RowList& Taken)
 {
     ZV_INVARIANT(std::adjacent_find(Rows.begin(), Rows.end(), std::greater_equal<int>()) == Rows.end());
     Taken.clear();

@@ -177,6 +177,8 @@ public:
     // Rows come from slabs, not one heap block each: a table's rows are
     // many and alike. Moved out of the store they stay valid anywhere.
     using Row = TGridCellRow<Cell>;
+    // A million rows' list is 16 MB: it comes in huge pages.
+    using RowList = std::vector<Row, LargeBlocks::TAllocator<Row>>;
 
     String Text(int ACol, int ARow) const;
     // The stored text as a view (an empty one for a cell never written),
@@ -251,7 +253,7 @@ public:
     void DeleteRowList(const std::vector<int>& Rows);
     // The same pass, the rows named moved out whole to Taken, in their
     // order: one walk both sets the rows aside and closes up the rest.
-    void TakeRowList(const std::vector<int>& Rows, std::vector<Row>& Taken);
+    void TakeRowList(const std::vector<int>& Rows, RowList& Taken);
     void DeleteColumn(int ACol);
     // Told of each object a column change moved, with its new place: the
     // caller updates what the object knows of its cell in the same pass.
@@ -290,8 +292,6 @@ private:
     Cell& Touch(int ACol, int ARow);
     template <class S>
     void StoreText(int ACol, int ARow, S&& value);
-    // A million rows' list is 16 MB: it comes in huge pages.
-    using RowList = std::vector<Row, LargeBlocks::TAllocator<Row>>;
     RowList FRows;
     // The list a reorder gathers the rows into, kept with the emptied rows
     // it leaves (a few words a row): a fresh one would be fresh pages.
@@ -799,7 +799,7 @@ protected:
     // as DeleteRowList keeps it: naming every row is the caller's to avoid.
     // Taken keeps its room from the caller's last use: a large table's list
     // made afresh each time would cost its pages again.
-    void TakeCellRowList(const std::vector<int>& Rows, std::vector<TGridCellStore::Row>& Taken);
+    void TakeCellRowList(const std::vector<int>& Rows, TGridCellStore::RowList& Taken);
     void DeleteCellColumns(int ACol, int Count, int Limit, const TGridCellStore::ObjectMoved& Moved)
     {
         PassChangeDoor(TGridChange::Lines);
@@ -826,7 +826,7 @@ protected:
 private:
     TGridCellStore FStore;
     // Where the rows DeleteRowList drops go, while TakeCellRowList runs.
-    std::vector<TGridCellStore::Row>* FTakenRows = nullptr;
+    TGridCellStore::RowList* FTakenRows = nullptr;
 };
 
 class TObjStringGrid : public TStringGrid {

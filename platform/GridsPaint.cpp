@@ -359,7 +359,7 @@ void TStringGrid::DeleteRowListData(const std::vector<int>& Rows)
     else FStore.DeleteRowList(Rows);
 }
 
-void TStringGrid::TakeCellRowList(const std::vector<int>& Rows, std::vector<TGridCellStore::Row>& Taken)
+void TStringGrid::TakeCellRowList(const std::vector<int>& Rows, TGridCellStore::RowList& Taken)
 {
     Taken.clear();
     FTakenRows = &Taken;

@@ -1583,7 +1583,7 @@ TEST(GridCellStore, RowsTakenOutComeBackWholeAndTheRestCloseUpAsDeleted)
         std::vector<int> rows;
         for (int r = 0; r < kept + 3; ++r)
             if (pick(0, 2) == 0) rows.push_back(r);
-        std::vector<TGridCellStore::Row> taken;
+        TGridCellStore::RowList taken;
         taking.TakeRowList(rows, taken);
         dropping.DeleteRowList(rows);
         ASSERT_EQ(taken.size(), rows.size());
