@@ -30,11 +30,9 @@
 
 class TGridItem;
 
-// A filter hides half a large table at once, and these lists hold an entry
-// per hidden row: a large table's come in huge pages, not page by page.
-template <class T>
-using TZvGridRowList = std::vector<T, LargeBlocks::TAllocator<T>>;
-using TZvGridRowIndex = TZvGridRowList<std::pair<int, TGridItem*>>;
+// A filter hides half a large table at once, and the layout's lists hold an
+// entry per hidden row: a large table's come in huge pages, not page by page.
+using TZvGridRowIndex = LargeBlocks::Vector<std::pair<int, TGridItem*>>;
 
 // The row layout's hidden rows as its index holds them, read in place. A view
 // of its own: clang 14 cannot build Debian 12's standard range adaptors, and
@@ -72,7 +70,7 @@ inline constexpr bool std::ranges::enable_borrowed_range<TZvGridRowKeys> = true;
 
 class TZvGridRowLayout {
 public:
-    using TItems = TZvGridRowList<std::unique_ptr<TGridItem>>;
+    using TItems = LargeBlocks::Vector<std::unique_ptr<TGridItem>>;
     static inline bool SelfCheck = false;
 
     TZvGridRowLayout();

@@ -178,7 +178,7 @@ public:
     // many and alike. Moved out of the store they stay valid anywhere.
     using Row = TGridCellRow<Cell>;
     // A million rows' list is 16 MB: it comes in huge pages.
-    using RowList = std::vector<Row, LargeBlocks::TAllocator<Row>>;
+    using RowList = LargeBlocks::Vector<Row>;
 
     String Text(int ACol, int ARow) const;
     // The stored text as a view (an empty one for a cell never written),
@@ -193,7 +193,9 @@ public:
     // Asks memory for a cell, or for its text, a while before it is read: a
     // scan down a large table's column otherwise waits on every row. The
     // cell's place is known from the row list alone; its text from the cell.
-    void PrefetchCell(int ACol, int ARow) const noexcept
+    // Always inlined: a call that only asks memory ahead changes nothing the
+    // compiler can see, and GCC drops the ones it leaves out of line.
+    [[gnu::always_inline]] void PrefetchCell(int ACol, int ARow) const noexcept
     {
         if (std::size_t(unsigned(ARow)) >= FRows.size()) return;
         const Row& row = FRows[std::size_t(ARow)];

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <vector>
 
 namespace LargeBlocks {
 
@@ -46,5 +47,9 @@ bool operator==(const TAllocator<T>&, const TAllocator<U>&) noexcept
 {
     return true;
 }
+
+// A list that may grow to an entry per row of a large table.
+template <class T>
+using Vector = std::vector<T, TAllocator<T>>;
 
 } // namespace LargeBlocks

@@ -126,7 +126,7 @@ private:
         int Row = -1;
         const TGridCellStore::Cell* At(int ACol) const { return std::uint32_t(ACol) < Size ? Cells + ACol : nullptr; }
     };
-    using TRowCellsList = std::vector<TRowCells, LargeBlocks::TAllocator<TRowCells>>;
+    using TRowCellsList = LargeBlocks::Vector<TRowCells>;
     bool PassRowMatches(int ARow);
     bool PassRowMatches(const TRowCells& Row);
     template <class CellOf>

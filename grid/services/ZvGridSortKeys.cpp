@@ -882,7 +882,7 @@ std::vector<int> SortByColumns(TZvStringGrid& G, TZvRowComparer& cmp, int ACol, 
     std::vector<int> order = TakeList(G.SortService(), &TSortMemory::Order);
     // Room for every row: the unsort orders the fixed and footer rows too, in
     // this same list, and should not find it a few entries short.
-    order.reserve(std::size_t(std::max(G.RowCount(), n)));
+    order.reserve(std::size_t(G.RowCount()));
     order.resize(std::size_t(n));
     std::iota(order.begin(), order.end(), First);
     const int dir = DirSign(G.SortSettings()->Direction());

@@ -52,10 +52,10 @@ TEST(LargeBlocks, SmallBlocksAndVectorsAcrossTheThresholdKeepTheirItems)
     LargeBlocks::Release(small, 100);
     LargeBlocks::Release(nullptr, LargeBlocks::MinBytes);   // nothing to give back
 
-    std::vector<int, LargeBlocks::TAllocator<int>> list;
+    LargeBlocks::Vector<int> list;
     const int n = int(3 * LargeBlocks::MinBytes / sizeof(int));
     for (int i = 0; i < n; ++i) list.push_back(i);
-    std::vector<int, LargeBlocks::TAllocator<int>> copy = list;
+    LargeBlocks::Vector<int> copy = list;
     list.resize(std::size_t(n) / 2);
     list.shrink_to_fit();
     ASSERT_EQ(int(list.size()), n / 2);
