@@ -25,10 +25,10 @@ namespace {
 // from its own address. A class's first slab is short and grows page by
 // page, as small tables need; the slabs after it are whole and asked for in
 // large pages, as only large tables reach them.
-constexpr std::size_t SlabAlign = std::size_t(2) << 20;
+constexpr std::size_t SlabAlign = SlabBytes;
 constexpr std::size_t FirstSlabBytes = std::size_t(256) << 10;
-constexpr std::size_t MaxSpareWhole = 4;
-// Past those few, an emptied slab's pages go back to the system at once: a
+constexpr std::size_t MaxSpareWhole = SpareSlabs;
+// Past those spares, an emptied slab's pages go back to the system at once: a
 // table that is gone must not stay in the resident size (pages merely
 // offered back count there until the system runs short). Its address range
 // stays mapped, so a large table built again takes the ranges back without
@@ -75,10 +75,10 @@ private:
 struct Pool {
     SpinLock Lock;
     std::array<Run, Classes> Runs;
-    // A few emptied slabs are kept: a table of some thousand rows dropped
-    // and built again, as a reload does, or a row added and deleted over
-    // and over, does not ask the system for its memory (and have it
-    // cleared) each time.
+    // Some emptied slabs are kept: a table of some ten thousand rows
+    // dropped and built again, as a reload does, or a row added and
+    // deleted over and over, does not ask the system for its memory (and
+    // have it cleared) each time.
     Slab* SpareFirst = nullptr;
     std::vector<Slab*> SpareWhole;
     std::vector<Slab*> LazyWhole;   // given back lazily; their contents may be gone

@@ -14,6 +14,13 @@ namespace GridCellSlabs {
 // Blocks up to this size come from slabs; larger ones from the heap.
 constexpr std::size_t MaxBlockBytes = 4096;
 
+// The size of a whole slab, and how many emptied ones stay in the resident
+// size for the next table: 32 MB, so a table of half a million short
+// cells dropped and built again (a reload) writes into pages it mostly
+// has, while a gone large table leaves well under 64 MB behind.
+constexpr std::size_t SlabBytes = std::size_t(2) << 20;
+constexpr std::size_t SpareSlabs = 16;
+
 void* Allocate(std::size_t bytes);
 void Release(void* block, std::size_t bytes) noexcept;
 

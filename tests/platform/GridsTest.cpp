@@ -29,6 +29,8 @@ namespace {
 // Built with a sanitizer, the cell slabs hand out plain heap blocks, so that the sanitizer sees
 // each one; no slab is then held or offered back, and there is none to count.
 constexpr bool SlabsCounted = !PlainHeap;
+// What a store's emptied slabs may leave held: the whole spares and a short first slab.
+constexpr std::size_t SparesHeld = GridCellSlabs::SpareSlabs + 1;
 
 std::string Num(long long v)
 {
@@ -470,8 +472,9 @@ TEST(GridCellStore, TextsUpToTheLargestSlabBlockLieInSlabs)
     constexpr qsizetype largest = qsizetype(GridCellSlabs::MaxBlockBytes / sizeof(QChar));
     for (const qsizetype length : {qsizetype(129), qsizetype(200), qsizetype(1000), largest}) {
         SCOPED_TRACE(::testing::Message() << length << " characters");
-        // Some 32 MB of characters: sixteen whole slabs and more, past the spares.
-        const int cells = int((std::size_t(32) << 20) / (std::size_t(length) * sizeof(QChar)));
+        // Characters enough for sixteen whole slabs past the spares kept.
+        const std::size_t bytes = (GridCellSlabs::SpareSlabs + 16) * GridCellSlabs::SlabBytes;
+        const int cells = int(bytes / (std::size_t(length) * sizeof(QChar)));
         auto text = [&](int i) { return QString(length, QChar(u'a' + i % 26)); };
         const std::size_t before = GridCellSlabs::SlabCount();
         {
@@ -480,7 +483,7 @@ TEST(GridCellStore, TextsUpToTheLargestSlabBlockLieInSlabs)
             EXPECT_GE(GridCellSlabs::SlabCount(), before + 8) << "the texts came from the heap";
             for (int i = 0; i < cells; i += 97) EXPECT_EQ(s.Text(i % 4, i / 4), text(i)) << i;
         }
-        EXPECT_LE(GridCellSlabs::SlabCount(), before + 5) << "the emptied slabs went back";
+        EXPECT_LE(GridCellSlabs::SlabCount(), before + SparesHeld) << "the emptied slabs went back";
     }
 }
 
@@ -539,7 +542,7 @@ TEST(GridCellStore, CellsRewrittenWithTextsOfEveryLengthMatchAPlainModel)
         }
     }
     if (SlabsCounted) {
-        EXPECT_LE(GridCellSlabs::SlabCount(), before + 5) << "the emptied slabs went back";
+        EXPECT_LE(GridCellSlabs::SlabCount(), before + SparesHeld) << "the emptied slabs went back";
     }
 }
 
@@ -1726,11 +1729,13 @@ TEST(GridCellStore, RowsOfManyWidthsKeepTheirCellsAndGiveTheirMemoryBack)
         EXPECT_EQ(s.Text(200, 57 - 5), text(199, 57)) << "the widest row";
     }
     if (!SlabsCounted) GTEST_SKIP() << "the slabs' give-back needs the slabs, which this build replaces by the heap";
+    // Rows enough to span many more slabs than the spares kept.
+    constexpr int LargeRows = 160'000;
     auto largeTable = [](TObject* marker) {
         TGridCellStore s;
-        for (int r = 0; r < 40'000; ++r) s.SetObject(12, r, marker);
-        EXPECT_GT(GridCellSlabs::SlabCount(), 6u);
-        for (int r = 0; r < 40'000; r += 997) {
+        for (int r = 0; r < LargeRows; ++r) s.SetObject(12, r, marker);
+        EXPECT_GT(GridCellSlabs::SlabCount(), SparesHeld + 2);
+        for (int r = 0; r < LargeRows; r += 997) {
             EXPECT_EQ(s.Object(12, r), marker);
             EXPECT_EQ(s.Object(11, r), nullptr) << "a reused slab leaked an old cell into row " << r;
         }
@@ -1739,13 +1744,13 @@ TEST(GridCellStore, RowsOfManyWidthsKeepTheirCellsAndGiveTheirMemoryBack)
     // stay held, the rest offered back to the system.
     TObject first, second;
     largeTable(&first);
-    EXPECT_LE(GridCellSlabs::SlabCount(), before + 5);
+    EXPECT_LE(GridCellSlabs::SlabCount(), before + SparesHeld);
     const std::size_t mapped = GridCellSlabs::SlabCount() + GridCellSlabs::LazySlabCount();
     EXPECT_GT(GridCellSlabs::LazySlabCount(), 0u);
     // Built again, it takes the slabs offered back before mapping new ones.
     largeTable(&second);
     EXPECT_EQ(GridCellSlabs::SlabCount() + GridCellSlabs::LazySlabCount(), mapped);
-    EXPECT_LE(GridCellSlabs::SlabCount(), before + 5);
+    EXPECT_LE(GridCellSlabs::SlabCount(), before + SparesHeld);
 }
 
 // The process's resident bytes (the second figure of statm, in pages).
@@ -1769,11 +1774,13 @@ TEST(GridCellStore, ALargeTableFreedHandsItsMemoryBackAndOneBuiltAfterReadsRight
 {
     if (!SlabsCounted) GTEST_SKIP() << "a sanitizer's heap keeps freed memory in quarantine";
     struct Case {
-        int Chars, Rows;   // about 70 MB of cells each
+        int Chars, Rows;   // about 120 MB of cells each
     };
     constexpr int Cols = 10;
     constexpr long long MB = 1 << 20;
-    for (const Case k : {Case{8, 150'000}, Case{40, 60'000}, Case{200, 15'000}}) {
+    // What may stay: the spare slabs kept for the next table, and some slack.
+    constexpr long long Held = static_cast<long long>(GridCellSlabs::SpareSlabs * GridCellSlabs::SlabBytes) + 16 * MB;
+    for (const Case k : {Case{8, 250'000}, Case{40, 100'000}, Case{200, 25'000}}) {
         SCOPED_TRACE(k.Chars);
         auto text = [&](int c, int r, char fill) {
             QString t(k.Chars, QChar::fromLatin1(fill));
@@ -1793,10 +1800,10 @@ TEST(GridCellStore, ALargeTableFreedHandsItsMemoryBackAndOneBuiltAfterReadsRight
         {
             auto s = std::make_unique<TGridCellStore>();
             fill(*s, 'a');
-            ASSERT_GT(ResidentBytes() - before, 40 * MB) << "the table is not large enough to show the give-back";
+            ASSERT_GT(ResidentBytes() - before, Held + 24 * MB) << "the table is not large enough to show the give-back";
             after = text(1, 2, 'z');
         }
-        EXPECT_LE(ResidentBytes() - before, 16 * MB);
+        EXPECT_LE(ResidentBytes() - before, Held);
         {
             TGridCellStore s;
             fill(s, 'b');
@@ -1806,7 +1813,7 @@ TEST(GridCellStore, ALargeTableFreedHandsItsMemoryBackAndOneBuiltAfterReadsRight
             EXPECT_EQ(s.Text(0, k.Rows), QString());
         }
         EXPECT_EQ(after, text(1, 2, 'z'));
-        EXPECT_LE(ResidentBytes() - before, 16 * MB);
+        EXPECT_LE(ResidentBytes() - before, Held);
     }
 }
 
