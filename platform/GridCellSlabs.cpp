@@ -21,19 +21,17 @@
 namespace GridCellSlabs {
 namespace {
 
-// Every slab starts on a boundary of this size, so a block finds its slab
+// Every slab starts on a boundary of SlabBytes, so a block finds its slab
 // from its own address. A class's first slab is short and grows page by
 // page, as small tables need; the slabs after it are whole and asked for in
 // large pages, as only large tables reach them.
-constexpr std::size_t SlabAlign = SlabBytes;
 constexpr std::size_t FirstSlabBytes = std::size_t(256) << 10;
-constexpr std::size_t MaxSpareWhole = SpareSlabs;
-// Past those spares, an emptied slab's pages go back to the system at once: a
-// table that is gone must not stay in the resident size (pages merely
-// offered back count there until the system runs short). Its address range
-// stays mapped, so a large table built again takes the ranges back without
-// a map and two trims per slab; past a table of some million cells (1 GB
-// of ranges) they are unmapped outright.
+// Past the SpareSlabs spares, an emptied slab's pages go back to the system
+// at once: a table that is gone must not stay in the resident size (pages
+// merely offered back count there until the system runs short). Its address
+// range stays mapped, so a large table built again takes the ranges back
+// without a map and two trims per slab; past a table of some million cells
+// (1 GB of ranges) they are unmapped outright.
 constexpr std::size_t MaxLazyWhole = 512;
 constexpr std::size_t Granule = 16;
 constexpr std::size_t MaxBlock = MaxBlockBytes;
@@ -75,10 +73,10 @@ private:
 struct Pool {
     SpinLock Lock;
     std::array<Run, Classes> Runs;
-    // Some emptied slabs are kept: a table of some ten thousand rows
-    // dropped and built again, as a reload does, or a row added and
-    // deleted over and over, does not ask the system for its memory (and
-    // have it cleared) each time.
+    // Emptied slabs are kept, up to SpareSlabs whole ones: a table dropped
+    // and built again, as a reload does, or a row added and deleted over
+    // and over, does not ask the system for its memory (and have it
+    // cleared) each time.
     Slab* SpareFirst = nullptr;
     std::vector<Slab*> SpareWhole;
     std::vector<Slab*> LazyWhole;   // given back lazily; their contents may be gone
@@ -100,8 +98,8 @@ bool Full(const Slab& s, std::size_t size)
 
 Slab* MapSlab(std::size_t bytes)
 {
-    void* slab = LargeBlocks::MapAligned(bytes, SlabAlign);
-    if (bytes == SlabAlign) madvise(slab, bytes, MADV_HUGEPAGE);
+    void* slab = LargeBlocks::MapAligned(bytes, SlabBytes);
+    if (bytes == SlabBytes) madvise(slab, bytes, MADV_HUGEPAGE);
     return static_cast<Slab*>(slab);
 }
 
@@ -112,11 +110,11 @@ Slab* NewSlab(Pool& pool, std::size_t cls)
     // A whole spare serves a first slab too: its pages are in already,
     // while a short slab would take them one by one.
     const bool spare = !pool.SpareWhole.empty() || !pool.LazyWhole.empty();
-    const std::size_t bytes = run.Slabs == 0 && !spare ? FirstSlabBytes : SlabAlign;
-    if (bytes == SlabAlign && !pool.SpareWhole.empty()) {
+    const std::size_t bytes = run.Slabs == 0 && !spare ? FirstSlabBytes : SlabBytes;
+    if (bytes == SlabBytes && !pool.SpareWhole.empty()) {
         s = pool.SpareWhole.back();
         pool.SpareWhole.pop_back();
-    } else if (bytes == SlabAlign && !pool.LazyWhole.empty()) {
+    } else if (bytes == SlabBytes && !pool.LazyWhole.empty()) {
         s = pool.LazyWhole.back();
         pool.LazyWhole.pop_back();
     } else if (bytes == FirstSlabBytes && pool.SpareFirst) {
@@ -139,7 +137,7 @@ void DropSlab(Pool& pool, Slab* s)
     Run& run = pool.Runs[s->Class];
     --run.Slabs;
     if (run.Current == s) run.Current = nullptr;
-    if (s->Bytes == SlabAlign && pool.SpareWhole.size() < MaxSpareWhole) {
+    if (s->Bytes == SlabBytes && pool.SpareWhole.size() < SpareSlabs) {
         pool.SpareWhole.push_back(s);
         return;
     }
@@ -149,7 +147,7 @@ void DropSlab(Pool& pool, Slab* s)
     }
     // The header is written again when the slab is reused, so nothing in it
     // needs to survive the system taking the pages back.
-    if (s->Bytes == SlabAlign && pool.LazyWhole.size() < MaxLazyWhole
+    if (s->Bytes == SlabBytes && pool.LazyWhole.size() < MaxLazyWhole
         && madvise(s, s->Bytes, MADV_DONTNEED) == 0) {
         pool.LazyWhole.push_back(s);
         return;
@@ -207,7 +205,7 @@ void Release(void* block, std::size_t bytes) noexcept
     }
     Pool& pool = ThePool();
     std::lock_guard guard(pool.Lock);
-    auto* s = reinterpret_cast<Slab*>(reinterpret_cast<std::uintptr_t>(block) & ~(SlabAlign - 1));
+    auto* s = reinterpret_cast<Slab*>(reinterpret_cast<std::uintptr_t>(block) & ~(SlabBytes - 1));
     Run& run = pool.Runs[s->Class];
     *static_cast<void**>(block) = s->Free;
     s->Free = block;
