@@ -9,10 +9,12 @@
 //
 // The goals: the grid resident at or below the vector model; its peak within 1.2 times its resident size.
 // Then, for 8-, 40- and 200-character texts, a grid loaded and freed: resident within 64 MB of the figure
-// before its load once it is gone.
+// before its load once it is gone (the emptied cell slabs are kept a moment for a table built at once, and
+// the figure is read after that moment; the one read at once is printed beside it).
 // Then 200-character texts: the grid at or below the vector model there too.
 //   build-bench/bench/memory_bench [--rows=100000,1000000] [--long-rows=100000] [--free-rows=1000000]
 #include "grid/ZvGrid.h"
+#include "platform/GridCellSlabs.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -22,11 +24,13 @@
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <initializer_list>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -147,8 +151,8 @@ int Child(const QString& kind, const QString& name)
     return 0;
 }
 
-// One grid loaded and freed in this process; prints the resident size before the load, after it and after
-// the grid is gone, in bytes.
+// One grid loaded and freed in this process; prints the resident size before the load, after it, at once
+// after the grid is gone and once the emptied slabs have stayed unused as long as they are kept, in bytes.
 int FreeChild(const QString& name)
 {
     const TResident before = ReadResident();
@@ -157,7 +161,9 @@ int FreeChild(const QString& name)
     const TResident loaded = ReadResident();
     delete grid;
     const TResident freed = ReadResident();
-    std::printf("%lld %lld %lld\n", before.Now, loaded.Now, freed.Now);
+    std::this_thread::sleep_for(GridCellSlabs::KeepEmptiedFor + std::chrono::milliseconds(500));
+    const TResident settled = ReadResident();
+    std::printf("%lld %lld %lld %lld\n", before.Now, loaded.Now, freed.Now, settled.Now);
     return 0;
 }
 
@@ -166,19 +172,20 @@ int FreeChild(const QString& name)
 void FreeRuns(const QTemporaryDir& dir, const std::vector<std::pair<int, int>>& runs)
 {
     constexpr double MB = 1 << 20;
-    std::printf("\n%-28s %10s %14s %16s %16s %12s\n", "memory back when freed", "rows", "RssBeforeMB",
-                "RssAfterLoadMB", "RssAfterFreeMB", "kept MB");
+    std::printf("\n%-28s %10s %14s %16s %16s %16s %12s\n", "memory back when freed", "rows", "RssBeforeMB",
+                "RssAfterLoadMB", "RssAtFreeMB", "RssSettledMB", "kept MB");
     for (const auto& [chars, rows] : runs) {
         const QString name = dir.filePath(QStringLiteral("free%1.csv").arg(chars));
         WriteFile(name, rows, chars);
         QProcess child;
         child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--free-child"), name});
         if (!child.waitForFinished(-1) || child.exitCode() != 0) qFatal("the free child failed");
-        long long before = 0, loaded = 0, freed = 0;
-        std::sscanf(child.readAllStandardOutput().constData(), "%lld %lld %lld", &before, &loaded, &freed);
+        long long before = 0, loaded = 0, freed = 0, settled = 0;
+        std::sscanf(child.readAllStandardOutput().constData(), "%lld %lld %lld %lld", &before, &loaded, &freed,
+                    &settled);
         const QByteArray label = QByteArray::number(chars) + "-character texts";
-        std::printf("%-28s %10d %14.1f %16.1f %16.1f %12.1f\n", label.constData(), rows, before / MB, loaded / MB,
-                    freed / MB, (freed - before) / MB);
+        std::printf("%-28s %10d %14.1f %16.1f %16.1f %16.1f %12.1f\n", label.constData(), rows, before / MB,
+                    loaded / MB, freed / MB, settled / MB, (settled - before) / MB);
         QFile::remove(name);
     }
 }

@@ -11,9 +11,12 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <utility>
 #include <thread>
 #include <vector>
@@ -27,11 +30,11 @@ namespace {
 // large pages, as only large tables reach them.
 constexpr std::size_t FirstSlabBytes = std::size_t(256) << 10;
 // Past the SpareSlabs spares, an emptied slab's pages go back to the system
-// at once: a table that is gone must not stay in the resident size (pages
-// merely offered back count there until the system runs short). Its address
-// range stays mapped, so a large table built again takes the ranges back
-// without a map and two trims per slab; past a table of some million cells
-// (1 GB of ranges) they are unmapped outright.
+// once it has stayed unused for KeepEmptiedFor: a table that is gone must not
+// stay in the resident size (pages merely offered back count there until the
+// system runs short). Its address range stays mapped, so a large table built
+// later takes the ranges back without a map and two trims per slab; past a
+// table of some million cells (1 GB of ranges) they are unmapped outright.
 constexpr std::size_t MaxLazyWhole = 512;
 constexpr std::size_t Granule = 16;
 constexpr std::size_t MaxBlock = MaxBlockBytes;
@@ -70,6 +73,13 @@ private:
     std::atomic<bool> FTaken{false};
 };
 
+using Clock = std::chrono::steady_clock;
+
+struct EmptiedSlab {
+    Slab* S = nullptr;
+    Clock::time_point At;
+};
+
 struct Pool {
     SpinLock Lock;
     std::array<Run, Classes> Runs;
@@ -79,8 +89,19 @@ struct Pool {
     // cleared) each time.
     Slab* SpareFirst = nullptr;
     std::vector<Slab*> SpareWhole;
-    std::vector<Slab*> LazyWhole;   // given back lazily; their contents may be gone
+    std::deque<EmptiedSlab> Emptied;   // past the spares, oldest first, still resident
+    std::vector<Slab*> LazyWhole;      // given back lazily; their contents may be gone
+    std::size_t Giving = 0;            // taken from Emptied, not yet given back
     std::size_t Count = 0;
+    std::chrono::milliseconds Keep = KeepEmptiedFor;
+
+    // The emptied slabs go back on a thread of their own, so that they go
+    // even if the program does nothing more, and a table's teardown does not
+    // wait on the system. Taken before Lock, never while holding it.
+    std::mutex GiverMutex;
+    std::condition_variable Giver;
+    bool GiverCalled = false;
+    bool GiverStarted = false;
 };
 
 Pool& ThePool()
@@ -109,11 +130,14 @@ Slab* NewSlab(Pool& pool, std::size_t cls)
     Slab* s = nullptr;
     // A whole spare serves a first slab too: its pages are in already,
     // while a short slab would take them one by one.
-    const bool spare = !pool.SpareWhole.empty() || !pool.LazyWhole.empty();
+    const bool spare = !pool.SpareWhole.empty() || !pool.Emptied.empty() || !pool.LazyWhole.empty();
     const std::size_t bytes = run.Slabs == 0 && !spare ? FirstSlabBytes : SlabBytes;
     if (bytes == SlabBytes && !pool.SpareWhole.empty()) {
         s = pool.SpareWhole.back();
         pool.SpareWhole.pop_back();
+    } else if (bytes == SlabBytes && !pool.Emptied.empty()) {
+        s = pool.Emptied.back().S;
+        pool.Emptied.pop_back();
     } else if (bytes == SlabBytes && !pool.LazyWhole.empty()) {
         s = pool.LazyWhole.back();
         pool.LazyWhole.pop_back();
@@ -132,28 +156,107 @@ Slab* NewSlab(Pool& pool, std::size_t cls)
     return s;
 }
 
-void DropSlab(Pool& pool, Slab* s)
+// Gives an emptied whole slab's pages back; called with no lock held. The
+// header is written again when the slab is reused, so nothing in it needs
+// to survive the system taking the pages back.
+void GiveBack(Pool& pool, Slab* s) noexcept
+{
+    const bool cleared = madvise(s, SlabBytes, MADV_DONTNEED) == 0;
+    {
+        std::lock_guard guard(pool.Lock);
+        --pool.Giving;
+        if (cleared && pool.LazyWhole.size() < MaxLazyWhole) {
+            pool.LazyWhole.push_back(s);
+            return;
+        }
+        --pool.Count;
+    }
+    munmap(s, SlabBytes);
+}
+
+void GiveBackLoop(Pool& pool)
+{
+    std::unique_lock giver(pool.GiverMutex);
+    for (;;) {
+        pool.Giver.wait(giver, [&] { return pool.GiverCalled; });
+        pool.GiverCalled = false;
+        for (;;) {
+            std::vector<Slab*> due;
+            std::optional<Clock::time_point> next;
+            {
+                std::lock_guard guard(pool.Lock);
+                const Clock::time_point now = Clock::now();
+                while (!pool.Emptied.empty() && pool.Emptied.front().At + pool.Keep <= now) {
+                    due.push_back(pool.Emptied.front().S);
+                    pool.Emptied.pop_front();
+                }
+                pool.Giving += due.size();
+                if (!pool.Emptied.empty()) next = pool.Emptied.front().At + pool.Keep;
+            }
+            if (!due.empty()) {
+                giver.unlock();
+                for (Slab* s : due) GiveBack(pool, s);
+                giver.lock();
+                continue;
+            }
+            // Slabs emptied meanwhile are due later than the oldest one.
+            if (!next) break;
+            pool.Giver.wait_until(giver, *next);
+        }
+    }
+}
+
+// Called without Lock once a slab is emptied into a list that was empty,
+// or when the time to keep them changes.
+void CallGiver(Pool& pool) noexcept
+{
+    {
+        std::lock_guard giver(pool.GiverMutex);
+        pool.GiverCalled = true;
+        if (!pool.GiverStarted) {
+            try {
+                std::thread(GiveBackLoop, std::ref(pool)).detach();
+                pool.GiverStarted = true;
+            } catch (...) {
+            }
+        }
+        if (pool.GiverStarted) {
+            pool.Giver.notify_one();
+            return;
+        }
+    }
+    // No thread to be had: the slabs go back at once, as they must go.
+    std::vector<Slab*> due;
+    {
+        std::lock_guard guard(pool.Lock);
+        for (const EmptiedSlab& e : pool.Emptied) due.push_back(e.S);
+        pool.Emptied.clear();
+        pool.Giving += due.size();
+    }
+    for (Slab* s : due) GiveBack(pool, s);
+}
+
+// Returns whether the giver must be called.
+bool DropSlab(Pool& pool, Slab* s)
 {
     Run& run = pool.Runs[s->Class];
     --run.Slabs;
     if (run.Current == s) run.Current = nullptr;
     if (s->Bytes == SlabBytes && pool.SpareWhole.size() < SpareSlabs) {
         pool.SpareWhole.push_back(s);
-        return;
+        return false;
     }
     if (s->Bytes == FirstSlabBytes && !pool.SpareFirst) {
         pool.SpareFirst = s;
-        return;
+        return false;
     }
-    // The header is written again when the slab is reused, so nothing in it
-    // needs to survive the system taking the pages back.
-    if (s->Bytes == SlabBytes && pool.LazyWhole.size() < MaxLazyWhole
-        && madvise(s, s->Bytes, MADV_DONTNEED) == 0) {
-        pool.LazyWhole.push_back(s);
-        return;
+    if (s->Bytes == SlabBytes) {
+        pool.Emptied.push_back({s, Clock::now()});
+        return pool.Emptied.size() == 1;
     }
     munmap(s, s->Bytes);
     --pool.Count;
+    return false;
 }
 
 } // namespace
@@ -204,21 +307,23 @@ void Release(void* block, std::size_t bytes) noexcept
         return;
     }
     Pool& pool = ThePool();
-    std::lock_guard guard(pool.Lock);
-    auto* s = reinterpret_cast<Slab*>(reinterpret_cast<std::uintptr_t>(block) & ~(SlabBytes - 1));
-    Run& run = pool.Runs[s->Class];
-    *static_cast<void**>(block) = s->Free;
-    s->Free = block;
-    --s->Live;
-    if (s->Live == 0) {
-        if (s->Listed) run.Partial.erase(std::find(run.Partial.begin(), run.Partial.end(), s));
-        DropSlab(pool, s);
-        return;
+    bool callGiver = false;
+    {
+        std::lock_guard guard(pool.Lock);
+        auto* s = reinterpret_cast<Slab*>(reinterpret_cast<std::uintptr_t>(block) & ~(SlabBytes - 1));
+        Run& run = pool.Runs[s->Class];
+        *static_cast<void**>(block) = s->Free;
+        s->Free = block;
+        --s->Live;
+        if (s->Live == 0) {
+            if (s->Listed) run.Partial.erase(std::find(run.Partial.begin(), run.Partial.end(), s));
+            callGiver = DropSlab(pool, s);
+        } else if (s != run.Current && !s->Listed) {
+            run.Partial.push_back(s);
+            s->Listed = true;
+        }
     }
-    if (s != run.Current && !s->Listed) {
-        run.Partial.push_back(s);
-        s->Listed = true;
-    }
+    if (callGiver) CallGiver(pool);
 #endif
 }
 
@@ -243,6 +348,23 @@ std::size_t LazySlabCount()
     Pool& pool = ThePool();
     std::lock_guard guard(pool.Lock);
     return pool.LazyWhole.size();
+}
+
+std::size_t PendingSlabCount()
+{
+    Pool& pool = ThePool();
+    std::lock_guard guard(pool.Lock);
+    return pool.Emptied.size() + pool.Giving;
+}
+
+void SetKeepEmptiedFor(std::chrono::milliseconds keep)
+{
+    Pool& pool = ThePool();
+    {
+        std::lock_guard guard(pool.Lock);
+        pool.Keep = keep;
+    }
+    CallGiver(pool);
 }
 
 } // namespace GridCellSlabs

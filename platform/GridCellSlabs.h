@@ -7,6 +7,7 @@
 // is gone. Blocks too large for a slab come from the heap.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 
 namespace GridCellSlabs {
@@ -21,6 +22,14 @@ constexpr std::size_t MaxBlockBytes = 4096;
 constexpr std::size_t SlabBytes = std::size_t(2) << 20;
 constexpr std::size_t SpareSlabs = 16;
 
+// Emptied slabs past the spares stay in the resident size this long before
+// their pages go back to the system, unless a table takes them first: a
+// large table dropped and another built at once, as a program reading one
+// file after another does, writes into pages it has instead of having the
+// system clear hundreds of megabytes afresh. A gone table leaves the
+// resident size within that time, whatever the program does meanwhile.
+constexpr std::chrono::milliseconds KeepEmptiedFor{3000};
+
 void* Allocate(std::size_t bytes);
 void Release(void* block, std::size_t bytes) noexcept;
 
@@ -28,9 +37,15 @@ void Release(void* block, std::size_t bytes) noexcept;
 // table is gone, whose long texts came from the heap.
 void ReturnFreedHeap() noexcept;
 
-// Slabs held now, empty spares included, and emptied slabs whose pages went
-// back to the system but whose ranges stay mapped (for tests of the give-back).
+// For tests of the give-back: slabs held now, empty spares and emptied slabs
+// not given back yet included; emptied slabs whose pages went back to the
+// system but whose ranges stay mapped; emptied slabs still to go back.
 std::size_t SlabCount();
 std::size_t LazySlabCount();
+std::size_t PendingSlabCount();
+
+// For tests: how long emptied slabs stay before they go back, in place of
+// KeepEmptiedFor.
+void SetKeepEmptiedFor(std::chrono::milliseconds keep);
 
 } // namespace GridCellSlabs

@@ -15,12 +15,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <random>
 #include <set>
 #include <map>
 #include <string>
+#include <thread>
 #include <type_traits>
 #include <vector>
 
@@ -31,6 +33,30 @@ namespace {
 constexpr bool SlabsCounted = !PlainHeap;
 // What a store's emptied slabs may leave held: the whole spares and a short first slab.
 constexpr std::size_t SparesHeld = GridCellSlabs::SpareSlabs + 1;
+
+// Emptied slabs past the spares stay a moment for the next table, then go
+// back on the pool's own thread: a give-back test keeps them briefly.
+class TSlabsKept {
+public:
+    explicit TSlabsKept(std::chrono::milliseconds keep) { GridCellSlabs::SetKeepEmptiedFor(keep); }
+    ~TSlabsKept() { GridCellSlabs::SetKeepEmptiedFor(GridCellSlabs::KeepEmptiedFor); }
+    TSlabsKept(const TSlabsKept&) = delete;
+    TSlabsKept& operator=(const TSlabsKept&) = delete;
+};
+constexpr std::chrono::milliseconds Briefly{20};
+
+// Waits, up to ten seconds, until no emptied slab is still to go back.
+void AwaitGiveBack()
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (GridCellSlabs::PendingSlabCount() > 0 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+}
+std::size_t SlabsSettled()
+{
+    AwaitGiveBack();
+    return GridCellSlabs::SlabCount();
+}
 
 std::string Num(long long v)
 {
@@ -469,6 +495,7 @@ TEST(GridCellStore, ACellTakesATextOfItsOwnRowWhileTheRowGrows)
 TEST(GridCellStore, TextsUpToTheLargestSlabBlockLieInSlabs)
 {
     if (!SlabsCounted) GTEST_SKIP() << "the slabs are replaced by the heap in this build";
+    const TSlabsKept kept(Briefly);
     constexpr qsizetype largest = qsizetype(GridCellSlabs::MaxBlockBytes / sizeof(QChar));
     for (const qsizetype length : {qsizetype(129), qsizetype(200), qsizetype(1000), largest}) {
         SCOPED_TRACE(::testing::Message() << length << " characters");
@@ -476,14 +503,14 @@ TEST(GridCellStore, TextsUpToTheLargestSlabBlockLieInSlabs)
         const std::size_t bytes = (GridCellSlabs::SpareSlabs + 16) * GridCellSlabs::SlabBytes;
         const int cells = int(bytes / (std::size_t(length) * sizeof(QChar)));
         auto text = [&](int i) { return QString(length, QChar(u'a' + i % 26)); };
-        const std::size_t before = GridCellSlabs::SlabCount();
+        const std::size_t before = SlabsSettled();
         {
             TGridCellStore s;
             for (int i = 0; i < cells; ++i) s.SetText(i % 4, i / 4, text(i));
             EXPECT_GE(GridCellSlabs::SlabCount(), before + 8) << "the texts came from the heap";
             for (int i = 0; i < cells; i += 97) EXPECT_EQ(s.Text(i % 4, i / 4), text(i)) << i;
         }
-        EXPECT_LE(GridCellSlabs::SlabCount(), before + SparesHeld) << "the emptied slabs went back";
+        EXPECT_LE(SlabsSettled(), before + SparesHeld) << "the emptied slabs went back";
     }
 }
 
@@ -501,7 +528,8 @@ TEST(GridCellStore, CellsRewrittenWithTextsOfEveryLengthMatchAPlainModel)
                                  3000};
     std::vector<QChar> foreign(std::size_t(std::max<qsizetype>(largest + 100, 3000)), QChar(u'f'));
     std::mt19937 rng(91005);
-    const std::size_t before = GridCellSlabs::SlabCount();
+    const TSlabsKept kept(Briefly);
+    const std::size_t before = SlabsSettled();
     {
         std::vector<QString> model(std::size_t(Cols) * Rows);
         TGridCellStore s;
@@ -542,7 +570,7 @@ TEST(GridCellStore, CellsRewrittenWithTextsOfEveryLengthMatchAPlainModel)
         }
     }
     if (SlabsCounted) {
-        EXPECT_LE(GridCellSlabs::SlabCount(), before + SparesHeld) << "the emptied slabs went back";
+        EXPECT_LE(SlabsSettled(), before + SparesHeld) << "the emptied slabs went back";
     }
 }
 
@@ -1710,7 +1738,7 @@ TEST(GridCellStore, ReordersOneAfterAnotherOnAGrowingAndShrinkingStore)
 // slab's blocks; the slabs of a dropped large table go back to the system.
 TEST(GridCellStore, RowsOfManyWidthsKeepTheirCellsAndGiveTheirMemoryBack)
 {
-    const std::size_t before = GridCellSlabs::SlabCount();
+    const std::size_t before = SlabsSettled();
     {
         TGridCellStore s;
         auto text = [](int c, int r) { return QStringLiteral("%1:%2").arg(c).arg(r); };
@@ -1740,17 +1768,103 @@ TEST(GridCellStore, RowsOfManyWidthsKeepTheirCellsAndGiveTheirMemoryBack)
             EXPECT_EQ(s.Object(11, r), nullptr) << "a reused slab leaked an old cell into row " << r;
         }
     };
-    // A large table spans many slabs; once it is gone, at most a few spares
-    // stay held, the rest offered back to the system.
+    // A large table spans many slabs; once it is gone and they have stayed
+    // unused a moment, at most a few spares stay held, the rest given back
+    // to the system.
+    const TSlabsKept kept(Briefly);
     TObject first, second;
     largeTable(&first);
-    EXPECT_LE(GridCellSlabs::SlabCount(), before + SparesHeld);
+    EXPECT_LE(SlabsSettled(), before + SparesHeld);
     const std::size_t mapped = GridCellSlabs::SlabCount() + GridCellSlabs::LazySlabCount();
     EXPECT_GT(GridCellSlabs::LazySlabCount(), 0u);
-    // Built again, it takes the slabs offered back before mapping new ones.
+    // Built again, it takes the slabs given back before mapping new ones.
     largeTable(&second);
+    EXPECT_LE(SlabsSettled(), before + SparesHeld);
     EXPECT_EQ(GridCellSlabs::SlabCount() + GridCellSlabs::LazySlabCount(), mapped);
-    EXPECT_LE(GridCellSlabs::SlabCount(), before + SparesHeld);
+}
+
+// A table built as soon as a large one is dropped, as a reload does, writes
+// into the emptied slabs: none goes back and none is mapped between the two.
+// Left unused, they go back without the program doing anything more.
+TEST(GridCellStore, ATableBuiltRightAfterALargeOneGoesTakesItsEmptiedSlabs)
+{
+    if (!SlabsCounted) GTEST_SKIP() << "the slabs' give-back needs the slabs, which this build replaces by the heap";
+    constexpr int Rows = 320'000;
+    auto build = [](TGridCellStore& s, TObject* marker) {
+        for (int r = 0; r < Rows; ++r) s.SetObject(12, r, marker);
+    };
+    const std::size_t before = SlabsSettled();
+    TObject first, second;
+    std::size_t held = 0, lazy = 0;
+    {
+        const TSlabsKept kept(std::chrono::minutes(1));
+        {
+            TGridCellStore s;
+            build(s, &first);
+            held = GridCellSlabs::SlabCount();
+            lazy = GridCellSlabs::LazySlabCount();
+            ASSERT_GT(held, before + 8) << "the table is not large enough to show the give-back";
+        }
+        EXPECT_GT(GridCellSlabs::PendingSlabCount(), 8u) << "the emptied slabs stay for a moment";
+        EXPECT_EQ(GridCellSlabs::LazySlabCount(), lazy);
+        TGridCellStore s;
+        build(s, &second);
+        EXPECT_LE(GridCellSlabs::SlabCount() + GridCellSlabs::LazySlabCount(), held + lazy)
+            << "the second table took the first one's slabs, mapping none";
+        EXPECT_EQ(GridCellSlabs::LazySlabCount(), lazy) << "and none went back between the two";
+        for (int r = 0; r < Rows; r += 991) {
+            ASSERT_EQ(s.Object(12, r), &second) << r;
+            ASSERT_EQ(s.Object(11, r), nullptr) << "a reused slab leaked an old cell into row " << r;
+        }
+    }
+    // Kept for the usual time again, and then briefly: both wake the giver.
+    const TSlabsKept kept(Briefly);
+    EXPECT_LE(SlabsSettled(), before + SparesHeld);
+    EXPECT_GT(GridCellSlabs::LazySlabCount(), lazy);
+}
+
+// Tables of seeded random sizes, each past the spares, built while the one
+// before is still held and then dropped, some dropping half their rows
+// first, while the giver hands emptied slabs back at once on its own thread,
+// beside one table that lives throughout: the giver never takes a slab a
+// table holds, so every cell reads as written.
+TEST(GridCellStore, TablesBuiltAndDroppedWhileSlabsGoBackKeepTheirCells)
+{
+    const TSlabsKept kept(std::chrono::milliseconds(0));
+    std::mt19937 rng(91021);
+    struct Table {
+        std::unique_ptr<TGridCellStore> Store;
+        int Rows = 0, Cols = 0, Round = 0, Shift = 0;   // row r holds what was written to row r + Shift
+    };
+    auto text = [](int c, int r, int round) {
+        return QString::number(r * 8 + c).leftJustified(24 + (r * 7 + c) % 72, QChar(u'a' + round % 26));
+    };
+    auto check = [&](const Table& t, const char* when) {
+        for (int r = int(rng() % 61); r < t.Rows - t.Shift; r += 61)
+            for (int c = 0; c < t.Cols; ++c)
+                ASSERT_EQ(t.Store->Text(c, r), text(c, r + t.Shift, t.Round)) << when << " round " << t.Round << ' ' << r;
+    };
+    Table lasting{std::make_unique<TGridCellStore>(), 20'000, 2, -1, 0};
+    for (int r = 0; r < lasting.Rows; ++r)
+        for (int c = 0; c < lasting.Cols; ++c) lasting.Store->SetText(c, r, text(c, r, -1));
+    Table previous;
+    for (int round = 0; round < 12; ++round) {
+        Table t{std::make_unique<TGridCellStore>(), 20'000 + int(rng() % 60'000), 2 + int(rng() % 4), round, 0};
+        for (int r = 0; r < t.Rows; ++r)
+            for (int c = 0; c < t.Cols; ++c) t.Store->SetText(c, r, text(c, r, round));
+        if (previous.Store) {
+            check(previous, "held");
+            previous.Store.reset();
+        }
+        check(t, "built");
+        if (rng() % 2) {   // emptying slabs under the rows that stay
+            t.Shift = t.Rows / 2;
+            t.Store->DeleteRows(0, t.Shift);
+            check(t, "half deleted");
+        }
+        check(lasting, "lasting");
+        previous = std::move(t);
+    }
 }
 
 // The process's resident bytes (the second figure of statm, in pages).
@@ -1780,6 +1894,7 @@ TEST(GridCellStore, ALargeTableFreedHandsItsMemoryBackAndOneBuiltAfterReadsRight
     constexpr long long MB = 1 << 20;
     // What may stay: the spare slabs kept for the next table, and some slack.
     constexpr long long Held = static_cast<long long>(GridCellSlabs::SpareSlabs * GridCellSlabs::SlabBytes) + 16 * MB;
+    const TSlabsKept kept(Briefly);
     for (const Case k : {Case{8, 250'000}, Case{40, 100'000}, Case{200, 25'000}}) {
         SCOPED_TRACE(k.Chars);
         auto text = [&](int c, int r, char fill) {
@@ -1794,6 +1909,7 @@ TEST(GridCellStore, ALargeTableFreedHandsItsMemoryBackAndOneBuiltAfterReadsRight
             for (int r = 0; r < k.Rows; ++r)
                 for (int c = 0; c < Cols; ++c) s.SetText(c, r, text(c, r, with));
         };
+        AwaitGiveBack();
         const long long before = ResidentBytes();
         ASSERT_GT(before, 0);
         QString after;   // made after the table, still held when it goes
@@ -1803,6 +1919,7 @@ TEST(GridCellStore, ALargeTableFreedHandsItsMemoryBackAndOneBuiltAfterReadsRight
             ASSERT_GT(ResidentBytes() - before, Held + 24 * MB) << "the table is not large enough to show the give-back";
             after = text(1, 2, 'z');
         }
+        AwaitGiveBack();
         EXPECT_LE(ResidentBytes() - before, Held);
         {
             TGridCellStore s;
@@ -1813,6 +1930,7 @@ TEST(GridCellStore, ALargeTableFreedHandsItsMemoryBackAndOneBuiltAfterReadsRight
             EXPECT_EQ(s.Text(0, k.Rows), QString());
         }
         EXPECT_EQ(after, text(1, 2, 'z'));
+        AwaitGiveBack();
         EXPECT_LE(ResidentBytes() - before, Held);
     }
 }
