@@ -174,6 +174,22 @@ void GiveBack(Pool& pool, Slab* s) noexcept
     munmap(s, SlabBytes);
 }
 
+// Takes the emptied slabs kept their time by `now` out of the list, to be
+// given back; `next` is when the first one left is due.
+std::vector<Slab*> TakeDue(Pool& pool, Clock::time_point now, std::optional<Clock::time_point>& next)
+{
+    std::vector<Slab*> due;
+    std::lock_guard guard(pool.Lock);
+    while (!pool.Emptied.empty() && pool.Emptied.front().At + pool.Keep <= now) {
+        due.push_back(pool.Emptied.front().S);
+        pool.Emptied.pop_front();
+    }
+    pool.Giving += due.size();
+    next.reset();
+    if (!pool.Emptied.empty()) next = pool.Emptied.front().At + pool.Keep;
+    return due;
+}
+
 void GiveBackLoop(Pool& pool)
 {
     std::unique_lock giver(pool.GiverMutex);
@@ -181,18 +197,8 @@ void GiveBackLoop(Pool& pool)
         pool.Giver.wait(giver, [&] { return pool.GiverCalled; });
         pool.GiverCalled = false;
         for (;;) {
-            std::vector<Slab*> due;
             std::optional<Clock::time_point> next;
-            {
-                std::lock_guard guard(pool.Lock);
-                const Clock::time_point now = Clock::now();
-                while (!pool.Emptied.empty() && pool.Emptied.front().At + pool.Keep <= now) {
-                    due.push_back(pool.Emptied.front().S);
-                    pool.Emptied.pop_front();
-                }
-                pool.Giving += due.size();
-                if (!pool.Emptied.empty()) next = pool.Emptied.front().At + pool.Keep;
-            }
+            const std::vector<Slab*> due = TakeDue(pool, Clock::now(), next);
             if (!due.empty()) {
                 giver.unlock();
                 for (Slab* s : due) GiveBack(pool, s);
@@ -226,14 +232,8 @@ void CallGiver(Pool& pool) noexcept
         }
     }
     // No thread to be had: the slabs go back at once, as they must go.
-    std::vector<Slab*> due;
-    {
-        std::lock_guard guard(pool.Lock);
-        for (const EmptiedSlab& e : pool.Emptied) due.push_back(e.S);
-        pool.Emptied.clear();
-        pool.Giving += due.size();
-    }
-    for (Slab* s : due) GiveBack(pool, s);
+    std::optional<Clock::time_point> next;
+    for (Slab* s : TakeDue(pool, Clock::time_point::max(), next)) GiveBack(pool, s);
 }
 
 // Returns whether the giver must be called.
