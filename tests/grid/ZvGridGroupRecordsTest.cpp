@@ -400,6 +400,34 @@ const TPairing kPairings[] = {
 INSTANTIATE_TEST_SUITE_P(Steps, GroupRecordsPairing, ::testing::ValuesIn(kPairings),
                          [](const auto& info) { return std::string(info.param.Name); });
 
+// Sort on a grouped grid keeps each group whole: every record stays under
+// the header of its own letter, its group sorted by the key.
+TEST_F(GroupRecords, SortOnAGroupedGridSortsInsideTheGroups)
+{
+    Build(12);
+    for (const bool ascending : {true, false}) {
+        SCOPED_TRACE(ascending ? "ascending" : "descending");
+        Group("letter", !ascending);
+        Sort(ascending);
+        std::string header, lastKey;
+        for (int d = grid->FixedRows(); d < grid->RowCount(); ++d) {
+            if (grid->IsNode(d)) {
+                header = grid->Cells(grid->RealColIndex(1), d).toStdString();
+                lastKey.clear();
+                continue;
+            }
+            if (!IsRecordRow(d)) continue;
+            const TTexts& want = model.Records.at(grid->Cells(0, d).mid(1).toInt());
+            EXPECT_EQ(header, want.at("letter")) << "display row " << d;
+            const std::string key = grid->Cells(Stored("key"), d).toStdString();
+            if (!lastKey.empty()) EXPECT_TRUE(ascending ? lastKey <= key : lastKey >= key) << "display row " << d;
+            lastKey = key;
+        }
+        UnGroup();
+        ExpectRecords();
+    }
+}
+
 // A grid grouped and then sub-grouped sums its records in the footer.
 TEST_F(GroupRecords, TheFooterOfASubGroupedGridSumsTheRecords)
 {
