@@ -298,8 +298,8 @@ struct TZvStringGrid::TPrivate {
     String FInvalidEntryTitle;
     String FInvalidEntryText;
     TInvalidEntryIcon FInvalidEntryIcon = TInvalidEntryIcon::ieWarning;
-    // ---- Editing: the editor lifecycle (ZvGridEditing.cpp) and what the editors reach through the
-    //      session (ZvGridEditSession.cpp) ----
+    // ---- Editing: the editor lifecycle (ZvGridEditing.cpp), what the editors reach through the
+    //      session (ZvGridEditSession.cpp) and the side edits (editors/ZvBuiltInEditors.cpp) ----
     // The cell editors by registry entry name (grid/editors/ZvCellEditorRegistry.h).
     std::vector<std::pair<String, TZvCellEditor*>> FCellEditors;
     // The one control that carries the key rule: the open editor's (not owned).
@@ -798,7 +798,7 @@ struct TZvStringGrid::TPrivate {
     void RestoreOwnCursor();
 
     // ---- Steps of painting cells (ZvGridDraw.cpp, ZvGridTextPaint.cpp, ZvGridGraphics.cpp, ZvGridGlyphs.cpp,
-    //      ZvGridObjects.cpp)
+    //      ZvGridObjects.cpp, ZvGridAccess.cpp (FloatsText), ZvGridPointer.cpp (FixedDropDownButton))
     // Themed drawing needs both the platform's visual styles and an active theme.
     bool ThemedControls() const;
     // The canvas of the cell being painted (a bitmap, a printer page), else the grid's own.
@@ -971,7 +971,8 @@ struct TZvStringGrid::TPrivate {
     // The text as the last validation left it; editors reload themselves from it after a refusal.
     String FNewCellText;
 
-    // ---- Steps of editing and validation (ZvGridEditing.cpp, ZvGridValidation.cpp)
+    // ---- Steps of editing and validation (ZvGridEditing.cpp, ZvGridValidation.cpp; the change door:
+    //      ZvGridEditSession.cpp)
     // The grid's end of an edit, which the editors reach through the session (ZvGridEditSession.h,
     // which says what each does) and the grid calls itself.
     int EditorRealCol(int DisplayCol = -1);
