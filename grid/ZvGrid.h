@@ -367,7 +367,8 @@ public:
     void SetWindowAlphaImage(TWinControl* Window, const QImage& Mask);
     int DesignPanelHitTest(int X, int Y);
 
-    // ==== Text measuring, formatted and saved text: ZvGridText.cpp, ZvGridTextPaint.cpp (IsHeaderTextCut) ============
+    // ==== Text measuring, formatted and saved text: ZvGridText.cpp, ZvGridTextPaint.cpp (IsHeaderTextCut),
+    //      services/ZvGridTextFormats.cpp (MaxColumnTextLength) ====
     virtual String GetFormattedCell(int ACol, int ARow);
     virtual void FireFixedEdit(int ACol, int ARow, TStringList* Values, TGridFixedCellEditor& AEditor);
     virtual void FireSelectionChanged(int ALeft, int ATop, int ARight, int ABottom);
@@ -1054,7 +1055,8 @@ public:
     //      services/ZvGridPrint.cpp, services/ZvGridLayout.cpp, services/ZvGridDragDrop.cpp,
     //      services/panels/ZvGridPanels.cpp ====
     // Each service keeps its own state, made on first use.
-    // A service's header is included only by the grid's source files that use it.
+    // No file of the grid itself includes a service's or a panel's header (cmake/CheckFloors.cmake): what
+    // the grid's own files need of a service goes through a member defined in the service's file.
     TZvGridSort& SortService() const;
     TZvGridFilter& FilterService() const;
     TZvGridSearch& SearchService() const;

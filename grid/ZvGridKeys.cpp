@@ -6,7 +6,6 @@
 #include "grid/ZvGridPrivate.h"
 #include "grid/editors/ZvCellEditor.h"
 #include "grid/services/ZvGridSearch.h"
-#include "grid/services/panels/ZvGridPanels.h"
 
 #include "grid/support/ZvGridUtil.h"
 #include "grid/support/ZvHTMLUtil.h"

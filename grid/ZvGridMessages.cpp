@@ -11,7 +11,6 @@
 #include "grid/ZvStringGridCheck.h"
 #include "grid/services/ZvGridDragDrop.h"
 #include "grid/services/ZvGridSearch.h"
-#include "grid/services/panels/ZvGridPanels.h"
 
 #include "grid/editors/ZvCellEditor.h"
 #include "grid/services/ZvHTMLHintWindow.h"

@@ -8,7 +8,6 @@
 #include "grid/services/ZvGridFilter.h"
 #include "grid/services/ZvHTMLHintWindow.h"
 #include "grid/services/panels/ZvFilterDropLists.h"
-#include "grid/services/panels/ZvGridPanels.h"
 #include "grid/services/panels/ZvHeaderDragButton.h"
 #include "grid/support/ZvGridTypes.h"
 

@@ -47,11 +47,30 @@ struct THTMLDrawParams;
 struct TZvCellEditorEntry;
 enum class TZvEditEnd;
 
+// A service's slot in the private part. The service's own file makes it (MadeOnFirstUse, in its
+// accessor) and ends it (its overload here), so no file of the grid itself needs the service's class.
+struct TServiceEnd {
+    void operator()(TZvGridSort* Service) const;
+    void operator()(TZvGridFilter* Service) const;
+    void operator()(TZvGridSearch* Service) const;
+    void operator()(TZvGridClipboard* Service) const;
+    void operator()(TZvGridTextFormats* Service) const;
+    void operator()(TZvGridCellStream* Service) const;
+    void operator()(TZvGridHTMLXML* Service) const;
+    void operator()(TZvGridOffice* Service) const;
+    void operator()(TZvGridPrint* Service) const;
+    void operator()(TZvGridLayout* Service) const;
+    void operator()(TZvGridDragDrop* Service) const;
+    void operator()(TZvGridPanels* Service) const;
+};
+template <class TService>
+using TServiceSlot = std::unique_ptr<TService, TServiceEnd>;
+
 // A service's state is made the first time anything asks for it.
 template <class TService>
-TService& MadeOnFirstUse(std::unique_ptr<TService>& Slot, const TZvStringGrid* Grid)
+TService& MadeOnFirstUse(TServiceSlot<TService>& Slot, const TZvStringGrid* Grid)
 {
-    if (!Slot) Slot = std::make_unique<TService>(const_cast<TZvStringGrid*>(Grid));
+    if (!Slot) Slot.reset(new TService(const_cast<TZvStringGrid*>(Grid)));
     return *Slot;
 }
 
@@ -115,18 +134,18 @@ struct TZvStringGrid::TPrivate {
     TZvEditSession FEditSession{*this};
 
     // ---- The services, each made on first use (grid/services/) ----
-    std::unique_ptr<TZvGridSort> FSortService;
-    std::unique_ptr<TZvGridFilter> FFilterService;
-    std::unique_ptr<TZvGridSearch> FSearchService;
-    std::unique_ptr<TZvGridClipboard> FClipboardService;
-    std::unique_ptr<TZvGridTextFormats> FTextFormatsService;
-    std::unique_ptr<TZvGridCellStream> FCellStreamService;
-    std::unique_ptr<TZvGridHTMLXML> FHTMLXMLService;
-    std::unique_ptr<TZvGridOffice> FOfficeService;
-    std::unique_ptr<TZvGridPrint> FPrintService;
-    std::unique_ptr<TZvGridLayout> FLayoutService;
-    std::unique_ptr<TZvGridDragDrop> FDragDropService;
-    std::unique_ptr<TZvGridPanels> FPanels;
+    TServiceSlot<TZvGridSort> FSortService;
+    TServiceSlot<TZvGridFilter> FFilterService;
+    TServiceSlot<TZvGridSearch> FSearchService;
+    TServiceSlot<TZvGridClipboard> FClipboardService;
+    TServiceSlot<TZvGridTextFormats> FTextFormatsService;
+    TServiceSlot<TZvGridCellStream> FCellStreamService;
+    TServiceSlot<TZvGridHTMLXML> FHTMLXMLService;
+    TServiceSlot<TZvGridOffice> FOfficeService;
+    TServiceSlot<TZvGridPrint> FPrintService;
+    TServiceSlot<TZvGridLayout> FLayoutService;
+    TServiceSlot<TZvGridDragDrop> FDragDropService;
+    TServiceSlot<TZvGridPanels> FPanels;
 
     // ---- The column axis: hide map, order, widths last fitted (ZvGridAxisLayout.h) ----
     TZvGridAxisLayout FColumnLayout;

@@ -4,7 +4,6 @@
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridPrivate.h"
 #include "grid/services/ZvGridSort.h"
-#include "grid/services/panels/ZvGridPanels.h"
 
 #include "grid/support/ZvGridUtil.h"
 #include "grid/services/panels/ZvFooterPanel.h"

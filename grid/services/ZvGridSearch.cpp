@@ -690,6 +690,7 @@ void TZvGridSearch::UnTagInGrid(TTagKind Kind, bool DoFixed)
 
 // ---- The grid's search members ----------------------------------------------------------------------------------
 TZvGridSearch& TZvStringGrid::SearchService() const { return MadeOnFirstUse(d->FSearchService, this); }
+void TServiceEnd::operator()(TZvGridSearch* Service) const { delete Service; }
 
 TSearchFooter* TZvGridProperties::SearchFooter() const { return &Grid().SearchService().Footer(); }
 void TZvGridProperties::SetSearchFooter(TSearchFooter* Value) { SearchFooter()->Assign(Value); }
