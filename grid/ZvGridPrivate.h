@@ -1080,4 +1080,14 @@ struct TZvStringGrid::TPrivate {
     void UnregisterRowControls(int RowIndex, int RCount);
     void LowerRealRowIndexes(int RowIndex, int RCount, bool Controls);
     bool RowSelectedForRemoval(int ARow);
+
+    // ---- Steps the grid's own files take through a service, each defined in that service's file
+    //      (services/ZvGridSearch.cpp, services/ZvGridSort.cpp, services/ZvGridFilter.cpp) ----
+    // The typed key goes to the incremental search; its timer ends a typed word.
+    void GotoTyped(QChar Key, bool Incremental);
+    void TypingTick();
+    // A click on a header cell sorts by its column (IndexKey: the index-sort key held).
+    void SortOnHeaderClick(int ACol, bool IndexKey);
+    // A filter hid rows: one more level that undoing a filter takes back.
+    void AddFilterLevel();
 };

@@ -702,6 +702,7 @@ void TZvGridFilter::OpenFilterList(int ACol, int ARow)
 
 // ---- The grid's filter members ----------------------------------------------------------------------------------
 TZvGridFilter& TZvStringGrid::FilterService() const { return MadeOnFirstUse(d->FFilterService, this); }
+void TZvStringGrid::TPrivate::AddFilterLevel() { q->FilterService().AddLevel(); }
 void TServiceEnd::operator()(TZvGridFilter* Service) const { delete Service; }
 
 bool TZvGridProperties::FilterDropDownAuto() const { return Grid().FilterService().FilterDropDownAuto(); }
