@@ -55,7 +55,6 @@ endforeach()
 # too). The includes listed are the ones still to move; the list only shrinks: an include not on it
 # fails, and so does an entry no file has any more (strike it).
 set(service_includes_to_move
-  "grid/ZvColumnGridQueries.cpp grid/services/ZvGridFilter.h"
   "grid/ZvGrid.cpp grid/services/ZvGridFilter.h"
   "grid/ZvGrid.cpp grid/services/ZvHTMLHintWindow.h"
   "grid/ZvGrid.cpp grid/services/panels/ZvFilterDropLists.h"
@@ -79,9 +78,7 @@ set(service_includes_to_move
   "grid/ZvGridMessages.cpp grid/services/panels/ZvFooterPanel.h"
   "grid/ZvGridMessages.cpp grid/services/panels/ZvHeaderDragButton.h"
   "grid/ZvGridMessages.cpp grid/services/panels/ZvSearchPanel.h"
-  "grid/ZvGridPointer.cpp grid/services/ZvGridFilter.h"
   "grid/ZvGridPointer.cpp grid/services/ZvHTMLHintWindow.h"
-  "grid/ZvGridPointer.cpp grid/services/panels/ZvFilterDropLists.h"
   "grid/ZvGridPointer.cpp grid/services/panels/ZvHeaderDragButton.h"
   "grid/ZvGridRelease.cpp grid/services/panels/ZvFooterPanel.h"
   "grid/ZvGridRelease.cpp grid/services/panels/ZvHeaderDragButton.h"

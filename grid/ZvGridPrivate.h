@@ -1090,4 +1090,10 @@ struct TZvStringGrid::TPrivate {
     void SortOnHeaderClick(int ACol, bool IndexKey);
     // A filter hid rows: one more level that undoing a filter takes back.
     void AddFilterLevel();
+    // The column whose filter list is open (-1 none), and the list's end.
+    int OpenFilterColumn() const;
+    void ForgetOpenFilterColumn();
+    // A press on the grid closes an open filter list, remembering which for the release.
+    void CloseFilterListsOnPress();
+    void FilterListOnRelease(TGridCoord Cell, int X, int Y);
 };
