@@ -1055,8 +1055,9 @@ public:
     //      services/ZvGridPrint.cpp, services/ZvGridLayout.cpp, services/ZvGridDragDrop.cpp,
     //      services/panels/ZvGridPanels.cpp ====
     // Each service keeps its own state, made on first use.
-    // No file of the grid itself includes a service's or a panel's header (cmake/CheckFloors.cmake): what
-    // the grid's own files need of a service goes through a member defined in the service's file.
+    // No file of the grid itself includes a service's or a panel's header but those cmake/CheckFloors.cmake
+    // still lists to move: what the grid's own files need of a service goes through a member defined in the
+    // service's file.
     TZvGridSort& SortService() const;
     TZvGridFilter& FilterService() const;
     TZvGridSearch& SearchService() const;
