@@ -14,6 +14,8 @@
 #include <set>
 #include <string>
 
+#include <unistd.h>
+
 namespace {
 
 // Set in the floor pass's child: the filter naming the floors it runs.
@@ -33,6 +35,8 @@ void Record(TTimes& Times, const std::vector<TRun>& Runs)
 
 class TRecordingConsole : public benchmark::ConsoleReporter {
 public:
+    // Coloured only on a terminal, as the library's own console.
+    TRecordingConsole() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
     TTimes Times;
     void ReportRuns(const std::vector<Run>& Runs) override
     {
@@ -51,7 +55,8 @@ public:
 
 bool Flag(const std::string& Arg, const char* Name) { return Arg.rfind(Name, 0) == 0; }
 
-// The floors the run reaches: those whose floor's or grid's name the user's filter finds, as a filter of their own.
+// The floors the run reaches, as a filter of their own: those whose floor's or grid's name (without its sizes)
+// the user's filter finds.
 std::string FloorSpec(int argc, char** argv, const std::vector<TFloorOf>& Floors)
 {
     std::string filter;
