@@ -535,8 +535,8 @@ struct TZvStringGrid::TPrivate {
     std::vector<int> FTakenReal;
     TGridCellStore::RowList FTakenCells;   // emptied between hides
     // So are the lists of a row's way out and back, each empty between steps:
-    // the items taken out (the layout leaves a block of its own here), the
-    // items coming back, their places, and the order that puts them there.
+    // the items taken out, the items coming back, their places, and the
+    // order that puts them there.
     TZvGridRowLayout::TItems FHiding;
     TZvGridRowLayout::TItems FShowing;
     using TPlaces = LargeBlocks::Vector<std::pair<int, std::unique_ptr<TGridItem>>>;

@@ -102,10 +102,9 @@ public:
     TGridItem* Find(int Real) const;
 
     // ---- Taking rows out and putting them back ----
-    // After the items already hidden. A list the caller keeps is left empty
-    // with a block of the layout's in it, room for its next use: a filter
-    // hides half a large table at once, and a fresh block each time costs
-    // a page fault per few rows.
+    // After the items already hidden. A list the caller keeps is left empty,
+    // its room kept for its next use: a filter hides half a large table at
+    // once, and a fresh block each time costs a page fault per few rows.
     void Add(TItems& Added);
     void Add(TItems&& Added) { Add(Added); }
     // After the items hidden before the first one at or below Real, so that

@@ -413,10 +413,9 @@ TEST_F(HiddenFixture, EveryOtherRowHiddenOnAShownGridComesBackWhole)
 }
 
 // A filter switched on and off again over a large table, or a range hidden
-// and shown again, takes every list it carries rows in from the passes
-// before: the lists change hands between the layout and the grid, and once
-// each has had its room (two passes) no pass maps a block of its own. Every
-// pass shows and hides the right rows.
+// and shown again, takes every list it carries rows in from the pass
+// before: after the first, no pass maps a block of its own. Every pass
+// shows and hides the right rows.
 TEST_F(HiddenFixture, HidingLargeTablesAgainTakesNoFreshListAndKeepsTheRows)
 {
     if (PlainHeap) GTEST_SKIP() << "with a sanitizer every list comes from the heap";
@@ -441,9 +440,9 @@ TEST_F(HiddenFixture, HidingLargeTablesAgainTakesNoFreshListAndKeepsTheRows)
         TIntList everyOther;
         for (int r = 2; r <= Rows; r += 2) everyOther.Add(r);
         std::size_t mapped = 0;
-        for (int pass = 0; pass < 5; ++pass) {
+        for (int pass = 0; pass < 4; ++pass) {
             SCOPED_TRACE(pass);
-            if (pass == 2) mapped = LargeBlocks::MappedCount();
+            if (pass == 1) mapped = LargeBlocks::MappedCount();
             tc.hide(*grid, everyOther);
             ASSERT_EQ(grid->RowCount(), Rows / 2 + 1);
             for (int d = 1; d < grid->RowCount(); d += 997)
@@ -453,7 +452,7 @@ TEST_F(HiddenFixture, HidingLargeTablesAgainTakesNoFreshListAndKeepsTheRows)
             ASSERT_EQ(grid->NumHiddenRows(), 0);
             for (int r = 1; r <= Rows; r += 991) ASSERT_EQ(grid->Cells(1, r), QString::number(r)) << "row " << r;
         }
-        EXPECT_EQ(LargeBlocks::MappedCount(), mapped) << "blocks mapped after the first two passes";
+        EXPECT_EQ(LargeBlocks::MappedCount(), mapped) << "blocks mapped after the first pass";
     }
 }
 
