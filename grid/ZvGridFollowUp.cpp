@@ -5,7 +5,6 @@
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridPrivate.h"
 #include "grid/services/panels/ZvNoActiveForm.h"
-#include "grid/services/panels/ZvGridPanels.h"
 
 #include "grid/ZvGridBalloon.h"
 #include "grid/support/ZvGridUtil.h"

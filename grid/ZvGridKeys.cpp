@@ -5,8 +5,6 @@
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridPrivate.h"
 #include "grid/editors/ZvCellEditor.h"
-#include "grid/services/ZvGridSearch.h"
-#include "grid/services/panels/ZvGridPanels.h"
 
 #include "grid/support/ZvGridUtil.h"
 #include "grid/support/ZvHTMLUtil.h"
@@ -953,7 +951,7 @@ void TZvStringGrid::KeyPressHook(QChar& Key)
         }
     }
     if (!Options().Contains(goEditing) && d->FNavigation->AutoGotoWhenSorted())
-        SearchService().GotoTyped(Key, d->FNavigation->AutoGotoIncremental());
+        d->GotoTyped(Key, d->FNavigation->AutoGotoIncremental());
     TBaseGrid::KeyPress(Key);
 }
 

@@ -10,8 +10,6 @@
 #include "grid/ZvGridPrivate.h"
 #include "grid/ZvStringGridCheck.h"
 #include "grid/services/ZvGridDragDrop.h"
-#include "grid/services/ZvGridSearch.h"
-#include "grid/services/panels/ZvGridPanels.h"
 
 #include "grid/editors/ZvCellEditor.h"
 #include "grid/services/ZvHTMLHintWindow.h"
@@ -512,7 +510,7 @@ void TZvStringGrid::TPrivate::TimerMessageHook(TWMTimer& Message)
         return;
     }
     ++FTickCount;
-    if (FNavigation->AutoGotoIncremental()) q->SearchService().TypingTick();
+    if (FNavigation->AutoGotoIncremental()) TypingTick();
     if (FHovering && !FDesignTime && q->HandleAllocated()) {
         const TPoint p = q->ScreenToClient(GetCursorPos());
         const TRect client = q->ClientRect();
