@@ -186,7 +186,13 @@ void TZvCalculatorDropdown::ApplyPendingOperation()
         }
         FPrevval /= x;
         break;
-    default: FPrevval = x; break;
+    default:
+        // Nothing pending: the shown number is the result as it stands. Written
+        // again through a double it would lose the digits past the seventeenth.
+        FPrevval = x;
+        FNewval = true;
+        if (!ShownNumber(FPrevval)) SetFloatValue(0);
+        return;
     }
     FNewval = true;
     if (!std::isfinite(double(FPrevval))) {
