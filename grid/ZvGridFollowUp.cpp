@@ -244,8 +244,14 @@ void TZvStringGrid::TopLeftChangeHook()
         (gradient && d->FBackGround->ColorTo() != clNone))
         Invalidate();
 
-    // Only the text editor scrolls with its cell; every other editor is closed.
-    if (d->FInEditMode && d->FCurrentEditor != TEditorType::edNormal) HideInplaceEdit();
+    // Only the text editor scrolls with its cell; every other editor's edit
+    // ends as any change under it does: checked first, an accepted value into
+    // its own cell, a refused one dropped. A check that scrolls its own cell
+    // into view only hides the editor, which it reopens.
+    if (d->FInEditMode && d->FCurrentEditor != TEditorType::edNormal) {
+        if (d->FValidating) HideInplaceEdit();
+        else d->EndOpenEdit();
+    }
 
     if (d->FScrollType != TScrollType::ssNormal) {
         SyncFlatVertScrollInfo();

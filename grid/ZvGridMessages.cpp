@@ -453,6 +453,11 @@ void TZvStringGrid::TPrivate::DispatchMessageHook(TMessage& Message)
     case WM_MOUSEWHEEL: WheelMessageHook(Message); return;
     case CM_HINTSHOW: HintShowMessageHook(Message); return;
     case CM_ENABLEDCHANGED: EnabledChangedMessageHook(Message); return;
+    case CM_VISIBLECHANGED:
+        // A grid that goes out of sight ends its edit first: a drop-down's list, which is a window
+        // of its own, would stay on screen and store a pick into the hidden grid.
+        if (!q->Visible()) EndOpenEdit();
+        break;
     case CM_COLORCHANGED: ColorChangedMessageHook(Message); return;
     case CM_FONTCHANGED: FontChangedMessageHook(Message); return;
     case CM_CURSORCHANGED: CursorChangedMessageHook(Message); return;
@@ -775,6 +780,8 @@ void TZvStringGrid::TPrivate::HintShowMessageHook(TMessage& Message)
 
 void TZvStringGrid::TPrivate::EnabledChangedMessageHook(TMessage& Message)
 {
+    // A grid switched off ends its edit as one that goes out of sight does.
+    if (!q->Enabled()) EndOpenEdit();
     q->TBaseGrid::WndProc(Message);
     q->Invalidate();
 }
