@@ -586,7 +586,11 @@ bool TZvStringGrid::TPrivate::EndRefusedFocusMove()
 {
     QWidget* focus = QApplication::focusWidget();
     QWidget* grid = q->HandleAllocated() ? q->Handle() : nullptr;
-    if (!grid || !focus || (focus != grid && !grid->isAncestorOf(focus))) {
+    // An editor's own list is a window of its own, yet still the edit.
+    TZvCellEditor* special = FSpecialEditor ? MadeCellEditor(FCurrentEditor) : nullptr;
+    TWinControl* open = special ? special->EditorControl() : nullptr;
+    const bool inEditor = open && open->HandleAllocated() && FocusInEditor(focus, open);
+    if (!grid || !focus || (!inEditor && focus != grid && !grid->isAncestorOf(focus))) {
         FEditing = false;
         TextEditorShowsCell();
         EndEdit(false);

@@ -837,6 +837,9 @@ void TZvStringGrid::TPrivate::WheelNotch(bool TowardsUser, TMessage& Message)
     if (step < 1) step = std::max(1, q->VisibleRowCount());
     int target = q->Row();
     const bool scroll = FMouseActions->WheelAction() == TWheelAction::waScroll;
+    // A notch that moves the cursor ends an open special edit as an arrow does: checked first,
+    // and a refusal keeps the edit and the cursor where they are.
+    if (!scroll && FSpecialEditor && FInEditMode && !FinishEdit(TZvEditEnd::Commit)) return;
     if (scroll) {
         if (TowardsUser) {
             if (q->TopRow() < q->RowCount() - q->VisibleRowCount())
@@ -936,6 +939,7 @@ bool TZvStringGrid::TPrivate::WheelOverride(bool Down, TShiftState Shift, TPoint
         if (!Down && q->OnMouseWheelUp) q->OnMouseWheelUp(q, Shift, MousePos, handled);
         return handled;
     }
+    if (FSpecialEditor && FInEditMode && !FinishEdit(TZvEditEnd::Commit)) return true;
     const bool directEdit = FMouseActions->DirectEdit();
     FMouseActions->SetDirectEdit(false);
     bool result = true;
