@@ -246,12 +246,9 @@ void TZvStringGrid::TopLeftChangeHook()
 
     // Only the text editor scrolls with its cell; every other editor's edit
     // ends as any change under it does: checked first, an accepted value into
-    // its own cell, a refused one dropped. A check that scrolls its own cell
-    // into view only hides the editor, which it reopens.
-    if (d->FInEditMode && d->FCurrentEditor != TEditorType::edNormal) {
-        if (d->FValidating) HideInplaceEdit();
-        else d->EndOpenEdit();
-    }
+    // its own cell, a refused one dropped. A refusal scrolling its own cell
+    // back into view leaves the editor to the check that refused.
+    if (d->FInEditMode && d->FCurrentEditor != TEditorType::edNormal && !d->FValidating) d->EndOpenEdit();
 
     if (d->FScrollType != TScrollType::ssNormal) {
         SyncFlatVertScrollInfo();
