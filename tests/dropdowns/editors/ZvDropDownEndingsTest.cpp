@@ -220,8 +220,8 @@ struct DropDownEndings : StoreWrites {
             } else if (c == Check::Replace) {
                 EXPECT_EQ(cell, kReplaced);
             } else if (k.Kind != TEditorType::edImagePickerDropDown && k.Kind != TEditorType::edColorPickerDropDown &&
-                       !(open && k.Kind == TEditorType::edCalculatorDropDown)) {
-                // (An open calculator starts a new entry: what it stores is its own.)
+                       k.Kind != TEditorType::edCalculatorDropDown) {
+                // (The calculator shows its result in its own number format; its digits are tested apart.)
                 EXPECT_EQ(cell, value) << "the value the edit held";
             }
         } else {
