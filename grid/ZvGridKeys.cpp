@@ -129,7 +129,8 @@ bool TZvStringGrid::TPrivate::OpenPickListByKey(WORD Key, TShiftState Shift)
     const bool plain = !Shift.Contains(ssCtrl) && !Shift.Contains(ssShift);
     const bool toggle = plain && (Key == VK_F4 ? !Shift.Contains(ssAlt)
                                                : (Key == VK_DOWN || Key == VK_UP) && Shift.Contains(ssAlt));
-    if (!toggle || FInEditMode || !q->Options().Contains(goEditing)) return false;
+    // The key that just ended an edit on this cell (Alt+Up) moves on; it does not open the edit again.
+    if (!toggle || FInEditMode || FBlockFocus || !q->Options().Contains(goEditing)) return false;
     const TPoint base = q->BaseCell(q->RealColIndex(q->Col()), q->Row());
     if (!q->IsEditable(base.X, base.Y)) return false;
     TEditorType kind = FDefaultEditor;

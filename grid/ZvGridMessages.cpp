@@ -451,6 +451,11 @@ void TZvStringGrid::TPrivate::DispatchMessageHook(TMessage& Message)
     case WM_MOUSEWHEEL: WheelMessageHook(Message); return;
     case CM_HINTSHOW: HintShowMessageHook(Message); return;
     case CM_ENABLEDCHANGED: EnabledChangedMessageHook(Message); return;
+    case CM_VISIBLECHANGED:
+        // A grid that goes out of sight ends its edit first: a drop-down's list, which is a window
+        // of its own, would stay on screen and store a pick into the hidden grid.
+        if (!q->Visible()) EndOpenEdit();
+        break;
     case CM_COLORCHANGED: ColorChangedMessageHook(Message); return;
     case CM_FONTCHANGED: FontChangedMessageHook(Message); return;
     case CM_CURSORCHANGED: CursorChangedMessageHook(Message); return;
@@ -773,6 +778,8 @@ void TZvStringGrid::TPrivate::HintShowMessageHook(TMessage& Message)
 
 void TZvStringGrid::TPrivate::EnabledChangedMessageHook(TMessage& Message)
 {
+    // A grid switched off ends its edit as one that goes out of sight does.
+    if (!q->Enabled()) EndOpenEdit();
     q->TBaseGrid::WndProc(Message);
     q->Invalidate();
 }
@@ -828,6 +835,9 @@ void TZvStringGrid::TPrivate::WheelNotch(bool TowardsUser, TMessage& Message)
     if (step < 1) step = std::max(1, q->VisibleRowCount());
     int target = q->Row();
     const bool scroll = FMouseActions->WheelAction() == TWheelAction::waScroll;
+    // A notch that moves the cursor ends an open special edit as an arrow does: checked first,
+    // and a refusal keeps the edit and the cursor where they are.
+    if (!scroll && FSpecialEditor && FInEditMode && !FinishEdit(TZvEditEnd::Commit)) return;
     if (scroll) {
         if (TowardsUser) {
             if (q->TopRow() < q->RowCount() - q->VisibleRowCount())
@@ -927,6 +937,7 @@ bool TZvStringGrid::TPrivate::WheelOverride(bool Down, TShiftState Shift, TPoint
         if (!Down && q->OnMouseWheelUp) q->OnMouseWheelUp(q, Shift, MousePos, handled);
         return handled;
     }
+    if (FSpecialEditor && FInEditMode && !FinishEdit(TZvEditEnd::Commit)) return true;
     const bool directEdit = FMouseActions->DirectEdit();
     FMouseActions->SetDirectEdit(false);
     bool result = true;
