@@ -405,6 +405,14 @@ void TCustomForm::CMShowingChanged(TMessage&)
         FocusFirstControl();
         DoShow();
         if (!Visible()) return;
+        // A modal window whose showing already closed it (it refused its file)
+        // never appears: mapped and unmapped at once, it would leave the window
+        // manager's focus nowhere, and the keys with it. Its modal loop ends at
+        // once, woken in case nothing else is pending.
+        if (FModal && FModalResult != mrNone) {
+            if (auto* d = QAbstractEventDispatcher::instance()) d->wakeUp();
+            return;
+        }
         Handle()->setGeometry(Left(), Top(), Width(), Height());
         if (Handle()->isHidden()) ControlsPrivate::ForgetPictures(*this);
         Handle()->show();
@@ -518,6 +526,9 @@ TModalResult TCustomForm::ShowModal()
         if (previous && previous->isVisible()) previous->activateWindow();
         Hide();
         if (HandleAllocated()) Handle()->setWindowModality(Qt::NonModal);
+        // Asked while the modal window still showed, the window manager may have
+        // handed the activation to it instead; with it gone, asked again.
+        if (previous && previous->isVisible() && QApplication::activeWindow() != previous) previous->activateWindow();
     };
     try {
         Show();

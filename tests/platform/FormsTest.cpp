@@ -151,6 +151,33 @@ TEST_F(FormsTest, UnscriptedModalFormClosesWithCancel)
     EXPECT_EQ(Seams.ModalForms.size(), 1u);
 }
 
+// A modal form that closes itself while it is being shown (a file it
+// refuses) never appears on the screen: the window it came from stays the
+// active one, its focused control with it.
+TEST_F(FormsTest, AModalFormClosedByItsOwnShowingNeverAppears)
+{
+    TDialog opener(nullptr);
+    opener.Show();
+    opener.Edit->SetFocus();
+    TDialog dialog(nullptr);
+    dialog.OnShow = [&](TObject*) { dialog.SetModalResult(mrCancel); };
+    struct TShowWatch : QObject {
+        bool Seen = false;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            Seen = Seen || e->type() == QEvent::Show;
+            return false;
+        }
+    } watch;
+    dialog.Handle()->installEventFilter(&watch);
+    EXPECT_EQ(dialog.ShowModal(), mrCancel);
+    EXPECT_FALSE(watch.Seen);
+    EXPECT_FALSE(dialog.Handle()->isVisible());
+    EXPECT_FALSE(dialog.Visible());
+    EXPECT_EQ(Screen->ActiveForm(), &opener);
+    EXPECT_TRUE(opener.Edit->Focused());
+}
+
 TEST_F(FormsTest, CloseQueryCanKeepAModalFormOpenUntilTheNextStep)
 {
     TDialog dialog(nullptr);
