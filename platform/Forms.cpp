@@ -1,6 +1,7 @@
 #include "platform/Forms.h"
 #include "platform/ControlHold.h"
 #include "platform/ControlsPrivate.h"
+#include "platform/Dialogs.h"
 #include "platform/Timers.h"
 
 #include <QAbstractEventDispatcher>
@@ -677,7 +678,10 @@ void TApplication::HandleException(TObject* Sender, const Exception& E)
 
 void TApplication::ShowException(const Exception& E)
 {
-    MessageBox(PlatformErrorText(E), Title(), MB_OK | MB_ICONSTOP);
+    // Titled as every other error box is: the user meets one kind of error box,
+    // not one named after the program file beside one named "Error".
+    const String caption = MessageDlgRequest(String(), TMsgDlgType::mtError, TMsgDlgButtons{TMsgDlgBtn::mbOK}).Caption;
+    MessageBox(PlatformErrorText(E), caption, MB_OK | MB_ICONSTOP);
 }
 
 int TApplication::MessageBox(const String& Text, const String& Caption, unsigned Flags)

@@ -5,6 +5,7 @@
 #include "TestControls.h"
 
 #include "platform/ControlHold.h"
+#include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "platform/Seams.h"
 #include "platform/Timers.h"
@@ -287,7 +288,9 @@ TEST_F(FormsTest, ExceptionInAClickHandlerBecomesTheErrorBoxAndTheProgramGoesOn)
         EXPECT_EQ(box.Text, QString::fromUtf8(c.Text));
         EXPECT_EQ(box.Icon, TMsgBoxIcon::Error);
         EXPECT_EQ(box.Buttons, std::vector<int>{IDOK});
-        EXPECT_EQ(box.Caption, Application->Title());
+        // One title for every error box, whoever raised the error.
+        EXPECT_EQ(box.Caption, MessageDlgRequest(String(), TMsgDlgType::mtError, {TMsgDlgBtn::mbOK}).Caption);
+        EXPECT_NE(box.Caption, Application->Title());
     }
     // Still working: the next click is an ordinary one.
     int clicks = 0;
