@@ -289,7 +289,12 @@ String WellFormednessFault(const String& xml, int& code, int& line)
     if (!reader.hasError()) return {};
     code = 100 + int(reader.error());
     line = int(reader.lineNumber());
-    String message = reader.errorString();
+    String message;
+    // The reader quotes the character it stopped at; a NUL or another control
+    // character would show as nothing between the quotes: it is named instead.
+    const String said = reader.errorString();
+    for (qsizetype i = 0; i < said.size(); ++i)
+        message += said[i].category() == QChar::Other_Control ? CharCodeName(said, i) : String(said[i]);
     if (message.endsWith(u'.')) message.chop(1);
     return QStringLiteral("%1 at line %2, column %3")
         .arg(message)
