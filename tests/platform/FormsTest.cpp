@@ -289,7 +289,7 @@ TEST_F(FormsTest, ExceptionInAClickHandlerBecomesTheErrorBoxAndTheProgramGoesOn)
         EXPECT_EQ(box.Icon, TMsgBoxIcon::Error);
         EXPECT_EQ(box.Buttons, std::vector<int>{IDOK});
         // One title for every error box, whoever raised the error.
-        EXPECT_EQ(box.Caption, MessageDlgRequest(String(), TMsgDlgType::mtError, {TMsgDlgBtn::mbOK}).Caption);
+        EXPECT_EQ(box.Caption, MessageDlgRequest(String(), TMsgDlgType::mtError, TMsgDlgButtons{TMsgDlgBtn::mbOK}).Caption);
         EXPECT_NE(box.Caption, Application->Title());
     }
     // Still working: the next click is an ordinary one.
