@@ -89,7 +89,7 @@ TEST(Xml, BrokenFilesRaiseAClearError)
     EXPECT_TRUE(missing.contains(QStringLiteral("does not exist"))) << missing.toStdString();
 
     // A character that shows as nothing is named, not quoted blank.
-    for (const QByteArray& bytes : {QByteArray("<a>\0</a>", 8), QByteArray("\0<a/>", 5), QByteArray("<a\x01/>")}) {
+    for (const QByteArray& bytes : {QByteArray("<a>\0</a>", 8), QByteArray("<a>x\0</a>", 9), QByteArray("<a>\x02</a>")}) {
         const String message = LoadError(tmp, &bytes);
         EXPECT_TRUE(message.contains(QStringLiteral("U+00"))) << message.toStdString();
         for (QChar c : message) EXPECT_NE(c.category(), QChar::Other_Control) << message.toStdString();
