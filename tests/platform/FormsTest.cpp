@@ -162,17 +162,10 @@ TEST_F(FormsTest, AModalFormClosedByItsOwnShowingNeverAppears)
     opener.Edit->SetFocus();
     TDialog dialog(nullptr);
     dialog.OnShow = [&](TObject*) { dialog.SetModalResult(mrCancel); };
-    struct TShowWatch : QObject {
-        bool Seen = false;
-        bool eventFilter(QObject*, QEvent* e) override
-        {
-            Seen = Seen || e->type() == QEvent::Show;
-            return false;
-        }
-    } watch;
-    dialog.Handle()->installEventFilter(&watch);
+    bool onScreen = true;
+    Seams.AnswerModal([&](TCustomForm& form) { onScreen = form.Handle()->isVisible(); }, mrOk);
     EXPECT_EQ(dialog.ShowModal(), mrCancel);
-    EXPECT_FALSE(watch.Seen);
+    EXPECT_FALSE(onScreen);
     EXPECT_FALSE(dialog.Handle()->isVisible());
     EXPECT_FALSE(dialog.Visible());
     EXPECT_EQ(Screen->ActiveForm(), &opener);
