@@ -329,10 +329,11 @@ TEST_F(ConfigStore, SettingsFilePastTheBoundIsNamedAndCountsAsNone)
 TEST_F(ConfigStore, TheStartNamesASettingsFileItCannotRead)
 {
     const String path = Settings_Path(Dir);
-    auto start = [&] {
+    auto start = [&]() -> String {
         Seams.Boxes.clear();
         auto window = std::make_unique<TFQuillmereFirmWare>(nullptr);
-        ASSERT_EQ(Seams.Boxes.size(), 1u);
+        EXPECT_EQ(Seams.Boxes.size(), 1u);
+        if (Seams.Boxes.empty()) return String();
         EXPECT_EQ(Seams.Boxes[0].Icon, TMsgBoxIcon::Error);
         return Seams.Boxes[0].Text;
     };
