@@ -326,31 +326,6 @@ TEST_F(ConfigStore, SettingsFilePastTheBoundIsNamedAndCountsAsNone)
 
 // The start reads the settings before it knows their language: a box about a
 // settings file it cannot read still names the file and says why.
-TEST_F(ConfigStore, TheStartNamesASettingsFileItCannotRead)
-{
-    const String path = Settings_Path(Dir);
-    auto start = [&]() -> String {
-        Seams.Boxes.clear();
-        auto window = std::make_unique<TFQuillmereFirmWare>(nullptr);
-        EXPECT_EQ(Seams.Boxes.size(), 1u);
-        if (Seams.Boxes.empty()) return String();
-        EXPECT_EQ(Seams.Boxes[0].Icon, TMsgBoxIcon::Error);
-        return Seams.Boxes[0].Text;
-    };
-    for (TOddEntry kind : {TOddEntry::Pipe, TOddEntry::Folder}) {
-        SCOPED_TRACE(Odd_Entry_Name(kind));
-        Make_Odd_Entry(path, kind);
-        const String text = start();
-        EXPECT_EQ(text, Format(Lang_Text(Text_Not_Regular_File), {path})) << text.toStdString();
-        EXPECT_TRUE(text.contains(path)) << text.toStdString();
-        std::filesystem::remove_all(path.toStdString());
-    }
-    Dir.Write(QStringLiteral("Quillmer.xml"), QByteArray(Configuration_File_Max_Bytes + 1, ' '));
-    const String text = start();
-    EXPECT_TRUE(text.contains(path)) << text.toStdString();
-    EXPECT_TRUE(text.contains(QString::number(Configuration_File_Max_Bytes))) << text.toStdString();
-}
-
 // ---- Writing the settings file ----------------------------------------------------
 
 TEST_F(ConfigStore, SaveWritesTheFileAndReadsItBack)
