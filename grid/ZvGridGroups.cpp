@@ -210,7 +210,7 @@ void TZvStringGrid::TPrivate::ColorGroupCell(int ACol, int ARow, TColor Color, T
 void TZvStringGrid::Group(int Colindex)
 {
     PassChangeDoor();
-    if (Colindex < FixedCols()) return;
+    if (Colindex < FixedCols() || Colindex >= ColCount()) return;
     if (d->FGroupColumn > 0) UnGroup();
     const int first = FixedRows();
     if (RowCount() - d->FFixedFooters - 1 < first) return;
@@ -477,7 +477,9 @@ void TZvStringGrid::UnGroup()
 
 void TZvStringGrid::SubGroup(int Colindex)
 {
-    if (Colindex < FixedCols()) return;
+    PassChangeDoor();
+    // Only a shown data column has texts to sub-group by.
+    if (Colindex < FixedCols() || Colindex >= ColCount()) return;
     // As for Group: with every data row hidden there is nothing to group, and no row to go to.
     if (RowCount() - d->FFixedFooters - 1 < FixedRows()) return;
     BeginUpdate();

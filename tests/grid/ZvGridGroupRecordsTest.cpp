@@ -428,6 +428,31 @@ TEST_F(GroupRecords, SortOnAGroupedGridSortsInsideTheGroups)
     }
 }
 
+// A column past the last shown one has nothing to group or sub-group by:
+// the grid is left as it was, and not half grouped with an error.
+TEST_F(GroupRecords, GroupingAColumnPastTheLastChangesNothing)
+{
+    Build(6);
+    const auto cells = [&] {
+        std::vector<std::string> all;
+        for (int r = 0; r < grid->RowCount(); ++r)
+            for (int c = 0; c < grid->AllColCount(); ++c) all.push_back(grid->GetGridCellsEx(c, r).toStdString());
+        return all;
+    };
+    const auto before = cells();
+    grid->Group(grid->ColCount());
+    EXPECT_EQ(grid->GroupColumn(), -1);
+    EXPECT_EQ(cells(), before);
+    Group("letter", false);
+    const auto grouped = cells();
+    const int rows = grid->RowCount();
+    EXPECT_NO_THROW(grid->SubGroup(grid->ColCount()));
+    EXPECT_EQ(grid->RowCount(), rows);
+    EXPECT_EQ(cells(), grouped);
+    UnGroup();
+    ExpectRecords();
+}
+
 // A grid grouped and then sub-grouped sums its records in the footer.
 TEST_F(GroupRecords, TheFooterOfASubGroupedGridSumsTheRecords)
 {
