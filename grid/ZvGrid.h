@@ -1362,7 +1362,7 @@ public:
 protected:
     // ==== Platform steps under this system's names: ZvGrid.cpp, ZvGridSurface.cpp, ZvGridMessages.cpp,
     //      ZvGridKeys.cpp, ZvGridMouse.cpp, ZvGridRelease.cpp, ZvGridPointer.cpp, ZvGridDraw.cpp, ZvGridSizing.cpp,
-    //      ZvGridEditing.cpp, ZvGridValidation.cpp, ZvGridEditSession.cpp (the change door) ====
+    //      ZvGridEditing.cpp, ZvGridValidation.cpp, ZvGridChangeDoor.cpp ====
     void Paint() override;
     void Resize() override;
     void CreateWnd() override;
@@ -1371,7 +1371,7 @@ protected:
     void ChangeScale(int M, int D) override;
     virtual void ScaleChangeHook(int M, int D);
     TInplaceEdit* CreateEditor() override;
-    // The change door (ZvGridEditSession.cpp): an open edit ends by the grid's rule before a change.
+    // The change door (ZvGridChangeDoor.cpp): an open edit ends by the grid's rule before a change.
     void ChangeComing(TGridChange What) override;
     bool CanEditShow() override;
     void HideEditor() override;

@@ -47,7 +47,7 @@ public:
     // (Enter), advances (Tab with AdvanceAuto) or activates the cell's control again (Tab).
     void FinishCellControlEdit(TWinControl* Control, bool Tab);
 
-    // ---- The key rule ----
+    // ---- The key rule (ZvGridEditorKeys.cpp) ----
     // The one rule for the keys that end an edit, applied alike to every kind:
     // the grid lays it on the open editor's control as a key hook as the
     // edit begins and takes it off as the edit ends (ZvGridEditing.cpp,

@@ -351,7 +351,8 @@ struct TZvStringGrid::TPrivate {
     // after its column: neither its cell nor its record moves, and the door
     // lets the change pass.
     bool FChangeAside = false;
-    bool FShowEditProcess = false;
+    // A text editor opened once: from then on the cell follows what is typed into it.
+    bool FFollowEditorText = false;
     bool FEditWithTags = false;
     int FMaxEditLength = 0;
     bool FBlockFocus = false;
@@ -363,8 +364,8 @@ struct TZvStringGrid::TPrivate {
     bool FGridModified = false;
     std::shared_ptr<ITZvStringGridSelect> FISelect;
     // A left press opened the editor: the drop-down editors put the caret under the pointer.
-    bool LButFlg = false;
-    bool InvokedFocusChange = false;
+    bool FCaretUnderPointer = false;
+    bool FGridMovesFocus = false;
     TObject* FEditLink = nullptr;
     // The window procedure of an inplace edit link's control while the grid answers for it.
     TWndMethod FGridControlWndProc;
@@ -570,7 +571,6 @@ struct TZvStringGrid::TPrivate {
     bool FFixedColAlways = false;
     int FFixedRowsMin = 1;
     int FFixedColsMin = 1;
-    int FMaxColCount = 0;
     int FFixedRowHeight = 22;
     int FAutoNumberStart = 0;
     int FAutoNumberOffset = 0;
@@ -1004,7 +1004,7 @@ struct TZvStringGrid::TPrivate {
     String FNewCellText;
 
     // ---- Steps of editing and validation (ZvGridEditing.cpp, ZvGridValidation.cpp; the change door:
-    //      ZvGridEditSession.cpp)
+    //      ZvGridChangeDoor.cpp)
     // The grid's end of an edit, which the editors reach through the session (ZvGridEditSession.h,
     // which says what each does) and the grid calls itself.
     int EditorRealCol(int DisplayCol = -1);
@@ -1062,10 +1062,10 @@ struct TZvStringGrid::TPrivate {
     void ApplyKeyRule(TZvCellEditor* Editor);
     void DropKeyRule(const TWinControl* From = nullptr);
     // The grid's two focus and press flags, written only here: a left press that opens an editor
-    // raises LButFlg (the session lowers it once the caret is placed); InvokedFocusChange is raised
+    // raises FCaretUnderPointer (the session lowers it once the caret is placed); FGridMovesFocus is raised
     // while the focus moves under the grid's own hand and lowered by the focus gain it silences.
-    void SetLButFlg(bool Value) { LButFlg = Value; }
-    void SetInvokedFocusChange(bool Value) { InvokedFocusChange = Value; }
+    void SetCaretUnderPointer(bool Value) { FCaretUnderPointer = Value; }
+    void SetGridMovesFocus(bool Value) { FGridMovesFocus = Value; }
     // Cells that the editor reopens on after a rejected validation.
     void ReopenAfterRejection(int ACol, int ARow, const String& Value, bool ValueReplaced);
     void HoldCursorAfterRejection();
