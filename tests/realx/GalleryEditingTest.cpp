@@ -55,6 +55,88 @@ protected:
     }
 };
 
+// A refused change ended by a click on another cell, as a user makes it: the
+// box "Refuse the next change" ticked with the pointer first (it takes the
+// focus), then a click on the cell, the keys typed, and a click on another
+// cell. The box unticks (the check refused), the editor stays on its own cell
+// with the typed text and the focus, the cursor stays and the clicked cell
+// keeps its text. Enter then stores the typed text into the edited cell
+// alone; Escape instead leaves both cells as they were.
+TEST_F(RealXEditing, ARefusedClickKeepsTheEditorOnItsCellAndTheClickedCellUntouched)
+{
+    struct Case {
+        const char* Name;
+        bool DropDowns;   // on the drop-down editors' window, else on the cell editors' one
+        bool TextGrid;    // the cell editors' lower grid
+        int Col, Row, ClickedRow;
+        QStringList Keys;
+    };
+    const Case cases[] = {
+        {"text", false, true, 1, 1, 3, {"a", "b", "c"}},
+        {"spin", false, false, 1, 3, 4, {"5"}},
+        {"calculator", true, false, 3, 1, 3, {"5"}},
+        {"combo", false, true, 2, 1, 3, {"x", "y"}},
+        {"edit button", false, false, 6, 1, 3, {"x", "y"}},
+    };
+    for (const Case& c : cases) {
+        for (const char* ending : {"Return", "Escape"}) {
+            SCOPED_TRACE(std::string(c.Name) + ", then " + ending);
+            std::unique_ptr<TForm> form;
+            TZvStringGrid* grid = nullptr;
+            TCheckBox* refuse = nullptr;
+            if (c.DropDowns) {
+                auto* f = new TGalleryDropDownEditorsForm(nullptr);
+                form.reset(f);
+                grid = f->Grid;
+                refuse = f->RefuseOnce;
+            } else {
+                auto* f = new TGalleryEditorsForm(nullptr);
+                form.reset(f);
+                grid = c.TextGrid ? f->TextGrid : f->Grid;
+                refuse = f->RefuseOnce;
+            }
+            ASSERT_TRUE(RealX::ShowActive(form.get()));
+            const String before = grid->Cells(c.Col, c.Row);
+            const String clickedBefore = grid->Cells(c.Col, c.ClickedRow);
+            // The option first, with the pointer, as a user sets it.
+            ASSERT_TRUE(RealX::Click(refuse, {10, refuse->Height() / 2}));
+            ASSERT_TRUE(RealX::WaitFor([&] { return refuse->Checked(); })) << "the box did not tick";
+            ASSERT_TRUE(RealX::Click(grid, Middle(grid, c.Col, c.Row)));
+            ASSERT_TRUE(RealX::WaitFor([&] { return grid->Col() == c.Col && grid->Row() == c.Row; }));
+            ASSERT_TRUE(RealX::Keys(c.Keys));
+            TWinControl* editor = nullptr;
+            ASSERT_TRUE(RealX::WaitFor([&] { return (editor = OpenEditor(grid)) && RealX::HasFocus(editor); }));
+            const String typed = EditorText(grid);
+            ASSERT_NE(typed, before);
+
+            ASSERT_TRUE(RealX::Click(grid, Middle(grid, c.Col, c.ClickedRow)));
+            ASSERT_TRUE(RealX::WaitFor([&] { return !refuse->Checked(); })) << "the check was not asked";
+            EXPECT_TRUE(RealX::WaitFor([&] { return (editor = OpenEditor(grid)) && RealX::HasFocus(editor); }))
+                << "the editor has not the focus back";
+            // The release and what it posted have run by now.
+            ASSERT_TRUE(RealX::Settle());
+            EXPECT_EQ(grid->Row(), c.Row) << "the cursor moved";
+            EXPECT_EQ(grid->Cells(c.Col, c.ClickedRow), clickedBefore) << "the clicked cell changed";
+            EXPECT_EQ(grid->Cells(c.Col, c.Row), before) << "the refused text was stored";
+            // The typed value stays (a calculator shows it again in its own number format).
+            const String held = EditorText(grid);
+            EXPECT_TRUE(held.startsWith(typed)) << held.toStdString();
+
+            // Accepted now, the held value goes into its own cell and nowhere else;
+            // Escape drops it and both cells are as they were.
+            const bool enter = std::string(ending) == "Return";
+            ASSERT_TRUE(RealX::Keys({ending}));
+            const String expected = enter ? held : before;
+            EXPECT_TRUE(RealX::WaitFor([&] { return grid->Cells(c.Col, c.Row) == expected; }))
+                << grid->Cells(c.Col, c.Row).toStdString();
+            ASSERT_TRUE(RealX::Settle());
+            EXPECT_EQ(grid->Cells(c.Col, c.Row), expected);
+            EXPECT_EQ(grid->Cells(c.Col, c.ClickedRow), clickedBefore);
+            form->Hide();
+        }
+    }
+}
+
 // A left click that opens an editable combo places the caret under the
 // pointer: letters typed then go in where the pointer was, the text stays.
 // A double click opens it with its second press; the double click that Qt
