@@ -602,7 +602,8 @@ bool TBaseGrid::ColSpanIdentical(int ACol1, int ACol2) const
 
 void TBaseGrid::MergeCells(int c, int r, int spanx, int spany)
 {
-    PassChangeDoor(TGridChange::Cells);
+    // A merge moves which cell holds a record's text, as a row move does: not under a cell's check.
+    PassChangeDoor(TGridChange::Lines);
     if (!IsInsideGrid(c, r)) throw EZvGridError(QStringLiteral("Invalid cell"));
     // A span past the edge would create properties under indexes no row or column owns.
     spanx = std::min(spanx, TotalColCount() - c);

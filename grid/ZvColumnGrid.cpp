@@ -127,10 +127,23 @@ void TGridColumnItem::SetColor(TColor v)
     Changed();
 }
 
+void TGridColumnItem::EndEditOnColumn()
+{
+    TZvColumnGrid* grid = Grid();
+    if (grid && grid->RealColIndex(grid->Col()) == Index()) grid->PassChangeDoor(TGridChange::Cells);
+}
+
 void TGridColumnItem::SetFixed(bool v)
 {
+    if (v && !FFixed) EndEditOnColumn();
     FFixed = v;
     Changed();
+}
+
+void TGridColumnItem::SetReadOnly(bool v)
+{
+    if (v && !FReadOnly) EndEditOnColumn();
+    FReadOnly = v;
 }
 
 void TGridColumnItem::SetPassword(bool v)

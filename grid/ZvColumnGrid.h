@@ -129,7 +129,7 @@ public:
     TFont* PrintFont() const { return FPrintFont.get(); }
     void SetPrintFont(TFont* v) { FPrintFont->Assign(v); }
     bool ReadOnly() const { return FReadOnly; }
-    void SetReadOnly(bool v) { FReadOnly = v; }
+    void SetReadOnly(bool v);
     bool ShowBands() const { return FShowBands; }
     void SetShowBands(bool v);
     TSortStyle SortStyle() const { return FSortStyle; }
@@ -179,6 +179,8 @@ private:
     TZvColumnGrid* Grid() const;
     void Changed();
     void Repaint();
+    // An open edit on this column ends by its check before the column stops taking edits.
+    void EndEditOnColumn();
     void CopyValues(const TGridColumnItem& src, bool visualsOnly);
 
     TGridColumnCollection* FCollection;

@@ -533,7 +533,12 @@ bool TZvStringGrid::QueryDesignMode(bool& IsDesigning)
 
 void TZvStringGrid::InvalidateGrid(TObject*) { Invalidate(); }
 
-void TZvStringGrid::DisableEditing(TObject*) { SetOptions(Options() - TGridOptions{goEditing}); }
+void TZvStringGrid::DisableEditing(TObject*)
+{
+    // Without editing the open editor closes, writing its text back: its edit ends by the rule first.
+    PassChangeDoor(TGridChange::Cells);
+    SetOptions(Options() - TGridOptions{goEditing});
+}
 
 // ---- Property setters of the class ---------------------------------------------------------------------
 void TZvGridProperties::SetBorderColor(TColor Value)

@@ -585,7 +585,12 @@ void TZvStringGrid::UnHideSelection()
     TBaseGrid::SetSelection(TGridRect{left, top, left, top});
 }
 
-void TZvStringGrid::UpdateEditMode() { CellSelectHook(Col(), Row()); }
+void TZvStringGrid::UpdateEditMode()
+{
+    // An edit still open ends by its check before the cell's editing is decided afresh.
+    PassChangeDoor(TGridChange::Cells);
+    CellSelectHook(Col(), Row());
+}
 
 // ---- Accessors ----------------------------------------------------------------------------------------------
 const TZvGridAxisLayout& TZvStringGrid::ColumnLayout() const { return d->FColumnLayout; }

@@ -181,6 +181,8 @@ TColor TZvStringGrid::GetColors(int ACol, int ARow)
 
 void TZvStringGrid::SetColors(int ACol, int ARow, TColor Value)
 {
+    // The colour picker's edit stores into this colour: an open one ends on its cell by its check first.
+    if (ACol == RealColIndex(Col()) && ARow == Row()) PassChangeDoor(TGridChange::Cells);
     GetCellProperties(ACol, ARow)->SetBrushColor(Value);
     if (d->FUpdateCount == 0) RepaintCell(DisplColIndex(ACol), ARow);
 }
@@ -311,6 +313,8 @@ bool TZvStringGrid::GetReadOnly(int ACol, int ARow)
 
 void TZvStringGrid::SetReadOnly(int ACol, int ARow, bool Value)
 {
+    // A cell made read-only takes no more from its open editor: the edit ends by its check first.
+    if (ACol == RealColIndex(Col()) && ARow == Row()) PassChangeDoor(TGridChange::Cells);
     GetCellProperties(ACol, ARow)->SetReadOnly(Value);
     RepaintCell(DisplColIndex(ACol), ARow);
 }

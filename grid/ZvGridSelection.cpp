@@ -260,7 +260,8 @@ void TZvStringGrid::MoveToCell(int ACol, int ARow) { MoveColRow(ACol, ARow, true
 
 void TZvStringGrid::SwapCells(TGridCoord FromCell, TGridCoord ToCell)
 {
-    PassChangeDoor(TGridChange::Cells);
+    // Two cells trade their records' texts, as a row move does: not under a cell's check.
+    PassChangeDoor(TGridChange::Lines);
     const String text = GetGridCell(FromCell.X, FromCell.Y);
     SetGridCell(FromCell.X, FromCell.Y, GetGridCell(ToCell.X, ToCell.Y));
     SetGridCell(ToCell.X, ToCell.Y, text);

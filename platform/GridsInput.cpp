@@ -615,8 +615,14 @@ int TCustomGrid::GetEditLimit()
 
 void TCustomGrid::SetEditorMode(bool value)
 {
-    if (value) ShowEditor();
-    else HideEditor();
+    if (value) {
+        ShowEditor();
+        return;
+    }
+    // Closing the editor from outside its edit writes its text back: the
+    // door first, so that a descendant's rule ends the edit (and checks it).
+    PassChangeDoor(TGridChange::Cells);
+    HideEditor();
 }
 
 void TCustomGrid::ShowEditor()

@@ -253,6 +253,10 @@ String TZvGridClipboard::RectToClipboardText(TGridRect Rect, bool OnlySelected)
 
 static void CopyRectToClipboard(TZvStringGrid& grid, TGridRect Rect, bool OnlySelected)
 {
+    // A copy takes what the cells hold: an open edit ends on its own cell
+    // first, by its check, so a refused text is never copied and an accepted
+    // one is.
+    grid.PassChangeDoor(TGridChange::Cells);
     const String text = grid.RectToClipboardText(Rect, OnlySelected);
     const TNavigation* nav = grid.Navigation();
     // Every format is made before the clipboard is touched. Cells beyond what
@@ -328,6 +332,7 @@ void TZvGridClipboard::CopyToClipBoard()
 
 void TZvGridClipboard::CopyToClipBoardAsHTML()
 {
+    FGrid->PassChangeDoor(TGridChange::Cells);
     const String html = FGrid->SaveToHTMLString(String());
     TClipboard& clipboard = Clipboard();
     clipboard.Open();
@@ -356,6 +361,8 @@ bool TZvGridClipboard::MayTouch(TZvStringGrid& grid, int c, int r)
 void TZvGridClipboard::CutToClipboard()
 {
     TZvStringGrid& g = *FGrid;
+    // The cut reads the cells, then clears them: an open edit ends by its check before either.
+    g.PassChangeDoor(TGridChange::Cells);
     const TGridRect range{g.SaveStartCol(), g.SaveStartRow(), g.SaveEndCol(), g.SaveEndRow()};
     CopyRectToClipboard(g, range, false);
     g.BeginUpdate();
@@ -370,6 +377,7 @@ void TZvGridClipboard::CutToClipboard()
 void TZvGridClipboard::CutSelectionToClipboard()
 {
     TZvStringGrid& g = *FGrid;
+    g.PassChangeDoor(TGridChange::Cells);
     const TGridRect sel = g.Selection();
     CopySelectionToClipboard();
     const TMouseActions* mouse = g.MouseActions();

@@ -61,6 +61,7 @@ void TZvGridSort::KeepSortMemory(std::unique_ptr<TSortMemory> Memory) { FMemory 
 void TZvGridSort::ApplySortOrder(int First, std::vector<int>& Order, int SingleColumn, bool BackToFirstPlaces)
 {
     TZvStringGrid& G = *FGrid;
+    G.PassChangeDoor();
     const int n = int(Order.size());
     bool changed = false;
     for (int i = 0; i < n && !changed; ++i) changed = Order[std::size_t(i)] != First + i;
@@ -146,6 +147,8 @@ struct TFixedColumnKeeper {
 // Sorts First..Last on a column (ACol >= 0) or on the index list (ACol < 0).
 void SortBlock(TZvStringGrid& G, int ACol, int First, int Last)
 {
+    // The order is read from the cells: an open edit ends on its own cell first, so the sort reads what is stored.
+    G.PassChangeDoor();
     if (Last <= First) return;
     TZvGridSort& S = G.SortService();
     if (ACol >= 0 && S.IsIgnoredColumn(ACol)) return;   // every pair compares equal
@@ -361,7 +364,7 @@ void TZvGridSort::SortOnHeaderClick(int ACol, bool IndexKey)
 {
     TZvStringGrid& G = *FGrid;
     TSortSettings& ss = *FSortSettings;
-    G.HideInplaceEdit();
+    G.PassChangeDoor();
     EnsureXRef(*this, G);
     const bool keepLeft = G.Options().Contains(goRowSelect) && G.Navigation()->KeepHorizScroll();
     const int leftBefore = G.LeftCol();
@@ -463,6 +466,7 @@ int TZvGridSort::CompareCells(int ACol, int Row1, int Row2, TSortDirection Direc
 void TZvGridSort::SortSwapRows(int ARow1, int ARow2)
 {
     TZvStringGrid& G = *FGrid;
+    G.PassChangeDoor();
     if (ARow1 == ARow2 || ARow1 < 0 || ARow2 < 0 || ARow1 >= G.RowCount() || ARow2 >= G.RowCount()) return;
     const int col = FSortSettings->Column();
     if (FSortSettings->SingleColumn() && col >= 0) {

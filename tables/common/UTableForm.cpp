@@ -496,12 +496,18 @@ TTableGrid* TTableForm::Table_Of(TObject* Sender)
     return nullptr;
 }
 
+namespace {
+// A row button works on what the cells hold: an open edit ends on its own
+// record first, by its check, whether or not the button took the focus (a
+// button pressed from code takes none).
+void End_Open_Edit(TTableGrid& table) { table.Grid->PassChangeDoor(); }
+} // namespace
+
 void TTableForm::Btn_DelRowClick(TObject*)
 {
     const int index = Active_Table();
     TTableGrid& table = Table(index);
-    // An open edit ends on its own record first, whether or not the button took the focus.
-    table.Grid->PassChangeDoor();
+    End_Open_Edit(table);
     const int row = table.Grid->Row();
     if (row < 1) return;
     if (MessageDlg(Delete_Question(index, row), TMsgDlgType::mtConfirmation, mbYesNo) != mrYes) return;
@@ -515,7 +521,7 @@ void TTableForm::Btn_DelRowClick(TObject*)
 void TTableForm::Btn_InsRowClick(TObject*)
 {
     TTableGrid& table = Table(Active_Table());
-    table.Grid->PassChangeDoor();
+    End_Open_Edit(table);
     const int row = table.Grid->Row();
     if (row < 1) return;
     if (table.Check_Grid)
@@ -528,6 +534,7 @@ void TTableForm::Btn_InsRowClick(TObject*)
 void TTableForm::Btn_CopyRowClick(TObject*)
 {
     TTableGrid& table = Table(Active_Table());
+    End_Open_Edit(table);
     const int row = table.Grid->Row();
     if (row < 1) return;
     if (table.Check_Grid)
@@ -542,6 +549,7 @@ void TTableForm::Btn_CopyRowClick(TObject*)
 void TTableForm::Btn_PasteRowClick(TObject*)
 {
     TTableGrid& table = Table(Active_Table());
+    End_Open_Edit(table);
     const int row = table.Grid->Row();
     if (row < 1) return;
     if (table.Check_Grid)

@@ -37,41 +37,6 @@ constexpr int kActionMs = 10000;
 TRealXStage* gStage = nullptr;
 QString gMissing;
 
-// A child with its output in a log file; the pipe's write end, when given, stays open in it.
-pid_t Spawn(const std::vector<std::string>& Args, const std::vector<std::string>& Env, const QString& Log, int KeepFd)
-{
-    std::vector<char*> argv;
-    for (const std::string& a : Args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    const std::string log = Log.toStdString();
-    const pid_t pid = fork();
-    if (pid != 0) return pid;
-    // The child goes when the tests go, however they end (a time-out kills them).
-    prctl(PR_SET_PDEATHSIG, SIGTERM);
-    const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (out >= 0) {
-        dup2(out, 1);
-        dup2(out, 2);
-    }
-    for (int fd = 3; fd < 1024; ++fd)
-        if (fd != KeepFd) close(fd);
-    for (const std::string& e : Env) putenv(const_cast<char*>(e.c_str()));
-    execvp(argv[0], argv.data());
-    _exit(127);
-}
-
-void Stop(long Pid)
-{
-    if (Pid <= 0) return;
-    kill(pid_t(Pid), SIGTERM);
-    for (int i = 0; i < 300; ++i) {
-        if (waitpid(pid_t(Pid), nullptr, WNOHANG) != 0) return;
-        usleep(10000);
-    }
-    kill(pid_t(Pid), SIGKILL);
-    waitpid(pid_t(Pid), nullptr, 0);
-}
-
 // Sees every pointer move the window system hands the program: the barrier's nudge back.
 // A move the server reports inside a window, in that window's own
 // coordinates: where the pointer really is, whatever the program still
@@ -108,6 +73,40 @@ QProcessEnvironment XEnvironment()
 
 } // namespace
 
+long SpawnChild(const std::vector<std::string>& Args, const std::vector<std::string>& Env, const QString& Log, int KeepFd)
+{
+    std::vector<char*> argv;
+    for (const std::string& a : Args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    const std::string log = Log.toStdString();
+    const pid_t pid = fork();
+    if (pid != 0) return pid;
+    // The child goes when the tests go, however they end (a time-out kills them).
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (out >= 0) {
+        dup2(out, 1);
+        dup2(out, 2);
+    }
+    for (int fd = 3; fd < 1024; ++fd)
+        if (fd != KeepFd) close(fd);
+    for (const std::string& e : Env) putenv(const_cast<char*>(e.c_str()));
+    execvp(argv[0], argv.data());
+    _exit(127);
+}
+
+void StopChild(long Pid)
+{
+    if (Pid <= 0) return;
+    kill(pid_t(Pid), SIGTERM);
+    for (int i = 0; i < 300; ++i) {
+        if (waitpid(pid_t(Pid), nullptr, WNOHANG) != 0) return;
+        usleep(10000);
+    }
+    kill(pid_t(Pid), SIGKILL);
+    waitpid(pid_t(Pid), nullptr, 0);
+}
+
 std::unique_ptr<TRealXStage> TRealXStage::Start(QString& Why)
 {
     for (const char* tool : {"Xvfb", "openbox", "xdotool"}) {
@@ -131,7 +130,7 @@ std::unique_ptr<TRealXStage> TRealXStage::Start(QString& Why)
         return nullptr;
     }
     // -r: no key auto-repeat, so a slow machine never types a key twice.
-    stage->FServer = Spawn({"Xvfb", "-displayfd", std::to_string(pipeFds[1]), "-screen", "0", "1280x1024x24",
+    stage->FServer = SpawnChild({"Xvfb", "-displayfd", std::to_string(pipeFds[1]), "-screen", "0", "1280x1024x24",
                             "-nolisten", "tcp", "-r"},
                            {}, stage->FHome + QStringLiteral("/xvfb.log"), pipeFds[1]);
     close(pipeFds[1]);
@@ -156,7 +155,7 @@ std::unique_ptr<TRealXStage> TRealXStage::Start(QString& Why)
     // The window manager tells it is up by running its start-up command.
     const QString ready = stage->FHome + QStringLiteral("/wm-ready");
     stage->FManager =
-        Spawn({"openbox", "--startup", ("touch " + ready).toStdString()},
+        SpawnChild({"openbox", "--startup", ("touch " + ready).toStdString()},
               {"DISPLAY=" + stage->FDisplay.toStdString(), "HOME=" + stage->FHome.toStdString(),
                "XDG_CONFIG_HOME=" + (stage->FHome + QStringLiteral("/.config")).toStdString()},
               stage->FHome + QStringLiteral("/openbox.log"), -1);
@@ -172,8 +171,8 @@ std::unique_ptr<TRealXStage> TRealXStage::Start(QString& Why)
 
 TRealXStage::~TRealXStage()
 {
-    Stop(FManager);
-    Stop(FServer);
+    StopChild(FManager);
+    StopChild(FServer);
     if (!FHome.isEmpty()) QDir(FHome).removeRecursively();
 }
 

@@ -22,6 +22,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class TControl;
@@ -47,6 +48,14 @@ private:
     QString FHome;   // a private home for the window manager's settings
     long FServer = 0, FManager = 0;
 };
+
+// A child process with its output in a log file, gone when the tests go
+// however they end; the pipe's write end KeepFd, when given, stays open in it.
+// Env entries are added to the test's own environment.
+long SpawnChild(const std::vector<std::string>& Args, const std::vector<std::string>& Env, const QString& Log,
+                int KeepFd);
+// Asks the child to end, then kills it after a few seconds, and reaps it.
+void StopChild(long Pid);
 
 // The stage of this program (set by its main), and why there is none.
 TRealXStage* RealXStage();

@@ -2,6 +2,7 @@
 // real X server, as a user edits a configuration.
 
 #include "tests/realx/RealX.h"
+#include "tests/realx/RealXProcess.h"
 
 #include "core/UComon.h"
 #include "core/ULanguage.h"
@@ -12,11 +13,17 @@
 #include "tests/common/TestSeams.h"
 #include "tests/common/TestUtil.h"
 
+#include <QTest>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include <memory>
 
 namespace {
+
+const QString kGallery = QStringLiteral(QUILLMER_BUILD_DIR "/bin/gallery");
+const QString kFormsWindow = QStringLiteral("Quillmer gallery: table forms");
+const QPoint kSNMPTrapButton{160, 40};   // the table forms window's first button
 
 class RealXTableForm : public ::testing::Test {
 protected:
@@ -63,6 +70,50 @@ TEST_F(RealXTableForm, TypingIntoTheCommunityNameComboGoesAfterItsText)
     EXPECT_TRUE(RealX::WaitFor([&] { return grid->Cells(TR_Community, row) == QStringLiteral("quentaxy"); }))
         << grid->Cells(TR_Community, row).toStdString();
     form->Hide();
+}
+
+// The same in the gallery program as a user starts it, the form opened by its
+// button; off by default until the program's run is checked to keep the text:
+// run it with --gtest_also_run_disabled_tests.
+TEST_F(RealXTableForm, DISABLED_TypingIntoTheProgramsCommunityNameComboGoesAfterItsText)
+{
+    // The form as the program lays it out, for where the cell stands.
+    auto layout = std::make_unique<TFSNMP_Trap_Access>(nullptr);
+    layout->AfterConstruction();
+    layout->FormShow(nullptr);
+    TZvColumnGrid* grid = layout->ACG_SNMP_Read;
+    constexpr int row = 1;
+    ASSERT_EQ(grid->Cells(TR_Community, row), QStringLiteral("quenta"));
+    const String title = layout->Caption();
+    layout->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(layout->Handle()->window()));
+    const TRect cell = grid->CellRect(grid->DisplColIndex(TR_Community), row);
+    const auto inForm = [&](int x) {
+        return grid->Handle()->mapTo(layout->Handle()->window(), QPoint(x, (cell.Top + cell.Bottom) / 2));
+    };
+    // Right of the text, short of the button; the first click far enough from the second.
+    const QPoint first = inForm(cell.Left + 58), second = inForm(cell.Left + 70);
+    const QPoint enterRowTwo = inForm(cell.Left + 20) + QPoint(0, cell.Bottom - cell.Top);
+    layout->Hide();
+
+    QString why;
+    std::unique_ptr<TRealXProgram> gallery = TRealXProgram::Start(kGallery, {}, why);
+    if (!gallery) GTEST_SKIP() << why.toStdString();
+    ASSERT_TRUE(gallery->Activate(kFormsWindow)) << gallery->Log().toStdString();
+    ASSERT_TRUE(gallery->Click(kFormsWindow, kSNMPTrapButton));
+    ASSERT_TRUE(gallery->Activate(title)) << "the form did not open";
+    ASSERT_TRUE(gallery->Click(title, first));
+    ASSERT_TRUE(gallery->Click(title, second));
+    ASSERT_TRUE(gallery->Keys({"x", "y", "Return"}));
+    // The cell read back: clicked again, the editor's text selected and copied.
+    const QString sentinel = QStringLiteral("(the test's own clipboard)");
+    RealXClipboard::Put(sentinel);
+    ASSERT_TRUE(gallery->Click(title, enterRowTwo));
+    ASSERT_TRUE(gallery->Click(title, first));
+    ASSERT_TRUE(gallery->Click(title, second));
+    ASSERT_TRUE(gallery->Keys({"ctrl+a", "ctrl+c"}));
+    EXPECT_EQ(RealXClipboard::WaitForOther(sentinel), QStringLiteral("quentaxy"));
+    gallery->Keys({"Escape"});
 }
 
 } // namespace

@@ -35,7 +35,7 @@ inline const std::vector<Unchanging> kChangesNoCell = {
      "EditControlWindowProc EditFixedCell FixedEditChanged HideCellEdit HideInplaceEdit MemoDropDownToCell "
      "PasteBegin PasteEnd PostEditDone RememberOldCell RestoreCellFromCache SearchExitClick SetCurrentCell "
      "ShowCellControl ShowCellEdit ShowFilterDropDown ShowInplaceEdit StoreAndCheckEdit StoreAndHideEditor "
-     "StoreEditorText UpdateEditMode ValidateCell ValidateCellWide WriteCurrentCellText "},
+     "StoreEditorText ValidateCell ValidateCellWide WriteCurrentCellText "},
     {"footer",
      "CalcFooter CalculateFooterValues RecalcAllFooters RecalcColumnFooter "},
     {"graphic",
@@ -71,7 +71,7 @@ inline const std::vector<Unchanging> kChangesNoCell = {
     {"look",
      "ApplyOfficeTheme ApplyStyleServiceColors ColorRect SetActiveRowColor SetActiveRowColorTo "
      "SetActiveRowMirrorColor SetActiveRowMirrorColorTo SetActiveRowShow SetAlignments SetArrowColor "
-     "SetColorTones SetColors SetColorsTo SetComponentStyle SetDefaultAlignment SetDefaultDrawing "
+     "SetColorTones SetColorsTo SetComponentStyle SetDefaultAlignment SetDefaultDrawing "
      "SetFontColors SetFontNames SetFontSizes SetFontStyles SetFonts SetGradientDir SetGridFixedLineColor "
      "SetGridLineColor SetGridLineWidth SetHoverRow SetHoverRowCells SetHoverRowColor SetHoverRowColorTo "
      "SetHoverRowIdx SetLookGradient SetRowColor SetRowColorTo SetRowFontColor SetSelectionStyle "
@@ -154,8 +154,8 @@ inline const std::vector<Unchanging> kChangesNoCell = {
      "SetColumnOrder "
      "RegisterChange Reset SetGrid SetMaxLevel SetOrganization StartSequence StopSequence "},
     {"saves",
-     "AppendToASCII AppendToCSV AppendToDoc AppendToHTML CopySelectionToClipboard CopyToClipBoard "
-     "CopyToClipBoardAsHTML RectToClipboardText SaveColPositions SaveColSizes SaveColumnPositions "
+     "AppendToASCII AppendToCSV AppendToDoc AppendToHTML "
+     "RectToClipboardText SaveColPositions SaveColSizes SaveColumnPositions "
      "SaveColumnsToStream SavePrintSettings SaveRectToBinStream SaveToASCII SaveToBinFile SaveToBinStream "
      "SaveToCSV SaveToDOC SaveToFile SaveToFixed SaveToHTML SaveToHTMLString SaveToStream SaveToXLS "
      "SaveToXLSSheet SaveToXML SaveVisualProps "},
@@ -167,11 +167,11 @@ inline const std::vector<Unchanging> kChangesNoCell = {
      "SelectRows SelectionToColSelect SelectionToRowSelect SetColSelect SetRowSelect SetSelectedCells "
      "SetSelection UnHideSelection UnSelectCols UnSelectRows "},
     {"setting",
-     "ApplyScrollBarAlways ClearModifiedRows DisableEditing MarkRowsModified SetAlwaysValidate "
+     "ApplyScrollBarAlways ClearModifiedRows MarkRowsModified SetAlwaysValidate "
      "SetAutoFilterDisplay SetAutoNumberDirection SetAutoNumberOffset SetAutoNumberStart SetCellControls "
      "SetCellSelectorMode SetCursor SetFastPrint SetFindCol SetFindRow SetFixedColAlways SetFixedRowAlways "
      "SetFormulaEditing SetHideLastRow SetIncrSearchText SetMaxEditLength SetModified SetNoRecursiveUpdate "
-     "SetNormalRowCount SetPreviewPage SetReadOnly SetRowEnabled SetRowModified SetScrollBars SetUndoRedo "
+     "SetNormalRowCount SetPreviewPage SetRowEnabled SetRowModified SetScrollBars SetUndoRedo "
      "SetUseHTMLHints SetVersion "},
     {"sizes",
      "AutoFitColumns AutoSizeCells AutoSizeCol AutoSizeColumns AutoSizeRow AutoSizeRows "

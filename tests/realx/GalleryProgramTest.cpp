@@ -1,0 +1,121 @@
+// The gallery program as a user starts it (build/bin/gallery, its own
+// process, every window it opens, no test seam inside), driven by a real
+// pointer and real keys on a real X server. Cells are read as a user reads
+// them: the cell's editor opened (F2), its text selected and copied, the
+// clipboard read by the test. Where a cell stands in a window is asked of
+// the same window built here and never shown: the program draws its windows
+// by the same code.
+
+#include "tests/realx/RealX.h"
+#include "tests/realx/RealXProcess.h"
+
+#include "examples/gallery/GalleryDropDownEditors.h"
+#include "examples/gallery/GalleryEditors.h"
+#include "grid/ZvColumnGrid.h"
+#include "grid/ZvGrid.h"
+#include "platform/StdCtrls.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+const QString kGallery = QStringLiteral(QUILLMER_BUILD_DIR "/bin/gallery");
+const QString kSentinel = QStringLiteral("(the test's own clipboard)");
+
+class RealXGalleryProgram : public ::testing::Test {
+protected:
+    std::unique_ptr<TRealXProgram> gallery;
+
+    void SetUp() override
+    {
+        QString why;
+        gallery = TRealXProgram::Start(kGallery, {}, why);
+        if (!gallery) GTEST_SKIP() << why.toStdString();
+    }
+
+    // The middle of a cell in its window's client coordinates.
+    static QPoint Middle(TZvStringGrid* Grid, int Col, int Row)
+    {
+        const TRect r = Grid->CellRect(Col, Row);
+        return {Grid->Left() + (r.Left + r.Right) / 2, Grid->Top() + (r.Top + r.Bottom) / 2};
+    }
+
+    static QPoint BoxAt(TCheckBox* Box) { return {Box->Left() + 10, Box->Top() + Box->Height() / 2}; }
+
+    // What the focused editor holds: all of it selected and copied.
+    QString EditorText()
+    {
+        RealXClipboard::Put(kSentinel);
+        if (!gallery->Keys({"ctrl+a", "ctrl+c"})) return QStringLiteral("(keys failed)");
+        return RealXClipboard::WaitForOther(kSentinel);
+    }
+
+    // What a cell holds: clicked, its editor opened, copied, and closed unchanged.
+    QString CellText(const QString& Window, const QPoint& At)
+    {
+        if (!gallery->Click(Window, At) || !gallery->Keys({"F2"})) return QStringLiteral("(click failed)");
+        const QString text = EditorText();
+        gallery->Keys({"Escape"});
+        return text;
+    }
+};
+
+// A refused change ended by a click on another cell, in the program a user
+// starts: the box "Refuse the next change" ticked with the pointer, a click
+// on the cell, the keys typed, a click on another cell of the grid. The
+// check refuses; the editor stays on its own cell with the typed text and
+// the focus, the clicked cell keeps its text. Enter then stores the typed
+// text into the edited cell alone; Escape instead leaves both as they were.
+// Off by default while the program as started still lets the click move the
+// cursor: run it with --gtest_also_run_disabled_tests.
+TEST_F(RealXGalleryProgram, DISABLED_ARefusedClickKeepsTheEditorOnItsCellAndTheClickedCellUntouched)
+{
+    // The windows as the program makes them, for their layout and first texts.
+    TGalleryEditorsForm editors(nullptr);
+    TGalleryDropDownEditorsForm dropDowns(nullptr);
+    struct Case {
+        const char* Name;
+        QString Window;
+        TZvStringGrid* Grid;
+        TCheckBox* Refuse;
+        int Col, Row, ClickedRow;
+        QStringList Keys;
+        QString Typed;
+    };
+    const QString editorsTitle = editors.Caption(), dropDownsTitle = dropDowns.Caption();
+    const Case cases[] = {
+        {"text", editorsTitle, editors.TextGrid, editors.RefuseOnce, 1, 1, 3, {"a", "b", "c"}, QStringLiteral("abc")},
+        {"spin", editorsTitle, editors.Grid, editors.RefuseOnce, 1, 3, 4, {"5"}, QStringLiteral("5")},
+        {"calculator", dropDownsTitle, dropDowns.Grid, dropDowns.RefuseOnce, 3, 1, 3, {"5"}, QStringLiteral("5")},
+        {"combo", editorsTitle, editors.TextGrid, editors.RefuseOnce, 2, 1, 3, {"x", "y"}, QStringLiteral("xy")},
+        {"edit button", editorsTitle, editors.Grid, editors.RefuseOnce, 6, 1, 3, {"x", "y"}, QStringLiteral("xy")},
+    };
+    for (const Case& c : cases) {
+        String before = c.Grid->Cells(c.Col, c.Row);
+        const String clickedBefore = c.Grid->Cells(c.Col, c.ClickedRow);
+        for (const char* ending : {"Escape", "Return"}) {
+            SCOPED_TRACE(std::string(c.Name) + ", then " + ending);
+            ASSERT_TRUE(gallery->Activate(c.Window)) << gallery->Log().toStdString();
+            // The option first, with the pointer, as a user sets it.
+            ASSERT_TRUE(gallery->Click(c.Window, BoxAt(c.Refuse)));
+            ASSERT_TRUE(gallery->Click(c.Window, Middle(c.Grid, c.Col, c.Row)));
+            ASSERT_TRUE(gallery->Keys(c.Keys));
+            ASSERT_TRUE(gallery->Click(c.Window, Middle(c.Grid, c.Col, c.ClickedRow)));
+            // The editor kept the focus and the typed value (a calculator shows it in its own number format).
+            const QString held = EditorText();
+            EXPECT_TRUE(held.contains(c.Typed)) << held.toStdString();
+            ASSERT_TRUE(gallery->Keys({ending}));
+            const bool enter = std::string(ending) == "Return";
+            const String expected = enter ? held : before;
+            EXPECT_EQ(CellText(c.Window, Middle(c.Grid, c.Col, c.ClickedRow)), clickedBefore)
+                << "the clicked cell changed";
+            EXPECT_EQ(CellText(c.Window, Middle(c.Grid, c.Col, c.Row)), expected);
+            before = expected;
+        }
+    }
+}
+
+} // namespace
