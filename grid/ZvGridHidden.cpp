@@ -220,13 +220,14 @@ void TZvStringGrid::TPrivate::PutRowsBack(std::vector<std::pair<int, std::unique
     bool dropBlank = FKeptBlankRows > 0 && old == 1;
     for (int c = 0, width = q->TotalColCount(); dropBlank && c < width; ++c)
         dropBlank = q->Cells(c, 0).isEmpty() && !q->Objects(c, 0);
-    // Each target lies after the one before and leaves room for the rest;
-    // a row that was no header row never lands among the header rows.
-    const int fixed = q->FixedRows();
+    // Each target lies after the one before and leaves room for the rest.
+    // A row comes back at its real index, even where header rows set while
+    // it was hidden now stand: put below them, it would take the real index
+    // of the row after it, and whatever follows real rows would change records.
     int prev = -1;
     for (int j = 0; j < m; ++j) {
         auto& [t, item] = Targets[std::size_t(j)];
-        t = std::clamp(std::max(t, std::min(item->Idx(), fixed)), prev + 1, total - (m - j));
+        t = std::clamp(t, prev + 1, total - (m - j));
         prev = t;
     }
     // Empty rows are appended, then every row goes to its place at once.
