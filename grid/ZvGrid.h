@@ -1425,6 +1425,8 @@ protected:
     // the grid that live in classes of their own, and reach it as its own members do.
     friend class TZvGridProperties;
     friend class TZvEditSession;
+    // The funnel of the row and column steps keeps its open change beside the grid's state.
+    friend class TZvGridStep;
 
     // ==== The grid's steps that need the built-in editors' classes: editors/ZvBuiltInEditors.cpp ====
     // Hands the colour tones last set (if any) to one cell editor.

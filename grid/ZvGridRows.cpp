@@ -4,7 +4,7 @@
 
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridPrivate.h"
-#include "grid/ZvGridMergedRuns.h"
+#include "grid/ZvGridStep.h"
 #include "grid/ZvGridUndo.h"
 #include "grid/support/ZvGridUtil.h"
 
@@ -118,9 +118,8 @@ void TZvStringGrid::MoveRowsInOrder(int First, const std::vector<int>& Order, bo
     std::map<int, int> realMove;
     if (d->FCellControls && d->FCellControls->Count() > 0)
         for (int i = 0; i < n; ++i) realMove[RealRowIndex(Order[std::size_t(i)])] = RealRowIndex(First + i);
-    const TZvListedMergesRelaid merges(*this);
-    TZvUndoRowsKeeper undoRows(*this);
-    undoRows.Reorder(First, Order);
+    TZvGridStep step(*this);
+    step.Reorder(First, Order);
     if (Checked) ReorderCheckedRows(First, Order);
     else ReorderRows(First, Order);
     if (const TRowMarks marks(*d); marks.Any()) {
@@ -188,9 +187,8 @@ void TZvStringGrid::InsertRowsCore(int RowIndex, int RCount, bool MoveControls)
     // Hidden rows at or below the insertion point keep their place among
     // the rows around them: their real indexes move down with the rows.
     const int realAt = RowIndex < RowCount() ? RealRowIndex(RowIndex) : RowCount() + NumHiddenRows();
-    const TZvListedMergesRelaid merges(*this);
-    TZvUndoRowsKeeper undoRows(*this);
-    undoRows.Move([&](int r) { return r >= realAt ? r + RCount : r; });
+    TZvGridStep step(*this);
+    step.MoveRows([&](int r) { return r >= realAt ? r + RCount : r; });
     const int oldCount = RowCount();
     const bool footerLast = d->FFloatingFooter && d->FFloatingFooter->Visible() && RowIndex < oldCount;
     BeginUpdate();
@@ -259,8 +257,8 @@ void TZvStringGrid::TPrivate::LowerRealRowIndexes(int RowIndex, int RCount, bool
     const int lastReal = q->RealRowIndex(RowIndex + RCount - 1);
     // The controls and undo items are moved while the layout still holds the rows as they were.
     TZvGridRowLayout& layout = FRowLayout;
-    TZvUndoRowsKeeper undoRows(*q);
-    undoRows.Move([&](int r) {
+    TZvGridStep step(*q);
+    step.MoveRows([&](int r) {
         if (r >= firstReal && r <= lastReal && !layout.IsHidden(r)) return -1;
         return r - layout.RemovedAbove(r, firstReal, lastReal, RCount);
     });
@@ -293,7 +291,7 @@ void TZvStringGrid::RemoveRows(int RowIndex, int RCount)
     PassChangeDoor();
     const bool wasMoving = std::exchange(d->FRowsMoving, true);
     const TScopeExit moved([&] { d->FRowsMoving = wasMoving; });
-    const TZvListedMergesRelaid merges(*this);
+    const TZvGridStep step(*this);
     d->UnregisterRowControls(RowIndex, RCount);
     ClearCellPropertiesRange(0, RowIndex, AllColCount() - 1, RowIndex + RCount - 1);
 
@@ -330,7 +328,7 @@ void TZvStringGrid::RemoveRowsEx(int RowIndex, int RCount)
     const bool wasMoving = std::exchange(d->FRowsMoving, true);
     const TScopeExit moved([&] { d->FRowsMoving = wasMoving; });
     RCount = std::min(RCount, RowCount() - RowIndex);
-    const TZvListedMergesRelaid merges(*this);
+    const TZvGridStep step(*this);
     const int oldRow = Row();
     const int oldTop = TopRow();
     d->LowerRealRowIndexes(RowIndex, RCount, false);
@@ -355,6 +353,8 @@ void TZvStringGrid::RemoveRowsInternal(int RowIndex, int RCount)
     if (RowIndex < 0 || RowIndex >= RowCount() || RCount <= 0) return;
     PassChangeDoor();
     RCount = std::min(RCount, RowCount() - RowIndex);
+    // Open before the properties go: a merged run the rows leave is known by its cells.
+    const TZvGridStep step(*this);
     ClearCellPropertiesRange(0, RowIndex, AllColCount() - 1, RowIndex + RCount - 1);
     RemoveRowsCore(RowIndex, RCount, true);
 }
@@ -366,7 +366,7 @@ void TZvStringGrid::RemoveRowsCore(int RowIndex, int RCount, bool MoveControls)
     const bool wasMoving = std::exchange(d->FRowsMoving, true);
     const TScopeExit moved([&] { d->FRowsMoving = wasMoving; });
     RCount = std::min(RCount, RowCount() - RowIndex);
-    const TZvListedMergesRelaid merges(*this);
+    const TZvGridStep step(*this);
     if (MoveControls) d->UnregisterRowControls(RowIndex, RCount);
     const int savedFooters = d->FFixedFooters;
     d->FFixedFooters = 0;
@@ -480,9 +480,8 @@ void TZvStringGrid::SwapRows(int Index, int Index2)
     PassChangeDoor();
     // The row beyond the last one serves as the spare; its cells are only dropped.
     const int spare = RowCount();
-    const TZvListedMergesRelaid merges(*this);
-    TZvUndoRowsKeeper undoRows(*this);
-    undoRows.Move([&, a = RealRowIndex(Index), b = RealRowIndex(Index2)](int r) { return r == a ? b : r == b ? a : r; });
+    TZvGridStep step(*this);
+    step.MoveRows([&, a = RealRowIndex(Index), b = RealRowIndex(Index2)](int r) { return r == a ? b : r == b ? a : r; });
     d->CopyStoreRow(Index, spare, false);
     d->CopyStoreRow(Index2, Index, false);
     d->CopyStoreRow(spare, Index2, false);
