@@ -80,6 +80,8 @@ private:
         QByteArray Bytes; // a changed or added part's own bytes
     };
     const TEntry* Find(const String& Name) const;
+    // The package with the changed parts named in Stored kept uncompressed.
+    QByteArray Assemble(const std::vector<String>& Stored) const;
     QByteArray FZip;
     std::vector<TEntry> FEntries;
     std::vector<long long> FRemoved;
