@@ -57,6 +57,10 @@ public:
     static constexpr unsigned long long MaxRatio = 200; // inflated to stored, for parts above RatioFloor
     static constexpr unsigned long long RatioFloor = 1024ull * 1024;
     static constexpr long long MaxParts = 10000;
+    static constexpr bool PackedPastRatio(unsigned long long Size, unsigned long long Stored)
+    {
+        return Size > RatioFloor && Size / (Stored ? Stored : 1) > MaxRatio;
+    }
 
     // Raises Exception with the reason when the bytes are not a readable zip
     // archive or pass the bounds above.

@@ -182,7 +182,7 @@ TOfficePackage TOfficePackage::FromBytes(const QByteArray& Bytes)
         const quint64 stored = (st.valid & ZIP_STAT_COMP_SIZE) ? st.comp_size : 0;
         // What the entries declare is checked before anything is inflated; reading a part then
         // stops where its entry said it would end.
-        if (size > RatioFloor && size / std::max<quint64>(stored, 1) > MaxRatio)
+        if (PackedPastRatio(size, stored))
             throw Exception(QStringLiteral("Part %1 would inflate more than %2 times its stored size").arg(name).arg(MaxRatio));
         total += size;
         if (total > MaxInflatedBytes)
@@ -250,7 +250,7 @@ void TOfficePackage::RemovePart(const String& Name)
 
 namespace {
 // The parts a package's own reader would refuse as packed past MaxRatio.
-std::vector<String> PackedPastRatio(const QByteArray& Bytes)
+std::vector<String> PartsPackedPastRatio(const QByteArray& Bytes)
 {
     std::vector<String> names;
     const TZipReading zip(Bytes, ZIP_RDONLY);
@@ -260,20 +260,26 @@ std::vector<String> PackedPastRatio(const QByteArray& Bytes)
         if (zip_stat_index(zip.Archive, zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME)) continue;
         const quint64 size = (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
         const quint64 stored = (st.valid & ZIP_STAT_COMP_SIZE) ? st.comp_size : 0;
-        if (size > TOfficePackage::RatioFloor && size / std::max<quint64>(stored, 1) > TOfficePackage::MaxRatio)
-            names.push_back(Utf8(st.name));
+        if (TOfficePackage::PackedPastRatio(size, stored)) names.push_back(Utf8(st.name));
     }
     return names;
 }
 } // namespace
 
 // A package this program writes is one it reads: a part that deflates past the reader's bound on the packing
-// ratio (long repeating texts do) is stored uncompressed instead.
+// ratio (long repeating texts do) is stored uncompressed instead, and a package the reader would still refuse
+// (its parts together past the bound) is refused here, before anything is written.
 QByteArray TOfficePackage::ToBytes() const
 {
     QByteArray out = Assemble({});
-    const std::vector<String> packed = PackedPastRatio(out);
-    return packed.empty() ? out : Assemble(packed);
+    const std::vector<String> packed = PartsPackedPastRatio(out);
+    if (!packed.empty()) out = Assemble(packed);
+    try {
+        FromBytes(out);
+    } catch (const Exception& e) {
+        throw Exception(QStringLiteral("The package would not read back: %1").arg(e.Message()));
+    }
+    return out;
 }
 
 QByteArray TOfficePackage::Assemble(const std::vector<String>& Stored) const
