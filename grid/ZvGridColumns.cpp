@@ -210,16 +210,6 @@ void TZvStringGrid::SwapColumns(int Index, int Index2)
                 indexes->SetSortColumns(i, Index);
         }
     }
-    if (d->FCellControls && d->FCellControls->Count() > 0) {
-        for (int i = 0; i < d->FCellControls->Count(); ++i) {
-            TControlItem* ci = d->FCellControls->GetControl(i);
-            if (ci->FX == Index)
-                ci->FX = Index2;
-            else if (ci->FX == Index2)
-                ci->FX = Index;
-        }
-        CellControlsUpdate(false);
-    }
     Invalidate();
 }
 

@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <map>
 #include <set>
 
 // ---- Rows a sort moves, with what the grid keeps about them -----------------------------------------------------
@@ -114,10 +113,6 @@ void TZvStringGrid::MoveRowsInOrder(int First, const std::vector<int>& Order, bo
 {
     PassChangeDoor();
     const int n = int(Order.size());
-    // Cell controls name real rows: map them before the rows move.
-    std::map<int, int> realMove;
-    if (d->FCellControls && d->FCellControls->Count() > 0)
-        for (int i = 0; i < n; ++i) realMove[RealRowIndex(Order[std::size_t(i)])] = RealRowIndex(First + i);
     TZvGridStep step(*this);
     step.Reorder(First, Order);
     if (Checked) ReorderCheckedRows(First, Order);
@@ -134,14 +129,6 @@ void TZvStringGrid::MoveRowsInOrder(int First, const std::vector<int>& Order, bo
         for (int c = 0; c < cols; ++c)
             if (auto* props = dynamic_cast<TCellProperties*>(GetGridObject(c, First + i)))
                 props->SetOwnerRow(First + i);
-    }
-    if (!realMove.empty()) {
-        for (int i = 0; i < d->FCellControls->Count(); ++i) {
-            TControlItem* ci = d->FCellControls->GetControl(i);
-            auto it = realMove.find(ci->FY);
-            if (it != realMove.end()) ci->FY = it->second;
-        }
-        CellControlsUpdate(false);
     }
 }
 
@@ -188,7 +175,8 @@ void TZvStringGrid::InsertRowsCore(int RowIndex, int RCount, bool MoveControls)
     // the rows around them: their real indexes move down with the rows.
     const int realAt = RowIndex < RowCount() ? RealRowIndex(RowIndex) : RowCount() + NumHiddenRows();
     TZvGridStep step(*this);
-    step.MoveRows([&](int r) { return r >= realAt ? r + RCount : r; });
+    step.MoveRows([&](int r) { return r >= realAt ? r + RCount : r; },
+                  MoveControls ? TZvControlsFollow::Yes : TZvControlsFollow::No);
     const int oldCount = RowCount();
     const bool footerLast = d->FFloatingFooter && d->FFloatingFooter->Visible() && RowIndex < oldCount;
     BeginUpdate();
@@ -208,13 +196,6 @@ void TZvStringGrid::InsertRowsCore(int RowIndex, int RCount, bool MoveControls)
     if (d->FUseEnabledRows && d->FEnabledRows)
         // 0 is an enabled row: inserted rows can be typed in, as new rows are.
         for (int i = 0; i < RCount && RowIndex < d->FEnabledRows->Count(); ++i) d->FEnabledRows->Insert(RowIndex, 0);
-    if (MoveControls && d->FCellControls && d->FCellControls->Count() > 0) {
-        for (int i = 0; i < d->FCellControls->Count(); ++i) {
-            TControlItem* ci = d->FCellControls->GetControl(i);
-            if (ci->FY >= realAt) ci->FY += RCount;
-        }
-        CellControlsUpdate(false);
-    }
     EndUpdate();
     if (!d->FDestroying) FireCellsChanged(TRect{0, RowIndex, ColCount() - 1, RowIndex + RCount});
 }
@@ -258,15 +239,12 @@ void TZvStringGrid::TPrivate::LowerRealRowIndexes(int RowIndex, int RCount, bool
     // The controls and undo items are moved while the layout still holds the rows as they were.
     TZvGridRowLayout& layout = FRowLayout;
     TZvGridStep step(*q);
-    step.MoveRows([&](int r) {
-        if (r >= firstReal && r <= lastReal && !layout.IsHidden(r)) return -1;
-        return r - layout.RemovedAbove(r, firstReal, lastReal, RCount);
-    });
-    if (Controls && FCellControls)
-        for (int i = 0; i < FCellControls->Count(); ++i) {
-            TControlItem* ci = FCellControls->GetControl(i);
-            ci->FY -= layout.RemovedAbove(ci->FY, firstReal, lastReal, RCount);
-        }
+    step.MoveRows(
+        [&](int r) {
+            if (r >= firstReal && r <= lastReal && !layout.IsHidden(r)) return -1;
+            return r - layout.RemovedAbove(r, firstReal, lastReal, RCount);
+        },
+        Controls ? TZvControlsFollow::Yes : TZvControlsFollow::No);
     layout.Removed(firstReal, lastReal, RCount);
 }
 
@@ -490,17 +468,6 @@ void TZvStringGrid::SwapRows(int Index, int Index2)
     if (h1 != h2) {
         SetRowHeights(Index, h2);
         SetRowHeights(Index2, h1);
-    }
-    if (d->FCellControls && d->FCellControls->Count() > 0) {
-        const int r1 = RealRowIndex(Index), r2 = RealRowIndex(Index2);
-        for (int i = 0; i < d->FCellControls->Count(); ++i) {
-            TControlItem* ci = d->FCellControls->GetControl(i);
-            if (ci->FY == r1)
-                ci->FY = r2;
-            else if (ci->FY == r2)
-                ci->FY = r1;
-        }
-        CellControlsUpdate(false);
     }
     Invalidate();
 }

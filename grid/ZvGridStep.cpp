@@ -7,6 +7,7 @@
 #include "grid/ZvGridMergedRuns.h"
 #include "grid/ZvGridPrivate.h"
 #include "grid/ZvGridUndo.h"
+#include "grid/support/ZvGridTypes.h"
 
 #include <optional>
 
@@ -122,6 +123,41 @@ private:
     TZvUndoRowsKeeper FKeeper;   // writes the items back as it goes
 };
 
+// A cell control is kept by its real row and stored column.
+class TCellControls final : public TZvStepFollower {
+public:
+    explicit TCellControls(TZvStringGrid& Grid) : FGrid(Grid) {}
+    bool IsCellControls() const override { return true; }
+    void RowsMoved(const TZvPlaceMap& Where) override { Move(Where, &TControlItem::FY); }
+    void ColsMoved(const TZvPlaceMap& Where) override { Move(Where, &TControlItem::FX); }
+    void StepEnded() override
+    {
+        if (FMoved) FGrid.CellControlsUpdate(false);
+    }
+
+private:
+    void Move(const TZvPlaceMap& Where, int TControlItem::*Place)
+    {
+        TControlList* list = FGrid.CellControls();
+        if (!list || list->Count() == 0) return;
+        // A control whose row or column the step takes goes with it, out of sight.
+        for (int i = list->Count() - 1; i >= 0; --i) {
+            TControlItem* ci = list->GetControl(i);
+            if (!ci || ci->*Place < 0) continue;
+            if (const int to = Where(ci->*Place); to >= 0) {
+                ci->*Place = to;
+                continue;
+            }
+            if (ci->FObject) ci->FObject->SetVisible(false);
+            list->RemoveControl(i);
+        }
+        FMoved = true;
+    }
+
+    TZvStringGrid& FGrid;
+    bool FMoved = false;
+};
+
 // The followers, in the order they take hold before the step; they are told
 // in the reverse order after it: the runs merged once stand before the
 // listed merges compare spans across columns.
@@ -131,7 +167,8 @@ std::unique_ptr<TZvStepFollower> Make(TZvStringGrid& Grid)
 {
     return std::make_unique<T>(Grid);
 }
-constexpr TFollowerMaker Followers[] = {&Make<TListedMerges>, &Make<TMergedRuns>, &Make<TUndoItems>};
+constexpr TFollowerMaker Followers[] = {&Make<TListedMerges>, &Make<TMergedRuns>, &Make<TUndoItems>,
+                                        &Make<TCellControls>};
 
 }   // namespace
 
@@ -156,10 +193,11 @@ TZvGridStep* TZvGridStep::Open(const TZvStringGrid& Grid) { return Grid.d->FOpen
 
 bool TZvGridStep::EverMerged(const TZvStringGrid& Grid) { return Grid.HasCellProps() && Grid.HasCellAreas(); }
 
-void TZvGridStep::MoveRows(const TZvPlaceMap& Where)
+void TZvGridStep::MoveRows(const TZvPlaceMap& Where, TZvControlsFollow Controls)
 {
-    if (FOuter) return FOuter->MoveRows(Where);
-    for (const auto& f : FFollowers) f->RowsMoved(Where);
+    if (FOuter) return FOuter->MoveRows(Where, Controls);
+    for (const auto& f : FFollowers)
+        if (Controls == TZvControlsFollow::Yes || !f->IsCellControls()) f->RowsMoved(Where);
 }
 
 void TZvGridStep::MoveCols(const TZvPlaceMap& Where)

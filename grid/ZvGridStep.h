@@ -12,7 +12,10 @@
 //     and stays merged while they still stand side by side, in order, with
 //     its base cell's record; a run a step breaks apart is split, so each
 //     cell reads its own record's text again;
-//   - the undo items (TZvUndoRowsKeeper): each follows its record and column.
+//   - the undo items (TZvUndoRowsKeeper): each follows its record and column;
+//   - the cell controls: each follows its record and column, unless the step
+//     says its rows move without them (InsertRows not asked to move them),
+//     and they are placed anew at the end.
 // A step inside a step adds its mapping to the outer one; a keeper made while
 // a step is open is a handle on the step's own. A new follower is one row of
 // the table; a new step opens one TZvGridStep and states its mapping.
@@ -27,9 +30,14 @@ class TZvUndoRowsKeeper;
 // Where a step takes a real row or a stored column: its new one, or -1 when it goes.
 using TZvPlaceMap = std::function<int(int)>;
 
+// Whether the cell controls go where the rows go.
+enum class TZvControlsFollow { Yes, No };
+
 class TZvStepFollower {
 public:
     virtual ~TZvStepFollower() = default;
+    // A step may move its rows while the cell controls stay where they are.
+    virtual bool IsCellControls() const { return false; }
     virtual void RowsMoved(const TZvPlaceMap&) {}
     virtual void ColsMoved(const TZvPlaceMap&) {}
     // The step is over: what the follower keeps goes back onto the grid.
@@ -44,7 +52,7 @@ public:
     TZvGridStep& operator=(const TZvGridStep&) = delete;
 
     // Real rows (hidden ones included) to real rows.
-    void MoveRows(const TZvPlaceMap& Where);
+    void MoveRows(const TZvPlaceMap& Where, TZvControlsFollow Controls = TZvControlsFollow::Yes);
     // Stored columns to stored columns.
     void MoveCols(const TZvPlaceMap& Where);
     // A block of shown rows in a new order: display row First + i now holds
