@@ -50,14 +50,13 @@ void MoveListFlags(TIntList* List, const TRowMoves& Moves, const std::function<i
 
 // The marks a sorted row keeps: its disjunct selection mark (kept by real row
 // when the selection persists past filtering) when the selection follows
-// sorted rows, its modified mark and its enabled mark. Under
+// sorted rows, and its enabled mark (its modified mark follows the step). Under
 // HotmailRowSelect the selection is each row's own tick in column 0, part
 // of its record as much as its texts: it always goes where its row goes.
 struct TRowMarks {
     std::vector<bool>* Selected = nullptr;   // null: the selection stays by place
     bool Persistent = false;
     TIntList* Picked = nullptr;              // the selected rows in the order they were picked
-    TIntList* Modified = nullptr;            // null: modified rows are not shown
     TIntList* Disabled = nullptr;            // null: no row was ever disabled
 
     explicit TRowMarks(TZvStringGrid::TPrivate& p)
@@ -66,11 +65,10 @@ struct TRowMarks {
                        ? &p.FRowSelect
                        : nullptr),
           Persistent(p.FMouseActions->RowSelectPersistent()), Picked(p.FSelectedRows.get()),
-          Modified(p.FShowModified->Enabled() ? p.FModifiedRows.get() : nullptr),
           Disabled(p.FUseEnabledRows ? p.FEnabledRows.get() : nullptr)
     {
     }
-    bool Any() const { return Selected || Modified || Disabled; }
+    bool Any() const { return Selected || Disabled; }
 
     void Move(const TZvStringGrid& G, const TRowMoves& Moves) const
     {
@@ -101,8 +99,7 @@ struct TRowMarks {
                 }
             }
         }
-        // Modified marks name real rows, enabled marks the rows as shown.
-        MoveListFlags(Modified, Moves, [&](int r) { return G.RealRowIndex(r); });
+        // Enabled marks name the rows as shown; modified marks follow the step (ZvGridStep.cpp).
         MoveListFlags(Disabled, Moves, [](int r) { return r; });
     }
 };
@@ -191,8 +188,6 @@ void TZvStringGrid::InsertRowsCore(int RowIndex, int RCount, bool MoveControls)
         if (RowHeights(i) != DefaultRowHeight()) SetRowHeights(i, DefaultRowHeight());
     }
     d->FRowLayout.Inserted(realAt, RCount);
-    if (d->FShowModified && d->FShowModified->Enabled() && d->FModifiedRows)
-        for (int i = 0; i < RCount && RowIndex < d->FModifiedRows->Count(); ++i) d->FModifiedRows->Insert(RowIndex, 0);
     if (d->FUseEnabledRows && d->FEnabledRows)
         // 0 is an enabled row: inserted rows can be typed in, as new rows are.
         for (int i = 0; i < RCount && RowIndex < d->FEnabledRows->Count(); ++i) d->FEnabledRows->Insert(RowIndex, 0);
@@ -277,7 +272,6 @@ void TZvStringGrid::RemoveRows(int RowIndex, int RCount)
     const int oldTop = TopRow();
     const int oldRow = Row();
     d->LowerRealRowIndexes(RowIndex, RCount, true);
-    if (d->FShowModified && d->FShowModified->Enabled()) EraseRowEntries(d->FModifiedRows.get(), RowIndex, RCount);
     if (d->FUseEnabledRows) EraseRowEntries(d->FEnabledRows.get(), RowIndex, RCount);
     if (d->FMouseActions && d->FMouseActions->DisjunctRowSelect()) EraseRowEntries(d->FRowSelect, RowIndex, RCount);
     d->ShiftRowsUp(RowIndex, RCount, true);

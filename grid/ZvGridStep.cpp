@@ -10,6 +10,7 @@
 #include "grid/support/ZvGridTypes.h"
 
 #include <optional>
+#include <type_traits>
 
 namespace {
 
@@ -158,24 +159,52 @@ private:
     bool FMoved = false;
 };
 
+// A row's modified mark (kept by real row while ShowModified is on) goes where its row goes, and leaves with it.
+class TModifiedRows final : public TZvStepFollower {
+public:
+    TModifiedRows(TZvStringGrid& Grid, TZvStringGrid::TPrivate& Private)
+        : FMarks(Grid.ShowModified() && Grid.ShowModified()->Enabled() ? Private.FModifiedRows.get() : nullptr)
+    {
+    }
+    void RowsMoved(const TZvPlaceMap& Where) override
+    {
+        if (!FMarks || FMarks->Count() == 0) return;
+        const std::vector<int>& old = FMarks->Values();
+        std::vector<int> marks(old.size(), 0);
+        for (int r = 0; r < int(old.size()); ++r) {
+            const int to = old[std::size_t(r)] == 1 ? Where(r) : -1;
+            if (to < 0) continue;
+            if (to >= int(marks.size())) marks.resize(std::size_t(to) + 1, 0);
+            marks[std::size_t(to)] = 1;
+        }
+        FMarks->SetValues(marks);
+    }
+
+private:
+    TIntList* FMarks;
+};
+
 // The followers, in the order they take hold before the step; they are told
 // in the reverse order after it: the runs merged once stand before the
 // listed merges compare spans across columns.
-using TFollowerMaker = std::unique_ptr<TZvStepFollower> (*)(TZvStringGrid&);
+using TFollowerMaker = std::unique_ptr<TZvStepFollower> (*)(TZvStringGrid&, TZvStringGrid::TPrivate&);
 template <class T>
-std::unique_ptr<TZvStepFollower> Make(TZvStringGrid& Grid)
+std::unique_ptr<TZvStepFollower> Make(TZvStringGrid& Grid, [[maybe_unused]] TZvStringGrid::TPrivate& Private)
 {
-    return std::make_unique<T>(Grid);
+    if constexpr (std::is_constructible_v<T, TZvStringGrid&, TZvStringGrid::TPrivate&>)
+        return std::make_unique<T>(Grid, Private);
+    else
+        return std::make_unique<T>(Grid);
 }
 constexpr TFollowerMaker Followers[] = {&Make<TListedMerges>, &Make<TMergedRuns>, &Make<TUndoItems>,
-                                        &Make<TCellControls>};
+                                        &Make<TCellControls>, &Make<TModifiedRows>};
 
 }   // namespace
 
 TZvGridStep::TZvGridStep(TZvStringGrid& Grid) : FGrid(Grid), FOuter(Grid.d->FOpenStep)
 {
     if (FOuter) return;
-    for (const TFollowerMaker make : Followers) FFollowers.push_back(make(Grid));
+    for (const TFollowerMaker make : Followers) FFollowers.push_back(make(Grid, *Grid.d));
     for (const auto& f : FFollowers)
         if (auto* undo = dynamic_cast<TUndoItems*>(f.get())) FUndo = &undo->Keeper();
     Grid.d->FOpenStep = this;

@@ -1,10 +1,12 @@
-// Cell controls follow the record and the column they were put on through
-// every row and column step: a plain model of records and columns beside
-// the grid under seeded random steps, each control checked after each step.
+// Cell controls follow the record and the column they were put on, and a
+// record's modified mark its record, through every row and column step: a
+// plain model of records and columns beside the grid under seeded random
+// steps, each control and mark checked after each step.
 
 #include "tests/common/GridOnForm.h"
 
 #include "grid/ZvGrid.h"
+#include "grid/ZvGridOptions.h"
 #include "grid/support/ZvGridTypes.h"
 #include "platform/ExtCtrls.h"
 
@@ -27,6 +29,7 @@ struct StepControls : GridOnForm<> {
         String Head;
     };
     std::vector<TPut> controls;
+    std::vector<String> modified;   // the records marked modified
     int made = 0;
 
     void Build()
@@ -40,6 +43,9 @@ struct StepControls : GridOnForm<> {
         for (int c = 0; c < int(heads.size()); ++c) grid->SetCells(c, 0, heads[std::size_t(c)]);
         for (int r = 1; r < grid->RowCount(); ++r) records.push_back(NewRecord(r));
         for (const auto& [record, head] : {std::pair{"r2", "b"}, {"r5", "c"}, {"r8", "a"}, {"r9", "b"}}) Put(record, head);
+        grid->ShowModified()->SetEnabled(true);
+        modified = {"r1", "r4", "r5", "r10"};
+        for (const String& record : modified) grid->SetRowModified(RowOf(record), true);
     }
     String NewRecord(int Row)
     {
@@ -69,6 +75,7 @@ struct StepControls : GridOnForm<> {
     void Forget()
     {
         std::erase_if(controls, [&](const TPut& p) { return RowOf(p.Record) < 0 || ColOf(p.Head) < 0; });
+        std::erase_if(modified, [&](const String& record) { return RowOf(record) < 0; });
     }
 
     void Check(const std::string& What)
@@ -78,6 +85,13 @@ struct StepControls : GridOnForm<> {
         ASSERT_EQ(grid->ColCount(), int(heads.size()));
         for (int r = 1; r < grid->RowCount(); ++r) ASSERT_EQ(grid->Cells(0, r), records[std::size_t(r - 1)]) << "row " << r;
         for (int c = 0; c < grid->ColCount(); ++c) ASSERT_EQ(grid->Cells(c, 0), heads[std::size_t(c)]) << "col " << c;
+        for (int r = 1; r < grid->RowCount(); ++r) {
+            const String& record = records[std::size_t(r - 1)];
+            EXPECT_EQ(grid->GetRowModified(grid->RealRowIndex(r)),
+                      std::find(modified.begin(), modified.end(), record) != modified.end())
+                << "modified mark of " << record.toStdString();
+        }
+        EXPECT_EQ(grid->ModifiedRowCount(), int(modified.size()));
         TControlList* list = grid->CellControls();
         ASSERT_EQ(list->Count(), int(controls.size()));
         for (const TPut& p : controls) {
@@ -95,11 +109,12 @@ struct StepControls : GridOnForm<> {
     }
 };
 
-TEST_F(StepControls, EachControlFollowsItsRecordAndColumnThroughRandomSteps)
+TEST_F(StepControls, EachControlAndMarkFollowsItsRecordThroughRandomSteps)
 {
     for (quint32 seed = 1; seed <= 20; ++seed) {
         records.clear();
         controls.clear();
+        modified.clear();
         made = 0;
         Build();
         QRandomGenerator random(seed);
