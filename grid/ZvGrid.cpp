@@ -347,10 +347,30 @@ void TZvStringGrid::Loaded()
 }
 
 // ---- Copying ----------------------------------------------------------------------------------------
+namespace {
+// The cells travel through the grid text stream, whose writer refuses a text it cannot give back.
+QByteArray CellsOf(TZvStringGrid& Source)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    Source.SaveToStream(&buffer);
+    return buffer.data();
+}
+
+void LoadCells(TZvStringGrid& Target, QByteArray Cells)
+{
+    QBuffer buffer(&Cells);
+    buffer.open(QIODevice::ReadOnly);
+    Target.LoadFromStream(&buffer);
+}
+} // namespace
+
 void TZvStringGrid::Assign(TPersistent* Source)
 {
     auto* s = dynamic_cast<TZvStringGrid*>(Source);
     if (!s) return;   // only another string grid is copied
+    // Taken before anything here changes, so a copy its cells refuse leaves this grid as it was.
+    const QByteArray cells = CellsOf(*s);
     // The options and cells it copies change what an open edit stands on: it ends first.
     PassChangeDoor();
     Font()->Assign(s->Font());
@@ -407,18 +427,13 @@ void TZvStringGrid::Assign(TPersistent* Source)
     SetScrollColor(s->d->FScrollColor);
     SetScrollType(s->d->FScrollType);
     SetScrollWidth(s->d->FScrollWidth);
-    AssignCells(Source);
+    LoadCells(*this, cells);
 }
 
 void TZvStringGrid::AssignCells(TPersistent* Source)
 {
     auto* s = dynamic_cast<TZvStringGrid*>(Source);
-    if (!s) return;
-    QBuffer buffer;
-    buffer.open(QIODevice::ReadWrite);
-    s->SaveToStream(&buffer);
-    buffer.seek(0);
-    LoadFromStream(&buffer);
+    if (s) LoadCells(*this, CellsOf(*s));
 }
 
 // ---- Window-level operations of the class -------------------------------------------------------------

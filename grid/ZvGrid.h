@@ -1440,6 +1440,8 @@ protected:
     // the grid that live in classes of their own, and reach it as its own members do.
     friend class TZvGridProperties;
     friend class TZvEditSession;
+    // The funnel of the row and column steps keeps its open change beside the grid's state.
+    friend class TZvGridStep;
 
     // ==== The grid's steps that need the built-in editors' classes: editors/ZvBuiltInEditors.cpp,
     //      editors/ZvGridCombo.cpp (LoadComboList) ====

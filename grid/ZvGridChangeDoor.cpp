@@ -14,6 +14,7 @@
 // control's edit) are asked and ended through SideEditOpen and EndSideEdits,
 // which live with those editors' classes (editors/ZvBuiltInEditors.cpp).
 #include "grid/ZvGridPrivate.h"
+#include "grid/editors/ZvCellEditor.h"
 #include "platform/ScopeGuard.h"
 
 // What an open edit writes into its own cell passes; a change a cell's check

@@ -4,6 +4,7 @@
 
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridPrivate.h"
+#include "grid/ZvGridStep.h"
 #include "grid/ZvGridUndo.h"
 
 #include "platform/ScopeGuard.h"
@@ -31,8 +32,8 @@ void TZvStringGrid::InsertCols(int ColIndex, int CCount)
     widths.insert(widths.begin() + ColIndex, std::size_t(CCount), DefaultColWidth());
     visible.insert(visible.begin() + ColIndex, std::size_t(CCount), true);
 
-    TZvUndoRowsKeeper undoCells(*this);
-    undoCells.MoveCols([ColIndex, CCount](int c) { return c >= ColIndex ? c + CCount : c; });
+    TZvGridStep step(*this);
+    step.MoveCols([ColIndex, CCount](int c) { return c >= ColIndex ? c + CCount : c; });
     BeginUpdate();
     SetColCount(ColCount() + CCount);
     // The store opens the columns in each row's cells at once: the texts
@@ -66,8 +67,21 @@ void TZvStringGrid::ClearNormalCols(int ColIndex, int CCount)
 void TZvStringGrid::MergeCols(int ColIndex1, int ColIndex2, const String& Separator)
 {
     PassChangeDoor();
-    for (int r = FixedRows(); r < RowCount(); ++r)
+    const TZvGridStep step(*this);
+    // The first column's cells take new texts and the second's go with their
+    // column: undo has nothing of either to give back.
+    TZvUndoRowsKeeper undoCells(*this);
+    undoCells.Forget([ColIndex1](int c, int) { return c == ColIndex1; });
+    // Every record below the header rows joins, a hidden (filtered) one in its kept cells.
+    for (int real = FixedRows(); real < TotalRowCount(); ++real) {
+        if (IsHiddenRow(real)) {
+            SetGridCellsEx(ColIndex1, real,
+                           Trim(GetGridCellsEx(ColIndex1, real) + Separator + GetGridCellsEx(ColIndex2, real)));
+            continue;
+        }
+        const int r = DisplRowIndex(real);
         SetCellEx(ColIndex1, r, Trim(GetCellEx(ColIndex1, r) + Separator + GetCellEx(ColIndex2, r)));
+    }
     RemoveCols(ColIndex2, 1);
 }
 
@@ -87,8 +101,8 @@ void TZvStringGrid::RemoveCols(int ColIndex, int CCount)
     widths.erase(widths.begin() + ColIndex, widths.begin() + ColIndex + CCount);
     visible.erase(visible.begin() + ColIndex, visible.begin() + ColIndex + CCount);
 
-    TZvUndoRowsKeeper undoCells(*this);
-    undoCells.MoveCols([ColIndex, CCount](int c) {
+    TZvGridStep step(*this);
+    step.MoveCols([ColIndex, CCount](int c) {
         return c < ColIndex ? c : c < ColIndex + CCount ? -1 : c - CCount;
     });
     const bool savedTextOnly = d->FClearTextOnly;
@@ -157,8 +171,8 @@ void TZvStringGrid::SwapColumns(int Index, int Index2)
     PassChangeDoor();
     const int spare = AllColCount();
     const int rows = RowCount();
-    TZvUndoRowsKeeper undoCells(*this);
-    undoCells.MoveCols([Index, Index2](int c) { return c == Index ? Index2 : c == Index2 ? Index : c; });
+    TZvGridStep step(*this);
+    step.MoveCols([Index, Index2](int c) { return c == Index ? Index2 : c == Index2 ? Index : c; });
     d->CopyStoreCol(Index, spare, rows);
     d->CopyStoreCol(Index2, Index, rows);
     d->CopyStoreCol(spare, Index2, rows);
@@ -195,16 +209,6 @@ void TZvStringGrid::SwapColumns(int Index, int Index2)
             else if (c == Index2)
                 indexes->SetSortColumns(i, Index);
         }
-    }
-    if (d->FCellControls && d->FCellControls->Count() > 0) {
-        for (int i = 0; i < d->FCellControls->Count(); ++i) {
-            TControlItem* ci = d->FCellControls->GetControl(i);
-            if (ci->FX == Index)
-                ci->FX = Index2;
-            else if (ci->FX == Index2)
-                ci->FX = Index;
-        }
-        CellControlsUpdate(false);
     }
     Invalidate();
 }

@@ -11,6 +11,7 @@
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridMergedRuns.h"
 #include "grid/ZvGridPrivate.h"
+#include "grid/ZvGridStep.h"
 #include "grid/ZvGridUndo.h"
 #include "grid/services/panels/ZvSearchPanel.h"
 #include "platform/ScopeGuard.h"
@@ -88,8 +89,8 @@ void TZvStringGrid::MoveColumnData(int FromIndex, int ToIndex)
     const int to = RealColIndex(ToIndex);
     layout.NoteMove(from, to);
     // The stored columns between close up towards the place the moved one left.
-    TZvUndoRowsKeeper undoCells(*this);
-    undoCells.MoveCols([from, to](int c) {
+    TZvGridStep step(*this);
+    step.MoveCols([from, to](int c) {
         if (c == from) return to;
         if (from < to && c > from && c <= to) return c - 1;
         if (to < from && c >= to && c < from) return c + 1;
@@ -215,13 +216,14 @@ void TZvStringGrid::TPrivate::PutRowsBack(TPlaces& Targets)
     bool dropBlank = FKeptBlankRows > 0 && old == 1;
     for (int c = 0, width = q->TotalColCount(); dropBlank && c < width; ++c)
         dropBlank = q->Cells(c, 0).isEmpty() && !q->Objects(c, 0);
-    // Each target lies after the one before and leaves room for the rest;
-    // a row that was no header row never lands among the header rows.
-    const int fixed = q->FixedRows();
+    // Each target lies after the one before and leaves room for the rest.
+    // A row comes back at its real index, even where header rows set while
+    // it was hidden now stand: put below them, it would take the real index
+    // of the row after it, and whatever follows real rows would change records.
     int prev = -1;
     for (int j = 0; j < m; ++j) {
         auto& [t, item] = Targets[std::size_t(j)];
-        t = std::clamp(std::max(t, std::min(item->Idx(), fixed)), prev + 1, total - (m - j));
+        t = std::clamp(t, prev + 1, total - (m - j));
         prev = t;
     }
     // Empty rows are appended, then every row goes to its place at once.
@@ -312,7 +314,7 @@ void TZvStringGrid::HideRows(int FromRow, int ToRow)
     const bool aside = std::exchange(d->FChangeAside, d->FChangeAside || below);
     const TScopeExit asideEnds([&] { d->FChangeAside = aside; });
     PassChangeDoor();
-    TZvUndoRowsKeeper undoRows(*this);
+    const TZvGridStep step(*this);
     FromRow = std::max(FromRow, 0);
     ToRow = std::min(ToRow, TotalRowCount() - 1);
     if (FromRow > ToRow) return;
@@ -343,7 +345,7 @@ void TZvStringGrid::HideRows(int FromRow, int ToRow)
 void TZvStringGrid::HideRowsEx(int FromRow, int ToRow)
 {
     PassChangeDoor();
-    TZvUndoRowsKeeper undoRows(*this);
+    const TZvGridStep step(*this);
     if (IsHiddenRow(FromRow)) return;
     const int p = DisplRowIndex(FromRow);
     std::vector<int> rows;
@@ -363,7 +365,7 @@ void TZvStringGrid::HideRowList(TIntList* RowList)
 {
     if (!RowList) return;
     PassChangeDoor();
-    TZvUndoRowsKeeper undoRows(*this);
+    const TZvGridStep step(*this);
     // Lists come in row order, each row once and every one shown, as a
     // rule: checked in one pass and taken as they are, not copied.
     const std::vector<int>& given = RowList->Values();
@@ -387,7 +389,7 @@ void TZvStringGrid::UnHideRowList()
     const int levels = FilterLevel();
     if (levels <= 0) return;
     PassChangeDoor();
-    TZvUndoRowsKeeper undoRows(*this);
+    const TZvGridStep step(*this);
     const int level = levels - 1;
     if (Row() >= RowCount()) MoveToCell(FixedCols(), FixedRows());
     // Below the second level every item comes back: rows hidden directly
@@ -412,7 +414,7 @@ void TZvStringGrid::UnHideRows(int FromRow, int ToRow)
     const bool aside = std::exchange(d->FChangeAside, d->FChangeAside || FromRow > RealRowIndex(Row()));
     const TScopeExit asideEnds([&] { d->FChangeAside = aside; });
     PassChangeDoor();
-    TZvUndoRowsKeeper undoRows(*this);
+    const TZvGridStep step(*this);
     const bool showModified = d->FShowModified->Enabled();
     d->FShowModified->SetEnabled(false);
     d->FRowLayout.TakeIf([&](const TGridItem& item) { return item.Idx() >= FromRow && item.Idx() <= ToRow; },
@@ -467,8 +469,7 @@ void TZvStringGrid::MoveRow(int FromIndex, int ToIndex)
     PassChangeDoor();
     // The floating footer keeps the last row: nothing moves onto it.
     if (ToIndex == RowCount() - 1 && d->FFloatingFooter->HidesLastRow()) return;
-    const TZvListedMergesRelaid merges(*this);
-    TZvUndoRowsKeeper undoRows(*this);
+    TZvGridStep step(*this);
     if (FromIndex >= 0 && ToIndex >= 0 && FromIndex < RowCount() && ToIndex < RowCount() && FromIndex != ToIndex) {
         // The rows between close up towards the place the moved one left.
         std::vector<int> order;
@@ -476,7 +477,7 @@ void TZvStringGrid::MoveRow(int FromIndex, int ToIndex)
         for (int r = std::min(FromIndex, ToIndex); r <= std::max(FromIndex, ToIndex); ++r)
             if (r != FromIndex) order.push_back(r);
         if (FromIndex < ToIndex) order.push_back(FromIndex);
-        undoRows.Reorder(std::min(FromIndex, ToIndex), order);
+        step.Reorder(std::min(FromIndex, ToIndex), order);
     }
     TBaseGrid::MoveRow(FromIndex, ToIndex);
     CellControlsUpdate(false);
@@ -501,9 +502,8 @@ void TZvStringGrid::MoveRows(int FromIndex, int ToIndex, int Count)
     std::vector<int> order(rest.begin(), rest.begin() + (ToIndex - lo));
     for (int i = 0; i < Count; ++i) order.push_back(FromIndex + i);
     order.insert(order.end(), rest.begin() + (ToIndex - lo), rest.end());
-    const TZvListedMergesRelaid merges(*this);
-    TZvUndoRowsKeeper undoRows(*this);
-    undoRows.Reorder(lo, order);
+    TZvGridStep step(*this);
+    step.Reorder(lo, order);
     TBaseGrid::ReorderRows(lo, order);
     ResyncOwnerRows(lo, hi);
     CellControlsUpdate(false);

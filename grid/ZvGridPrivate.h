@@ -40,6 +40,7 @@ T* HiddenChild(TZvStringGrid* grid)
 class TTimer;
 class TScrollBar;
 class TCustomMaskEdit;
+class TZvGridStep;
 struct TCellPress;
 struct TZvPickedValue;
 struct THTMLDrawResult;
@@ -351,6 +352,8 @@ struct TZvStringGrid::TPrivate {
     // after its column: neither its cell nor its record moves, and the door
     // lets the change pass.
     bool FChangeAside = false;
+    // The row or column step under way, the outermost (ZvGridStep.h).
+    TZvGridStep* FOpenStep = nullptr;
     // A text editor opened once: from then on the cell follows what is typed into it.
     bool FFollowEditorText = false;
     bool FEditWithTags = false;

@@ -4,7 +4,7 @@
 
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridPrivate.h"
-#include "grid/ZvGridMergedRuns.h"
+#include "grid/ZvGridStep.h"
 #include "grid/ZvGridUndo.h"
 #include "grid/support/ZvGridUtil.h"
 
@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <map>
 #include <set>
 
 // ---- Rows a sort moves, with what the grid keeps about them -----------------------------------------------------
@@ -51,14 +50,13 @@ void MoveListFlags(TIntList* List, const TRowMoves& Moves, const std::function<i
 
 // The marks a sorted row keeps: its disjunct selection mark (kept by real row
 // when the selection persists past filtering) when the selection follows
-// sorted rows, its modified mark and its enabled mark. Under
+// sorted rows, and its enabled mark (its modified mark follows the step). Under
 // HotmailRowSelect the selection is each row's own tick in column 0, part
 // of its record as much as its texts: it always goes where its row goes.
 struct TRowMarks {
     std::vector<bool>* Selected = nullptr;   // null: the selection stays by place
     bool Persistent = false;
     TIntList* Picked = nullptr;              // the selected rows in the order they were picked
-    TIntList* Modified = nullptr;            // null: modified rows are not shown
     TIntList* Disabled = nullptr;            // null: no row was ever disabled
 
     explicit TRowMarks(TZvStringGrid::TPrivate& p)
@@ -67,11 +65,10 @@ struct TRowMarks {
                        ? &p.FRowSelect
                        : nullptr),
           Persistent(p.FMouseActions->RowSelectPersistent()), Picked(p.FSelectedRows.get()),
-          Modified(p.FShowModified->Enabled() ? p.FModifiedRows.get() : nullptr),
           Disabled(p.FUseEnabledRows ? p.FEnabledRows.get() : nullptr)
     {
     }
-    bool Any() const { return Selected || Modified || Disabled; }
+    bool Any() const { return Selected || Disabled; }
 
     void Move(const TZvStringGrid& G, const TRowMoves& Moves) const
     {
@@ -102,8 +99,7 @@ struct TRowMarks {
                 }
             }
         }
-        // Modified marks name real rows, enabled marks the rows as shown.
-        MoveListFlags(Modified, Moves, [&](int r) { return G.RealRowIndex(r); });
+        // Enabled marks name the rows as shown; modified marks follow the step (ZvGridStep.cpp).
         MoveListFlags(Disabled, Moves, [](int r) { return r; });
     }
 };
@@ -114,13 +110,8 @@ void TZvStringGrid::MoveRowsInOrder(int First, const std::vector<int>& Order, bo
 {
     PassChangeDoor();
     const int n = int(Order.size());
-    // Cell controls name real rows: map them before the rows move.
-    std::map<int, int> realMove;
-    if (d->FCellControls && d->FCellControls->Count() > 0)
-        for (int i = 0; i < n; ++i) realMove[RealRowIndex(Order[std::size_t(i)])] = RealRowIndex(First + i);
-    const TZvListedMergesRelaid merges(*this);
-    TZvUndoRowsKeeper undoRows(*this);
-    undoRows.Reorder(First, Order);
+    TZvGridStep step(*this);
+    step.Reorder(First, Order);
     if (Checked) ReorderCheckedRows(First, Order);
     else ReorderRows(First, Order);
     if (const TRowMarks marks(*d); marks.Any()) {
@@ -135,14 +126,6 @@ void TZvStringGrid::MoveRowsInOrder(int First, const std::vector<int>& Order, bo
         for (int c = 0; c < cols; ++c)
             if (auto* props = dynamic_cast<TCellProperties*>(GetGridObject(c, First + i)))
                 props->SetOwnerRow(First + i);
-    }
-    if (!realMove.empty()) {
-        for (int i = 0; i < d->FCellControls->Count(); ++i) {
-            TControlItem* ci = d->FCellControls->GetControl(i);
-            auto it = realMove.find(ci->FY);
-            if (it != realMove.end()) ci->FY = it->second;
-        }
-        CellControlsUpdate(false);
     }
 }
 
@@ -188,9 +171,9 @@ void TZvStringGrid::InsertRowsCore(int RowIndex, int RCount, bool MoveControls)
     // Hidden rows at or below the insertion point keep their place among
     // the rows around them: their real indexes move down with the rows.
     const int realAt = RowIndex < RowCount() ? RealRowIndex(RowIndex) : RowCount() + NumHiddenRows();
-    const TZvListedMergesRelaid merges(*this);
-    TZvUndoRowsKeeper undoRows(*this);
-    undoRows.Move([&](int r) { return r >= realAt ? r + RCount : r; });
+    TZvGridStep step(*this);
+    step.MoveRows([&](int r) { return r >= realAt ? r + RCount : r; },
+                  MoveControls ? TZvControlsFollow::Yes : TZvControlsFollow::No);
     const int oldCount = RowCount();
     const bool footerLast = d->FFloatingFooter && d->FFloatingFooter->Visible() && RowIndex < oldCount;
     BeginUpdate();
@@ -205,18 +188,9 @@ void TZvStringGrid::InsertRowsCore(int RowIndex, int RCount, bool MoveControls)
         if (RowHeights(i) != DefaultRowHeight()) SetRowHeights(i, DefaultRowHeight());
     }
     d->FRowLayout.Inserted(realAt, RCount);
-    if (d->FShowModified && d->FShowModified->Enabled() && d->FModifiedRows)
-        for (int i = 0; i < RCount && RowIndex < d->FModifiedRows->Count(); ++i) d->FModifiedRows->Insert(RowIndex, 0);
     if (d->FUseEnabledRows && d->FEnabledRows)
         // 0 is an enabled row: inserted rows can be typed in, as new rows are.
         for (int i = 0; i < RCount && RowIndex < d->FEnabledRows->Count(); ++i) d->FEnabledRows->Insert(RowIndex, 0);
-    if (MoveControls && d->FCellControls && d->FCellControls->Count() > 0) {
-        for (int i = 0; i < d->FCellControls->Count(); ++i) {
-            TControlItem* ci = d->FCellControls->GetControl(i);
-            if (ci->FY >= realAt) ci->FY += RCount;
-        }
-        CellControlsUpdate(false);
-    }
     EndUpdate();
     if (!d->FDestroying) FireCellsChanged(TRect{0, RowIndex, ColCount() - 1, RowIndex + RCount});
 }
@@ -259,16 +233,13 @@ void TZvStringGrid::TPrivate::LowerRealRowIndexes(int RowIndex, int RCount, bool
     const int lastReal = q->RealRowIndex(RowIndex + RCount - 1);
     // The controls and undo items are moved while the layout still holds the rows as they were.
     TZvGridRowLayout& layout = FRowLayout;
-    TZvUndoRowsKeeper undoRows(*q);
-    undoRows.Move([&](int r) {
-        if (r >= firstReal && r <= lastReal && !layout.IsHidden(r)) return -1;
-        return r - layout.RemovedAbove(r, firstReal, lastReal, RCount);
-    });
-    if (Controls && FCellControls)
-        for (int i = 0; i < FCellControls->Count(); ++i) {
-            TControlItem* ci = FCellControls->GetControl(i);
-            ci->FY -= layout.RemovedAbove(ci->FY, firstReal, lastReal, RCount);
-        }
+    TZvGridStep step(*q);
+    step.MoveRows(
+        [&](int r) {
+            if (r >= firstReal && r <= lastReal && !layout.IsHidden(r)) return -1;
+            return r - layout.RemovedAbove(r, firstReal, lastReal, RCount);
+        },
+        Controls ? TZvControlsFollow::Yes : TZvControlsFollow::No);
     layout.Removed(firstReal, lastReal, RCount);
 }
 
@@ -293,7 +264,7 @@ void TZvStringGrid::RemoveRows(int RowIndex, int RCount)
     PassChangeDoor();
     const bool wasMoving = std::exchange(d->FRowsMoving, true);
     const TScopeExit moved([&] { d->FRowsMoving = wasMoving; });
-    const TZvListedMergesRelaid merges(*this);
+    const TZvGridStep step(*this);
     d->UnregisterRowControls(RowIndex, RCount);
     ClearCellPropertiesRange(0, RowIndex, AllColCount() - 1, RowIndex + RCount - 1);
 
@@ -301,7 +272,6 @@ void TZvStringGrid::RemoveRows(int RowIndex, int RCount)
     const int oldTop = TopRow();
     const int oldRow = Row();
     d->LowerRealRowIndexes(RowIndex, RCount, true);
-    if (d->FShowModified && d->FShowModified->Enabled()) EraseRowEntries(d->FModifiedRows.get(), RowIndex, RCount);
     if (d->FUseEnabledRows) EraseRowEntries(d->FEnabledRows.get(), RowIndex, RCount);
     if (d->FMouseActions && d->FMouseActions->DisjunctRowSelect()) EraseRowEntries(d->FRowSelect, RowIndex, RCount);
     d->ShiftRowsUp(RowIndex, RCount, true);
@@ -330,7 +300,7 @@ void TZvStringGrid::RemoveRowsEx(int RowIndex, int RCount)
     const bool wasMoving = std::exchange(d->FRowsMoving, true);
     const TScopeExit moved([&] { d->FRowsMoving = wasMoving; });
     RCount = std::min(RCount, RowCount() - RowIndex);
-    const TZvListedMergesRelaid merges(*this);
+    const TZvGridStep step(*this);
     const int oldRow = Row();
     const int oldTop = TopRow();
     d->LowerRealRowIndexes(RowIndex, RCount, false);
@@ -355,6 +325,8 @@ void TZvStringGrid::RemoveRowsInternal(int RowIndex, int RCount)
     if (RowIndex < 0 || RowIndex >= RowCount() || RCount <= 0) return;
     PassChangeDoor();
     RCount = std::min(RCount, RowCount() - RowIndex);
+    // Open before the properties go: a merged run the rows leave is known by its cells.
+    const TZvGridStep step(*this);
     ClearCellPropertiesRange(0, RowIndex, AllColCount() - 1, RowIndex + RCount - 1);
     RemoveRowsCore(RowIndex, RCount, true);
 }
@@ -366,7 +338,7 @@ void TZvStringGrid::RemoveRowsCore(int RowIndex, int RCount, bool MoveControls)
     const bool wasMoving = std::exchange(d->FRowsMoving, true);
     const TScopeExit moved([&] { d->FRowsMoving = wasMoving; });
     RCount = std::min(RCount, RowCount() - RowIndex);
-    const TZvListedMergesRelaid merges(*this);
+    const TZvGridStep step(*this);
     if (MoveControls) d->UnregisterRowControls(RowIndex, RCount);
     const int savedFooters = d->FFixedFooters;
     d->FFixedFooters = 0;
@@ -480,9 +452,8 @@ void TZvStringGrid::SwapRows(int Index, int Index2)
     PassChangeDoor();
     // The row beyond the last one serves as the spare; its cells are only dropped.
     const int spare = RowCount();
-    const TZvListedMergesRelaid merges(*this);
-    TZvUndoRowsKeeper undoRows(*this);
-    undoRows.Move([&, a = RealRowIndex(Index), b = RealRowIndex(Index2)](int r) { return r == a ? b : r == b ? a : r; });
+    TZvGridStep step(*this);
+    step.MoveRows([&, a = RealRowIndex(Index), b = RealRowIndex(Index2)](int r) { return r == a ? b : r == b ? a : r; });
     d->CopyStoreRow(Index, spare, false);
     d->CopyStoreRow(Index2, Index, false);
     d->CopyStoreRow(spare, Index2, false);
@@ -491,17 +462,6 @@ void TZvStringGrid::SwapRows(int Index, int Index2)
     if (h1 != h2) {
         SetRowHeights(Index, h2);
         SetRowHeights(Index2, h1);
-    }
-    if (d->FCellControls && d->FCellControls->Count() > 0) {
-        const int r1 = RealRowIndex(Index), r2 = RealRowIndex(Index2);
-        for (int i = 0; i < d->FCellControls->Count(); ++i) {
-            TControlItem* ci = d->FCellControls->GetControl(i);
-            if (ci->FY == r1)
-                ci->FY = r2;
-            else if (ci->FY == r2)
-                ci->FY = r1;
-        }
-        CellControlsUpdate(false);
     }
     Invalidate();
 }

@@ -1,6 +1,7 @@
 // Undo and redo of cell changes, and the keepers of the items' records and columns.
 
 #include "grid/ZvGridUndo.h"
+#include "grid/ZvGridStep.h"
 
 #include "grid/ZvBaseGrid.h"
 #include "grid/ZvGrid.h"
@@ -172,6 +173,8 @@ void TZvGridUndoRedo::Notification(TComponent* component, TOperation operation)
 // ---- Undo items kept in step with their records ----------------------------------------------------
 TZvUndoRowsKeeper::TZvUndoRowsKeeper(TZvStringGrid& Grid) : FGrid(Grid)
 {
+    if (const TZvGridStep* open = TZvGridStep::Open(Grid)) FOpen = open->Undo();
+    if (FOpen) return;
     TZvGridUndoRedo* undo = Grid.UndoRedo();
     if (!undo) return;
     TUndoRedoCollection* items = undo->Items();
@@ -189,6 +192,7 @@ TZvUndoRowsKeeper::TZvUndoRowsKeeper(TZvStringGrid& Grid) : FGrid(Grid)
 
 TZvUndoRowsKeeper::~TZvUndoRowsKeeper()
 {
+    if (FOpen) return;
     TZvGridUndoRedo* undo = FGrid.UndoRedo();
     if (!undo) return;
     TUndoRedoCollection* items = undo->Items();
@@ -210,6 +214,7 @@ TZvUndoRowsKeeper::~TZvUndoRowsKeeper()
 
 void TZvUndoRowsKeeper::Reorder(int First, const std::vector<int>& Order, int OnlyCol)
 {
+    if (FOpen) return FOpen->Reorder(First, Order, OnlyCol);
     if (FReal.empty() || Order.empty()) return;
     const int n = int(Order.size());
     std::vector<int> to(Order.size(), -1);

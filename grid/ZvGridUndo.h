@@ -113,8 +113,8 @@ private:
 // A keeper is made before the step, while the row layout still answers as it
 // did, and reads each item's record as a real row; the step tells it where
 // real rows and stored columns go; when it ends, after the step, it writes
-// each row back as the layout then shows it. Keepers do not nest: a step that
-// runs another step keeps the items around its own part only.
+// each row back as the layout then shows it. Made while a row or column step
+// is open, a keeper hands what it is told to that step's own.
 class TZvUndoRowsKeeper {
 public:
     explicit TZvUndoRowsKeeper(TZvStringGrid& Grid);
@@ -126,6 +126,7 @@ public:
     template <class TWhere>
     void Move(TWhere Where)
     {
+        if (FOpen) return FOpen->Move(Where);
         for (int& r : FReal)
             if (r >= 0) r = Where(r);
     }
@@ -133,6 +134,7 @@ public:
     template <class TWhere>
     void MoveInCol(int Col, TWhere Where)
     {
+        if (FOpen) return FOpen->MoveInCol(Col, Where);
         for (std::size_t i = 0; i < FReal.size(); ++i)
             if (FReal[i] >= 0 && FCol[i] == Col) FReal[i] = Where(FReal[i]);
     }
@@ -140,6 +142,7 @@ public:
     template <class TWhere>
     void MoveCols(TWhere Where)
     {
+        if (FOpen) return FOpen->MoveCols(Where);
         for (int& c : FCol)
             if (c >= 0) c = Where(c);
     }
@@ -152,12 +155,16 @@ public:
     template <class TReplaced>
     void Forget(TReplaced Replaced)
     {
+        if (FOpen) return FOpen->Forget(Replaced);
         for (std::size_t i = 0; i < FReal.size(); ++i)
             if (FReal[i] >= 0 && FCol[i] >= 0 && Replaced(FCol[i], FReal[i])) FReal[i] = -1;
     }
 
 private:
     TZvStringGrid& FGrid;
+    // The keeper of the row or column step under way (ZvGridStep.h): a keeper
+    // made inside one tells that one, which writes the items back at its end.
+    TZvUndoRowsKeeper* FOpen = nullptr;
     std::vector<int> FReal;   // per undo item; -1 for markers and records gone
     std::vector<int> FCol;    // per undo item; -1 for markers and columns gone
 };

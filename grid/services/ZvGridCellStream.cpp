@@ -6,6 +6,7 @@
 
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridPrivate.h"
+#include "grid/ZvGridUndo.h"
 #include "grid/support/ZvGridCellGraphic.h"
 #include "platform/ComponentStream.h"
 #include "platform/Files.h"
@@ -856,6 +857,12 @@ void TZvGridCellStream::LoadAtPointFromBinStream(TPoint Point, QIODevice* Stream
     }
     TZvGridTextFormats& progress = grid.TextFormatsService();
     progress.StartProgress();
+    // A paste's texts are one undo step; the looks it brings stay when it is undone.
+    TZvGridUndoRedo* undo = Accept ? grid.UndoRedo() : nullptr;
+    if (undo) undo->StartSequence();
+    const TScopeExit sequenceEnds([&] {
+        if (undo) undo->StopSequence();
+    });
     const int firstRow = read.Cells.empty() ? 0 : read.Cells.front().Row;
     int lastRow = -1;
     for (const TStreamCell& cell : read.Cells) {
@@ -871,6 +878,11 @@ void TZvGridCellStream::LoadAtPointFromBinStream(TPoint Point, QIODevice* Stream
             grid.ImportNotification(TGridImportState::isImportNewRow, row);
             lastRow = row;
             progress.ReportProgress((cell.Row - firstRow) * 100.0 / std::max(1, read.Header.RowCount));
+        }
+        if (Accept) {
+            // A paste: each value into the record it covers, and undone as the text paste is undone.
+            if (grid.IsMergedNonBaseCell(col, row)) grid.SplitCells(col, row);
+            if (undo) undo->RegisterChange(col, row, grid.GetCellEx(col, row), cell.Text);
         }
         grid.SetCellEx(col, row, cell.Text);
         if (cell.Look) ApplyStreamCellLook(grid, col, row, *cell.Look, read.Ctx);

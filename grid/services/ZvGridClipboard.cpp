@@ -425,6 +425,8 @@ void TZvGridClipboard::CutSelectionToClipboard()
 void TZvStringGrid::StoreCellText(int ACol, int ARow, const String& Value)
 {
     const int rc = RealColIndex(ACol);
+    // A value for a cell a merged run covers belongs to that cell's record, not the base's: the run it breaks splits.
+    if (IsMergedNonBaseCell(rc, ARow)) SplitCells(rc, ARow);
     if (UndoRedo()) UndoRedo()->RegisterChange(rc, ARow, GetCellEx(rc, ARow), Value);
     if (HasCheckBox(rc, ARow)) {
         // A column may tick its boxes with its own text (the column grid's, OnGetCheckTrue's).

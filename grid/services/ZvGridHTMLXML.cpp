@@ -602,8 +602,9 @@ void TZvGridHTMLXML::SaveToXML(const String& FileName, const String& ListDescr, 
             // With the hidden cells the columns counted are the stored ones; without, the shown ones.
             const int rc = saved.Real(saved.First() + position);
             String value = g.CellTextToSave(rc, r);
-            // With the empty cells every field is written, covered ones too.
-            const bool own = ExportEmptyCells || (g.IsBaseCell(rc, r) && !value.isEmpty());
+            // With the empty cells every field is written. A cell a merged run covers keeps a text of its own
+            // record (the run's, laid by equal texts, or its own): written as any other, it reads back the same.
+            const bool own = ExportEmptyCells || !value.isEmpty();
             if (!own && position >= described) continue;
             if (!own) value.clear();
             const String tag = position < described ? FieldDescr->Strings(position)

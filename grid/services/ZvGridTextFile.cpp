@@ -46,6 +46,42 @@ String EncodeCellLine(const String& text)
     return EncodeLineBreaks(text + u'\r').chopped(1);
 }
 
+// The line encoding keeps a cell's line breaks as #9 and #8 and its #0 as #1, and reads a line holding #8 back
+// that way: a text that holds a tab, #8 or #1 as well as a line break (or #8 at all) would come back another text.
+// Such a cell is refused, naming it, before anything is written; files written before read as they always did.
+class TUnkeptLineTexts {
+public:
+    void Note(const String& Text, int Col, int Row)
+    {
+        if (FFound || DecodeLineBreaks(EncodeCellLine(Text), true) == Text) return;
+        FFound = true;
+        FCol = Col;
+        FRow = Row;
+        for (const QChar c : Text)
+            if (c == QChar(9) || c == QChar(8) || c == QChar(1)) {
+                FChar = QStringLiteral("#%1").arg(c.unicode());
+                break;
+            }
+    }
+    void RefuseIfAny(const String& Target) const
+    {
+        if (!FFound) return;
+        throw EZvGridError(QStringLiteral("Cannot save %1: the cell at column %2, row %3 holds %4 beside a line break, "
+                                          "which the grid text format cannot store. Change the text; nothing was "
+                                          "written.")
+                               .arg(Target)
+                               .arg(FCol)
+                               .arg(FRow)
+                               .arg(FChar));
+    }
+
+private:
+    bool FFound = false;
+    int FCol = 0;
+    int FRow = 0;
+    String FChar;
+};
+
 // The leading digits of a text as a number (0 when it starts with none), saturating instead of overflowing.
 qint64 LeadingNumber(QStringView text, qsizetype from = 0, qsizetype* end = nullptr)
 {
@@ -131,6 +167,7 @@ void TZvGridTextFormats::SaveToFile(const String& FileName, bool Unicode)
     const int lastRow = g.SaveEndRow();
     const TTextFileEncoding encoding = Unicode ? TTextFileEncoding::Utf16LEBom : TTextFileEncoding::Windows1252;
     TUnstorableCells unstorable(encoding);
+    TUnkeptLineTexts unkept;
     std::vector<String> lines;
     lines.push_back(IntToStr(saved.Count()) + u',' + IntToStr(g.SaveRowCount()));
     for (int i = saved.First(); i <= saved.Last(); ++i)
@@ -143,12 +180,14 @@ void TZvGridTextFormats::SaveToFile(const String& FileName, bool Unicode)
             const String text = g.CellTextToSave(saved.Real(c), r);
             if (text.isEmpty()) continue;
             unstorable.Note(text, c, r);
+            unkept.Note(text, c, r);
             lines.push_back(QStringLiteral("%1,%2,").arg(c).arg(r) + EncodeCellLine(text));
         }
         ReportProgress(r * 100.0 / std::max(1, g.SaveRowCount() - 1));
     }
     g.ExportNotification(TGridExportState::esExportDone, -1);
     unstorable.RefuseIfAny(FileName);
+    unkept.RefuseIfAny(FileName);
     SaveFileOrRaise(FileName, EncodeTextFile(JoinTextLines(lines), encoding));
 }
 
@@ -230,6 +269,7 @@ void TZvGridTextFormats::SaveToStream(QIODevice* Stream)
     TZvStringGrid& g = *FGrid;
     const TSavedColumns saved(g);
     const int firstRow = g.SaveStartRow();
+    TUnkeptLineTexts unkept;
     QByteArray out;
     WriteUtf16Line(out, IntToStr(saved.Count()) + u',' + IntToStr(g.SaveRowCount()));
     for (int c = 0; c < saved.All(); ++c) WriteUtf16Line(out, QStringLiteral("cw %1,%2").arg(c).arg(saved.Width(c)));
@@ -239,11 +279,13 @@ void TZvGridTextFormats::SaveToStream(QIODevice* Stream)
         for (int c = saved.First(); c <= saved.Last(); ++c) {
             const String text = g.CellTextToSave(saved.Real(c), r);
             if (text.isEmpty()) continue;
+            unkept.Note(text, c, r);
             WriteUtf16Line(out,
                            QStringLiteral("%1,%2,").arg(c - saved.First()).arg(r - firstRow) + EncodeCellLine(text));
         }
     }
     g.ExportNotification(TGridExportState::esExportDone, -1);
+    unkept.RefuseIfAny(StreamSourceName(*Stream));
     Stream->write(out);
 }
 

@@ -57,6 +57,10 @@ public:
     static constexpr unsigned long long MaxRatio = 200; // inflated to stored, for parts above RatioFloor
     static constexpr unsigned long long RatioFloor = 1024ull * 1024;
     static constexpr long long MaxParts = 10000;
+    static constexpr bool PackedPastRatio(unsigned long long Size, unsigned long long Stored)
+    {
+        return Size > RatioFloor && Size / (Stored ? Stored : 1) > MaxRatio;
+    }
 
     // Raises Exception with the reason when the bytes are not a readable zip
     // archive or pass the bounds above.
@@ -80,6 +84,8 @@ private:
         QByteArray Bytes; // a changed or added part's own bytes
     };
     const TEntry* Find(const String& Name) const;
+    // The package with the changed parts named in Stored kept uncompressed.
+    QByteArray Assemble(const std::vector<String>& Stored) const;
     QByteArray FZip;
     std::vector<TEntry> FEntries;
     std::vector<long long> FRemoved;

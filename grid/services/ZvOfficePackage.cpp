@@ -182,7 +182,7 @@ TOfficePackage TOfficePackage::FromBytes(const QByteArray& Bytes)
         const quint64 stored = (st.valid & ZIP_STAT_COMP_SIZE) ? st.comp_size : 0;
         // What the entries declare is checked before anything is inflated; reading a part then
         // stops where its entry said it would end.
-        if (size > RatioFloor && size / std::max<quint64>(stored, 1) > MaxRatio)
+        if (PackedPastRatio(size, stored))
             throw Exception(QStringLiteral("Part %1 would inflate more than %2 times its stored size").arg(name).arg(MaxRatio));
         total += size;
         if (total > MaxInflatedBytes)
@@ -248,7 +248,41 @@ void TOfficePackage::RemovePart(const String& Name)
     std::erase_if(FEntries, [&](const TEntry& e) { return e.Name == Name; });
 }
 
+namespace {
+// The parts a package's own reader would refuse as packed past MaxRatio.
+std::vector<String> PartsPackedPastRatio(const QByteArray& Bytes)
+{
+    std::vector<String> names;
+    const TZipReading zip(Bytes, ZIP_RDONLY);
+    const zip_int64_t count = zip_get_num_entries(zip.Archive, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t st;
+        if (zip_stat_index(zip.Archive, zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME)) continue;
+        const quint64 size = (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
+        const quint64 stored = (st.valid & ZIP_STAT_COMP_SIZE) ? st.comp_size : 0;
+        if (TOfficePackage::PackedPastRatio(size, stored)) names.push_back(Utf8(st.name));
+    }
+    return names;
+}
+} // namespace
+
+// A package this program writes is one it reads: a part that deflates past the reader's bound on the packing
+// ratio (long repeating texts do) is stored uncompressed instead, and a package the reader would still refuse
+// (its parts together past the bound) is refused here, before anything is written.
 QByteArray TOfficePackage::ToBytes() const
+{
+    QByteArray out = Assemble({});
+    const std::vector<String> packed = PartsPackedPastRatio(out);
+    if (!packed.empty()) out = Assemble(packed);
+    try {
+        FromBytes(out);
+    } catch (const Exception& e) {
+        throw Exception(QStringLiteral("The package would not read back: %1").arg(e.Message()));
+    }
+    return out;
+}
+
+QByteArray TOfficePackage::Assemble(const std::vector<String>& Stored) const
 {
     // The package is rewritten from the bytes it was read from: the parts nobody changed are copied as
     // they are stored, never inflated, and only the changed ones are compressed anew.
@@ -286,12 +320,16 @@ QByteArray TOfficePackage::ToBytes() const
         zip_source_t* part = zip_source_buffer(archive, e.Bytes.constData(), zip_uint64_t(e.Bytes.size()), 0);
         if (!part) fail();
         const std::string n = Utf8(e.Name);
-        const int done = e.Index >= 0 ? zip_file_replace(archive, zip_uint64_t(e.Index), part, ZIP_FL_ENC_UTF_8)
-                                      : int(zip_file_add(archive, n.c_str(), part, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE));
-        if (done < 0) {
+        const zip_int64_t at = e.Index >= 0
+                                   ? (zip_file_replace(archive, zip_uint64_t(e.Index), part, ZIP_FL_ENC_UTF_8) < 0 ? -1 : e.Index)
+                                   : zip_file_add(archive, n.c_str(), part, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+        if (at < 0) {
             zip_source_free(part);
             fail();
         }
+        if (std::find(Stored.begin(), Stored.end(), e.Name) != Stored.end() &&
+            zip_set_file_compression(archive, zip_uint64_t(at), ZIP_CM_STORE, 0) != 0)
+            fail();
     }
     if (zip_close(archive) != 0) fail();
     QByteArray out;

@@ -1050,7 +1050,6 @@ QByteArray Deflated(const QByteArray& Bytes) { return qCompress(Bytes).mid(4 + 2
 
 TEST_F(OfficeGrid, APackageThatWouldInflatePastItsBoundsIsRefusedBeforeInflating)
 {
-    const QByteArray sound = NewWorkbook(QStringLiteral("S"), WorksheetXml({{"x"}}, 1));
     const struct {
         const char* Name;
         QByteArray Bytes;
@@ -1064,13 +1063,15 @@ TEST_F(OfficeGrid, APackageThatWouldInflatePastItsBoundsIsRefusedBeforeInflating
                  {"d.xml", 8, QByteArray(512 * 1024, 'd'), 500u << 20}}),
          "would inflate more than 200 times"},
         // A real part of zeros, which deflate packs a thousand to one.
-        {"zeros.xlsx",
-         [&] {
-             TOfficePackage p = TOfficePackage::FromBytes(sound);
-             p.SetPart(QStringLiteral("xl/media/zeros.bin"), QByteArray(4 << 20, '\0'));
-             return p.ToBytes();
-         }(),
+        {"zeros.xlsx", RawZip({{"zeros.bin", 8, Deflated(QByteArray(4 << 20, '\0')), 4u << 20}}),
          "would inflate more than 200 times"},
+        // Parts kept uncompressed count against the same bounds by what they declare.
+        {"stored-bombs.xlsx",
+         RawZip({{"a.xml", 0, QByteArray(512 * 1024, 'a'), 500u << 20}, {"b.xml", 0, QByteArray(512 * 1024, 'b'), 500u << 20}}),
+         "would inflate more than 200 times"},
+        {"stored-too-much.xlsx",
+         RawZip({{"a.xml", 0, QByteArray(2 << 20, 'a'), 150u << 20}, {"b.xml", 0, QByteArray(2 << 20, 'b'), 150u << 20}}),
+         "past 256 MB"},
         // Below the ratio, but together past the package's bound.
         {"too-much.xlsx", RawZip({{"a.xml", 8, QByteArray(2 << 20, 'a'), 300u << 20}}), "past 256 MB"},
         // The main relationships say 40 bytes and inflate to far more.
@@ -1102,6 +1103,20 @@ TEST_F(OfficeGrid, APackageThatWouldInflatePastItsBoundsIsRefusedBeforeInflating
         }
         EXPECT_EQ(grid->Cells(0, 0), String("keep")) << c.Name;
         EXPECT_EQ(folder.Read(String(c.Name)), c.Bytes) << c.Name;
+    }
+}
+
+// The writer is bound by its reader: a package the reader would refuse is refused when it is put together.
+TEST_F(OfficeGrid, APackageItsReaderWouldRefuseIsNotWritten)
+{
+    TOfficePackage p = TOfficePackage::FromBytes(NewWorkbook(QStringLiteral("S"), WorksheetXml({{"x"}}, 1)));
+    for (int i = 0; i <= TOfficePackage::MaxParts; ++i) p.SetPart(QStringLiteral("xl/extra/%1.bin").arg(i), QByteArray("x"));
+    try {
+        p.ToBytes();
+        ADD_FAILURE() << "no error";
+    } catch (const Exception& e) {
+        EXPECT_TRUE(e.Message().contains(QLatin1String("would not read back"))) << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().contains(QLatin1String("more than 10000 parts"))) << e.Message().toStdString();
     }
 }
 

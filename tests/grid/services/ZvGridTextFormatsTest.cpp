@@ -418,14 +418,26 @@ std::vector<std::vector<String>> RandomCells(quint32 seed, int cols, int rows)
 }
 
 // What each format may change of a cell's text: CSV turns a quoted CR LF into LF, drops a field of only spaces'
-// leading spaces, and cannot tell a tilde (Java) from a line break; the grid text file keeps every text but a
-// tab or the character 8 of a multi-line text, which stand for its line breaks.
+// leading spaces, and cannot tell a tilde (Java) from a line break. The grid text formats keep line breaks as a tab
+// and the character 8, so they refuse a grid holding a tab beside a line break, naming the cell and writing nothing;
+// with that tab made a space, the same grid comes back whole.
 TEST_F(TextFormats, RoundTripsOverASeededRandomGrid)
 {
+    const auto refusedByGridText = [](const String& text) {
+        return text.contains(u'\t') && (text.contains(u'\r') || text.contains(u'\n'));
+    };
+    const auto keptByGridText = [&](const String& text) {
+        return refusedByGridText(text) ? String(text).replace(u'\t', u' ') : text;
+    };
+    const auto same = [](const String& text) { return text; };
+    int refusals = 0;
     for (quint32 seed : {1u, 2u, 3u, 4u, 5u}) {
         const auto cells = RandomCells(seed, 6, 12);
+        const String path = Path("round");
         const auto roundTrip = [&](const std::function<void(TZvStringGrid&)>& set,
                                    const std::function<void(TZvStringGrid&, TZvStringGrid&)>& carry,
+                                   const std::function<bool(const String&)>& refused,
+                                   const std::function<String(const String&)>& kept,
                                    const std::function<String(const String&)>& expected, const char* what) {
             TZvStringGrid source(nullptr), target(nullptr);
             if (set) {
@@ -434,15 +446,41 @@ TEST_F(TextFormats, RoundTripsOverASeededRandomGrid)
             }
             source.SetColCount(6);
             source.SetRowCount(12);
-            for (int r = 0; r < 12; ++r)
-                for (int c = 0; c < 6; ++c) source.SetCells(c, r, cells[std::size_t(r)][std::size_t(c)]);
+            target.SetColCount(1);
+            target.SetRowCount(1);
+            const auto fill = [&](const std::function<String(const String&)>& change) {
+                bool refusable = false;
+                for (int r = 0; r < 12; ++r)
+                    for (int c = 0; c < 6; ++c) {
+                        const String& text = cells[std::size_t(r)][std::size_t(c)];
+                        refusable = refusable || (refused && refused(text));
+                        source.SetCells(c, r, change(text));
+                    }
+                return refusable;
+            };
+            if (fill(same)) {
+                ++refusals;
+                target.SetCells(0, 0, "before");
+                Write(path, QByteArray("earlier file"));
+                try {
+                    carry(source, target);
+                    ADD_FAILURE() << what << " seed " << seed << ": no refusal";
+                } catch (const EZvGridError& e) {
+                    EXPECT_TRUE(e.Message().contains(QLatin1String("cannot store")))
+                        << what << " seed " << seed << ": " << e.Message().toStdString();
+                }
+                EXPECT_EQ(Bytes(path), QByteArray("earlier file")) << what << " seed " << seed;
+                EXPECT_EQ(target.ColCount(), 1) << what << " seed " << seed;
+                EXPECT_EQ(target.Cells(0, 0), String("before")) << what << " seed " << seed;
+                target.SetCells(0, 0, String());
+                fill(kept);
+            }
             carry(source, target);
             for (int r = 0; r < 12; ++r)
                 for (int c = 0; c < 6; ++c)
-                    ASSERT_EQ(target.Cells(c, r), expected(cells[std::size_t(r)][std::size_t(c)]))
+                    ASSERT_EQ(target.Cells(c, r), expected(kept(cells[std::size_t(r)][std::size_t(c)])))
                         << what << " seed " << seed << " cell " << c << "," << r;
         };
-        const String path = Path("round");
         for (bool unicode : {false, true}) {
             roundTrip([](TZvStringGrid& g) {
                           g.SetMultilinecells(true);
@@ -452,6 +490,7 @@ TEST_F(TextFormats, RoundTripsOverASeededRandomGrid)
                           s.SaveToCSV(path, unicode);
                           t.LoadFromCSV(path);
                       },
+                      nullptr, same,
                       [](const String& text) {
                           // A text quoted for its quote (without a delimiter) or its leading space keeps its line
                           // breaks as they are, so a CR LF comes back as LF; every other text comes back whole.
@@ -464,20 +503,14 @@ TEST_F(TextFormats, RoundTripsOverASeededRandomGrid)
                           s.SaveToFile(path, unicode);
                           t.LoadFromFile(path);
                       },
-                      [](const String& text) {
-                          if (!text.contains(u'\r') && !text.contains(u'\n')) return text;
-                          return String(text).replace(u'\t', u'\r');
-                      },
+                      refusedByGridText, keptByGridText, same,
                       unicode ? "grid text file (UTF-16)" : "grid text file (1252)");
         }
         roundTrip([](TZvStringGrid& g) { g.SetMultilinecells(true); },
-                  [&](TZvStringGrid& s, TZvStringGrid& t) { t.Assign(&s); },
-                  [](const String& text) {
-                      if (!text.contains(u'\r') && !text.contains(u'\n')) return text;
-                      return String(text).replace(u'\t', u'\r');
-                  },
+                  [&](TZvStringGrid& s, TZvStringGrid& t) { t.Assign(&s); }, refusedByGridText, keptByGridText, same,
                   "grid text stream");
     }
+    EXPECT_GT(refusals, 0) << "the seeds make a tab beside a line break somewhere";
 }
 
 // ---- Fixed width ------------------------------------------------------------------------------------------------

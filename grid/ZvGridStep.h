@@ -1,0 +1,76 @@
+#pragma once
+// One funnel for every row and column step. A step (insert, remove, move,
+// swap, reorder, hide, show; a column's insert, remove, move, swap) opens one
+// TZvGridStep after it has passed the change door and before it touches the
+// store. The step says once where real rows and stored columns go
+// (MoveRows, MoveCols, Reorder); when the outermost step ends, each follower
+// in the table of ZvGridStep.cpp is told once and lays what it follows anew
+// over the grid as the step left it:
+//   - the listed merges (AutoColumnMerge): split at the start, their list of
+//     stored columns following the columns, laid anew at the end;
+//   - the runs merged once: each follows the records and columns it covers
+//     and stays merged while they still stand side by side, in order, with
+//     its base cell's record; a run a step breaks apart is split, so each
+//     cell reads its own record's text again;
+//   - the undo items (TZvUndoRowsKeeper): each follows its record and column;
+//   - the cell controls: each follows its record and column, unless the step
+//     says its rows move without them (InsertRows not asked to move them),
+//     and they are placed anew at the end;
+//   - the modified marks (while ShowModified is on): each follows its record.
+// A step inside a step adds its mapping to the outer one; a keeper made while
+// a step is open is a handle on the step's own. A new follower is one row of
+// the table; a new step opens one TZvGridStep and states its mapping.
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TZvStringGrid;
+class TZvUndoRowsKeeper;
+
+// Where a step takes a real row or a stored column: its new one, or -1 when it goes.
+using TZvPlaceMap = std::function<int(int)>;
+
+// Whether the cell controls go where the rows go.
+enum class TZvControlsFollow { Yes, No };
+
+class TZvStepFollower {
+public:
+    virtual ~TZvStepFollower() = default;
+    // A step may move its rows while the cell controls stay where they are.
+    virtual bool IsCellControls() const { return false; }
+    virtual void RowsMoved(const TZvPlaceMap&) {}
+    virtual void ColsMoved(const TZvPlaceMap&) {}
+    // The step is over: what the follower keeps goes back onto the grid.
+    virtual void StepEnded() {}
+};
+
+class TZvGridStep {
+public:
+    explicit TZvGridStep(TZvStringGrid& Grid);
+    ~TZvGridStep();
+    TZvGridStep(const TZvGridStep&) = delete;
+    TZvGridStep& operator=(const TZvGridStep&) = delete;
+
+    // Real rows (hidden ones included) to real rows.
+    void MoveRows(const TZvPlaceMap& Where, TZvControlsFollow Controls = TZvControlsFollow::Yes);
+    // Stored columns to stored columns.
+    void MoveCols(const TZvPlaceMap& Where);
+    // A block of shown rows in a new order: display row First + i now holds
+    // what Order[i] held, the row layout unchanged by it. Stated before the
+    // rows move, while the layout still answers as it did.
+    void Reorder(int First, const std::vector<int>& Order);
+
+    // The step open on a grid, the outermost one; null when none is.
+    static TZvGridStep* Open(const TZvStringGrid& Grid);
+    // Whether any cell of the grid was ever merged: the runs are looked for only then.
+    static bool EverMerged(const TZvStringGrid& Grid);
+    // The undo keeper of the open step; null when no step is open.
+    TZvUndoRowsKeeper* Undo() const { return FUndo; }
+
+private:
+    TZvStringGrid& FGrid;
+    TZvGridStep* FOuter = nullptr;
+    std::vector<std::unique_ptr<TZvStepFollower>> FFollowers;
+    TZvUndoRowsKeeper* FUndo = nullptr;
+};
