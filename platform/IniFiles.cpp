@@ -12,7 +12,7 @@ bool Same(const String& a, const String& b) { return a.compare(b, Qt::CaseInsens
 TMemIniFile::TMemIniFile(const String& FileName) : FFileName(FileName)
 {
     QByteArray bytes;
-    if (FileName.isEmpty() || !ReadFileBytes(FileName, bytes)) return;
+    if (FileName.isEmpty() || !ReadFileBytes(FileName, bytes, MaxFileBytes)) return;
     LoadFromBytes(bytes);
 }
 

@@ -16,9 +16,11 @@
 
 class TMemIniFile {
 public:
-    // Reads FileName; a missing or unreadable file starts empty. Bytes are
+    // Reads FileName; a missing or unreadable file starts empty, as does one
+    // that is no regular file or is larger than MaxFileBytes. Bytes are
     // UTF-8 when valid, else Windows-1252; a byte-order mark decides first.
     explicit TMemIniFile(const String& FileName);
+    static constexpr qint64 MaxFileBytes = qint64(16) << 20;
     virtual ~TMemIniFile() = default;
 
     const String& FileName() const { return FFileName; }

@@ -886,7 +886,8 @@ void TZvGridCellStream::LoadFromBinStream(QIODevice* Stream)
 void TZvGridCellStream::LoadFromBinFile(const String& FileName)
 {
     // Read from the file itself, so that the stream's bound holds for the file and a refusal names it.
-    QFile file(FileName);
-    if (QFileInfo(FileName).isDir() || !file.open(QIODevice::ReadOnly)) ReadFileOrRaise(FileName);   // words the error
+    QFile file;
+    String why;
+    if (!OpenRegularFile(FileName, file, &why)) RaiseOpenError(FileName, why);
     LoadFromBinStream(&file);
 }

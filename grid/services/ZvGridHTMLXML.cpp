@@ -409,21 +409,21 @@ String TZvGridHTMLXML::HTMLString(const String& Dir, TUnstorableCells* Unstorabl
     return out;
 }
 
+// The most an HTML file appended to, or a header or footer file put around the table, may hold.
+constexpr qint64 MaxHTMLPartBytes = qint64(64) << 20;
+
 void TZvGridHTMLXML::WriteHTMLFile(const String& FileName, bool Show, bool Unicode, bool Append)
 {
     THTMLSettings& settings = *HTMLSettings();
     String text;
     if (Append) {
         // A file that cannot be read is started afresh.
-        QFile file(FileName);
-        if (file.open(QIODevice::ReadOnly)) {
-            const std::vector<String> lines = SplitTextLines(DecodeTextFile(file.readAll(), false));
-            text += JoinTextLines(lines);
-        }
+        QByteArray old;
+        if (ReadFileBytes(FileName, old, MaxHTMLPartBytes)) text += JoinTextLines(SplitTextLines(DecodeTextFile(old, false)));
     }
     auto addFile = [&](const String& name) {
         if (name.isEmpty()) return;
-        text += JoinTextLines(SplitTextLines(DecodeTextFile(ReadFileOrRaise(name), false)));
+        text += JoinTextLines(SplitTextLines(DecodeTextFile(ReadFileOrRaise(name, MaxHTMLPartBytes), false)));
     };
     addFile(settings.HeaderFile());
     String dir = QFileInfo(FileName).absolutePath();
