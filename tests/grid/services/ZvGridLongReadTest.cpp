@@ -14,15 +14,18 @@
 #include "platform/Forms.h"
 #include "platform/StdCtrls.h"
 #include "platform/Timers.h"
+#include "grid/support/ZvGridTypes.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 
 namespace {
@@ -41,10 +44,11 @@ TEST_F(LongRead, ADelimitedTextLoadThatHasChangedTheGridOffersNoCancel)
     grid->OnFileProgress = [&](TObject*, short Percent) {
         TZvLongWork* work = TZvLongWork::Current();
         ASSERT_NE(work, nullptr);
-        if (Percent == 10) {
-            // The load has lasted past the dialog's delay, and its next turn is due.
+        if (Percent == 50) {
+            // Measured, about to change the grid: the load has lasted past the dialog's delay, and its next turn
+            // is due. No handler runs while the grid changes; the last hears the grid whole.
             seams.Clock().Advance(TZvLongWork::ShowAfterMs);
-        } else if (work->Dialog() && !shown) {
+        } else if (Percent == 100 && work->Dialog() && !shown) {
             shown = true;
             greyed = !work->CancelButton()->Enabled();
             work->CancelButton()->Click();
@@ -57,6 +61,53 @@ TEST_F(LongRead, ADelimitedTextLoadThatHasChangedTheGridOffersNoCancel)
     EXPECT_EQ(TZvLongWork::Current(), nullptr);
     EXPECT_EQ(grid->Cells(0, 49), String("49"));
     EXPECT_EQ(grid->Cells(1, 49), String("x"));
+}
+
+// Every reader of the grid's outside files opens only a regular file, without waiting, and refuses one past its
+// bound whatever it claims: the grid stays as it was, and the refusal names the file.
+TEST_F(LongRead, EveryFileReaderOfTheGridReadsOnlyRegularFilesWithinItsBound)
+{
+    const struct {
+        const char* Name;
+        qint64 Bound;
+        std::function<void(TZvStringGrid&, const String&)> Read;
+    } readers[] = {
+        {"LoadFromCSV", qint64(512) << 20, [](TZvStringGrid& g, const String& f) { g.LoadFromCSV(f); }},
+        {"InsertFromCSV", qint64(512) << 20, [](TZvStringGrid& g, const String& f) { g.InsertFromCSV(f); }},
+        {"LoadFromFile", qint64(512) << 20, [](TZvStringGrid& g, const String& f) { g.LoadFromFile(f); }},
+        {"LoadFromFixed", qint64(512) << 20,
+         [](TZvStringGrid& g, const String& f) {
+             TIntList positions;
+             positions.Add(1);
+             positions.Add(3);
+             g.LoadFromFixed(f, &positions, false, -1);
+         }},
+        {"LoadFromXLS", qint64(256) << 20, [](TZvStringGrid& g, const String& f) { g.LoadFromXLS(f); }},
+        {"LoadFromBinFile", -1, [](TZvStringGrid& g, const String& f) { g.LoadFromBinFile(f); }},
+    };
+    grid->SetColCount(2);
+    grid->SetRowCount(2);
+    grid->SetCells(1, 1, QStringLiteral("keep"));
+    for (const auto& reader : readers) {
+        for (const TFileEntry kind : {TFileEntry::Folder, TFileEntry::Fifo, TFileEntry::Link_To_Fifo, TFileEntry::Dev_Zero,
+                                      TFileEntry::Socket, TFileEntry::Sparse_Past_Bound}) {
+            if (kind == TFileEntry::Sparse_Past_Bound && reader.Bound < 0) continue;
+            SCOPED_TRACE(std::string(reader.Name) + ", " + File_Entry_Name(kind));
+            TempFolder tmp;
+            const String path = tmp.File(QStringLiteral("f"));
+            Make_File_Entry(path, kind, "a,b\r\n", reader.Bound);
+            try {
+                reader.Read(*grid, path);
+                ADD_FAILURE() << "read";
+            } catch (const Exception& e) {
+                EXPECT_TRUE(e.Message().contains(path)) << e.Message().toStdString();
+            }
+            EXPECT_EQ(grid->ColCount(), 2);
+            EXPECT_EQ(grid->RowCount(), 2);
+            EXPECT_EQ(grid->Cells(1, 1), String("keep"));
+            EXPECT_EQ(TZvLongWork::Current(), nullptr);
+        }
+    }
 }
 
 // ---- What the loop brings while a read turns it ----
@@ -100,8 +151,12 @@ private:
     TTimerId FLast = 0;
 };
 
-enum class TReader { Delimited, Office, Legacy, Database };
-enum class TAct { CloseFree, CloseHide, OpenEditor, PostedKey, SecondLoad, CutRows, Cancel, Escape, CloseBox, DeleteGrid };
+enum class TReader { Delimited, Office, Legacy, Database, TextFile };
+constexpr TReader Readers[] = {TReader::Delimited, TReader::Office, TReader::Legacy, TReader::Database, TReader::TextFile};
+enum class TAct {
+    CloseFree, CloseHide, OpenEditor, PostedKey, SecondLoad, CutRows, Cancel, Escape, CloseBox, DeleteGrid, DeleteForm,
+    DeleteGridWidget, DeleteFormWidget, WindowCloseBox, Release, Save, ReadOtherGrid
+};
 
 struct TActCase {
     const char* Name;
@@ -121,13 +176,27 @@ const TActCase ActCases[] = {
     {"Escape", TAct::Escape, true, true},
     {"the dialog's close box", TAct::CloseBox, true, true},
     {"the program deleting the grid", TAct::DeleteGrid, true, false},
+    {"the program deleting the grid's form", TAct::DeleteForm, true, false},
+    {"the grid's Qt widget deleted", TAct::DeleteGridWidget, true, false},
+    {"the form's Qt widget deleted", TAct::DeleteFormWidget, true, false},
+    // Through the window system's own close, which Qt refuses to a window a modal one blocks.
+    {"the grid window's close box", TAct::WindowCloseBox, true, false},
+    {"a release of the grid's form", TAct::Release, true, false},
+    {"a save of the grid", TAct::Save, false, false},
+    {"a read into another grid", TAct::ReadOtherGrid, false, false},
 };
+
+// The acts after which the read ends as one whose grid is gone.
+bool GridGoes(TAct Act)
+{
+    return Act == TAct::DeleteGrid || Act == TAct::DeleteForm || Act == TAct::DeleteGridWidget || Act == TAct::DeleteFormWidget;
+}
 
 struct LongReadTable : ::testing::Test {
     TTestSeams seams;
     TempFolder folder;
     std::shared_ptr<TSteppingClock> clock = std::make_shared<TSteppingClock>();
-    String csv, xlsx, xls;
+    String csv, xlsx, xls, txt;
     QByteArray records;
 
     void SetUp() override
@@ -144,6 +213,8 @@ struct LongReadTable : ::testing::Test {
             for (int r = 0; r < 30; ++r)
                 for (int c = 0; c < 3; ++c) source.SetCells(c, r, QStringLiteral("x%1.%2").arg(c).arg(r));
             source.SaveToXLS(xlsx, true);
+            txt = folder.File(QStringLiteral("long.txt"));
+            source.SaveToFile(txt, true);
         }
         folder.Write(QStringLiteral("old.xls"), LegacyXls::LegacyWorkbook());
         xls = folder.File(QStringLiteral("old.xls"));
@@ -203,6 +274,7 @@ struct LongReadTable : ::testing::Test {
             Grid.LoadFromMDBSQL(QStringLiteral("/data/shop.mdb"), QStringLiteral("SELECT * FROM T"));
             break;
         }
+        case TReader::TextFile: Grid.LoadFromFile(txt); break;
         }
     }
     // The other kind of read, for a second load inside the first.
@@ -225,7 +297,7 @@ struct LongReadTable : ::testing::Test {
 
 TEST_F(LongReadTable, WhateverTheLoopBringsTheGridEndsAsItWasOrFullyLoaded)
 {
-    for (const TReader reader : {TReader::Delimited, TReader::Office, TReader::Legacy, TReader::Database}) {
+    for (const TReader reader : Readers) {
         // What the read loads when nothing comes between, into the grid as it is or as the program cut it.
         clock->Step = 1;
         String loaded, loadedCut;
@@ -291,6 +363,25 @@ TEST_F(LongReadTable, WhateverTheLoopBringsTheGridEndsAsItWasOrFullyLoaded)
                         delete grid;
                         grid = nullptr;
                         break;
+                    case TAct::DeleteForm:
+                        delete w->Form;
+                        grid = nullptr;
+                        break;
+                    case TAct::WindowCloseBox: w->Form->Handle()->windowHandle()->close(); break;
+                    case TAct::Release: w->Form->Release(); break;
+                    case TAct::Save: grid->SaveToCSV(folder.File(QStringLiteral("saved.csv"))); break;
+                    case TAct::ReadOtherGrid: {
+                        const std::unique_ptr<TWindow> other = MakeWindow();
+                        Load(TReader::Delimited, *other->Grid);
+                        refusal = Shape(*other->Grid);
+                        delete other->Form;
+                        break;
+                    }
+                    case TAct::DeleteGridWidget:
+                    case TAct::DeleteFormWidget:
+                        (c.Act == TAct::DeleteGridWidget ? grid->Handle() : w->Form->Handle())->deleteLater();
+                        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                        break;
                     }
                 };
                 clock->Now += 100;   // the timer is due from the read's first turn on
@@ -301,6 +392,10 @@ TEST_F(LongReadTable, WhateverTheLoopBringsTheGridEndsAsItWasOrFullyLoaded)
                 } catch (const Exception& e) {
                     failed = true;
                     EXPECT_TRUE(c.Cancels) << e.Message().toStdString();
+                    if (GridGoes(c.Act)) {
+                        EXPECT_TRUE(e.Message().contains(QStringLiteral("the grid was deleted while it was read")))
+                            << e.Message().toStdString();
+                    }
                 }
                 clock->Step = 1;
                 timer.SetEnabled(false);
@@ -309,6 +404,9 @@ TEST_F(LongReadTable, WhateverTheLoopBringsTheGridEndsAsItWasOrFullyLoaded)
                 EXPECT_EQ(failed, c.Cancels);
                 EXPECT_EQ(TZvLongWork::Current(), nullptr);
                 EXPECT_TRUE(NoChildLeft());
+                if (c.Act == TAct::ReadOtherGrid) {
+                    EXPECT_TRUE(refusal.contains(QStringLiteral("|d39|"))) << "the other grid read the whole file: " << refusal.toStdString();
+                }
                 if (c.Act == TAct::SecondLoad) {
                     EXPECT_EQ(refusal, QStringLiteral("The grid is already loading a file|").repeated(2));
                 }
@@ -324,7 +422,8 @@ TEST_F(LongReadTable, WhateverTheLoopBringsTheGridEndsAsItWasOrFullyLoaded)
                 }
                 // What waited for the read comes now.
                 for (int i = 0; i < 3 && !w->Freed; ++i) Application->ProcessMessages();
-                EXPECT_EQ(w->Freed, c.Act == TAct::CloseFree);
+                EXPECT_EQ(w->Freed, c.Act == TAct::CloseFree || c.Act == TAct::DeleteForm || c.Act == TAct::WindowCloseBox ||
+                                        c.Act == TAct::Release);
                 if (w->Freed) continue;
                 EXPECT_EQ(w->Form->Visible(), c.Act != TAct::CloseHide);
                 if (grid) {
@@ -336,6 +435,76 @@ TEST_F(LongReadTable, WhateverTheLoopBringsTheGridEndsAsItWasOrFullyLoaded)
                 }
                 delete w->Form;
             }
+        }
+    }
+}
+
+// No program handler runs while a read changes its grid: OnLoadCell and OnFileProgress, which may turn the loop as
+// the text-file reader's progress idiom does, come before the change or after it. A program timer deleting the
+// grid at a turn they take finds it untouched; without one, the handler's texts are what the grid holds.
+TEST_F(LongReadTable, NoProgramHandlerRunsWhileTheGridChanges)
+{
+    for (const TReader reader : Readers) {
+        clock->Step = 1;
+        String expected;
+        {
+            const std::unique_ptr<TWindow> w = MakeWindow();
+            w->Grid->OnLoadCell = [](TObject*, int, int, String& Value) { Value += u'!'; };
+            Load(reader, *w->Grid);
+            expected = Shape(*w->Grid);
+            delete w->Form;
+        }
+        EXPECT_TRUE(expected.contains(u'!'));
+        for (const bool deleteAtATurn : {false, true}) {
+            SCOPED_TRACE(QStringLiteral("reader %1, %2").arg(int(reader)).arg(deleteAtATurn ? "the grid deleted" : "left alone").toStdString());
+            const std::unique_ptr<TWindow> w = MakeWindow();
+            TZvStringGrid* grid = w->Grid;
+            bool midChange = false;
+            std::vector<short> progress;
+            const auto turn = [&] {
+                if (const TZvLongWork* work = TZvLongWork::Current(); work && work->Changing()) midChange = true;
+                QCoreApplication::processEvents();
+                clock->FireDueTimers();
+            };
+            grid->OnLoadCell = [&](TObject*, int, int, String& Value) {
+                Value += u'!';
+                turn();
+            };
+            grid->OnFileProgress = [&](TObject*, short Percent) {
+                progress.push_back(Percent);
+                turn();
+            };
+            int turns = 0;
+            TTimer timer(nullptr);
+            timer.SetInterval(1);
+            timer.OnTimer = [&](TObject*) {
+                if (!TZvLongWork::Current() || ++turns != 3 || !deleteAtATurn) return;
+                delete grid;
+                grid = nullptr;
+            };
+            clock->Now += 100;
+            String error;
+            try {
+                Load(reader, *w->Grid);
+            } catch (const Exception& e) {
+                error = e.Message();
+            }
+            timer.SetEnabled(false);
+            EXPECT_FALSE(midChange) << "a program handler ran while the grid changed";
+            EXPECT_EQ(TZvLongWork::Current(), nullptr);
+            EXPECT_TRUE(NoChildLeft());
+            if (deleteAtATurn) {
+                EXPECT_EQ(grid, nullptr);
+                EXPECT_TRUE(error.contains(QStringLiteral("the grid was deleted while it was read"))) << error.toStdString();
+            } else {
+                EXPECT_EQ(error, String());
+                ASSERT_NE(grid, nullptr);
+                EXPECT_EQ(Shape(*grid), expected);
+                ASSERT_FALSE(progress.empty());
+                EXPECT_EQ(progress.back(), 100);
+                EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+            }
+            delete w->Form;
         }
     }
 }
