@@ -4,7 +4,8 @@
 #   scripts/quillmer.sh test   install what is missing, build, run every test
 #   scripts/quillmer.sh sanitize [program...]
 #                              build the tests with AddressSanitizer and UndefinedBehaviorSanitizer
-#                              in build-asan and run them (or the named test programs); the first
+#                              in build-asan and run every test program (or the named ones); the real-X
+#                              programs start their own X server, as under the test command; the first
 #                              fault or leak stops a program and fails the run. GTEST_FILTER narrows.
 #   scripts/quillmer.sh bench [program...]
 #                              build the benchmarks in Release in build-bench and run them (or the
@@ -89,8 +90,9 @@ PY
 sanitize() {
   local sbuild="$here/build-asan"
   local programs=("$@")
-  [ ${#programs[@]} -gt 0 ] || programs=(platform_tests zvsupport_tests zvcontrols_tests quillmer_core_tests quillmer_tables_tests quillmer_app_tests)
   cmake -S "$here" -B "$sbuild" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUILLMER_SANITIZE=address,undefined >/dev/null
+  # With none named, every test program the build defines (tests/CMakeLists.txt writes the list).
+  [ ${#programs[@]} -gt 0 ] || mapfile -t programs < "$sbuild/tests/test_programs.txt"
   cmake --build "$sbuild" --parallel "${JOBS:-$(nproc)}" --target "${programs[@]}"
   # Settings given by the caller come last and win.
   export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:check_initialization_order=1:strict_init_order=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
@@ -174,6 +176,8 @@ case "${1:-}" in
     ctest --output-on-failure --parallel "$(nproc)" --timeout 300
     ;;
   sanitize)
+    # The real-X test programs are run too, each under an X server of its own.
+    packages+=(xvfb openbox xdotool)
     install_missing
     shift
     sanitize "$@"

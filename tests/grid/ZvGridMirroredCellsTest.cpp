@@ -25,6 +25,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -58,6 +59,8 @@ TBitmap* TwoTone(int w, int h)
 struct MirroredCells : GridOnForm<> {
     std::unique_ptr<TCustomImageList> images = std::make_unique<TCustomImageList>();
     std::unique_ptr<TBitmap> tone{TwoTone(12, 10)};
+    // AddIcon leaves an icon with its maker; the grid owns only the icons CreateIcon makes.
+    std::vector<std::unique_ptr<TIcon>> icons;
 
     void SetUp() override
     {
@@ -115,7 +118,7 @@ TEST_F(MirroredCells, WhatACellDrawsStandsMirroredInTheCell)
     const std::vector<ContentCase> cases = {
         {"icon", 1, 1,
          [](TZvStringGrid& g, MirroredCells& f) {
-             auto* icon = new TIcon;
+             TIcon* icon = f.icons.emplace_back(std::make_unique<TIcon>()).get();
              icon->SetImage(f.tone->Image());
              g.AddIcon(1, 1, icon, TCellHAlign::haLeft, TCellVAlign::vaTop);
          }},
