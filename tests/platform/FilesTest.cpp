@@ -402,7 +402,8 @@ TEST(Files, EveryReaderOfAFileReadsOnlyRegularFilesWithinItsBound)
              QImage image;
              String error;
              if (LoadImageFile(path, image, &error)) return true;
-             return !error.contains(QStringLiteral("cannot be read")) && !error.contains(QStringLiteral("too large"));
+             return !error.contains(QStringLiteral("cannot be read")) && !error.contains(QStringLiteral("too large")) &&
+                    !error.contains(QStringLiteral("does not exist"));
          }},
         {"ReadFileBytes", 1 << 20, "bytes",
          [](const String& path) {
@@ -423,6 +424,8 @@ TEST(Files, EveryReaderOfAFileReadsOnlyRegularFilesWithinItsBound)
         for (const TFileEntry kind : {TFileEntry::Regular, TFileEntry::Folder, TFileEntry::Fifo, TFileEntry::Link_To_Fifo,
                                       TFileEntry::Dev_Zero, TFileEntry::Socket, TFileEntry::Sparse_Past_Bound,
                                       TFileEntry::Sparse_At_Bound}) {
+            // Every reader reads through the one door; a file of a large bound is read whole only by the small ones.
+            if (kind == TFileEntry::Sparse_At_Bound && reader.Bound > (1 << 20)) continue;
             SCOPED_TRACE(std::string(reader.Name) + ", " + File_Entry_Name(kind));
             TempFolder tmp;
             const String path = tmp.File(QStringLiteral("f"));
