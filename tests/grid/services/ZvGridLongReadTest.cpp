@@ -20,6 +20,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -367,7 +368,11 @@ TEST_F(LongReadTable, WhateverTheLoopBringsTheGridEndsAsItWasOrFullyLoaded)
                         delete w->Form;
                         grid = nullptr;
                         break;
-                    case TAct::WindowCloseBox: w->Form->Handle()->windowHandle()->close(); break;
+                    case TAct::WindowCloseBox:
+                        // The window system's close of a window that a modal one blocks never reaches it: Qt drops
+                        // it (QWindow::close() from code would pass, so the offscreen test drops it as Qt does).
+                        if (!QGuiApplication::modalWindow()) w->Form->Handle()->windowHandle()->close();
+                        break;
                     case TAct::Release: w->Form->Release(); break;
                     case TAct::Save: grid->SaveToCSV(folder.File(QStringLiteral("saved.csv"))); break;
                     case TAct::ReadOtherGrid: {
