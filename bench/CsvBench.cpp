@@ -1,8 +1,10 @@
 // Delimited text of 100,000 and 1,000,000 rows of ten columns: saving and loading through the grid beside the
 // nearest plain Qt work on the same text (joining the cells into lines; reading the file into a QStringList of
-// split lines and filling a QStandardItemModel). The time of the larger file over the smaller shows whether the
-// grid's reader and writer stay linear (within 12 times for ten times the rows). A load is timed alone: the grid
-// (the model) is made before it and torn down after it, outside the timing.
+// split lines and filling a QStandardItemModel) and beside the load's plain floor (the file split into one
+// reserved vector of cells). The time of the larger file over the smaller shows whether the grid's reader and
+// writer stay linear (within 12 times for ten times the rows); a load of 3,000,000 rows beside the million shows
+// the load's growth past the caches (n log n allows 3.2 times). A load is timed alone: the grid (the model) is
+// made before it and torn down after it, outside the timing.
 #include "bench/BenchMain.h"
 
 #include "grid/ZvGrid.h"
@@ -37,6 +39,14 @@ QTemporaryDir& Dir()
 
 String FileOf(int rows) { return Dir().filePath(QStringLiteral("bench%1.csv").arg(rows)); }
 
+// The file every load of rows rows reads, written by the grid.
+void WriteFile(int rows)
+{
+    TZvStringGrid source(nullptr);
+    Fill(source, rows);
+    source.SaveToCSV(FileOf(rows));
+}
+
 void BM_GridSaveToCSV(benchmark::State& state)
 {
     const int rows = int(state.range(0));
@@ -64,11 +74,7 @@ void BM_QtJoinAndWrite(benchmark::State& state)
 void BM_GridLoadFromCSV(benchmark::State& state)
 {
     const int rows = int(state.range(0));
-    {
-        TZvStringGrid source(nullptr);
-        Fill(source, rows);
-        source.SaveToCSV(FileOf(rows));
-    }
+    WriteFile(rows);
     // Only the load is timed: a fresh grid before it, its teardown after.
     for (auto _ : state) {
         state.PauseTiming();
@@ -85,11 +91,7 @@ void BM_GridLoadFromCSV(benchmark::State& state)
 void BM_QtSplitIntoItemModel(benchmark::State& state)
 {
     const int rows = int(state.range(0));
-    {
-        TZvStringGrid source(nullptr);
-        Fill(source, rows);
-        source.SaveToCSV(FileOf(rows));
-    }
+    WriteFile(rows);
     for (auto _ : state) {
         state.PauseTiming();
         auto model = std::make_unique<QStandardItemModel>();
@@ -110,11 +112,49 @@ void BM_QtSplitIntoItemModel(benchmark::State& state)
     }
 }
 
+// The load's floor: the file read, decoded and split into one vector<QString>
+// reserved for every cell, a cell's text made once, nothing else built.
+void BM_PlainSplitIntoVector(benchmark::State& state)
+{
+    const int rows = int(state.range(0));
+    WriteFile(rows);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto cells = std::make_unique<std::vector<QString>>();
+        state.ResumeTiming();
+        cells->reserve(std::size_t(rows) * Cols);
+        QFile file(FileOf(rows));
+        file.open(QIODevice::ReadOnly);
+        const QString text = QString::fromLatin1(file.readAll());
+        const QChar* c = text.constData();
+        const qsizetype n = text.size();
+        qsizetype start = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t u = c[i].unicode();
+            if (u != u',' && u != u'\r') continue;
+            cells->emplace_back(c + start, i - start);
+            if (u == u'\r') ++i;   // the line feed after it
+            start = i + 1;
+        }
+        benchmark::DoNotOptimize(cells->data());
+        state.PauseTiming();
+        cells.reset();
+        state.ResumeTiming();
+    }
+}
+
 }  // namespace
 
 BENCHMARK(BM_GridSaveToCSV)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_QtJoinAndWrite)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_GridLoadFromCSV)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_GridLoadFromCSV)->Arg(100'000)->Arg(1'000'000)->Arg(3'000'000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_QtSplitIntoItemModel)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_PlainSplitIntoVector)->Arg(100'000)->Arg(1'000'000)->Arg(3'000'000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-int main(int argc, char** argv) { return RunBenchmarks(argc, argv); }
+// The grid's save and load beside their plain floors (BenchMain.h); the item model is Qt's own way, no floor.
+const std::vector<TFloorOf> Floors = {
+    {"BM_GridSaveToCSV", "BM_QtJoinAndWrite"},
+    {"BM_GridLoadFromCSV", "BM_PlainSplitIntoVector"},
+};
+
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv, nullptr, Floors); }

@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <numeric>
@@ -175,18 +176,26 @@ void UnSortOn(benchmark::State& state, TZvStringGrid& grid, int rows)
 // that order. The permutation is a random one, as a sort of hashed words
 // leaves; its growth from a table inside the cache to one far past it is
 // the machine's, and the unsort's is read against it.
+// A plain program's table of rows of two words, the size of the store's rows: each row points at itself.
+struct TPlainRow {
+    void* Cells;
+    std::size_t Count;
+};
+
+std::vector<TPlainRow> PlainRows(std::size_t rows)
+{
+    std::vector<TPlainRow> table(rows);
+    for (std::size_t r = 0; r < rows; ++r) table[r] = {&table[r], r};
+    return table;
+}
+
 void UnSortFloor(benchmark::State& state)
 {
-    struct TRow {
-        void* Cells;
-        std::size_t Count;
-    };
     const int rows = int(state.range(0));
     std::vector<int> first(static_cast<std::size_t>(rows)), order(static_cast<std::size_t>(rows));
     std::iota(first.begin(), first.end(), 0);
     std::shuffle(first.begin(), first.end(), std::mt19937(7));
-    std::vector<TRow> table(static_cast<std::size_t>(rows)), spare(static_cast<std::size_t>(rows));
-    for (int r = 0; r < rows; ++r) table[std::size_t(r)] = {&table[std::size_t(r)], std::size_t(r)};
+    std::vector<TPlainRow> table = PlainRows(std::size_t(rows)), spare(static_cast<std::size_t>(rows));
     for (auto _ : state) {
         for (int i = 0; i < rows; ++i) order[std::size_t(first[std::size_t(i)])] = i;
         for (int i = 0; i < rows; ++i) spare[std::size_t(i)] = table[std::size_t(order[std::size_t(i)])];
@@ -357,44 +366,79 @@ void StableSortTiesFloor(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * rows);
 }
 
-// The stricter tie floor: one struct of a row's keys (its numbers converted,
-// its word shared) beside its row, and std::stable_sort of those structs as
-// (key, row) pairs: a tied pair reads two structs, nothing scattered.
+// A row's tie keys as a plain program keeps them: its numbers converted, its word shared.
+struct TTieKeys {
+    std::array<long long, Cols> Numbers;
+    QString Word;
+};
+
+TTieKeys TieKeysOf(const std::vector<QString>& row)
+{
+    TTieKeys k{};
+    for (int c = 1; c < Cols; ++c) {
+        if (c == TieTextCol) k.Word = row[std::size_t(c)];
+        else k.Numbers[std::size_t(c)] = row[std::size_t(c)].toLongLong();
+    }
+    return k;
+}
+
+// The order of two rows' keys from column From on.
+bool TieKeysLess(const TTieKeys& a, const TTieKeys& b, int From)
+{
+    for (int c = From; c < Cols; ++c) {
+        if (c == TieTextCol) {
+            const int res = QString::compare(a.Word, b.Word);
+            if (res != 0) return res < 0;
+        } else if (a.Numbers[std::size_t(c)] != b.Numbers[std::size_t(c)]) {
+            return a.Numbers[std::size_t(c)] < b.Numbers[std::size_t(c)];
+        }
+    }
+    return false;
+}
+
+// The stricter tie floor: one struct of a row's keys beside its row, and
+// std::stable_sort of those structs as (key, row) pairs: a tied pair reads
+// two structs, nothing scattered.
 void StructSortTiesFloor(benchmark::State& state)
 {
     const int rows = int(state.range(0)), keys = int(state.range(1));
     const TTable& t = TieTable(rows, keys);
-    struct TRowKeys {
-        std::array<long long, Cols> Numbers;
-        QString Word;
-        int Row;
-    };
-    std::vector<TRowKeys> records;
+    std::vector<std::pair<TTieKeys, int>> records;
     records.reserve(std::size_t(rows));
     for (auto _ : state) {
         records.clear();
-        for (int r = 0; r < rows; ++r) {
-            const auto& row = t[std::size_t(r)];
-            TRowKeys k{};
-            for (int c = 1; c < Cols; ++c) {
-                if (c == TieTextCol) k.Word = row[std::size_t(c)];
-                else k.Numbers[std::size_t(c)] = row[std::size_t(c)].toLongLong();
-            }
-            k.Row = r;
-            records.push_back(std::move(k));
-        }
-        std::stable_sort(records.begin(), records.end(), [](const TRowKeys& a, const TRowKeys& b) {
-            for (int c = 1; c < Cols; ++c) {
-                if (c == TieTextCol) {
-                    const int res = QString::compare(a.Word, b.Word);
-                    if (res != 0) return res < 0;
-                } else if (a.Numbers[std::size_t(c)] != b.Numbers[std::size_t(c)]) {
-                    return a.Numbers[std::size_t(c)] < b.Numbers[std::size_t(c)];
-                }
-            }
-            return false;
-        });
+        for (int r = 0; r < rows; ++r) records.emplace_back(TieKeysOf(t[std::size_t(r)]), r);
+        std::stable_sort(records.begin(), records.end(),
+                         [](const auto& a, const auto& b) { return TieKeysLess(a.first, b.first, 1); });
         benchmark::DoNotOptimize(records.data());
+    }
+    state.SetItemsProcessed(state.iterations() * rows);
+}
+
+// The index tie floor: the structs made once a pass and kept in row order,
+// and std::stable_sort of (first key, row) pairs that reads a row's struct
+// only where the first keys tie; a distinct first key reads nothing but the
+// pairs.
+void IndexSortTiesFloor(benchmark::State& state)
+{
+    const int rows = int(state.range(0)), keys = int(state.range(1));
+    const TTable& t = TieTable(rows, keys);
+    std::vector<TTieKeys> records;
+    std::vector<std::pair<long long, int>> index;
+    records.reserve(std::size_t(rows));
+    index.reserve(std::size_t(rows));
+    for (auto _ : state) {
+        records.clear();
+        index.clear();
+        for (int r = 0; r < rows; ++r) {
+            records.push_back(TieKeysOf(t[std::size_t(r)]));
+            index.emplace_back(records.back().Numbers[1], r);
+        }
+        std::stable_sort(index.begin(), index.end(), [&records](const auto& a, const auto& b) {
+            if (a.first != b.first) return a.first < b.first;
+            return TieKeysLess(records[std::size_t(a.second)], records[std::size_t(b.second)], 2);
+        });
+        benchmark::DoNotOptimize(index.data());
     }
     state.SetItemsProcessed(state.iterations() * rows);
 }
@@ -492,6 +536,49 @@ void ScanForSeven(benchmark::State& state, const TTable& table)
 }
 
 void ContainsFloor(benchmark::State& state) { ScanForSeven(state, Table(int(state.range(0)))); }
+
+// The plain scan over texts in one vector, a row's text to scan every Stride
+// texts from the At-th.
+void ScanFlatForSeven(benchmark::State& state, const std::vector<QString>& texts, std::size_t Stride, std::size_t At)
+{
+    const std::size_t rows = texts.size() / Stride;
+    std::vector<int> passing;
+    passing.reserve(rows);
+    for (auto _ : state) {
+        passing.clear();
+        for (std::size_t r = 0; r < rows; ++r)
+            if (texts[r * Stride + At].contains(u'7')) passing.push_back(int(r));
+        benchmark::DoNotOptimize(passing.data());
+    }
+    state.SetItemsProcessed(state.iterations() * std::int64_t(rows));
+}
+
+// The same scan over the table laid out as one flat vector<QString>, a
+// row's cells one after the other: no list per row to step through.
+void FlatContainsFloor(benchmark::State& state)
+{
+    const int rows = int(state.range(0));
+    static std::map<int, std::vector<QString>> flats;
+    std::vector<QString>& flat = flats[rows];
+    if (flat.empty()) {
+        flat.reserve(std::size_t(rows) * Cols);
+        for (const auto& row : Table(rows)) flat.insert(flat.end(), row.begin(), row.end());
+    }
+    ScanFlatForSeven(state, flat, Cols, NumberCol);
+}
+
+// And over the one column alone, its texts side by side.
+void ColumnContainsFloor(benchmark::State& state)
+{
+    const int rows = int(state.range(0));
+    static std::map<int, std::vector<QString>> columns;
+    std::vector<QString>& column = columns[rows];
+    if (column.empty()) {
+        column.reserve(std::size_t(rows));
+        for (const auto& row : Table(rows)) column.push_back(row[std::size_t(NumberCol)]);
+    }
+    ScanFlatForSeven(state, column, 1, 0);
+}
 
 // The same plain scan after the plain program has sorted its rows on the
 // text column, as the grid's sorted filter runs after its sort: the rows
@@ -600,14 +687,50 @@ void NarrowContainsFloor(benchmark::State& state)
         column.reserve(std::size_t(rows));
         for (int r = 0; r < rows; ++r) column.push_back(QString::number(unsigned(quint64(r) * 2654435761u % 10000019u)));
     }
-    std::vector<int> passing;
-    passing.reserve(std::size_t(rows));
+    ScanFlatForSeven(state, column, 1, 0);
+}
+
+// Every other row of the narrow grid hidden as one filter level and shown
+// again, as a filter switched on and off does. Once untimed: the first pass
+// makes the items and lists the later ones keep.
+void HideEveryOtherOn(benchmark::State& state, TZvStringGrid& grid, int rows)
+{
+    TIntList list;
+    for (int r = 2; r <= rows; r += 2) list.Add(r);
+    grid.HideRowList(&list);
+    grid.RemoveLastFilter();
     for (auto _ : state) {
-        passing.clear();
-        for (int r = 0; r < rows; ++r)
-            if (column[std::size_t(r)].contains(u'7')) passing.push_back(r);
-        benchmark::DoNotOptimize(passing.data());
+        grid.HideRowList(&list);
+        grid.RemoveLastFilter();
     }
+    if (grid.RowCount() != rows + 1 || grid.NumHiddenRows() != 0) state.SkipWithError("the rows did not come back");
+    state.SetItemsProcessed(state.iterations() * rows);
+}
+
+// Its floor: a plain table of rows with every other row moved into a list kept aside, the rest closing
+// up, then merged back; both lists kept between passes.
+void HideEveryOtherFloor(benchmark::State& state)
+{
+    const int rows = int(state.range(0));
+    std::vector<TPlainRow> table = PlainRows(std::size_t(rows) + 1), aside, merged;
+    aside.reserve(table.size());
+    merged.reserve(table.size());
+    for (auto _ : state) {
+        aside.clear();
+        std::size_t kept = 0;
+        for (std::size_t r = 0; r < table.size(); ++r) {
+            if (r >= 2 && r % 2 == 0) aside.push_back(table[r]);
+            else table[kept++] = table[r];
+        }
+        table.resize(kept);
+        benchmark::DoNotOptimize(table.data());
+        merged.clear();
+        for (std::size_t r = 0, a = 0, k = 0; k < kept || a < aside.size(); ++r)
+            merged.push_back(r >= 2 && r % 2 == 0 && a < aside.size() ? aside[a++] : table[k++]);
+        table.swap(merged);
+        benchmark::DoNotOptimize(table.data());
+    }
+    if (table.size() != std::size_t(rows) + 1 || table[2].Count != 2) state.SkipWithError("the rows did not come back");
     state.SetItemsProcessed(state.iterations() * rows);
 }
 
@@ -638,10 +761,13 @@ void Register()
     tieSizes(benchmark::RegisterBenchmark("Sort/Ties/ZvGrid", ZvSortTies));
     tieSizes(benchmark::RegisterBenchmark("Sort/Ties/StableSortFloor", StableSortTiesFloor));
     tieSizes(benchmark::RegisterBenchmark("Sort/Ties/StructSortFloor", StructSortTiesFloor));
+    tieSizes(benchmark::RegisterBenchmark("Sort/Ties/IndexSortFloor", IndexSortTiesFloor));
     sizes(benchmark::RegisterBenchmark("Filter/Star7Star/ZvGrid", [](benchmark::State& s) { ZvFilter(s, false); }));
     sizes(benchmark::RegisterBenchmark("Filter/Star7Star/ZvGridSorted", [](benchmark::State& s) { ZvFilter(s, false, true); }));
     sizes(benchmark::RegisterBenchmark("Filter/Star7Star/Floor", FilterFloor));
     sizes(benchmark::RegisterBenchmark("Filter/Star7Star/ContainsFloor", ContainsFloor));
+    sizes(benchmark::RegisterBenchmark("Filter/Star7Star/FlatContainsFloor", FlatContainsFloor));
+    sizes(benchmark::RegisterBenchmark("Filter/Star7Star/ColumnContainsFloor", ColumnContainsFloor));
     sizes(benchmark::RegisterBenchmark("Filter/Star7Star/SortedContainsFloor", SortedContainsFloor));
     sizes(benchmark::RegisterBenchmark("Filter/Star7Star/QtProxy", [](benchmark::State& s) { ProxyFilter(s, false, "*7*"); }), 1);
     sizes(benchmark::RegisterBenchmark("Filter/TwoConditions/ZvGrid", [](benchmark::State& s) { ZvFilter(s, true); }));
@@ -666,8 +792,27 @@ void Register()
     growth(benchmark::RegisterBenchmark("Growth/Filter/Star7Star/ContainsFloor", [](benchmark::State& s) {
         NarrowContainsFloor(s);
     }));
+    growth(benchmark::RegisterBenchmark("Growth/HideEveryOther/ZvGrid", [](benchmark::State& s) {
+        HideEveryOtherOn(s, NarrowGridOf(int(s.range(0))), int(s.range(0)));
+    }));
+    growth(benchmark::RegisterBenchmark("Growth/HideEveryOther/PlainFloor", HideEveryOtherFloor));
 }
+
+// Each grid benchmark beside the floors it is read against (BenchMain.h).
+const std::vector<TFloorOf> Floors = {
+    {"Sort/Number/ZvGrid", "Sort/Number/PairSortFloor"},
+    {"Sort/Text/ZvGrid", "Sort/Text/PairSortFloor"},
+    {"Sort/Ties/ZvGrid", "Sort/Ties/StructSortFloor"},
+    {"Sort/Ties/ZvGrid", "Sort/Ties/IndexSortFloor"},
+    {"Filter/Star7Star/ZvGrid", "Filter/Star7Star/ContainsFloor"},
+    {"Filter/Star7Star/ZvGrid", "Filter/Star7Star/FlatContainsFloor"},
+    {"Filter/Star7Star/ZvGrid", "Filter/Star7Star/ColumnContainsFloor"},
+    {"Filter/Star7Star/ZvGridSorted", "Filter/Star7Star/SortedContainsFloor"},
+    {"Growth/UnSort/ZvGrid", "Growth/UnSort/PlainFloor"},
+    {"Growth/Filter/TwoConditions/ZvGrid", "Growth/Filter/Star7Star/ContainsFloor"},
+    {"Growth/HideEveryOther/ZvGrid", "Growth/HideEveryOther/PlainFloor"},
+};
 
 }  // namespace
 
-int main(int argc, char** argv) { return RunBenchmarks(argc, argv, Register); }
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv, Register, Floors); }

@@ -148,9 +148,10 @@ void TZvStringGrid::MoveColumn(int FromIndex, int ToIndex)
 // (ZvGridRowLayout.h); these steps move the rows' cells out and back. Every
 // row taken out is kept under its real index, whoever hides it, and comes
 // back at that index less the rows still hidden above it.
-TZvGridRowLayout::TItems TZvStringGrid::TPrivate::TakeRowsOut(const std::vector<int>& Rows, int Level)
+TZvGridRowLayout::TItems& TZvStringGrid::TPrivate::TakeRowsOut(const std::vector<int>& Rows, int Level)
 {
-    TZvGridRowLayout::TItems items;
+    TZvGridRowLayout::TItems& items = FHiding;
+    items.clear();
     if (Rows.empty()) return items;
     const TZvListedMergesRelaid merges(*q);
     if (FRowLayout.HiddenCount() == 0) FKeptBlankRows = 0;
@@ -158,17 +159,12 @@ TZvGridRowLayout::TItems TZvStringGrid::TPrivate::TakeRowsOut(const std::vector<
     // The layout holds none of these rows yet: it maps each as it shows now.
     std::vector<int>& real = FTakenReal;
     FRowLayout.ToRealAll(Rows, real);
-    // The items the last rows shown again left behind come first, their list with them.
+    // The items the last rows shown again left behind come first.
     const std::size_t spare = std::min(FSpareItems.size(), Rows.size());
-    if (spare == FSpareItems.size()) {
-        items = std::move(FSpareItems);
-        FSpareItems.clear();
-    } else {
-        items.assign(std::make_move_iterator(FSpareItems.end() - std::ptrdiff_t(spare)),
-                     std::make_move_iterator(FSpareItems.end()));
-        FSpareItems.resize(FSpareItems.size() - spare);
-    }
     items.reserve(Rows.size());
+    items.insert(items.end(), std::make_move_iterator(FSpareItems.end() - std::ptrdiff_t(spare)),
+                 std::make_move_iterator(FSpareItems.end()));
+    FSpareItems.resize(FSpareItems.size() - spare);
     while (items.size() < Rows.size()) items.push_back(std::make_unique<TGridItem>());
     for (std::size_t i = 0; i < Rows.size(); ++i) {
         TGridItem& item = *items[i];
@@ -206,7 +202,7 @@ TZvGridRowLayout::TItems TZvStringGrid::TPrivate::TakeRowsOut(const std::vector<
     return items;
 }
 
-void TZvStringGrid::TPrivate::PutRowsBack(std::vector<std::pair<int, std::unique_ptr<TGridItem>>> Targets)
+void TZvStringGrid::TPrivate::PutRowsBack(TPlaces& Targets)
 {
     if (Targets.empty()) return;
     const TZvListedMergesRelaid merges(*q);
@@ -231,7 +227,8 @@ void TZvStringGrid::TPrivate::PutRowsBack(std::vector<std::pair<int, std::unique
     }
     // Empty rows are appended, then every row goes to its place at once.
     q->TBaseGrid::InsertRows(old, m);
-    std::vector<int> order(static_cast<std::size_t>(total));
+    std::vector<int>& order = FPutOrder;
+    order.resize(std::size_t(total));
     int nextOld = 0;
     int nextNew = old;
     std::size_t j = 0;
@@ -243,7 +240,8 @@ void TZvStringGrid::TPrivate::PutRowsBack(std::vector<std::pair<int, std::unique
             order[std::size_t(t)] = nextOld++;
         }
     }
-    q->TBaseGrid::ReorderRows(0, order);
+    // A permutation as built: no second look at a table's worth of rows.
+    q->ReorderCheckedRows(0, order);
     const int width = q->TotalColCount();
     TGridCellStore::Row whole;
     for (const auto& [row, item] : Targets) {
@@ -283,19 +281,21 @@ void TZvStringGrid::TPrivate::PutRowsBack(std::vector<std::pair<int, std::unique
         target.second->AdoptCells(TGridCellStore::Row(), 0);
         FSpareItems.push_back(std::move(target.second));
     }
+    Targets.clear();
 }
 
-std::vector<std::pair<int, std::unique_ptr<TGridItem>>>
-TZvStringGrid::TPrivate::PlacesAmongHidden(TZvGridRowLayout::TItems Items) const
+TZvStringGrid::TPrivate::TPlaces& TZvStringGrid::TPrivate::PlacesAmongHidden(TZvGridRowLayout::TItems& Items)
 {
     // A row comes back where it would be were it never hidden: its real
     // index less the rows that stay hidden above it.
-    std::vector<std::pair<int, std::unique_ptr<TGridItem>>> back;
+    TPlaces& back = FPlaces;
+    back.clear();
     back.reserve(Items.size());
     for (auto& item : Items) {
         const int t = FRowLayout.ToDisplay(item->Idx());
         back.emplace_back(t, std::move(item));
     }
+    Items.clear();
     return back;
 }
 
@@ -354,9 +354,9 @@ void TZvStringGrid::HideRowsEx(int FromRow, int ToRow)
         rows.push_back(d);
     }
     if (rows.empty()) return;
-    auto items = d->TakeRowsOut(rows, 0);
+    auto& items = d->TakeRowsOut(rows, 0);
     for (auto& item : items) item->SetHeight(0);
-    d->FRowLayout.Add(std::move(items));
+    d->FRowLayout.Add(items);
     CellControlsUpdate(false);
 }
 
@@ -394,9 +394,10 @@ void TZvStringGrid::UnHideRowList()
     // Below the second level every item comes back: rows hidden directly
     // share level 0 with the first filter. Rows under a contracted node
     // (below level 0) stay with their node.
-    auto taken = d->FRowLayout.TakeIf(
-        [&](const TGridItem& item) { return item.Level() >= 0 && (item.Level() == level || levels < 2); });
-    d->PutRowsBack(d->PlacesAmongHidden(std::move(taken)));
+    d->FRowLayout.TakeIf(
+        [&](const TGridItem& item) { return item.Level() >= 0 && (item.Level() == level || levels < 2); },
+        d->FShowing);
+    d->PutRowsBack(d->PlacesAmongHidden(d->FShowing));
     CellControlsUpdate(false);
 }
 
@@ -415,12 +416,13 @@ void TZvStringGrid::UnHideRows(int FromRow, int ToRow)
     TZvUndoRowsKeeper undoRows(*this);
     const bool showModified = d->FShowModified->Enabled();
     d->FShowModified->SetEnabled(false);
-    auto back = d->PlacesAmongHidden(
-        d->FRowLayout.TakeIf([&](const TGridItem& item) { return item.Idx() >= FromRow && item.Idx() <= ToRow; }));
+    d->FRowLayout.TakeIf([&](const TGridItem& item) { return item.Idx() >= FromRow && item.Idx() <= ToRow; },
+                         d->FShowing);
+    auto& back = d->PlacesAmongHidden(d->FShowing);
     const int first = back.empty() ? -1 : std::min_element(back.begin(), back.end(), [](const auto& a, const auto& b) {
                                                return a.first < b.first;
                                            })->first;
-    d->PutRowsBack(std::move(back));
+    d->PutRowsBack(back);
     if (first >= 0) {
         if (auto* control = GetCellControls(1, first)) {
             const TRect r = CellRect(1, first);

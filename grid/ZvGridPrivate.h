@@ -534,6 +534,14 @@ struct TZvStringGrid::TPrivate {
     TZvGridRowLayout::TItems FSpareItems;
     std::vector<int> FTakenReal;
     TGridCellStore::RowList FTakenCells;   // emptied between hides
+    // So are the lists of a row's way out and back, each empty between steps:
+    // the items taken out, the items coming back, their places, and the
+    // order that puts them there.
+    TZvGridRowLayout::TItems FHiding;
+    TZvGridRowLayout::TItems FShowing;
+    using TPlaces = LargeBlocks::Vector<std::pair<int, std::unique_ptr<TGridItem>>>;
+    TPlaces FPlaces;
+    std::vector<int> FPutOrder;
     bool FSelectionHidden = false;
     TGridRect FHiddenSelection;
     // While set, clearing drops object references without freeing them (swaps).
@@ -1043,14 +1051,15 @@ struct TZvStringGrid::TPrivate {
     // ---- Steps of hidden rows and row operations (ZvGridHidden.cpp, ZvGridRows.cpp)
     // Many display rows (ascending, distinct) go into new hidden-row items
     // under their real indexes, in one pass; the items are returned in the
-    // order of the rows.
-    TZvGridRowLayout::TItems TakeRowsOut(const std::vector<int>& Rows, int Level);
+    // order of the rows, in FHiding, for the layout to take at once.
+    TZvGridRowLayout::TItems& TakeRowsOut(const std::vector<int>& Rows, int Level);
     // Items go back into the grid at the display rows given (any order), in
-    // one pass; the shown rows keep their order around them.
-    void PutRowsBack(std::vector<std::pair<int, std::unique_ptr<TGridItem>>> Targets);
-    // The display row each item taken from the layout comes back at.
-    std::vector<std::pair<int, std::unique_ptr<TGridItem>>>
-    PlacesAmongHidden(TZvGridRowLayout::TItems Items) const;
+    // one pass; the shown rows keep their order around them. Targets is
+    // left empty.
+    void PutRowsBack(TPlaces& Targets);
+    // The display row each item taken from the layout comes back at, in
+    // FPlaces; Items is left empty.
+    TPlaces& PlacesAmongHidden(TZvGridRowLayout::TItems& Items);
     // The hidden-row store's item of a real row, or nothing when the row is shown.
     TGridItem* HiddenRowItem(int ARealRow) const;
     // Opens (Count > 0) or closes (Count < 0) columns at ColIndex in the

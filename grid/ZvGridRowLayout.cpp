@@ -54,16 +54,16 @@ TGridItem* TZvGridRowLayout::Find(int Real) const
     return at != FIndex.end() && at->first == Real ? at->second : nullptr;
 }
 
-void TZvGridRowLayout::Add(TItems Added) { Insert(FItems.size(), std::move(Added)); }
+void TZvGridRowLayout::Add(TItems& Added) { Insert(FItems.size(), Added); }
 
-void TZvGridRowLayout::AddBefore(int Real, TItems Added)
+void TZvGridRowLayout::AddBefore(int Real, TItems& Added)
 {
     std::size_t at = 0;
     while (at < FItems.size() && FItems[at]->Idx() < Real) ++at;
-    Insert(at, std::move(Added));
+    Insert(at, Added);
 }
 
-void TZvGridRowLayout::Insert(std::size_t At, TItems Added)
+void TZvGridRowLayout::Insert(std::size_t At, TItems& Added)
 {
     if (Added.empty()) return;
     // A filter hides half a large table at once. The new entries go straight
@@ -78,10 +78,10 @@ void TZvGridRowLayout::Insert(std::size_t At, TItems Added)
     // Rows come in row order as a rule, and mostly below the hidden ones.
     if (!std::is_sorted(middle, FIndex.end(), ByRow)) std::stable_sort(middle, FIndex.end(), ByRow);
     if (had > 0 && ByRow(*middle, middle[-1])) std::inplace_merge(FIndex.begin(), middle, FIndex.end(), ByRow);
-    if (FItems.empty()) FItems = std::move(Added);
-    else
-        FItems.insert(FItems.begin() + std::ptrdiff_t(At), std::make_move_iterator(Added.begin()),
-                      std::make_move_iterator(Added.end()));
+    // Moved over, not handed over: the caller's list keeps its block for the next hide.
+    FItems.insert(FItems.begin() + std::ptrdiff_t(At), std::make_move_iterator(Added.begin()),
+                  std::make_move_iterator(Added.end()));
+    Added.clear();
     Reindexed();
 }
 

@@ -102,19 +102,35 @@ public:
     TGridItem* Find(int Real) const;
 
     // ---- Taking rows out and putting them back ----
-    // After the items already hidden.
-    void Add(TItems Added);
+    // After the items already hidden. A list the caller keeps is left empty,
+    // its room kept for its next use: a filter hides half a large table at
+    // once, and a fresh block each time costs a page fault per few rows.
+    void Add(TItems& Added);
+    void Add(TItems&& Added) { Add(Added); }
     // After the items hidden before the first one at or below Real, so that
     // rows hidden in row order stay in it.
-    void AddBefore(int Real, TItems Added);
-    // Takes out the items Pick chooses, each list keeping its order.
+    void AddBefore(int Real, TItems& Added);
+    void AddBefore(int Real, TItems&& Added) { AddBefore(Real, Added); }
+    // Takes out the items Pick chooses into Taken (emptied first, its room
+    // kept), each list keeping its order. The items left stay in a block the
+    // layout keeps for the next time, as Taken's is kept by the caller.
+    template <class TPick>
+    void TakeIf(TPick Pick, TItems& Taken)
+    {
+        Taken.clear();
+        FKept.clear();
+        Taken.reserve(FItems.size());
+        FKept.reserve(FItems.size());
+        for (auto& item : FItems) (Pick(*item) ? Taken : FKept).push_back(std::move(item));
+        FItems.swap(FKept);
+        FKept.clear();
+        this->Taken(Taken);
+    }
     template <class TPick>
     TItems TakeIf(TPick Pick)
     {
-        TItems taken, kept;
-        for (auto& item : FItems) (Pick(*item) ? taken : kept).push_back(std::move(item));
-        FItems = std::move(kept);
-        Taken(taken);
+        TItems taken;
+        TakeIf(Pick, taken);
         return taken;
     }
     // Forgets every item; the caller has freed what their cells own.
@@ -135,11 +151,14 @@ public:
 private:
     // The index's rows, in place.
     TZvGridRowKeys Rows() const { return {{FIndex.begin()}, {FIndex.end()}}; }
-    void Insert(std::size_t At, TItems Added);
+    void Insert(std::size_t At, TItems& Added);
     void Taken(const TItems& Gone);
     void Reindexed();
 
     TItems FItems;
+    // Empty between steps: TakeIf's list of the items left, whose block and
+    // FItems' change places.
+    TItems FKept;
     // Each item under its real row, sorted by the row.
     TZvGridRowIndex FIndex;
     // FReach[k]: the k-th hidden row less k, the shown rows above it;

@@ -1,8 +1,10 @@
 #include "platform/LargeBlocks.h"
+#include "platform/LargeBlocksSeam.h"
 #include "platform/PlainHeap.h"
 
 #include <sys/mman.h>
 
+#include <atomic>
 #include <cstdint>
 #include <new>
 
@@ -15,6 +17,8 @@ std::size_t Mapped(std::size_t bytes) { return (bytes + HugePage - 1) & ~(HugePa
 
 // The sanitizers watch the heap, not a mapping of our own.
 bool OwnMapping(std::size_t bytes) { return !PlainHeap && bytes >= MinBytes; }
+
+std::atomic<std::size_t> Mappings{0};
 
 } // namespace
 
@@ -41,6 +45,7 @@ void* Allocate(std::size_t bytes)
     if (size < bytes) throw std::bad_alloc();
     void* block = MapAligned(size, HugePage);
     madvise(block, size, MADV_HUGEPAGE);
+    Mappings.fetch_add(1, std::memory_order_relaxed);
     return block;
 }
 
@@ -53,5 +58,7 @@ void Release(void* block, std::size_t bytes) noexcept
     }
     munmap(block, Mapped(bytes));
 }
+
+std::size_t MappedCount() noexcept { return Mappings.load(std::memory_order_relaxed); }
 
 } // namespace LargeBlocks

@@ -7,9 +7,12 @@
 #include "grid/ZvGrid.h"
 
 #include "platform/Forms.h"
+#include "platform/LargeBlocksSeam.h"
+#include "platform/PlainHeap.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -406,6 +409,50 @@ TEST_F(HiddenFixture, EveryOtherRowHiddenOnAShownGridComesBackWhole)
         }
         EXPECT_EQ(grid->GetCellProperties(2, 6)->BrushColor(), clBlue);
         EXPECT_EQ(grid->GetCellProperties(1, 7)->BrushColor(), clGreen);
+    }
+}
+
+// A filter switched on and off again over a large table, or a range hidden
+// and shown again, takes every list it carries rows in from the pass
+// before: after the first, no pass maps a block of its own. Every pass
+// shows and hides the right rows.
+TEST_F(HiddenFixture, HidingLargeTablesAgainTakesNoFreshListAndKeepsTheRows)
+{
+    if (PlainHeap) GTEST_SKIP() << "with a sanitizer every list comes from the heap";
+    // Lists of half the rows pass a megabyte, where blocks are mapped on their own.
+    constexpr int Rows = 300'000;
+    const struct {
+        const char* name;
+        std::function<void(TZvStringGrid&, TIntList&)> hide, show;
+        int firstShown;   // the data row shown at display row 1 while hidden
+        int stepShown;    // and how far apart the shown ones lie
+    } cases[] = {
+        {"a filter level of every other row", [](TZvStringGrid& g, TIntList& l) { g.HideRowList(&l); },
+         [](TZvStringGrid& g, TIntList&) { g.RemoveLastFilter(); }, 1, 2},
+        {"a range of the upper half", [](TZvStringGrid& g, TIntList&) { g.HideRows(1, Rows / 2); },
+         [](TZvStringGrid& g, TIntList&) { g.UnHideRowsAll(); }, Rows / 2 + 1, 1},
+    };
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        grid->SetColCount(2);
+        grid->SetRowCount(Rows + 1);
+        for (int r = 1; r <= Rows; ++r) grid->SetCells(1, r, QString::number(r));
+        TIntList everyOther;
+        for (int r = 2; r <= Rows; r += 2) everyOther.Add(r);
+        std::size_t mapped = 0;
+        for (int pass = 0; pass < 4; ++pass) {
+            SCOPED_TRACE(pass);
+            if (pass == 1) mapped = LargeBlocks::MappedCount();
+            tc.hide(*grid, everyOther);
+            ASSERT_EQ(grid->RowCount(), Rows / 2 + 1);
+            for (int d = 1; d < grid->RowCount(); d += 997)
+                ASSERT_EQ(grid->Cells(1, d), QString::number(tc.firstShown + (d - 1) * tc.stepShown)) << "row " << d;
+            tc.show(*grid, everyOther);
+            ASSERT_EQ(grid->RowCount(), Rows + 1);
+            ASSERT_EQ(grid->NumHiddenRows(), 0);
+            for (int r = 1; r <= Rows; r += 991) ASSERT_EQ(grid->Cells(1, r), QString::number(r)) << "row " << r;
+        }
+        EXPECT_EQ(LargeBlocks::MappedCount(), mapped) << "blocks mapped after the first pass";
     }
 }
 
