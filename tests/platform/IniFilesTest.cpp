@@ -79,6 +79,7 @@ TEST(MemIniFile, BrokenAndMissingFilesReadAsEmptyAndLoseNothingWhenWritten)
 TEST(MemIniFile, AFileThatCouldNotBeReadIsNeverWrittenOver)
 {
     // Each starts empty; writing that empty start back would lose what is there.
+    // No link to a device here: an unmended save follows the link and replaces the device.
     TempFolder dir;
     {
         QFile big(dir.File("big.ini"));
@@ -87,10 +88,9 @@ TEST(MemIniFile, AFileThatCouldNotBeReadIsNeverWrittenOver)
         ASSERT_TRUE(big.resize(TMemIniFile::MaxFileBytes + 1));
     }
     ASSERT_EQ(mkfifo(dir.File("fifo.ini").toLocal8Bit().constData(), 0600), 0);
-    ASSERT_EQ(symlink("/dev/zero", dir.File("zero.ini").toLocal8Bit().constData()), 0);
     ASSERT_EQ(symlink("big.ini", dir.File("tobig.ini").toLocal8Bit().constData()), 0);
     ASSERT_TRUE(QDir(dir.Path()).mkdir("folder.ini"));
-    for (const char* name : {"big.ini", "fifo.ini", "zero.ini", "tobig.ini", "folder.ini"}) {
+    for (const char* name : {"big.ini", "fifo.ini", "tobig.ini", "folder.ini"}) {
         const QFileInfo before(dir.File(name));
         TMemIniFile ini(dir.File(name));
         EXPECT_EQ(ini.Text(), "") << name;
