@@ -352,6 +352,9 @@ void TFQuillmereFirmWare::Lay_Out_Steps()
 void TFQuillmereFirmWare::FormCreate(TObject*)
 {
     Create_Text_Table();
+    // The settings file is read before its language is known, and a box about
+    // it must say something: the built-in texts stand in until the language's.
+    Load_Default_Texts();
     Lay_Out_Steps();
     Set_Program_Folders();
     Read_Setting(XML1);

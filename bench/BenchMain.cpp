@@ -57,7 +57,7 @@ bool Flag(const std::string& Arg, const char* Name) { return Arg.rfind(Name, 0) 
 
 // The floors the run reaches, as a filter of their own: those whose floor's or grid's name (without its sizes)
 // the user's filter finds.
-std::string FloorSpec(int argc, char** argv, const std::vector<TFloorOf>& Floors)
+std::string FloorPattern(int argc, char** argv, const std::vector<TFloorOf>& Floors)
 {
     std::string filter;
     for (int i = 1; i < argc; ++i)
@@ -67,13 +67,13 @@ std::string FloorSpec(int argc, char** argv, const std::vector<TFloorOf>& Floors
     for (const TFloorOf& f : Floors)
         if (std::regex_search(f.Floor, wanted) || std::regex_search(f.Grid, wanted)) names.insert(f.Floor);
     if (names.empty()) return {};
-    std::string spec;
-    for (const std::string& name : names) spec += (spec.empty() ? "^(" : "|") + name;
-    return spec + ")/";
+    std::string pattern;
+    for (const std::string& name : names) pattern += (pattern.empty() ? "^(" : "|") + name;
+    return pattern + ")/";
 }
 
 // The floors run in a child whose heap lies in huge pages; their times, or none when it could not run.
-TTimes HugeHeapFloors(int argc, char** argv, const std::string& Spec)
+TTimes HugeHeapFloors(int argc, char** argv, const std::string& Pattern)
 {
     QStringList args;
     for (int i = 1; i < argc; ++i)
@@ -83,7 +83,7 @@ TTimes HugeHeapFloors(int argc, char** argv, const std::string& Spec)
     const QString tunables = env.value(QStringLiteral("GLIBC_TUNABLES"));
     env.insert(QStringLiteral("GLIBC_TUNABLES"),
                tunables.isEmpty() ? QString::fromLatin1(HugeHeap) : tunables + u':' + QString::fromLatin1(HugeHeap));
-    env.insert(QString::fromLatin1(FloorPassVar), QString::fromStdString(Spec));
+    env.insert(QString::fromLatin1(FloorPassVar), QString::fromStdString(Pattern));
     QProcess child;
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -127,15 +127,15 @@ int RunBenchmarks(int argc, char** argv, TRegisterBenchmarks Register, const std
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const char* floorPass = std::getenv(FloorPassVar);
-    const std::string spec = floorPass ? std::string(floorPass) : FloorSpec(argc, argv, Floors);
+    const std::string pattern = floorPass ? std::string(floorPass) : FloorPattern(argc, argv, Floors);
     // First, before this process builds any table: the child's tables and these are never held at once.
-    const TTimes huge = floorPass || spec.empty() ? TTimes() : HugeHeapFloors(argc, argv, spec);
+    const TTimes huge = floorPass || pattern.empty() ? TTimes() : HugeHeapFloors(argc, argv, pattern);
     if (Register) Register();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     if (floorPass) {
         TRecordingQuiet quiet;
-        benchmark::RunSpecifiedBenchmarks(&quiet, spec);
+        benchmark::RunSpecifiedBenchmarks(&quiet, pattern);
         for (const auto& [name, ms] : quiet.Times) std::printf("%s\t%.6f\n", name.c_str(), ms);
     } else if (!Floors.empty()) {
         TRecordingConsole console;

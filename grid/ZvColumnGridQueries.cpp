@@ -4,7 +4,6 @@
 #include "grid/ZvColumnGrid.h"
 #include "grid/ZvGridPrivate.h"
 #include "grid/support/ZvGridUtil.h"
-#include "grid/services/ZvGridFilter.h"
 
 bool TZvColumnGrid::IsNormalCell(int ACol, int ARow)
 {
@@ -269,7 +268,7 @@ bool TZvColumnGrid::ColumnOffersFilter(int Column)
 void TZvColumnGrid::SelectFilterValue(int Column, int ItemIndex)
 {
     Q_UNUSED(Column);
-    const int c = FilterService().FilterCol();
+    const int c = d->OpenFilterColumn();
     TGridColumnItem* item = ItemOf(c);
     if (item && ItemIndex >= 0 && ItemIndex < item->Filter()->Count()) {
         const String line = item->Filter()->Strings(ItemIndex);
@@ -290,7 +289,7 @@ void TZvColumnGrid::SelectFilterValue(int Column, int ItemIndex)
             FireFilterDone();
         }
     }
-    FilterService().SetFilterCol(-1);
+    d->ForgetOpenFilterColumn();
 }
 
 void TZvColumnGrid::ConstrainColumnSize(int ACol, int& AWidth)

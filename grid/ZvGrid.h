@@ -367,7 +367,8 @@ public:
     void SetWindowAlphaImage(TWinControl* Window, const QImage& Mask);
     int DesignPanelHitTest(int X, int Y);
 
-    // ==== Text measuring, formatted and saved text: ZvGridText.cpp, ZvGridTextPaint.cpp (IsHeaderTextCut) ============
+    // ==== Text measuring, formatted and saved text: ZvGridText.cpp, ZvGridTextPaint.cpp (IsHeaderTextCut),
+    //      services/ZvGridTextFormats.cpp (MaxColumnTextLength) ====
     virtual String GetFormattedCell(int ACol, int ARow);
     virtual void FireFixedEdit(int ACol, int ARow, TStringList* Values, TGridFixedCellEditor& AEditor);
     virtual void FireSelectionChanged(int ALeft, int ATop, int ARight, int ABottom);
@@ -713,7 +714,7 @@ public:
     // -1 past the selection.
     int SelectedRow(int i);
 
-    // ==== Floating footer, hit-testing, scroll-bar appearance: ZvGridFooter.cpp ====================================
+    // ==== Floating footer, hit-testing, scroll-bar appearance: ZvGridFooter.cpp, ZvGridLook.cpp (the look's names) ====
     virtual void CalculateFooterValues(int ACol);
     virtual void CalcFooter(int ACol);
     void ScreenToCell(TPoint pt, int& ACol, int& ARow);
@@ -953,7 +954,7 @@ public:
     void HideInplaceEdit();
     void ShowInplaceEdit();
 
-    // ==== Cell editors: ZvGridEditing.cpp ==========================================================================
+    // ==== Cell editors: ZvGridEditing.cpp, ZvGridValidation.cpp (the old cell, block focus, validating, style colours) ====
     // The length the text editor accepts: the column's EditLength in a column
     // grid, else MaxEditLength; 0 for no limit.
     int EditLengthLimit();
@@ -987,17 +988,21 @@ public:
     // ==== External edit links: editors/ZvEditLink.cpp ====
     // The procedure an inplace link's control runs while it edits a cell.
     void EditControlWindowProc(TMessage& Message);
+    // ==== Edit limits and the rich-text converter: ZvGridEditing.cpp, editors/ZvBuiltInEditors.cpp
+    //      (SetMaxEditLength), editors/ZvRichEdit.cpp (RichEdit) ====
     bool IsEditable(int ACol, int ARow);
     int MaxEditLength() const;
     void SetMaxEditLength(int Value);
     // The hidden rich edit that converts and measures rich text, made on first use (editors/ZvRichEdit.cpp).
     TRichEdit* RichEdit();
+    // ==== Exit and focus hooks: ZvGridValidation.cpp ====
     void ExitHook();
     // Focus gain and loss, and accelerators of the search bar's buttons.
     void SetFocusMessageHook(TWMSetFocus& Message);
     void KillFocusMessageHook(TWMKillFocus& Message);
     void DialogCharMessageHook(TCMDialogChar& Message);
-    // The editor lifecycle: opening, storing and hiding the editor of the current cell.
+    // ==== The editor lifecycle, opening, storing and hiding the editor of the current cell: ZvGridEditing.cpp,
+    //      ZvGridEditSession.cpp (EditSession) ====
     void DoneInplaceEdit(WORD Key, TShiftState Shift);
     void ShowCellEdit();
     void HideCellEdit();
@@ -1022,7 +1027,7 @@ public:
     void MemoDropDownToCell(TObject* Sender);
     // The posted message that turns the end of an edit into OnEditCellDone.
     static UINT EditDoneMessage();
-    // The one combo list every combo cell shares.
+    // ==== The one combo list every combo cell shares: editors/ZvGridCombo.cpp ====
     void ClearComboString();
     void AddComboString(const String& S);
     void AddComboStringObject(const String& S, TObject* AObject);
@@ -1032,7 +1037,8 @@ public:
     int GetComboCount();
     void SetComboIndex(int ACol, int ARow, int Value);
     int GetComboIndex(int ACol, int ARow);
-    // Validation, change notifiers and the selection listener (ZvGridValidation.cpp).
+    // ==== Validation, change notifiers and the selection listener: ZvGridEditing.cpp, ZvGridValidation.cpp
+    //      (the notifiers) ====
     bool AlwaysValidate() const;
     void SetAlwaysValidate(bool Value);
     bool Modified() const;
@@ -1043,9 +1049,15 @@ public:
     void RegisterSelListener(std::shared_ptr<ITZvStringGridSelect> AListener);
     void UnRegisterSelListener(const std::shared_ptr<ITZvStringGridSelect>&);
 
-    // ==== The services: each accessor in its service's file (services/ZvGridSort.cpp, ...) ========================
+    // ==== The services, each accessor in its service's file: services/ZvGridSort.cpp, services/ZvGridFilter.cpp,
+    //      services/ZvGridSearch.cpp, services/ZvGridClipboard.cpp, services/ZvGridTextFormats.cpp,
+    //      services/ZvGridCellStream.cpp, services/ZvGridHTMLXML.cpp, services/ZvGridOffice.cpp,
+    //      services/ZvGridPrint.cpp, services/ZvGridLayout.cpp, services/ZvGridDragDrop.cpp,
+    //      services/panels/ZvGridPanels.cpp ====
     // Each service keeps its own state, made on first use.
-    // A service's header is included only by the grid's source files that use it.
+    // No file of the grid itself includes a service's or a panel's header but those cmake/CheckFloors.cmake
+    // still lists to move: what the grid's own files need of a service goes through a member defined in the
+    // service's file.
     TZvGridSort& SortService() const;
     TZvGridFilter& FilterService() const;
     TZvGridSearch& SearchService() const;
@@ -1347,7 +1359,7 @@ public:
 protected:
     // ==== Platform steps under this system's names: ZvGrid.cpp, ZvGridSurface.cpp, ZvGridMessages.cpp,
     //      ZvGridKeys.cpp, ZvGridMouse.cpp, ZvGridRelease.cpp, ZvGridPointer.cpp, ZvGridDraw.cpp, ZvGridSizing.cpp,
-    //      ZvGridEditing.cpp, ZvGridValidation.cpp ====
+    //      ZvGridEditing.cpp, ZvGridValidation.cpp, ZvGridEditSession.cpp (the change door) ====
     void Paint() override;
     void Resize() override;
     void CreateWnd() override;
@@ -1426,7 +1438,8 @@ protected:
     friend class TZvGridProperties;
     friend class TZvEditSession;
 
-    // ==== The grid's steps that need the built-in editors' classes: editors/ZvBuiltInEditors.cpp ====
+    // ==== The grid's steps that need the built-in editors' classes: editors/ZvBuiltInEditors.cpp,
+    //      editors/ZvGridCombo.cpp (LoadComboList) ====
     // Hands the colour tones last set (if any) to one cell editor.
     void GiveEditorColorTones(TZvCellEditor* Editor);
     void MakeSmallEditors();

@@ -404,6 +404,26 @@ void TZvStringGrid::StoreAndHideEditor(int ACol, int ARow)
     d->FEditActive = false;
 }
 
+namespace {
+// The focus is in the editor or in a window it owns: a drop-down's list is a
+// window of its own, which the editor owns, with the control it hosts.
+bool FocusInEditor(QWidget* Focus, TWinControl* Control)
+{
+    QWidget* editor = Control->Handle();
+    if (!Focus) return false;
+    if (Focus == editor || editor->isAncestorOf(Focus)) return true;
+    TWinControl* at = nullptr;
+    for (QWidget* w = Focus; w && !at; w = w->parentWidget()) at = FindControl(w);
+    // Up through parents, and from a window without one to its owner.
+    for (TComponent* c = at; c;) {
+        if (c == Control) return true;
+        auto* control = dynamic_cast<TControl*>(c);
+        c = control && control->Parent() ? control->Parent() : c->Owner();
+    }
+    return false;
+}
+} // namespace
+
 // A focused editor that hides leaves the window system without a focus
 // owner it knows, so the grid taking the focus back would count as entered:
 // that hand-back is marked here for DoEnter to pass over.
@@ -413,9 +433,7 @@ void TZvStringGrid::TPrivate::ExpectFocusFromEditor(TWinControl* Control)
     // A click on the grid has moved the focus already when the editor learns
     // it lost it: the grid's own entering is still to come.
     QWidget* focus = QApplication::focusWidget();
-    QWidget* editor = Control->Handle();
-    const bool inEditor = focus && (focus == editor || editor->isAncestorOf(focus));
-    if (!inEditor && focus != q->Handle()) return;
+    if (!FocusInEditor(focus, Control) && focus != q->Handle()) return;
     FFocusFromEditor = true;
     QMetaObject::invokeMethod(q->Handle(), [this] { FFocusFromEditor = false; }, Qt::QueuedConnection);
 }
@@ -568,7 +586,11 @@ bool TZvStringGrid::TPrivate::EndRefusedFocusMove()
 {
     QWidget* focus = QApplication::focusWidget();
     QWidget* grid = q->HandleAllocated() ? q->Handle() : nullptr;
-    if (!grid || !focus || (focus != grid && !grid->isAncestorOf(focus))) {
+    // An editor's own list is a window of its own, yet still the edit.
+    TZvCellEditor* special = FSpecialEditor ? MadeCellEditor(FCurrentEditor) : nullptr;
+    TWinControl* open = special ? special->EditorControl() : nullptr;
+    const bool inEditor = open && open->HandleAllocated() && FocusInEditor(focus, open);
+    if (!grid || !focus || (!inEditor && focus != grid && !grid->isAncestorOf(focus))) {
         FEditing = false;
         TextEditorShowsCell();
         EndEdit(false);

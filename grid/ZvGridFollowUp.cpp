@@ -5,7 +5,6 @@
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridPrivate.h"
 #include "grid/services/panels/ZvNoActiveForm.h"
-#include "grid/services/panels/ZvGridPanels.h"
 
 #include "grid/ZvGridBalloon.h"
 #include "grid/support/ZvGridUtil.h"
@@ -244,8 +243,11 @@ void TZvStringGrid::TopLeftChangeHook()
         (gradient && d->FBackGround->ColorTo() != clNone))
         Invalidate();
 
-    // Only the text editor scrolls with its cell; every other editor is closed.
-    if (d->FInEditMode && d->FCurrentEditor != TEditorType::edNormal) HideInplaceEdit();
+    // Only the text editor scrolls with its cell; every other editor's edit
+    // ends as any change under it does: checked first, an accepted value into
+    // its own cell, a refused one dropped. A refusal scrolling its own cell
+    // back into view leaves the editor to the check that refused.
+    if (d->FInEditMode && d->FCurrentEditor != TEditorType::edNormal && !d->FValidating) d->EndOpenEdit();
 
     if (d->FScrollType != TScrollType::ssNormal) {
         SyncFlatVertScrollInfo();

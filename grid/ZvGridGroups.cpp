@@ -7,7 +7,6 @@
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridPrivate.h"
 #include "grid/ZvGridUndo.h"
-#include "grid/services/panels/ZvGridPanels.h"
 #include "grid/services/panels/ZvSearchPanel.h"
 #include "platform/ScopeGuard.h"
 

@@ -12,7 +12,6 @@
 #include "grid/ZvGridMergedRuns.h"
 #include "grid/ZvGridPrivate.h"
 #include "grid/ZvGridUndo.h"
-#include "grid/services/ZvGridFilter.h"
 #include "grid/services/panels/ZvSearchPanel.h"
 #include "platform/ScopeGuard.h"
 
@@ -379,7 +378,7 @@ void TZvStringGrid::HideRowList(TIntList* RowList)
         rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     }
     d->FRowLayout.Add(d->TakeRowsOut(ready ? given : rows, FilterLevel()));
-    FilterService().AddLevel();
+    d->AddFilterLevel();
     CellControlsUpdate(false);
 }
 

@@ -5,8 +5,6 @@
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridPrivate.h"
 #include "grid/editors/ZvCellEditor.h"
-#include "grid/services/ZvGridSearch.h"
-#include "grid/services/panels/ZvGridPanels.h"
 
 #include "grid/support/ZvGridUtil.h"
 #include "grid/support/ZvHTMLUtil.h"
@@ -131,7 +129,8 @@ bool TZvStringGrid::TPrivate::OpenPickListByKey(WORD Key, TShiftState Shift)
     const bool plain = !Shift.Contains(ssCtrl) && !Shift.Contains(ssShift);
     const bool toggle = plain && (Key == VK_F4 ? !Shift.Contains(ssAlt)
                                                : (Key == VK_DOWN || Key == VK_UP) && Shift.Contains(ssAlt));
-    if (!toggle || FInEditMode || !q->Options().Contains(goEditing)) return false;
+    // The key that just ended an edit on this cell (Alt+Up) moves on; it does not open the edit again.
+    if (!toggle || FInEditMode || FBlockFocus || !q->Options().Contains(goEditing)) return false;
     const TPoint base = q->BaseCell(q->RealColIndex(q->Col()), q->Row());
     if (!q->IsEditable(base.X, base.Y)) return false;
     TEditorType kind = FDefaultEditor;
@@ -953,7 +952,7 @@ void TZvStringGrid::KeyPressHook(QChar& Key)
         }
     }
     if (!Options().Contains(goEditing) && d->FNavigation->AutoGotoWhenSorted())
-        SearchService().GotoTyped(Key, d->FNavigation->AutoGotoIncremental());
+        d->GotoTyped(Key, d->FNavigation->AutoGotoIncremental());
     TBaseGrid::KeyPress(Key);
 }
 

@@ -10,8 +10,6 @@
 #include "grid/ZvGridPrivate.h"
 #include "grid/ZvStringGridCheck.h"
 #include "grid/services/ZvGridDragDrop.h"
-#include "grid/services/ZvGridSearch.h"
-#include "grid/services/panels/ZvGridPanels.h"
 
 #include "grid/editors/ZvCellEditor.h"
 #include "grid/services/ZvHTMLHintWindow.h"
@@ -453,6 +451,11 @@ void TZvStringGrid::TPrivate::DispatchMessageHook(TMessage& Message)
     case WM_MOUSEWHEEL: WheelMessageHook(Message); return;
     case CM_HINTSHOW: HintShowMessageHook(Message); return;
     case CM_ENABLEDCHANGED: EnabledChangedMessageHook(Message); return;
+    case CM_VISIBLECHANGED:
+        // A grid that goes out of sight ends its edit first: a drop-down's list, which is a window
+        // of its own, would stay on screen and store a pick into the hidden grid.
+        if (!q->Visible()) EndOpenEdit();
+        break;
     case CM_COLORCHANGED: ColorChangedMessageHook(Message); return;
     case CM_FONTCHANGED: FontChangedMessageHook(Message); return;
     case CM_CURSORCHANGED: CursorChangedMessageHook(Message); return;
@@ -512,7 +515,7 @@ void TZvStringGrid::TPrivate::TimerMessageHook(TWMTimer& Message)
         return;
     }
     ++FTickCount;
-    if (FNavigation->AutoGotoIncremental()) q->SearchService().TypingTick();
+    if (FNavigation->AutoGotoIncremental()) TypingTick();
     if (FHovering && !FDesignTime && q->HandleAllocated()) {
         const TPoint p = q->ScreenToClient(GetCursorPos());
         const TRect client = q->ClientRect();
@@ -775,6 +778,8 @@ void TZvStringGrid::TPrivate::HintShowMessageHook(TMessage& Message)
 
 void TZvStringGrid::TPrivate::EnabledChangedMessageHook(TMessage& Message)
 {
+    // A grid switched off ends its edit as one that goes out of sight does.
+    if (!q->Enabled()) EndOpenEdit();
     q->TBaseGrid::WndProc(Message);
     q->Invalidate();
 }
@@ -830,6 +835,9 @@ void TZvStringGrid::TPrivate::WheelNotch(bool TowardsUser, TMessage& Message)
     if (step < 1) step = std::max(1, q->VisibleRowCount());
     int target = q->Row();
     const bool scroll = FMouseActions->WheelAction() == TWheelAction::waScroll;
+    // A notch that moves the cursor ends an open special edit as an arrow does: checked first,
+    // and a refusal keeps the edit and the cursor where they are.
+    if (!scroll && FSpecialEditor && FInEditMode && !FinishEdit(TZvEditEnd::Commit)) return;
     if (scroll) {
         if (TowardsUser) {
             if (q->TopRow() < q->RowCount() - q->VisibleRowCount())
@@ -929,6 +937,7 @@ bool TZvStringGrid::TPrivate::WheelOverride(bool Down, TShiftState Shift, TPoint
         if (!Down && q->OnMouseWheelUp) q->OnMouseWheelUp(q, Shift, MousePos, handled);
         return handled;
     }
+    if (FSpecialEditor && FInEditMode && !FinishEdit(TZvEditEnd::Commit)) return true;
     const bool directEdit = FMouseActions->DirectEdit();
     FMouseActions->SetDirectEdit(false);
     bool result = true;

@@ -5,10 +5,7 @@
 
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridPrivate.h"
-#include "grid/services/ZvGridFilter.h"
 #include "grid/services/ZvHTMLHintWindow.h"
-#include "grid/services/panels/ZvFilterDropLists.h"
-#include "grid/services/panels/ZvGridPanels.h"
 #include "grid/services/panels/ZvHeaderDragButton.h"
 #include "grid/support/ZvGridTypes.h"
 
@@ -32,16 +29,7 @@ bool Inside(const TRect& r, int X, int Y) { return X >= r.Left && X < r.Right &&
 // ---- Mouse down ---------------------------------------------------------------------------------------
 void TZvStringGrid::MouseDownHook(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
-    // A press elsewhere is the user turning away from an open filter list:
-    // the list hears it as the platform's cancel mode and closes by its own
-    // rule. The release then knows which list was open, so that a click on
-    // that list's own button closes it rather than opening it again.
-    TZvGridFilter& filter = FilterService();
-    const int openFilterCol = filter.FilterCol();
-    for (TDropListBase* list : {static_cast<TDropListBase*>(FilterDropList()),
-                                static_cast<TDropListBase*>(FilterDropCheckList())})
-        if (list && list->Visible()) list->Perform(CM_CANCELMODE);
-    if (openFilterCol >= 0 && filter.FilterCol() < 0) filter.SetClosedByPressCol(openFilterCol);
+    d->CloseFilterListsOnPress();
     const TGridCoord cell = MouseCoord(X, Y);
     const bool onCell = cell.X >= 0 && cell.Y >= 0;
     if (Button == TMouseButton::mbLeft && onCell && d->FMouseActions->RangeSelectAndEdit() &&
@@ -151,7 +139,7 @@ void TZvStringGrid::MouseUpHook(TMouseButton Button, TShiftState Shift, int X, i
     const bool report = Button == TMouseButton::mbLeft ||
                         (Button == TMouseButton::mbRight && d->FMouseActions->SelectOnRightClick());
     const TGridCoord cell = MouseCoord(X, Y);
-    FilterService().FilterListOnRelease(cell, X, Y);
+    d->FilterListOnRelease(cell, X, Y);
     // A border dragged out of the grid sizes nothing.
     if ((GridState() == gsColSizing && X > Width()) || (GridState() == gsRowSizing && Y > Height())) {
         FGridState = gsNormal;

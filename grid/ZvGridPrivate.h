@@ -47,11 +47,30 @@ struct THTMLDrawParams;
 struct TZvCellEditorEntry;
 enum class TZvEditEnd;
 
+// A service's slot in the private part. The service's own file makes it (MadeOnFirstUse, in its
+// accessor) and ends it (its overload here), so no file of the grid itself needs the service's class.
+struct TServiceEnd {
+    void operator()(TZvGridSort* Service) const;
+    void operator()(TZvGridFilter* Service) const;
+    void operator()(TZvGridSearch* Service) const;
+    void operator()(TZvGridClipboard* Service) const;
+    void operator()(TZvGridTextFormats* Service) const;
+    void operator()(TZvGridCellStream* Service) const;
+    void operator()(TZvGridHTMLXML* Service) const;
+    void operator()(TZvGridOffice* Service) const;
+    void operator()(TZvGridPrint* Service) const;
+    void operator()(TZvGridLayout* Service) const;
+    void operator()(TZvGridDragDrop* Service) const;
+    void operator()(TZvGridPanels* Service) const;
+};
+template <class TService>
+using TServiceSlot = std::unique_ptr<TService, TServiceEnd>;
+
 // A service's state is made the first time anything asks for it.
 template <class TService>
-TService& MadeOnFirstUse(std::unique_ptr<TService>& Slot, const TZvStringGrid* Grid)
+TService& MadeOnFirstUse(TServiceSlot<TService>& Slot, const TZvStringGrid* Grid)
 {
-    if (!Slot) Slot = std::make_unique<TService>(const_cast<TZvStringGrid*>(Grid));
+    if (!Slot) Slot.reset(new TService(const_cast<TZvStringGrid*>(Grid)));
     return *Slot;
 }
 
@@ -115,18 +134,18 @@ struct TZvStringGrid::TPrivate {
     TZvEditSession FEditSession{*this};
 
     // ---- The services, each made on first use (grid/services/) ----
-    std::unique_ptr<TZvGridSort> FSortService;
-    std::unique_ptr<TZvGridFilter> FFilterService;
-    std::unique_ptr<TZvGridSearch> FSearchService;
-    std::unique_ptr<TZvGridClipboard> FClipboardService;
-    std::unique_ptr<TZvGridTextFormats> FTextFormatsService;
-    std::unique_ptr<TZvGridCellStream> FCellStreamService;
-    std::unique_ptr<TZvGridHTMLXML> FHTMLXMLService;
-    std::unique_ptr<TZvGridOffice> FOfficeService;
-    std::unique_ptr<TZvGridPrint> FPrintService;
-    std::unique_ptr<TZvGridLayout> FLayoutService;
-    std::unique_ptr<TZvGridDragDrop> FDragDropService;
-    std::unique_ptr<TZvGridPanels> FPanels;
+    TServiceSlot<TZvGridSort> FSortService;
+    TServiceSlot<TZvGridFilter> FFilterService;
+    TServiceSlot<TZvGridSearch> FSearchService;
+    TServiceSlot<TZvGridClipboard> FClipboardService;
+    TServiceSlot<TZvGridTextFormats> FTextFormatsService;
+    TServiceSlot<TZvGridCellStream> FCellStreamService;
+    TServiceSlot<TZvGridHTMLXML> FHTMLXMLService;
+    TServiceSlot<TZvGridOffice> FOfficeService;
+    TServiceSlot<TZvGridPrint> FPrintService;
+    TServiceSlot<TZvGridLayout> FLayoutService;
+    TServiceSlot<TZvGridDragDrop> FDragDropService;
+    TServiceSlot<TZvGridPanels> FPanels;
 
     // ---- The column axis: hide map, order, widths last fitted (ZvGridAxisLayout.h) ----
     TZvGridAxisLayout FColumnLayout;
@@ -298,8 +317,8 @@ struct TZvStringGrid::TPrivate {
     String FInvalidEntryTitle;
     String FInvalidEntryText;
     TInvalidEntryIcon FInvalidEntryIcon = TInvalidEntryIcon::ieWarning;
-    // ---- Editing: the editor lifecycle (ZvGridEditing.cpp) and what the editors reach through the
-    //      session (ZvGridEditSession.cpp) ----
+    // ---- Editing: the editor lifecycle (ZvGridEditing.cpp), what the editors reach through the
+    //      session (ZvGridEditSession.cpp) and the side edits (editors/ZvBuiltInEditors.cpp) ----
     // The cell editors by registry entry name (grid/editors/ZvCellEditorRegistry.h).
     std::vector<std::pair<String, TZvCellEditor*>> FCellEditors;
     // The one control that carries the key rule: the open editor's (not owned).
@@ -806,7 +825,7 @@ struct TZvStringGrid::TPrivate {
     void RestoreOwnCursor();
 
     // ---- Steps of painting cells (ZvGridDraw.cpp, ZvGridTextPaint.cpp, ZvGridGraphics.cpp, ZvGridGlyphs.cpp,
-    //      ZvGridObjects.cpp)
+    //      ZvGridObjects.cpp, ZvGridAccess.cpp (FloatsText), ZvGridPointer.cpp (FixedDropDownButton))
     // Themed drawing needs both the platform's visual styles and an active theme.
     bool ThemedControls() const;
     // The canvas of the cell being painted (a bitmap, a printer page), else the grid's own.
@@ -979,7 +998,8 @@ struct TZvStringGrid::TPrivate {
     // The text as the last validation left it; editors reload themselves from it after a refusal.
     String FNewCellText;
 
-    // ---- Steps of editing and validation (ZvGridEditing.cpp, ZvGridValidation.cpp)
+    // ---- Steps of editing and validation (ZvGridEditing.cpp, ZvGridValidation.cpp; the change door:
+    //      ZvGridEditSession.cpp)
     // The grid's end of an edit, which the editors reach through the session (ZvGridEditSession.h,
     // which says what each does) and the grid calls itself.
     int EditorRealCol(int DisplayCol = -1);
@@ -1069,4 +1089,20 @@ struct TZvStringGrid::TPrivate {
     void UnregisterRowControls(int RowIndex, int RCount);
     void LowerRealRowIndexes(int RowIndex, int RCount, bool Controls);
     bool RowSelectedForRemoval(int ARow);
+
+    // ---- Steps the grid's own files take through a service, each defined in that service's file
+    //      (services/ZvGridSearch.cpp, services/ZvGridSort.cpp, services/ZvGridFilter.cpp) ----
+    // The typed key goes to the incremental search; its timer ends a typed word.
+    void GotoTyped(QChar Key, bool Incremental);
+    void TypingTick();
+    // A click on a header cell sorts by its column (IndexKey: the index-sort key held).
+    void SortOnHeaderClick(int ACol, bool IndexKey);
+    // A filter hid rows: one more level that undoing a filter takes back.
+    void AddFilterLevel();
+    // The column whose filter list is open (-1 none), and the list's end.
+    int OpenFilterColumn() const;
+    void ForgetOpenFilterColumn();
+    // A press on the grid closes an open filter list, remembering which for the release.
+    void CloseFilterListsOnPress();
+    void FilterListOnRelease(TGridCoord Cell, int X, int Y);
 };

@@ -2,7 +2,6 @@
 
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridPrivate.h"
-#include "grid/services/panels/ZvGridPanels.h"
 #include "platform/MaskEdit.h"
 
 // ---- Automatic numbering ----

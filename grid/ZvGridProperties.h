@@ -295,7 +295,7 @@ public:
     bool SpreadSheet() const;
     void SetSpreadSheet(bool Value);
 
-    // ==== Active cell, highlight, links, look, theme, scroll bars, offset, background: ZvGridFooter.cpp ==============
+    // ==== Active cell, highlight, links, look, theme, design helper, offset: ZvGridLook.cpp ==========================
     bool ActiveCellShow() const;
     void SetActiveCellShow(bool Value);
     TFont* ActiveCellFont() const;
@@ -320,6 +320,12 @@ public:
     void SetLook(TGridLook Value);
     bool AutoThemeAdapt() const;
     void SetAutoThemeAdapt(bool Value);
+    bool ShowDesignHelper() const;
+    void SetShowDesignHelper(bool Value);
+    TPoint XYOffset() const;
+    void SetXYOffset(TPoint Value);
+
+    // ==== Scroll bars, row indicator, background: ZvGridFooter.cpp ==================================================
     TScrollType ScrollType() const;
     void SetScrollType(TScrollType Value);
     TColor ScrollColor() const;
@@ -332,10 +338,6 @@ public:
     void SetScrollBarAlways(TScrollBarAlways Value);
     TBitmap* RowIndicator() const;
     void SetRowIndicator(TBitmap* Value);
-    bool ShowDesignHelper() const;
-    void SetShowDesignHelper(bool Value);
-    TPoint XYOffset() const;
-    void SetXYOffset(TPoint Value);
     TBackGround* BackGround() const;
     void SetBackGround(TBackGround* Value);
 
@@ -448,7 +450,8 @@ public:
     TScrollControl* VertScrollControl() const;
     TScrollControl* HorzScrollControl() const;
 
-    // ==== Editor controls: editors/ZvBuiltInEditors.cpp, ZvGridCombo, ZvGridCheckBox, ZvEditBtn, ZvGridButton ========
+    // ==== Editor controls: editors/ZvBuiltInEditors.cpp, editors/ZvGridCombo.cpp, editors/ZvGridCheckBox.cpp,
+    //      editors/ZvEditBtn.cpp, editors/ZvGridButton.cpp ====
     TGridCombo* ComboEditor() const;
     // The editor controls by the names the forms know them by; the spin edit and
     // the two pickers are made the first time they are asked for (ZvGridEditing.cpp).
@@ -472,6 +475,7 @@ protected:
     TZvGridProperties& operator=(const TZvGridProperties&) = delete;
 
 private:
+    // ==== The grid these are a part of: ZvGrid.h ====
     TZvStringGrid& Grid();
     const TZvStringGrid& Grid() const;
 };

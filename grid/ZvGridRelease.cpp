@@ -3,8 +3,6 @@
 
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridPrivate.h"
-#include "grid/services/ZvGridSort.h"
-#include "grid/services/panels/ZvGridPanels.h"
 
 #include "grid/support/ZvGridUtil.h"
 #include "grid/services/panels/ZvFooterPanel.h"
@@ -423,7 +421,7 @@ void TZvStringGrid::TPrivate::HeaderClickSort(TGridCoord Cell, int X, int Y)
     }
 
     const TIndexSortKey key = s->IndexSortKey();
-    q->SortService().SortOnHeaderClick(Cell.X, GetKeyState(key == TIndexSortKey::ikCtrl ? VK_CONTROL : VK_SHIFT) < 0);
+    SortOnHeaderClick(Cell.X, GetKeyState(key == TIndexSortKey::ikCtrl ? VK_CONTROL : VK_SHIFT) < 0);
 }
 
 // ---- Double click ---------------------------------------------------------------------------------------

@@ -4,7 +4,6 @@
 #include "grid/ZvGridStartUp.h"
 #include "grid/ZvGridPrivate.h"
 #include "grid/ZvGridFocusWindow.h"
-#include "grid/services/panels/ZvGridPanels.h"
 
 #include "grid/support/ZvDrawRoutines.h"
 #include "grid/support/ZvDropDownDraw.h"

@@ -2,7 +2,6 @@
 
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridPrivate.h"
-#include "grid/services/ZvGridTextFormats.h"
 
 #include "grid/support/ZvGridUtil.h"
 #include "grid/support/ZvHTMLUtil.h"
@@ -278,8 +277,6 @@ void TZvStringGrid::InvalidateCellRange(TGridRect R)
     InvalidateRect(TRect{std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
                          std::max(a.Bottom, b.Bottom)});
 }
-
-int TZvStringGrid::MaxColumnTextLength(int ACol) const { return TextFormatsService().MaxColumnTextLength(ACol); }
 
 // The room a cell's text offset takes across and down: the offset on both sides, or only on the top-left one.
 int TZvStringGrid::TotalXOffset() const { return d->FXYOffsetTopLeftOnly ? d->FXYOffset.X : 2 * d->FXYOffset.X; }

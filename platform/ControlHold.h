@@ -1,5 +1,9 @@
 #pragma once
 // Holding a control while work turns the event loop under it.
+// The bodies live in platform/Controls.cpp (the holds, and the posted-message
+// box that keeps a held window's messages back); the controls' message step
+// (ControlsControl.cpp) drops input to a held window, and the form's close and
+// release (Forms.cpp) only tell the hold.
 
 #include "platform/SysUtils.h"
 

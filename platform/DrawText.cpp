@@ -4,12 +4,16 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
 const QString EllipsisText = QStringLiteral("...");
 
 constexpr unsigned AnyEllipsis = DT_END_ELLIPSIS | DT_WORD_ELLIPSIS | DT_PATH_ELLIPSIS;
+
+// Characters measured by every layout so far: what painting a text costs.
+long long MeasuredSoFar = 0;
 
 bool IsBlank(QChar c) { return c == u' ' || c == u'\t'; }
 bool IsBreak(QChar c) { return c == u'\r' || c == u'\n'; }
@@ -117,6 +121,10 @@ public:
 
     void Build(const String& text)
     {
+        // A clipped painting lays out one line past those that show: enough to
+        // know whether the last shown line stands for more.
+        if (Clipped() && (FFormat & DT_EDITCONTROL) && FOut.FLineHeight > 0)
+            FLineBudget = std::max(1, FHeight / FOut.FLineHeight) + 1;
         FVisible = TakeOutPrefixes(text, !(FFormat & DT_NOPREFIX), FFormat & DT_SINGLELINE);
         // Without expansion a tab is no more than a blank.
         if (!(FFormat & DT_EXPANDTABS)) FVisible.Text.replace(u'\t', u' ');
@@ -125,13 +133,45 @@ public:
         LimitHeight();
         for (TTextLine& line : FOut.FLines) {
             FOut.FWidth = std::max(FOut.FWidth, line.Width);
-            line.Left = AlignedLeft(line.Width);
+            line.Left = AlignedLeft(line.Width) + line.LeftOut;
         }
         FOut.FLengthProcessed = FOut.FLines.empty() ? 0 : FOut.FLines.back().SourceEnd;
+        MeasuredSoFar += FOut.FMeasuredCharacters;
     }
 
 private:
     const String& Text() const { return FVisible.Text; }
+
+    // Painting into a box that clips: what lies past its edges never shows.
+    bool Clipped() const { return FHeight >= 0 && !(FFormat & DT_NOCLIP); }
+    bool Full() const { return FLineBudget >= 0 && int(FOut.FLines.size()) >= FLineBudget; }
+
+    // How far a line from `from` can reach, by the advances of single
+    // characters: Guess, the most characters whose advances fit `room`; Reach,
+    // the most that could still fit once kerning and shaping pull them in (a
+    // quarter of the room and a few characters of slack, far more than they
+    // ever pull). [from, Reach) may fit, [from, Reach + 1) does not: nothing
+    // past Reach is measured, so a line costs what it holds, however long the
+    // word or paragraph it is cut from.
+    struct TStretch {
+        int Guess;
+        int Reach;
+    };
+    TStretch Walk(int from, int to, int room) const
+    {
+        const String& s = Text();
+        const qreal limit = room + room / 4.0 + 4.0 * std::max(1, FMetrics.averageCharWidth());
+        // A run of marks without width still ends: no glyph averages under a quarter pixel.
+        const int cap = int(std::min<qint64>(to, from + 4 * qint64(std::max(0.0, limit)) + 64));
+        qreal x = 0;
+        int guess = -1;
+        for (int i = from; i < cap; ++i) {
+            x = s[i] == u'\t' ? (std::floor(x / FTabWidth) + 1) * FTabWidth : x + FAdvances.horizontalAdvance(s[i]);
+            if (guess < 0 && qRound(x) > room) guess = i;
+            if (x > limit) return {guess, i};
+        }
+        return {guess < 0 ? cap : guess, cap};
+    }
 
     // Lays `s` out from x = 0 in pieces between tabs, each tab moving on to
     // the next tab stop; the width reached.
@@ -161,6 +201,7 @@ private:
     {
         for (const auto& [text, width] : FMeasured)
             if (text == piece) return width;
+        FOut.FMeasuredCharacters += piece.size();
         return FMetrics.horizontalAdvance(piece);
     }
 
@@ -200,19 +241,65 @@ private:
         }
     }
 
-    // A line of the visible characters [from, to); the next line starts at `next`.
-    void AddLine(int from, int to, int next)
+    // A line of the visible characters [from, to); the next line starts at
+    // `next`. False once a clipped painting has all the lines it needs.
+    bool AddLine(int from, int to, int next)
     {
         TTextLine line;
-        line.Text = Text().mid(from, to - from);
-        if (FVisible.Accel >= from && FVisible.Accel < to) line.Accel = FVisible.Accel - from;
+        const auto [shownFrom, shownTo, leftOut, alignWidth] = ShownPart(from, to);
+        line.Text = Text().mid(shownFrom, shownTo - shownFrom);
+        if (FVisible.Accel >= shownFrom && FVisible.Accel < shownTo) line.Accel = FVisible.Accel - shownFrom;
         line.SourceEnd = FVisible.Source[std::size_t(next)];
         Finish(line);
         if ((FFormat & AnyEllipsis) && line.Width > FWidth) {
             if (FFormat & DT_PATH_ELLIPSIS) CutPath(line);
             else CutEnd(line);
+        } else if (alignWidth >= 0) {
+            line.Width = alignWidth;
+            line.LeftOut = leftOut;
         }
         FOut.FLines.push_back(std::move(line));
+        return !Full();
+    }
+
+    // The part of a line that a clipped painting lays out: all of it, unless
+    // it is far wider than the box; then the head that can show (also where
+    // an ellipsis ends it), the tail of a right-aligned line, or the middle of
+    // a centred one, placed by the advances of what is left out before it.
+    struct TShown {
+        int From, To;
+        int LeftOut = 0;
+        int AlignWidth = -1;   // the whole line's width, where only its middle is laid out
+    };
+    TShown ShownPart(int from, int to) const
+    {
+        if (!Clipped() || (FFormat & DT_PATH_ELLIPSIS)) return {from, to};
+        const int reach = Walk(from, to, FWidth).Reach;
+        if (reach >= to) return {from, to};
+        if ((FFormat & AnyEllipsis) || !(FFormat & (DT_RIGHT | DT_CENTER))) return {from, KeepPairs(Text(), reach + 1)};
+        const String& s = Text();
+        const qreal slack = FWidth / 4.0 + 4.0 * std::max(1, FMetrics.averageCharWidth());
+        if (FFormat & DT_RIGHT) {
+            qreal x = 0;
+            int start = to;
+            while (start > from && x <= FWidth + slack) x += FAdvances.horizontalAdvance(s[--start]);
+            if (start > from && s[start].isLowSurrogate()) --start;
+            return {start, to};
+        }
+        std::vector<qreal> before;   // advance up to each character, and the whole line's
+        before.reserve(std::size_t(to - from) + 1);
+        qreal x = 0;
+        for (int i = from; i < to; ++i) {
+            before.push_back(x);
+            x += FAdvances.horizontalAdvance(s[i]);
+        }
+        before.push_back(x);
+        const qreal first = (x - FWidth) / 2 - slack, last = (x + FWidth) / 2 + slack;
+        const int start = int(std::lower_bound(before.begin(), before.end(), first) - before.begin());
+        const int end = int(std::upper_bound(before.begin(), before.end(), last) - before.begin());
+        const int shownFrom = std::max(from, from + start - 1);
+        const int shownTo = KeepPairs(s, std::min(to, from + end));
+        return {shownFrom, shownTo, qRound(before[std::size_t(shownFrom - from)]), qRound(x)};
     }
 
     // Paragraphs end at CR, LF or CR LF; a break at the very end of the text
@@ -231,6 +318,7 @@ private:
             }
             const int breakLength = s[end] == u'\r' && end + 1 < size && s[end + 1] == u'\n' ? 2 : 1;
             Paragraph(start, end, end + breakLength);
+            if (Full()) return;
             start = end + breakLength;
             if (start == size) return;
         }
@@ -245,20 +333,28 @@ private:
     // Greedy breaking at blanks: a line takes words while they fit; the blanks
     // at a break belong to no line. Blanks before the paragraph's first word
     // stay in front of it. A word too wide for a line of its own stands alone,
-    // or, like an edit control, is broken between characters.
+    // or, like an edit control, is broken between characters. A word is
+    // followed no further than the line can reach: past that it cannot fit.
     void BreakWords(int from, int to, int next)
     {
         const String& s = Text();
         int lineStart = from;
         int fitEnd = from;
         bool placed = false;
+        int reach = Walk(from, to, FWidth).Reach;
+        auto startLine = [&](int at) {
+            lineStart = at;
+            placed = false;
+            reach = Walk(at, to, FWidth).Reach;
+        };
         int i = from;
         while (true) {
             int wordEnd = i;
-            while (wordEnd < to && !IsBlank(s[wordEnd])) ++wordEnd;
+            while (wordEnd < to && wordEnd <= reach && !IsBlank(s[wordEnd])) ++wordEnd;
+            const bool wordGoesOn = wordEnd < to && !IsBlank(s[wordEnd]);
             int blanksEnd = wordEnd;
-            while (blanksEnd < to && IsBlank(s[blanksEnd])) ++blanksEnd;
-            if (wordEnd == i) {
+            while (!wordGoesOn && blanksEnd < to && IsBlank(s[blanksEnd])) ++blanksEnd;
+            if (wordEnd == i && !wordGoesOn) {
                 // Only at the paragraph's start: leading blanks or an empty paragraph.
                 if (blanksEnd >= to) {
                     AddLine(lineStart, lineStart, next);
@@ -267,7 +363,7 @@ private:
                 i = blanksEnd;
                 continue;
             }
-            if (MeasureVisible(lineStart, wordEnd) <= FWidth) {
+            if (wordEnd <= reach && !wordGoesOn && MeasureVisible(lineStart, wordEnd) <= FWidth) {
                 fitEnd = wordEnd;
                 placed = true;
                 if (blanksEnd >= to) {
@@ -278,34 +374,43 @@ private:
                 continue;
             }
             if (placed) {
-                AddLine(lineStart, fitEnd, i);
-                lineStart = i;
-                placed = false;
+                if (!AddLine(lineStart, fitEnd, i)) return;
+                startLine(i);
                 continue;
             }
-            const int cut = (FFormat & DT_EDITCONTROL) ? CharacterBreak(lineStart, wordEnd) : wordEnd;
-            if (cut < wordEnd) {
-                AddLine(lineStart, cut, cut);
-                lineStart = i = cut;
-                continue;
+            if (FFormat & DT_EDITCONTROL) {
+                const int cut = CharacterBreak(lineStart, wordEnd);
+                if (cut < wordEnd || wordGoesOn) {
+                    if (!AddLine(lineStart, cut, cut)) return;
+                    startLine(cut);
+                    i = cut;
+                    continue;
+                }
             }
+            while (wordEnd < to && !IsBlank(s[wordEnd])) ++wordEnd;
+            blanksEnd = wordEnd;
+            while (blanksEnd < to && IsBlank(s[blanksEnd])) ++blanksEnd;
             if (blanksEnd >= to) {
                 AddLine(lineStart, wordEnd, next);
                 return;
             }
-            AddLine(lineStart, wordEnd, blanksEnd);
-            lineStart = i = blanksEnd;
+            if (!AddLine(lineStart, wordEnd, blanksEnd)) return;
+            startLine(blanksEnd);
+            i = blanksEnd;
         }
     }
 
     // Where a line of [from, to) that does not fit is cut: after the most
-    // characters that fit, at least one.
+    // characters that fit, at least one; searched from what the advances say.
     int CharacterBreak(int from, int to) const
     {
         const String& s = Text();
-        int cut = LargestFitting(from + 1, to - 1, [&](int n) { return MeasureVisible(from, n) <= FWidth; });
+        const TStretch stretch = Walk(from, to, FWidth);
+        const int hi = std::min(to - 1, stretch.Reach);
+        int cut = LargestFittingNear(from + 1, hi, stretch.Guess,
+                                     [&](int n) { return MeasureVisible(from, n) <= FWidth; });
         cut = std::max(from + 1, cut);
-        if (cut < to && s[cut - 1].isHighSurrogate()) ++cut;
+        if (cut < s.size() && s[cut - 1].isHighSurrogate() && s[cut].isLowSurrogate()) ++cut;
         return cut;
     }
 
@@ -374,9 +479,15 @@ private:
     int FWidth;
     int FHeight;
     int FTabWidth = 1;
+    int FLineBudget = -1;   // lines wanted at most; -1: all
     VisibleText FVisible;
     mutable std::vector<std::pair<String, int>> FMeasured;
 };
+
+long long DrawTextMeasuredCharacters()
+{
+    return MeasuredSoFar;
+}
 
 TDrawTextLayout::TDrawTextLayout(const QFont& font, const String& text, unsigned format, int width, int height, int tabChars)
 {

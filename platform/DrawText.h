@@ -59,6 +59,7 @@ struct TTextLine {
     int Accel = -1;              // index in Text of the underlined character, -1 for none
     int UnderlineX = 0;          // from the line's left edge
     int UnderlineWidth = 0;
+    int LeftOut = 0;             // pixels of the line left out before Text (below)
     int SourceEnd = 0;           // characters of the source text consumed up to the line's end
     bool Cut = false;            // ends in an ellipsis that stands for left-out text
 };
@@ -68,6 +69,14 @@ struct TTextLine {
 // height of -1 is unbounded; otherwise DT_EDITCONTROL shows whole lines only (the
 // first always), and a word-broken text with an end or word ellipsis that loses lines
 // that way ends its last line in "...".
+//
+// A height of 0 or more without DT_NOCLIP is a painting clipped to the box, and
+// costs what shows, not what the text holds: it lays out one line past those
+// that show (DT_EDITCONTROL), and of a line far wider than the box only the part
+// that can show (the head, the tail of a right-aligned line, the middle of a
+// centred one, with LeftOut and Width placing it). Breaking a line measures
+// no further than the line can reach, so a measure (height -1) costs time
+// linear in the text however long its words.
 class TDrawTextLayout {
 public:
     TDrawTextLayout(const QFont& font, const String& text, unsigned format, int width, int height = -1, int tabChars = 8);
@@ -83,6 +92,8 @@ public:
     int Height() const { return FLineHeight * LineCount(); }
     // Characters of the source text up to the first line left out (all when none is).
     int LengthProcessed() const { return FLengthProcessed; }
+    // Characters handed to the font for measuring: what the layout cost.
+    long long MeasuredCharacters() const { return FMeasuredCharacters; }
 
 private:
     class Builder;
@@ -92,4 +103,9 @@ private:
     int FUnderlineHeight = 1;
     int FWidth = 0;
     int FLengthProcessed = 0;
+    long long FMeasuredCharacters = 0;
 };
+
+// Characters measured by all layouts of this program so far; what a painting
+// cost is the difference across it.
+long long DrawTextMeasuredCharacters();

@@ -1,6 +1,7 @@
 #include "platform/Forms.h"
 #include "platform/ControlHold.h"
 #include "platform/ControlsPrivate.h"
+#include "platform/Dialogs.h"
 #include "platform/Timers.h"
 
 #include <QAbstractEventDispatcher>
@@ -405,6 +406,14 @@ void TCustomForm::CMShowingChanged(TMessage&)
         FocusFirstControl();
         DoShow();
         if (!Visible()) return;
+        // A modal window whose showing already closed it (it refused its file)
+        // never appears: mapped and unmapped at once, it would leave the window
+        // manager's focus nowhere, and the keys with it. Its modal loop ends at
+        // once, woken in case nothing else is pending.
+        if (FModal && FModalResult != mrNone) {
+            if (auto* d = QAbstractEventDispatcher::instance()) d->wakeUp();
+            return;
+        }
         Handle()->setGeometry(Left(), Top(), Width(), Height());
         if (Handle()->isHidden()) ControlsPrivate::ForgetPictures(*this);
         Handle()->show();
@@ -518,6 +527,9 @@ TModalResult TCustomForm::ShowModal()
         if (previous && previous->isVisible()) previous->activateWindow();
         Hide();
         if (HandleAllocated()) Handle()->setWindowModality(Qt::NonModal);
+        // Asked while the modal window still showed, the window manager may have
+        // handed the activation to it instead; with it gone, asked again.
+        if (previous && previous->isVisible() && QApplication::activeWindow() != previous) previous->activateWindow();
     };
     try {
         Show();
@@ -666,7 +678,10 @@ void TApplication::HandleException(TObject* Sender, const Exception& E)
 
 void TApplication::ShowException(const Exception& E)
 {
-    MessageBox(PlatformErrorText(E), Title(), MB_OK | MB_ICONSTOP);
+    // Titled as every other error box is: the user meets one kind of error box,
+    // not one named after the program file beside one named "Error".
+    const String caption = MessageDlgRequest(String(), TMsgDlgType::mtError, TMsgDlgButtons{TMsgDlgBtn::mbOK}).Caption;
+    MessageBox(PlatformErrorText(E), caption, MB_OK | MB_ICONSTOP);
 }
 
 int TApplication::MessageBox(const String& Text, const String& Caption, unsigned Flags)

@@ -10,6 +10,9 @@
 // the control answers WM_GETDLGCODE. One hook per control: a new one replaces
 // the one before, an empty one removes it, and a control drops its own when it
 // is destroyed.
+// The bodies live in platform/ControlsControl.cpp beside the control's life
+// (a destroyed control drops its hook there); the key-down and character
+// steps that offer keys to the hook are in ControlsInput.cpp.
 
 #include "platform/Messages.h"
 

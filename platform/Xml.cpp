@@ -272,6 +272,22 @@ TWideTagCheck SpreadWideTags(const String& xml)
     return out;
 }
 
+// The reader quotes the character it stopped at; a NUL, which it leaves out
+// of its message, or another control character would show as nothing between
+// the quotes: it is named by its code instead.
+String NamedControls(const String& said, const String& text, qint64 offset)
+{
+    String message;
+    for (qsizetype i = 0; i < said.size(); ++i)
+        message += said[i].category() == QChar::Other_Control ? CharCodeName(said, i) : String(said[i]);
+    const qsizetype empty = message.indexOf(QStringLiteral("''"));
+    if (empty < 0) return message;
+    for (qint64 at = offset; at >= std::max<qint64>(0, offset - 2); --at)
+        if (at < text.size() && text[at].category() == QChar::Other_Control)
+            return message.insert(empty + 1, CharCodeName(text, at));
+    return message;
+}
+
 // The parser below is lenient where XML 1.0 is strict (a bare "&", an
 // undefined entity, a duplicate attribute, a bad character reference pass
 // through it), so every document is first read through a strict reader:
@@ -289,7 +305,7 @@ String WellFormednessFault(const String& xml, int& code, int& line)
     if (!reader.hasError()) return {};
     code = 100 + int(reader.error());
     line = int(reader.lineNumber());
-    String message = reader.errorString();
+    String message = NamedControls(reader.errorString(), wide.Checked, reader.characterOffset());
     if (message.endsWith(u'.')) message.chop(1);
     return QStringLiteral("%1 at line %2, column %3")
         .arg(message)

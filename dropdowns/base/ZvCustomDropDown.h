@@ -285,6 +285,7 @@ protected:
     void CMEnabledChanged(TMessage& Message) override;
     void CMVisibleChanged(TMessage& Message) override;
     void CMFontChanged(TMessage& Message) override;
+    void CMBiDiModeChanged(TMessage& Message) override;
     void CMParentFontChanged(TMessage& Message) override;
     void WMLButtonDown(TWMMouse& Message) override;
     void WMLButtonUp(TWMMouse& Message) override;

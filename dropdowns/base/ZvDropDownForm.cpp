@@ -217,6 +217,20 @@ void TDropDownForm::WMGetDlgCode(TWMGetDlgCode& Message)
     Message.Result = DLGC_WANTARROWS | DLGC_WANTALLKEYS;
 }
 
+// Tab typed in the pop-up is the edit's, as every key typed here is: it goes
+// on as Tab in the edit goes (a grid's cell moves on), not from one control
+// of the pop-up to the next.
+void TDropDownForm::CMDialogKey(TCMDialogKey& Message)
+{
+    WORD key = WORD(Message.CharCode);
+    if (key == VK_TAB && FZvDropDown && OnKeyDown) {
+        OnKeyDown(this, key, KeyDataToShiftState(Message.KeyData) + KeysToShiftState(0));
+        Message.Result = 1;
+        return;
+    }
+    TForm::CMDialogKey(Message);
+}
+
 void TDropDownForm::WMNCHitTest(TWMNCHitTest& Message)
 {
     const TPoint p = ScreenToClient(Point(Message.XPos(), Message.YPos()));

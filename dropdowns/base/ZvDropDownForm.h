@@ -77,6 +77,7 @@ protected:
     void WMSize(TWMSize& Message) override;
     void WMNCHitTest(TWMNCHitTest& Message) override;
     void WMGetDlgCode(TWMGetDlgCode& Message) override;
+    void CMDialogKey(TCMDialogKey& Message) override;
     void Dispatch(TMessage& Message) override;
     void AlignControls(TControl* AControl, TRect& rect) override;
 

@@ -40,10 +40,17 @@ void TZvCustomDropDown::UpdateEditRect()
 {
     const int bw = FButton ? FButton->Width() : 0;
     const bool framed = FBorderStyle != TBorderStyle::bsNone;
-    FEditRect = Rect(framed ? 1 : 2, framed ? 1 : 3, ClientWidth() - bw - 3, ClientHeight() + 1);
-    // The text keeps clear of the arrow button; without a frame it keeps
-    // the frame's room on the left instead of touching the edge.
-    SetTextMargins(Rect(framed ? 0 : 2, 0, bw + 2, 0));
+    const int edge = framed ? 0 : 2;
+    // The text keeps clear of the arrow button; without a frame it keeps the
+    // frame's room on the far side instead of touching the edge. Mirrored,
+    // the button ends the edit at its left, as the spin and button edits do.
+    if (UseRightToLeftAlignment()) {
+        FEditRect = Rect(bw + 3, framed ? 1 : 3, ClientWidth() - (framed ? 1 : 2), ClientHeight() + 1);
+        SetTextMargins(Rect(bw + 2, 0, edge, 0));
+    } else {
+        FEditRect = Rect(framed ? 1 : 2, framed ? 1 : 3, ClientWidth() - bw - 3, ClientHeight() + 1);
+        SetTextMargins(Rect(edge, 0, bw + 2, 0));
+    }
 }
 
 int TZvCustomDropDown::MinimumEditHeight() const
@@ -59,12 +66,13 @@ void TZvCustomDropDown::UpdateButtonBounds()
     if (Height() < m) {
         SetHeight(m);
     } else if (FButton) {
+        const bool mirrored = UseRightToLeftAlignment();
+        const int bw = FButton->FixedWidth();
         if (FBorderStyle != TBorderStyle::bsNone) {
             const int a = FFlatLook ? 3 : 4;
-            FButton->SetBounds(Width() - FButton->FixedWidth() - a, FFlatLook ? 2 : 0, FButton->FixedWidth(),
-                               Height() - a);
+            FButton->SetBounds(mirrored ? a : Width() - bw - a, FFlatLook ? 2 : 0, bw, Height() - a);
         } else {
-            FButton->SetBounds(Width() - FButton->FixedWidth(), 1, FButton->FixedWidth(), Height() - 2);
+            FButton->SetBounds(mirrored ? 0 : Width() - bw, 1, bw, Height() - 2);
         }
         UpdateEditRect();
     }
@@ -75,6 +83,12 @@ void TZvCustomDropDown::WMSize(TWMSize& Message)
 {
     TEdit::WMSize(Message);
     UpdateButtonBounds();
+}
+
+void TZvCustomDropDown::CMBiDiModeChanged(TMessage& Message)
+{
+    TEdit::CMBiDiModeChanged(Message);
+    if (HandleAllocated()) UpdateButtonBounds();
 }
 
 void TZvCustomDropDown::CMFontChanged(TMessage& Message)
@@ -180,7 +194,9 @@ void TZvCustomDropDown::DrawFocusedText()
         return;
     }
     PaintOverWidget(Handle(), [this](TCanvas& canvas) {
-        TRect r = Rect(2, 2, Width() - (FButton ? FButton->Width() : 0) - 1, Height() - 2);
+        const int bw = FButton ? FButton->Width() : 0;
+        TRect r = UseRightToLeftAlignment() ? Rect(bw + 1, 2, Width() - 2, Height() - 2)
+                                            : Rect(2, 2, Width() - bw - 1, Height() - 2);
         canvas.Brush()->SetColor(clHighlight);
         canvas.Pen()->SetColor(clBlack);
         canvas.Rectangle(r);

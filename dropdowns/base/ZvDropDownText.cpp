@@ -110,7 +110,9 @@ int TZvCustomDropDown::ClassifyNumberText(const String& s) const
         const QChar c = s[i];
         const bool digit = c.isDigit() && c.unicode() < 128;
         if (!digit && c != u'-') integer = false;
-        if (!digit && c != u',' && c != u'-' && c != u'.') isFloat = false;
+        // Whatever the region groups thousands with (a space, a no-break space,
+        // an apostrophe) groups a number: the value keeps its digits.
+        if (!digit && c != u',' && c != u'-' && c != u'.' && c != T()) isFloat = false;
         if (c == T()) {
             if (i == 0 || i - lastT < 3) isFloat = false;
             lastT = i;

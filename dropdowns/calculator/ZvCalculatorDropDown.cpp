@@ -186,7 +186,16 @@ void TZvCalculatorDropdown::ApplyPendingOperation()
         }
         FPrevval /= x;
         break;
-    default: FPrevval = x; break;
+    default:
+        // Nothing pending: the shown number is the result as it stands, shown
+        // again from its own digits. Written through a double it would lose
+        // the digits past the seventeenth.
+        FPrevval = x;
+        FNewval = true;
+        if (ShownNumber(FPrevval)) SetText(Text());
+        else SetFloatValue(0);
+        SetModifiedState(true);
+        return;
     }
     FNewval = true;
     if (!std::isfinite(double(FPrevval))) {

@@ -116,7 +116,9 @@ void TGridDropDownEditor::GridWMKeyDown(TWMKey& Message)
 {
     const WORD key = WORD(Message.CharCode);
     const TShiftState shift = KeyDataToShiftState(Message.KeyData) + KeysToShiftState(0);
-    if (!RuleTakesKey(key, shift) || OpenPopupKeeps(key)) {
+    // Alt+Up with the list open ends the edit in every member; a list keeps only its plain moves.
+    const bool altUp = key == VK_UP && (shift.Contains(ssAlt) || GetKeyState(VK_MENU) < 0);
+    if (!RuleTakesKey(key, shift) || (OpenPopupKeeps(key) && !altUp)) {
         BaseWMKeyDown(Message);
         return;
     }

@@ -102,7 +102,8 @@ bool TGridColorDropDown::RuleTakesKey(WORD Key, TShiftState Shift) const
 {
     if (FPassing) return false;
     if (Key == VK_TAB || Key == VK_RETURN || Key == VK_ESCAPE) return true;
-    if (DroppedDown()) return false;
+    // Alt+Up with the list open ends the edit, as in every member.
+    if (DroppedDown()) return Key == VK_UP && (Shift.Contains(ssAlt) || GetKeyState(VK_MENU) < 0);
     return Key == VK_HOME || TGridDropDownEditor::RuleTakesKey(Key, Shift);
 }
 

@@ -688,6 +688,7 @@ bool TZvGridCellStream::ReadHeader(const QByteArray& Data, THeader& Header, Stri
 }
 
 TZvGridCellStream& TZvStringGrid::CellStreamService() const { return MadeOnFirstUse(d->FCellStreamService, this); }
+void TServiceEnd::operator()(TZvGridCellStream* Service) const { delete Service; }
 
 void TZvStringGrid::SaveRectToBinStream(TRect Rect, QIODevice* Stream)
 {

@@ -27,6 +27,7 @@
 #include <optional>
 
 TZvGridClipboard& TZvStringGrid::ClipboardService() const { return MadeOnFirstUse(d->FClipboardService, this); }
+void TServiceEnd::operator()(TZvGridClipboard* Service) const { delete Service; }
 
 bool TZvGridProperties::ExcelClipboardFormat() const { return Grid().ClipboardService().ExcelFormat(); }
 void TZvGridProperties::SetExcelClipboardFormat(bool Value) { Grid().ClipboardService().SetExcelFormat(Value); }

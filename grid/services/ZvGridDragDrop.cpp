@@ -56,6 +56,7 @@ void TZvGridDragDrop::RevokeTarget()
 }
 
 TZvGridDragDrop& TZvStringGrid::DragDropService() const { return MadeOnFirstUse(d->FDragDropService, this); }
+void TServiceEnd::operator()(TZvGridDragDrop* Service) const { delete Service; }
 
 TDragDropSettings* TZvGridProperties::DragDropSettings() const { return Grid().DragDropService().Settings(); }
 void TZvGridProperties::SetDragDropSettings(TDragDropSettings* Value) { DragDropSettings()->Assign(Value); }

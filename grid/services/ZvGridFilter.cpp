@@ -702,6 +702,29 @@ void TZvGridFilter::OpenFilterList(int ACol, int ARow)
 
 // ---- The grid's filter members ----------------------------------------------------------------------------------
 TZvGridFilter& TZvStringGrid::FilterService() const { return MadeOnFirstUse(d->FFilterService, this); }
+void TZvStringGrid::TPrivate::AddFilterLevel() { q->FilterService().AddLevel(); }
+int TZvStringGrid::TPrivate::OpenFilterColumn() const { return q->FilterService().FilterCol(); }
+void TZvStringGrid::TPrivate::ForgetOpenFilterColumn() { q->FilterService().SetFilterCol(-1); }
+
+// A press elsewhere is the user turning away from an open filter list:
+// the list hears it as the platform's cancel mode and closes by its own
+// rule. The release then knows which list was open, so that a click on
+// that list's own button closes it rather than opening it again.
+void TZvStringGrid::TPrivate::CloseFilterListsOnPress()
+{
+    TZvGridFilter& filter = q->FilterService();
+    const int openFilterCol = filter.FilterCol();
+    for (TDropListBase* list : {static_cast<TDropListBase*>(q->FilterDropList()),
+                                static_cast<TDropListBase*>(q->FilterDropCheckList())})
+        if (list && list->Visible()) list->Perform(CM_CANCELMODE);
+    if (openFilterCol >= 0 && filter.FilterCol() < 0) filter.SetClosedByPressCol(openFilterCol);
+}
+
+void TZvStringGrid::TPrivate::FilterListOnRelease(TGridCoord Cell, int X, int Y)
+{
+    q->FilterService().FilterListOnRelease(Cell, X, Y);
+}
+void TServiceEnd::operator()(TZvGridFilter* Service) const { delete Service; }
 
 bool TZvGridProperties::FilterDropDownAuto() const { return Grid().FilterService().FilterDropDownAuto(); }
 void TZvGridProperties::SetFilterDropDownAuto(bool Value) { Grid().FilterService().SetFilterDropDownAuto(Value); }

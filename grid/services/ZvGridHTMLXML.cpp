@@ -48,6 +48,7 @@ TZvGridHTMLXML::TZvGridHTMLXML(TZvStringGrid* AGrid)
 }
 
 TZvGridHTMLXML& TZvStringGrid::HTMLXMLService() const { return MadeOnFirstUse(d->FHTMLXMLService, this); }
+void TServiceEnd::operator()(TZvGridHTMLXML* Service) const { delete Service; }
 
 const String& TZvGridProperties::XMLEncoding() const { return Grid().HTMLXMLService().XMLEncoding(); }
 void TZvGridProperties::SetXMLEncoding(const String& Value) { Grid().HTMLXMLService().SetXMLEncoding(Value); }

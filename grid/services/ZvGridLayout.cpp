@@ -29,6 +29,7 @@ TZvGridLayout::~TZvGridLayout() = default;
 
 // The grid's members of this service, by the names callers know.
 TZvGridLayout& TZvStringGrid::LayoutService() const { return MadeOnFirstUse(d->FLayoutService, this); }
+void TServiceEnd::operator()(TZvGridLayout* Service) const { delete Service; }
 TColumnSize* TZvGridProperties::ColumnSize() const { return Grid().LayoutService().ColumnSize(); }
 void TZvGridProperties::SetColumnSize(TColumnSize* Value) { ColumnSize()->Assign(Value); }
 void TZvStringGrid::SaveColPositions() { LayoutService().SaveColPositions(); }

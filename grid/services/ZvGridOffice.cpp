@@ -25,6 +25,7 @@
 #include <mdbsql.h>
 
 TZvGridOffice& TZvStringGrid::OfficeService() const { return MadeOnFirstUse(d->FOfficeService, this); }
+void TServiceEnd::operator()(TZvGridOffice* Service) const { delete Service; }
 
 TStringList* TZvStringGrid::GetXLSSheets(const String& FileName) { return OfficeService().GetXLSSheets(FileName); }
 void TZvStringGrid::LoadFromXLS(const String& Filename) { OfficeService().LoadFromXLS(Filename); }

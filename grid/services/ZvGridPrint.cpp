@@ -1021,6 +1021,7 @@ void TZvGridPrint::PrintDrawRect(TPrintTarget& Target, TGridRect Range)
 // ---- The grid's members ----------------------------------------------------------------------
 
 TZvGridPrint& TZvStringGrid::PrintService() const { return MadeOnFirstUse(d->FPrintService, this); }
+void TServiceEnd::operator()(TZvGridPrint* Service) const { delete Service; }
 
 bool TZvGridProperties::PrinterDriverFix() const { return Grid().PrintService().PrinterDriverFix(); }
 void TZvGridProperties::SetPrinterDriverFix(bool Value) { Grid().PrintService().SetPrinterDriverFix(Value); }

@@ -690,6 +690,9 @@ void TZvGridSearch::UnTagInGrid(TTagKind Kind, bool DoFixed)
 
 // ---- The grid's search members ----------------------------------------------------------------------------------
 TZvGridSearch& TZvStringGrid::SearchService() const { return MadeOnFirstUse(d->FSearchService, this); }
+void TZvStringGrid::TPrivate::GotoTyped(QChar Key, bool Incremental) { q->SearchService().GotoTyped(Key, Incremental); }
+void TZvStringGrid::TPrivate::TypingTick() { q->SearchService().TypingTick(); }
+void TServiceEnd::operator()(TZvGridSearch* Service) const { delete Service; }
 
 TSearchFooter* TZvGridProperties::SearchFooter() const { return &Grid().SearchService().Footer(); }
 void TZvGridProperties::SetSearchFooter(TSearchFooter* Value) { SearchFooter()->Assign(Value); }

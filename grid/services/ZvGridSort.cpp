@@ -476,6 +476,8 @@ bool TZvGridSort::SortLine(int Col, int ARow1, int ARow2)
 
 // ---- The grid's sort members ------------------------------------------------------------------------------------
 TZvGridSort& TZvStringGrid::SortService() const { return MadeOnFirstUse(d->FSortService, this); }
+void TZvStringGrid::TPrivate::SortOnHeaderClick(int ACol, bool IndexKey) { q->SortService().SortOnHeaderClick(ACol, IndexKey); }
+void TServiceEnd::operator()(TZvGridSort* Service) const { delete Service; }
 
 TSortSettings* TZvGridProperties::SortSettings() const { return &Grid().SortService().Settings(); }
 TZvSortIndicator& TZvGridProperties::SortIndicator() { return Grid().d->FColumnLayout.SortIndicator(); }

@@ -22,6 +22,9 @@
 #include <cmath>
 
 TZvGridTextFormats& TZvStringGrid::TextFormatsService() const { return MadeOnFirstUse(d->FTextFormatsService, this); }
+void TServiceEnd::operator()(TZvGridTextFormats* Service) const { delete Service; }
+
+int TZvStringGrid::MaxColumnTextLength(int ACol) const { return TextFormatsService().MaxColumnTextLength(ACol); }
 
 bool TZvGridProperties::OemConvert() const { return Grid().TextFormatsService().Settings().OemConvert; }
 void TZvGridProperties::SetOemConvert(bool Value) { Grid().TextFormatsService().Settings().OemConvert = Value; }

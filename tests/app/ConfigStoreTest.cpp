@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <filesystem>
+
 namespace {
 
 String Q(const char* utf8) { return QString::fromUtf8(utf8); }
@@ -322,6 +324,8 @@ TEST_F(ConfigStore, SettingsFilePastTheBoundIsNamedAndCountsAsNone)
     EXPECT_TRUE(Seams.Boxes.empty());
 }
 
+// The start reads the settings before it knows their language: a box about a
+// settings file it cannot read still names the file and says why.
 // ---- Writing the settings file ----------------------------------------------------
 
 TEST_F(ConfigStore, SaveWritesTheFileAndReadsItBack)

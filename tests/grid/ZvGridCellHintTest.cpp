@@ -9,6 +9,7 @@
 #include "grid/support/ZvGridUtil.h"
 #include "grid/services/ZvHTMLHintWindow.h"
 #include "platform/Forms.h"
+#include "tests/common/GridOnForm.h"
 #include "tests/common/TestSeams.h"
 
 #include <gtest/gtest.h>
@@ -23,10 +24,7 @@ struct TAsked {
     bool operator==(const TAsked&) const = default;
 };
 
-struct GridCellHint : ::testing::Test {
-    TTestSeams Seams;
-    std::unique_ptr<TForm> Form;
-    TZvStringGrid* Grid = nullptr;
+struct GridCellHint : GridOnForm<> {
     std::vector<TAsked> Asked;
 
     void SetUp() override
@@ -39,32 +37,30 @@ struct GridCellHint : ::testing::Test {
     // A fresh form with the grid, shown.
     void Build()
     {
-        Form = std::make_unique<TForm>(nullptr);
+        form = std::make_unique<TForm>(nullptr);
         Asked.clear();
-        Form->SetBounds(40, 50, 480, 320);
-        Grid = new TZvStringGrid(Form.get());
-        Grid->SetParent(Form.get());
-        Grid->SetBounds(0, 0, 460, 300);
-        Grid->SetColCount(6);
-        Grid->SetRowCount(8);
-        for (int c = 0; c < 6; ++c) Grid->SetColWidths(c, 64);
-        Grid->SetShowHint(true);
+        form->SetBounds(40, 50, 480, 320);
+        PlaceGrid(460, 300);
+        grid->SetColCount(6);
+        grid->SetRowCount(8);
+        for (int c = 0; c < 6; ++c) grid->SetColWidths(c, 64);
+        grid->SetShowHint(true);
         // As the table forms do: a text for each header cell, none elsewhere.
-        Grid->OnGridHint = [this](TObject* Sender, int ARow, int ACol, String& hint) {
-            EXPECT_EQ(Sender, Grid);
+        grid->OnGridHint = [this](TObject* Sender, int ARow, int ACol, String& hint) {
+            EXPECT_EQ(Sender, grid);
             Asked.push_back({ARow, ACol});
             if (ARow == 0) hint = QStringLiteral("Header %1").arg(ACol);
         };
-        Form->Show();
+        form->Show();
     }
 
     TPoint In(int c, int r, int dx = 5, int dy = 5)
     {
-        const TRect rc = Grid->CellRect(c, r);
+        const TRect rc = grid->CellRect(c, r);
         return {rc.Left + dx, rc.Top + dy};
     }
-    void MoveTo(const TPoint& at) { Simulate::MouseMove(Grid, at); }
-    void Rest() { Seams.Clock().Advance(std::uint64_t(Application->HintPause())); }
+    void MoveTo(const TPoint& at) { Simulate::MouseMove(grid, at); }
+    void Rest() { seams.Clock().Advance(std::uint64_t(Application->HintPause())); }
     // The pointer rests over a client point; the text of the hint that shows, "" for none.
     String RestAt(const TPoint& at)
     {
@@ -77,13 +73,13 @@ struct GridCellHint : ::testing::Test {
         THintWindow* w = ActiveHintWindow();
         return w ? w->Caption() : String();
     }
-    TPoint Screen(const TPoint& p) { return Grid->ClientToScreen(p); }
+    TPoint Screen(const TPoint& p) { return grid->ClientToScreen(p); }
 };
 
 TEST_F(GridCellHint, AHeaderCellsHintComesFromTheHandlerBelowTheCellAtThePointer)
 {
-    ASSERT_TRUE(Grid->Hint().isEmpty()) << "as on the forms: the grid's own hint is empty";
-    Grid->SetHintColor(clYellow);
+    ASSERT_TRUE(grid->Hint().isEmpty()) << "as on the forms: the grid's own hint is empty";
+    grid->SetHintColor(clYellow);
     const TPoint at = In(2, 0, 11, 7);
     MoveTo(at);
     EXPECT_TRUE(Asked.empty()) << "nothing is asked before the pointer has rested";
@@ -93,7 +89,7 @@ TEST_F(GridCellHint, AHeaderCellsHintComesFromTheHandlerBelowTheCellAtThePointer
     ASSERT_NE(hint, nullptr);
     EXPECT_EQ(hint->Caption(), QStringLiteral("Header 2"));
     EXPECT_EQ(dynamic_cast<THTMLHintWindow*>(hint), nullptr) << "a plain text takes the application's window";
-    const TPoint place = Screen({at.X, Grid->CellRect(2, 0).Bottom + 6});
+    const TPoint place = Screen({at.X, grid->CellRect(2, 0).Bottom + 6});
     EXPECT_EQ(hint->Left(), place.X);
     EXPECT_EQ(hint->Top(), place.Y);
     EXPECT_EQ(hint->Color(), clYellow);
@@ -128,7 +124,7 @@ TEST_F(GridCellHint, AnotherCellEndsTheHintAndIsAskedWhenThePointerRestsThere)
 
 TEST_F(GridCellHint, AMergedCellIsOneHintUnderItsBaseCell)
 {
-    Grid->MergeCells(2, 0, 2, 1);
+    grid->MergeCells(2, 0, 2, 1);
     ASSERT_EQ(RestAt(In(3, 0)), QStringLiteral("Header 2"));
     EXPECT_EQ(Asked.back(), (TAsked{0, 2}));
     MoveTo(In(2, 0));
@@ -139,7 +135,7 @@ TEST_F(GridCellHint, AMergedCellIsOneHintUnderItsBaseCell)
 
 TEST_F(GridCellHint, TheHandlerGetsTheDisplayedColumn)
 {
-    Grid->HideColumn(1);
+    grid->HideColumn(1);
     // Displayed column 2 is real column 3 now.
     EXPECT_EQ(RestAt(In(2, 0)), QStringLiteral("Header 2"));
     EXPECT_EQ(Asked.back(), (TAsked{0, 2}));
@@ -148,11 +144,11 @@ TEST_F(GridCellHint, TheHandlerGetsTheDisplayedColumn)
 TEST_F(GridCellHint, KeysAndPressesEndACellHint)
 {
     ASSERT_EQ(RestAt(In(2, 0)), QStringLiteral("Header 2"));
-    Simulate::Key(Grid, Qt::Key_Down);
+    Simulate::Key(grid, Qt::Key_Down);
     EXPECT_EQ(ActiveHintWindow(), nullptr);
     ASSERT_EQ(RestAt(In(3, 0)), QStringLiteral("Header 3"));
-    Simulate::MouseDown(Grid, In(3, 0));
-    Simulate::MouseUp(Grid, In(3, 0));
+    Simulate::MouseDown(grid, In(3, 0));
+    Simulate::MouseUp(grid, In(3, 0));
     EXPECT_EQ(ActiveHintWindow(), nullptr);
 }
 
@@ -221,9 +217,9 @@ TEST_F(GridCellHint, TheCellsOwnTextPlaceAndWindowFollowTheHintOptions)
         SCOPED_TRACE(c.Name);
         Application->CancelHint();
         Build();
-        Grid->OnGridHint = [this](TObject*, int ARow, int ACol, String&) { Asked.push_back({ARow, ACol}); };
-        Grid->SetCells(2, 3, QStringLiteral("plain"));
-        if (c.Setup) c.Setup(Grid);
+        grid->OnGridHint = [this](TObject*, int ARow, int ACol, String&) { Asked.push_back({ARow, ACol}); };
+        grid->SetCells(2, 3, QStringLiteral("plain"));
+        if (c.Setup) c.Setup(grid);
         const TPoint at = In(c.Cell.X, c.Cell.Y, 7, 4);
         EXPECT_EQ(RestAt(at), c.Expected);
         EXPECT_EQ(Asked, (std::vector<TAsked>{{c.Cell.Y, c.Cell.X}})) << "the handler is asked for every cell";
@@ -234,7 +230,7 @@ TEST_F(GridCellHint, TheCellsOwnTextPlaceAndWindowFollowTheHintOptions)
         }
         ASSERT_NE(hint, nullptr);
         EXPECT_EQ(dynamic_cast<THTMLHintWindow*>(hint) != nullptr, c.HTMLWindow);
-        const TRect rc = Grid->CellRect(c.Cell.X, c.Cell.Y);
+        const TRect rc = grid->CellRect(c.Cell.X, c.Cell.Y);
         TPoint place;
         switch (c.Place) {
         case TAt::BelowCell: place = {at.X, rc.Bottom + 6}; break;
@@ -248,13 +244,13 @@ TEST_F(GridCellHint, TheCellsOwnTextPlaceAndWindowFollowTheHintOptions)
 
 TEST_F(GridCellHint, TheHandlersTextWinsAndAWideOneTravelsCoded)
 {
-    Grid->SetHintShowCells(true);
-    Grid->SetCells(2, 3, QStringLiteral("cell"));
-    Grid->OnGridHint = [](TObject*, int, int, String& hint) { hint = QStringLiteral("mine, not ") + hint; };
+    grid->SetHintShowCells(true);
+    grid->SetCells(2, 3, QStringLiteral("cell"));
+    grid->OnGridHint = [](TObject*, int, int, String& hint) { hint = QStringLiteral("mine, not ") + hint; };
     EXPECT_EQ(RestAt(In(2, 3)), QStringLiteral("mine, not cell"));
 
     Application->CancelHint();
-    Grid->OnGridWideHint = [](TObject*, int, int, String& hint) { hint = QString::fromUtf8("Ω"); };
+    grid->OnGridWideHint = [](TObject*, int, int, String& hint) { hint = QString::fromUtf8("Ω"); };
     MoveTo(In(3, 3));
     Rest();
     auto* hint = dynamic_cast<THTMLHintWindow*>(ActiveHintWindow());
@@ -264,11 +260,11 @@ TEST_F(GridCellHint, TheHandlersTextWinsAndAWideOneTravelsCoded)
 
 TEST_F(GridCellHint, TheWideHandlerStartsFromTheTextSoFarAndLeavingItKeepsItPlain)
 {
-    Grid->SetHintShowCells(true);
-    Grid->SetCells(2, 3, QStringLiteral("cell"));
-    Grid->SetCells(3, 3, QStringLiteral("next"));
+    grid->SetHintShowCells(true);
+    grid->SetCells(2, 3, QStringLiteral("cell"));
+    grid->SetCells(3, 3, QStringLiteral("next"));
     std::vector<String> given;
-    Grid->OnGridWideHint = [&](TObject*, int, int, String& hint) { given.push_back(hint); };
+    grid->OnGridWideHint = [&](TObject*, int, int, String& hint) { given.push_back(hint); };
     EXPECT_EQ(RestAt(In(2, 3)), QStringLiteral("cell"));
     // A header cell's text comes from the narrow handler first.
     Application->CancelHint();
@@ -278,24 +274,24 @@ TEST_F(GridCellHint, TheWideHandlerStartsFromTheTextSoFarAndLeavingItKeepsItPlai
 
 TEST_F(GridCellHint, TheFloatingFootersRowAsksNoHandler)
 {
-    Grid->FloatingFooter()->SetVisible(true);
-    const int last = Grid->RowCount() - 1;
+    grid->FloatingFooter()->SetVisible(true);
+    const int last = grid->RowCount() - 1;
     // The footer panel covers the last row: ask the grid as the platform does, at a point of that row.
     THintInfo info;
     info.CursorPos = In(2, last);
-    info.HintStr = Grid->Hint();
-    Grid->Perform(CM_HINTSHOW, 0, LPARAM(&info));
+    info.HintStr = grid->Hint();
+    grid->Perform(CM_HINTSHOW, 0, LPARAM(&info));
     EXPECT_TRUE(Asked.empty());
     info.CursorPos = In(2, 0);
-    EXPECT_EQ(Grid->Perform(CM_HINTSHOW, 0, LPARAM(&info)), 0);
+    EXPECT_EQ(grid->Perform(CM_HINTSHOW, 0, LPARAM(&info)), 0);
     EXPECT_EQ(info.HintStr, QStringLiteral("Header 2"));
 }
 
 TEST_F(GridCellHint, TheLookSetsTheWidthAndTheGridsFontTheMarkupWindowsFont)
 {
-    Grid->ControlLook()->SetHintMaxWidth(120);
-    Grid->Font()->SetName(QStringLiteral("DejaVu Serif"));
-    Grid->OnGridHint = [](TObject*, int, int, String& hint) {
+    grid->ControlLook()->SetHintMaxWidth(120);
+    grid->Font()->SetName(QStringLiteral("DejaVu Serif"));
+    grid->OnGridHint = [](TObject*, int, int, String& hint) {
         hint = QStringLiteral("a header hint long enough to be wrapped within the width the look gives");
     };
     MoveTo(In(2, 0));
@@ -309,10 +305,10 @@ TEST_F(GridCellHint, TheLookSetsTheWidthAndTheGridsFontTheMarkupWindowsFont)
 
 TEST_F(GridCellHint, AnAnchorsTitleIsOfferedAndShownBesideThePointer)
 {
-    Grid->SetAnchorHint(true);
-    Grid->SetCells(2, 3, QStringLiteral("<a href=\"http://example.test/x\">link text here</a>"));
+    grid->SetAnchorHint(true);
+    grid->SetCells(2, 3, QStringLiteral("<a href=\"http://example.test/x\">link text here</a>"));
     String offered;
-    Grid->OnAnchorHint = [&](TObject*, int ARow, int ACol, String& anchor) {
+    grid->OnAnchorHint = [&](TObject*, int ARow, int ACol, String& anchor) {
         EXPECT_EQ(ARow, 3);
         EXPECT_EQ(ACol, 2);
         offered = anchor;

@@ -1,6 +1,7 @@
 // Taking the fixed columns away from a shown grid: the first scrolling column
 // becomes column 0, and scrolling, keys and clicks reach it.
 
+#include "tests/common/GridOnForm.h"
 #include "tests/common/TestSeams.h"
 #include "tests/common/TestUtil.h"
 
@@ -17,24 +18,18 @@
 
 namespace {
 
-struct FixedColsTest : ::testing::Test {
-    TTestSeams seams;
-    std::unique_ptr<TForm> form = std::make_unique<TForm>(nullptr);
-
+struct FixedColsTest : GridOnForm<> {
     template <class G>
     G* Make()
     {
         ClearKeyStates();
-        form->SetBounds(0, 0, 340, 240);
-        auto* grid = new G(form.get());
-        grid->SetParent(form.get());
-        grid->SetBounds(0, 0, 320, 220);
-        grid->SetColCount(12);
-        grid->SetRowCount(6);
-        for (int c = 0; c < 12; ++c) grid->SetColWidths(c, 70);
+        G* g = PlaceGrid<G>({340, 240}, {320, 220});
+        g->SetColCount(12);
+        g->SetRowCount(6);
+        for (int c = 0; c < 12; ++c) g->SetColWidths(c, 70);
         form->Show();
-        grid->SetFocus();
-        return grid;
+        g->SetFocus();
+        return g;
     }
 };
 

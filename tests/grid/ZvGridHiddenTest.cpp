@@ -362,10 +362,9 @@ TEST_F(HiddenFixture, EveryOtherRowHiddenOnAShownGridComesBackWhole)
                  {"written", WhileHidden::Written}};
     for (const auto& tc : cases) {
         SCOPED_TRACE(tc.name);
-        TForm shown(nullptr);
-        shown.SetBounds(0, 0, 480, 600);
-        grid = new TZvStringGrid(&shown);
-        grid->SetParent(&shown);
+        form = std::make_unique<TForm>(nullptr);
+        form->SetBounds(0, 0, 480, 600);
+        PlaceGrid();
         grid->SetAlign(TAlign::alClient);
         grid->SetColCount(4);
         grid->SetRowCount(21);
@@ -374,7 +373,7 @@ TEST_F(HiddenFixture, EveryOtherRowHiddenOnAShownGridComesBackWhole)
         grid->GetCellProperties(2, 6)->SetBrushColor(clBlue);
         grid->GetCellProperties(1, 7)->SetBrushColor(clGreen);
         grid->HideColumn(3);
-        shown.Show();
+        form->Show();
         grid->SetFocus();
 
         TIntList even;

@@ -12,6 +12,7 @@
 #include "grid/editors/ZvGridCombo.h"
 #include "grid/editors/ZvSpinEdit.h"
 
+#include "platform/DrawText.h"
 #include "platform/Forms.h"
 #include "platform/Grids.h"
 #include "platform/Messages.h"
@@ -292,6 +293,41 @@ TEST_F(ShownGridPaint, AShapeIsFilledInItsFillColourAndOutlinedInItsLineColour)
     EXPECT_GT(CountNear(img, clLime, cell), 400) << "a new fill colour fills the shape";
     EXPECT_EQ(CountNear(img, clRed, cell), 0);
     EXPECT_GT(CountNear(img, clBlue, cell), 40) << "and leaves the outline alone";
+}
+
+// A cell holding a million characters (a paste no field bounds) is painted
+// at the cost of what the cell shows, wrapped or on one line, left, right or
+// centred: the grid keeps the whole text, and the paint measures only a
+// few lines of it.
+TEST_F(ShownGridPaint, ACellOfAMillionCharactersPaintsOnlyWhatItShows)
+{
+    const String text(1000000, u'm');
+    String words;
+    while (words.size() < 1000000) words += QStringLiteral("mnemonic of a request ");
+    const struct {
+        const char* name;
+        const String* text;
+        bool wrap;
+        TAlignment align;
+    } cases[] = {
+        {"one word wrapped", &text, true, TAlignment::taLeftJustify},
+        {"words wrapped", &words, true, TAlignment::taLeftJustify},
+        {"one line", &text, false, TAlignment::taLeftJustify},
+        {"one line right-aligned", &words, false, TAlignment::taRightJustify},
+        {"one line centred", &text, false, TAlignment::taCenter},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid->SetWordWrap(c.wrap);
+        grid->SetDefaultAlignment(c.align);
+        grid->SetCellEx(2, 2, *c.text);
+        const long long before = DrawTextMeasuredCharacters();
+        const QImage img = grid->PaintToImage();
+        // Every cell of the window together, the long one among them.
+        EXPECT_LT(DrawTextMeasuredCharacters() - before, 20000);
+        EXPECT_GT(CountDark(img, InsideOf(grid->CellRect(2, 2))), 20);
+        EXPECT_EQ(grid->GetCellEx(2, 2).size(), c.text->size());
+    }
 }
 
 TEST_F(ShownGridPaint, ANewEditLengthLimitsTheOpenEditorAtOnce)

@@ -519,6 +519,80 @@ TEST_F(DrawTextTest, RightToLeftReadingOrdersTheTextWithoutMovingIt)
     EXPECT_FALSE(latin.IsEmpty());
 }
 
+// ---- Long texts cost what shows ------------------------------------------------------------
+
+// A text pasted a million characters long into a cell 74 pixels wide: a paint
+// lays out what the box shows (the lines, the part of a line), never the
+// rest, and shows the same ink as a text cut just past what shows.
+TEST_F(DrawTextTest, APaintingOfALongTextMeasuresOnlyWhatShows)
+{
+    String word(1000000, u'x');
+    String words;
+    while (words.size() < 1000000) words += QStringLiteral("gateway mnemonic ");
+    const int lineH = LineH();
+    const TRect box = Bounds(10, 10, 74, 2 * lineH + lineH / 2);
+    const struct Case {
+        const char* name;
+        const String* text;
+        unsigned format;
+        bool sameAsTail;   // the ink is that of the text's tail, not its head
+    } cases[] = {
+        {"one word broken like an edit control", &word, DT_WORDBREAK | DT_EDITCONTROL, false},
+        {"words broken like an edit control", &words, DT_WORDBREAK | DT_EDITCONTROL, false},
+        {"with an ellipsis for the rest", &words, DT_WORDBREAK | DT_EDITCONTROL | DT_END_ELLIPSIS, false},
+        {"one line", &word, DT_SINGLELINE | DT_NOPREFIX, false},
+        {"one line ending in an ellipsis", &words, DT_SINGLELINE | DT_END_ELLIPSIS, false},
+        {"one line right-aligned", &words, DT_SINGLELINE | DT_RIGHT, true},
+        {"one line centred", &word, DT_SINGLELINE | DT_CENTER, false},
+        {"a word alone on its line", &word, DT_WORDBREAK, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TDrawTextLayout layout(Canvas().Font()->ToQFont(), *c.text, c.format, box.Width(), box.Height());
+        EXPECT_LE(layout.LineCount(), 3);
+        EXPECT_LT(layout.MeasuredCharacters(), 3000);
+        const long long before = DrawTextMeasuredCharacters();
+        const TRect ink = Ink(*c.text, box, c.format);
+        EXPECT_LT(DrawTextMeasuredCharacters() - before, 3000);
+        EXPECT_FALSE(ink.IsEmpty());
+        EXPECT_TRUE(Inside(ink, box)) << Str(ink);
+        if (c.format & DT_CENTER) continue;   // its middle moves with the length
+        const String cut = c.sameAsTail ? c.text->right(400) : c.text->left(400);
+        // What shows is what the whole layout of the same box shows, drawn unclipped.
+        const TDrawTextLayout whole(Canvas().Font()->ToQFont(), cut, c.format | DT_NOCLIP, box.Width(), box.Height());
+        ASSERT_EQ(layout.LineCount(), whole.LineCount());
+        for (int i = 0; i < layout.LineCount(); ++i) {
+            const TTextLine &part = layout.Lines()[std::size_t(i)], &full = whole.Lines()[std::size_t(i)];
+            if (c.sameAsTail) {
+                EXPECT_TRUE(full.Text.endsWith(part.Text)) << i;
+                EXPECT_EQ(part.Left + part.Width, full.Left + full.Width) << i;
+            } else {
+                EXPECT_TRUE(full.Text.startsWith(part.Text)) << i;
+                EXPECT_EQ(part.Left, full.Left) << i;
+            }
+        }
+        const QImage painted = bmp.Image().copy();
+        Ink(cut, box, c.format);
+        EXPECT_EQ(bmp.Image(), painted) << "the long text shows other ink than its " << (c.sameAsTail ? "tail" : "head");
+    }
+}
+
+// A measure lays out every line, in time linear in the text: breaking a
+// line measures no further than a line can reach, however long the word.
+TEST_F(DrawTextTest, MeasuringALongWordCostsLinearTime)
+{
+    for (const int length : {20000, 200000}) {
+        SCOPED_TRACE(length);
+        const String word(length, u'x');
+        const TDrawTextLayout layout(Canvas().Font()->ToQFont(), word, DT_WORDBREAK | DT_EDITCONTROL, 74);
+        const int perLine = int(layout.Lines().front().Text.size());
+        ASSERT_GT(perLine, 0);
+        EXPECT_EQ(layout.LineCount(), (length + perLine - 1) / perLine);
+        EXPECT_EQ(layout.LengthProcessed(), length);
+        EXPECT_LT(layout.MeasuredCharacters(), 40LL * length);
+    }
+}
+
 // ---- Any text, any flags -------------------------------------------------------------------
 
 // Random texts of blanks, tabs, breaks, prefixes and letters under random flags:

@@ -5,6 +5,7 @@
 #include "TestControls.h"
 
 #include "platform/ControlHold.h"
+#include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "platform/Seams.h"
 #include "platform/Timers.h"
@@ -151,6 +152,26 @@ TEST_F(FormsTest, UnscriptedModalFormClosesWithCancel)
     EXPECT_EQ(Seams.ModalForms.size(), 1u);
 }
 
+// A modal form that closes itself while it is being shown (a file it
+// refuses) never appears on the screen: the window it came from stays the
+// active one, its focused control with it.
+TEST_F(FormsTest, AModalFormClosedByItsOwnShowingNeverAppears)
+{
+    TDialog opener(nullptr);
+    opener.Show();
+    opener.Edit->SetFocus();
+    TDialog dialog(nullptr);
+    dialog.OnShow = [&](TObject*) { dialog.SetModalResult(mrCancel); };
+    bool onScreen = true;
+    Seams.AnswerModal([&](TCustomForm& form) { onScreen = form.Handle()->isVisible(); }, mrOk);
+    EXPECT_EQ(dialog.ShowModal(), mrCancel);
+    EXPECT_FALSE(onScreen);
+    EXPECT_FALSE(dialog.Handle()->isVisible());
+    EXPECT_FALSE(dialog.Visible());
+    EXPECT_EQ(Screen->ActiveForm(), &opener);
+    EXPECT_TRUE(opener.Edit->Focused());
+}
+
 TEST_F(FormsTest, CloseQueryCanKeepAModalFormOpenUntilTheNextStep)
 {
     TDialog dialog(nullptr);
@@ -260,7 +281,9 @@ TEST_F(FormsTest, ExceptionInAClickHandlerBecomesTheErrorBoxAndTheProgramGoesOn)
         EXPECT_EQ(box.Text, QString::fromUtf8(c.Text));
         EXPECT_EQ(box.Icon, TMsgBoxIcon::Error);
         EXPECT_EQ(box.Buttons, std::vector<int>{IDOK});
-        EXPECT_EQ(box.Caption, Application->Title());
+        // One title for every error box, whoever raised the error.
+        EXPECT_EQ(box.Caption, MessageDlgRequest(String(), TMsgDlgType::mtError, TMsgDlgButtons{TMsgDlgBtn::mbOK}).Caption);
+        EXPECT_NE(box.Caption, Application->Title());
     }
     // Still working: the next click is an ordinary one.
     int clicks = 0;

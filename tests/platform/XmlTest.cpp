@@ -88,6 +88,13 @@ TEST(Xml, BrokenFilesRaiseAClearError)
     EXPECT_TRUE(missing.contains(tmp.File(QStringLiteral("missing.xml")))) << missing.toStdString();
     EXPECT_TRUE(missing.contains(QStringLiteral("does not exist"))) << missing.toStdString();
 
+    // A character that shows as nothing is named, not quoted blank.
+    for (const QByteArray& bytes : {QByteArray("<a>\0</a>", 8), QByteArray("<a>x\0</a>", 9), QByteArray("<a>\x02</a>")}) {
+        const String message = LoadError(tmp, &bytes);
+        EXPECT_TRUE(message.contains(QStringLiteral("U+00"))) << message.toStdString();
+        for (QChar c : message) EXPECT_NE(c.category(), QChar::Other_Control) << message.toStdString();
+    }
+
     // The place of a syntax error is named.
     const QByteArray truncated("<a>\n  <b>1</b>\n  <c>");
     EXPECT_TRUE(LoadError(tmp, &truncated).contains(QStringLiteral("line 3"))) << LoadError(tmp, &truncated).toStdString();

@@ -6,6 +6,7 @@
 #include "grid/ZvGridPrivate.h"
 
 TZvGridPanels& TZvStringGrid::Panels() const { return MadeOnFirstUse(d->FPanels, this); }
+void TServiceEnd::operator()(TZvGridPanels* Service) const { delete Service; }
 
 TFooterPanel* TZvGridProperties::FooterPanel() const { return Grid().Panels().FooterPanel(); }
 TSearchPanel* TZvGridProperties::SearchPanel() const { return Grid().Panels().SearchPanel(); }

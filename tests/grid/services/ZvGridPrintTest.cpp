@@ -2,6 +2,7 @@
 // row paging, repeated fixed rows and columns, selected rows, page ranges,
 // header and footer texts, and the job's notifications.
 
+#include "tests/common/GridOnForm.h"
 #include "tests/common/TestSeams.h"
 #include "tests/common/TestUtil.h"
 
@@ -44,17 +45,10 @@ struct ExportLog : TZvStringGrid {
     }
 };
 
-struct GridPrint : ::testing::Test {
-    TTestSeams seams;
-    std::unique_ptr<TForm> form = std::make_unique<TForm>(nullptr);
-    ExportLog* grid = nullptr;
-
+struct GridPrint : GridOnForm<ExportLog> {
     void SetUp() override
     {
-        form->SetBounds(0, 0, 480, 320);
-        grid = new ExportLog(form.get());
-        grid->SetParent(form.get());
-        grid->SetBounds(0, 0, 460, 300);
+        PlaceGrid({480, 320}, {460, 300});
         Fill(3, 4);
     }
     void Fill(int cols, int rows)

@@ -1,0 +1,207 @@
+// The configurator as a user starts it: build/bin/quillmer run as a program
+// of its own, from a copy in a folder of the test's own (it keeps its
+// configurations beside itself), on the stage's X server, driven only through
+// the server with the pointer and keys, and read back through the clipboard.
+
+#include "tests/realx/RealX.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include <sys/stat.h>
+
+namespace {
+
+// Generous: a program that answers at all answers well within it; one that
+// hangs never does.
+constexpr int Answer_Ms = 30000;
+
+const QString Project = QStringLiteral("Plant");
+// What the windows' titles hold (xdotool's patterns).
+const QString Main_Title = QStringLiteral("Configurator KS40219");
+const QString Snmp_Title = QStringLiteral("Set SNMP Manager Access");
+const QString Error_Title = QStringLiteral("^Error$");
+
+// Runs xdotool on the stage's display; its output, or nothing when it failed.
+std::optional<QString> XDoOut(const QStringList& Args)
+{
+    QProcess xdo;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), RealXStage()->Display());
+    xdo.setProcessEnvironment(env);
+    xdo.start(QStringLiteral("xdotool"), Args);
+    if (!xdo.waitForStarted(5000)) return std::nullopt;
+    // The test answers the program's clipboard requests meanwhile.
+    if (!RealX::WaitFor([&] { return xdo.state() == QProcess::NotRunning; }, 10000)) {
+        xdo.kill();
+        xdo.waitForFinished();
+        return std::nullopt;
+    }
+    if (xdo.exitStatus() != QProcess::NormalExit || xdo.exitCode() != 0) return std::nullopt;
+    return QString::fromUtf8(xdo.readAllStandardOutput()).trimmed();
+}
+
+// A copy of the program with a configuration open, started apart.
+class TProgram {
+public:
+    TProgram()
+    {
+        const QString bin = QStringLiteral(QUILLMER_BUILD_DIR "/bin");
+        FReady = FDir.isValid() && QFile::copy(bin + QStringLiteral("/quillmer"), Path(QStringLiteral("quillmer"))) &&
+                 QDir().mkpath(Path(QStringLiteral("PROJECTS/")) + Project);
+        QDir language(bin + QStringLiteral("/LANGUAGE"));
+        QDir().mkpath(Path(QStringLiteral("LANGUAGE")));
+        for (const QString& name : language.entryList(QDir::Files))
+            QFile::copy(language.filePath(name), Path(QStringLiteral("LANGUAGE/")) + name);
+        QFile settings(Path(QStringLiteral("Quillmer.xml")));
+        FReady = FReady && settings.open(QIODevice::WriteOnly) &&
+                 settings.write("<Conf_Settings><lastproj><projectname>" + Project.toUtf8() +
+                                "</projectname></lastproj><lastinternet><enable_internet>0</enable_internet>"
+                                "<enable_update>0</enable_update></lastinternet></Conf_Settings>") > 0;
+    }
+    ~TProgram()
+    {
+        if (FProcess.state() == QProcess::NotRunning) return;
+        FProcess.kill();
+        FProcess.waitForFinished(5000);
+    }
+
+    QString Path(const QString& name) const { return FDir.filePath(name); }
+    QString Project_File(const QString& name) const { return Path(QStringLiteral("PROJECTS/")) + Project + u'/' + name; }
+
+    // Starts the copy and waits for its main window; its X window id.
+    bool Start()
+    {
+        if (!FReady) return false;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), RealXStage()->Display());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.remove(QStringLiteral("XAUTHORITY"));
+        FProcess.setProcessEnvironment(env);
+        FProcess.setWorkingDirectory(FDir.path());
+        FProcess.start(Path(QStringLiteral("quillmer")), {});
+        if (!FProcess.waitForStarted(10000)) return false;
+        const QStringList shown = Wait_Windows(1, Main_Title);
+        if (shown.isEmpty()) return false;
+        FMain = shown.front();
+        return true;
+    }
+
+    // The program's shown windows titled by the pattern (all its shown ones
+    // without it; a hint under the pointer is one too), oldest first.
+    QStringList Windows(const QString& Title = QString()) const
+    {
+        QStringList args{QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--all"),
+                         QStringLiteral("--pid"), QString::number(FProcess.processId())};
+        if (!Title.isEmpty()) args << QStringLiteral("--name") << Title;
+        const auto out = XDoOut(args);
+        return out ? out->split(u'\n', Qt::SkipEmptyParts) : QStringList();
+    }
+    // Waits until `count` such windows show; them, or nothing.
+    QStringList Wait_Windows(int count, const QString& Title = QString()) const
+    {
+        QStringList shown;
+        RealX::WaitFor([&] { return (shown = Windows(Title)).size() == count; }, Answer_Ms);
+        return shown.size() == count ? shown : QStringList();
+    }
+    // The window that has the keyboard, as the server sees it.
+    QString Focused() const { return XDoOut({QStringLiteral("getwindowfocus")}).value_or(QString()); }
+
+    QString Main() const { return FMain; }
+
+private:
+    QTemporaryDir FDir;
+    QProcess FProcess;
+    QString FMain;
+    bool FReady = false;
+};
+
+// A left click at a point of a window, held a moment as a hand holds it.
+bool Click(const QString& Window, int X, int Y)
+{
+    return XDoOut({QStringLiteral("mousemove"), QStringLiteral("--window"), Window, QString::number(X),
+                   QString::number(Y), QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("sleep"),
+                   QStringLiteral("0.08"), QStringLiteral("mouseup"), QStringLiteral("1")})
+        .has_value();
+}
+
+// Keys by their X names, to whatever window has the keyboard.
+bool Keys(const QStringList& Names)
+{
+    return XDoOut(QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("60")} + Names).has_value();
+}
+
+// The main window's SNMP Manager step button, in its client coordinates.
+constexpr int Snmp_Button_X = 80 + 170 / 2, Snmp_Button_Y = 244 + 36 / 2;
+
+class ConfiguratorRealX : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!RealXStage()) GTEST_SKIP() << "no real X server: " << RealXMissing().toStdString();
+        if (!QFile::exists(QStringLiteral(QUILLMER_BUILD_DIR "/bin/quillmer"))) GTEST_SKIP() << "no build/bin/quillmer";
+    }
+    TProgram Program;
+};
+
+// A million characters pasted into the SNMP Manager's Mnemonic cell: the
+// program paints the cell and goes on answering.
+TEST_F(ConfiguratorRealX, AMillionCharactersPastedIntoACellLeaveTheProgramAnswering)
+{
+    ASSERT_TRUE(Program.Start());
+    ASSERT_TRUE(Click(Program.Main(), Snmp_Button_X, Snmp_Button_Y));
+    ASSERT_EQ(Program.Wait_Windows(1, Snmp_Title).size(), 1) << "the SNMP Manager form did not open";
+    const QString pasted(1000000, u'm');
+    QGuiApplication::clipboard()->setText(pasted);
+    // Row 1's last column is the Mnemonic: End goes there, F2 edits, the paste, Enter stores.
+    ASSERT_TRUE(Keys({QStringLiteral("End"), QStringLiteral("F2"), QStringLiteral("ctrl+a"), QStringLiteral("ctrl+v"),
+                      QStringLiteral("Return")}));
+    // Back to the cell, painted with the text meanwhile; what its editor copies is all of it.
+    // The program answers those keys only once it has painted, and the copy makes it the
+    // clipboard's owner: till then the test still owns what it offered.
+    ASSERT_TRUE(Keys({QStringLiteral("ctrl+Home"), QStringLiteral("End"), QStringLiteral("F2"), QStringLiteral("ctrl+a"),
+                      QStringLiteral("ctrl+c"), QStringLiteral("Escape")}));
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    // The editor keeps at most its field's bound of what was pasted: what
+    // shows that the program answered is that it copied the cell at all.
+    EXPECT_TRUE(RealX::WaitFor([&] { return !clipboard->ownsClipboard() && !clipboard->text().isEmpty(); }, Answer_Ms))
+        << "the program did not answer";
+    EXPECT_TRUE(pasted.startsWith(clipboard->text()));
+}
+
+// A table form that refuses to open (its file a folder, a pipe, empty, NUL,
+// unreadable) names the file; then the keys reach the main window again,
+// on the button that opened the form: Space opens it again, and again it
+// is refused.
+TEST_F(ConfiguratorRealX, AfterARefusedFormTheKeysReachTheButtonThatOpenedIt)
+{
+    const QString file = Program.Project_File(QStringLiteral("SNMP_Manager.xml"));
+    ASSERT_EQ(::mkfifo(file.toLocal8Bit().constData(), 0600), 0);
+    ASSERT_TRUE(Program.Start());
+    ASSERT_TRUE(Click(Program.Main(), Snmp_Button_X, Snmp_Button_Y));
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        // The error box, and no form behind it.
+        const QStringList box = Program.Wait_Windows(1, Error_Title);
+        ASSERT_EQ(box.size(), 1) << "no error box";
+        EXPECT_TRUE(Program.Windows(Snmp_Title).isEmpty());
+        ASSERT_TRUE(RealX::WaitFor([&] { return Program.Focused() == box.front(); }, Answer_Ms));
+        ASSERT_TRUE(Keys({QStringLiteral("Return")}));
+        ASSERT_TRUE(RealX::WaitFor([&] { return Program.Windows(Error_Title).isEmpty(); }, Answer_Ms));
+        EXPECT_TRUE(RealX::WaitFor([&] { return Program.Focused() == Program.Main(); }, Answer_Ms))
+            << "the main window did not get the keyboard back";
+        if (round == 0) {
+            ASSERT_TRUE(Keys({QStringLiteral("space")}));
+        }
+    }
+}
+
+} // namespace
