@@ -64,6 +64,23 @@ String SaveError(const String& path, const String& reason)
     return QStringLiteral("Cannot create file \"%1\". %2").arg(path, reason);
 }
 
+String NotRegularReason(const String& path)
+{
+    if (QFileInfo(path).isDir()) return QStringLiteral("It is a folder.");
+    return QStringLiteral("It is not a regular file (a pipe, a device or a socket).");
+}
+
+// A save renames a new file over what the name (after its links) points at:
+// over a pipe, a device or a socket that would put a file in its place, and,
+// with the rights, in the system's folders. Only a regular file, or nothing
+// yet, may be replaced.
+bool ReplaceableBySave(const String& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return errno == ENOENT;
+    return S_ISREG(st.st_mode);
+}
+
 } // namespace
 
 bool FileExists(const String& path)
@@ -170,6 +187,7 @@ bool SaveFileAtomically(const String& path, const QByteArray& bytes, String* err
     if (path.isEmpty()) return fail(QStringLiteral("No file name given."));
     const QFileInfo existing(path);
     if (existing.isDir()) return fail(QStringLiteral("A folder of that name exists."));
+    if (!ReplaceableBySave(path)) return fail(NotRegularReason(path));
     // The platform refuses to replace a read-only file; the write permission
     // bit plays that part here, whatever the user's rights on the folder.
     if (existing.exists() && !(existing.permissions() & QFileDevice::WriteOwner))
@@ -185,6 +203,12 @@ bool SaveFileAtomically(const String& path, const QByteArray& bytes, String* err
         const String reason = file.errorString();
         file.cancelWriting();
         return fail(reason);
+    }
+    // Once more at the last moment: the name may have been pointed elsewhere
+    // while the bytes were written.
+    if (!ReplaceableBySave(path)) {
+        file.cancelWriting();
+        return fail(NotRegularReason(path));
     }
     if (!file.commit()) return fail(file.errorString());
     if (error) error->clear();
@@ -233,12 +257,6 @@ TOpenedFile OpenRegular(const String& path)
     opened.Size = st.st_size;
     opened.Result = TBoundedRead::Read;
     return opened;
-}
-
-String NotRegularReason(const String& path)
-{
-    if (QFileInfo(path).isDir()) return QStringLiteral("It is a folder.");
-    return QStringLiteral("It is not a regular file (a pipe, a device or a socket).");
 }
 
 } // namespace

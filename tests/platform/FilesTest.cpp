@@ -8,10 +8,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -251,6 +255,48 @@ TEST(Files, FailedSaveLeavesTheOldFileAndSaysWhy)
     }
     EXPECT_EQ(tmp.Read(QStringLiteral("keep.xml")), "old contents");
     EXPECT_TRUE(DirectoryExists(tmp.File(QStringLiteral("dir.xml"))));
+}
+
+// The entry at a path and what its links lead to, to see that a refused save
+// left both as they were.
+std::array<unsigned long long, 4> EntryIdentity(const String& path)
+{
+    struct stat link {}, target {};
+    const QByteArray name = QFile::encodeName(path);
+    ::lstat(name.constData(), &link);
+    ::stat(name.constData(), &target);
+    return {link.st_mode, link.st_ino, target.st_mode, target.st_ino};
+}
+
+// Never a device here: a save that went wrong would replace it.
+TEST(Files, ASaveReplacesOnlyARegularFile)
+{
+    for (const TFileEntry kind : {TFileEntry::Folder, TFileEntry::Fifo, TFileEntry::Link_To_Fifo, TFileEntry::Socket}) {
+        SCOPED_TRACE(File_Entry_Name(kind));
+        TempFolder tmp;
+        const String path = tmp.File(QStringLiteral("f"));
+        Make_File_Entry(path, kind);
+        const auto before = EntryIdentity(path);
+        String error;
+        EXPECT_FALSE(SaveFileAtomically(path, "new", &error));
+        EXPECT_TRUE(error.contains(path)) << error.toStdString();
+        EXPECT_TRUE(error.contains(QStringLiteral("folder")) || error.contains(QStringLiteral("not a regular file")))
+            << error.toStdString();
+        EXPECT_EQ(EntryIdentity(path), before);
+    }
+    // A link to a folder is refused; a link to a file saves into the file and stays a link.
+    TempFolder tmp;
+    MakeFolder(tmp, QStringLiteral("dir"));
+    tmp.Write(QStringLiteral("real.ini"), "old");
+    ASSERT_EQ(::symlink("dir", QFile::encodeName(tmp.File(QStringLiteral("to-dir"))).constData()), 0);
+    ASSERT_EQ(::symlink("real.ini", QFile::encodeName(tmp.File(QStringLiteral("to-real"))).constData()), 0);
+    String error;
+    EXPECT_FALSE(SaveFileAtomically(tmp.File(QStringLiteral("to-dir")), "new", &error));
+    EXPECT_TRUE(error.contains(tmp.File(QStringLiteral("to-dir")))) << error.toStdString();
+    EXPECT_TRUE(DirectoryExists(tmp.File(QStringLiteral("dir"))));
+    ASSERT_TRUE(SaveFileAtomically(tmp.File(QStringLiteral("to-real")), "new", &error)) << error.toStdString();
+    EXPECT_EQ(tmp.Read(QStringLiteral("real.ini")), "new");
+    EXPECT_TRUE(QFileInfo(tmp.File(QStringLiteral("to-real"))).isSymLink());
 }
 
 TEST(Files, ReadFileBytes)
