@@ -24,6 +24,7 @@
 #include <limits>
 #include <memory>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -821,6 +822,17 @@ void TZvGridCellStream::LoadAtPointFromBinStream(TPoint Point, QIODevice* Stream
         RefuseLoad(source, e.Message());
     }
 
+    TZvGridTextFormats& progress = grid.TextFormatsService();
+    progress.StartProgress();
+    const int firstRow = read.Cells.empty() ? 0 : read.Cells.front().Row;
+    // OnFileProgress hears the rows before the grid changes: no program handler runs while it changes.
+    int lastRow = -1;
+    for (const TStreamCell& cell : read.Cells) {
+        if (!grid.OnFileProgress) break;
+        if (cell.Row == std::exchange(lastRow, cell.Row)) continue;
+        progress.ReportProgress((cell.Row - firstRow) * 100.0 / std::max(1, read.Header.RowCount));
+        if (!guard.GridAlive()) RefuseLoad(source, QStringLiteral("the grid was deleted while it was read"));
+    }
     if (Prepare) Prepare();
     // Now the grid changes.
     grid.BeginUpdate();
@@ -854,10 +866,7 @@ void TZvGridCellStream::LoadAtPointFromBinStream(TPoint Point, QIODevice* Stream
     } else if (!read.Cells.empty()) {
         origin = TPoint{read.Cells.front().Col, read.Cells.front().Row};
     }
-    TZvGridTextFormats& progress = grid.TextFormatsService();
-    progress.StartProgress();
-    const int firstRow = read.Cells.empty() ? 0 : read.Cells.front().Row;
-    int lastRow = -1;
+    lastRow = -1;
     for (const TStreamCell& cell : read.Cells) {
         const qint64 shown = qint64(cell.Col) + Point.X - origin.X;
         const qint64 r = qint64(cell.Row) + Point.Y - origin.Y;
@@ -870,7 +879,6 @@ void TZvGridCellStream::LoadAtPointFromBinStream(TPoint Point, QIODevice* Stream
         if (row != lastRow) {
             grid.ImportNotification(TGridImportState::isImportNewRow, row);
             lastRow = row;
-            progress.ReportProgress((cell.Row - firstRow) * 100.0 / std::max(1, read.Header.RowCount));
         }
         grid.SetCellEx(col, row, cell.Text);
         if (cell.Look) ApplyStreamCellLook(grid, col, row, *cell.Look, read.Ctx);

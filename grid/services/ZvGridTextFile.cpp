@@ -274,8 +274,8 @@ void TZvGridTextFormats::SaveToStream(QIODevice* Stream)
 void TZvGridTextFormats::LoadFromStream(QIODevice* Stream)
 {
     TZvStringGrid& g = *FGrid;
-    const TZvGridTextFormats::TLoadGuard guard(*this);
     const String source = StreamSourceName(*Stream);
+    TZvGridRead load(g, source);
     const int firstCol = g.SaveStartCol();
     const int firstRow = g.SaveStartRow();
     const auto count = [](const String& text, int limit) {
@@ -283,10 +283,10 @@ void TZvGridTextFormats::LoadFromStream(QIODevice* Stream)
         if (n < 0 || n > limit) throw EConvertError(QStringLiteral("'%1' is not a valid count").arg(text));
         return n;
     };
-    qint64 read = 0;
+    qint64 taken = 0;
     const auto nextLine = [&](String& line) {
-        const bool got = ReadUtf16Line(*Stream, line, read);
-        if (read > MaxGridStreamBytes) RefuseTooLarge(source, MaxGridStreamBytes);
+        const bool got = ReadUtf16Line(*Stream, line, taken);
+        if (taken > MaxGridStreamBytes) RefuseTooLarge(source, MaxGridStreamBytes);
         return got;
     };
     qint64 cols = -1;
@@ -301,7 +301,7 @@ void TZvGridTextFormats::LoadFromStream(QIODevice* Stream)
     std::vector<TLoadedCell> cells;
     for (;;) {
         const qint64 at = Stream->pos();
-        const qint64 before = read;
+        const qint64 before = taken;
         if (!nextLine(line)) break;
         if (line.startsWith(QStringLiteral("cw"))) {
             const qsizetype comma = line.indexOf(u',');
@@ -313,7 +313,7 @@ void TZvGridTextFormats::LoadFromStream(QIODevice* Stream)
         const qsizetype rowEnd = colEnd < 0 ? -1 : line.indexOf(u',', colEnd + 1);
         if (rowEnd < 0 || !line.front().isDigit()) {
             Stream->seek(at);
-            read = before;
+            taken = before;
             break;
         }
         cells.push_back({qint64(StrToInt(line.left(colEnd))) + firstCol,
@@ -321,6 +321,14 @@ void TZvGridTextFormats::LoadFromStream(QIODevice* Stream)
                          DecodeLineBreaks(line.mid(rowEnd + 1), g.Multilinecells())});
     }
     if (cols >= 0) CheckGridReach(source, cols, rows);
+    // OnLoadCell hears the cells before the grid changes; the grid's shape is taken after it, as the program left it.
+    if (load.WantsCells()) {
+        const TSavedColumns before(g);
+        for (const TLoadedCell& cell : cells)
+            if (cell.Col >= 0 && cell.Col < TGridCellStore::MaxCols && cell.Row >= 0 && cell.Row < TGridCellStore::MaxRows)
+                load.LoadCell(before.Real(int(cell.Col)), int(cell.Row), cell.Text);
+    }
+    load.BeginChanges();
 
     const TSavedColumns saved(g);
     if (cols >= 0) {
@@ -332,8 +340,9 @@ void TZvGridTextFormats::LoadFromStream(QIODevice* Stream)
         if (i >= 0 && i < saved.All() && w >= 0 && w <= MaxFileColWidth) saved.SetWidth(int(i), int(w));
     const qint64 lastCol = std::min<qint64>(saved.All(), TGridCellStore::MaxCols);
     for (const TLoadedCell& cell : cells)
-        if (cell.Col >= 0 && cell.Col < lastCol && cell.Row >= 0 && cell.Row < g.RowCount())
-            g.StoreLoadedCell(saved.Real(int(cell.Col)), int(cell.Row), cell.Text);
-    g.FireCellsChanged(TRect{0, 0, g.ColCount(), g.RowCount()});
-    g.RecalcAllFooters();
+        if (cell.Col >= 0 && cell.Col < lastCol && cell.Row >= 0 && cell.Row < g.RowCount()) {
+            const int col = saved.Real(int(cell.Col)), row = int(cell.Row);
+            g.SetGridCell(col, row, load.Stored(col, row, cell.Text));
+        }
+    load.Done(TRect{0, 0, g.ColCount(), g.RowCount()}, false);
 }

@@ -370,4 +370,10 @@ TZvGridTextFormats::TLoadGuard::TLoadGuard(TZvGridTextFormats& Owner)
     FUndoCells.emplace(*Owner.FGrid);
 }
 
-TZvGridTextFormats::TLoadGuard::~TLoadGuard() = default;
+TZvGridTextFormats::TLoadGuard::~TLoadGuard()
+{
+    // A grid a program handler deleted has no undo list left to mend.
+    if (FUndoCells && !GridAlive()) FUndoCells->Forget();
+}
+
+bool TZvGridTextFormats::TLoadGuard::GridAlive() const { return FHold->Alive(); }

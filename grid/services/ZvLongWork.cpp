@@ -191,7 +191,8 @@ void TZvGridRead::Progress(int Shown, int Told)
         ChangeProgress(Shown);
         return;
     }
-    if (GridAlive()) Report(Told);
+    // 100 says the grid is whole: a pass before the change that has seen every record comes only to 99.
+    if (GridAlive()) Report(std::min(Told, 99));
     if (!FWork.Turn(Shown)) Refuse(FWork.StopReason());
 }
 
@@ -204,7 +205,7 @@ void TZvGridRead::LoadCell(int Col, int Row, const String& Value)
     const TLoadCellEvent ask = FGrid.OnLoadCell;
     ask(&FGrid, Col, Row, text);
     if (!GridAlive()) Refuse(FWork.StopReason());
-    if (text != Value) FMade.push_back({Col, Row, std::move(text)});
+    if (text != Value) FMade.emplace(std::pair{Col, Row}, std::move(text));
 }
 
 void TZvGridRead::BeginChanges()
@@ -218,17 +219,21 @@ void TZvGridRead::ChangeProgress(int Percent) { FWork.Turn(Percent); }
 
 const String& TZvGridRead::Stored(int Col, int Row, const String& Value)
 {
-    // The cells come in the order the pass before asked for them; a file that changed since keeps its own texts.
-    if (FNextMade < FMade.size() && FMade[FNextMade].Col == Col && FMade[FNextMade].Row == Row)
-        return FMade[FNextMade++].Text;
-    return Value;
+    // A cell the pass before did not change, or did not see, keeps the file's text.
+    if (FMade.empty()) return Value;
+    const auto made = FMade.lower_bound(std::pair{Col, Row});
+    if (made == FMade.end() || made->first != std::pair{Col, Row}) return Value;
+    FTaken = std::move(made->second);
+    FMade.erase(made);
+    return FTaken;
 }
 
-void TZvGridRead::Done(const TRect& Changed)
+void TZvGridRead::Done(const TRect& Changed, bool Tell)
 {
+    FWork.EndChanges();
     if (!GridAlive()) return;
     FGrid.FireCellsChanged(Changed);
     if (!GridAlive()) return;
     FGrid.RecalcAllFooters();
-    if (GridAlive()) Report(100);
+    if (Tell && GridAlive()) Report(100);
 }

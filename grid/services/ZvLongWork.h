@@ -22,6 +22,7 @@
 #include "platform/Types.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -64,6 +65,8 @@ public:
     void Step(int Percent = -1);
     // The grid starts to change: Cancel is no longer offered.
     void BeginChanges();
+    // The grid is whole: the program's handlers may run again.
+    void EndChanges() { FChanging = false; }
     bool Changing() const { return FChanging; }
     bool Cancelled() const { return FCancelled; }
     // The held grid still exists: a reader's clean-up touches it only then.
@@ -141,16 +144,13 @@ public:
     // as OnLoadCell made it in the pass before.
     const String& Stored(int Col, int Row, const String& Value);
     // The grid is whole: the cells-changed notice over Changed, the footers,
-    // and OnFileProgress 100, each only while the grid is still there.
-    void Done(const TRect& Changed);
+    // and OnFileProgress 100 unless Tell is false (a reader that reports no
+    // progress), each only while the grid is still there.
+    void Done(const TRect& Changed, bool Tell = true);
     bool GridAlive() const { return FWork.GridAlive(); }
     TZvLongWork& Work() { return FWork; }
 
 private:
-    struct TMadeCell {
-        int Col, Row;
-        String Text;
-    };
     void Report(int Percent);
 
     TZvStringGrid& FGrid;
@@ -159,7 +159,8 @@ private:
     TZvLongWork FWork;
     std::unique_ptr<TZvUndoReplacedCells> FUndoCells;
     int FLastReported = -1;
-    // What OnLoadCell changed, in the order the cells come, and the next to match.
-    std::vector<TMadeCell> FMade;
-    std::size_t FNextMade = 0;
+    // What OnLoadCell changed, by place: the change may skip a cell the pass asked for (the program cut the grid
+    // meanwhile) without the cells after it losing theirs. A place named twice keeps its texts in order.
+    std::multimap<std::pair<int, int>, String> FMade;
+    String FTaken;
 };

@@ -16,6 +16,7 @@
 #include "platform/Timers.h"
 #include "grid/support/ZvGridTypes.h"
 
+#include <QBuffer>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
@@ -28,6 +29,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <utility>
 
 namespace {
 
@@ -365,7 +367,9 @@ TEST_F(LongReadTable, WhateverTheLoopBringsTheGridEndsAsItWasOrFullyLoaded)
                         grid = nullptr;
                         break;
                     case TAct::DeleteForm:
+                        // A form deleted outright hears no OnDestroy (only its release does).
                         delete w->Form;
+                        w->Freed = true;
                         grid = nullptr;
                         break;
                     case TAct::WindowCloseBox:
@@ -466,10 +470,14 @@ TEST_F(LongReadTable, NoProgramHandlerRunsWhileTheGridChanges)
             TZvStringGrid* grid = w->Grid;
             bool midChange = false;
             std::vector<short> progress;
+            bool inHandler = false;
             const auto turn = [&] {
                 if (const TZvLongWork* work = TZvLongWork::Current(); work && work->Changing()) midChange = true;
+                inHandler = true;
                 QCoreApplication::processEvents();
+                clock->Now += 1;   // the handler's turn takes time: the program's timer is due in it
                 clock->FireDueTimers();
+                inHandler = false;
             };
             grid->OnLoadCell = [&](TObject*, int, int, String& Value) {
                 Value += u'!';
@@ -479,11 +487,10 @@ TEST_F(LongReadTable, NoProgramHandlerRunsWhileTheGridChanges)
                 progress.push_back(Percent);
                 turn();
             };
-            int turns = 0;
             TTimer timer(nullptr);
             timer.SetInterval(1);
             timer.OnTimer = [&](TObject*) {
-                if (!TZvLongWork::Current() || ++turns != 3 || !deleteAtATurn) return;
+                if (!TZvLongWork::Current() || !inHandler || !deleteAtATurn || !grid) return;
                 delete grid;
                 grid = nullptr;
             };
@@ -510,6 +517,90 @@ TEST_F(LongReadTable, NoProgramHandlerRunsWhileTheGridChanges)
                 EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
             }
             delete w->Form;
+        }
+    }
+}
+
+// The grid's own streams and the XML list read without turning the loop, but the program's OnLoadCell and
+// OnFileProgress may still cut the grid or delete it: they come before the grid changes, so the grid ends whole, or
+// the read ends naming why, never with a cell of the file dropped or a grid used after it went.
+TEST_F(LongRead, TheGridsStreamsAndXmlRunNoProgramHandlerWhileTheGridChanges)
+{
+    TZvStringGrid source(form.get());
+    source.SetColCount(4);
+    source.SetRowCount(6);
+    for (int r = 0; r < 6; ++r)
+        for (int c = 0; c < 4; ++c) source.SetCells(c, r, QStringLiteral("%1.%2").arg(c).arg(r));
+    QBuffer text, cells;
+    text.open(QIODevice::ReadWrite);
+    cells.open(QIODevice::ReadWrite);
+    source.SaveToStream(&text);
+    source.SaveToBinStream(&cells);
+    const String xml = folder.File(QStringLiteral("list.xml"));
+    source.SaveToXML(xml, QStringLiteral("list"), QStringLiteral("rec"), nullptr);
+
+    enum class THandler { LoadCell, FileProgress };
+    const struct {
+        const char* Name;
+        THandler Handler;
+        std::function<void(TZvStringGrid&)> Read;
+    } readers[] = {
+        {"LoadFromStream", THandler::LoadCell, [&](TZvStringGrid& g) { text.seek(0); g.LoadFromStream(&text); }},
+        {"LoadFromXML", THandler::LoadCell, [&](TZvStringGrid& g) { g.LoadFromXML(xml); }},
+        {"LoadFromBinStream", THandler::FileProgress, [&](TZvStringGrid& g) { cells.seek(0); g.LoadFromBinStream(&cells); }},
+    };
+    const auto shape = [](TZvStringGrid& g) {
+        String all = QStringLiteral("%1x%2|").arg(g.ColCount()).arg(g.RowCount());
+        for (int r = 0; r < g.RowCount(); ++r)
+            for (int c = 0; c < g.ColCount(); ++c) all += g.Cells(c, r) + u'|';
+        return all;
+    };
+    for (const auto& reader : readers) {
+        // What the read leaves when its handler only marks the texts.
+        String whole;
+        {
+            TZvStringGrid& g = *AddGrid<TZvStringGrid>();
+            g.OnLoadCell = [](TObject*, int, int, String& Value) { Value += u'!'; };
+            reader.Read(g);
+            whole = shape(g);
+            delete &g;
+        }
+        EXPECT_TRUE(whole.contains(QStringLiteral("3.5"))) << whole.toStdString();
+        for (const bool deleteIt : {false, true}) {
+            SCOPED_TRACE(std::string(reader.Name) + (deleteIt ? ", the grid deleted" : ", the grid cut"));
+            TZvStringGrid* g = AddGrid<TZvStringGrid>();
+            g->OnLoadCell = [](TObject*, int, int, String& Value) { Value += u'!'; };
+            bool acted = false;
+            const auto act = [&] {
+                if (std::exchange(acted, true)) return;
+                if (deleteIt) {
+                    delete g;
+                    g = nullptr;
+                } else {
+                    g->SetRowCount(1);
+                }
+            };
+            if (reader.Handler == THandler::LoadCell) {
+                g->OnLoadCell = [&](TObject*, int, int, String& Value) {
+                    Value += u'!';
+                    act();
+                };
+            } else {
+                g->OnFileProgress = [&](TObject*, short) { act(); };
+            }
+            try {
+                reader.Read(*g);
+                EXPECT_FALSE(deleteIt) << "the read went on without its grid";
+            } catch (const Exception& e) {
+                EXPECT_TRUE(deleteIt) << e.Message().toStdString();
+                EXPECT_TRUE(e.Message().contains(QStringLiteral("the grid was deleted while it was read")))
+                    << e.Message().toStdString();
+            }
+            EXPECT_TRUE(acted);
+            EXPECT_EQ(TZvLongWork::Current(), nullptr);
+            if (!g) continue;
+            EXPECT_EQ(shape(*g), whole);
+            delete g;
         }
     }
 }
