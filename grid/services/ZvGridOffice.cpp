@@ -94,82 +94,90 @@ void TZvGridOffice::LoadSheet(const String& FileName, const String* SheetName)
     TZvStringGrid& g = *FGrid;
     const THourGlass hourGlass;
     TZvGridRead read(g, FileName, QStringLiteral("workbook"));
-    const std::unique_ptr<TWorkbookReader> book = OpenWorkbookFile(FileName);
-    int index = -1;
-    TSheetData sheet;
+    // Whatever ends the read, the listeners and the footers hear of the cells it may have changed.
+    bool done = false;
     try {
-        sheet = book->ReadChosenSheet(SheetName, index);
-    } catch (const EZvGridError&) {
-        throw;
-    } catch (const Exception& e) {
-        // The sheet's own faults keep the reader's message; a package that fails under it names the file.
-        if (e.Message() == QLatin1String("Incorrect XLS file")) throw;
-        read.Refuse(e.Message());
-    }
-    if (index < 0) {
-        if (SheetName) throw EZvGridError(QStringLiteral("Excel worksheet ") + *SheetName + QStringLiteral(" not found"));
-        throw Exception(QStringLiteral("Incorrect XLS file"));
-    }
-    const TA1Range range = ParseA1Range(sheet.UsedRangeAddress());
-    const bool known = range.FirstRow != -1 && range.FirstCol != -1 && range.LastRow != -1 && range.LastCol != -1;
-    // Two far cells make a used range of billions; the grid takes no more than a legacy sheet holds.
-    if (known && qint64(range.LastRow - range.FirstRow + 1) * (range.LastCol - range.FirstCol + 1) > MaxLoadedSheetCells)
-        read.Refuse(QStringLiteral("the sheet's used range %1 holds more than %2 cells")
-                        .arg(sheet.UsedRangeAddress())
-                        .arg(MaxLoadedSheetCells));
-    read.Progress();
-    const auto valueAt = [&sheet](int row, int col, bool& store) {
-        store = !sheet.Errors.count({row, col});
-        const auto it = sheet.Cells.find({row, col});
-        return it == sheet.Cells.end() ? String() : it->second;
-    };
-    // Every stored cell of the sheet with the grid's cell it goes to, as the grid stands; Row tells each row begun.
-    const auto eachCell = [&](auto&& cell, auto&& row) {
-        const int colOffset = g.SaveFixedCells() || g.SaveFixedCols() ? 0 : g.FixedCols();
-        const int rowOffset = g.SaveFixedCells() || g.SaveFixedRows() ? 0 : g.FixedRows();
-        // The sheet's columns are the saved ones, as the writer took them: the shown ones, or every stored one.
-        const TSavedColumns saved(g);
-        if (!range.IsRange) {
-            bool store = true;
-            const String text = valueAt(range.FirstRow, range.FirstCol, store);
-            if (store) cell(saved.Real(colOffset), rowOffset, text);
-            return;
+        const std::unique_ptr<TWorkbookReader> book = OpenWorkbookFile(FileName);
+        int index = -1;
+        TSheetData sheet;
+        try {
+            sheet = book->ReadChosenSheet(SheetName, index);
+        } catch (const EZvGridError&) {
+            throw;
+        } catch (const Exception& e) {
+            // The sheet's own faults keep the reader's message; a package that fails under it names the file.
+            if (e.Message() == QLatin1String("Incorrect XLS file")) throw;
+            read.Refuse(e.Message());
         }
-        if (!known) return;
-        // The grid takes the used range's shape before the cells go in.
-        const int rows = range.LastRow - range.FirstRow + 1;
-        const int cols = range.LastCol - range.FirstCol + 1;
-        for (int i = 1; i <= rows; ++i) {
-            row(i * 100 / rows);
-            for (int j = 1; j <= cols; ++j) {
-                bool store = true;
-                const String text = valueAt(range.FirstRow + i - 1, range.FirstCol + j - 1, store);
-                if (store) cell(saved.Real(colOffset + j - 1), rowOffset + i - 1, text);
-            }
+        if (index < 0) {
+            if (SheetName) throw EZvGridError(QStringLiteral("Excel worksheet ") + *SheetName + QStringLiteral(" not found"));
+            throw Exception(QStringLiteral("Incorrect XLS file"));
         }
-    };
-    // The grid's shape for the sheet: taken again after the last turn, as the program left it.
-    const auto shape = [&] {
-        if (!known) return;
-        const int colOffset = g.SaveFixedCells() || g.SaveFixedCols() ? 0 : g.FixedCols();
-        const int rowOffset = g.SaveFixedCells() || g.SaveFixedRows() ? 0 : g.FixedRows();
-        const TSavedColumns saved(g);
-        const int fixedCols = g.FixedCols();
-        const int fixedRows = g.FixedRows();
-        g.SetColCount(saved.ShownFor(range.LastCol - range.FirstCol + 1 + colOffset));
-        g.SetRowCount(range.LastRow - range.FirstRow + 1 + rowOffset);
-        if (fixedCols < g.ColCount() && g.FixedCols() != fixedCols) g.SetFixedCols(fixedCols);
-        if (fixedRows < g.RowCount() && g.FixedRows() != fixedRows) g.SetFixedRows(fixedRows);
-    };
-    if (read.WantsCells()) {
-        eachCell([&](int c, int r, const String& text) { read.LoadCell(c, r, text); }, [&](int percent) { read.Progress(percent); });
+        const TA1Range range = ParseA1Range(sheet.UsedRangeAddress());
+        const bool known = range.FirstRow != -1 && range.FirstCol != -1 && range.LastRow != -1 && range.LastCol != -1;
+        // Two far cells make a used range of billions; the grid takes no more than a legacy sheet holds.
+        if (known && qint64(range.LastRow - range.FirstRow + 1) * (range.LastCol - range.FirstCol + 1) > MaxLoadedSheetCells)
+            read.Refuse(QStringLiteral("the sheet's used range %1 holds more than %2 cells")
+                            .arg(sheet.UsedRangeAddress())
+                            .arg(MaxLoadedSheetCells));
         read.Progress();
+        const auto valueAt = [&sheet](int row, int col, bool& store) {
+            store = !sheet.Errors.count({row, col});
+            const auto it = sheet.Cells.find({row, col});
+            return it == sheet.Cells.end() ? String() : it->second;
+        };
+        // Every stored cell of the sheet with the grid's cell it goes to, as the grid stands; Row tells each row begun.
+        const auto eachCell = [&](auto&& cell, auto&& row) {
+            const int colOffset = g.SaveFixedCells() || g.SaveFixedCols() ? 0 : g.FixedCols();
+            const int rowOffset = g.SaveFixedCells() || g.SaveFixedRows() ? 0 : g.FixedRows();
+            // The sheet's columns are the saved ones, as the writer took them: the shown ones, or every stored one.
+            const TSavedColumns saved(g);
+            if (!range.IsRange) {
+                bool store = true;
+                const String text = valueAt(range.FirstRow, range.FirstCol, store);
+                if (store) cell(saved.Real(colOffset), rowOffset, text);
+                return;
+            }
+            if (!known) return;
+            // The grid takes the used range's shape before the cells go in.
+            const int rows = range.LastRow - range.FirstRow + 1;
+            const int cols = range.LastCol - range.FirstCol + 1;
+            for (int i = 1; i <= rows; ++i) {
+                row(i * 100 / rows);
+                for (int j = 1; j <= cols; ++j) {
+                    bool store = true;
+                    const String text = valueAt(range.FirstRow + i - 1, range.FirstCol + j - 1, store);
+                    if (store) cell(saved.Real(colOffset + j - 1), rowOffset + i - 1, text);
+                }
+            }
+        };
+        // The grid's shape for the sheet: taken again after the last turn, as the program left it.
+        const auto shape = [&] {
+            if (!known) return;
+            const int colOffset = g.SaveFixedCells() || g.SaveFixedCols() ? 0 : g.FixedCols();
+            const int rowOffset = g.SaveFixedCells() || g.SaveFixedRows() ? 0 : g.FixedRows();
+            const TSavedColumns saved(g);
+            const int fixedCols = g.FixedCols();
+            const int fixedRows = g.FixedRows();
+            g.SetColCount(saved.ShownFor(range.LastCol - range.FirstCol + 1 + colOffset));
+            g.SetRowCount(range.LastRow - range.FirstRow + 1 + rowOffset);
+            if (fixedCols < g.ColCount() && g.FixedCols() != fixedCols) g.SetFixedCols(fixedCols);
+            if (fixedRows < g.RowCount() && g.FixedRows() != fixedRows) g.SetFixedRows(fixedRows);
+        };
+        if (read.WantsCells()) {
+            eachCell([&](int c, int r, const String& text) { read.LoadCell(c, r, text); }, [&](int percent) { read.Progress(percent); });
+            read.Progress();
+        }
+        read.BeginChanges();
+        shape();
+        eachCell([&](int c, int r, const String& text) { g.SetGridCell(c, r, read.Stored(c, r, text)); },
+                 [&](int percent) { read.ChangeProgress(percent); });
+        done = true;
+        read.Done(TRect{0, 0, g.ColCount() - 1, g.RowCount() - 1});
+    } catch (...) {
+        if (!done && read.GridAlive()) read.Done(TRect{0, 0, g.ColCount() - 1, g.RowCount() - 1}, false);
+        throw;
     }
-    read.BeginChanges();
-    shape();
-    eachCell([&](int c, int r, const String& text) { g.SetGridCell(c, r, read.Stored(c, r, text)); },
-             [&](int percent) { read.ChangeProgress(percent); });
-    read.Done(TRect{0, 0, g.ColCount() - 1, g.RowCount() - 1});
 }
 
 void TZvGridOffice::SaveToXLS(const String& FileName, bool CreateNewSheet)
