@@ -191,8 +191,8 @@ void TZvGridRead::Progress(int Shown, int Told)
         ChangeProgress(Shown);
         return;
     }
-    // 100 says the grid is whole: a pass before the change that has seen every record comes only to 99.
-    if (GridAlive()) Report(std::min(Told, 99));
+    // 100 says the grid is whole: a pass before the change keeps it back for the read's end.
+    if (GridAlive() && Told < 100) Report(Told);
     if (!FWork.Turn(Shown)) Refuse(FWork.StopReason());
 }
 
