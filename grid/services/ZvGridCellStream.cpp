@@ -898,5 +898,7 @@ void TZvGridCellStream::LoadFromBinFile(const String& FileName)
     QFile file;
     String why;
     if (!OpenRegularFile(FileName, file, &why)) RaiseOpenError(FileName, why);
+    // A file opened from its descriptor has no name of its own to give a refusal.
+    file.setObjectName(FileName);
     LoadFromBinStream(&file);
 }
