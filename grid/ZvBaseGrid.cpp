@@ -110,6 +110,29 @@ TCellProperties::TCellProperties(TBaseGrid* AOwnerGrid, int AOwnerCol, int AOwne
 
 TCellProperties::~TCellProperties() { Drop(FLook); }
 
+void TCellProperties::Park(int Key, const String& Text)
+{
+    if (HasParked(Key)) return;
+    if (!FParked) FParked = std::make_unique<TParked>();
+    FParked->emplace_back(Key, Text);
+}
+
+bool TCellProperties::Unpark(int Key, String& Text)
+{
+    if (!FParked) return false;
+    const auto at = std::find_if(FParked->begin(), FParked->end(), [Key](const auto& p) { return p.first == Key; });
+    if (at == FParked->end()) return false;
+    Text = std::move(at->second);
+    FParked->erase(at);
+    if (FParked->empty()) FParked.reset();
+    return true;
+}
+
+bool TCellProperties::HasParked(int Key) const
+{
+    return FParked && std::any_of(FParked->begin(), FParked->end(), [Key](const auto& p) { return p.first == Key; });
+}
+
 void TCellProperties::SetLook(const TLook& look)
 {
     TSharedLook* block = Shared(FLook);

@@ -110,6 +110,22 @@ public:
     // The base cell of the owner cell: itself unless it is covered by a merge.
     TPoint GetBaseCell() const;
 
+    // Texts a grouping took out of the cell's record, each under the key of
+    // the grouping that took it. Kept here, they go wherever the cell goes
+    // (sorts, moves, hidden rows, column steps) and leave with the cell;
+    // Assign copies none, a record owns its own. Parking under a key held
+    // already keeps the first text: that one was the record's.
+    void Park(int Key, const String& Text);
+    // Takes the text parked under Key out; false when there is none.
+    bool Unpark(int Key, String& Text);
+    bool HasParked(int Key) const;
+    bool HasAnyParked() const { return FParked != nullptr; }
+    // Every parked text at once, for a step that hands a record's texts to
+    // another cell of the record (a column kept in place while rows move).
+    using TParked = std::vector<std::pair<int, String>>;
+    std::unique_ptr<TParked> TakeParked() { return std::move(FParked); }
+    void PutParked(std::unique_ptr<TParked> Parked) { FParked = std::move(Parked); }
+
     void Assign(TPersistent* source) override;
 
     // Everything a cell shows but its place, objects and node level. Most
@@ -168,6 +184,8 @@ private:
     int FOwnerCol;
     int FOwnerRow;
     int FNodeLevel = 0;
+    // Rare and small: a pointer, not a list in every cell's properties.
+    std::unique_ptr<TParked> FParked;
 };
 
 // The look a fresh properties object of a cell starts from: the grid's InitialCellProperties asked over

@@ -567,7 +567,8 @@ void TZvColumnGrid::Group(int Colindex)
 
 void TZvColumnGrid::UnGroup()
 {
-    const int grouped = GroupColumn();
+    // Straight after a sub-grouping, ungrouping gives back the grouped column's item, not the sub-grouped one's.
+    const int grouped = GroupedOutColumn();
     TZvStringGrid::UnGroup();
     if (grouped == -1) return;
     if (TGridColumnItem* item = ItemOf(grouped)) item->Assign(FSaveCol.get());

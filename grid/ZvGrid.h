@@ -654,6 +654,9 @@ public:
     virtual void Group(int Colindex);
     virtual void UnGroup();
     int GroupColumn() const;
+    // The column Group took out (stored index), -1 when not grouped: a
+    // sub-grouping names its own column in GroupColumn meanwhile.
+    int GroupedOutColumn() const;
     void SetGroupColumn(int Value);
     void MarkSummaryRow(int ARow);
     void GroupCalc(int Colindex, int method);

@@ -26,44 +26,85 @@ struct TGroupHeader {
     int rows;
 };
 
-// A hidden row has no place among the rows grouping lays out; its grouped
-// text is parked one cell past the grid's columns, where column steps carry
-// it along and a row shown again leaves it behind, until ungrouping puts it
-// back into the grouped column.
-void ParkGroupedText(const TZvGridRowLayout& Layout, int Column, int Width)
+// Grouping parks every record's text of the grouped column under GroupKey
+// on the properties of its first stored column, and a sub-grouping parks the
+// text it empties under the column it was given (0 and up, the key its nodes
+// carry) on the emptied cell's own properties. Properties go wherever their
+// cell goes (sorts, row and column moves, swaps, hidden rows and shown again,
+// contracted nodes), so each record gets its own text back whatever ran in
+// between; no display position is trusted with it.
+constexpr int GroupKey = -1;
+
+TCellProperties* PropsIn(TObject* Object) { return dynamic_cast<TCellProperties*>(Object); }
+
+// The first stored column's properties of a hidden record, made when it has none.
+TCellProperties* HiddenHome(TZvStringGrid& Grid, const TGridItem& Item)
 {
-    for (const auto& item : Layout.Items()) {
-        TStringList* cells = item->Items();
-        const String text = Column < cells->Count() ? cells->Strings(Column) : String();
-        // Cells past the grid's columns never come back into the grid: the
-        // parked text takes the first place past them.
-        while (cells->Count() > Width) cells->Delete(cells->Count() - 1);
-        while (cells->Count() < Width) cells->Add(String());
-        cells->Add(text);
+    TStringList* cells = Item.Items();
+    if (cells->Count() == 0) cells->Add(String());
+    if (TCellProperties* props = PropsIn(cells->Objects(0))) return props;
+    auto* props = new TCellProperties(&Grid, 0, Item.Idx());
+    cells->SetObjects(0, props);
+    return props;
+}
+
+// A record's parked text under Key, taken off whichever of its Width cells
+// carries it (the first column's, unless a step moved that one away).
+template <class TObjectAt>
+bool TakeParked(int Key, int Width, TObjectAt ObjectAt, String& Text)
+{
+    for (int c = 0; c < Width; ++c)
+        if (TCellProperties* props = PropsIn(ObjectAt(c)); props && props->Unpark(Key, Text)) return true;
+    return false;
+}
+
+// The first sub-grouping text among a cell's parked ones (Key, or any key of
+// a sub-grouping when Key is below 0); the group's text stays parked.
+bool TakeSubText(TCellProperties& Props, int Key, String& Text)
+{
+    if (Key >= 0) return Props.Unpark(Key, Text);
+    std::unique_ptr<TCellProperties::TParked> parked = Props.TakeParked();
+    if (!parked) return false;
+    bool found = false;
+    for (auto at = parked->begin(); at != parked->end();) {
+        if (at->first < 0) {
+            ++at;
+            continue;
+        }
+        if (!found) Text = std::move(at->second);
+        found = true;
+        at = parked->erase(at);
+    }
+    if (!parked->empty()) Props.PutParked(std::move(parked));
+    return found;
+}
+
+// Each sub-grouped cell of a record takes its parked text back, unless
+// something was written into it since (an edit, an undo): that newer text
+// is the record's then. A cell the sub-grouping never emptied holds its own.
+template <class TObjectAt, class TTextAt, class TSetText>
+void UnparkSubTexts(int Key, int Width, TObjectAt ObjectAt, TTextAt TextAt, TSetText SetText)
+{
+    for (int c = 0; c < Width; ++c) {
+        TCellProperties* props = PropsIn(ObjectAt(c));
+        if (!props || !props->HasAnyParked()) continue;
+        String text;
+        if (TakeSubText(*props, Key, text) && TextAt(c).isEmpty()) SetText(c, text);
     }
 }
 
-// The parked text back in the grouped column (Width counts that column
-// again). A row hidden while grouped has none: it takes the value of the
-// group it lies in, GroupAt giving that for its real row.
-template <class TGroupAt>
-void UnparkGroupedText(const TZvGridRowLayout& Layout, int Column, int Width, TGroupAt GroupAt)
+void UnparkSubTexts(TZvStringGrid& Grid, int Key, int Row)
 {
-    for (const auto& item : Layout.Items()) {
-        TStringList* cells = item->Items();
-        String text;
-        if (cells->Count() > Width) {
-            text = cells->Strings(Width);
-            while (cells->Count() > Width) cells->Delete(cells->Count() - 1);
-        } else {
-            text = GroupAt(item->Idx());
-        }
-        if (Column < cells->Count()) cells->SetStrings(Column, text);
-        else if (!text.isEmpty()) {
-            while (cells->Count() < Column) cells->Add(String());
-            cells->Add(text);
-        }
-    }
+    UnparkSubTexts(
+        Key, Grid.AllColCount(), [&](int c) { return Grid.GetGridObject(c, Row); },
+        [&](int c) { return Grid.GetGridCell(c, Row); }, [&](int c, const String& t) { Grid.SetGridCell(c, Row, t); });
+}
+
+void UnparkSubTexts(int Key, TStringList& Cells)
+{
+    UnparkSubTexts(
+        Key, Cells.Count(), [&](int c) { return Cells.Objects(c); }, [&](int c) { return Cells.Strings(c); },
+        [&](int c, const String& t) { Cells.SetStrings(c, t); });
 }
 
 // Hidden rows keep their places as shown rows go in or out all over the grid
@@ -169,7 +210,7 @@ void TZvStringGrid::TPrivate::ColorGroupCell(int ACol, int ARow, TColor Color, T
 void TZvStringGrid::Group(int Colindex)
 {
     PassChangeDoor();
-    if (Colindex < FixedCols()) return;
+    if (Colindex < FixedCols() || Colindex >= ColCount()) return;
     if (d->FGroupColumn > 0) UnGroup();
     const int first = FixedRows();
     if (RowCount() - d->FFixedFooters - 1 < first) return;
@@ -251,8 +292,20 @@ void TZvStringGrid::Group(int Colindex)
                           d->FGrouping->SummaryTextColor());
     }
 
+    // A header parks its group's value for the rows that come in meanwhile.
+    if (stored > 0) {
+        for (const TGroupHeader& h : headers) GetCellProperties(0, first + h.layoutIndex)->Park(GroupKey, h.value);
+        for (std::size_t i = 0; i < layout.size(); ++i) {
+            const int row = first + int(i);
+            if (layout[i] >= first && layout[i] <= last)
+                GetCellProperties(0, row)->Park(GroupKey, GetGridCell(stored, row));
+        }
+        for (const auto& item : d->FRowLayout.Items()) {
+            TStringList* cells = item->Items();
+            HiddenHome(*this, *item)->Park(GroupKey, stored < cells->Count() ? cells->Strings(stored) : String());
+        }
+    }
     MoveUndoColumn(*this, stored, AllColCount());
-    ParkGroupedText(d->FRowLayout, stored, AllColCount());
     RemoveCols(stored, 1);
 
     if (d->FGrouping->MergeHeader() || mergedSummary) {
@@ -284,9 +337,24 @@ void TZvStringGrid::TPrivate::EndGrouping()
     }
 }
 
+void TZvStringGrid::TPrivate::TakeBackGroupRecord()
+{
+    if (!FGroupBeforeSubGroup) return;
+    FGroupColumn = FGroupBeforeSubGroup->Column;
+    FGroupWidth = FGroupBeforeSubGroup->Width;
+    FGroupCaption = FGroupBeforeSubGroup->Caption;
+    FGroupFooter = FGroupBeforeSubGroup->Footer;
+    FGroupBeforeSubGroup.reset();
+}
+
 void TZvStringGrid::UnGroup()
 {
     if (d->FGroupColumn <= 0) return;
+    // Straight after SubGroup the sub-grouping holds the grouped column's
+    // record: ungrouping ends the sub-groupings as well (their header rows are
+    // node rows and go with the groups'), and brings back the grouped column.
+    d->TakeBackGroupRecord();
+    const bool subParked = std::exchange(d->FSubGroupings, 0) > 0;
     const bool expandOne = d->FCellNode->ExpandOne();
     d->FCellNode->SetExpandOne(false);
     // Removing a node below expands it anyway; only rows hidden under
@@ -338,7 +406,10 @@ void TZvStringGrid::UnGroup()
         auto* g = dynamic_cast<TCellGraphic*>(CellGraphicOf(props));
         const TCellType kind = g ? g->CellType() : TCellType::ctNone;
         if (kind == TCellType::ctNode) {
-            value = GetGridCell(valueCol, r);
+            // A group header's value is parked on it; a sub-group's header names no group.
+            String parked;
+            if (props->Unpark(GroupKey, parked)) value = std::move(parked);
+            else if (g->CellVar().toInt() < 0) value = GetGridCell(valueCol, r);
             if (g->CellBoolean()) DoExpandNode(d->RealRowOfDisplayed(r));
             spanEnds.push(r + g->CellIndex());
             d->FNumNodes = std::max(d->FNumNodes - 1, 0);
@@ -358,14 +429,30 @@ void TZvStringGrid::UnGroup()
             if (!props) props = GetCellProperties(0, r);
             props->SetNodeLevel(props->NodeLevel() - int(spanEnds.size()));
         }
-        SetGridCell(d->FGroupColumn, r, value);
+        // A record's own text; a row come in since takes its group's value.
+        String text;
+        if (!TakeParked(GroupKey, cols, [&](int c) { return GetGridObject(c, r); }, text)) text = value;
+        SetGridCell(d->FGroupColumn, r, text);
+        if (subParked) UnparkSubTexts(*this, -1, r);
         if (!dropped.empty()) moveTo(r, r - int(dropped.size()));
     }
-    UnparkGroupedText(d->FRowLayout, d->FGroupColumn, AllColCount(), [&](int Real) {
-        const auto above = std::lower_bound(headerReal.begin(), headerReal.end(), Real,
-                                            [](const auto& h, int real) { return h.first < real; });
-        return above == headerReal.begin() ? String() : std::prev(above)->second;
-    });
+    // The rows a filter or the user hides: the same, a row hidden since
+    // grouping without a text of its own taking the group it lies in.
+    for (const auto& item : d->FRowLayout.Items()) {
+        TStringList* cells = item->Items();
+        String text;
+        if (!TakeParked(GroupKey, cells->Count(), [&](int c) { return cells->Objects(c); }, text)) {
+            const auto above = std::lower_bound(headerReal.begin(), headerReal.end(), item->Idx(),
+                                                [](const auto& h, int real) { return h.first < real; });
+            text = above == headerReal.begin() ? String() : std::prev(above)->second;
+        }
+        if (d->FGroupColumn < cells->Count()) cells->SetStrings(d->FGroupColumn, text);
+        else if (!text.isEmpty()) {
+            while (cells->Count() < d->FGroupColumn) cells->Add(String());
+            cells->Add(text);
+        }
+        if (subParked) UnparkSubTexts(-1, *cells);
+    }
     if (!dropped.empty()) {
         for (int r = last + 1; r < RowCount(); ++r) moveTo(r, r - int(dropped.size()));
         // The rows kept close up over the dropped ones in one pass, in order.
@@ -390,7 +477,9 @@ void TZvStringGrid::UnGroup()
 
 void TZvStringGrid::SubGroup(int Colindex)
 {
-    if (Colindex < FixedCols()) return;
+    PassChangeDoor();
+    // Only a shown data column has texts to sub-group by.
+    if (Colindex < FixedCols() || Colindex >= ColCount()) return;
     // As for Group: with every data row hidden there is nothing to group, and no row to go to.
     if (RowCount() - d->FFixedFooters - 1 < FixedRows()) return;
     BeginUpdate();
@@ -400,6 +489,7 @@ void TZvStringGrid::SubGroup(int Colindex)
     // Colindex counts shown columns, as Group's does; the texts lie under the
     // stored columns shown there and right of it.
     const int stored = RealColIndex(Colindex);
+    ++d->FSubGroupings;
     d->FGroupColumn = stored;
     d->FGroupWidth = ColWidths(Colindex);
     if (FixedRows() > 0) d->FGroupCaption = GetGridCell(stored, 0);
@@ -447,6 +537,7 @@ void TZvStringGrid::SubGroup(int Colindex)
             continue;
         }
         previous = GetGridCell(stored, r);
+        GetCellProperties(stored, r)->Park(Colindex, *previous);
         SetGridCell(stored, r, String());
         ++r;
     }
@@ -478,30 +569,22 @@ void TZvStringGrid::SubUnGroup(int Colindex)
 {
     ExpandAll();
     // The sub-grouping took the grouped column's record; UnGroup needs it back.
-    if (d->FGroupBeforeSubGroup) {
-        d->FGroupColumn = d->FGroupBeforeSubGroup->Column;
-        d->FGroupWidth = d->FGroupBeforeSubGroup->Width;
-        d->FGroupCaption = d->FGroupBeforeSubGroup->Caption;
-        d->FGroupFooter = d->FGroupBeforeSubGroup->Footer;
-        d->FGroupBeforeSubGroup.reset();
-    }
-    const int stored = RealColIndex(Colindex);
-    const int valueCol = RealColIndex(Colindex + 1);
-    String value;
+    d->TakeBackGroupRecord();
+    d->FSubGroupings = std::max(d->FSubGroupings - 1, 0);
+    // Each record takes back the text parked in its own cell, wherever that
+    // cell now stands; a row the sub-grouping did not empty keeps its text.
     int r = FixedRows();
     while (r <= RowCount() - d->FFixedFooters - 1) {
         TCellGraphic* g = d->NodeGraphic(r);
         if (g && g->CellVar().toInt() == Colindex) {
-            value = GetGridCell(valueCol, r);
             RemoveNode(d->RealRowOfDisplayed(r));
             RemoveChildRow(d->RealRowOfDisplayed(r));
-        } else if (g) {
-            ++r;
         } else {
-            SetGridCell(stored, r, value);
+            if (!g) UnparkSubTexts(*this, Colindex, r);
             ++r;
         }
     }
+    for (const auto& item : d->FRowLayout.Items()) UnparkSubTexts(Colindex, *item->Items());
 }
 
 void TZvStringGrid::SetGroupColumn(int Value)
@@ -581,3 +664,7 @@ void TZvStringGrid::GroupStdDev(int Colindex) { GroupCalc(Colindex, 8); }
 
 // ---- Accessors ----------------------------------------------------------------------------------------------
 int TZvStringGrid::GroupColumn() const { return d->FGroupColumn; }
+int TZvStringGrid::GroupedOutColumn() const
+{
+    return d->FGroupBeforeSubGroup ? d->FGroupBeforeSubGroup->Column : d->FGroupColumn;
+}

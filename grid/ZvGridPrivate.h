@@ -597,6 +597,9 @@ struct TZvStringGrid::TPrivate {
         String Caption, Footer;
     };
     std::optional<TGroupRecord> FGroupBeforeSubGroup;
+    // Sub-groupings whose records' texts are parked still: UnGroup gives
+    // them back too when no SubUnGroup did.
+    int FSubGroupings = 0;
     // ---- Nodes (ZvGridNodes.cpp) ----
     int FNumNodes = 0;
     // ---- Sizing (ZvGridSizing.cpp) ----
@@ -933,6 +936,8 @@ struct TZvStringGrid::TPrivate {
     void ColorGroupRow(int ARow, TColor Color, TColor ColorTo, TColor TextColor);
     void ColorGroupCell(int ACol, int ARow, TColor Color, TColor ColorTo, TColor TextColor);
     void EndGrouping();
+    // The grouped column's record back from a sub-grouping that took it.
+    void TakeBackGroupRecord();
     double GroupAverage(int Colindex, int FromRow, int ToRow);
     // The calculation, and the floating footer's calculation of the column when the footer shows.
     void GroupFooterCalc(int Colindex, int method, TColumnCalcType Calc);

@@ -126,10 +126,17 @@ struct TFixedColumnKeeper {
     {
         if (!Active) return;
         const int n = std::min(int(Cells.size()), G.RowCount());
+        // The texts a grouping parked on a record's first cell are the
+        // record's, not the place's: they go on with the rows.
+        std::vector<std::unique_ptr<TCellProperties::TParked>> parked(static_cast<std::size_t>(n));
+        for (int r = 0; r < n; ++r)
+            if (auto* props = dynamic_cast<TCellProperties*>(G.GetGridObject(0, r)))
+                parked[std::size_t(r)] = props->TakeParked();
         for (int r = 0; r < n; ++r) {
             if (G.GetGridCell(0, r) != Cells[std::size_t(r)].first) G.SetGridCell(0, r, Cells[std::size_t(r)].first);
             G.SetGridObject(0, r, Cells[std::size_t(r)].second);
             if (auto* props = dynamic_cast<TCellProperties*>(Cells[std::size_t(r)].second)) props->SetOwnerRow(r);
+            if (parked[std::size_t(r)]) G.GetCellProperties(0, r)->PutParked(std::move(parked[std::size_t(r)]));
         }
     }
 };
@@ -212,33 +219,8 @@ void RequireIndexes(const TZvGridSort& S)
     if (S.Indexes().Count() == 0) throw EZvGridError(QStringLiteral("No indexes specified for indexed sort"));
 }
 
-}   // namespace
-
-// ---- The sorts ----------------------------------------------------------------------------------------------------
-void TZvGridSort::QSort()
-{
-    TZvStringGrid& G = *FGrid;
-    const int col = FSortSettings->Column();
-    if (col < 0) return;
-    EnsureXRef(*this, G);
-    FSortIndexes->Clear();
-    RunGridSort(G, TSortRun::Plain, [&] {
-        SortBlock(G, StoreColumn(G, col), G.FixedRows(), G.RowCount() - G.FixedFooters() - 1);
-    });
-    RepaintPanels(G, true);
-}
-
-void TZvGridSort::QSortIndexed()
-{
-    TZvStringGrid& G = *FGrid;
-    EnsureXRef(*this, G);
-    RequireIndexes(*this);
-    RunGridSort(G, TSortRun::Indexed,
-                [&] { SortBlock(G, -1, G.FixedRows(), G.RowCount() - G.FixedFooters() - 1); });
-    RepaintPanels(G, false);
-}
-
-namespace {
+// Grouping sorts the rows itself before it lays the groups out: until then there is no group to keep whole.
+bool Grouped(TZvStringGrid& G) { return G.GroupColumn() > 0 && G.HasNodes(); }
 
 void SortGroups(TZvGridSort& S, TZvStringGrid& G, int ACol)
 {
@@ -258,6 +240,43 @@ void SortGroups(TZvGridSort& S, TZvStringGrid& G, int ACol)
 }
 
 }   // namespace
+
+// ---- The sorts ----------------------------------------------------------------------------------------------------
+void TZvGridSort::QSort()
+{
+    TZvStringGrid& G = *FGrid;
+    const int col = FSortSettings->Column();
+    if (col < 0) return;
+    FSortIndexes->Clear();
+    // Across the header rows a sort would hand one group's records to
+    // another's header: a grouped grid sorts inside its groups, as a click
+    // on a header sorts it.
+    if (Grouped(G)) {
+        SortGroups(*this, G, StoreColumn(G, col));
+        RepaintPanels(G, true);
+        return;
+    }
+    EnsureXRef(*this, G);
+    RunGridSort(G, TSortRun::Plain, [&] {
+        SortBlock(G, StoreColumn(G, col), G.FixedRows(), G.RowCount() - G.FixedFooters() - 1);
+    });
+    RepaintPanels(G, true);
+}
+
+void TZvGridSort::QSortIndexed()
+{
+    TZvStringGrid& G = *FGrid;
+    RequireIndexes(*this);
+    if (Grouped(G)) {
+        SortGroups(*this, G, -1);
+        RepaintPanels(G, false);
+        return;
+    }
+    EnsureXRef(*this, G);
+    RunGridSort(G, TSortRun::Indexed,
+                [&] { SortBlock(G, -1, G.FixedRows(), G.RowCount() - G.FixedFooters() - 1); });
+    RepaintPanels(G, false);
+}
 
 void TZvGridSort::QSortGroup()
 {

@@ -378,11 +378,11 @@ inline std::vector<OpCase> MoreGridOperations()
         {"QuickSort", "QuickSort", [](G* g, const String&) { g->QuickSort(2, 1, 4); }},
         {"QuickSortIndexed", "QuickSortIndexed", [](G* g, const String&) { g->QuickSortIndexed(1, 4); }, SortIndexed},
         // Grouping.
-        {"SubGroup", "SubGroup", [](G* g, const String&) { g->SubGroup(3); }, Grouped},
-        {"SubUnGroup", "SubUnGroup", [](G* g, const String&) { g->SubUnGroup(3); },
+        {"SubGroup", "SubGroup", [](G* g, const String&) { g->SubGroup(2); }, Grouped},
+        {"SubUnGroup", "SubUnGroup", [](G* g, const String&) { g->SubUnGroup(2); },
          [](G* g) {
              g->Group(2);
-             g->SubGroup(3);
+             g->SubGroup(2);
          }},
         {"UnGroup", "UnGroup", [](G* g, const String&) { g->UnGroup(); }, Grouped},
         {"SetGroupColumn", "SetGroupColumn", [](G* g, const String&) { g->SetGroupColumn(2); }},

@@ -122,7 +122,7 @@ inline const std::vector<Unchanging> kChangesNoCell = {
      "GetRowSelect GetRowSelectCount GetScrollPosition GetScrollProp GetSelectedCells GetSelectionAsText "
      "GetShapeColor GetStrippedCell GetSubNodeCount GetTimes GetTopRowEx GetUnSortedCell GetVersionNr "
      "GetVersionString GetVisualProperties GetWideCells GetWideCellsEx GetWordWraps GetXLSSheets Grid "
-     "GridFixedLineColor GridLineColor GridLineWidth GroupColumn HTMLXMLService HasAutoRangeScrollBar "
+     "GridFixedLineColor GridLineColor GridLineWidth GroupColumn GroupedOutColumn HTMLXMLService HasAutoRangeScrollBar "
      "HasBalloon HasBitmap HasButton HasCellObject HasCellProps HasCellType HasCheckBox "
      "HasCustomCellBorders HasDataCheckBox HasDataImage HasExpand HasNodes HasPicture HasProgress "
      "HasRadioButton HasRating HasScrollBar HideLastRow HoverButtonCell HoverFixedCell HoverLink "
