@@ -246,8 +246,9 @@ TZvUndoReplacedCells::TZvUndoReplacedCells(TZvStringGrid& Grid) : FGrid(Grid)
 
 TZvUndoReplacedCells::~TZvUndoReplacedCells()
 {
+    if (FTexts.empty()) return;
     TZvGridUndoRedo* undo = FGrid.UndoRedo();
-    if (!undo || FTexts.empty()) return;
+    if (!undo) return;
     TUndoRedoCollection* items = undo->Items();
     for (int i = 0; i < items->Count(); ++i) {
         TUndoRedoItem* item = items->Items(i);

@@ -178,6 +178,8 @@ public:
     ~TZvUndoReplacedCells();
     TZvUndoReplacedCells(const TZvUndoReplacedCells&) = delete;
     TZvUndoReplacedCells& operator=(const TZvUndoReplacedCells&) = delete;
+    // The grid went while its cells changed: nothing is left to mark.
+    void Forget() { FTexts.clear(); }
 
 private:
     String TextOf(const TUndoRedoItem& Item) const;

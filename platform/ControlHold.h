@@ -7,6 +7,8 @@
 
 #include "platform/SysUtils.h"
 
+#include <QPointer>
+
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -29,7 +31,9 @@ public:
     TControlHold(const TControlHold&) = delete;
     TControlHold& operator=(const TControlHold&) = delete;
 
-    // The held control while it exists.
+    // The held control while it exists and keeps the window it had when the
+    // hold began: a control whose window was deleted under the work is gone
+    // for it.
     bool Alive() const;
     // A close or release of the window was asked for while held.
     bool CloseRequested() const { return FCloseRequested; }
@@ -42,6 +46,8 @@ private:
     friend bool ControlHeld(const TControl* Control);
     friend void HoldsCloseRequested(const TControl* Control);
     std::uint64_t FSerial;
+    QPointer<QObject> FWidget;   // the control's window, when it had one
+    bool FHadWidget = false;
     std::vector<std::uint64_t> FWindows;   // the serials of the window's roots
     bool FCloseRequested = false;
 };

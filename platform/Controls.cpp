@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <climits>
 #include <cxxabi.h>
+#include <deque>
 #include <map>
 #include <typeinfo>
 #include <unordered_map>
@@ -271,47 +272,69 @@ TPostBox* PostBox();
 
 class TPostBox : public QObject {
 public:
-    bool event(QEvent* e) override
-    {
-        if (e->type() != TPostedMessage::EventType()) return QObject::event(e);
-        auto* m = static_cast<TPostedMessage*>(e);
-        TControl* c = LiveControl(m->Serial);
-        if (c && ControlHeld(c)) {
-            // The held window's messages wait for the work that holds it; a close or release among them
-            // asks that work to stop first.
-            Deferred().push_back({m->Serial, m->Msg, m->WParam, m->LParam});
-            if (m->Msg == WM_CLOSE || m->Msg == CM_RELEASE) HoldsCloseRequested(c);
-            return true;
-        }
-        if (c) RunGuarded(c, [&] { Deliver(c, *m); });
-        return true;
-    }
-
-    struct TDeferred {
+    // Every posted message waits here in the order it was posted; each event the loop brings delivers the
+    // first that no hold covers. So a message held for a read comes, when the hold ends, before any posted
+    // after it, for the same window or another.
+    struct TWaiting {
         std::uint64_t Serial;
         UINT Msg;
         WPARAM WParam;
         LPARAM LParam;
+        bool Told = false;   // a held close or release has told the holds
     };
-    static std::vector<TDeferred>& Deferred()
+    static std::deque<TWaiting>& Waiting()
     {
-        static std::vector<TDeferred> messages;
+        static std::deque<TWaiting> messages;
         return messages;
     }
-    // Posts again, in their order, the waiting messages that no hold covers any more.
+    static void Post(std::uint64_t Serial, UINT Msg, WPARAM WParam, LPARAM LParam)
+    {
+        Waiting().push_back({Serial, Msg, WParam, LParam});
+        QCoreApplication::postEvent(PostBox(), new TPostedMessage(Serial, Msg, WParam, LParam));
+    }
+
+    bool event(QEvent* e) override
+    {
+        if (e->type() != TPostedMessage::EventType()) return QObject::event(e);
+        DeliverFirst();
+        return true;
+    }
+
+    // The held messages are due again: one event for each that no hold covers now.
     static void PostUnheld()
     {
-        std::vector<TDeferred> waiting;
-        waiting.swap(Deferred());
-        for (const TDeferred& m : waiting) {
+        for (std::size_t i = 0; i < Waiting().size(); ++i) {
+            const TWaiting& m = Waiting()[i];
             TControl* c = LiveControl(m.Serial);
-            if (!c) continue;
-            if (ControlHeld(c)) Deferred().push_back(m);
-            else QCoreApplication::postEvent(PostBox(), new TPostedMessage(m.Serial, m.Msg, m.WParam, m.LParam));
+            if (c && !ControlHeld(c)) QCoreApplication::postEvent(PostBox(), new TPostedMessage(m.Serial, m.Msg, m.WParam, m.LParam));
         }
     }
 
 private:
+    static void DeliverFirst()
+    {
+        auto& waiting = Waiting();
+        // By index: telling a hold of a close runs the work's code, which may post more.
+        for (std::size_t i = 0; i < waiting.size();) {
+            TControl* c = LiveControl(waiting[i].Serial);
+            if (!c) {
+                waiting.erase(waiting.begin() + std::ptrdiff_t(i));
+                continue;
+            }
+            if (ControlHeld(c)) {
+                // A close or release among the held messages asks the work that holds the window to stop first.
+                const UINT msg = waiting[i].Msg;
+                if ((msg == WM_CLOSE || msg == CM_RELEASE) && !std::exchange(waiting[i].Told, true)) HoldsCloseRequested(c);
+                ++i;
+                continue;
+            }
+            const TPostedMessage m(waiting[i].Serial, waiting[i].Msg, waiting[i].WParam, waiting[i].LParam);
+            waiting.erase(waiting.begin() + std::ptrdiff_t(i));
+            RunGuarded(c, [&] { Deliver(c, m); });
+            return;
+        }
+    }
+
     // A posted key goes through the loop's key handling first, as a typed
     // one: a dialog key (a posted Tab) may be the form's.
     static void Deliver(TControl* c, const TPostedMessage& m)
@@ -358,6 +381,10 @@ bool Covers(const std::vector<std::uint64_t>& windows, const TControl* c)
 
 TControlHold::TControlHold(TControl* Control) : FSerial(Control->Serial())
 {
+    if (auto* windowed = dynamic_cast<TWinControl*>(Control); windowed && windowed->HandleAllocated()) {
+        FWidget = windowed->Handle();
+        FHadWidget = true;
+    }
     FWindows.push_back(TopSerial(Control));
     // The form that owns the control deletes it with itself, wherever it is parented.
     if (const TCustomForm* owner = FindOwnerForm(Control->Owner()))
@@ -371,7 +398,7 @@ TControlHold::~TControlHold()
     TPostBox::PostUnheld();
 }
 
-bool TControlHold::Alive() const { return LiveControl(FSerial) != nullptr; }
+bool TControlHold::Alive() const { return LiveControl(FSerial) != nullptr && (!FHadWidget || FWidget); }
 
 TControlHold* TControlHold::Of(const TControl* Control)
 {
@@ -490,7 +517,7 @@ LRESULT SendMessage(QWidget* handle, UINT Msg, WPARAM WParam, LPARAM LParam)
 bool PostMessage(TControl* control, UINT Msg, WPARAM WParam, LPARAM LParam)
 {
     if (!control) return false;
-    QCoreApplication::postEvent(PostBox(), new TPostedMessage(control->Serial(), Msg, WParam, LParam));
+    TPostBox::Post(control->Serial(), Msg, WParam, LParam);
     return true;
 }
 

@@ -17,6 +17,8 @@
 #include "platform/Graphics.h"
 #include "platform/Messages.h"
 
+#include <QPointer>
+
 #include <functional>
 #include <vector>
 
@@ -613,7 +615,10 @@ private:
     void UpdateMouseControl(TControl* control);
 
     std::vector<TControl*> FControls;
-    QWidget* FWidget = nullptr;
+    // Guarded: a widget deleted from outside (a deleteLater of it or of a
+    // parent window) leaves the control without a window, never with a
+    // pointer to a freed one.
+    QPointer<QWidget> FWidget;
     std::vector<QWidget*> FSubWidgets;
     QEvent* FCurrentEvent = nullptr;
     QWidget* FCurrentWidget = nullptr;

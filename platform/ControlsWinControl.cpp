@@ -306,6 +306,11 @@ void TWinControl::CreateHandle()
     FInvalid = WholeWindow;
     FWholeInvalid = true;
     WidgetMap()[FWidget] = Serial();
+    // A widget deleted from outside takes its entry along; FWidget forgets it by itself.
+    QObject::connect(FWidget, &QObject::destroyed, [w = FWidget.data(), serial = Serial()] {
+        const auto it = WidgetMap().find(w);
+        if (it != WidgetMap().end() && it->second == serial) WidgetMap().erase(it);
+    });
     FWidget->installEventFilter(TQtEventBridge::Instance());
     FWidget->setMouseTracking(true);
     FWidget->setAttribute(Qt::WA_NoMousePropagation);

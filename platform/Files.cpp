@@ -64,6 +64,23 @@ String SaveError(const String& path, const String& reason)
     return QStringLiteral("Cannot create file \"%1\". %2").arg(path, reason);
 }
 
+String NotRegularReason(const String& path)
+{
+    if (QFileInfo(path).isDir()) return QStringLiteral("It is a folder.");
+    return QStringLiteral("It is not a regular file (a pipe, a device or a socket).");
+}
+
+// A save renames a new file over what the name (after its links) points at:
+// over a pipe, a device or a socket that would put a file in its place, and,
+// with the rights, in the system's folders. Only a regular file, or nothing
+// yet, may be replaced.
+bool ReplaceableBySave(const String& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return errno == ENOENT;
+    return S_ISREG(st.st_mode);
+}
+
 } // namespace
 
 bool FileExists(const String& path)
@@ -170,6 +187,7 @@ bool SaveFileAtomically(const String& path, const QByteArray& bytes, String* err
     if (path.isEmpty()) return fail(QStringLiteral("No file name given."));
     const QFileInfo existing(path);
     if (existing.isDir()) return fail(QStringLiteral("A folder of that name exists."));
+    if (!ReplaceableBySave(path)) return fail(NotRegularReason(path));
     // The platform refuses to replace a read-only file; the write permission
     // bit plays that part here, whatever the user's rights on the folder.
     if (existing.exists() && !(existing.permissions() & QFileDevice::WriteOwner))
@@ -186,6 +204,12 @@ bool SaveFileAtomically(const String& path, const QByteArray& bytes, String* err
         file.cancelWriting();
         return fail(reason);
     }
+    // Once more at the last moment: the name may have been pointed elsewhere
+    // while the bytes were written.
+    if (!ReplaceableBySave(path)) {
+        file.cancelWriting();
+        return fail(NotRegularReason(path));
+    }
     if (!file.commit()) return fail(file.errorString());
     if (error) error->clear();
     return true;
@@ -196,53 +220,108 @@ bool WriteBinaryFile(const String& path, const QByteArray& bytes, String* error)
     return SaveFileAtomically(path, bytes, error);
 }
 
-bool ReadFileBytes(const String& path, QByteArray& bytes)
-{
-    bytes.clear();
-    if (!FileExists(path)) return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    QByteArray all = file.readAll();
-    if (file.error() != QFileDevice::NoError) return false;
-    bytes = std::move(all);
-    return true;
-}
+namespace {
 
-TBoundedFile ReadRegularFile(const String& path, qint64 maxBytes)
+// An open descriptor of a regular file, or why there is none.
+struct TOpenedFile {
+    int Fd = -1;
+    qint64 Size = 0;
+    TBoundedRead Result = TBoundedRead::Unreadable;
+    String Reason;
+};
+
+TOpenedFile OpenRegular(const String& path)
 {
-    TBoundedFile read;
-    const auto unreadable = [&](int error) {
-        read.Result = TBoundedRead::Unreadable;
-        read.Reason = QString::fromLocal8Bit(std::strerror(error));
-        return std::move(read);
-    };
+    TOpenedFile opened;
     // Opened without waiting, and judged by what was opened rather than by
     // the name, so that a pipe put in the file's place meanwhile cannot hold
     // the reader.
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         const int error = errno;
-        if (error == EISDIR) {
-            read.Result = TBoundedRead::Not_Regular;
-            return read;
-        }
-        return unreadable(error);
+        opened.Result = error == EISDIR ? TBoundedRead::Not_Regular : TBoundedRead::Unreadable;
+        opened.Reason = QString::fromLocal8Bit(std::strerror(error));
+        return opened;
     }
-    const auto close_fd = qScopeGuard([fd] { ::close(fd); });
     struct stat st {};
-    if (::fstat(fd, &st) != 0) return unreadable(errno);
-    if (!S_ISREG(st.st_mode)) {
-        read.Result = TBoundedRead::Not_Regular;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int error = errno;
+        ::close(fd);
+        opened.Result = S_ISREG(st.st_mode) || st.st_mode == 0 ? TBoundedRead::Unreadable : TBoundedRead::Not_Regular;
+        opened.Reason = QString::fromLocal8Bit(std::strerror(error));
+        return opened;
+    }
+    // A regular file never blocks; the flag goes so that reads behave as the platform's.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    opened.Fd = fd;
+    opened.Size = st.st_size;
+    opened.Result = TBoundedRead::Read;
+    return opened;
+}
+
+} // namespace
+
+bool OpenRegularFile(const String& path, QFile& file, String* why)
+{
+    const TOpenedFile opened = OpenRegular(path);
+    if (opened.Result != TBoundedRead::Read) {
+        if (why) *why = opened.Result == TBoundedRead::Not_Regular ? NotRegularReason(path) : opened.Reason;
+        return false;
+    }
+    file.setFileName(path);
+    if (!file.open(opened.Fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(opened.Fd);
+        if (why) *why = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+String BoundedReadReason(const String& path, const TBoundedFile& read, qint64 maxBytes)
+{
+    switch (read.Result) {
+    case TBoundedRead::Read: return {};
+    case TBoundedRead::Not_Regular: return NotRegularReason(path);
+    case TBoundedRead::Too_Large: return QStringLiteral("It is larger than %1 bytes.").arg(maxBytes);
+    case TBoundedRead::Unreadable: break;
+    }
+    return read.Reason;
+}
+
+bool ReadFileBytes(const String& path, QByteArray& bytes, qint64 maxBytes, String* why)
+{
+    bytes.clear();
+    TBoundedFile read = ReadRegularFile(path, maxBytes);
+    if (why) *why = BoundedReadReason(path, read, maxBytes);
+    if (read.Result != TBoundedRead::Read) return false;
+    bytes = std::move(read.Bytes);
+    return true;
+}
+
+TBoundedFile ReadRegularFile(const String& path, qint64 maxBytes)
+{
+    TBoundedFile read;
+    const TOpenedFile opened = OpenRegular(path);
+    if (opened.Result != TBoundedRead::Read) {
+        read.Result = opened.Result;
+        if (opened.Result == TBoundedRead::Unreadable) read.Reason = opened.Reason;
         return read;
     }
-    if (st.st_size > maxBytes) {
+    const int fd = opened.Fd;
+    const auto close_fd = qScopeGuard([fd] { ::close(fd); });
+    const auto unreadable = [&](int error) {
+        read.Result = TBoundedRead::Unreadable;
+        read.Reason = QString::fromLocal8Bit(std::strerror(error));
+        return std::move(read);
+    };
+    if (opened.Size > maxBytes) {
         read.Result = TBoundedRead::Too_Large;
-        read.Size = st.st_size;
+        read.Size = opened.Size;
         return read;
     }
     // The file may have grown since it was measured: one byte past the bound
     // is enough to know.
-    QByteArray bytes(qsizetype(std::min<qint64>(st.st_size, maxBytes) + 1), Qt::Uninitialized);
+    QByteArray bytes(qsizetype(std::min<qint64>(opened.Size, maxBytes) + 1), Qt::Uninitialized);
     qint64 got = 0;
     for (;;) {
         if (got == bytes.size()) {
@@ -266,17 +345,16 @@ TBoundedFile ReadRegularFile(const String& path, qint64 maxBytes)
     return read;
 }
 
-QByteArray ReadFileOrRaise(const String& path)
+void RaiseOpenError(const String& path, const String& why)
 {
-    QFile file(path);
-    const auto fail = [&](const String& reason) {
-        throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, reason));
-    };
-    if (QFileInfo(path).isDir()) fail(QStringLiteral("It is a folder."));
-    if (!file.open(QIODevice::ReadOnly)) fail(file.errorString());
-    QByteArray all = file.readAll();
-    if (file.error() != QFileDevice::NoError) fail(file.errorString());
-    return all;
+    throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, why));
+}
+
+QByteArray ReadFileOrRaise(const String& path, qint64 maxBytes)
+{
+    TBoundedFile read = ReadRegularFile(path, maxBytes);
+    if (read.Result != TBoundedRead::Read) RaiseOpenError(path, BoundedReadReason(path, read, maxBytes));
+    return std::move(read.Bytes);
 }
 
 void SaveFileOrRaise(const String& path, const QByteArray& bytes)

@@ -54,13 +54,13 @@ String FindFileIgnoringCase(const String& folder, const String& name);
 bool SaveFileAtomically(const String& path, const QByteArray& bytes, String* error = nullptr);
 // The same for the device's binary images.
 bool WriteBinaryFile(const String& path, const QByteArray& bytes, String* error = nullptr);
-// The whole file; false (and `bytes` emptied) when it cannot be read.
-bool ReadFileBytes(const String& path, QByteArray& bytes);
-
-// A read bounded by the caller: only a regular file (or a link to one) is
-// read. A folder, pipe, socket or device is refused before it is opened for
-// reading (a pipe would wait for a writer, a device never end), and no more
-// than maxBytes + 1 bytes are ever read, whatever size the file claims.
+// Every reader of a file goes through one door, OpenRegularFile: only a
+// regular file (or a link to one) is read. It is opened without waiting and
+// judged by what was opened, so a folder, pipe, socket or device is refused
+// before anything is read (a pipe would wait for a writer, a device never
+// end), also one put in the file's place after a look at the name. A reader
+// states its bound, and no more than maxBytes + 1 bytes are ever read,
+// whatever size the file claims.
 enum class TBoundedRead { Read, Not_Regular, Unreadable, Too_Large };
 struct TBoundedFile {
     TBoundedRead Result = TBoundedRead::Unreadable;
@@ -69,6 +69,16 @@ struct TBoundedFile {
     String Reason;      // Unreadable: the system's reason
 };
 TBoundedFile ReadRegularFile(const String& path, qint64 maxBytes);
+// The door itself, for a reader that reads in pieces: `file` opened for
+// reading on a regular file, or false with the reason as ReadFileOrRaise
+// words it ("It is a folder.", "It is not a regular file ...", the system's).
+class QFile;
+bool OpenRegularFile(const String& path, QFile& file, String* why = nullptr);
+// The reason a read refused, worded for a message after the file's name.
+String BoundedReadReason(const String& path, const TBoundedFile& read, qint64 maxBytes);
+// The whole file of at most maxBytes; false (and `bytes` emptied) when it
+// cannot be read, is no regular file or is larger; why, when asked, says which.
+bool ReadFileBytes(const String& path, QByteArray& bytes, qint64 maxBytes, String* why = nullptr);
 
 // The file-stream errors of the class library: a file that cannot be opened
 // for reading ('Cannot open file "<path>". <reason>') or created for writing
@@ -81,8 +91,10 @@ class EFCreateError : public Exception {
 public:
     using Exception::Exception;
 };
-// The whole file, or EFOpenError naming it.
-QByteArray ReadFileOrRaise(const String& path);
+// The whole file of at most maxBytes, or EFOpenError naming it and why.
+QByteArray ReadFileOrRaise(const String& path, qint64 maxBytes);
+// EFOpenError 'Cannot open file "<path>". <why>'.
+[[noreturn]] void RaiseOpenError(const String& path, const String& why);
 // SaveFileAtomically, or EFCreateError with its reason.
 void SaveFileOrRaise(const String& path, const QByteArray& bytes);
 

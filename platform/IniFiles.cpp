@@ -3,6 +3,7 @@
 #include "platform/Files.h"
 #include "platform/TextCodec.h"
 
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace {
@@ -11,9 +12,17 @@ bool Same(const String& a, const String& b) { return a.compare(b, Qt::CaseInsens
 
 TMemIniFile::TMemIniFile(const String& FileName) : FFileName(FileName)
 {
+    if (FileName.isEmpty()) return;
     QByteArray bytes;
-    if (FileName.isEmpty() || !ReadFileBytes(FileName, bytes)) return;
-    LoadFromBytes(bytes);
+    if (ReadFileBytes(FileName, bytes, MaxFileBytes)) {
+        LoadFromBytes(bytes);
+        return;
+    }
+    // Something is there that could not be read (too large, no regular file, no
+    // access): starting empty is right for reading, but writing the empty start
+    // back would replace what is there, so UpdateFile refuses.
+    const QFileInfo there(FileName);
+    FUnread = there.exists() || there.isSymLink();
 }
 
 void TMemIniFile::LoadFromBytes(const QByteArray& bytes)
@@ -159,7 +168,7 @@ String TMemIniFile::Text() const
 
 bool TMemIniFile::UpdateFile()
 {
-    if (FFileName.isEmpty()) return false;
+    if (FFileName.isEmpty() || FUnread) return false;
     return SaveFileAtomically(FFileName, Text().toUtf8());
 }
 

@@ -16,9 +16,12 @@
 
 class TMemIniFile {
 public:
-    // Reads FileName; a missing or unreadable file starts empty. Bytes are
+    // Reads FileName; a missing or unreadable file starts empty, as does one
+    // that is no regular file or is larger than MaxFileBytes (UpdateFile then
+    // refuses, so what was there is never replaced by the empty start). Bytes are
     // UTF-8 when valid, else Windows-1252; a byte-order mark decides first.
     explicit TMemIniFile(const String& FileName);
+    static constexpr qint64 MaxFileBytes = qint64(16) << 20;
     virtual ~TMemIniFile() = default;
 
     const String& FileName() const { return FFileName; }
@@ -38,7 +41,8 @@ public:
     void DeleteKey(const String& Section, const String& Ident);
     // The file's text as UpdateFile writes it.
     String Text() const;
-    // Writes the file back whole (UTF-8, atomically); false when it cannot.
+    // Writes the file back whole (UTF-8, atomically); false when it cannot, or
+    // when a file was there that could not be read.
     virtual bool UpdateFile();
 
 private:
@@ -56,6 +60,7 @@ private:
     TLine* FindLine(TSection& S, const String& Ident);
 
     String FFileName;
+    bool FUnread = false;   // a file was there but could not be read
     String FLineEnd = QStringLiteral("\n");
     std::vector<TLine> FPreamble;   // lines before the first section head
     std::vector<TSection> FSections;

@@ -770,11 +770,13 @@ bool LoadImageFile(const String& path, QImage& image, String* error, TImageKind*
 {
     if (kind) *kind = TImageKind::ikUnknown;
     if (!FileExists(path)) return Fail(image, error, QStringLiteral("%1: the file does not exist").arg(path));
-    const qint64 size = QFileInfo(path).size();
-    if (size > MaxPictureFileBytes)
-        return Fail(image, error, QStringLiteral("%1: the file is too large for a picture (%2 bytes)").arg(path).arg(size));
-    QByteArray data;
-    if (!ReadFileBytes(path, data)) return Fail(image, error, QStringLiteral("%1: the file cannot be read").arg(path));
+    // The bound holds whatever size the file claims (a device claims none).
+    const TBoundedFile read = ReadRegularFile(path, MaxPictureFileBytes);
+    if (read.Result == TBoundedRead::Too_Large)
+        return Fail(image, error, QStringLiteral("%1: the file is too large for a picture (%2 bytes)").arg(path).arg(read.Size));
+    if (read.Result != TBoundedRead::Read)
+        return Fail(image, error, QStringLiteral("%1: the file cannot be read: %2").arg(path, BoundedReadReason(path, read, MaxPictureFileBytes)));
+    const QByteArray& data = read.Bytes;
     String why;
     const TImageKind used = DecodeImage(data, path, image, &why);
     if (used == TImageKind::ikUnknown) return Fail(image, error, QStringLiteral("%1: %2").arg(path, why));

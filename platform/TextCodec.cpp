@@ -195,7 +195,7 @@ bool LoadTextFile(const String& path, String& text)
 {
     text.clear();
     QByteArray bytes;
-    if (!ReadFileBytes(path, bytes)) return false;
+    if (!ReadFileBytes(path, bytes, MaxTextFileBytes)) return false;
     text = DecodeText(bytes);
     return true;
 }

@@ -31,7 +31,9 @@ qsizetype FirstCharOutsideWindows1252(const String& text);
 qsizetype FirstCharOutsideOem850(const String& text);
 bool IsValidUtf8(const QByteArray& bytes);
 
-// Reads and decodes a whole file; false (and `text` emptied) when it cannot be read.
+// Reads and decodes a whole file of at most MaxTextFileBytes; false (and `text` emptied) when it cannot be read,
+// is no regular file or is larger.
+constexpr qint64 MaxTextFileBytes = qint64(64) << 20;
 bool LoadTextFile(const String& path, String& text);
 
 // The characters every file of the program can hold are those of XML 1.0:

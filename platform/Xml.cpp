@@ -465,7 +465,8 @@ void TXMLDocument::LoadFromFile(const String& path)
     FFileName = path;
     if (!FileExists(path)) throw Exception(QStringLiteral("Cannot open file \"%1\". The file does not exist.").arg(path));
     QByteArray bytes;
-    if (!ReadFileBytes(path, bytes)) throw Exception(QStringLiteral("Cannot open file \"%1\". The file cannot be read.").arg(path));
+    String why;
+    if (!ReadFileBytes(path, bytes, MaxFileBytes, &why)) throw Exception(QStringLiteral("Cannot open file \"%1\". %2").arg(path, why));
     try {
         LoadFromBytes(bytes);
     } catch (const Exception& e) {

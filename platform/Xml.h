@@ -91,8 +91,10 @@ public:
     ~TXMLDocument() override;
 
     // Raises Exception with the path and a readable reason when the file is
-    // missing, unreadable or not well-formed; the document is empty then.
+    // missing, unreadable, no regular file, larger than MaxFileBytes or not
+    // well-formed; the document is empty then.
     void LoadFromFile(const String& path);
+    static constexpr qint64 MaxFileBytes = qint64(64) << 20;
     void LoadFromBytes(const QByteArray& bytes);
     // With KeepReferences on, the next load leaves entity and character
     // references in texts and attribute values as written ("&amp;" stays

@@ -242,7 +242,11 @@ QByteArray RunInChild(const TChildLimits& Limits, const std::function<QByteArray
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
 
-    if (cancelled) throw Exception(QStringLiteral("the reading was cancelled"));
+    if (cancelled) {
+        // A long read tells why it stopped: a grid the program deleted is no cancel.
+        const TZvLongWork* work = TZvLongWork::Current();
+        throw Exception(work ? work->StopReason() : QStringLiteral("the reading was cancelled"));
+    }
     if (timedOut) throw Exception(QStringLiteral("the reader did not finish within %1 seconds").arg(Limits.WallSeconds));
     if (tooLong) throw Exception(QStringLiteral("the reader's answer is larger than %1 bytes").arg(Limits.OutputBytes));
     if (reasonCut) throw Exception(ChildReason(answer.mid(1)));

@@ -25,6 +25,7 @@
 #include <limits>
 #include <memory>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -822,6 +823,17 @@ void TZvGridCellStream::LoadAtPointFromBinStream(TPoint Point, QIODevice* Stream
         RefuseLoad(source, e.Message());
     }
 
+    TZvGridTextFormats& progress = grid.TextFormatsService();
+    progress.StartProgress();
+    const int firstRow = read.Cells.empty() ? 0 : read.Cells.front().Row;
+    // OnFileProgress hears the rows before the grid changes: no program handler runs while it changes.
+    int lastRow = -1;
+    for (const TStreamCell& cell : read.Cells) {
+        if (!grid.OnFileProgress) break;
+        if (cell.Row == std::exchange(lastRow, cell.Row)) continue;
+        progress.ReportProgress((cell.Row - firstRow) * 100.0 / std::max(1, read.Header.RowCount));
+        if (!guard.GridAlive()) RefuseLoad(source, QStringLiteral("the grid was deleted while it was read"));
+    }
     if (Prepare) Prepare();
     // Now the grid changes.
     grid.BeginUpdate();
@@ -855,16 +867,13 @@ void TZvGridCellStream::LoadAtPointFromBinStream(TPoint Point, QIODevice* Stream
     } else if (!read.Cells.empty()) {
         origin = TPoint{read.Cells.front().Col, read.Cells.front().Row};
     }
-    TZvGridTextFormats& progress = grid.TextFormatsService();
-    progress.StartProgress();
     // A paste's texts are one undo step; the looks it brings stay when it is undone.
     TZvGridUndoRedo* undo = Accept ? grid.UndoRedo() : nullptr;
     if (undo) undo->StartSequence();
     const TScopeExit sequenceEnds([&] {
         if (undo) undo->StopSequence();
     });
-    const int firstRow = read.Cells.empty() ? 0 : read.Cells.front().Row;
-    int lastRow = -1;
+    lastRow = -1;
     for (const TStreamCell& cell : read.Cells) {
         const qint64 shown = qint64(cell.Col) + Point.X - origin.X;
         const qint64 r = qint64(cell.Row) + Point.Y - origin.Y;
@@ -877,7 +886,6 @@ void TZvGridCellStream::LoadAtPointFromBinStream(TPoint Point, QIODevice* Stream
         if (row != lastRow) {
             grid.ImportNotification(TGridImportState::isImportNewRow, row);
             lastRow = row;
-            progress.ReportProgress((cell.Row - firstRow) * 100.0 / std::max(1, read.Header.RowCount));
         }
         if (Accept) {
             // A paste: each value into the record it covers, and undone as the text paste is undone.
@@ -899,7 +907,10 @@ void TZvGridCellStream::LoadFromBinStream(QIODevice* Stream)
 void TZvGridCellStream::LoadFromBinFile(const String& FileName)
 {
     // Read from the file itself, so that the stream's bound holds for the file and a refusal names it.
-    QFile file(FileName);
-    if (QFileInfo(FileName).isDir() || !file.open(QIODevice::ReadOnly)) ReadFileOrRaise(FileName);   // words the error
+    QFile file;
+    String why;
+    if (!OpenRegularFile(FileName, file, &why)) RaiseOpenError(FileName, why);
+    // A file opened from its descriptor has no name of its own to give a refusal.
+    file.setObjectName(FileName);
     LoadFromBinStream(&file);
 }

@@ -400,6 +400,11 @@ void TZvStringGrid::LoadFromCSVStream(QIODevice* AStream, int MaxRows)
 
 namespace {
 
+// The largest delimited text read, file or stream: 512 MB, millions of rows of ordinary cells. The cells it may
+// place are bound by the grid's own limits (CheckGridReach), counted from the first target cell. Past either the
+// load is refused with the source's name before the grid changes.
+constexpr qint64 MaxCSVBytes = qint64(512) << 20;
+
 // The text of the delimited file of the grid's save range, noting the cells its encoding cannot hold.
 String CSVText(TZvStringGrid& grid, TZvGridTextFormats& service, QChar ch, TUnstorableCells& unstorable)
 {
@@ -443,7 +448,7 @@ void TZvGridTextFormats::SaveToCSV(const String& FileName, bool Unicode)
 // the 8-bit page.
 void TZvGridTextFormats::AppendToCSV(const String& FileName, bool Unicode)
 {
-    const QByteArray old = ReadFileOrRaise(FileName);
+    const QByteArray old = ReadFileOrRaise(FileName, MaxCSVBytes);
     const String oldText = DecodeTextFile(old, FSettings.OemConvert);
     const bool wasUnicode = HasByteOrderMark(old)
                             || (FSettings.OemConvert ? FirstCharOutsideOem850(oldText)
@@ -461,33 +466,22 @@ void TZvGridTextFormats::AppendToCSV(const String& FileName, bool Unicode)
 
 namespace {
 
-// The largest delimited text read, file or stream: 512 MB, millions of rows of ordinary cells. The cells it may
-// place are bound by the grid's own limits (CheckGridReach), counted from the first target cell. Past either the
-// load is refused with the source's name before the grid changes.
-constexpr qint64 MaxCSVBytes = qint64(512) << 20;
 
 enum class TCSVTarget { Load, Insert };
 
-// Where a delimited text comes from. A file is read in pieces, twice (once to measure it against the bounds, once
-// to fill the cells), and never held whole. A stream, or a file that tells no size (a pipe, a device), is read
-// whole first, within the bound, and then the same way.
+// Where a delimited text comes from. A file (a regular one only) is read in pieces, twice (once to measure it
+// against the bounds, once to fill the cells), and never held whole. A stream is read whole first, within the
+// bound, and then the same way.
 class TCSVSource {
 public:
     static TCSVSource File(const String& FileName)
     {
         TCSVSource source(FileName);
-        const QFileInfo info(FileName);
-        if (info.isFile() && info.size() > MaxCSVBytes) RefuseTooLarge(FileName, MaxCSVBytes);
-        source.FFile = std::make_unique<QFile>(FileName);
-        // The platform's reader words the open errors (a folder, a missing file, no right to read).
-        if (info.isDir() || !source.FFile->open(QIODevice::ReadOnly)) {
-            source.FFile.reset();
-            source.Hold(ReadFileOrRaise(FileName));
-        } else if (source.FFile->isSequential()) {
-            source.Hold(ReadBoundedStream(*source.FFile, MaxCSVBytes, FileName));
-            source.CheckRead();
-            source.FFile.reset();
-        }
+        source.FFile = std::make_unique<QFile>();
+        String why;
+        // Only a regular file, opened without waiting; its bytes are counted against the bound as they come.
+        if (!OpenRegularFile(FileName, *source.FFile, &why)) RaiseOpenError(FileName, why);
+        if (source.FFile->size() > MaxCSVBytes) RefuseTooLarge(FileName, MaxCSVBytes);
         return source;
     }
     static TCSVSource Stream(QIODevice& Stream)
@@ -502,7 +496,7 @@ public:
     // A file that failed while it was read raises the platform's error.
     void CheckRead()
     {
-        if (FFile && FFile->error() != QFileDevice::NoError) ReadFileOrRaise(Name);
+        if (FFile && FFile->error() != QFileDevice::NoError) RaiseOpenError(Name, FFile->errorString());
     }
 
     String Name;
@@ -548,25 +542,20 @@ namespace {
 
 void ReadCSV(TZvStringGrid& grid, TZvGridTextFormats& service, TCSVSource& source, int MaxRows, TCSVTarget target)
 {
-    // A reader replaces cells and rows: an edit still open ends on its own cell first. From then on the grid is
-    // the read's; a large file shows its progress, and Cancel is offered up to the first change of the grid.
-    grid.PassChangeDoor();
-    TZvLongWork work(&grid, source.Name);
-    const auto notCancelled = [&](int Percent) {
-        try {
-            work.Step(Percent);
-        } catch (const Exception& e) {
-            RefuseLoad(source.Name, e.Message());
-        }
-    };
+    // From here on the grid is the read's; a large file shows its progress, and Cancel is offered up to the
+    // first change of the grid.
+    TZvGridRead read(grid, source.Name);
     // The settings are the grid's: they are read before the first turn, and the grid's own shape after the last.
     const TZvExportSettings settings = service.Settings();
     const bool firstRow = settings.LoadFirstRow;
     const bool java = settings.JavaCSV;
     TTextFileChunks chunks(source.Device(), settings.OemConvert, MaxCSVBytes, source.Name);
-    // Measuring is the first half of the progress, by the bytes read; filling the second, by the records.
+    // Measuring is the first half of the progress, by the bytes read (less when the program's OnLoadCell takes a
+    // pass of its own); filling the rest, by the records.
+    const bool handlers = read.WantsCells() || grid.OnFileProgress;
+    const int measuredPart = handlers ? 45 : 50;
     const qint64 size = std::max<qint64>(1, source.Device().size());
-    const auto measured = [&] { return int(std::min<qint64>(50, source.Device().pos() * 50 / size)); };
+    const auto measured = [&] { return int(std::min<qint64>(measuredPart, source.Device().pos() * measuredPart / size)); };
 
     // The whole text is read, split into records and measured against the grid's limits before the grid changes.
     QChar ch = settings.Delimiter;
@@ -579,7 +568,7 @@ void ReadCSV(TZvStringGrid& grid, TZvGridTextFormats& service, TCSVSource& sourc
     const std::size_t from = firstRow ? 0 : 1;
     const qint64 most = qint64(TGridCellStore::MaxRows) + 1;
     const std::size_t wanted = MaxRows > 0 ? std::size_t(std::min<qint64>(MaxRows, most)) : std::size_t(most);
-    notCancelled(0);
+    read.Progress(0, -1);
     // The fields are counted here and made only as they go into the cells. A text found not to be UTF-8 after
     // all is Windows-1252 from its start: it is measured again as that.
     std::size_t records = 0;
@@ -592,74 +581,104 @@ void ReadCSV(TZvStringGrid& grid, TZvGridTextFormats& service, TCSVSource& sourc
         QStringView record;
         while (records < from + wanted && !chunks.Switched() && reader.Next(record)) {
             if (records >= from) widest = std::max(widest, CountCSVFields(record, ch));
-            if (++records % 4096 == 0) notCancelled(measured());
+            if (++records % 4096 == 0) read.Progress(measured(), -1);
         }
     } while (chunks.Switched());
     source.CheckRead();
     if (records == 0) throw Exception(QStringLiteral("File is empty"));
-    notCancelled(50);
-    // The last turn is behind: the grid's shape is taken from here on, as the program left it.
-    const bool footerRow = grid.FloatingFooter()->HidesLastRow();
-    const bool keepFooter = target == TCSVTarget::Insert && footerRow && grid.RowCount() > 0;
-    const int firstTarget = target == TCSVTarget::Load ? grid.SaveStartRow()
-                            : keepFooter                ? grid.RowCount() - 1
-                                                        : grid.RowCount();
+    read.Progress(measuredPart, -1);
     const std::size_t count = records - std::min(records, from);
-    CheckGridReach(source.Name, 0, qint64(firstTarget) + qint64(count) + grid.FixedFooters());
-    const int firstCol = grid.SaveStartCol();
-    CheckGridReach(source.Name, qint64(firstCol) + widest, 0);
-    // No turn runs the program's code from here on, so the grid outlives this.
-    const TZvUndoReplacedCells replaced(grid);
-    work.BeginChanges();
+    // Where the fields go, the grid's shape as the program left it at a turn.
+    struct TPlace {
+        bool FooterRow, KeepFooter;
+        int FirstTarget, FirstCol;
+    };
+    const auto place = [&] {
+        const bool footerRow = grid.FloatingFooter()->HidesLastRow();
+        const bool keepFooter = target == TCSVTarget::Insert && footerRow && grid.RowCount() > 0;
+        return TPlace{footerRow, keepFooter,
+                      target == TCSVTarget::Load ? grid.SaveStartRow() : keepFooter ? grid.RowCount() - 1 : grid.RowCount(),
+                      grid.SaveStartCol()};
+    };
+    // Each field of the records wanted, with the cell it goes to.
+    const auto eachField = [&](const TPlace& at, auto&& field, auto&& beforeRecord, auto&& afterRecord) {
+        const TSavedColumns saved(grid);
+        chunks.Rewind();
+        TCSVRecordReader reader(chunks, ch);
+        QStringView record;
+        // The records before the first row wanted were counted already; here they are only passed over.
+        for (std::size_t k = 0; k < from; ++k)
+            if (!reader.Next(record)) return;
+        int r = at.FirstTarget;
+        // The file is what was measured, unless it changed since: no more rows or columns than were counted go in.
+        for (std::size_t k = 0; k < count && reader.Next(record); ++k, ++r) {
+            beforeRecord(r);
+            int c = at.FirstCol;
+            WalkCSVLine(record, ch, [&](QStringView raw, bool undouble) {
+                if (c - at.FirstCol >= widest) return;
+                field(saved.Real(c++), r, raw, undouble);
+            });
+            afterRecord(k, r);
+        }
+    };
+    // The program's OnLoadCell sees every text before the grid changes, and OnFileProgress hears the records read.
+    if (handlers) {
+        const bool cells = read.WantsCells();
+        eachField(
+            place(),
+            [&](int c, int r, QStringView raw, bool undouble) {
+                if (cells) read.LoadCell(c, r, CSVFieldText(raw, undouble, java));
+            },
+            [](int) {}, [&](std::size_t k, int) { read.Progress(45 + int((k + 1) * 45 / count), int(std::nearbyint((k + 1) * 100.0 / double(count)))); });
+        read.Progress(90, -1);
+    }
+    // The last turn is behind: the grid's shape is taken from here on, as the program left it.
+    const TPlace at = place();
+    CheckGridReach(source.Name, 0, qint64(at.FirstTarget) + qint64(count) + grid.FixedFooters());
+    CheckGridReach(source.Name, qint64(at.FirstCol) + widest, 0);
+    const int changedFrom = handlers ? 90 : 50;
+    read.BeginChanges();
 
     // The fields go where the writer took them from: the shown columns, or every stored one.
     const TSavedColumns saved(grid);
-    int r = firstTarget;
     std::vector<String> kept;
-    if (keepFooter) {
-        for (int c = 0; c < grid.ColCount(); ++c) kept.push_back(grid.GetGridCell(c, r));
-        grid.ClearRowObjects(r);
+    if (at.KeepFooter) {
+        for (int c = 0; c < grid.ColCount(); ++c) kept.push_back(grid.GetGridCell(c, at.FirstTarget));
+        grid.ClearRowObjects(at.FirstTarget);
     }
-
     grid.BeginUpdate();
+    bool updating = true;
     const TScopeExit endUpdate([&] {
-        if (work.GridAlive()) grid.EndUpdate();
+        if (updating && read.GridAlive()) grid.EndUpdate();
     });
     grid.ImportNotification(TGridImportState::isImportStart, -1);
-    if (widest > 0 && firstCol + widest > saved.All()) grid.SetColCount(saved.ShownFor(firstCol + widest));
-    if (r + int(count) + grid.FixedFooters() > grid.RowCount()) grid.SetRowCount(r + int(count) + grid.FixedFooters());
-    service.StartProgress();
-    chunks.Rewind();
-    TCSVRecordReader reader(chunks, ch);
-    QStringView record;
-    // The records before the first row wanted were counted already; here they are only passed over.
-    for (std::size_t k = 0; k < from; ++k)
-        if (!reader.Next(record)) break;
+    if (widest > 0 && at.FirstCol + widest > saved.All()) grid.SetColCount(saved.ShownFor(at.FirstCol + widest));
+    if (at.FirstTarget + int(count) + grid.FixedFooters() > grid.RowCount())
+        grid.SetRowCount(at.FirstTarget + int(count) + grid.FixedFooters());
     // One text carries every field to its cell: the cell copies it, so the next field reuses its block.
     String field;
-    // The file is what was measured, unless it changed since: no more rows or columns than were counted go in.
-    for (std::size_t k = 0; k < count && reader.Next(record); ++k, ++r) {
-        grid.ImportNotification(TGridImportState::isImportNewRow, r);
-        int c = firstCol;
-        WalkCSVLine(record, ch, [&](QStringView raw, bool undouble) {
-            if (c - firstCol >= widest) return;
+    int r = at.FirstTarget;
+    eachField(
+        at, [&](int c, int row, QStringView raw, bool undouble) {
             CSVFieldInto(field, raw, undouble, java);
-            grid.StoreLoadedCell(saved.Real(c++), r, field);
+            grid.SetGridCell(c, row, read.Stored(c, row, field));
+        },
+        [&](int row) { grid.ImportNotification(TGridImportState::isImportNewRow, row); },
+        [&](std::size_t k, int row) {
+            r = row + 1;
+            read.ChangeProgress(changedFrom + int((k + 1) * (100 - changedFrom) / count));
         });
-        service.ReportProgress((k + 1) * 100.0 / double(count));
-        work.Turn(50 + int((k + 1) * 50 / count));
-    }
-    if (count == 0) service.ReportProgress(100);
     grid.SetRowCount(r + grid.FixedFooters());
     grid.RestartMaxRowCount();
-    if (footerRow) {
+    if (at.FooterRow) {
         const int last = grid.RowCount() - 1;
         for (int c = 0; c < grid.ColCount(); ++c)
             grid.SetGridCell(c, last, c < int(kept.size()) ? kept[std::size_t(c)] : String());
     }
     grid.ImportNotification(TGridImportState::isImportDone, -1);
-    grid.FireCellsChanged(TRect{0, 0, grid.ColCount(), grid.RowCount()});
-    grid.RecalcAllFooters();
+    updating = false;
+    grid.EndUpdate();
+    read.Done(TRect{0, 0, grid.ColCount(), grid.RowCount()});
 }
 
 }   // namespace

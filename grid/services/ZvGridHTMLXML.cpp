@@ -18,6 +18,7 @@
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridPrivate.h"
 #include "grid/services/ZvGridTextFormats.h"
+#include "grid/services/ZvLongWork.h"
 #include "grid/support/ZvGridCellGraphic.h"
 #include "grid/support/ZvGridUtil.h"
 #include "grid/support/ZvHTMLUtil.h"
@@ -410,21 +411,21 @@ String TZvGridHTMLXML::HTMLString(const String& Dir, TUnstorableCells* Unstorabl
     return out;
 }
 
+// The most an HTML file appended to, or a header or footer file put around the table, may hold.
+constexpr qint64 MaxHTMLPartBytes = qint64(64) << 20;
+
 void TZvGridHTMLXML::WriteHTMLFile(const String& FileName, bool Show, bool Unicode, bool Append)
 {
     THTMLSettings& settings = *HTMLSettings();
     String text;
     if (Append) {
         // A file that cannot be read is started afresh.
-        QFile file(FileName);
-        if (file.open(QIODevice::ReadOnly)) {
-            const std::vector<String> lines = SplitTextLines(DecodeTextFile(file.readAll(), false));
-            text += JoinTextLines(lines);
-        }
+        QByteArray old;
+        if (ReadFileBytes(FileName, old, MaxHTMLPartBytes)) text += JoinTextLines(SplitTextLines(DecodeTextFile(old, false)));
     }
     auto addFile = [&](const String& name) {
         if (name.isEmpty()) return;
-        text += JoinTextLines(SplitTextLines(DecodeTextFile(ReadFileOrRaise(name), false)));
+        text += JoinTextLines(SplitTextLines(DecodeTextFile(ReadFileOrRaise(name, MaxHTMLPartBytes), false)));
     };
     addFile(settings.HeaderFile());
     String dir = QFileInfo(FileName).absolutePath();
@@ -640,8 +641,11 @@ struct TXMLReader {
     bool LevelToRow;
     bool LoadFieldDescr;
     String FileName;
+    TZvGridRead& Read;
     // Off for the measuring walk: it follows the same steps and only records how far they reach.
     bool Apply = false;
+    // The walk before the change: it follows the applying walk's steps and asks OnLoadCell for each cell's text.
+    bool Asking = false;
     int StartCol = 0, StartRow = 0, MaxCol = 0, MaxRow = 0;
     // The furthest cell any value reaches, widening or not: the applying walk sizes the grid to it once.
     int ReachCol = -1, ReachRow = -1;
@@ -709,6 +713,12 @@ struct TXMLReader {
         if (LevelToRow) NamedRow = std::max(0, Row) + StartRow;
     }
 
+    void Put(int ACol, int ARow, const String& Value)
+    {
+        if (Asking) Read.LoadCell(ACol, ARow, Value);
+        else Grid.SetGridCell(ACol, ARow, Read.Stored(ACol, ARow, Value));
+    }
+
     // After a record whose fields named their places: the places it left out, in the grid's old cells, emptied.
     void EmptyLeftOut()
     {
@@ -719,7 +729,7 @@ struct TXMLReader {
         for (int c : StoredCols)
             if (c >= first && c <= last) Filled[std::size_t(c - first)] = 1;
         for (int c = first; c <= last; ++c)
-            if (!Filled[std::size_t(c - first)]) Grid.StoreLoadedCell(Saved->Real(c), NamedRow, String());
+            if (!Filled[std::size_t(c - first)]) Put(Saved->Real(c), NamedRow, String());
     }
 
     // A record of levels that begins on a row which earlier records filled goes on after their
@@ -749,8 +759,8 @@ struct TXMLReader {
             const int stored = Saved->Real(c);
             StoredCols.push_back(c);
             if (nameToHeader && HeaderNames && !name.isEmpty() && Grid.GetGridCell(stored, 0).isEmpty())
-                Grid.StoreLoadedCell(stored, 0, name);
-            Grid.StoreLoadedCell(stored, r, value);
+                Put(stored, 0, name);
+            Put(stored, r, value);
         }
         if (widen) {
             MaxCol = std::max(MaxCol, c);
@@ -818,7 +828,7 @@ struct TXMLReader {
             if (LevelToRow && first && record.Attributes().empty()) Row = -1;
             StartRecord();
             first = false;
-            if (Apply) Grid.ImportNotification(TGridImportState::isImportNewRow, Row + StartRow);
+            if (Apply && !Asking) Grid.ImportNotification(TGridImportState::isImportNewRow, Row + StartRow);
             StartFields();
             Walk(record, 1);
             EmptyLeftOut();
@@ -841,37 +851,48 @@ void TZvGridHTMLXML::LoadFromXML(const String& FileName, bool LevelToRow, bool L
     } catch (const Exception&) {
         throw Exception(QStringLiteral("XMLDOM Parsing error %1 on line %2").arg(doc.ParseErrorCode()).arg(doc.ParseErrorLine()));
     }
-    const TZvGridTextFormats::TLoadGuard guard(g.TextFormatsService());
+    TZvGridRead read(g, FileName);
     const bool fixedToo = g.SaveFixedCells() || g.SaveFixedRows();
-    TXMLReader reader{g, LevelToRow, LoadFieldDescr, FileName};
+    TXMLReader reader{g, LevelToRow, LoadFieldDescr, FileName, read};
     reader.HeaderNames = fixedToo;
     reader.Hidden = g.NumHiddenColumns();
     reader.StartCol = g.SaveStartCol();
     reader.StartRow = LoadFieldDescr || !fixedToo ? g.FixedRows() : 0;
     reader.WalkRecords(doc);
     reader.LastCol = reader.MaxCol;
-
-    g.BeginUpdate();
-    const TScopeExit endUpdate([&] { g.EndUpdate(); });
-    g.ImportNotification(TGridImportState::isImportStart, -1);
-    // A grid left with its fixed rows alone (a filter hid every row) gains only the rows the records fill.
-    const int fewestRows = g.FixedRows() + (g.RowCount() > g.FixedRows() ? 1 : 0);
-    {
-        // Sized once to the furthest cell, not a column at a time.
-        const TSavedColumns saved(g);
-        reader.OldCols = saved.All();
+    const auto oldShape = [&] {
+        reader.Saved.emplace(g);
+        reader.OldCols = reader.Saved->All();
         reader.OldRows = g.RowCount();
-        if (reader.ReachCol >= saved.All()) g.SetColCount(saved.ShownFor(reader.ReachCol + 1));
-        if (reader.ReachRow >= g.RowCount()) g.SetRowCount(reader.ReachRow + 1);
+    };
+    // OnLoadCell hears the cells before the grid changes, on the grid as it is; the change takes the grid's shape
+    // as the program left it.
+    if (read.WantsCells()) {
+        oldShape();
+        reader.Apply = reader.Asking = true;
+        reader.WalkRecords(doc);
+        reader.Asking = false;
     }
-    reader.Saved.emplace(g);
-    reader.Apply = true;
-    reader.WalkRecords(doc);
-    // MaxCol counts the saved columns: with the hidden ones among them, they are not all shown.
-    g.SetColCount(std::max(TSavedColumns(g).ShownFor(reader.MaxCol + 1), g.FixedCols() + 1));
-    // MaxRow starts at the first target row: a list of no records reaches none.
-    g.SetRowCount(std::max(reader.ReachRow < 0 ? 0 : reader.MaxRow + 1, fewestRows));
-    g.ImportNotification(TGridImportState::isImportDone, -1);
-    g.FireCellsChanged(TRect{0, 0, g.ColCount() - 1, g.RowCount() - 1});
-    g.RecalcAllFooters();
+    read.BeginChanges();
+
+    {
+        g.BeginUpdate();
+        const TScopeExit endUpdate([&] { g.EndUpdate(); });
+        g.ImportNotification(TGridImportState::isImportStart, -1);
+        // A grid left with its fixed rows alone (a filter hid every row) gains only the rows the records fill.
+        const int fewestRows = g.FixedRows() + (g.RowCount() > g.FixedRows() ? 1 : 0);
+        oldShape();
+        // Sized once to the furthest cell, not a column at a time.
+        if (reader.ReachCol >= reader.OldCols) g.SetColCount(reader.Saved->ShownFor(reader.ReachCol + 1));
+        if (reader.ReachRow >= g.RowCount()) g.SetRowCount(reader.ReachRow + 1);
+        reader.Saved.emplace(g);
+        reader.Apply = true;
+        reader.WalkRecords(doc);
+        // MaxCol counts the saved columns: with the hidden ones among them, they are not all shown.
+        g.SetColCount(std::max(TSavedColumns(g).ShownFor(reader.MaxCol + 1), g.FixedCols() + 1));
+        // MaxRow starts at the first target row: a list of no records reaches none.
+        g.SetRowCount(std::max(reader.ReachRow < 0 ? 0 : reader.MaxRow + 1, fewestRows));
+        g.ImportNotification(TGridImportState::isImportDone, -1);
+    }
+    read.Done(TRect{0, 0, g.ColCount() - 1, g.RowCount() - 1}, false);
 }

@@ -612,10 +612,11 @@ void TZvGridLayout::SaveVisualProps(const String& FileName)
 
 void TZvGridLayout::LoadVisualProps(const String& FileName)
 {
-    QFile file(FileName);
-    if (!file.open(QIODevice::ReadOnly)) throw Exception(QStringLiteral("Cannot open file ") + FileName);
-    const QStringList lines = String::fromUtf8(file.readAll()).split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
-    file.close();
+    // A properties file is a few hundred lines: 1 MB holds any this program writes.
+    constexpr qint64 MaxVisualPropsBytes = qint64(1) << 20;
+    QByteArray bytes;
+    if (!ReadFileBytes(FileName, bytes, MaxVisualPropsBytes)) throw Exception(QStringLiteral("Cannot open file ") + FileName);
+    const QStringList lines = String::fromUtf8(bytes).split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
     // The first line of a name counts, whatever its case.
     QHash<String, String> values;
     for (const String& l : lines) {

@@ -51,16 +51,6 @@ private:
     TCursor FSaved;
 };
 
-// A read the user cancelled after its last turn changes nothing either.
-void CheckNotCancelled(const String& What, const String& FileName, TZvLongWork& Work)
-{
-    try {
-        Work.Step();
-    } catch (const Exception& e) {
-        throw EZvGridError(QStringLiteral("Cannot open %1 \"%2\": %3").arg(What, FileName, e.Message()));
-    }
-}
-
 [[noreturn]] void CannotSave(const String& What, const String& FileName, const String& Reason)
 {
     throw EZvGridError(QStringLiteral("Cannot save %1 \"%2\": %3").arg(What, FileName, Reason));
@@ -83,11 +73,12 @@ void SaveOfficeFile(const String& What, const String& FileName, const QByteArray
 TStringList* TZvGridOffice::GetXLSSheets(const String& FileName)
 {
     const THourGlass hourGlass;
+    // Listing the sheets changes no cell: the grid is held while the loop turns, and an open edit stays open.
     TZvLongWork work(FGrid, FileName);
     const std::unique_ptr<TWorkbookReader> book = OpenWorkbookFile(FileName);
     auto list = std::make_unique<TStringList>();
     for (const String& name : book->SheetNames()) list->Add(name);
-    CheckNotCancelled(QStringLiteral("workbook"), FileName, work);
+    if (!work.Turn()) throw EZvGridError(QStringLiteral("Cannot open workbook \"%1\": %2").arg(FileName, work.StopReason()));
     return list.release();
 }
 
@@ -102,17 +93,9 @@ void TZvGridOffice::LoadSheet(const String& FileName, const String* SheetName)
 {
     TZvStringGrid& g = *FGrid;
     const THourGlass hourGlass;
-    // The sheet replaces the cells: an edit still open ends on its own cell first, and the grid is the read's
-    // from then on.
-    g.PassChangeDoor();
-    TZvLongWork work(&g, FileName);
-    // Whatever happens, the grid tells its listeners and footers about the cells it may have changed, while
-    // it is there: the program may delete it during a turn.
-    const auto finish = [&g, &work] {
-        if (!work.GridAlive()) return;
-        g.FireCellsChanged(TRect{0, 0, g.ColCount() - 1, g.RowCount() - 1});
-        g.RecalcAllFooters();
-    };
+    TZvGridRead read(g, FileName, QStringLiteral("workbook"));
+    // Whatever ends the read, the listeners and the footers hear of the cells it may have changed.
+    bool done = false;
     try {
         const std::unique_ptr<TWorkbookReader> book = OpenWorkbookFile(FileName);
         int index = -1;
@@ -124,7 +107,7 @@ void TZvGridOffice::LoadSheet(const String& FileName, const String* SheetName)
         } catch (const Exception& e) {
             // The sheet's own faults keep the reader's message; a package that fails under it names the file.
             if (e.Message() == QLatin1String("Incorrect XLS file")) throw;
-            throw EZvGridError(QStringLiteral("Cannot open workbook \"%1\": %2").arg(FileName, e.Message()));
+            read.Refuse(e.Message());
         }
         if (index < 0) {
             if (SheetName) throw EZvGridError(QStringLiteral("Excel worksheet ") + *SheetName + QStringLiteral(" not found"));
@@ -134,51 +117,67 @@ void TZvGridOffice::LoadSheet(const String& FileName, const String* SheetName)
         const bool known = range.FirstRow != -1 && range.FirstCol != -1 && range.LastRow != -1 && range.LastCol != -1;
         // Two far cells make a used range of billions; the grid takes no more than a legacy sheet holds.
         if (known && qint64(range.LastRow - range.FirstRow + 1) * (range.LastCol - range.FirstCol + 1) > MaxLoadedSheetCells)
-            throw EZvGridError(QStringLiteral("Cannot open workbook \"%1\": the sheet's used range %2 holds more than %3 cells")
-                                   .arg(FileName, sheet.UsedRangeAddress())
-                                   .arg(MaxLoadedSheetCells));
-        CheckNotCancelled(QStringLiteral("workbook"), FileName, work);
-        // The last turn is behind: the grid's shape is taken from here on, as the program left it.
-        const int colOffset = g.SaveFixedCells() || g.SaveFixedCols() ? 0 : g.FixedCols();
-        const int rowOffset = g.SaveFixedCells() || g.SaveFixedRows() ? 0 : g.FixedRows();
-        // The sheet's columns are the saved ones, as the writer took them: the shown ones, or every stored one.
-        const TSavedColumns saved(g);
-        const TZvUndoReplacedCells replaced(g);
-        work.BeginChanges();
-        if (known) {
+            read.Refuse(QStringLiteral("the sheet's used range %1 holds more than %2 cells")
+                            .arg(sheet.UsedRangeAddress())
+                            .arg(MaxLoadedSheetCells));
+        read.Progress();
+        const auto valueAt = [&sheet](int row, int col, bool& store) {
+            store = !sheet.Errors.count({row, col});
+            const auto it = sheet.Cells.find({row, col});
+            return it == sheet.Cells.end() ? String() : it->second;
+        };
+        // Every stored cell of the sheet with the grid's cell it goes to, as the grid stands; Row tells each row begun.
+        const auto eachCell = [&](auto&& cell, auto&& row) {
+            const int colOffset = g.SaveFixedCells() || g.SaveFixedCols() ? 0 : g.FixedCols();
+            const int rowOffset = g.SaveFixedCells() || g.SaveFixedRows() ? 0 : g.FixedRows();
+            // The sheet's columns are the saved ones, as the writer took them: the shown ones, or every stored one.
+            const TSavedColumns saved(g);
+            if (!range.IsRange) {
+                bool store = true;
+                const String text = valueAt(range.FirstRow, range.FirstCol, store);
+                if (store) cell(saved.Real(colOffset), rowOffset, text);
+                return;
+            }
+            if (!known) return;
+            // The grid takes the used range's shape before the cells go in.
+            const int rows = range.LastRow - range.FirstRow + 1;
+            const int cols = range.LastCol - range.FirstCol + 1;
+            for (int i = 1; i <= rows; ++i) {
+                row(i * 100 / rows);
+                for (int j = 1; j <= cols; ++j) {
+                    bool store = true;
+                    const String text = valueAt(range.FirstRow + i - 1, range.FirstCol + j - 1, store);
+                    if (store) cell(saved.Real(colOffset + j - 1), rowOffset + i - 1, text);
+                }
+            }
+        };
+        // The grid's shape for the sheet: taken again after the last turn, as the program left it.
+        const auto shape = [&] {
+            if (!known) return;
+            const int colOffset = g.SaveFixedCells() || g.SaveFixedCols() ? 0 : g.FixedCols();
+            const int rowOffset = g.SaveFixedCells() || g.SaveFixedRows() ? 0 : g.FixedRows();
+            const TSavedColumns saved(g);
             const int fixedCols = g.FixedCols();
             const int fixedRows = g.FixedRows();
             g.SetColCount(saved.ShownFor(range.LastCol - range.FirstCol + 1 + colOffset));
             g.SetRowCount(range.LastRow - range.FirstRow + 1 + rowOffset);
             if (fixedCols < g.ColCount() && g.FixedCols() != fixedCols) g.SetFixedCols(fixedCols);
             if (fixedRows < g.RowCount() && g.FixedRows() != fixedRows) g.SetFixedRows(fixedRows);
-        }
-        const auto valueAt = [&sheet](int row, int col, bool& store) {
-            store = !sheet.Errors.count({row, col});
-            const auto it = sheet.Cells.find({row, col});
-            return it == sheet.Cells.end() ? String() : it->second;
         };
-        if (!range.IsRange) {
-            bool store = true;
-            const String text = valueAt(range.FirstRow, range.FirstCol, store);
-            if (store) g.StoreLoadedCell(saved.Real(colOffset), rowOffset, text);
-        } else if (known) {
-            const int rows = std::min(range.LastRow - range.FirstRow + 1, g.RowCount() - rowOffset);
-            const int cols = std::min(range.LastCol - range.FirstCol + 1, saved.All() - colOffset);
-            for (int i = 1; i <= rows; ++i) {
-                work.Turn(i * 100 / rows);
-                for (int j = 1; j <= cols; ++j) {
-                    bool store = true;
-                    const String text = valueAt(range.FirstRow + i - 1, range.FirstCol + j - 1, store);
-                    if (store) g.StoreLoadedCell(saved.Real(colOffset + j - 1), rowOffset + i - 1, text);
-                }
-            }
+        if (read.WantsCells()) {
+            eachCell([&](int c, int r, const String& text) { read.LoadCell(c, r, text); }, [&](int percent) { read.Progress(percent); });
+            read.Progress();
         }
+        read.BeginChanges();
+        shape();
+        eachCell([&](int c, int r, const String& text) { g.SetGridCell(c, r, read.Stored(c, r, text)); },
+                 [&](int percent) { read.ChangeProgress(percent); });
+        done = true;
+        read.Done(TRect{0, 0, g.ColCount() - 1, g.RowCount() - 1});
     } catch (...) {
-        finish();
+        if (!done && read.GridAlive()) read.Done(TRect{0, 0, g.ColCount() - 1, g.RowCount() - 1}, false);
         throw;
     }
-    finish();
 }
 
 void TZvGridOffice::SaveToXLS(const String& FileName, bool CreateNewSheet)
@@ -205,7 +204,7 @@ void TZvGridOffice::SaveSheet(const String& FileName, const String& SheetName, b
     QByteArray existing;
     if (ExistingKept && FileExists(FileName)) {
         try {
-            existing = ReadFileOrRaise(FileName);
+            existing = ReadFileOrRaise(FileName, qint64(TOfficePackage::MaxPackageBytes));
         } catch (const Exception& e) {
             CannotSave(QStringLiteral("workbook"), FileName, e.Message());
         }
@@ -258,7 +257,7 @@ void TZvGridOffice::SaveDocument(const String& FileName, const String* Bookmark)
     QByteArray existing;
     if (Bookmark) {
         try {
-            existing = ReadFileOrRaise(FileName);
+            existing = ReadFileOrRaise(FileName, qint64(TOfficePackage::MaxPackageBytes));
         } catch (const Exception& e) {
             throw EZvGridError(QStringLiteral("Cannot open document \"%1\": %2").arg(FileName, e.Message()));
         }
@@ -398,6 +397,11 @@ public:
         return TChildAnswerReader::TextAt(FAnswer, FValues[FAt * FFields + std::size_t(Index)]);
     }
     void MoveNext() override { ++FAt; }
+    bool Rewind() override
+    {
+        FAt = 0;
+        return true;
+    }
 
 private:
     QByteArray FAnswer;
@@ -431,37 +435,45 @@ void TZvGridOffice::LoadFromMDBTable(const String& FileName, const String& Table
 void TZvGridOffice::LoadFromMDBSQL(const String& FileName, const String& SQL)
 {
     TZvStringGrid& g = *FGrid;
-    // The records replace the cells: an edit still open ends on its own cell first, and the grid is the read's
-    // from then on.
-    g.PassChangeDoor();
-    TZvLongWork work(&g, FileName);
+    TZvGridRead read(g, FileName, QStringLiteral("database"));
     // A copy: the opener turns the loop, and the program may delete the grid, and this service with it, meanwhile.
     const TZvRecordSourceOpener open = FOpenRecords;
     const std::unique_ptr<TZvRecordSource> records = open(FileName, SQL);
-    CheckNotCancelled(QStringLiteral("database"), FileName, work);
+    read.Progress();
     const int n = records->FieldCount();
+    // Every value with the cell it goes to, as the grid stands, and the record's progress before each record.
+    const auto eachValue = [&](auto&& value, auto&& record) {
+        const int fixedCols = g.FixedCols();
+        int row = g.FixedRows();
+        const qint64 held = std::max<qint64>(1, records->RecordsHeld());
+        for (qint64 k = 0; !records->Eof(); ++k, ++row) {
+            record(int(k * 100 / held));
+            if (row >= TGridCellStore::MaxRows) CheckGridReach(FileName, 0, qint64(row) + 1);
+            if (row >= g.RowCount() && read.Work().Changing()) g.SetRowCount(row + 1);
+            for (int i = 0; i < n; ++i) value(fixedCols + i, row, records->HasValue(i) ? records->Value(i) : String());
+            records->MoveNext();
+        }
+    };
     const int fixedCols = g.FixedCols();
     const int fixedRows = g.FixedRows();
     // Whatever the source, the grid's own limits hold before it changes: a source that has read every record
     // tells their count, and one with the fixed rows above them that the grid cannot hold changes nothing.
     CheckGridReach(FileName, qint64(std::max(n, 1)) + fixedCols,
                    qint64(fixedRows) + std::max<qint64>({records->RecordCount(), records->RecordsHeld(), 0}));
-    const TZvUndoReplacedCells replaced(g);
-    work.BeginChanges();
-    // A query without fields still leaves the grid one normal column.
-    g.SetColCount(std::max(n, 1) + fixedCols);
-    if (fixedRows > 0)
-        for (int i = 0; i < n; ++i) g.SetCellEx(fixedCols + i, fixedRows - 1, records->FieldName(i));
-    if (records->RecordCount() > 0) g.SetRowCount(fixedRows + records->RecordCount());
-    int row = fixedRows;
-    const qint64 held = std::max<qint64>(1, records->RecordsHeld());
-    while (!records->Eof()) {
-        work.Turn(int(qint64(row - fixedRows) * 100 / held));
-        if (row >= TGridCellStore::MaxRows) CheckGridReach(FileName, 0, qint64(row) + 1);
-        if (row >= g.RowCount()) g.SetRowCount(row + 1);
-        for (int i = 0; i < n; ++i)
-            g.StoreLoadedCell(fixedCols + i, row, records->HasValue(i) ? records->Value(i) : String());
-        records->MoveNext();
-        ++row;
+    if (read.WantsCells()) {
+        if (!records->Rewind()) read.Refuse(QStringLiteral("its records can be read only once"));
+        eachValue([&](int c, int r, const String& text) { read.LoadCell(c, r, text); }, [&](int percent) { read.Progress(percent); });
+        read.Progress();
+        if (!records->Rewind()) read.Refuse(QStringLiteral("its records can be read only once"));
     }
+    read.BeginChanges();
+    // A query without fields still leaves the grid one normal column.
+    g.SetColCount(std::max(n, 1) + g.FixedCols());
+    if (g.FixedRows() > 0)
+        for (int i = 0; i < n; ++i) g.SetCellEx(g.FixedCols() + i, g.FixedRows() - 1, records->FieldName(i));
+    if (records->RecordCount() > 0) g.SetRowCount(g.FixedRows() + records->RecordCount());
+    eachValue([&](int c, int r, const String& text) { g.SetGridCell(c, r, read.Stored(c, r, text)); },
+              [&](int percent) { read.ChangeProgress(percent); });
+    // Its listeners and footers hear of the cells as a sheet's do.
+    read.Done(TRect{0, 0, g.ColCount() - 1, g.RowCount() - 1});
 }

@@ -34,6 +34,10 @@ public:
     virtual bool HasValue(int Index) const = 0;
     virtual String Value(int Index) const = 0;
     virtual void MoveNext() = 0;
+    // Back to the first record, for a read that walks the records twice (the
+    // program's OnLoadCell asked before the grid changes); false for a source
+    // that serves its records once only.
+    virtual bool Rewind() { return false; }
 };
 
 // Opens the query on the database file; raises EZvGridError naming the file

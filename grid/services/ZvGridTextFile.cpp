@@ -10,6 +10,7 @@
 // the grid as it was.
 
 #include "grid/services/ZvGridTextFormats.h"
+#include "grid/services/ZvLongWork.h"
 
 #include "grid/ZvGrid.h"
 #include "grid/support/ZvGridUtil.h"
@@ -18,10 +19,10 @@
 #include "platform/ScopeGuard.h"
 #include "platform/SysUtils.h"
 
-#include <QCoreApplication>
 #include <QIODevice>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <utility>
 
@@ -191,13 +192,14 @@ void TZvGridTextFormats::SaveToFile(const String& FileName, bool Unicode)
     SaveFileOrRaise(FileName, EncodeTextFile(JoinTextLines(lines), encoding));
 }
 
+// The read holds the grid (ZvLongWork.h): the program's OnLoadCell and OnFileProgress, and its turns of the loop,
+// come in a pass over the lines before the grid changes; the change itself runs no code of the program.
 void TZvGridTextFormats::LoadFromFile(const String& FileName)
 {
     TZvStringGrid& g = *FGrid;
-    const TZvGridTextFormats::TLoadGuard guard(*this);
+    TZvGridRead read(g, FileName);
     const String text = DecodeTextFile(ReadBoundedFile(FileName, MaxGridTextBytes), false);
-    const int a = g.SaveFixedCells() || g.SaveFixedCols() ? 0 : g.FixedCols();
-    const int b = g.SaveFixedCells() || g.SaveFixedRows() ? 0 : g.FixedRows();
+    read.Progress(0, -1);
 
     // Only the counts can refuse the file: they are read and checked before the grid changes. The rest is read
     // straight into the grid, a line at a time, without a copy of the file's lines.
@@ -206,60 +208,80 @@ void TZvGridTextFormats::LoadFromFile(const String& FileName)
         counts = line;
         return false;
     });
-    int cols = g.ColCount();
-    int rows = g.RowCount();
+    qint64 fileCols = -1, fileRows = -1;
     if (!counts.isEmpty()) {
         const qsizetype comma = counts.indexOf(u',');
-        const qint64 c = LeadingNumber(counts);
-        const qint64 r = comma < 0 ? 0 : LeadingNumber(counts, comma + 1);
-        if (c > MaxFileCols || r > MaxFileRows)
+        fileCols = LeadingNumber(counts);
+        fileRows = comma < 0 ? 0 : LeadingNumber(counts, comma + 1);
+        if (fileCols > MaxFileCols || fileRows > MaxFileRows)
             throw EZvGridError(QStringLiteral("File contains no data or corrupt file ") + FileName);
-        cols = a + int(c);
-        rows = b + int(r);
     }
-    if (cols == 0 || rows == 0) throw EZvGridError(QStringLiteral("File contains no data or corrupt file ") + FileName);
-    CheckGridReach(FileName, cols, rows);
+    // The grid's shape as the program leaves it at a turn: the offsets, and the counts the file gives or keeps.
+    struct TShape {
+        int Cols, Rows;
+    };
+    const auto shape = [&] {
+        const int a = g.SaveFixedCells() || g.SaveFixedCols() ? 0 : g.FixedCols();
+        const int b = g.SaveFixedCells() || g.SaveFixedRows() ? 0 : g.FixedRows();
+        return fileCols < 0 ? TShape{g.ColCount(), g.RowCount()} : TShape{a + int(fileCols), b + int(fileRows)};
+    };
+    const auto refuseEmpty = [&](const TShape& s) {
+        if (s.Cols == 0 || s.Rows == 0) throw EZvGridError(QStringLiteral("File contains no data or corrupt file ") + FileName);
+        CheckGridReach(FileName, s.Cols, s.Rows);
+    };
+    refuseEmpty(shape());
+    // Each cell line inside the grid, with its place and its text decoded.
+    const auto eachCell = [&](const TShape& s, auto&& cell) {
+        const TSavedColumns saved(g);
+        const bool multi = g.Multilinecells();
+        bool first = true;
+        ForEachTextLine(text, [&](QStringView line) {
+            if (std::exchange(first, false) || line.startsWith(u"cw")) return true;
+            int col = 0, row = 0;
+            String cellText;
+            if (!ParseCellLine(line, col, row, cellText) || col >= s.Cols || row >= s.Rows) return true;
+            cell(saved.Real(col), row, DecodeLineBreaks(cellText, multi));
+            return true;
+        });
+    };
+    if (read.WantsCells() || g.OnFileProgress) {
+        const TShape s = shape();
+        eachCell(s, [&](int col, int row, const String& cellText) {
+            read.LoadCell(col, row, cellText);
+            read.Progress(int(std::nearbyint(row * 100.0 / std::max(1, s.Rows - 1))));
+        });
+    }
+    // The last turn is behind: the grid's shape is taken from here on, as the program left it.
+    const TShape s = shape();
+    refuseEmpty(s);
+    read.BeginChanges();
 
     // The file's columns are the saved ones: shown columns, or every stored one (see TSavedColumns).
     const TSavedColumns saved(g);
     g.ImportNotification(TGridImportState::isImportStart, -1);
-    g.SetColCount(saved.ShownFor(cols));
-    g.SetRowCount(rows);
-    StartProgress();
-    int lastRow = -1;
+    g.SetColCount(saved.ShownFor(s.Cols));
+    g.SetRowCount(s.Rows);
     bool first = true;
     ForEachTextLine(text, [&](QStringView line) {
-        if (std::exchange(first, false)) return true;
-        if (line.startsWith(u"cw")) {
-            const qsizetype comma = line.indexOf(u',');
-            if (comma < 0) return true;
-            const qint64 i = LeadingNumber(line.mid(3, comma - 3).trimmed());
-            const qint64 w = LeadingNumber(line.mid(comma + 1, 255));
-            if (i < cols && w <= MaxFileColWidth) saved.SetWidth(int(i), int(w));
-            return true;
-        }
-        int col = 0, row = 0;
-        String cellText;
-        if (!ParseCellLine(line, col, row, cellText)) return true;
-        if (col >= cols || row >= rows) return true;
+        if (std::exchange(first, false) || !line.startsWith(u"cw")) return true;
+        const qsizetype comma = line.indexOf(u',');
+        if (comma < 0) return true;
+        const qint64 i = LeadingNumber(line.mid(3, comma - 3).trimmed());
+        const qint64 w = LeadingNumber(line.mid(comma + 1, 255));
+        if (i < s.Cols && w <= MaxFileColWidth) saved.SetWidth(int(i), int(w));
+        return true;
+    });
+    int lastRow = -1;
+    eachCell(s, [&](int col, int row, const String& cellText) {
         if (row != lastRow) {
             g.ImportNotification(TGridImportState::isImportNewRow, row);
             lastRow = row;
+            read.ChangeProgress(int(row * 100.0 / std::max(1, s.Rows - 1)));
         }
-        g.StoreLoadedCell(saved.Real(col), row, DecodeLineBreaks(cellText, g.Multilinecells()));
-        if (WantsProgress()) {
-            const int before = LastProgress();
-            ReportProgress(row * 100.0 / std::max(1, g.RowCount() - 1));
-            // A long load keeps the window painting, but takes no input: nothing the user does can start another
-            // load of this grid or free it while this one runs.
-            if (LastProgress() != before)
-                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        }
-        return true;
+        g.SetGridCell(col, row, read.Stored(col, row, cellText));
     });
     g.ImportNotification(TGridImportState::isImportDone, -1);
-    g.FireCellsChanged(TRect{0, 0, g.ColCount(), g.RowCount()});
-    g.RecalcAllFooters();
+    read.Done(TRect{0, 0, g.ColCount(), g.RowCount()});
 }
 
 // ---- The grid text stream ------------------------------------------------------------------------------------
@@ -294,8 +316,8 @@ void TZvGridTextFormats::SaveToStream(QIODevice* Stream)
 void TZvGridTextFormats::LoadFromStream(QIODevice* Stream)
 {
     TZvStringGrid& g = *FGrid;
-    const TZvGridTextFormats::TLoadGuard guard(*this);
     const String source = StreamSourceName(*Stream);
+    TZvGridRead load(g, source);
     const int firstCol = g.SaveStartCol();
     const int firstRow = g.SaveStartRow();
     const auto count = [](const String& text, int limit) {
@@ -303,10 +325,10 @@ void TZvGridTextFormats::LoadFromStream(QIODevice* Stream)
         if (n < 0 || n > limit) throw EConvertError(QStringLiteral("'%1' is not a valid count").arg(text));
         return n;
     };
-    qint64 read = 0;
+    qint64 taken = 0;
     const auto nextLine = [&](String& line) {
-        const bool got = ReadUtf16Line(*Stream, line, read);
-        if (read > MaxGridStreamBytes) RefuseTooLarge(source, MaxGridStreamBytes);
+        const bool got = ReadUtf16Line(*Stream, line, taken);
+        if (taken > MaxGridStreamBytes) RefuseTooLarge(source, MaxGridStreamBytes);
         return got;
     };
     qint64 cols = -1;
@@ -321,7 +343,7 @@ void TZvGridTextFormats::LoadFromStream(QIODevice* Stream)
     std::vector<TLoadedCell> cells;
     for (;;) {
         const qint64 at = Stream->pos();
-        const qint64 before = read;
+        const qint64 before = taken;
         if (!nextLine(line)) break;
         if (line.startsWith(QStringLiteral("cw"))) {
             const qsizetype comma = line.indexOf(u',');
@@ -333,7 +355,7 @@ void TZvGridTextFormats::LoadFromStream(QIODevice* Stream)
         const qsizetype rowEnd = colEnd < 0 ? -1 : line.indexOf(u',', colEnd + 1);
         if (rowEnd < 0 || !line.front().isDigit()) {
             Stream->seek(at);
-            read = before;
+            taken = before;
             break;
         }
         cells.push_back({qint64(StrToInt(line.left(colEnd))) + firstCol,
@@ -341,6 +363,14 @@ void TZvGridTextFormats::LoadFromStream(QIODevice* Stream)
                          DecodeLineBreaks(line.mid(rowEnd + 1), g.Multilinecells())});
     }
     if (cols >= 0) CheckGridReach(source, cols, rows);
+    // OnLoadCell hears the cells before the grid changes; the grid's shape is taken after it, as the program left it.
+    if (load.WantsCells()) {
+        const TSavedColumns before(g);
+        for (const TLoadedCell& cell : cells)
+            if (cell.Col >= 0 && cell.Col < TGridCellStore::MaxCols && cell.Row >= 0 && cell.Row < TGridCellStore::MaxRows)
+                load.LoadCell(before.Real(int(cell.Col)), int(cell.Row), cell.Text);
+    }
+    load.BeginChanges();
 
     const TSavedColumns saved(g);
     if (cols >= 0) {
@@ -352,8 +382,9 @@ void TZvGridTextFormats::LoadFromStream(QIODevice* Stream)
         if (i >= 0 && i < saved.All() && w >= 0 && w <= MaxFileColWidth) saved.SetWidth(int(i), int(w));
     const qint64 lastCol = std::min<qint64>(saved.All(), TGridCellStore::MaxCols);
     for (const TLoadedCell& cell : cells)
-        if (cell.Col >= 0 && cell.Col < lastCol && cell.Row >= 0 && cell.Row < g.RowCount())
-            g.StoreLoadedCell(saved.Real(int(cell.Col)), int(cell.Row), cell.Text);
-    g.FireCellsChanged(TRect{0, 0, g.ColCount(), g.RowCount()});
-    g.RecalcAllFooters();
+        if (cell.Col >= 0 && cell.Col < lastCol && cell.Row >= 0 && cell.Row < g.RowCount()) {
+            const int col = saved.Real(int(cell.Col)), row = int(cell.Row);
+            g.SetGridCell(col, row, load.Stored(col, row, cell.Text));
+        }
+    load.Done(TRect{0, 0, g.ColCount(), g.RowCount()}, false);
 }

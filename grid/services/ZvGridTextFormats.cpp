@@ -291,15 +291,11 @@ void RefuseTooLarge(const String& Source, qint64 MaxBytes)
 
 QByteArray ReadBoundedFile(const String& FileName, qint64 MaxBytes)
 {
-    const QFileInfo info(FileName);
-    if (info.isFile() && info.size() > MaxBytes) RefuseTooLarge(FileName, MaxBytes);
-    QFile file(FileName);
-    // The platform's reader words the open errors (a folder, a missing file, no right to read).
-    if (info.isDir() || !file.open(QIODevice::ReadOnly)) return ReadFileOrRaise(FileName);
-    // A file that grows meanwhile, or a device that tells no size, is measured by what comes.
-    QByteArray bytes = ReadBoundedStream(file, MaxBytes, FileName);
-    if (file.error() != QFileDevice::NoError) return ReadFileOrRaise(FileName);
-    return bytes;
+    // Only a regular file, never more than the bound whatever it claims; the platform words the other refusals.
+    TBoundedFile read = ReadRegularFile(FileName, MaxBytes);
+    if (read.Result == TBoundedRead::Too_Large) RefuseTooLarge(FileName, MaxBytes);
+    if (read.Result != TBoundedRead::Read) return ReadFileOrRaise(FileName, MaxBytes);
+    return std::move(read.Bytes);
 }
 
 QByteArray ReadBoundedStream(QIODevice& Stream, qint64 MaxBytes, const String& Source)
@@ -374,4 +370,10 @@ TZvGridTextFormats::TLoadGuard::TLoadGuard(TZvGridTextFormats& Owner)
     FUndoCells.emplace(*Owner.FGrid);
 }
 
-TZvGridTextFormats::TLoadGuard::~TLoadGuard() = default;
+TZvGridTextFormats::TLoadGuard::~TLoadGuard()
+{
+    // A grid a program handler deleted has no undo list left to mend.
+    if (FUndoCells && !GridAlive()) FUndoCells->Forget();
+}
+
+bool TZvGridTextFormats::TLoadGuard::GridAlive() const { return FHold->Alive(); }

@@ -208,6 +208,8 @@ public:
         ~TLoadGuard();
         TLoadGuard(const TLoadGuard&) = delete;
         TLoadGuard& operator=(const TLoadGuard&) = delete;
+        // The held grid still exists (a program handler may delete it).
+        bool GridAlive() const;
 
     private:
         std::unique_ptr<TControlHold> FHold;

@@ -27,6 +27,9 @@ String AlignedText(String text, int width, TAlignment align)
     return text;
 }
 
+// The largest text table appended to: 512 MB, as the grid's other text files.
+constexpr qint64 MaxAppendedTextBytes = qint64(512) << 20;
+
 void WriteTextTable(TZvStringGrid& grid, TZvGridTextFormats& service, const String& FileName, bool Unicode,
                     bool Append)
 {
@@ -37,7 +40,8 @@ void WriteTextTable(TZvStringGrid& grid, TZvGridTextFormats& service, const Stri
     std::vector<String> lines;
     bool wasUnicode = false;
     if (Append && FileExists(FileName)) {
-        const QByteArray old = ReadFileOrRaise(FileName);
+        // The lines kept are read as the grid's other text files are, within their bound.
+        const QByteArray old = ReadFileOrRaise(FileName, MaxAppendedTextBytes);
         const String oldText = DecodeTextFile(old, false);
         // Lines the 8-bit page cannot hold (UTF-8 without a mark) keep the file in Unicode, as a CSV append does.
         wasUnicode = HasByteOrderMark(old) || FirstCharOutsideWindows1252(oldText) >= 0;

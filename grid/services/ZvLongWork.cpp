@@ -3,6 +3,8 @@
 #include "grid/services/ZvLongWork.h"
 
 #include "grid/ZvBaseGrid.h"
+#include "grid/ZvGrid.h"
+#include "grid/ZvGridUndo.h"
 #include "platform/ControlHold.h"
 #include "platform/Forms.h"
 #include "platform/Seams.h"
@@ -77,7 +79,7 @@ bool TZvLongWork::Turn(int Percent)
         return true;
     }
     if (QCoreApplication::instance()) {
-        // The dialog is modal to the program: with it shown, input reaches it alone.
+        // Without the dialog no input is taken; with it the user may Cancel, and the held window drops its input.
         QCoreApplication::processEvents(FDialog ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
         CurrentClock()->FireDueTimers();
     }
@@ -87,14 +89,22 @@ bool TZvLongWork::Turn(int Percent)
 void TZvLongWork::Step(int Percent)
 {
     if (Turn(Percent)) return;
-    if (!GridAlive()) throw Exception(QStringLiteral("the grid was deleted while it was read"));
-    throw Exception(QStringLiteral("the reading was cancelled"));
+    throw Exception(StopReason());
+}
+
+String TZvLongWork::StopReason() const
+{
+    if (!GridAlive()) return QStringLiteral("the grid was deleted while it was read");
+    return QStringLiteral("the reading was cancelled");
 }
 
 void TZvLongWork::BeginChanges()
 {
     FChanging = true;
-    if (FCancel) FCancel->SetEnabled(false);
+    if (!FCancel) return;
+    // The user sees at once that Cancel no longer answers: no turn paints it for the program.
+    FCancel->SetEnabled(false);
+    if (FDialog && FDialog->HandleAllocated()) FDialog->Handle()->repaint();
 }
 
 void TZvLongWork::ShowDialog()
@@ -129,6 +139,101 @@ void TZvLongWork::ShowDialog()
         AskCancel();
         Action = TCloseAction::caNone;
     };
-    d.Handle()->setWindowModality(Qt::ApplicationModal);
+    // The held window takes no input anyway (TControlHold), and a window blocked by a modal one never hears its
+    // close box: so the dialog blocks only when it holds nothing, and a close of the grid's window cancels the read.
+    if (!FHold) d.Handle()->setWindowModality(Qt::ApplicationModal);
     d.Show();
+}
+
+// ---- The opening of every read into a grid ----
+
+namespace {
+
+// A second read is refused before anything else; then an edit still open ends on its own cell.
+TControl* AtTheDoor(TZvStringGrid& Grid)
+{
+    CheckNoReadHolds(&Grid);
+    Grid.PassChangeDoor();
+    return &Grid;
+}
+
+} // namespace
+
+TZvGridRead::TZvGridRead(TZvStringGrid& Grid, const String& Source, const String& What)
+    : FGrid(Grid), FSource(Source), FWhat(What), FWork(AtTheDoor(Grid), Source)
+{
+}
+
+TZvGridRead::~TZvGridRead()
+{
+    // A grid the program deleted has no undo list left to mend.
+    if (FUndoCells && !GridAlive()) FUndoCells->Forget();
+}
+
+void TZvGridRead::Refuse(const String& Why) const
+{
+    if (FWhat.isEmpty()) throw EZvGridError(QStringLiteral("Cannot load ") + FSource + QStringLiteral(": ") + Why);
+    throw EZvGridError(QStringLiteral("Cannot open %1 \"%2\": %3").arg(FWhat, FSource, Why));
+}
+
+void TZvGridRead::Report(int Percent)
+{
+    if (Percent < 0 || Percent == FLastReported || !FGrid.OnFileProgress) return;
+    FLastReported = Percent;
+    // A copy: the handler may delete the grid, and the handler with it.
+    const TGridProgressEvent tell = FGrid.OnFileProgress;
+    tell(&FGrid, short(Percent));
+}
+
+void TZvGridRead::Progress(int Shown, int Told)
+{
+    if (FWork.Changing()) {
+        ChangeProgress(Shown);
+        return;
+    }
+    // 100 says the grid is whole: a pass before the change keeps it back for the read's end.
+    if (GridAlive() && Told < 100) Report(Told);
+    if (!FWork.Turn(Shown)) Refuse(FWork.StopReason());
+}
+
+bool TZvGridRead::WantsCells() const { return GridAlive() && bool(FGrid.OnLoadCell); }
+
+void TZvGridRead::LoadCell(int Col, int Row, const String& Value)
+{
+    if (!WantsCells() || FWork.Changing()) return;
+    String text = Value;
+    const TLoadCellEvent ask = FGrid.OnLoadCell;
+    ask(&FGrid, Col, Row, text);
+    if (!GridAlive()) Refuse(FWork.StopReason());
+    if (text != Value) FMade.emplace(std::pair{Col, Row}, std::move(text));
+}
+
+void TZvGridRead::BeginChanges()
+{
+    if (!GridAlive()) Refuse(FWork.StopReason());
+    FUndoCells = std::make_unique<TZvUndoReplacedCells>(FGrid);
+    FWork.BeginChanges();
+}
+
+void TZvGridRead::ChangeProgress(int Percent) { FWork.Turn(Percent); }
+
+const String& TZvGridRead::Stored(int Col, int Row, const String& Value)
+{
+    // A cell the pass before did not change, or did not see, keeps the file's text.
+    if (FMade.empty()) return Value;
+    const auto made = FMade.lower_bound(std::pair{Col, Row});
+    if (made == FMade.end() || made->first != std::pair{Col, Row}) return Value;
+    FTaken = std::move(made->second);
+    FMade.erase(made);
+    return FTaken;
+}
+
+void TZvGridRead::Done(const TRect& Changed, bool Tell)
+{
+    FWork.EndChanges();
+    if (!GridAlive()) return;
+    FGrid.FireCellsChanged(Changed);
+    if (!GridAlive()) return;
+    FGrid.RecalcAllFooters();
+    if (Tell && GridAlive()) Report(100);
 }

@@ -159,7 +159,7 @@ std::unique_ptr<TWorkbookReader> OpenWorkbookFile(const String& FileName)
         // Neither kind is read past these bounds, whatever the file says inside.
         if (quint64(info.size()) > std::max<quint64>(TOfficePackage::MaxPackageBytes, MaxLegacyFileBytes))
             throw Exception(QStringLiteral("the file is larger than %1").arg(MegaBytes(TOfficePackage::MaxPackageBytes)));
-        const QByteArray bytes = ReadFileOrRaise(FileName);
+        const QByteArray bytes = ReadFileOrRaise(FileName, std::max<qint64>(qint64(TOfficePackage::MaxPackageBytes), MaxLegacyFileBytes));
         static const QByteArray compoundFile("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
         if (bytes.startsWith(compoundFile)) return OpenLegacyWorkbook(FileName, bytes);
         return OpenXlsxWorkbook(bytes);

@@ -1,10 +1,9 @@
 #include "grid/support/ZvPictureContainer.h"
 
+#include "platform/Files.h"
 #include "platform/Pictures.h"
 
 #include <QBuffer>
-#include <QFile>
-#include <QFileInfo>
 #include <QPainter>
 
 #include <algorithm>
@@ -93,13 +92,9 @@ void THTMLPicture::DecodePicture()
 void THTMLPicture::LoadFromFile(const String& name)
 {
     try {
-        const QFileInfo info(name);
         // Only regular files of bounded size: a FIFO or device would block the paint.
-        if (!info.isFile() || info.size() > MaxHTMLPictureFileBytes) throw Exception(QStringLiteral("Cannot open file ") + name);
-        QFile file(name);
-        if (!file.open(QIODevice::ReadOnly)) throw Exception(QStringLiteral("Cannot open file ") + name);
-        const QByteArray bytes = file.read(MaxHTMLPictureFileBytes + 1);
-        if (bytes.size() > MaxHTMLPictureFileBytes) throw Exception(QStringLiteral("Cannot open file ") + name);
+        QByteArray bytes;
+        if (!ReadFileBytes(name, bytes, MaxHTMLPictureFileBytes)) throw Exception(QStringLiteral("Cannot open file ") + name);
         TakeData(bytes);
         DecodePicture();
         Changed();

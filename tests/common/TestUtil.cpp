@@ -4,10 +4,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <csignal>
+#include <cstring>
 #include <stdexcept>
 
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 TempFolder::TempFolder()
@@ -83,6 +86,60 @@ void Make_Odd_Entry(const String& path, TOddEntry kind)
     case TOddEntry::Link_Loop: made = ::symlink(name.constData(), name.constData()); break;
     }
     if (made != 0) throw std::runtime_error("cannot make " + name.toStdString());
+}
+
+const char* File_Entry_Name(TFileEntry kind)
+{
+    switch (kind) {
+    case TFileEntry::Regular: return "a regular file";
+    case TFileEntry::Folder: return "a folder";
+    case TFileEntry::Fifo: return "a FIFO";
+    case TFileEntry::Link_To_Fifo: return "a link to a FIFO";
+    case TFileEntry::Dev_Zero: return "a link to /dev/zero";
+    case TFileEntry::Socket: return "a socket";
+    case TFileEntry::Sparse_Past_Bound: return "a sparse file one byte past the bound";
+    case TFileEntry::Sparse_At_Bound: return "a sparse file exactly at the bound";
+    }
+    return "?";
+}
+
+void Make_File_Entry(const String& path, TFileEntry kind, const QByteArray& content, qint64 bound)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const auto made = [&](bool ok) {
+        if (!ok) throw std::runtime_error("cannot make " + name.toStdString());
+    };
+    const auto write = [&] {
+        QFile file(path);
+        made(file.open(QIODevice::WriteOnly) && file.write(content) == content.size());
+    };
+    switch (kind) {
+    case TFileEntry::Regular: write(); return;
+    case TFileEntry::Folder: made(::mkdir(name.constData(), 0777) == 0); return;
+    case TFileEntry::Fifo: made(::mkfifo(name.constData(), 0666) == 0); return;
+    case TFileEntry::Link_To_Fifo:
+        made(::mkfifo((name + ".fifo").constData(), 0666) == 0);
+        made(::symlink((name + ".fifo").constData(), name.constData()) == 0);
+        return;
+    case TFileEntry::Dev_Zero: made(::symlink("/dev/zero", name.constData()) == 0); return;
+    case TFileEntry::Socket: {
+        // A bound socket leaves its entry when it is closed.
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un at{};
+        at.sun_family = AF_UNIX;
+        made(fd >= 0 && std::size_t(name.size()) < sizeof at.sun_path);
+        std::memcpy(at.sun_path, name.constData(), std::size_t(name.size()));
+        const bool bindable = ::bind(fd, reinterpret_cast<const sockaddr*>(&at), sizeof at) == 0;
+        ::close(fd);
+        made(bindable);
+        return;
+    }
+    case TFileEntry::Sparse_Past_Bound:
+    case TFileEntry::Sparse_At_Bound:
+        write();
+        made(::truncate(name.constData(), off_t(kind == TFileEntry::Sparse_At_Bound ? bound : bound + 1)) == 0);
+        return;
+    }
 }
 
 bool Is_Odd_Entry(const String& path, TOddEntry kind)

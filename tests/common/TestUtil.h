@@ -45,6 +45,12 @@ const char* Odd_Entry_Name(TOddEntry kind);
 void Make_Odd_Entry(const String& path, TOddEntry kind);
 // True while the path still holds that kind of entry, untouched.
 bool Is_Odd_Entry(const String& path, TOddEntry kind);
+// Every kind of entry a reader of a file may find at its path, for tables of readers.
+enum class TFileEntry { Regular, Folder, Fifo, Link_To_Fifo, Dev_Zero, Socket, Sparse_Past_Bound, Sparse_At_Bound };
+const char* File_Entry_Name(TFileEntry kind);
+// Puts one at the free path: a regular or sparse file starts with Content, a sparse one is Bound + 1 or Bound
+// bytes long, holes after the content.
+void Make_File_Entry(const String& path, TFileEntry kind, const QByteArray& content = {}, qint64 bound = 0);
 
 // Runs Step with the process allowed to write files of at most Bytes, as
 // on a disk that fills up: longer writes come up short, without the signal.

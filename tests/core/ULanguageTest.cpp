@@ -581,8 +581,8 @@ TEST(LanguageFolder, TheBuildPutsEnglishBesideTheProgram)
 {
     const String folder = QStringLiteral(QUILLMER_BUILD_DIR "/bin/LANGUAGE");
     QByteArray lng, bmp;
-    ASSERT_TRUE(ReadFileBytes(PathJoin(folder, QStringLiteral("English.lng")), lng));
-    ASSERT_TRUE(ReadFileBytes(PathJoin(folder, QStringLiteral("English.bmp")), bmp));
+    ASSERT_TRUE(ReadFileBytes(PathJoin(folder, QStringLiteral("English.lng")), lng, 1 << 20));
+    ASSERT_TRUE(ReadFileBytes(PathJoin(folder, QStringLiteral("English.bmp")), bmp, 1 << 24));
     EXPECT_EQ(lng, English_Language_File());
     EXPECT_EQ(bmp, English_Flag_Bitmap());
     EXPECT_TRUE(List_Language_Files(folder)->IndexOf(QStringLiteral("English.lng")) >= 0);

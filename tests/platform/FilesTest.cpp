@@ -1,11 +1,21 @@
 #include "platform/Files.h"
+#include "platform/IniFiles.h"
+#include "platform/Pictures.h"
+#include "platform/TextCodec.h"
+#include "platform/Xml.h"
 
 #include "tests/common/TestUtil.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <algorithm>
+#include <array>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -247,17 +257,59 @@ TEST(Files, FailedSaveLeavesTheOldFileAndSaysWhy)
     EXPECT_TRUE(DirectoryExists(tmp.File(QStringLiteral("dir.xml"))));
 }
 
+// The entry at a path and what its links lead to, to see that a refused save
+// left both as they were.
+std::array<unsigned long long, 4> EntryIdentity(const String& path)
+{
+    struct stat link {}, target {};
+    const QByteArray name = QFile::encodeName(path);
+    ::lstat(name.constData(), &link);
+    ::stat(name.constData(), &target);
+    return {link.st_mode, link.st_ino, target.st_mode, target.st_ino};
+}
+
+// Never a device here: a save that went wrong would replace it.
+TEST(Files, ASaveReplacesOnlyARegularFile)
+{
+    for (const TFileEntry kind : {TFileEntry::Folder, TFileEntry::Fifo, TFileEntry::Link_To_Fifo, TFileEntry::Socket}) {
+        SCOPED_TRACE(File_Entry_Name(kind));
+        TempFolder tmp;
+        const String path = tmp.File(QStringLiteral("f"));
+        Make_File_Entry(path, kind);
+        const auto before = EntryIdentity(path);
+        String error;
+        EXPECT_FALSE(SaveFileAtomically(path, "new", &error));
+        EXPECT_TRUE(error.contains(path)) << error.toStdString();
+        EXPECT_TRUE(error.contains(QStringLiteral("folder")) || error.contains(QStringLiteral("not a regular file")))
+            << error.toStdString();
+        EXPECT_EQ(EntryIdentity(path), before);
+    }
+    // A link to a folder is refused; a link to a file saves into the file and stays a link.
+    TempFolder tmp;
+    MakeFolder(tmp, QStringLiteral("dir"));
+    tmp.Write(QStringLiteral("real.ini"), "old");
+    ASSERT_EQ(::symlink("dir", QFile::encodeName(tmp.File(QStringLiteral("to-dir"))).constData()), 0);
+    ASSERT_EQ(::symlink("real.ini", QFile::encodeName(tmp.File(QStringLiteral("to-real"))).constData()), 0);
+    String error;
+    EXPECT_FALSE(SaveFileAtomically(tmp.File(QStringLiteral("to-dir")), "new", &error));
+    EXPECT_TRUE(error.contains(tmp.File(QStringLiteral("to-dir")))) << error.toStdString();
+    EXPECT_TRUE(DirectoryExists(tmp.File(QStringLiteral("dir"))));
+    ASSERT_TRUE(SaveFileAtomically(tmp.File(QStringLiteral("to-real")), "new", &error)) << error.toStdString();
+    EXPECT_EQ(tmp.Read(QStringLiteral("real.ini")), "new");
+    EXPECT_TRUE(QFileInfo(tmp.File(QStringLiteral("to-real"))).isSymLink());
+}
+
 TEST(Files, ReadFileBytes)
 {
     TempFolder tmp;
     tmp.Write(QStringLiteral("b.bin"), QByteArray("\x00\x01", 2));
     MakeFolder(tmp, QStringLiteral("d"));
     QByteArray bytes = "junk";
-    EXPECT_TRUE(ReadFileBytes(tmp.File(QStringLiteral("b.bin")), bytes));
+    EXPECT_TRUE(ReadFileBytes(tmp.File(QStringLiteral("b.bin")), bytes, 1 << 20));
     EXPECT_EQ(bytes, QByteArray("\x00\x01", 2));
     for (const String& bad : {tmp.File(QStringLiteral("missing")), tmp.File(QStringLiteral("d")), String()}) {
         bytes = "junk";
-        EXPECT_FALSE(ReadFileBytes(bad, bytes)) << bad.toStdString();
+        EXPECT_FALSE(ReadFileBytes(bad, bytes, 1 << 20)) << bad.toStdString();
         EXPECT_TRUE(bytes.isEmpty());
     }
 }
@@ -356,6 +408,77 @@ TEST(Files, ProgramFolderCanBeRedirectedByTests)
     EXPECT_EQ(ProgramFolder(), QStringLiteral("/tmp/elsewhere"));
     SetProgramFolderForTest(String());
     EXPECT_EQ(ProgramFolder(), real);
+}
+
+// ---- Every reader of a file, whatever stands at the path ----
+
+TEST(Files, EveryReaderOfAFileReadsOnlyRegularFilesWithinItsBound)
+{
+    struct TReader {
+        const char* Name;
+        qint64 Bound;
+        QByteArray Content;
+        std::function<bool(const String&)> Reads;   // true when the file's bytes were taken
+    };
+    QImage dot(1, 1, QImage::Format_RGB32);
+    dot.fill(Qt::red);
+    QByteArray jpeg;
+    ASSERT_TRUE(EncodeJpeg(dot, jpeg));
+    const TReader readers[] = {
+        {"TMemIniFile", TMemIniFile::MaxFileBytes, "[s]\nk=v\n",
+         [](const String& path) { return TMemIniFile(path).SectionExists(QStringLiteral("s")); }},
+        {"TXMLDocument::LoadFromFile", TXMLDocument::MaxFileBytes, "<r/>",
+         [](const String& path) {
+             TXMLDocument doc;
+             try {
+                 doc.LoadFromFile(path);
+             } catch (const Exception& e) {
+                 // Read, but not well-formed (the zeros behind the root) is still a read.
+                 return !e.Message().startsWith(QStringLiteral("Cannot open file"));
+             }
+             return true;
+         }},
+        {"LoadTextFile", MaxTextFileBytes, "text",
+         [](const String& path) {
+             String text;
+             return LoadTextFile(path, text);
+         }},
+        {"LoadImageFile", MaxPictureFileBytes, jpeg,
+         [](const String& path) {
+             QImage image;
+             String error;
+             if (LoadImageFile(path, image, &error)) return true;
+             return !error.contains(QStringLiteral("cannot be read")) && !error.contains(QStringLiteral("too large")) &&
+                    !error.contains(QStringLiteral("does not exist"));
+         }},
+        {"ReadFileBytes", 1 << 20, "bytes",
+         [](const String& path) {
+             QByteArray bytes;
+             return ReadFileBytes(path, bytes, 1 << 20);
+         }},
+        {"ReadFileOrRaise", 1 << 20, "bytes",
+         [](const String& path) {
+             try {
+                 return !ReadFileOrRaise(path, 1 << 20).isEmpty();
+             } catch (const EFOpenError& e) {
+                 EXPECT_TRUE(e.Message().contains(path)) << "the refusal names the file";
+                 return false;
+             }
+         }},
+    };
+    for (const TReader& reader : readers) {
+        for (const TFileEntry kind : {TFileEntry::Regular, TFileEntry::Folder, TFileEntry::Fifo, TFileEntry::Link_To_Fifo,
+                                      TFileEntry::Dev_Zero, TFileEntry::Socket, TFileEntry::Sparse_Past_Bound,
+                                      TFileEntry::Sparse_At_Bound}) {
+            // Every reader reads through the one door; a file of a large bound is read whole only by the small ones.
+            if (kind == TFileEntry::Sparse_At_Bound && reader.Bound > (1 << 20)) continue;
+            SCOPED_TRACE(std::string(reader.Name) + ", " + File_Entry_Name(kind));
+            TempFolder tmp;
+            const String path = tmp.File(QStringLiteral("f"));
+            Make_File_Entry(path, kind, reader.Content, reader.Bound);
+            EXPECT_EQ(reader.Reads(path), kind == TFileEntry::Regular || kind == TFileEntry::Sparse_At_Bound);
+        }
+    }
 }
 
 } // namespace

@@ -788,4 +788,60 @@ TEST_F(FormsTest, AHoldOutlivesItsControl)
     EXPECT_FALSE(ControlHeld(&dialog));
 }
 
+// Messages held for work come, when the hold ends, in the order they were posted: before those posted in the
+// work's last turn, and two posted to one window keep their order across windows too.
+TEST_F(FormsTest, HeldMessagesArriveInTheOrderTheyWerePosted)
+{
+    TDialog dialog(nullptr);
+    dialog.Show();
+    auto* probe = new TKeyProbe(&dialog);
+    probe->SetParent(&dialog);
+    TDialog other(nullptr);
+    other.Show();
+    auto* free = new TKeyProbe(&other);
+    free->SetParent(&other);
+    std::string order;
+    {
+        TControlHold hold(probe);
+        PostMessage(probe, WM_CHAR, '1', 0);
+        PostMessage(probe, WM_CHAR, '2', 0);
+        Application->ProcessMessages();   // they wait for the hold
+        PostMessage(probe, WM_CHAR, '3', 0);
+        PostMessage(free, WM_CHAR, 'x', 0);
+        PostMessage(probe, WM_CHAR, '4', 0);   // posted in the last turn, not yet taken from the queue
+        EXPECT_EQ(probe->Typed, "");
+    }
+    for (int i = 0; i < 3; ++i) Application->ProcessMessages();
+    EXPECT_EQ(probe->Typed, "1234");
+    EXPECT_EQ(free->Typed, "x");
+}
+
+// A window deleted from outside (deleteLater of the control's widget or of its form's) under a hold: the control
+// forgets the freed widget, the hold tells the work that its control is gone, and the control stays usable.
+TEST_F(FormsTest, AControlWhoseWidgetIsDeletedForgetsItAndItsHoldSaysItIsGone)
+{
+    for (const bool formWidget : {false, true}) {
+        SCOPED_TRACE(formWidget ? "the form's widget" : "the control's widget");
+        TDialog dialog(nullptr);
+        dialog.Show();
+        auto* probe = new TKeyProbe(&dialog);
+        probe->SetParent(&dialog);
+        probe->SetBounds(0, 0, 50, 20);
+        ASSERT_TRUE(probe->HandleAllocated());
+        {
+            TControlHold hold(probe);
+            (formWidget ? dialog.Handle() : probe->Handle())->deleteLater();
+            for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_FALSE(probe->HandleAllocated());
+            EXPECT_FALSE(hold.Alive());
+            // What the controls do with their window finds none, rather than a freed one.
+            probe->Perform(WM_SETREDRAW, 0, 0);
+            probe->Perform(WM_SETREDRAW, 1, 0);
+            probe->Invalidate();
+            probe->SetEnabled(false);
+        }
+        Application->ProcessMessages();
+    }
+}
+
 } // namespace

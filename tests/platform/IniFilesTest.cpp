@@ -2,8 +2,12 @@
 
 #include "tests/common/TestUtil.h"
 
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 TEST(MemIniFile, KeepsOrderCommentsAndLineEndsWhenWritingBack)
 {
@@ -70,6 +74,40 @@ TEST(MemIniFile, BrokenAndMissingFilesReadAsEmptyAndLoseNothingWhenWritten)
     TMemIniFile missing(dir.File("sub/none.ini"));
     EXPECT_EQ(missing.Text(), "");
     EXPECT_FALSE(missing.UpdateFile());     // the folder does not exist
+}
+
+TEST(MemIniFile, AFileThatCouldNotBeReadIsNeverWrittenOver)
+{
+    // Each starts empty; writing that empty start back would lose what is there.
+    // No link to a device here: an unmended save follows the link and replaces the device.
+    TempFolder dir;
+    {
+        QFile big(dir.File("big.ini"));
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(big.write("[Keep]\nk=v\n") > 0);
+        ASSERT_TRUE(big.resize(TMemIniFile::MaxFileBytes + 1));
+    }
+    ASSERT_EQ(mkfifo(dir.File("fifo.ini").toLocal8Bit().constData(), 0600), 0);
+    ASSERT_EQ(symlink("big.ini", dir.File("tobig.ini").toLocal8Bit().constData()), 0);
+    ASSERT_TRUE(QDir(dir.Path()).mkdir("folder.ini"));
+    for (const char* name : {"big.ini", "fifo.ini", "tobig.ini", "folder.ini"}) {
+        const QFileInfo before(dir.File(name));
+        TMemIniFile ini(dir.File(name));
+        EXPECT_EQ(ini.Text(), "") << name;
+        ini.WriteInteger("New", "K", 1);
+        EXPECT_FALSE(ini.UpdateFile()) << name;
+        const QFileInfo after(dir.File(name));
+        EXPECT_EQ(after.isSymLink(), before.isSymLink()) << name;
+        EXPECT_EQ(after.isFile(), before.isFile()) << name;
+        EXPECT_EQ(after.size(), before.size()) << name;
+    }
+    QFile big(dir.File("big.ini"));
+    ASSERT_TRUE(big.open(QIODevice::ReadOnly));
+    EXPECT_EQ(big.read(6), "[Keep]");
+    TMemIniFile fresh(dir.File("fresh.ini"));   // nothing there: written as a new file
+    fresh.WriteInteger("New", "K", 1);
+    EXPECT_TRUE(fresh.UpdateFile());
+    EXPECT_EQ(dir.Read("fresh.ini"), "[New]\nK=1\n");
 }
 
 TEST(MemIniFile, AMarkSavedTwiceStillFindsTheFirstSection)

@@ -300,7 +300,7 @@ TEST_F(CellStream, FilesHoldTheStreamAndNothingElse)
     b.open(QIODevice::WriteOnly);
     grid->SaveToBinStream(&b);
     QByteArray onDisk;
-    ReadFileBytes(path, onDisk);
+    ReadFileBytes(path, onDisk, qint64(1) << 30);
     EXPECT_EQ(onDisk, b.data());
     TZvStringGrid target(nullptr);
     target.LoadFromBinFile(path);

@@ -14,16 +14,22 @@
 #include "platform/Forms.h"
 #include "platform/StdCtrls.h"
 #include "platform/Timers.h"
+#include "grid/support/ZvGridTypes.h"
 
+#include <QBuffer>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
+#include <utility>
 
 namespace {
 
@@ -41,10 +47,11 @@ TEST_F(LongRead, ADelimitedTextLoadThatHasChangedTheGridOffersNoCancel)
     grid->OnFileProgress = [&](TObject*, short Percent) {
         TZvLongWork* work = TZvLongWork::Current();
         ASSERT_NE(work, nullptr);
-        if (Percent == 10) {
-            // The load has lasted past the dialog's delay, and its next turn is due.
+        if (Percent == 50) {
+            // Measured, about to change the grid: the load has lasted past the dialog's delay, and its next turn
+            // is due. No handler runs while the grid changes; the last hears the grid whole.
             seams.Clock().Advance(TZvLongWork::ShowAfterMs);
-        } else if (work->Dialog() && !shown) {
+        } else if (Percent == 100 && work->Dialog() && !shown) {
             shown = true;
             greyed = !work->CancelButton()->Enabled();
             work->CancelButton()->Click();
@@ -57,6 +64,53 @@ TEST_F(LongRead, ADelimitedTextLoadThatHasChangedTheGridOffersNoCancel)
     EXPECT_EQ(TZvLongWork::Current(), nullptr);
     EXPECT_EQ(grid->Cells(0, 49), String("49"));
     EXPECT_EQ(grid->Cells(1, 49), String("x"));
+}
+
+// Every reader of the grid's outside files opens only a regular file, without waiting, and refuses one past its
+// bound whatever it claims: the grid stays as it was, and the refusal names the file.
+TEST_F(LongRead, EveryFileReaderOfTheGridReadsOnlyRegularFilesWithinItsBound)
+{
+    const struct {
+        const char* Name;
+        qint64 Bound;
+        std::function<void(TZvStringGrid&, const String&)> Read;
+    } readers[] = {
+        {"LoadFromCSV", qint64(512) << 20, [](TZvStringGrid& g, const String& f) { g.LoadFromCSV(f); }},
+        {"InsertFromCSV", qint64(512) << 20, [](TZvStringGrid& g, const String& f) { g.InsertFromCSV(f); }},
+        {"LoadFromFile", qint64(512) << 20, [](TZvStringGrid& g, const String& f) { g.LoadFromFile(f); }},
+        {"LoadFromFixed", qint64(512) << 20,
+         [](TZvStringGrid& g, const String& f) {
+             TIntList positions;
+             positions.Add(1);
+             positions.Add(3);
+             g.LoadFromFixed(f, &positions, false, -1);
+         }},
+        {"LoadFromXLS", qint64(256) << 20, [](TZvStringGrid& g, const String& f) { g.LoadFromXLS(f); }},
+        {"LoadFromBinFile", -1, [](TZvStringGrid& g, const String& f) { g.LoadFromBinFile(f); }},
+    };
+    grid->SetColCount(2);
+    grid->SetRowCount(2);
+    grid->SetCells(1, 1, QStringLiteral("keep"));
+    for (const auto& reader : readers) {
+        for (const TFileEntry kind : {TFileEntry::Folder, TFileEntry::Fifo, TFileEntry::Link_To_Fifo, TFileEntry::Dev_Zero,
+                                      TFileEntry::Socket, TFileEntry::Sparse_Past_Bound}) {
+            if (kind == TFileEntry::Sparse_Past_Bound && reader.Bound < 0) continue;
+            SCOPED_TRACE(std::string(reader.Name) + ", " + File_Entry_Name(kind));
+            TempFolder tmp;
+            const String path = tmp.File(QStringLiteral("f"));
+            Make_File_Entry(path, kind, "a,b\r\n", reader.Bound);
+            try {
+                reader.Read(*grid, path);
+                ADD_FAILURE() << "read";
+            } catch (const Exception& e) {
+                EXPECT_TRUE(e.Message().contains(path)) << e.Message().toStdString();
+            }
+            EXPECT_EQ(grid->ColCount(), 2);
+            EXPECT_EQ(grid->RowCount(), 2);
+            EXPECT_EQ(grid->Cells(1, 1), String("keep"));
+            EXPECT_EQ(TZvLongWork::Current(), nullptr);
+        }
+    }
 }
 
 // ---- What the loop brings while a read turns it ----
@@ -100,8 +154,12 @@ private:
     TTimerId FLast = 0;
 };
 
-enum class TReader { Delimited, Office, Legacy, Database };
-enum class TAct { CloseFree, CloseHide, OpenEditor, PostedKey, SecondLoad, CutRows, Cancel, Escape, CloseBox, DeleteGrid };
+enum class TReader { Delimited, Office, Legacy, Database, TextFile };
+constexpr TReader Readers[] = {TReader::Delimited, TReader::Office, TReader::Legacy, TReader::Database, TReader::TextFile};
+enum class TAct {
+    CloseFree, CloseHide, OpenEditor, PostedKey, SecondLoad, CutRows, Cancel, Escape, CloseBox, DeleteGrid, DeleteForm,
+    DeleteGridWidget, DeleteFormWidget, WindowCloseBox, Release, Save, ReadOtherGrid
+};
 
 struct TActCase {
     const char* Name;
@@ -121,13 +179,27 @@ const TActCase ActCases[] = {
     {"Escape", TAct::Escape, true, true},
     {"the dialog's close box", TAct::CloseBox, true, true},
     {"the program deleting the grid", TAct::DeleteGrid, true, false},
+    {"the program deleting the grid's form", TAct::DeleteForm, true, false},
+    {"the grid's Qt widget deleted", TAct::DeleteGridWidget, true, false},
+    {"the form's Qt widget deleted", TAct::DeleteFormWidget, true, false},
+    // Through the window system's own close, which Qt refuses to a window a modal one blocks.
+    {"the grid window's close box", TAct::WindowCloseBox, true, false},
+    {"a release of the grid's form", TAct::Release, true, false},
+    {"a save of the grid", TAct::Save, false, false},
+    {"a read into another grid", TAct::ReadOtherGrid, false, false},
 };
+
+// The acts after which the read ends as one whose grid is gone.
+bool GridGoes(TAct Act)
+{
+    return Act == TAct::DeleteGrid || Act == TAct::DeleteForm || Act == TAct::DeleteGridWidget || Act == TAct::DeleteFormWidget;
+}
 
 struct LongReadTable : ::testing::Test {
     TTestSeams seams;
     TempFolder folder;
     std::shared_ptr<TSteppingClock> clock = std::make_shared<TSteppingClock>();
-    String csv, xlsx, xls;
+    String csv, xlsx, xls, txt;
     QByteArray records;
 
     void SetUp() override
@@ -144,6 +216,8 @@ struct LongReadTable : ::testing::Test {
             for (int r = 0; r < 30; ++r)
                 for (int c = 0; c < 3; ++c) source.SetCells(c, r, QStringLiteral("x%1.%2").arg(c).arg(r));
             source.SaveToXLS(xlsx, true);
+            txt = folder.File(QStringLiteral("long.txt"));
+            source.SaveToFile(txt, true);
         }
         folder.Write(QStringLiteral("old.xls"), LegacyXls::LegacyWorkbook());
         xls = folder.File(QStringLiteral("old.xls"));
@@ -203,6 +277,7 @@ struct LongReadTable : ::testing::Test {
             Grid.LoadFromMDBSQL(QStringLiteral("/data/shop.mdb"), QStringLiteral("SELECT * FROM T"));
             break;
         }
+        case TReader::TextFile: Grid.LoadFromFile(txt); break;
         }
     }
     // The other kind of read, for a second load inside the first.
@@ -225,7 +300,7 @@ struct LongReadTable : ::testing::Test {
 
 TEST_F(LongReadTable, WhateverTheLoopBringsTheGridEndsAsItWasOrFullyLoaded)
 {
-    for (const TReader reader : {TReader::Delimited, TReader::Office, TReader::Legacy, TReader::Database}) {
+    for (const TReader reader : Readers) {
         // What the read loads when nothing comes between, into the grid as it is or as the program cut it.
         clock->Step = 1;
         String loaded, loadedCut;
@@ -291,6 +366,31 @@ TEST_F(LongReadTable, WhateverTheLoopBringsTheGridEndsAsItWasOrFullyLoaded)
                         delete grid;
                         grid = nullptr;
                         break;
+                    case TAct::DeleteForm:
+                        // A form deleted outright hears no OnDestroy (only its release does).
+                        delete w->Form;
+                        w->Freed = true;
+                        grid = nullptr;
+                        break;
+                    case TAct::WindowCloseBox:
+                        // The window system's close of a window that a modal one blocks never reaches it: Qt drops
+                        // it (QWindow::close() from code would pass, so the offscreen test drops it as Qt does).
+                        if (!QGuiApplication::modalWindow()) w->Form->Handle()->windowHandle()->close();
+                        break;
+                    case TAct::Release: w->Form->Release(); break;
+                    case TAct::Save: grid->SaveToCSV(folder.File(QStringLiteral("saved.csv"))); break;
+                    case TAct::ReadOtherGrid: {
+                        const std::unique_ptr<TWindow> other = MakeWindow();
+                        Load(TReader::Delimited, *other->Grid);
+                        refusal = Shape(*other->Grid);
+                        delete other->Form;
+                        break;
+                    }
+                    case TAct::DeleteGridWidget:
+                    case TAct::DeleteFormWidget:
+                        (c.Act == TAct::DeleteGridWidget ? grid->Handle() : w->Form->Handle())->deleteLater();
+                        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                        break;
                     }
                 };
                 clock->Now += 100;   // the timer is due from the read's first turn on
@@ -301,6 +401,10 @@ TEST_F(LongReadTable, WhateverTheLoopBringsTheGridEndsAsItWasOrFullyLoaded)
                 } catch (const Exception& e) {
                     failed = true;
                     EXPECT_TRUE(c.Cancels) << e.Message().toStdString();
+                    if (GridGoes(c.Act)) {
+                        EXPECT_TRUE(e.Message().contains(QStringLiteral("the grid was deleted while it was read")))
+                            << e.Message().toStdString();
+                    }
                 }
                 clock->Step = 1;
                 timer.SetEnabled(false);
@@ -309,6 +413,9 @@ TEST_F(LongReadTable, WhateverTheLoopBringsTheGridEndsAsItWasOrFullyLoaded)
                 EXPECT_EQ(failed, c.Cancels);
                 EXPECT_EQ(TZvLongWork::Current(), nullptr);
                 EXPECT_TRUE(NoChildLeft());
+                if (c.Act == TAct::ReadOtherGrid) {
+                    EXPECT_TRUE(refusal.contains(QStringLiteral("|d39|"))) << "the other grid read the whole file: " << refusal.toStdString();
+                }
                 if (c.Act == TAct::SecondLoad) {
                     EXPECT_EQ(refusal, QStringLiteral("The grid is already loading a file|").repeated(2));
                 }
@@ -324,7 +431,8 @@ TEST_F(LongReadTable, WhateverTheLoopBringsTheGridEndsAsItWasOrFullyLoaded)
                 }
                 // What waited for the read comes now.
                 for (int i = 0; i < 3 && !w->Freed; ++i) Application->ProcessMessages();
-                EXPECT_EQ(w->Freed, c.Act == TAct::CloseFree);
+                EXPECT_EQ(w->Freed, c.Act == TAct::CloseFree || c.Act == TAct::DeleteForm || c.Act == TAct::WindowCloseBox ||
+                                        c.Act == TAct::Release);
                 if (w->Freed) continue;
                 EXPECT_EQ(w->Form->Visible(), c.Act != TAct::CloseHide);
                 if (grid) {
@@ -336,6 +444,163 @@ TEST_F(LongReadTable, WhateverTheLoopBringsTheGridEndsAsItWasOrFullyLoaded)
                 }
                 delete w->Form;
             }
+        }
+    }
+}
+
+// No program handler runs while a read changes its grid: OnLoadCell and OnFileProgress, which may turn the loop as
+// the text-file reader's progress idiom does, come before the change or after it. A program timer deleting the
+// grid at a turn they take finds it untouched; without one, the handler's texts are what the grid holds.
+TEST_F(LongReadTable, NoProgramHandlerRunsWhileTheGridChanges)
+{
+    for (const TReader reader : Readers) {
+        clock->Step = 1;
+        String expected;
+        {
+            const std::unique_ptr<TWindow> w = MakeWindow();
+            w->Grid->OnLoadCell = [](TObject*, int, int, String& Value) { Value += u'!'; };
+            Load(reader, *w->Grid);
+            expected = Shape(*w->Grid);
+            delete w->Form;
+        }
+        EXPECT_TRUE(expected.contains(u'!'));
+        for (const bool deleteAtATurn : {false, true}) {
+            SCOPED_TRACE(QStringLiteral("reader %1, %2").arg(int(reader)).arg(deleteAtATurn ? "the grid deleted" : "left alone").toStdString());
+            const std::unique_ptr<TWindow> w = MakeWindow();
+            TZvStringGrid* grid = w->Grid;
+            bool midChange = false;
+            std::vector<short> progress;
+            bool inHandler = false;
+            const auto turn = [&] {
+                if (const TZvLongWork* work = TZvLongWork::Current(); work && work->Changing()) midChange = true;
+                inHandler = true;
+                QCoreApplication::processEvents();
+                clock->Now += 1;   // the handler's turn takes time: the program's timer is due in it
+                clock->FireDueTimers();
+                inHandler = false;
+            };
+            grid->OnLoadCell = [&](TObject*, int, int, String& Value) {
+                Value += u'!';
+                turn();
+            };
+            grid->OnFileProgress = [&](TObject*, short Percent) {
+                progress.push_back(Percent);
+                turn();
+            };
+            TTimer timer(nullptr);
+            timer.SetInterval(1);
+            timer.OnTimer = [&](TObject*) {
+                if (!TZvLongWork::Current() || !inHandler || !deleteAtATurn || !grid) return;
+                delete grid;
+                grid = nullptr;
+            };
+            clock->Now += 100;
+            String error;
+            try {
+                Load(reader, *w->Grid);
+            } catch (const Exception& e) {
+                error = e.Message();
+            }
+            timer.SetEnabled(false);
+            EXPECT_FALSE(midChange) << "a program handler ran while the grid changed";
+            EXPECT_EQ(TZvLongWork::Current(), nullptr);
+            EXPECT_TRUE(NoChildLeft());
+            if (deleteAtATurn) {
+                EXPECT_EQ(grid, nullptr);
+                EXPECT_TRUE(error.contains(QStringLiteral("the grid was deleted while it was read"))) << error.toStdString();
+            } else {
+                EXPECT_EQ(error, String());
+                ASSERT_NE(grid, nullptr);
+                EXPECT_EQ(Shape(*grid), expected);
+                ASSERT_FALSE(progress.empty());
+                EXPECT_EQ(progress.back(), 100);
+                EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+            }
+            delete w->Form;
+        }
+    }
+}
+
+// The grid's own streams and the XML list read without turning the loop, but the program's OnLoadCell and
+// OnFileProgress may still cut the grid or delete it: they come before the grid changes, so the grid ends whole, or
+// the read ends naming why, never with a cell of the file dropped or a grid used after it went.
+TEST_F(LongRead, TheGridsStreamsAndXmlRunNoProgramHandlerWhileTheGridChanges)
+{
+    TZvStringGrid source(form.get());
+    source.SetColCount(4);
+    source.SetRowCount(6);
+    for (int r = 0; r < 6; ++r)
+        for (int c = 0; c < 4; ++c) source.SetCells(c, r, QStringLiteral("%1.%2").arg(c).arg(r));
+    QBuffer text, cells;
+    text.open(QIODevice::ReadWrite);
+    cells.open(QIODevice::ReadWrite);
+    source.SaveToStream(&text);
+    source.SaveToBinStream(&cells);
+    const String xml = folder.File(QStringLiteral("list.xml"));
+    source.SaveToXML(xml, QStringLiteral("list"), QStringLiteral("rec"), nullptr);
+
+    enum class THandler { LoadCell, FileProgress };
+    const struct {
+        const char* Name;
+        THandler Handler;
+        std::function<void(TZvStringGrid&)> Read;
+    } readers[] = {
+        {"LoadFromStream", THandler::LoadCell, [&](TZvStringGrid& g) { text.seek(0); g.LoadFromStream(&text); }},
+        {"LoadFromXML", THandler::LoadCell, [&](TZvStringGrid& g) { g.LoadFromXML(xml); }},
+        {"LoadFromBinStream", THandler::FileProgress, [&](TZvStringGrid& g) { cells.seek(0); g.LoadFromBinStream(&cells); }},
+    };
+    const auto shape = [](TZvStringGrid& g) {
+        String all = QStringLiteral("%1x%2|").arg(g.ColCount()).arg(g.RowCount());
+        for (int r = 0; r < g.RowCount(); ++r)
+            for (int c = 0; c < g.ColCount(); ++c) all += g.Cells(c, r) + u'|';
+        return all;
+    };
+    for (const auto& reader : readers) {
+        // What the read leaves when its handler only marks the texts.
+        String whole;
+        {
+            TZvStringGrid& g = *AddGrid<TZvStringGrid>();
+            g.OnLoadCell = [](TObject*, int, int, String& Value) { Value += u'!'; };
+            reader.Read(g);
+            whole = shape(g);
+            delete &g;
+        }
+        EXPECT_TRUE(whole.contains(QStringLiteral("3.5"))) << whole.toStdString();
+        for (const bool deleteIt : {false, true}) {
+            SCOPED_TRACE(std::string(reader.Name) + (deleteIt ? ", the grid deleted" : ", the grid cut"));
+            TZvStringGrid* g = AddGrid<TZvStringGrid>();
+            g->OnLoadCell = [](TObject*, int, int, String& Value) { Value += u'!'; };
+            bool acted = false;
+            const auto act = [&] {
+                if (std::exchange(acted, true)) return;
+                if (deleteIt) {
+                    delete g;
+                    g = nullptr;
+                } else {
+                    g->SetRowCount(1);
+                }
+            };
+            if (reader.Handler == THandler::LoadCell) {
+                g->OnLoadCell = [&](TObject*, int, int, String& Value) {
+                    Value += u'!';
+                    act();
+                };
+            } else {
+                g->OnFileProgress = [&](TObject*, short) { act(); };
+            }
+            try {
+                reader.Read(*g);
+                EXPECT_FALSE(deleteIt) << "the read went on without its grid";
+            } catch (const Exception& e) {
+                EXPECT_TRUE(deleteIt) << e.Message().toStdString();
+                EXPECT_TRUE(e.Message().contains(QStringLiteral("the grid was deleted while it was read")))
+                    << e.Message().toStdString();
+            }
+            EXPECT_TRUE(acted);
+            EXPECT_EQ(TZvLongWork::Current(), nullptr);
+            if (!g) continue;
+            EXPECT_EQ(shape(*g), whole);
+            delete g;
         }
     }
 }

@@ -1626,15 +1626,16 @@ TEST_F(OfficeGrid, ADatabaseReadCancelledBeforeTheGridChangesLeavesIt)
     EXPECT_EQ(grid->Cells(0, 0), String("keep"));
 
     grid->OfficeService().SetRecordSourceOpener(opener(false));
-    grid->OnLoadCell = [&](TObject*, int, int, String&) {
+    // No program handler runs while the grid changes: the first after it hears the grid whole, the dialog still up.
+    grid->OnCellsChanged = [&](TObject*, TRect) {
         TZvLongWork* work = TZvLongWork::Current();
         if (work && work->Dialog()) {
             cancelGreyed = !work->CancelButton()->Enabled();
-            work->CancelButton()->Click(); // too late: the grid is changing
+            work->CancelButton()->Click(); // too late: the grid has changed
         }
     };
     grid->LoadFromMDBSQL(QStringLiteral("/data/shop.mdb"), QStringLiteral("SELECT * FROM T"));
-    grid->OnLoadCell = nullptr;
+    grid->OnCellsChanged = nullptr;
     EXPECT_TRUE(cancelGreyed);
     EXPECT_EQ(grid->RowCount(), 3);
     EXPECT_EQ(grid->Cells(0, 2), String("2"));

@@ -50,7 +50,7 @@ struct TextFormats : ::testing::Test {
     static QByteArray Bytes(const String& path)
     {
         QByteArray b;
-        ReadFileBytes(path, b);
+        ReadFileBytes(path, b, qint64(1) << 30);
         return b;
     }
     static void Write(const String& path, const QByteArray& bytes) { SaveFileAtomically(path, bytes); }
