@@ -172,6 +172,7 @@ void TZvStringGrid::SetColCount(int Value)
     if (Value <= Col()) PassChangeDoor();
     TBaseGrid::SetColCount(Value);
     if (d->FFixedColAlways && d->FFixedColsMin < ColCount()) SetFixedCols(d->FFixedColsMin);
+    d->FMaxColCount = std::max(d->FMaxColCount, Value);
     if (FooterPanel()) FooterPanel()->Invalidate();
     SetBounds(Left(), Top(), Width(), Height());
     UpdateProportionalHScroll();

@@ -34,8 +34,8 @@ String TZvEditSession::FloatsText(int ACol, int ARow, double Value) const { retu
 
 void TZvEditSession::ExpectFocusFromEditor(TWinControl* Control) { d.ExpectFocusFromEditor(Control); }
 void TZvEditSession::SpecialEditorFocusLost(TWinControl* Editor) { d.SpecialEditorFocusLost(Editor); }
-bool TZvEditSession::GridMovesFocus() const { return d.FGridMovesFocus; }
-void TZvEditSession::FocusComesBack() { d.SetGridMovesFocus(true); }
+bool TZvEditSession::GridMovesFocus() const { return d.InvokedFocusChange; }
+void TZvEditSession::FocusComesBack() { d.SetInvokedFocusChange(true); }
 
 bool TZvEditSession::InEditMode() const { return d.FInEditMode; }
 void TZvEditSession::LeaveEditMode() { d.FInEditMode = false; }
@@ -52,8 +52,8 @@ bool TZvEditSession::ClickPending() const { return d.FClickPending; }
 bool TZvEditSession::EnterOpenedEditor() const { return d.FEnterOpenedEditor; }
 void TZvEditSession::ClearStartEditChar() { d.FStartEditChar = QChar(); }
 void TZvEditSession::EditorKeyPress(QChar& Key) { d.q->KeyPress(Key); }
-bool TZvEditSession::CaretBelongsUnderPointer() const { return d.FCaretUnderPointer; }
-void TZvEditSession::CaretPlacedUnderPointer() { d.SetCaretUnderPointer(false); }
+bool TZvEditSession::CaretBelongsUnderPointer() const { return d.LButFlg; }
+void TZvEditSession::CaretPlacedUnderPointer() { d.SetLButFlg(false); }
 
 int TZvEditSession::TakeSpinButtonPress()
 {

@@ -197,7 +197,7 @@ bool TZvStringGrid::AllowEditorShow()
         if (d->FCurrentEditor == TEditorType::edNone) return false;
         if (IsTextEditorKind(d->FCurrentEditor)) {
             d->FInEditMode = true;
-            d->FFollowEditorText = true;
+            d->FShowEditProcess = true;
         } else {
             // A kind whose control this grid does not have opens nothing and leaves no edit behind.
             if (!d->ShowEditorControl(DisplColIndex(base.X), base.Y)) {

@@ -394,7 +394,7 @@ bool TZvStringGrid::TPrivate::EditorCommandHook(TMessage& Message)
 
     if (code == EN_CHANGE) {
         reflect();
-        if (FFollowEditorText) {
+        if (FShowEditProcess) {
             TInplaceEdit* editor = q->InplaceEditor();
             if (editor && editor->HandleAllocated()) SendMessage(editor, WM_SETREDRAW, 0, 0);
             // A load or a reload of the editor is no typing: the cell keeps its own text.

@@ -470,10 +470,10 @@ void TZvStringGrid::TPrivate::PressSelectsAndEdits(TWMMouse& Message, TCellPress
     // Raised before the press may open an editor, which reads it as it takes the focus;
     // a press that opened none leaves it down.
     const bool wasEditing = FInEditMode;
-    SetCaretUnderPointer(true);
+    SetLButFlg(true);
     PressSelectCell(Message, p);
     PressEditCell(p);
-    if (wasEditing || !FInEditMode) SetCaretUnderPointer(false);
+    if (wasEditing || !FInEditMode) SetLButFlg(false);
 
     if (editingOff) q->FGridState = gsSelecting;
 }

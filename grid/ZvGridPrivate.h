@@ -355,7 +355,7 @@ struct TZvStringGrid::TPrivate {
     // The row or column step under way, the outermost (ZvGridStep.h).
     TZvGridStep* FOpenStep = nullptr;
     // A text editor opened once: from then on the cell follows what is typed into it.
-    bool FFollowEditorText = false;
+    bool FShowEditProcess = false;
     bool FEditWithTags = false;
     int FMaxEditLength = 0;
     bool FBlockFocus = false;
@@ -367,8 +367,9 @@ struct TZvStringGrid::TPrivate {
     bool FGridModified = false;
     std::shared_ptr<ITZvStringGridSelect> FISelect;
     // A left press opened the editor: the drop-down editors put the caret under the pointer.
-    bool FCaretUnderPointer = false;
-    bool FGridMovesFocus = false;
+    bool LButFlg = false;
+    // The focus is moving under the grid's own hand: the focus gain it brings is no entering.
+    bool InvokedFocusChange = false;
     TObject* FEditLink = nullptr;
     // The window procedure of an inplace edit link's control while the grid answers for it.
     TWndMethod FGridControlWndProc;
@@ -574,6 +575,8 @@ struct TZvStringGrid::TPrivate {
     bool FFixedColAlways = false;
     int FFixedRowsMin = 1;
     int FFixedColsMin = 1;
+    // The largest column count ever set, kept beside FMaxRowCount.
+    int FMaxColCount = 0;
     int FFixedRowHeight = 22;
     int FAutoNumberStart = 0;
     int FAutoNumberOffset = 0;
@@ -1065,10 +1068,10 @@ struct TZvStringGrid::TPrivate {
     void ApplyKeyRule(TZvCellEditor* Editor);
     void DropKeyRule(const TWinControl* From = nullptr);
     // The grid's two focus and press flags, written only here: a left press that opens an editor
-    // raises FCaretUnderPointer (the session lowers it once the caret is placed); FGridMovesFocus is raised
+    // raises LButFlg (the session lowers it once the caret is placed); InvokedFocusChange is raised
     // while the focus moves under the grid's own hand and lowered by the focus gain it silences.
-    void SetCaretUnderPointer(bool Value) { FCaretUnderPointer = Value; }
-    void SetGridMovesFocus(bool Value) { FGridMovesFocus = Value; }
+    void SetLButFlg(bool Value) { LButFlg = Value; }
+    void SetInvokedFocusChange(bool Value) { InvokedFocusChange = Value; }
     // Cells that the editor reopens on after a rejected validation.
     void ReopenAfterRejection(int ACol, int ARow, const String& Value, bool ValueReplaced);
     void HoldCursorAfterRejection();

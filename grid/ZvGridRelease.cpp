@@ -487,9 +487,9 @@ void TZvStringGrid::TPrivate::LButtonDblClkMessageHook(TWMMouse& Message)
         // The second press of a double click may open the editor as a single
         // one does: a combo opened so puts its caret under the pointer too.
         const bool wasEditing = FInEditMode;
-        SetCaretUnderPointer(true);
+        SetLButFlg(true);
         q->TBaseGrid::WndProc(Message.Message);
-        if (wasEditing || !FInEditMode) SetCaretUnderPointer(false);
+        if (wasEditing || !FInEditMode) SetLButFlg(false);
     }
     if (q->OnDblClickCell) q->OnDblClickCell(q, cell.Y, cell.X);
 

@@ -413,8 +413,8 @@ void TZvStringGrid::SetFocusMessageHook(TWMSetFocus& Message)
 {
     // The grid moving the focus itself is no user entering it. The flag
     // covers that one focus change: left set, it would silence every later one.
-    if (d->FGridMovesFocus) {
-        d->SetGridMovesFocus(false);
+    if (d->InvokedFocusChange) {
+        d->SetInvokedFocusChange(false);
         return;
     }
     TBaseGrid::WndProc(Message.Message);

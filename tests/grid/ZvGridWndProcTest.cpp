@@ -39,7 +39,7 @@ public:
     {
         d->FInEditMode = true;
         d->FCurrentEditor = Kind;
-        d->FFollowEditorText = IsTextEditorKind(Kind) || Kind == TEditorType::edSpinEdit;
+        d->FShowEditProcess = IsTextEditorKind(Kind) || Kind == TEditorType::edSpinEdit;
     }
     void SetEditStart(bool Value) { d->FEditStart = Value; }
     int GridTimer() const { return d->FGridTimerID; }
