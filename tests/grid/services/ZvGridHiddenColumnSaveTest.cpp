@@ -35,25 +35,15 @@ struct Format {
 
 std::vector<Format> Formats()
 {
-    auto stream = std::make_shared<QByteArray>();
     const auto fixed = FixedWidthRoundTrip();
+    const auto textStream = GridTextStreamRoundTrip();
     return {
         {"delimited text", true, false, [](TZvStringGrid& g, const String& f) { g.SaveToCSV(f, false); },
          [](TZvStringGrid& g, const String& f) { g.LoadFromCSV(f, -1); }},
         {"fixed width", true, false, fixed.first, fixed.second},
         {"grid text file", true, true, [](TZvStringGrid& g, const String& f) { g.SaveToFile(f, true); },
          [](TZvStringGrid& g, const String& f) { g.LoadFromFile(f); }},
-        {"grid text stream", true, true,
-         [stream](TZvStringGrid& g, const String&) {
-             QBuffer b(stream.get());
-             b.open(QIODevice::WriteOnly | QIODevice::Truncate);
-             g.SaveToStream(&b);
-         },
-         [stream](TZvStringGrid& g, const String&) {
-             QBuffer b(stream.get());
-             b.open(QIODevice::ReadOnly);
-             g.LoadFromStream(&b);
-         }},
+        {"grid text stream", true, true, textStream.first, textStream.second},
         {"binary cell file", true, true, [](TZvStringGrid& g, const String& f) { g.SaveToBinFile(f); },
          [](TZvStringGrid& g, const String& f) { g.LoadFromBinFile(f); }},
         {"XML", true, false,

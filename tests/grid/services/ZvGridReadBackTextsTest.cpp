@@ -5,6 +5,7 @@
 // cell, the file untouched. Which format refuses which text is stated here.
 
 #include "tests/common/TestSeams.h"
+#include "tests/grid/services/FixedWidthRoundTrip.h"
 
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridOptions.h"
@@ -31,7 +32,7 @@ struct Format {
 
 std::vector<Format> Formats()
 {
-    auto stream = std::make_shared<QByteArray>();
+    const auto textStream = GridTextStreamRoundTrip();
     return {
         {"delimited file", [](TZvStringGrid& g, const String& f) { g.SaveToCSV(f, false); },
          [](TZvStringGrid& g, const String& f) { g.LoadFromCSV(f, -1); }},
@@ -47,17 +48,7 @@ std::vector<Format> Formats()
          [](TZvStringGrid& g, const String& f) { g.LoadFromXLS(f + ".xlsx"); }},
         {"grid text file", [](TZvStringGrid& g, const String& f) { g.SaveToFile(f, true); },
          [](TZvStringGrid& g, const String& f) { g.LoadFromFile(f); }},
-        {"grid text stream",
-         [stream](TZvStringGrid& g, const String&) {
-             QBuffer b(stream.get());
-             b.open(QIODevice::WriteOnly | QIODevice::Truncate);
-             g.SaveToStream(&b);
-         },
-         [stream](TZvStringGrid& g, const String&) {
-             QBuffer b(stream.get());
-             b.open(QIODevice::ReadOnly);
-             g.LoadFromStream(&b);
-         }},
+        {"grid text stream", textStream.first, textStream.second},
         {"cell stream", [](TZvStringGrid& g, const String& f) { g.SaveToBinFile(f); },
          [](TZvStringGrid& g, const String& f) { g.LoadFromBinFile(f); }},
     };
