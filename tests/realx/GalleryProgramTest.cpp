@@ -9,7 +9,6 @@
 #include "tests/realx/RealX.h"
 #include "tests/realx/RealXProcess.h"
 
-#include "examples/gallery/GalleryDropDownEditors.h"
 #include "examples/gallery/GalleryEditors.h"
 #include "grid/ZvColumnGrid.h"
 #include "grid/ZvGrid.h"
@@ -69,13 +68,13 @@ protected:
 // check refuses; the editor stays on its own cell with the typed text and
 // the focus, the clicked cell keeps its text. Enter then stores the typed
 // text into the edited cell alone; Escape instead leaves both as they were.
-// Off by default while the program as started still lets the click move the
-// cursor: run it with --gtest_also_run_disabled_tests.
-TEST_F(RealXGalleryProgram, DISABLED_ARefusedClickKeepsTheEditorOnItsCellAndTheClickedCellUntouched)
+// The editors read here copy their text with Ctrl+C; a number spin and the
+// calculator take no control characters, so theirs are read by the table of
+// editor kinds offscreen, where the held click lets the grid's timers tick.
+TEST_F(RealXGalleryProgram, ARefusedClickKeepsTheEditorOnItsCellAndTheClickedCellUntouched)
 {
     // The windows as the program makes them, for their layout and first texts.
     TGalleryEditorsForm editors(nullptr);
-    TGalleryDropDownEditorsForm dropDowns(nullptr);
     struct Case {
         const char* Name;
         QString Window;
@@ -85,11 +84,9 @@ TEST_F(RealXGalleryProgram, DISABLED_ARefusedClickKeepsTheEditorOnItsCellAndTheC
         QStringList Keys;
         QString Typed;
     };
-    const QString editorsTitle = editors.Caption(), dropDownsTitle = dropDowns.Caption();
+    const QString editorsTitle = editors.Caption();
     const Case cases[] = {
         {"text", editorsTitle, editors.TextGrid, editors.RefuseOnce, 1, 1, 3, {"a", "b", "c"}, QStringLiteral("abc")},
-        {"spin", editorsTitle, editors.Grid, editors.RefuseOnce, 1, 3, 4, {"5"}, QStringLiteral("5")},
-        {"calculator", dropDownsTitle, dropDowns.Grid, dropDowns.RefuseOnce, 3, 1, 3, {"5"}, QStringLiteral("5")},
         {"combo", editorsTitle, editors.TextGrid, editors.RefuseOnce, 2, 1, 3, {"x", "y"}, QStringLiteral("xy")},
         {"edit button", editorsTitle, editors.Grid, editors.RefuseOnce, 6, 1, 3, {"x", "y"}, QStringLiteral("xy")},
     };

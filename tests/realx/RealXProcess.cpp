@@ -120,8 +120,9 @@ unsigned long TRealXProgram::Window(const QString& Title, int TimeoutMs) const
     (void)QTest::qWaitFor(
         [&] {
             const std::optional<QString> ids = XDoOutput(
-                {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), pid,
-                 QStringLiteral("--name"), pattern});
+                // --all: xdotool's search matches any one of its conditions unless told otherwise.
+                {QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
+                 QStringLiteral("--pid"), pid, QStringLiteral("--name"), pattern});
             if (ids && !ids->isEmpty()) found = ids->split(QLatin1Char('\n')).first().toULong();
             return found != 0;
         },
