@@ -398,6 +398,8 @@ TControlHold::~TControlHold()
     TPostBox::PostUnheld();
 }
 
+bool ControlAlive(std::uint64_t Serial) { return LiveControl(Serial) != nullptr; }
+
 bool TControlHold::Alive() const { return LiveControl(FSerial) != nullptr && (!FHadWidget || FWidget); }
 
 TControlHold* TControlHold::Of(const TControl* Control)

@@ -11,6 +11,7 @@
 #include "grid/services/ZvChildReader.h"
 #include "grid/services/ZvGridOffice.h"
 #include "grid/services/ZvLongWork.h"
+#include "platform/Clipbrd.h"
 #include "platform/Forms.h"
 #include "platform/StdCtrls.h"
 #include "platform/Timers.h"
@@ -21,7 +22,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QDropEvent>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -601,6 +604,141 @@ TEST_F(LongRead, TheGridsStreamsAndXmlRunNoProgramHandlerWhileTheGridChanges)
             if (!g) continue;
             EXPECT_EQ(shape(*g), whole);
             delete g;
+        }
+    }
+}
+
+// A paste or a drop of grid cells asks the program whether each cell may take its value (OnCanEditCell,
+// OnIsFixedCell) and tells it the progress: all before the grid changes, never while a part of the block has landed.
+// The program may delete the grid, sort it or cut its rows in any of them: no memory is used after it went, and the
+// block lands whole where the program left room for it, never mixed with the rows a sort moved.
+TEST_F(LongRead, APasteOrDropOfGridCellsRunsNoProgramHandlerWhileTheGridChanges)
+{
+    QByteArray stream;
+    {
+        TZvStringGrid source(form.get());
+        source.SetColCount(4);
+        source.SetRowCount(6);
+        for (int r = 0; r < 6; ++r)
+            for (int c = 0; c < 4; ++c) source.SetCells(c, r, QStringLiteral("p%1.%2").arg(c).arg(r));
+        // Cells with a look of their own: the properties they bring are made in the change.
+        for (int r = 1; r <= 3; ++r) source.GetCellProperties(1, r)->SetReadOnly(false);
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        source.SaveRectToBinStream(TRect{1, 1, 2, 3}, &buffer);
+        stream = buffer.data();
+    }
+    // The block lands on columns 1-2, rows 1-3.
+    const auto pasted = [](int c, int r) { return QStringLiteral("p%1.%2").arg(c).arg(r); };
+    enum class TPath { Paste, Drop };
+    enum class THandler { CanEdit, IsFixed, CellColor, FileProgress };
+    enum class TAct { None, Delete, Sort, CutRows };
+    const struct {
+        const char* Name;
+        THandler Handler;
+    } handlers[] = {{"OnCanEditCell", THandler::CanEdit},
+                    {"OnIsFixedCell", THandler::IsFixed},
+                    {"OnGetCellColor", THandler::CellColor},
+                    {"OnFileProgress", THandler::FileProgress}};
+    for (const TPath path : {TPath::Paste, TPath::Drop}) {
+        for (const auto& handler : handlers) {
+            for (const TAct act : {TAct::None, TAct::Delete, TAct::Sort, TAct::CutRows}) {
+                SCOPED_TRACE(QStringLiteral("%1, %2, act %3")
+                                 .arg(path == TPath::Paste ? "paste" : "drop", handler.Name)
+                                 .arg(int(act))
+                                 .toStdString());
+                TZvStringGrid* g = AddGrid<TZvStringGrid>(0, 0, 380, 280);
+                g->SetColCount(4);
+                g->SetRowCount(6);
+                g->SetOptions(g->Options() + goEditing);
+                g->Navigation()->SetAllowFmtClipboard(true);
+                g->DragDropSettings()->SetOleDropTarget(true);
+                for (int r = 0; r < 6; ++r)
+                    for (int c = 0; c < 4; ++c) g->SetCells(c, r, QStringLiteral("k%1.%2").arg(c).arg(r));
+                bool loading = false, midChange = false;
+                int calls = 0;
+                // The handler looks at the block: some of its cells landed and some not is a grid half changed.
+                const auto heard = [&] {
+                    if (!loading || !g) return;
+                    int landed = 0;
+                    for (int r = 1; r <= 3 && r < g->RowCount(); ++r)
+                        for (int c = 1; c <= 2; ++c) landed += g->Cells(c, r).startsWith(u'p') ? 1 : 0;
+                    if (landed > 0 && landed < 6) midChange = true;
+                    if (++calls != 2) return;
+                    switch (act) {
+                    case TAct::None: break;
+                    case TAct::Delete:
+                        delete g;
+                        g = nullptr;
+                        break;
+                    case TAct::Sort: g->Sort(0, TSortDirection::sdDescending); break;
+                    case TAct::CutRows: g->SetRowCount(3); break;
+                    }
+                };
+                switch (handler.Handler) {
+                case THandler::CanEdit: g->OnCanEditCell = [&](TObject*, int, int, bool&) { heard(); }; break;
+                case THandler::IsFixed: g->OnIsFixedCell = [&](TObject*, int, int, bool&) { heard(); }; break;
+                case THandler::CellColor:
+                    g->OnGetCellColor = [&](TObject*, int, int, TGridDrawState, TBrush*, TFont*) { heard(); };
+                    break;
+                case THandler::FileProgress: g->OnFileProgress = [&](TObject*, short) { heard(); }; break;
+                }
+                form->Show();
+                String error;
+                loading = true;
+                if (path == TPath::Paste) {
+                    Clipboard().SetData(String::fromLatin1(MIME_GRID_CELLS), WrapGridCells(stream));
+                    int cols = 0, rows = 0;
+                    try {
+                        g->PasteAt(1, 1, cols, rows);
+                    } catch (const Exception& e) {
+                        error = e.Message();
+                    }
+                } else {
+                    QMimeData data;
+                    data.setData(QString::fromLatin1(MIME_GRID_CELLS), WrapGridCells(stream));
+                    const TRect rc = g->CellRect(1, 1);
+                    const QPoint at((rc.Left + rc.Right) / 2, (rc.Top + rc.Bottom) / 2);
+                    QWidget* widget = g->Handle();
+                    const Qt::DropActions copy = Qt::CopyAction;
+                    QDragEnterEvent enter(at, copy, &data, Qt::LeftButton, Qt::NoModifier);
+                    QCoreApplication::sendEvent(widget, &enter);
+                    QDragMoveEvent move(at, copy, &data, Qt::LeftButton, Qt::NoModifier);
+                    QCoreApplication::sendEvent(widget, &move);
+                    QDropEvent drop(QPointF(at), copy, &data, Qt::NoButton, Qt::NoModifier);
+                    QCoreApplication::sendEvent(widget, &drop);
+                }
+                loading = false;
+                EXPECT_FALSE(midChange) << "a program handler ran while the block landed";
+                // Whether a cell may take its value is asked, and the progress told; the look a cell brings is its
+                // own, so the look handlers need not be.
+                if (handler.Handler != THandler::CellColor) {
+                    EXPECT_GE(calls, 2);
+                }
+                const TAct acted = calls >= 2 ? act : TAct::None;
+                if (acted == TAct::Delete) {
+                    EXPECT_EQ(g, nullptr);
+                    if (path == TPath::Paste) {
+                        EXPECT_TRUE(error.contains(QStringLiteral("the grid was deleted while it was read")))
+                            << error.toStdString();
+                    }
+                    continue;
+                }
+                ASSERT_NE(g, nullptr);
+                EXPECT_EQ(error, String());
+                // Rows the program cut before the paste made room are made again for the block.
+                const bool cutBeforeRoom = path == TPath::Paste && handler.Handler == THandler::FileProgress;
+                EXPECT_EQ(g->RowCount(), acted == TAct::CutRows ? (cutBeforeRoom ? 4 : 3) : 6);
+                // The block where it was put, each value once; the rest the grid's own, as the program left it.
+                for (int r = 0; r < g->RowCount(); ++r) {
+                    for (int c = 0; c < g->ColCount(); ++c) {
+                        const bool target = c >= 1 && c <= 2 && r >= 1 && r <= 3;
+                        if (target) EXPECT_EQ(g->Cells(c, r), pasted(c, r)) << c << "," << r;
+                        else EXPECT_FALSE(g->Cells(c, r).startsWith(u'p')) << c << "," << r << " " << g->Cells(c, r).toStdString();
+                    }
+                }
+                delete g;
+            }
         }
     }
 }
