@@ -528,6 +528,112 @@ TEST_F(LongReadTable, WhateverTheLoopBringsTheGridEndsAsItWasOrFullyLoaded)
     }
 }
 
+// Runs Act whenever the widget paints: the dialog's repaint is all a turn does once the grid changes.
+class TOnPaint : public QObject {
+public:
+    TOnPaint(QObject* Widget, std::function<void()> Act) : FAct(std::move(Act)) { Widget->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* Event) override
+    {
+        if (Event->type() == QEvent::Paint && FAct) FAct();
+        return false;
+    }
+
+private:
+    std::function<void()> FAct;
+};
+
+// The user's Cancel (the button, Escape, the dialog's close box) late in a read: at its last turn before the grid
+// changes the read stops and says it was cancelled, the grid as it was; once the grid is being filled the read
+// runs to its end and says nothing, the grid whole. Never a half-filled grid, never a result that says otherwise.
+TEST_F(LongReadTable, ALateCancelLeavesTheGridAsItWasOrWholeAndSaysWhich)
+{
+    enum class TPress { Button, Escape, CloseBox };
+    const auto press = [](TZvLongWork& Work, TPress How) {
+        switch (How) {
+        case TPress::Button: Work.CancelButton()->Click(); break;
+        case TPress::Escape: Simulate::Key(Work.CancelButton(), Qt::Key_Escape); break;
+        case TPress::CloseBox: {
+            QCloseEvent close;
+            QCoreApplication::sendEvent(Work.Dialog()->Handle(), &close);
+            break;
+        }
+        }
+    };
+    for (const TReader reader : Readers) {
+        // The read's turns before the grid changes, with the dialog shown from the first; and what it loads.
+        clock->Step = TZvLongWork::ShowAfterMs + 1;
+        int turns = 0;
+        String loaded;
+        {
+            const std::unique_ptr<TWindow> w = MakeWindow();
+            TTimer timer(nullptr);
+            timer.SetInterval(1);
+            timer.OnTimer = [&](TObject*) {
+                if (const TZvLongWork* work = TZvLongWork::Current(); work && !work->Changing()) ++turns;
+            };
+            clock->Now += 100;
+            Load(reader, *w->Grid);
+            loaded = Shape(*w->Grid);
+            delete w->Form;
+        }
+        // A reader whose child is waited for on the real clock turns as often as the child takes: its last turn
+        // is not known beforehand, so only its changes are pressed in.
+        const bool countable = reader != TReader::Legacy && reader != TReader::Database;
+        for (const bool whileFilling : {false, true}) {
+            if (!whileFilling && !countable) continue;
+            for (const TPress how : {TPress::Button, TPress::Escape, TPress::CloseBox}) {
+                SCOPED_TRACE(QStringLiteral("reader %1, %2, press %3")
+                                 .arg(int(reader))
+                                 .arg(whileFilling ? "while the grid is filled" : "at the last turn before")
+                                 .arg(int(how))
+                                 .toStdString());
+                const std::unique_ptr<TWindow> w = MakeWindow();
+                const String before = Shape(*w->Grid);
+                int turn = 0, pressed = 0;
+                std::unique_ptr<TOnPaint> painting;
+                TTimer timer(nullptr);
+                timer.SetInterval(1);
+                timer.OnTimer = [&](TObject*) {
+                    TZvLongWork* work = TZvLongWork::Current();
+                    if (!work || work->Changing()) return;
+                    if (whileFilling && work->Dialog() && !painting) {
+                        painting = std::make_unique<TOnPaint>(work->Dialog()->Handle(), [&, work] {
+                            if (!work->Changing()) return;
+                            ++pressed;
+                            press(*work, how);
+                        });
+                    }
+                    if (!whileFilling && ++turn == turns) {
+                        ++pressed;
+                        press(*work, how);
+                    }
+                };
+                clock->Now += 100;
+                clock->Step = TZvLongWork::ShowAfterMs + 1;
+                String error;
+                try {
+                    Load(reader, *w->Grid);
+                } catch (const Exception& e) {
+                    error = e.Message();
+                }
+                painting.reset();
+                clock->Step = 1;
+                EXPECT_GE(pressed, 1);
+                EXPECT_EQ(TZvLongWork::Current(), nullptr);
+                EXPECT_TRUE(NoChildLeft());
+                if (whileFilling) {
+                    EXPECT_EQ(error, String()) << "a read that filled the grid says so";
+                    EXPECT_EQ(Shape(*w->Grid), loaded);
+                } else {
+                    EXPECT_TRUE(error.contains(QStringLiteral("the reading was cancelled"))) << error.toStdString();
+                    EXPECT_EQ(Shape(*w->Grid), before);
+                }
+                delete w->Form;
+            }
+        }
+    }
+}
+
 // No program handler runs while a read changes its grid: OnLoadCell and OnFileProgress, which may turn the loop as
 // the text-file reader's progress idiom does, come before the change or after it. A program timer deleting the
 // grid at a turn they take finds it untouched; without one, the handler's texts are what the grid holds.
