@@ -788,8 +788,10 @@ bool TZvStringGrid::CellAllowsEdit(int ACol, int ARow)
 {
     const TPoint base = BaseCell(ACol, ARow);
     bool canEdit = true;
+    // The program's answer may delete the grid (a paste asks it before it changes a cell): then no more is asked.
+    const std::uint64_t serial = Serial();
     QueryCellEditable(base.X, base.Y, canEdit);
-    if (!canEdit) return false;
+    if (!canEdit || !ControlAlive(serial)) return false;
     // The editability query takes the stored column, the fixed-cell query the displayed one.
     bool fixed = false;
     QueryFixedCell(DisplColIndex(base.X), base.Y, fixed);

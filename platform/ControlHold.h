@@ -53,5 +53,8 @@ private:
 };
 // Whether the control lies in a held window.
 bool ControlHeld(const TControl* Control);
+// Whether the control with that serial (TControl::Serial) still exists: code
+// that ran the program's handlers asks it before it touches the control again.
+bool ControlAlive(std::uint64_t Serial);
 // A close or release of a held window was asked for: every hold over it hears it.
 void HoldsCloseRequested(const TControl* Control);

@@ -290,6 +290,15 @@ public:
     static void Post(std::uint64_t Serial, UINT Msg, WPARAM WParam, LPARAM LParam)
     {
         Waiting().push_back({Serial, Msg, WParam, LParam});
+        // A close or release posted to a held window asks the work to stop at the turn it was posted in: by the
+        // loop's next event the work may be past its last turn, and whether it stops must not hang on that.
+        if (Msg == WM_CLOSE || Msg == CM_RELEASE) {
+            TControl* c = LiveControl(Serial);
+            if (c && ControlHeld(c)) {
+                Waiting().back().Told = true;
+                HoldsCloseRequested(c);
+            }
+        }
         QCoreApplication::postEvent(PostBox(), new TPostedMessage(Serial, Msg, WParam, LParam));
     }
 
@@ -397,6 +406,8 @@ TControlHold::~TControlHold()
     Holds().erase(std::remove(Holds().begin(), Holds().end(), this), Holds().end());
     TPostBox::PostUnheld();
 }
+
+bool ControlAlive(std::uint64_t Serial) { return LiveControl(Serial) != nullptr; }
 
 bool TControlHold::Alive() const { return LiveControl(FSerial) != nullptr && (!FHadWidget || FWidget); }
 

@@ -622,6 +622,9 @@ void AttachPayload(TZvStringGrid& Grid, TCellGraphic& G, int Col, int Row, const
 // A cell's properties, and its graphic with the graphic's payload, set on the cell (col, row).
 void ApplyStreamCellLook(TZvStringGrid& grid, int col, int row, const TStreamCellLook& look, const TPropertyContext& ctx)
 {
+    // The record sets the whole look: a cell without properties gets them with the plain look, the program's look
+    // handlers not asked in the middle of the change.
+    if (!grid.HasCellObject(col, row)) grid.SetCellProperties(col, row, new TCellProperties(&grid, col, row));
     TCellProperties* props = grid.GetCellProperties(col, row);
     for (const TRecordProperty& prop : look.Props) SetCellProperty(*props, prop.Name, prop.Value, ctx);
     props->SetOwnerCol(col);
@@ -662,6 +665,101 @@ void ReadWholeStream(const QByteArray& data, TZvStringGrid& grid, TStreamRead& o
     while (data.size() - pos >= 2) {
         if (qint64(out.Cells.size()) >= maxCells) Corrupt(QStringLiteral("more cells than the header counts"));
         out.Cells.push_back(ReadStreamCell(data, pos, scratchProps, out.Ctx));
+    }
+}
+
+// A cell of the stream and the grid cell it goes to.
+struct TPlacedCell {
+    std::size_t Index;
+    int Col, Row;
+};
+
+// Where each cell of a stream read at Point goes, asked of the program before anything changes: Accept (a paste's
+// or drop's, which asks the program's editability and fixed-cell handlers) for each, then the merged runs the cells
+// break are split. The grid is whole between any two handlers; StillThere raises once the program deleted it.
+std::vector<TPlacedCell> PlaceCells(TZvStringGrid& grid, const TStreamRead& read, TPoint Point,
+                                    const std::function<bool(int, int)>& Accept, const std::function<void()>& StillThere)
+{
+    std::vector<TPlacedCell> placed;
+    const TPoint origin = read.Cells.empty() ? TPoint{0, 0} : TPoint{read.Cells.front().Col, read.Cells.front().Row};
+    for (std::size_t i = 0; i < read.Cells.size(); ++i) {
+        const TStreamCell& cell = read.Cells[i];
+        const qint64 shown = qint64(cell.Col) + Point.X - origin.X;
+        const qint64 r = qint64(cell.Row) + Point.Y - origin.Y;
+        if (shown < 0 || shown >= TGridCellStore::MaxCols) continue;
+        const qint64 c = grid.RealColIndex(int(shown));
+        if (c < 0 || r < 0 || c >= grid.AllColCount() || r >= grid.RowCount()) continue;
+        if (c >= TGridCellStore::MaxCols || r >= TGridCellStore::MaxRows) continue;
+        if (Accept) {
+            const bool take = Accept(int(c), int(r));
+            StillThere();
+            if (!take) continue;
+        }
+        placed.push_back(TPlacedCell{i, int(c), int(r)});
+    }
+    // A paste's value goes into the record it covers: the run it breaks splits, and the grid stays whole.
+    if (Accept) {
+        for (const TPlacedCell& p : placed) {
+            if (p.Col >= grid.AllColCount() || p.Row >= grid.RowCount()) continue;
+            if (grid.IsMergedNonBaseCell(p.Col, p.Row)) grid.SplitCells(p.Col, p.Row);
+            StillThere();
+        }
+    }
+    return placed;
+}
+
+// The change of a whole grid's stream: the grid takes the stream's shape, each cell its saved column.
+void FillWholeGrid(TZvStringGrid& grid, const TStreamRead& read, const TSavedColumns& saved)
+{
+    // A stream written without the fixed cells counts only the normal area, while its cells keep their own
+    // places: the grid is made large enough for both.
+    int cols = read.Header.ColCount, rows = read.Header.RowCount;
+    TPoint origin{0, 0};
+    if (!read.Cells.empty()) {
+        origin = TPoint{read.Cells.front().Col, read.Cells.front().Row};
+        cols = std::max(cols, read.Cells.back().Col + 1);
+        rows = std::max(rows, read.Cells.back().Row + 1);
+    }
+    grid.RemoveAllNodes();
+    grid.ClearRows(0, grid.RowCount());
+    grid.SetRowCount(rows);
+    grid.SetColCount(saved.ShownFor(cols));
+    for (std::size_t i = 0; i < read.ColWidths.size() && origin.X + int(i) < saved.All(); ++i)
+        saved.SetWidth(origin.X + int(i), read.ColWidths[i]);
+    for (std::size_t i = 0; i < read.RowHeights.size() && origin.Y + int(i) < grid.RowCount(); ++i)
+        grid.SetRowHeights(origin.Y + int(i), read.RowHeights[i]);
+    int lastRow = -1;
+    for (const TStreamCell& cell : read.Cells) {
+        if (cell.Col >= TGridCellStore::MaxCols) continue;
+        const qint64 c = saved.Real(cell.Col);
+        if (c < 0 || c >= grid.AllColCount() || cell.Row >= grid.RowCount() || c >= TGridCellStore::MaxCols) continue;
+        if (cell.Row != std::exchange(lastRow, cell.Row))
+            grid.ImportNotification(TGridImportState::isImportNewRow, cell.Row);
+        grid.SetCellEx(int(c), cell.Row, cell.Text);
+        if (cell.Look) ApplyStreamCellLook(grid, int(c), cell.Row, *cell.Look, read.Ctx);
+    }
+}
+
+// The change of a stream read at a point, into the cells placed before; no program handler runs in it. A cell the
+// program moved out of reach meanwhile (it cut the rows, merged the cell again) is passed over.
+void FillPlacedCells(TZvStringGrid& grid, const TStreamRead& read, const std::vector<TPlacedCell>& placed, bool Paste)
+{
+    TZvGridUndoRedo* undo = Paste ? grid.UndoRedo() : nullptr;
+    // A paste's texts are one undo step; the looks it brings stay when it is undone.
+    if (undo) undo->StartSequence();
+    const TScopeExit sequenceEnds([&] {
+        if (undo) undo->StopSequence();
+    });
+    int lastRow = -1;
+    for (const TPlacedCell& p : placed) {
+        if (p.Col >= grid.AllColCount() || p.Row >= grid.RowCount()) continue;
+        if (Paste && grid.IsMergedNonBaseCell(p.Col, p.Row)) continue;
+        const TStreamCell& cell = read.Cells[p.Index];
+        if (p.Row != std::exchange(lastRow, p.Row)) grid.ImportNotification(TGridImportState::isImportNewRow, p.Row);
+        // The stored text is what the value replaces, and what an undo puts back.
+        if (undo) undo->RegisterChange(p.Col, p.Row, grid.GetGridCell(p.Col, p.Row), cell.Text);
+        grid.SetCellEx(p.Col, p.Row, cell.Text);
+        if (cell.Look) ApplyStreamCellLook(grid, p.Col, p.Row, *cell.Look, read.Ctx);
     }
 }
 
@@ -823,6 +921,9 @@ void TZvGridCellStream::LoadAtPointFromBinStream(TPoint Point, QIODevice* Stream
         RefuseLoad(source, e.Message());
     }
 
+    const auto stillThere = [&] {
+        if (!guard.GridAlive()) RefuseLoad(source, QStringLiteral("the grid was deleted while it was read"));
+    };
     TZvGridTextFormats& progress = grid.TextFormatsService();
     progress.StartProgress();
     const int firstRow = read.Cells.empty() ? 0 : read.Cells.front().Row;
@@ -832,69 +933,24 @@ void TZvGridCellStream::LoadAtPointFromBinStream(TPoint Point, QIODevice* Stream
         if (!grid.OnFileProgress) break;
         if (cell.Row == std::exchange(lastRow, cell.Row)) continue;
         progress.ReportProgress((cell.Row - firstRow) * 100.0 / std::max(1, read.Header.RowCount));
-        if (!guard.GridAlive()) RefuseLoad(source, QStringLiteral("the grid was deleted while it was read"));
+        stillThere();
     }
-    if (Prepare) Prepare();
+    // What a paste or drop makes room with may run the program's handlers too, on a grid still whole.
+    if (Prepare) {
+        Prepare();
+        stillThere();
+    }
+    const bool wholeGrid = read.Header.FullGrid && !Accept;
+    const std::vector<TPlacedCell> placed =
+        wholeGrid ? std::vector<TPlacedCell>() : PlaceCells(grid, read, Point, Accept, stillThere);
+    // A whole grid's cells go to the saved columns they came from.
+    const TSavedColumns saved(grid);
     // Now the grid changes.
     grid.BeginUpdate();
     const TScopeExit endUpdate([&] { grid.EndUpdate(); });
     grid.ImportNotification(TGridImportState::isImportStart, -1);
-    TPoint origin{0, 0};
-    // A whole grid's cells go to the saved columns they came from; a rectangle's, shown column by shown column
-    // from the target on.
-    const TSavedColumns saved(grid);
-    bool wholeGrid = false;
-    if (read.Header.FullGrid && !Accept) {
-        // A stream written without the fixed cells counts only the normal area, while its cells keep their own
-        // places: the grid is made large enough for both.
-        int cols = read.Header.ColCount, rows = read.Header.RowCount;
-        if (!read.Cells.empty()) {
-            origin = TPoint{read.Cells.front().Col, read.Cells.front().Row};
-            cols = std::max(cols, read.Cells.back().Col + 1);
-            rows = std::max(rows, read.Cells.back().Row + 1);
-        }
-        grid.RemoveAllNodes();
-        grid.ClearRows(0, grid.RowCount());
-        grid.SetRowCount(rows);
-        grid.SetColCount(saved.ShownFor(cols));
-        for (std::size_t i = 0; i < read.ColWidths.size() && origin.X + int(i) < saved.All(); ++i)
-            saved.SetWidth(origin.X + int(i), read.ColWidths[i]);
-        for (std::size_t i = 0; i < read.RowHeights.size() && origin.Y + int(i) < grid.RowCount(); ++i)
-            grid.SetRowHeights(origin.Y + int(i), read.RowHeights[i]);
-        origin = TPoint{0, 0};
-        Point = TPoint{0, 0};
-        wholeGrid = true;
-    } else if (!read.Cells.empty()) {
-        origin = TPoint{read.Cells.front().Col, read.Cells.front().Row};
-    }
-    // A paste's texts are one undo step; the looks it brings stay when it is undone.
-    TZvGridUndoRedo* undo = Accept ? grid.UndoRedo() : nullptr;
-    if (undo) undo->StartSequence();
-    const TScopeExit sequenceEnds([&] {
-        if (undo) undo->StopSequence();
-    });
-    lastRow = -1;
-    for (const TStreamCell& cell : read.Cells) {
-        const qint64 shown = qint64(cell.Col) + Point.X - origin.X;
-        const qint64 r = qint64(cell.Row) + Point.Y - origin.Y;
-        if (shown < 0 || shown >= TGridCellStore::MaxCols) continue;
-        const qint64 c = wholeGrid ? saved.Real(int(shown)) : grid.RealColIndex(int(shown));
-        if (c < 0 || r < 0 || c >= grid.AllColCount() || r >= grid.RowCount()) continue;
-        if (c >= TGridCellStore::MaxCols || r >= TGridCellStore::MaxRows) continue;
-        const int col = int(c), row = int(r);
-        if (Accept && !Accept(col, row)) continue;
-        if (row != lastRow) {
-            grid.ImportNotification(TGridImportState::isImportNewRow, row);
-            lastRow = row;
-        }
-        if (Accept) {
-            // A paste: each value into the record it covers, and undone as the text paste is undone.
-            if (grid.IsMergedNonBaseCell(col, row)) grid.SplitCells(col, row);
-            if (undo) undo->RegisterChange(col, row, grid.GetCellEx(col, row), cell.Text);
-        }
-        grid.SetCellEx(col, row, cell.Text);
-        if (cell.Look) ApplyStreamCellLook(grid, col, row, *cell.Look, read.Ctx);
-    }
+    if (wholeGrid) FillWholeGrid(grid, read, saved);
+    else FillPlacedCells(grid, read, placed, bool(Accept));
     grid.ImportNotification(TGridImportState::isImportDone, -1);
 }
 

@@ -12,6 +12,7 @@
 #include "grid/services/ZvGridCellStream.h"
 #include "grid/services/ZvGridTextFormats.h"
 #include "grid/support/ZvGridUtil.h"
+#include "platform/ControlHold.h"
 #include "platform/Clipbrd.h"
 #include "platform/DateUtils.h"
 #include "platform/Regional.h"
@@ -353,8 +354,10 @@ bool TZvGridClipboard::MayTouch(TZvStringGrid& grid, int c, int r)
 {
     if (c < 0 || r < 0 || c >= grid.ColCount() || r >= grid.RowCount()) return false;
     const int rc = grid.RealColIndex(c);
+    // The program's editability answer may delete the grid: then nothing more of it is asked.
+    const std::uint64_t serial = grid.Serial();
     if (grid.IsEditable(rc, r)) return true;
-    if (!grid.Navigation()->AllowClipboardAlways()) return false;
+    if (!ControlAlive(serial) || !grid.Navigation()->AllowClipboardAlways()) return false;
     return !grid.IsFixed(c, r);
 }
 
@@ -600,7 +603,11 @@ int TZvGridClipboard::PasteAt(int Col, int Row, int& Cols, int& Rows)
     TNavigation* nav = g.Navigation();
     if (g.UsesFormattedClipboard() && clipboard.HasFormat(String::fromLatin1(MIME_GRID_CELLS))) {
         g.PasteBegin();
-        const TScopeExit pasteEnd([&] { g.PasteEnd(); });
+        // The load below asks the program's handlers, which may delete the grid: then nothing of it is touched.
+        const std::uint64_t serial = g.Serial();
+        const TScopeExit pasteEnd([&] {
+            if (ControlAlive(serial)) g.PasteEnd();
+        });
         QByteArray stream;
         TZvGridCellStream::THeader header;
         String error;
@@ -653,7 +660,11 @@ void TZvGridClipboard::PasteFromClipboard()
     TZvStringGrid& g = *FGrid;
     g.ImportNotification(TGridImportState::isImportStart, -1);
     SetPasteAll(true);
-    const TScopeExit pasteAll([&] { SetPasteAll(false); });
+    // A paste whose handlers deleted the grid took this service with it.
+    const std::uint64_t serial = g.Serial();
+    const TScopeExit pasteAll([&] {
+        if (ControlAlive(serial)) SetPasteAll(false);
+    });
     int cols = 0, rows = 0;
     PasteAt(g.SaveStartCol(), g.SaveStartRow(), cols, rows);
     g.ImportNotification(TGridImportState::isImportDone, -1);

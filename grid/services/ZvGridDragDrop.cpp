@@ -13,6 +13,7 @@
 #include "grid/services/ZvGridTextFormats.h"
 #include "grid/services/panels/ZvHeaderDragButton.h"
 #include "grid/support/ZvGridTypes.h"
+#include "platform/ControlHold.h"
 #include "platform/Forms.h"
 #include "platform/ScopeGuard.h"
 
@@ -250,7 +251,11 @@ void TGridDropTarget::DropStream(TPoint Pt, QBuffer* Stream)
 {
     TZvStringGrid& g = *FGrid;
     TZvGridDragDrop& dd = g.DragDropService();
-    const TScopeExit hide([this] { HideMarkers(); });
+    // The load asks the program's handlers, which may delete the grid, and the grid's own drop target with it.
+    const std::uint64_t serial = g.Serial();
+    const TScopeExit hide([this, serial] {
+        if (ControlAlive(serial)) HideMarkers();
+    });
     bool append = false;
     TGridCoord cell = TargetCell(Pt, false, append);
     if (cell.X < 0 || cell.Y < 0) return;
@@ -264,7 +269,7 @@ void TGridDropTarget::DropStream(TPoint Pt, QBuffer* Stream)
             return TZvGridClipboard::MayTouch(*grid, grid->DisplColIndex(rc), r);
         });
     } catch (const Exception& e) {
-        RefuseDrop(e.Message());   // cells that cannot be read change nothing
+        if (ControlAlive(serial)) RefuseDrop(e.Message());   // cells that cannot be read change nothing
         return;
     }
     // A move within the grid leaves the cells that landed: the block the stream covers from the target on.
@@ -295,7 +300,11 @@ void TGridDropTarget::DropURL(TPoint Pt, const String& S) { StoreInCell(Pt, S, F
 void TGridDropTarget::DropFiles(TPoint Pt, const std::vector<String>& Files)
 {
     TZvStringGrid& g = *FGrid;
-    const TScopeExit hide([this] { HideMarkers(); });
+    // A read turns the loop, where the program may delete the grid, and the grid's own drop target with it.
+    const std::uint64_t serial = g.Serial();
+    const TScopeExit hide([this, serial] {
+        if (ControlAlive(serial)) HideMarkers();
+    });
     if (Files.size() != 1) return;
     const String& name = Files.front();
     bool append = false;
@@ -320,7 +329,7 @@ void TGridDropTarget::DropFiles(TPoint Pt, const std::vector<String>& Files)
             if (allow) g.LoadFromXLS(name);
         }
     } catch (const Exception& e) {
-        RefuseDrop(e.Message());
+        if (ControlAlive(serial)) RefuseDrop(e.Message());
     }
 }
 

@@ -258,6 +258,7 @@ HRESULT TASGDropTarget::Drop(const QMimeData* Data, DWORD KeyState, TPoint Pt, D
         if (formats) {
             const int col = formats->HasCol() ? formats->Col() : -1;
             std::unique_ptr<QBuffer> cells = formats->HasGridCells() ? formats->Stream() : nullptr;
+            const std::shared_ptr<bool> alive = FAlive;
             if (col >= 0) DropCol(Pt, col);
             else if (cells) DropStream(Pt, cells.get());
             else if (formats->HasRTF() && DragDropFlag()) DropRTF(Pt, formats->RTF());
@@ -265,8 +266,12 @@ HRESULT TASGDropTarget::Drop(const QMimeData* Data, DWORD KeyState, TPoint Pt, D
             // goes, and the link to its own handler below. The text of a file
             // offer is the files' addresses: the files alone are the drop.
             else if (formats->HasText() && !formats->HasFile()) DropText(Pt, formats->Text());
-            if (formats->HasFile()) DropFiles(Pt, formats->FileList());
-            if (formats->HasURL()) DropURL(Pt, formats->Text());
+            if (*alive && formats->HasFile()) DropFiles(Pt, formats->FileList());
+            if (*alive && formats->HasURL()) DropURL(Pt, formats->Text());
+            if (!*alive) {
+                Effect = DROPEFFECT_NONE;
+                return S_OK;
+            }
         }
     }
     Effect = FAcceptable && FRefusal.isEmpty() ? ChooseEffect(KeyState, Effect) : DROPEFFECT_NONE;

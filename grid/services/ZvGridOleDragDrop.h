@@ -118,6 +118,7 @@ private:
 class TASGDropTarget : public TDropTarget {
 public:
     TASGDropTarget() = default;
+    ~TASGDropTarget() override { *FAlive = false; }
 
     HRESULT DragEnter(const QMimeData* Data, DWORD KeyState, TPoint Pt, DWORD& Effect) override;
     HRESULT DragOver(DWORD KeyState, TPoint Pt, DWORD& Effect) override;
@@ -152,6 +153,8 @@ protected:
 private:
     bool FAcceptable = false;
     String FRefusal;
+    // False once this target is gone: a drop's handler may delete the window, and its target with it.
+    std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
     bool FAcceptCols = false;   // columns come through the text formats their source always lists
     TDropFormats FDropFormats;
 };

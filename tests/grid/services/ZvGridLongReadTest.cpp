@@ -11,6 +11,8 @@
 #include "grid/services/ZvChildReader.h"
 #include "grid/services/ZvGridOffice.h"
 #include "grid/services/ZvLongWork.h"
+#include "platform/Clipbrd.h"
+#include "platform/ExtCtrls.h"
 #include "platform/Forms.h"
 #include "platform/StdCtrls.h"
 #include "platform/Timers.h"
@@ -21,7 +23,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QDropEvent>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -158,7 +162,8 @@ enum class TReader { Delimited, Office, Legacy, Database, TextFile };
 constexpr TReader Readers[] = {TReader::Delimited, TReader::Office, TReader::Legacy, TReader::Database, TReader::TextFile};
 enum class TAct {
     CloseFree, CloseHide, OpenEditor, PostedKey, SecondLoad, CutRows, Cancel, Escape, CloseBox, DeleteGrid, DeleteForm,
-    DeleteGridWidget, DeleteFormWidget, WindowCloseBox, Release, Save, ReadOtherGrid
+    DeleteGridWidget, DeleteFormWidget, WindowCloseBox, Release, Save, ReadOtherGrid, DeletePanel, Sort, PostedClose,
+    ModalDialog, InputElsewhere
 };
 
 struct TActCase {
@@ -187,13 +192,27 @@ const TActCase ActCases[] = {
     {"a release of the grid's form", TAct::Release, true, false},
     {"a save of the grid", TAct::Save, false, false},
     {"a read into another grid", TAct::ReadOtherGrid, false, false},
+    {"the program deleting the grid's panel", TAct::DeletePanel, true, false},
+    {"the program sorting the grid", TAct::Sort, false, false},
+    // A posted close asks the read to stop, as the form's Close does, and closes the window after it.
+    {"a posted close of the grid's form", TAct::PostedClose, true, false},
+    {"a modal dialog", TAct::ModalDialog, false, false},
+    {"keys and clicks in another window", TAct::InputElsewhere, false, false},
 };
+
+// When the program's timer acts: once at the read's first turn, before or after the dialog shows; at every turn;
+// or once the grid changes, which no turn lets it do before the grid is whole.
+enum class TWhen { FirstTurn, WithDialog, EveryTurn, WhileChanging };
 
 // The acts after which the read ends as one whose grid is gone.
 bool GridGoes(TAct Act)
 {
-    return Act == TAct::DeleteGrid || Act == TAct::DeleteForm || Act == TAct::DeleteGridWidget || Act == TAct::DeleteFormWidget;
+    return Act == TAct::DeleteGrid || Act == TAct::DeleteForm || Act == TAct::DeleteGridWidget ||
+           Act == TAct::DeleteFormWidget || Act == TAct::DeletePanel;
 }
+
+// The acts that change the grid as the program may between reads: a read after them loads into the grid they left.
+bool ReshapesGrid(TAct Act) { return Act == TAct::CutRows || Act == TAct::Sort; }
 
 struct LongReadTable : ::testing::Test {
     TTestSeams seams;
@@ -232,6 +251,7 @@ struct LongReadTable : ::testing::Test {
     // A grid on its own window, filled with what a read must leave alone.
     struct TWindow {
         TForm* Form = nullptr;
+        TPanel* Panel = nullptr;
         TZvStringGrid* Grid = nullptr;
         bool Freed = false;
     };
@@ -241,8 +261,11 @@ struct LongReadTable : ::testing::Test {
         w->Form = new TForm(nullptr);
         w->Form->OnDestroy = [p = w.get()](TObject*) { p->Freed = true; };
         w->Form->SetBounds(0, 0, 400, 300);
+        w->Panel = new TPanel(w->Form);
+        w->Panel->SetParent(w->Form);
+        w->Panel->SetBounds(0, 0, 390, 290);
         w->Grid = new TZvStringGrid(w->Form);
-        w->Grid->SetParent(w->Form);
+        w->Grid->SetParent(w->Panel);
         w->Grid->SetBounds(0, 0, 380, 280);
         w->Grid->SetOptions(w->Grid->Options() + goEditing);
         w->Grid->SetColCount(4);
@@ -300,41 +323,58 @@ struct LongReadTable : ::testing::Test {
 
 TEST_F(LongReadTable, WhateverTheLoopBringsTheGridEndsAsItWasOrFullyLoaded)
 {
+    // What the program's act does to the grid itself, when it reshapes it.
+    const auto reshape = [](TAct Act, TZvStringGrid& Grid) {
+        if (Act == TAct::CutRows) Grid.SetRowCount(2);
+        if (Act == TAct::Sort) Grid.Sort(0, TSortDirection::sdDescending);
+    };
     for (const TReader reader : Readers) {
-        // What the read loads when nothing comes between, into the grid as it is or as the program cut it.
+        // What the read loads when nothing comes between, into the grid as it is or as the program reshaped it.
         clock->Step = 1;
-        String loaded, loadedCut;
-        for (const bool cut : {false, true}) {
+        std::map<TAct, String> loaded;
+        for (const TAct act : {TAct::Save, TAct::CutRows, TAct::Sort}) {
             const std::unique_ptr<TWindow> w = MakeWindow();
-            if (cut) w->Grid->SetRowCount(2);
+            reshape(act, *w->Grid);
             Load(reader, *w->Grid);
-            (cut ? loadedCut : loaded) = Shape(*w->Grid);
+            loaded[act] = Shape(*w->Grid);
             delete w->Form;
         }
-        for (const bool dialogShown : {false, true}) {
+        for (const TWhen when : {TWhen::FirstTurn, TWhen::WithDialog, TWhen::EveryTurn, TWhen::WhileChanging}) {
+            const bool dialogShown = when != TWhen::FirstTurn;
             for (const TActCase& c : ActCases) {
                 if (c.NeedsDialog && !dialogShown) continue;
-                SCOPED_TRACE(QStringLiteral("reader %1, %2, %3")
+                SCOPED_TRACE(QStringLiteral("reader %1, %2, timing %3")
                                  .arg(int(reader))
-                                 .arg(QString::fromUtf8(c.Name), dialogShown ? "after the dialog shows" : "before it shows")
+                                 .arg(QString::fromUtf8(c.Name))
+                                 .arg(int(when))
                                  .toStdString());
                 const std::unique_ptr<TWindow> w = MakeWindow();
                 TZvStringGrid* grid = w->Grid;
                 w->Form->OnClose = [&c](TObject*, TCloseAction& Action) {
                     Action = c.Act == TAct::CloseHide ? TCloseAction::caHide : TCloseAction::caFree;
                 };
+                // Another window of the program, which no read holds.
+                TForm elsewhere(nullptr);
+                TEdit* edit = new TEdit(&elsewhere);
+                edit->SetParent(&elsewhere);
+                int clicks = 0;
+                edit->OnClick = [&](TObject*) { ++clicks; };
+                elsewhere.Show();
                 const String before = Shape(*grid);
                 const int rowBefore = grid->Row();
-                // The program's timer acts once, at the read's first turn.
-                bool acted = false, shownWhenActed = false;
-                String refusal;
+                // The program's timer acts once at the read's first turn, at every turn, or once the grid changes.
+                int acts = 0, keysPosted = 0;
+                bool shownWhenActed = false, inAct = false;
+                QStringList refusals;
                 TTimer timer(nullptr);
                 timer.SetInterval(1);
                 timer.OnTimer = [&](TObject*) {
                     TZvLongWork* work = TZvLongWork::Current();
-                    if (acted || !work) return;
-                    acted = true;
-                    shownWhenActed = work->Dialog() != nullptr;
+                    if (!work || inAct || (acts > 0 && when != TWhen::EveryTurn) || w->Freed) return;
+                    if ((when == TWhen::WhileChanging) != work->Changing()) return;
+                    if (!grid && c.Act != TAct::ModalDialog && c.Act != TAct::InputElsewhere) return;
+                    inAct = true;
+                    if (acts++ == 0) shownWhenActed = work->Dialog() != nullptr;
                     switch (c.Act) {
                     case TAct::CloseFree:
                     case TAct::CloseHide: w->Form->Close(); break;
@@ -342,19 +382,23 @@ TEST_F(LongReadTable, WhateverTheLoopBringsTheGridEndsAsItWasOrFullyLoaded)
                         Simulate::Key(grid, Qt::Key_F2);
                         grid->ShowInplaceEdit();
                         break;
-                    case TAct::PostedKey: PostMessage(grid, WM_KEYDOWN, VK_DOWN, 0); break;
+                    case TAct::PostedKey:
+                        PostMessage(grid, WM_KEYDOWN, VK_DOWN, 0);
+                        ++keysPosted;
+                        break;
                     case TAct::SecondLoad:
                         for (int k = 0; k < 2; ++k) {
                             try {
                                 if (k == 0) LoadOther(reader, *grid);
                                 else Load(reader, *grid);
-                                refusal += QStringLiteral("loaded|");
+                                refusals << QStringLiteral("loaded");
                             } catch (const EZvGridError& e) {
-                                refusal += e.Message() + u'|';
+                                refusals << e.Message();
                             }
                         }
                         break;
-                    case TAct::CutRows: grid->SetRowCount(2); break;
+                    case TAct::CutRows:
+                    case TAct::Sort: reshape(c.Act, *grid); break;
                     case TAct::Cancel: work->CancelButton()->Click(); break;
                     case TAct::Escape: Simulate::Key(work->CancelButton(), Qt::Key_Escape); break;
                     case TAct::CloseBox: {
@@ -372,6 +416,10 @@ TEST_F(LongReadTable, WhateverTheLoopBringsTheGridEndsAsItWasOrFullyLoaded)
                         w->Freed = true;
                         grid = nullptr;
                         break;
+                    case TAct::DeletePanel:
+                        delete w->Panel;
+                        grid = nullptr;
+                        break;
                     case TAct::WindowCloseBox:
                         // The window system's close of a window that a modal one blocks never reaches it: Qt drops
                         // it (QWindow::close() from code would pass, so the offscreen test drops it as Qt does).
@@ -382,7 +430,7 @@ TEST_F(LongReadTable, WhateverTheLoopBringsTheGridEndsAsItWasOrFullyLoaded)
                     case TAct::ReadOtherGrid: {
                         const std::unique_ptr<TWindow> other = MakeWindow();
                         Load(TReader::Delimited, *other->Grid);
-                        refusal = Shape(*other->Grid);
+                        refusals << Shape(*other->Grid);
                         delete other->Form;
                         break;
                     }
@@ -391,7 +439,20 @@ TEST_F(LongReadTable, WhateverTheLoopBringsTheGridEndsAsItWasOrFullyLoaded)
                         (c.Act == TAct::DeleteGridWidget ? grid->Handle() : w->Form->Handle())->deleteLater();
                         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
                         break;
+                    case TAct::PostedClose: PostMessage(w->Form, WM_CLOSE, 0, 0); break;
+                    case TAct::ModalDialog: {
+                        TForm box(nullptr);
+                        box.SetCaption(QStringLiteral("Asked"));
+                        seams.AnswerModal(mrOk);
+                        refusals << QString::number(box.ShowModal());
+                        break;
                     }
+                    case TAct::InputElsewhere:
+                        Simulate::Key(edit, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+                        Simulate::Click(edit, TPoint{2, 2});
+                        break;
+                    }
+                    inAct = false;
                 };
                 clock->Now += 100;   // the timer is due from the read's first turn on
                 clock->Step = dialogShown ? TZvLongWork::ShowAfterMs + 1 : 1;
@@ -407,40 +468,165 @@ TEST_F(LongReadTable, WhateverTheLoopBringsTheGridEndsAsItWasOrFullyLoaded)
                     }
                 }
                 clock->Step = 1;
-                timer.SetEnabled(false);
-                EXPECT_TRUE(acted);
-                EXPECT_EQ(shownWhenActed, dialogShown);
-                EXPECT_EQ(failed, c.Cancels);
                 EXPECT_EQ(TZvLongWork::Current(), nullptr);
                 EXPECT_TRUE(NoChildLeft());
+                if (when == TWhen::WhileChanging) {
+                    // No turn ran the program while the grid changed: the read loaded whole, the timer's act waits.
+                    timer.SetEnabled(false);
+                    EXPECT_EQ(acts, 0) << "the program ran while the grid changed";
+                    EXPECT_FALSE(failed);
+                    EXPECT_EQ(Shape(*w->Grid), loaded[TAct::Save]);
+                    delete w->Form;
+                    continue;
+                }
+                timer.SetEnabled(false);
+                EXPECT_GE(acts, 1);
+                EXPECT_EQ(shownWhenActed, dialogShown);
+                EXPECT_EQ(failed, c.Cancels);
                 if (c.Act == TAct::ReadOtherGrid) {
-                    EXPECT_TRUE(refusal.contains(QStringLiteral("|d39|"))) << "the other grid read the whole file: " << refusal.toStdString();
+                    for (const String& other : refusals)
+                        EXPECT_TRUE(other.contains(QStringLiteral("|d39|"))) << "the other grid read the whole file: " << other.toStdString();
                 }
                 if (c.Act == TAct::SecondLoad) {
-                    EXPECT_EQ(refusal, QStringLiteral("The grid is already loading a file|").repeated(2));
+                    EXPECT_EQ(refusals.size(), 2 * acts);
+                    for (const String& refusal : refusals) EXPECT_EQ(refusal, QStringLiteral("The grid is already loading a file"));
                 }
-                const String expected = c.Cancels ? before : c.Act == TAct::CutRows ? loadedCut : loaded;
+                if (c.Act == TAct::ModalDialog) {
+                    for (const String& answer : refusals) EXPECT_EQ(answer, QString::number(mrOk));
+                }
+                if (c.Act == TAct::InputElsewhere) {
+                    EXPECT_EQ(edit->Text(), QStringLiteral("a").repeated(acts)) << "the other window takes its input";
+                    EXPECT_EQ(clicks, acts);
+                }
+                const String expected = c.Cancels ? before : loaded[ReshapesGrid(c.Act) ? c.Act : TAct::Save];
                 if (grid) {
                     EXPECT_EQ(Shape(*grid), expected);
                     EXPECT_FALSE(grid->EditorMode());
                     EXPECT_FALSE(grid->InplaceEditor() && grid->InplaceEditor()->Visible());
                     // A load that leaves fewer rows takes the cursor to the last; nothing else moves it.
-                    if (c.Act != TAct::CutRows) {
+                    if (!ReshapesGrid(c.Act)) {
                         EXPECT_EQ(grid->Row(), std::min(rowBefore, grid->RowCount() - 1)) << "no key moved the cursor";
                     }
                 }
                 // What waited for the read comes now.
                 for (int i = 0; i < 3 && !w->Freed; ++i) Application->ProcessMessages();
                 EXPECT_EQ(w->Freed, c.Act == TAct::CloseFree || c.Act == TAct::DeleteForm || c.Act == TAct::WindowCloseBox ||
-                                        c.Act == TAct::Release);
+                                        c.Act == TAct::Release || c.Act == TAct::PostedClose);
                 if (w->Freed) continue;
                 EXPECT_EQ(w->Form->Visible(), c.Act != TAct::CloseHide);
                 if (grid) {
                     EXPECT_EQ(Shape(*grid), expected);
                     EXPECT_FALSE(grid->EditorMode());
                     if (c.Act == TAct::PostedKey) {
-                        EXPECT_EQ(grid->Row(), std::min(std::min(rowBefore, grid->RowCount() - 1) + 1, grid->RowCount() - 1)) << "the key comes after the read";
+                        // The keys come after the read, in order, each a row down.
+                        EXPECT_EQ(grid->Row(), std::min(std::min(rowBefore, grid->RowCount() - 1) + keysPosted, grid->RowCount() - 1));
                     }
+                }
+                delete w->Form;
+            }
+        }
+    }
+}
+
+// Runs Act whenever the widget paints: the dialog's repaint is all a turn does once the grid changes.
+class TOnPaint : public QObject {
+public:
+    TOnPaint(QObject* Widget, std::function<void()> Act) : FAct(std::move(Act)) { Widget->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* Event) override
+    {
+        if (Event->type() == QEvent::Paint && FAct) FAct();
+        return false;
+    }
+
+private:
+    std::function<void()> FAct;
+};
+
+// The user's Cancel (the button, Escape, the dialog's close box) late in a read: at its last turn before the grid
+// changes the read stops and says it was cancelled, the grid as it was; once the grid is being filled the read
+// runs to its end and says nothing, the grid whole. Never a half-filled grid, never a result that says otherwise.
+TEST_F(LongReadTable, ALateCancelLeavesTheGridAsItWasOrWholeAndSaysWhich)
+{
+    enum class TPress { Button, Escape, CloseBox };
+    const auto press = [](TZvLongWork& Work, TPress How) {
+        switch (How) {
+        case TPress::Button: Work.CancelButton()->Click(); break;
+        case TPress::Escape: Simulate::Key(Work.CancelButton(), Qt::Key_Escape); break;
+        case TPress::CloseBox: {
+            QCloseEvent close;
+            QCoreApplication::sendEvent(Work.Dialog()->Handle(), &close);
+            break;
+        }
+        }
+    };
+    for (const TReader reader : Readers) {
+        // The read's turns before the grid changes, with the dialog shown from the first; and what it loads.
+        clock->Step = TZvLongWork::ShowAfterMs + 1;
+        int turns = 0;
+        String loaded;
+        {
+            const std::unique_ptr<TWindow> w = MakeWindow();
+            TTimer timer(nullptr);
+            timer.SetInterval(1);
+            timer.OnTimer = [&](TObject*) {
+                if (const TZvLongWork* work = TZvLongWork::Current(); work && !work->Changing()) ++turns;
+            };
+            clock->Now += 100;
+            Load(reader, *w->Grid);
+            loaded = Shape(*w->Grid);
+            delete w->Form;
+        }
+        // A reader whose child is waited for on the real clock turns as often as the child takes: its last turn
+        // is not known beforehand, so only its changes are pressed in.
+        const bool countable = reader != TReader::Legacy && reader != TReader::Database;
+        for (const bool whileFilling : {false, true}) {
+            if (!whileFilling && !countable) continue;
+            for (const TPress how : {TPress::Button, TPress::Escape, TPress::CloseBox}) {
+                SCOPED_TRACE(QStringLiteral("reader %1, %2, press %3")
+                                 .arg(int(reader))
+                                 .arg(whileFilling ? "while the grid is filled" : "at the last turn before")
+                                 .arg(int(how))
+                                 .toStdString());
+                const std::unique_ptr<TWindow> w = MakeWindow();
+                const String before = Shape(*w->Grid);
+                int turn = 0, pressed = 0;
+                std::unique_ptr<TOnPaint> painting;
+                TTimer timer(nullptr);
+                timer.SetInterval(1);
+                timer.OnTimer = [&](TObject*) {
+                    TZvLongWork* work = TZvLongWork::Current();
+                    if (!work || work->Changing()) return;
+                    if (whileFilling && work->Dialog() && !painting) {
+                        painting = std::make_unique<TOnPaint>(work->Dialog()->Handle(), [&, work] {
+                            if (!work->Changing()) return;
+                            ++pressed;
+                            press(*work, how);
+                        });
+                    }
+                    if (!whileFilling && ++turn == turns) {
+                        ++pressed;
+                        press(*work, how);
+                    }
+                };
+                clock->Now += 100;
+                clock->Step = TZvLongWork::ShowAfterMs + 1;
+                String error;
+                try {
+                    Load(reader, *w->Grid);
+                } catch (const Exception& e) {
+                    error = e.Message();
+                }
+                painting.reset();
+                clock->Step = 1;
+                EXPECT_GE(pressed, 1);
+                EXPECT_EQ(TZvLongWork::Current(), nullptr);
+                EXPECT_TRUE(NoChildLeft());
+                if (whileFilling) {
+                    EXPECT_EQ(error, String()) << "a read that filled the grid says so";
+                    EXPECT_EQ(Shape(*w->Grid), loaded);
+                } else {
+                    EXPECT_TRUE(error.contains(QStringLiteral("the reading was cancelled"))) << error.toStdString();
+                    EXPECT_EQ(Shape(*w->Grid), before);
                 }
                 delete w->Form;
             }
@@ -601,6 +787,141 @@ TEST_F(LongRead, TheGridsStreamsAndXmlRunNoProgramHandlerWhileTheGridChanges)
             if (!g) continue;
             EXPECT_EQ(shape(*g), whole);
             delete g;
+        }
+    }
+}
+
+// A paste or a drop of grid cells asks the program whether each cell may take its value (OnCanEditCell,
+// OnIsFixedCell) and tells it the progress: all before the grid changes, never while a part of the block has landed.
+// The program may delete the grid, sort it or cut its rows in any of them: no memory is used after it went, and the
+// block lands whole where the program left room for it, never mixed with the rows a sort moved.
+TEST_F(LongRead, APasteOrDropOfGridCellsRunsNoProgramHandlerWhileTheGridChanges)
+{
+    QByteArray stream;
+    {
+        TZvStringGrid source(form.get());
+        source.SetColCount(4);
+        source.SetRowCount(6);
+        for (int r = 0; r < 6; ++r)
+            for (int c = 0; c < 4; ++c) source.SetCells(c, r, QStringLiteral("p%1.%2").arg(c).arg(r));
+        // Cells with a look of their own: the properties they bring are made in the change.
+        for (int r = 1; r <= 3; ++r) source.GetCellProperties(1, r)->SetReadOnly(false);
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        source.SaveRectToBinStream(TRect{1, 1, 2, 3}, &buffer);
+        stream = buffer.data();
+    }
+    // The block lands on columns 1-2, rows 1-3.
+    const auto pasted = [](int c, int r) { return QStringLiteral("p%1.%2").arg(c).arg(r); };
+    enum class TPath { Paste, Drop };
+    enum class THandler { CanEdit, IsFixed, CellColor, FileProgress };
+    enum class TAct { None, Delete, Sort, CutRows };
+    const struct {
+        const char* Name;
+        THandler Handler;
+    } handlers[] = {{"OnCanEditCell", THandler::CanEdit},
+                    {"OnIsFixedCell", THandler::IsFixed},
+                    {"OnGetCellColor", THandler::CellColor},
+                    {"OnFileProgress", THandler::FileProgress}};
+    for (const TPath path : {TPath::Paste, TPath::Drop}) {
+        for (const auto& handler : handlers) {
+            for (const TAct act : {TAct::None, TAct::Delete, TAct::Sort, TAct::CutRows}) {
+                SCOPED_TRACE(QStringLiteral("%1, %2, act %3")
+                                 .arg(path == TPath::Paste ? "paste" : "drop", handler.Name)
+                                 .arg(int(act))
+                                 .toStdString());
+                TZvStringGrid* g = AddGrid<TZvStringGrid>(0, 0, 380, 280);
+                g->SetColCount(4);
+                g->SetRowCount(6);
+                g->SetOptions(g->Options() + goEditing);
+                g->Navigation()->SetAllowFmtClipboard(true);
+                g->DragDropSettings()->SetOleDropTarget(true);
+                for (int r = 0; r < 6; ++r)
+                    for (int c = 0; c < 4; ++c) g->SetCells(c, r, QStringLiteral("k%1.%2").arg(c).arg(r));
+                bool loading = false, midChange = false;
+                int calls = 0;
+                // The handler looks at the block: some of its cells landed and some not is a grid half changed.
+                const auto heard = [&] {
+                    if (!loading || !g) return;
+                    int landed = 0;
+                    for (int r = 1; r <= 3 && r < g->RowCount(); ++r)
+                        for (int c = 1; c <= 2; ++c) landed += g->Cells(c, r).startsWith(u'p') ? 1 : 0;
+                    if (landed > 0 && landed < 6) midChange = true;
+                    if (++calls != 2) return;
+                    switch (act) {
+                    case TAct::None: break;
+                    case TAct::Delete:
+                        delete g;
+                        g = nullptr;
+                        break;
+                    case TAct::Sort: g->Sort(0, TSortDirection::sdDescending); break;
+                    case TAct::CutRows: g->SetRowCount(3); break;
+                    }
+                };
+                switch (handler.Handler) {
+                case THandler::CanEdit: g->OnCanEditCell = [&](TObject*, int, int, bool&) { heard(); }; break;
+                case THandler::IsFixed: g->OnIsFixedCell = [&](TObject*, int, int, bool&) { heard(); }; break;
+                case THandler::CellColor:
+                    g->OnGetCellColor = [&](TObject*, int, int, TGridDrawState, TBrush*, TFont*) { heard(); };
+                    break;
+                case THandler::FileProgress: g->OnFileProgress = [&](TObject*, short) { heard(); }; break;
+                }
+                form->Show();
+                String error;
+                loading = true;
+                if (path == TPath::Paste) {
+                    Clipboard().SetData(String::fromLatin1(MIME_GRID_CELLS), WrapGridCells(stream));
+                    int cols = 0, rows = 0;
+                    try {
+                        g->PasteAt(1, 1, cols, rows);
+                    } catch (const Exception& e) {
+                        error = e.Message();
+                    }
+                } else {
+                    QMimeData data;
+                    data.setData(QString::fromLatin1(MIME_GRID_CELLS), WrapGridCells(stream));
+                    const TRect rc = g->CellRect(1, 1);
+                    const QPoint at((rc.Left + rc.Right) / 2, (rc.Top + rc.Bottom) / 2);
+                    QWidget* widget = g->Handle();
+                    const Qt::DropActions copy = Qt::CopyAction;
+                    QDragEnterEvent enter(at, copy, &data, Qt::LeftButton, Qt::NoModifier);
+                    QCoreApplication::sendEvent(widget, &enter);
+                    QDragMoveEvent move(at, copy, &data, Qt::LeftButton, Qt::NoModifier);
+                    QCoreApplication::sendEvent(widget, &move);
+                    QDropEvent drop(QPointF(at), copy, &data, Qt::NoButton, Qt::NoModifier);
+                    QCoreApplication::sendEvent(widget, &drop);
+                }
+                loading = false;
+                EXPECT_FALSE(midChange) << "a program handler ran while the block landed";
+                // Whether a cell may take its value is asked, and the progress told; the look a cell brings is its
+                // own, so the look handlers need not be.
+                if (handler.Handler != THandler::CellColor) {
+                    EXPECT_GE(calls, 2);
+                }
+                const TAct acted = calls >= 2 ? act : TAct::None;
+                if (acted == TAct::Delete) {
+                    EXPECT_EQ(g, nullptr);
+                    if (path == TPath::Paste) {
+                        EXPECT_TRUE(error.contains(QStringLiteral("the grid was deleted while it was read")))
+                            << error.toStdString();
+                    }
+                    continue;
+                }
+                ASSERT_NE(g, nullptr);
+                EXPECT_EQ(error, String());
+                // Rows the program cut before the paste made room are made again for the block.
+                const bool cutBeforeRoom = path == TPath::Paste && handler.Handler == THandler::FileProgress;
+                EXPECT_EQ(g->RowCount(), acted == TAct::CutRows ? (cutBeforeRoom ? 4 : 3) : 6);
+                // The block where it was put, each value once; the rest the grid's own, as the program left it.
+                for (int r = 0; r < g->RowCount(); ++r) {
+                    for (int c = 0; c < g->ColCount(); ++c) {
+                        const bool target = c >= 1 && c <= 2 && r >= 1 && r <= 3;
+                        if (target) EXPECT_EQ(g->Cells(c, r), pasted(c, r)) << c << "," << r;
+                        else EXPECT_FALSE(g->Cells(c, r).startsWith(u'p')) << c << "," << r << " " << g->Cells(c, r).toStdString();
+                    }
+                }
+                delete g;
+            }
         }
     }
 }
