@@ -746,6 +746,8 @@ public:
     virtual void AddEmptyRow();
     bool GetRowModified(int ARow);
     void SetRowModified(int ARow, bool Value);
+    // The flag of the record a display row shows; the one below takes the real row.
+    bool GetShownRowEnabled(int ARow);
     int ModifiedRowCount();
     bool GetRowEnabled(int ARow);
     void SetRowEnabled(int ARow, bool Value);

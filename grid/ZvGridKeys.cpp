@@ -212,13 +212,13 @@ void TZvStringGrid::TPrivate::SkipDisabledRowByKey(WORD Key, int RowBefore)
     if (!FUseEnabledRows || !FNavigation->SkipDisabledRows() || q->Row() != RowBefore) return;
     if (Key == VK_UP) {
         for (int r = RowBefore - 1; r >= q->FixedRows(); --r)
-            if (q->GetRowEnabled(r)) {
+            if (q->GetShownRowEnabled(r)) {
                 q->SetRow(r);
                 return;
             }
     } else if (Key == VK_DOWN) {
         for (int r = RowBefore + 1; r < q->RowCount(); ++r)
-            if (q->GetRowEnabled(r)) {
+            if (q->GetShownRowEnabled(r)) {
                 q->SetRow(r);
                 return;
             }

@@ -159,13 +159,12 @@ private:
     bool FMoved = false;
 };
 
-// A row's modified mark (kept by real row while ShowModified is on) goes where its row goes, and leaves with it.
-class TModifiedRows final : public TZvStepFollower {
+// A list of row marks kept by real row (1 marked, 0 not, grown on demand
+// with 0): each mark goes where its row goes, and leaves with it. A row
+// the step brings in is unmarked.
+class TRecordMarks : public TZvStepFollower {
 public:
-    TModifiedRows(TZvStringGrid& Grid, TZvStringGrid::TPrivate& Private)
-        : FMarks(Grid.ShowModified() && Grid.ShowModified()->Enabled() ? Private.FModifiedRows.get() : nullptr)
-    {
-    }
+    explicit TRecordMarks(TIntList* Marks) : FMarks(Marks) {}
     void RowsMoved(const TZvPlaceMap& Where) override
     {
         if (!FMarks || FMarks->Count() == 0) return;
@@ -184,6 +183,21 @@ private:
     TIntList* FMarks;
 };
 
+// A mark set while ShowModified is off still names its record when it is turned on.
+class TModifiedRows final : public TRecordMarks {
+public:
+    TModifiedRows(TZvStringGrid&, TZvStringGrid::TPrivate& Private) : TRecordMarks(Private.FModifiedRows.get()) {}
+};
+
+// Marks a disabled record (1); none was set while the grid never used them.
+class TDisabledRows final : public TRecordMarks {
+public:
+    TDisabledRows(TZvStringGrid&, TZvStringGrid::TPrivate& Private)
+        : TRecordMarks(Private.FUseEnabledRows ? Private.FEnabledRows.get() : nullptr)
+    {
+    }
+};
+
 // The followers, in the order they take hold before the step; they are told
 // in the reverse order after it: the runs merged once stand before the
 // listed merges compare spans across columns.
@@ -197,7 +211,7 @@ std::unique_ptr<TZvStepFollower> Make(TZvStringGrid& Grid, [[maybe_unused]] TZvS
         return std::make_unique<T>(Grid);
 }
 constexpr TFollowerMaker Followers[] = {&Make<TListedMerges>, &Make<TMergedRuns>, &Make<TUndoItems>,
-                                        &Make<TCellControls>, &Make<TModifiedRows>};
+                                        &Make<TCellControls>, &Make<TModifiedRows>, &Make<TDisabledRows>};
 
 }   // namespace
 

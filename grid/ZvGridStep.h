@@ -16,7 +16,8 @@
 //   - the cell controls: each follows its record and column, unless the step
 //     says its rows move without them (InsertRows not asked to move them),
 //     and they are placed anew at the end;
-//   - the modified marks (while ShowModified is on): each follows its record.
+//   - the modified marks and the enabled flags, both kept by real row: each
+//     follows its record.
 // A step inside a step adds its mapping to the outer one; a keeper made while
 // a step is open is a handle on the step's own. A new follower is one row of
 // the table; a new step opens one TZvGridStep and states its mapping.

@@ -225,7 +225,7 @@ bool TZvStringGrid::CellSelectHook(int ACol, int ARow)
         }
     }
     if (ACol == 0 && HasNodes() && !Options().Contains(goRowSelect)) return false;
-    if (d->FUseEnabledRows && d->FNavigation->SkipDisabledRows() && !GetRowEnabled(ARow)) return false;
+    if (d->FUseEnabledRows && d->FNavigation->SkipDisabledRows() && !GetShownRowEnabled(ARow)) return false;
 
     const TGridCoord old{Col(), Row()};
     // A validation that rejects on the way (ending the open editor) keeps the grid where it is.
