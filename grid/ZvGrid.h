@@ -746,7 +746,8 @@ public:
     virtual void AddEmptyRow();
     bool GetRowModified(int ARow);
     void SetRowModified(int ARow, bool Value);
-    // The flag of the record a display row shows; the one below takes the real row.
+    // The marks of the record a display row shows; the two above take the real row.
+    void SetShownRowModified(int ARow, bool Value);
     bool GetShownRowEnabled(int ARow);
     int ModifiedRowCount();
     bool GetRowEnabled(int ARow);

@@ -440,7 +440,7 @@ void TZvStringGrid::TPrivate::KeyOnCheckOrButtonCell(WORD key)
         if (key == VK_SPACE && (allowed || FControlLook->CheckAlwaysActive()) && q->HasCheckBox(rc, q->Row())) {
             q->ToggleCellCheckBox(rc, q->Row(), true);
             if (FShowModified->Enabled()) {
-                q->SetRowModified(q->Row(), true);
+                q->SetShownRowModified(q->Row(), true);
                 q->RepaintCell(0, q->Row());
             }
             bool state = false;

@@ -447,7 +447,7 @@ void GrowIntList(TIntList& list, int index)
 
 // The modified and enabled marks are kept by real row, the record's own
 // place, and follow it through every row step (ZvGridStep.cpp). A caller
-// holding a display row goes through the Shown door below.
+// holding a display row goes through the Shown doors below.
 bool TZvStringGrid::GetRowModified(int ARow)
 {
     if (ARow < 0) throw EZvGridError(QStringLiteral("Invalid row accessed"));
@@ -458,7 +458,13 @@ void TZvStringGrid::SetRowModified(int ARow, bool Value)
 {
     GrowIntList(*d->FModifiedRows, ARow);
     d->FModifiedRows->SetItems(ARow, Value ? 1 : 0);
-    RepaintCell(0, ARow);
+    if (!IsHiddenRow(ARow)) RepaintCell(0, DisplRowIndex(ARow));
+}
+
+void TZvStringGrid::SetShownRowModified(int ARow, bool Value)
+{
+    if (ARow < 0) throw EZvGridError(QStringLiteral("Invalid row accessed"));
+    SetRowModified(RealRowIndex(ARow), Value);
 }
 
 int TZvStringGrid::ModifiedRowCount()

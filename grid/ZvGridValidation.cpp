@@ -103,7 +103,7 @@ bool TZvStringGrid::ValidateCell(const String& NewValue)
             if (value != d->FOldCellText) {
                 d->FGridModified = true;
                 if (FixedCols() > 0) {
-                    SetRowModified(row, true);
+                    SetShownRowModified(row, true);
                     if (d->FShowModified->Enabled()) RepaintCell(0, row);
                 }
             }
@@ -146,7 +146,7 @@ bool TZvStringGrid::ValidateCellWide(const String& NewValue)
         if (changed) {
             d->FGridModified = true;
             if (d->FShowModified->Enabled() && FixedCols() > 0) {
-                SetRowModified(row, true);
+                SetShownRowModified(row, true);
                 RepaintCell(0, row);
             }
         }

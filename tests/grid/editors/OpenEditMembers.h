@@ -171,7 +171,7 @@ inline const std::vector<Unchanging> kChangesNoCell = {
      "SetAutoFilterDisplay SetAutoNumberDirection SetAutoNumberOffset SetAutoNumberStart SetCellControls "
      "SetCellSelectorMode SetCursor SetFastPrint SetFindCol SetFindRow SetFixedColAlways SetFixedRowAlways "
      "SetFormulaEditing SetHideLastRow SetIncrSearchText SetMaxEditLength SetModified SetNoRecursiveUpdate "
-     "SetNormalRowCount SetPreviewPage SetRowEnabled SetRowModified SetScrollBars SetUndoRedo "
+     "SetNormalRowCount SetPreviewPage SetRowEnabled SetRowModified SetScrollBars SetShownRowModified SetUndoRedo "
      "SetUseHTMLHints SetVersion "},
     {"sizes",
      "AutoFitColumns AutoSizeCells AutoSizeCol AutoSizeColumns AutoSizeRow AutoSizeRows "
