@@ -746,6 +746,9 @@ public:
     virtual void AddEmptyRow();
     bool GetRowModified(int ARow);
     void SetRowModified(int ARow, bool Value);
+    // The marks of the record a display row shows; the two above take the real row.
+    void SetShownRowModified(int ARow, bool Value);
+    bool GetShownRowEnabled(int ARow);
     int ModifiedRowCount();
     bool GetRowEnabled(int ARow);
     void SetRowEnabled(int ARow, bool Value);

@@ -212,13 +212,13 @@ void TZvStringGrid::TPrivate::SkipDisabledRowByKey(WORD Key, int RowBefore)
     if (!FUseEnabledRows || !FNavigation->SkipDisabledRows() || q->Row() != RowBefore) return;
     if (Key == VK_UP) {
         for (int r = RowBefore - 1; r >= q->FixedRows(); --r)
-            if (q->GetRowEnabled(r)) {
+            if (q->GetShownRowEnabled(r)) {
                 q->SetRow(r);
                 return;
             }
     } else if (Key == VK_DOWN) {
         for (int r = RowBefore + 1; r < q->RowCount(); ++r)
-            if (q->GetRowEnabled(r)) {
+            if (q->GetShownRowEnabled(r)) {
                 q->SetRow(r);
                 return;
             }
@@ -440,7 +440,7 @@ void TZvStringGrid::TPrivate::KeyOnCheckOrButtonCell(WORD key)
         if (key == VK_SPACE && (allowed || FControlLook->CheckAlwaysActive()) && q->HasCheckBox(rc, q->Row())) {
             q->ToggleCellCheckBox(rc, q->Row(), true);
             if (FShowModified->Enabled()) {
-                q->SetRowModified(q->Row(), true);
+                q->SetShownRowModified(q->Row(), true);
                 q->RepaintCell(0, q->Row());
             }
             bool state = false;

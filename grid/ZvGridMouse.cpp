@@ -825,7 +825,7 @@ bool TZvStringGrid::TPrivate::PressCellCheck(const TCellPress& p)
         q->ToggleCellCheckBox(rc, cell.Y, true);
     }
     if (FShowModified->Enabled()) {
-        q->SetRowModified(cell.Y, true);
+        q->SetShownRowModified(cell.Y, true);
         q->RepaintCell(0, cell.Y);
     }
     if (hotmail && cell.Y >= q->FixedRows()) {

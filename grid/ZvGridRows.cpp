@@ -18,108 +18,14 @@
 #include <set>
 
 // ---- Rows a sort moves, with what the grid keeps about them -----------------------------------------------------
-namespace {
-
-// Where each moved row goes: (row it stood in, row it stands in now).
-using TRowMoves = std::vector<std::pair<int, int>>;
-
-// Flags kept by a row key (its real index, or its shown one) go where their
-// rows go; a flag set on no moved row stays where it is.
-void MoveRowFlags(const TRowMoves& Moves, const std::function<int(int)>& Key, const std::function<bool(int)>& Get,
-                  const std::function<void(int, bool)>& Set)
-{
-    std::vector<std::pair<int, bool>> to;
-    to.reserve(Moves.size());
-    for (const auto& [from, at] : Moves) to.emplace_back(Key(at), Get(Key(from)));
-    for (const auto& [key, flag] : to) Set(key, flag);
-}
-
-// A list of 0/1 marks, grown on demand with 0, follows its rows.
-void MoveListFlags(TIntList* List, const TRowMoves& Moves, const std::function<int(int)>& Key)
-{
-    if (!List) return;
-    TIntList& list = *List;
-    MoveRowFlags(
-        Moves, Key, [&](int k) { return k >= 0 && k < list.Count() && list.Items(k) == 1; },
-        [&](int k, bool flag) {
-            if (k < 0 || (k >= list.Count() && !flag)) return;
-            while (list.Count() <= k) list.Add(0);
-            list.SetItems(k, flag ? 1 : 0);
-        });
-}
-
-// The marks a sorted row keeps: its disjunct selection mark (kept by real row
-// when the selection persists past filtering) when the selection follows
-// sorted rows, and its enabled mark (its modified mark follows the step). Under
-// HotmailRowSelect the selection is each row's own tick in column 0, part
-// of its record as much as its texts: it always goes where its row goes.
-struct TRowMarks {
-    std::vector<bool>* Selected = nullptr;   // null: the selection stays by place
-    bool Persistent = false;
-    TIntList* Picked = nullptr;              // the selected rows in the order they were picked
-    TIntList* Disabled = nullptr;            // null: no row was ever disabled
-
-    explicit TRowMarks(TZvStringGrid::TPrivate& p)
-        : Selected(p.FMouseActions->DisjunctRowSelect() &&
-                           (p.FNavigation->MoveRowOnSort() || p.FMouseActions->HotmailRowSelect())
-                       ? &p.FRowSelect
-                       : nullptr),
-          Persistent(p.FMouseActions->RowSelectPersistent()), Picked(p.FSelectedRows.get()),
-          Disabled(p.FUseEnabledRows ? p.FEnabledRows.get() : nullptr)
-    {
-    }
-    bool Any() const { return Selected || Disabled; }
-
-    void Move(const TZvStringGrid& G, const TRowMoves& Moves) const
-    {
-        if (Moves.empty()) return;
-        if (Selected) {
-            std::vector<bool>& sel = *Selected;
-            const auto key = [&](int r) { return Persistent ? G.RealRowIndex(r) : r; };
-            MoveRowFlags(
-                Moves, key, [&](int k) { return k >= 0 && k < int(sel.size()) && sel[std::size_t(k)]; },
-                [&](int k, bool flag) {
-                    if (k < 0 || (k >= int(sel.size()) && !flag)) return;
-                    if (k >= int(sel.size())) sel.resize(std::size_t(k) + 1, false);
-                    sel[std::size_t(k)] = flag;
-                });
-            if (Picked->Count() > 0) {
-                // Where each key went, looked up by key: a sort moves up to every row.
-                std::vector<int> keyMoves;
-                for (const auto& [from, at] : Moves) {
-                    const int k = key(from);
-                    if (k < 0) continue;
-                    if (k >= int(keyMoves.size())) keyMoves.resize(std::size_t(k) + 1, -1);
-                    keyMoves[std::size_t(k)] = key(at);
-                }
-                for (int i = 0; i < Picked->Count(); ++i) {
-                    const int k = Picked->Items(i);
-                    if (k >= 0 && k < int(keyMoves.size()) && keyMoves[std::size_t(k)] >= 0)
-                        Picked->SetItems(i, keyMoves[std::size_t(k)]);
-                }
-            }
-        }
-        // Enabled marks name the rows as shown; modified marks follow the step (ZvGridStep.cpp).
-        MoveListFlags(Disabled, Moves, [](int r) { return r; });
-    }
-};
-
-}   // namespace
-
 void TZvStringGrid::MoveRowsInOrder(int First, const std::vector<int>& Order, bool Checked)
 {
     PassChangeDoor();
     const int n = int(Order.size());
-    TZvGridStep step(*this);
+    TZvGridStep step(*this, TZvStepBy::Sort);
     step.Reorder(First, Order);
     if (Checked) ReorderCheckedRows(First, Order);
     else ReorderRows(First, Order);
-    if (const TRowMarks marks(*d); marks.Any()) {
-        TRowMoves moves;
-        for (int i = 0; i < n; ++i)
-            if (Order[std::size_t(i)] != First + i) moves.emplace_back(Order[std::size_t(i)], First + i);
-        marks.Move(*this, moves);
-    }
     const int cols = HasCellProps() ? AllColCount() : 0;   // no cell of the grid has properties to tell
     for (int i = 0; i < n && cols > 0; ++i) {
         if (Order[std::size_t(i)] == First + i) continue;
@@ -132,19 +38,13 @@ void TZvStringGrid::MoveRowsInOrder(int First, const std::vector<int>& Order, bo
 void TZvStringGrid::SwapRowsWithMarks(int ARow1, int ARow2)
 {
     PassChangeDoor();
+    const TZvGridStep step(*this, TZvStepBy::Sort);
     SwapRows(ARow1, ARow2);
-    TRowMarks(*d).Move(*this, {{ARow1, ARow2}, {ARow2, ARow1}});
 }
 
 // ---- Inserting, adding, removing and clearing rows --------------------------------------------------
 namespace {
 // Drops `count` entries at `index` of a per-row list, as far as the list reaches.
-void EraseRowEntries(TIntList* list, int index, int count)
-{
-    if (!list) return;
-    for (int i = 0; i < count && index < list->Count(); ++i) list->Delete(index);
-}
-
 void EraseRowEntries(std::vector<bool>& flags, int index, int count)
 {
     if (index >= int(flags.size())) return;
@@ -188,9 +88,6 @@ void TZvStringGrid::InsertRowsCore(int RowIndex, int RCount, bool MoveControls)
         if (RowHeights(i) != DefaultRowHeight()) SetRowHeights(i, DefaultRowHeight());
     }
     d->FRowLayout.Inserted(realAt, RCount);
-    if (d->FUseEnabledRows && d->FEnabledRows)
-        // 0 is an enabled row: inserted rows can be typed in, as new rows are.
-        for (int i = 0; i < RCount && RowIndex < d->FEnabledRows->Count(); ++i) d->FEnabledRows->Insert(RowIndex, 0);
     EndUpdate();
     if (!d->FDestroying) FireCellsChanged(TRect{0, RowIndex, ColCount() - 1, RowIndex + RCount});
 }
@@ -272,8 +169,6 @@ void TZvStringGrid::RemoveRows(int RowIndex, int RCount)
     const int oldTop = TopRow();
     const int oldRow = Row();
     d->LowerRealRowIndexes(RowIndex, RCount, true);
-    if (d->FUseEnabledRows) EraseRowEntries(d->FEnabledRows.get(), RowIndex, RCount);
-    if (d->FMouseActions && d->FMouseActions->DisjunctRowSelect()) EraseRowEntries(d->FRowSelect, RowIndex, RCount);
     d->ShiftRowsUp(RowIndex, RCount, true);
     SetRowCount(std::max(1, RowCount() - RCount));
     d->FMaxRowCount -= RCount;
@@ -306,7 +201,6 @@ void TZvStringGrid::RemoveRowsEx(int RowIndex, int RCount)
     d->LowerRealRowIndexes(RowIndex, RCount, false);
     BeginUpdate();
     d->ShiftRowsUp(RowIndex, RCount, false);
-    if (d->FMouseActions && d->FMouseActions->DisjunctRowSelect()) EraseRowEntries(d->FRowSelect, RowIndex, RCount);
     SetRowCount(std::max(1, RowCount() - RCount));
     d->FMaxRowCount -= RCount;
     if (oldRow < RowCount()) {
@@ -345,8 +239,9 @@ void TZvStringGrid::RemoveRowsCore(int RowIndex, int RCount, bool MoveControls)
     BeginUpdate();
     const int oldTop = TopRow();
     const int oldRow = Row();
+    // Without the controls the real rows stay as they are: only a selection kept by display row closes up.
     if (MoveControls) d->LowerRealRowIndexes(RowIndex, RCount, true);
-    if (d->FMouseActions && d->FMouseActions->DisjunctRowSelect() && !d->FMouseActions->RowSelectPersistent())
+    else if (d->FMouseActions && d->FMouseActions->DisjunctRowSelect() && !d->FMouseActions->RowSelectPersistent())
         EraseRowEntries(d->FRowSelect, RowIndex, RCount);
     d->ShiftRowsUp(RowIndex, RCount, true);
     SetRowCount(std::max(1, RowCount() - RCount));
@@ -476,6 +371,9 @@ void GrowIntList(TIntList& list, int index)
 }
 }   // namespace
 
+// The modified and enabled marks are kept by real row, the record's own
+// place, and follow it through every row step (ZvGridStep.cpp). A caller
+// holding a display row goes through the Shown doors below.
 bool TZvStringGrid::GetRowModified(int ARow)
 {
     if (ARow < 0) throw EZvGridError(QStringLiteral("Invalid row accessed"));
@@ -486,7 +384,13 @@ void TZvStringGrid::SetRowModified(int ARow, bool Value)
 {
     GrowIntList(*d->FModifiedRows, ARow);
     d->FModifiedRows->SetItems(ARow, Value ? 1 : 0);
-    RepaintCell(0, ARow);
+    if (!IsHiddenRow(ARow)) RepaintCell(0, DisplRowIndex(ARow));
+}
+
+void TZvStringGrid::SetShownRowModified(int ARow, bool Value)
+{
+    if (ARow < 0) throw EZvGridError(QStringLiteral("Invalid row accessed"));
+    SetRowModified(RealRowIndex(ARow), Value);
 }
 
 int TZvStringGrid::ModifiedRowCount()
@@ -503,12 +407,18 @@ bool TZvStringGrid::GetRowEnabled(int ARow)
     return ARow >= d->FEnabledRows->Count() || d->FEnabledRows->Items(ARow) == 0;
 }
 
+bool TZvStringGrid::GetShownRowEnabled(int ARow)
+{
+    if (ARow < 0) throw EZvGridError(QStringLiteral("Invalid row accessed"));
+    return GetRowEnabled(RealRowIndex(ARow));
+}
+
 void TZvStringGrid::SetRowEnabled(int ARow, bool Value)
 {
     if (ARow < 0) throw EZvGridError(QStringLiteral("Invalid row accessed"));
-    if (ARow == Row()) {
+    if (ARow == RealRowIndex(Row())) {
         for (int r = FixedRows(); r < RowCount(); ++r) {
-            if (r != ARow && GetRowEnabled(r)) {
+            if (RealRowIndex(r) != ARow && GetShownRowEnabled(r)) {
                 SetRow(r);
                 break;
             }
@@ -517,7 +427,7 @@ void TZvStringGrid::SetRowEnabled(int ARow, bool Value)
     d->FUseEnabledRows = true;
     GrowIntList(*d->FEnabledRows, ARow);
     d->FEnabledRows->SetItems(ARow, Value ? 0 : 1);
-    RepaintRow(ARow);
+    if (!IsHiddenRow(ARow)) RepaintRow(DisplRowIndex(ARow));
 }
 
 void TZvStringGrid::ClearModifiedRows()

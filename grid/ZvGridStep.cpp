@@ -159,13 +159,12 @@ private:
     bool FMoved = false;
 };
 
-// A row's modified mark (kept by real row while ShowModified is on) goes where its row goes, and leaves with it.
-class TModifiedRows final : public TZvStepFollower {
+// A list of row marks kept by real row (1 marked, 0 not, grown on demand
+// with 0): each mark goes where its row goes, and leaves with it. A row
+// the step brings in is unmarked.
+class TRecordMarks : public TZvStepFollower {
 public:
-    TModifiedRows(TZvStringGrid& Grid, TZvStringGrid::TPrivate& Private)
-        : FMarks(Grid.ShowModified() && Grid.ShowModified()->Enabled() ? Private.FModifiedRows.get() : nullptr)
-    {
-    }
+    explicit TRecordMarks(TIntList* Marks) : FMarks(Marks) {}
     void RowsMoved(const TZvPlaceMap& Where) override
     {
         if (!FMarks || FMarks->Count() == 0) return;
@@ -184,27 +183,122 @@ private:
     TIntList* FMarks;
 };
 
+// A mark set while ShowModified is off still names its record when it is turned on.
+class TModifiedRows final : public TRecordMarks {
+public:
+    TModifiedRows(TZvStringGrid&, TZvStringGrid::TPrivate& Private) : TRecordMarks(Private.FModifiedRows.get()) {}
+};
+
+// Marks a disabled record (1); none was set while the grid never used them.
+class TDisabledRows final : public TRecordMarks {
+public:
+    TDisabledRows(TZvStringGrid&, TZvStringGrid::TPrivate& Private)
+        : TRecordMarks(Private.FUseEnabledRows ? Private.FEnabledRows.get() : nullptr)
+    {
+    }
+};
+
+// A row's disjunct selection flag, and its place in the order rows were
+// picked, name the row by its real index when the selection persists past a
+// filter, by its display index otherwise. Both are taken out as real rows
+// when the rows first move and put back at the end, when the display rows
+// stand where the step left them.
+class TRowSelection final : public TZvStepFollower {
+public:
+    TRowSelection(TZvStringGrid& Grid, TZvStringGrid::TPrivate& Private, TZvStepBy By)
+        : FGrid(Grid), FFlags(Private.FRowSelect), FPicked(*Private.FSelectedRows),
+          FPersistent(Private.FMouseActions->RowSelectPersistent()),
+          FOn(Private.FMouseActions->DisjunctRowSelect() &&
+              (By != TZvStepBy::Sort || Private.FNavigation->MoveRowOnSort() ||
+               Private.FMouseActions->HotmailRowSelect()))
+    {
+    }
+    void RowsMoved(const TZvPlaceMap& Where) override
+    {
+        if (!FOn) return;
+        if (!FTaken) Take();
+        for (std::vector<int>* reals : {&FReal, &FPickedReal})
+            for (int& r : *reals)
+                if (r >= 0) r = Where(r);
+    }
+    void StepEnded() override
+    {
+        if (!FTaken) return;
+        for (const int r : FReal)
+            if (const int k = Key(r); k >= 0) {
+                if (k >= int(FFlags.size())) FFlags.resize(std::size_t(k) + 1, false);
+                FFlags[std::size_t(k)] = true;
+            }
+        // Looked up by key, not searched in the list: a sort may move every row picked.
+        std::vector<bool> listed(FFlags.size(), false);
+        const auto list = [&](int k) {
+            if (k >= int(listed.size())) listed.resize(std::size_t(k) + 1, false);
+            if (listed[std::size_t(k)]) return false;
+            listed[std::size_t(k)] = true;
+            return true;
+        };
+        for (int i = 0; i < FPicked.Count(); ++i)
+            if (FPicked.Items(i) >= 0) list(FPicked.Items(i));
+        for (const int r : FPickedReal)
+            if (const int k = Key(r); k >= 0 && list(k)) FPicked.Add(k);
+        FGrid.Invalidate();
+    }
+
+private:
+    // The selection leaves its keys while the step runs, as real rows.
+    void Take()
+    {
+        FTaken = true;
+        for (int k = 0; k < int(FFlags.size()); ++k) {
+            if (!FFlags[std::size_t(k)]) continue;
+            FFlags[std::size_t(k)] = false;
+            FReal.push_back(Real(k));
+        }
+        for (int i = 0; i < FPicked.Count(); ++i) FPickedReal.push_back(Real(FPicked.Items(i)));
+        FPicked.Clear();
+    }
+    int Real(int Key) const { return FPersistent ? Key : FGrid.RealRowIndex(Key); }
+    int Key(int Real) const
+    {
+        if (Real < 0 || FPersistent) return Real;
+        return FGrid.IsHiddenRow(Real) ? -1 : FGrid.DisplRowIndex(Real);
+    }
+
+    TZvStringGrid& FGrid;
+    std::vector<bool>& FFlags;
+    TIntList& FPicked;
+    const bool FPersistent;
+    const bool FOn;
+    bool FTaken = false;
+    std::vector<int> FReal;
+    std::vector<int> FPickedReal;   // in the order picked
+};
+
 // The followers, in the order they take hold before the step; they are told
 // in the reverse order after it: the runs merged once stand before the
 // listed merges compare spans across columns.
-using TFollowerMaker = std::unique_ptr<TZvStepFollower> (*)(TZvStringGrid&, TZvStringGrid::TPrivate&);
+using TFollowerMaker = std::unique_ptr<TZvStepFollower> (*)(TZvStringGrid&, TZvStringGrid::TPrivate&, TZvStepBy);
 template <class T>
-std::unique_ptr<TZvStepFollower> Make(TZvStringGrid& Grid, [[maybe_unused]] TZvStringGrid::TPrivate& Private)
+std::unique_ptr<TZvStepFollower> Make(TZvStringGrid& Grid, [[maybe_unused]] TZvStringGrid::TPrivate& Private,
+                                      [[maybe_unused]] TZvStepBy By)
 {
-    if constexpr (std::is_constructible_v<T, TZvStringGrid&, TZvStringGrid::TPrivate&>)
+    if constexpr (std::is_constructible_v<T, TZvStringGrid&, TZvStringGrid::TPrivate&, TZvStepBy>)
+        return std::make_unique<T>(Grid, Private, By);
+    else if constexpr (std::is_constructible_v<T, TZvStringGrid&, TZvStringGrid::TPrivate&>)
         return std::make_unique<T>(Grid, Private);
     else
         return std::make_unique<T>(Grid);
 }
 constexpr TFollowerMaker Followers[] = {&Make<TListedMerges>, &Make<TMergedRuns>, &Make<TUndoItems>,
-                                        &Make<TCellControls>, &Make<TModifiedRows>};
+                                        &Make<TCellControls>, &Make<TModifiedRows>, &Make<TDisabledRows>,
+                                        &Make<TRowSelection>};
 
 }   // namespace
 
-TZvGridStep::TZvGridStep(TZvStringGrid& Grid) : FGrid(Grid), FOuter(Grid.d->FOpenStep)
+TZvGridStep::TZvGridStep(TZvStringGrid& Grid, TZvStepBy By) : FGrid(Grid), FOuter(Grid.d->FOpenStep)
 {
     if (FOuter) return;
-    for (const TFollowerMaker make : Followers) FFollowers.push_back(make(Grid, *Grid.d));
+    for (const TFollowerMaker make : Followers) FFollowers.push_back(make(Grid, *Grid.d, By));
     for (const auto& f : FFollowers)
         if (auto* undo = dynamic_cast<TUndoItems*>(f.get())) FUndo = &undo->Keeper();
     Grid.d->FOpenStep = this;

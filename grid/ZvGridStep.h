@@ -16,7 +16,12 @@
 //   - the cell controls: each follows its record and column, unless the step
 //     says its rows move without them (InsertRows not asked to move them),
 //     and they are placed anew at the end;
-//   - the modified marks (while ShowModified is on): each follows its record.
+//   - the modified marks and the enabled flags, both kept by real row: each
+//     follows its record;
+//   - the disjunct row selection (by real row when it persists, else by
+//     display row) with the order its rows were picked: each follows its
+//     record, but through a sort only with MoveRowOnSort or the row check
+//     boxes of HotmailRowSelect; otherwise a sort leaves it by place.
 // A step inside a step adds its mapping to the outer one; a keeper made while
 // a step is open is a handle on the step's own. A new follower is one row of
 // the table; a new step opens one TZvGridStep and states its mapping.
@@ -34,6 +39,9 @@ using TZvPlaceMap = std::function<int(int)>;
 // Whether the cell controls go where the rows go.
 enum class TZvControlsFollow { Yes, No };
 
+// A sort carries the disjunct row selection only when asked to; every other step always does.
+enum class TZvStepBy { Shape, Sort };
+
 class TZvStepFollower {
 public:
     virtual ~TZvStepFollower() = default;
@@ -47,7 +55,7 @@ public:
 
 class TZvGridStep {
 public:
-    explicit TZvGridStep(TZvStringGrid& Grid);
+    explicit TZvGridStep(TZvStringGrid& Grid, TZvStepBy By = TZvStepBy::Shape);
     ~TZvGridStep();
     TZvGridStep(const TZvGridStep&) = delete;
     TZvGridStep& operator=(const TZvGridStep&) = delete;

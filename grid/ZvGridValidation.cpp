@@ -103,7 +103,7 @@ bool TZvStringGrid::ValidateCell(const String& NewValue)
             if (value != d->FOldCellText) {
                 d->FGridModified = true;
                 if (FixedCols() > 0) {
-                    SetRowModified(row, true);
+                    SetShownRowModified(row, true);
                     if (d->FShowModified->Enabled()) RepaintCell(0, row);
                 }
             }
@@ -146,7 +146,7 @@ bool TZvStringGrid::ValidateCellWide(const String& NewValue)
         if (changed) {
             d->FGridModified = true;
             if (d->FShowModified->Enabled() && FixedCols() > 0) {
-                SetRowModified(row, true);
+                SetShownRowModified(row, true);
                 RepaintCell(0, row);
             }
         }
@@ -228,7 +228,7 @@ bool TZvStringGrid::CellSelectHook(int ACol, int ARow)
         }
     }
     if (ACol == 0 && HasNodes() && !Options().Contains(goRowSelect)) return false;
-    if (d->FUseEnabledRows && d->FNavigation->SkipDisabledRows() && !GetRowEnabled(ARow)) return false;
+    if (d->FUseEnabledRows && d->FNavigation->SkipDisabledRows() && !GetShownRowEnabled(ARow)) return false;
 
     const TGridCoord old{Col(), Row()};
     // A validation that rejects on the way (ending the open editor) keeps the grid where it is.

@@ -67,7 +67,7 @@ void TZvStringGrid::PasteSelectionFromClipboard() { ClipboardService().PasteSele
 void TZvStringGrid::MarkRowsModified(int FromRow, int ToRow)
 {
     if (!ShowModified()->Enabled()) return;
-    for (int r = FromRow; r <= ToRow; ++r) SetRowModified(r, true);
+    for (int r = FromRow; r <= ToRow; ++r) SetShownRowModified(r, true);
 }
 
 void TZvStringGrid::MarkRowsModified(TPoint, TRect R, TClipOperation) { MarkRowsModified(R.Top, R.Bottom); }

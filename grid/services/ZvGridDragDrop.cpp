@@ -212,7 +212,7 @@ void TGridDropTarget::DropText(TPoint Pt, const String& S)
     if (g.OnOleDrop) g.OnOleDrop(&g, cell.Y, cell.X, S, allow);
     if (!allow) return;
 
-    dd.RowsDroppedAt(cell.Y, rows);
+    dd.RowsDroppedAt(cell.Y, rows, s->OleInsertRows() && !append);
     if (cell.Y == 0 && g.RowCount() == 1 && g.FixedRowAlways()) cell.Y = 1;
     if (s->OleInsertRows()) {
         const int top = g.TopRow();
@@ -366,12 +366,12 @@ void TGridDropSource::DragStopped()
 
 // ---- The drag this grid started, as its drop target and source see it ------------------------------------------
 
-void TZvGridDragDrop::RowsDroppedAt(int ARow, int Rows)
+void TZvGridDragDrop::RowsDroppedAt(int ARow, int Rows, bool Inserted)
 {
     if (!FDragging || FDropSelection.Top < ARow || !FDragDropSettings->OleRemoveRows()) return;
     FDropSelection.Top += Rows;
     FDropSelection.Bottom += Rows;
-    if (FGrid->MouseActions()->DisjunctRowSelect()) FGrid->InsertRowSelectFlags(ARow, Rows);
+    if (FGrid->MouseActions()->DisjunctRowSelect() && !Inserted) FGrid->InsertRowSelectFlags(ARow, Rows);
 }
 
 void TZvGridDragDrop::DroppedOnSelf(const TGridRect& Block)

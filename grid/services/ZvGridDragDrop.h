@@ -69,8 +69,9 @@ public:
 
     // ---- What the drop target and source ask of the drag this grid started ----
     // Rows a drop makes at or above the dragged block push it down, so a move
-    // then empties the cells that were dragged, not the ones dropped.
-    void RowsDroppedAt(int ARow, int Rows);
+    // then empties the cells that were dragged, not the ones dropped. Rows
+    // the grid inserts carry the row selection themselves (Inserted).
+    void RowsDroppedAt(int ARow, int Rows, bool Inserted);
     // The block a drop filled while this grid drags: a move keeps it.
     void DroppedOnSelf(const TGridRect& Block);
     // A column dragged out of a column list comes back into the grid, moved to

@@ -410,10 +410,10 @@ int TZvGridSearch::Replace(const String& OrigStr, const String& NewStr, TFindPar
         if (hiddenRows) g.SetCellsEx(col, cell.Y, changed);
         else g.SetCellEx(col, cell.Y, changed);
         ++count;
-        // A hidden row has no display row of its own: the one its index maps to is another record.
-        if (hiddenRows && g.IsHiddenRow(cell.Y)) continue;
-        const int shown = hiddenRows ? g.DisplRowIndex(cell.Y) : cell.Y;
-        if (g.ShowModified()->Enabled() && shown >= 0 && shown < g.RowCount()) g.SetRowModified(shown, true);
+        // Found among hidden rows, the row is a real one: a hidden record is marked too, and shows it when it comes back.
+        if (!g.ShowModified()->Enabled()) continue;
+        if (hiddenRows) g.SetRowModified(cell.Y, true);
+        else if (cell.Y < g.RowCount()) g.SetShownRowModified(cell.Y, true);
     }
     return count;
 }

@@ -119,7 +119,7 @@ inline const std::vector<Unchanging> kChangesNoCell = {
      "GetNodeLevel GetNodeSpan GetNodeSpanType GetNodeState GetObjectEx GetObjectsEx GetOriginalCells "
      "GetOwner GetParentRow GetPicture GetPrintColOffset GetPrintColWidth GetRadioButtonColumnIndex "
      "GetRadioIdx GetRadioStrings GetReadOnly GetRealCol GetRealRow GetRowEnabled GetRowEx GetRowModified "
-     "GetRowSelect GetRowSelectCount GetScrollPosition GetScrollProp GetSelectedCells GetSelectionAsText "
+     "GetRowSelect GetRowSelectCount GetScrollPosition GetScrollProp GetSelectedCells GetSelectionAsText GetShownRowEnabled "
      "GetShapeColor GetStrippedCell GetSubNodeCount GetTimes GetTopRowEx GetUnSortedCell GetVersionNr "
      "GetVersionString GetVisualProperties GetWideCells GetWideCellsEx GetWordWraps GetXLSSheets Grid "
      "GridFixedLineColor GridLineColor GridLineWidth GroupColumn GroupedOutColumn HTMLXMLService HasAutoRangeScrollBar "
@@ -171,7 +171,7 @@ inline const std::vector<Unchanging> kChangesNoCell = {
      "SetAutoFilterDisplay SetAutoNumberDirection SetAutoNumberOffset SetAutoNumberStart SetCellControls "
      "SetCellSelectorMode SetCursor SetFastPrint SetFindCol SetFindRow SetFixedColAlways SetFixedRowAlways "
      "SetFormulaEditing SetHideLastRow SetIncrSearchText SetMaxEditLength SetModified SetNoRecursiveUpdate "
-     "SetNormalRowCount SetPreviewPage SetRowEnabled SetRowModified SetScrollBars SetUndoRedo "
+     "SetNormalRowCount SetPreviewPage SetRowEnabled SetRowModified SetScrollBars SetShownRowModified SetUndoRedo "
      "SetUseHTMLHints SetVersion "},
     {"sizes",
      "AutoFitColumns AutoSizeCells AutoSizeCol AutoSizeColumns AutoSizeRow AutoSizeRows "

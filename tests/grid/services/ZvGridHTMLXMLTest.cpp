@@ -362,6 +362,34 @@ TEST_F(GridExport, AnXMLListReadsBackToTheSameGrid)
     }
 }
 
+// A cell a merged run covers reads back as it showed, the run's text, from a
+// list written without its empty cells, as from one written with them.
+TEST_F(GridExport, TheCoveredCellsOfARunReadBackWithoutTheEmptyCells)
+{
+    for (const bool byEqualTexts : {false, true}) {
+        SCOPED_TRACE(byEqualTexts ? "merged by equal texts" : "merged once");
+        TZvStringGrid* source = MakeGrid();
+        const char* texts[4][3] = {{"h0", "h1", "h2"}, {"a", "x", "p"}, {"b", "x", ""}, {"c", "y", "q"}};
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 3; ++c) source->SetCells(c, r, texts[r][c]);
+        source->SetColCount(3);
+        if (byEqualTexts) {
+            source->MergeColumnCells(1, true);
+        } else {
+            source->SetCells(1, 3, "own");
+            source->MergeCells(1, 1, 1, 3);
+        }
+        ASSERT_TRUE(source->IsMergedCell(1, 2));
+        const String file = folder.File(QStringLiteral("runs.xml"));
+        source->SaveToXML(file, QStringLiteral("list"), QStringLiteral("rec"), nullptr, false);
+        TZvStringGrid* back = MakeGrid();
+        back->LoadFromXML(file);
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 3; ++c) EXPECT_EQ(back->GetGridCell(c, r), source->GetCellEx(c, r)) << c << "," << r;
+        delete back;
+    }
+}
+
 // A read into a grid whose filter hid every row: the records it holds take the rows after the header, and a list
 // of no records adds no row.
 TEST_F(GridExport, AnXMLReadUnderAFilterThatHidEveryRowAddsOnlyItsRecords)
