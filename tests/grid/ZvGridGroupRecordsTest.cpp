@@ -420,7 +420,7 @@ TEST_F(GroupRecords, SortOnAGroupedGridSortsInsideTheGroups)
             const TTexts& want = model.Records.at(grid->Cells(0, d).mid(1).toInt());
             EXPECT_EQ(header, want.at("letter")) << "display row " << d;
             const std::string key = grid->Cells(Stored("key"), d).toStdString();
-            if (!lastKey.empty()) EXPECT_TRUE(ascending ? lastKey <= key : lastKey >= key) << "display row " << d;
+            if (!lastKey.empty()) { EXPECT_TRUE(ascending ? lastKey <= key : lastKey >= key) << "display row " << d; }
             lastKey = key;
         }
         UnGroup();
