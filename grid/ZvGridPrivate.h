@@ -1030,6 +1030,8 @@ struct TZvStringGrid::TPrivate {
     // whatever record later stands there.
     void EndOpenEdit();
     bool EditOpen() const;
+    // An accepted value is in its cell: the edit ends as a stored one.
+    void EndStoredEdit();
     bool WalkOutOfEdit(bool Forward);
     // The one path an editor's value (its text, or what a picker picked) takes into the cell:
     // the text the check sees, the store after it, and both at once for an unchecked end.
@@ -1038,6 +1040,7 @@ struct TZvStringGrid::TPrivate {
     void StoreEditorValue(TZvCellEditor* Editor, int ACol, int ARow);
     // A check refused the end that a move of the focus asked for (FinishEdit).
     bool EndRefusedFocusMove();
+    void KeepRefusedEdit();
     void TextEditorShowsCell();
     bool CurrentCellInView() const;
     void RepaintMergedCurrentCell();
