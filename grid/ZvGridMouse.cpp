@@ -278,6 +278,8 @@ void TZvStringGrid::TPrivate::LButtonDownMessageHook(TWMMouse& Message)
     TCellPress p;
     p.X = Message.XPos();
     p.Y = Message.YPos();
+    FPressHeld = false;
+    const TScopeExit pressOver([this] { FPressHeld = false; });
     FClickPending = true;
     FMouseDownMove = true;
     FMouseKeepDown = true;
@@ -472,6 +474,11 @@ void TZvStringGrid::TPrivate::PressSelectsAndEdits(TWMMouse& Message, TCellPress
     const bool wasEditing = FInEditMode;
     SetLButFlg(true);
     PressSelectCell(Message, p);
+    // A held press selected nothing: it remembers no cell to check and opens no editor.
+    if (FPressHeld) {
+        SetLButFlg(false);
+        return;
+    }
     PressEditCell(p);
     if (wasEditing || !FInEditMode) SetLButFlg(false);
 

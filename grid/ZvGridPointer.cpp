@@ -16,6 +16,8 @@
 #include "platform/Menus.h"
 #include "platform/ScopeGuard.h"
 
+#include <utility>
+
 #include <cmath>
 #include <functional>
 
@@ -55,6 +57,12 @@ void TZvStringGrid::MouseDownHook(TMouseButton Button, TShiftState Shift, int X,
         d->FEditStart = true;
         const TScopeExit done([this] { d->FEditStart = false; });
         TBaseGrid::MouseDown(Button, Shift, X, Y);
+    }
+    // A press that a refused edit held moves nothing, also once the hold is over
+    // while the button is still down: the drag it began (and its timer) ends here.
+    if (d->FPressHeld) {
+        Perform(WM_CANCELMODE, 0, 0);
+        return;
     }
     if (Shift.Contains(ssShift) && d->FSelectionRectangle) InvalidateRect(Selection());
     if (d->EditFixedCellOnPress(Button, cell, X, Y)) return;

@@ -306,6 +306,10 @@ struct TZvStringGrid::TPrivate {
     // A rejection that came with the focus leaving the editor: the click or key that took the
     // focus must not move the cursor either. Cleared once the input that caused it is handled.
     bool FHoldCursor = false;
+    // The press being handled found the cursor held: it ends as a press a dialog took
+    // the pointer from, so that no drag grows from it while the button stays down and
+    // no cell it never reached is remembered for a check. Cleared when the press ends.
+    bool FPressHeld = false;
     String FOldCellText;
     int FOldCol = -1;
     int FOldRow = -1;

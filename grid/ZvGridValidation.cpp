@@ -56,7 +56,7 @@ void TZvStringGrid::TPrivate::ReopenAfterRejection(int ACol, int ARow, const Str
     FEditing = true;
     if (!textOpen) q->ShowInplaceEdit();
     // The next show must load the text editor afresh when the grid did not land on the cell.
-    if (!ValueReplaced && q->Col() != ACol) q->InvalidateEditor();
+    if (!ValueReplaced && (q->Col() != ACol || q->Row() != ARow)) q->InvalidateEditor();
 }
 
 // An editor that ends its edit on losing the focus (the combo, the check box) is validated before
@@ -195,7 +195,10 @@ void TZvStringGrid::UnRegisterNotifier(TGridChangeNotifier* ANotifier)
 // ---- The selection hook -----------------------------------------------------------------------------
 bool TZvStringGrid::CellSelectHook(int ACol, int ARow)
 {
-    if (d->FHoldCursor) return false;
+    if (d->FHoldCursor) {
+        d->FPressHeld = true;
+        return false;
+    }
     // A forced move (a pressed cell button, Tab across a row end) skips the
     // editing and change rules; only the row indicators follow it.
     if (d->FForceSelect) {

@@ -364,7 +364,7 @@ void TComboBox::FillWidget()
     if (!FWidgetItemsStale) FCombo->setCurrentIndex(FItemIndex);
     if (editable && FCombo->lineEdit()) {
         const QSignalBlocker blockEdit(FCombo->lineEdit());
-        if (FMaxLength > 0) FCombo->lineEdit()->setMaxLength(FMaxLength);
+        FCombo->lineEdit()->setMaxLength(LineEditLength(FMaxLength));
         FCombo->lineEdit()->setText(TWinControl::GetText());
         FCombo->lineEdit()->setCursorPosition(0);
     }

@@ -98,6 +98,9 @@ QWidget* TEdit::CreateWidget(QWidget* parentWidget)
 {
     auto* edit = new QLineEdit(parentWidget);
     FEdit = edit;
+    // The box's own limit is kept by AcceptInput, which bounds typing but lets
+    // the program's text stand: the line edit itself holds everything.
+    edit->setMaxLength(LineEditLength(0));
     edit->setValidator(new EditValidator(this, edit));
     QObject::connect(edit, &QLineEdit::textEdited, FLink.get(),
                      [this](const QString& text) { RunGuarded(this, [&] { UserEdited(text); }); });

@@ -6,6 +6,8 @@
 
 #include <QValidator>
 
+#include <limits>
+
 namespace StdCtrlsPrivate {
 
 // Keeps out of a line edit what no file of the program can hold, however the
@@ -24,6 +26,11 @@ public:
         return Acceptable;
     }
 };
+
+// The length a line edit holds: the control's limit, or everything when it has
+// none. Qt's line edit keeps 32,767 characters by default and cuts the rest
+// without a word, which would shorten a long text the program hands it.
+inline int LineEditLength(int controlLimit) { return controlLimit > 0 ? controlLimit : std::numeric_limits<int>::max(); }
 
 enum class ColorRole { Input, Caption, Button };
 

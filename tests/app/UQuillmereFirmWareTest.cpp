@@ -203,6 +203,30 @@ TEST_F(MainWindowTest, FirstStartWithoutSettingsOpensNothingAndRefusesEveryLater
     EXPECT_TRUE(Seams.OpenedUrls.empty());
 }
 
+// A settings file the start cannot read is named, with its reason, in the
+// program's own words: the box comes before the language is loaded.
+TEST_F(MainWindowTest, TheStartNamesASettingsFileItCannotRead)
+{
+    for (TOddEntry kind : {TOddEntry::Folder, TOddEntry::Pipe}) {
+        SCOPED_TRACE(Odd_Entry_Name(kind));
+        const String settings = Dir.File(Q("Quillmer.xml"));
+        Make_Odd_Entry(settings, kind);
+        Seams.Boxes.clear();
+        Start();
+        ASSERT_EQ(Seams.Boxes.size(), 1u);
+        const TMessageBoxRequest& box = Seams.Boxes[0];
+        EXPECT_EQ(box.Icon, TMsgBoxIcon::Error);
+        EXPECT_TRUE(box.Text.startsWith(Q("Error!! "))) << box.Text.toStdString();
+        EXPECT_TRUE(box.Text.contains(settings)) << box.Text.toStdString();
+        EXPECT_TRUE(box.Text.contains(Q("not a file"))) << box.Text.toStdString();
+        EXPECT_TRUE(Is_Odd_Entry(settings, kind)) << "left as it was";
+        Destroy_All_Forms();
+        Reset_Program_State();
+        Program_Path = Dir.Path();
+        Application->Initialize();
+    }
+}
+
 // Which configuration is open after a restart, from the name the settings file keeps.
 TEST_F(MainWindowTest, ReopensTheLastConfigurationOnlyWhileItsFolderExists)
 {

@@ -293,6 +293,30 @@ TEST_F(EditTest, TextTheUserBringsInLosesWhatNoFileCanHold)
     EXPECT_EQ(edit->Text(), QStringLiteral("x\u0001y")) << "the program's own text stands";
 }
 
+// A box with no length limit holds every character it is given: Qt's own
+// line edit would keep 32,767 of them and drop the rest without a word, so a
+// long cell opened in an editor and stored again would lose its tail.
+TEST_F(EditTest, ABoxWithNoLimitKeepsALongTextWholeHoweverItComes)
+{
+    form->HandleNeeded();
+    form->Show();
+    const String longText(40000, QLatin1Char('w'));
+    for (int limitBefore : {0, 15}) {
+        TEdit* edit = Add<TEdit>(10, 10);
+        edit->SetMaxLength(limitBefore);
+        edit->HandleNeeded();
+        edit->SetMaxLength(0);
+        edit->SetText(longText);
+        EXPECT_EQ(edit->Text().size(), longText.size()) << "set, limit before " << limitBefore;
+
+        edit->SetText(String());
+        edit->SetFocus();
+        QGuiApplication::clipboard()->setText(longText);
+        Simulate::Key(edit, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+        EXPECT_EQ(edit->Text().size(), longText.size()) << "pasted, limit before " << limitBefore;
+    }
+}
+
 TEST_F(EditTest, KeyPressHandlerCanSwallowACharacter)
 {
     form->HandleNeeded();
@@ -681,6 +705,29 @@ TEST_F(ComboTest, TextPastedIntoAnEditableComboLosesWhatNoFileCanHold)
 
     combo->SetText(QStringLiteral("x\u0001"));
     EXPECT_EQ(combo->Text(), QStringLiteral("x\u0001")) << "the program's own text stands";
+}
+
+TEST_F(ComboTest, AnEditableComboWithNoLimitKeepsALongTextWhole)
+{
+    form->HandleNeeded();
+    form->Show();
+    const String longText(40000, QLatin1Char('w'));
+    for (int limitBefore : {0, 15}) {
+        TComboBox* combo = Add<TComboBox>(10, 10);
+        combo->SetMaxLength(limitBefore);
+        combo->HandleNeeded();
+        combo->SetMaxLength(0);
+        combo->SetText(longText);
+        EXPECT_EQ(combo->Text().size(), longText.size()) << "set, limit before " << limitBefore;
+
+        combo->SetText(String());
+        QLineEdit* line = static_cast<QComboBox*>(combo->Handle())->lineEdit();
+        ASSERT_NE(line, nullptr);
+        line->setFocus();
+        QGuiApplication::clipboard()->setText(longText);
+        QTest::keyClick(line, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(combo->Text().size(), longText.size()) << "pasted, limit before " << limitBefore;
+    }
 }
 
 TEST_F(ComboTest, SortingKeepsTheChosenEntry)

@@ -289,10 +289,16 @@ struct StoreWrites : DayFirstRegion, GridOnForm<> {
             break;
         case Ending::HeldClick: {
             // As a real pointer clicks: the press and the release come apart
-            // through the window, with what the press posted run between them.
+            // through the window, and while the button is held what the press
+            // posted runs, the grid's timers tick (its drag timer among them)
+            // and the window system may report the held pointer where it stands.
             Simulate::TPointer pointer;
             pointer.Press(grid, Middle(3, 4), 1000);
-            pointer.Release(grid, Middle(3, 4), 80);
+            Flush();
+            seams.Clock().Advance(150);
+            pointer.Move(grid, Middle(3, 4), 40);
+            Flush();
+            pointer.Release(grid, Middle(3, 4), 110);
             moved = {3, 4};
             break;
         }

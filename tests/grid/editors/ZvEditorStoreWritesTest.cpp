@@ -58,6 +58,32 @@ TEST_F(EditorStoreWrites, TheCellFollowsTypingInTheTextSpinAndEditButtonKinds)
     }
 }
 
+// A cell far longer than a line edit holds by default goes through an edit
+// whole: the editor takes all of it and stores all of it back.
+TEST_F(EditorStoreWrites, ALongCellGoesThroughAnEditWholeInEveryTextKind)
+{
+    using E = TEditorType;
+    const std::string longText(40000, 'w');
+    const std::vector<KindCase> kinds = {
+        {"text", E::edNormal, longText.c_str(), QChar(), {}, nullptr, {}},
+        {"combo edit", E::edComboEdit, longText.c_str(), QChar(), {}, nullptr, {}},
+        {"edit button", E::edEditBtn, longText.c_str(), QChar(), {}, nullptr, {}},
+    };
+    for (const KindCase& k : kinds) {
+        SCOPED_TRACE(k.Name);
+        int sameWrites = 0;
+        OpenEditor(k, sameWrites);
+        ASSERT_TRUE(EditorOpen());
+        Press(Qt::Key_End);
+        Press(Qt::Key_X, QStringLiteral("x"));
+        Press(Qt::Key_Return, QStringLiteral("\r"));
+        gLog = nullptr;
+        EXPECT_EQ(grid->Cells(kCol, kRow).size(), qsizetype(longText.size() + 1));
+        EXPECT_TRUE(grid->Cells(kCol, kRow).endsWith(QStringLiteral("wx")));
+        Tidy();
+    }
+}
+
 // Enter with AdvanceOnEnter moves on from every kind: the row and column
 // events are asked once for that move, and the value is stored once.
 TEST_F(EditorStoreWrites, EnterThatAdvancesAsksTheMoveOnceFromEveryKind)

@@ -286,6 +286,35 @@ TEST_F(RichCells, ACancelledEditGivesBackTheHeightTypingGrew)
     }
 }
 
+// Typing on a line that fits leaves the row as it is, whatever the line's
+// formats; only a line the row cannot hold grows it.
+TEST_F(RichCells, TypingOnALineThatFitsLeavesTheRowItsHeight)
+{
+    grid->SizeWhileTyping()->SetHeight(true);
+    grid->Navigation()->SetEditSelectAll(false);
+    const char* const lines[] = {
+        R"({\rtf1{\colortbl ;\red200\green0\blue0;}Plain, \b bold\b0 , \i italic\i0 , \cf1 red\cf0 })",
+        R"({\rtf1 H\dn4 2\dn0 O and E = mc\up4 2\up0 })",
+        R"({\rtf1 caf\'e9 \u937? \u8364?})",
+    };
+    for (const char* line : lines) {
+        SCOPED_TRACE(line);
+        grid->SetRowHeights(2, 24);
+        grid->SetCells(1, 2, QString::fromLatin1(line));
+        grid->SetCol(1);
+        grid->SetRow(2);
+        Simulate::Key(grid, Qt::Key_F2);
+        TZvRichEdit* ed = Editor();
+        ASSERT_NE(ed, nullptr);
+        Simulate::Key(ed, Qt::Key_End, Qt::ControlModifier);
+        Simulate::Type(ed, QStringLiteral(" more"));
+        EXPECT_EQ(grid->RowHeights(2), 24) << "typing on the line";
+        Simulate::Click(grid, Middle(2, 5));
+        EXPECT_EQ(grid->RowHeights(2), 24) << "after the edit is stored";
+        EXPECT_TRUE(RtfPlainText(grid->Cells(1, 2)).endsWith(QStringLiteral(" more")));
+    }
+}
+
 TEST_F(RichCells, UpAndDownLeaveTheCellOnlyWithoutWordWrapOrMultilineCells)
 {
     grid->Navigation()->SetEditSelectAll(false);
