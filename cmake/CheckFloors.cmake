@@ -50,59 +50,15 @@ foreach(file IN LISTS grid_files)
     endif()
   endforeach()
 endforeach()
-# Nor a service's or a panel's header: the grid reaches a service through its own members that forward
-# to it, defined in the service's file (the service's slot in the private part is made and ended there
-# too). The includes listed are the ones still to move; the list only shrinks: an include not on it
-# fails, and so does an entry no file has any more (strike it).
-set(service_includes_to_move
-  "grid/ZvGrid.cpp grid/services/ZvGridFilter.h"
-  "grid/ZvGrid.cpp grid/services/ZvHTMLHintWindow.h"
-  "grid/ZvGrid.cpp grid/services/panels/ZvFilterDropLists.h"
-  "grid/ZvGrid.cpp grid/services/panels/ZvFooterPanel.h"
-  "grid/ZvGrid.cpp grid/services/panels/ZvGridPanels.h"
-  "grid/ZvGrid.cpp grid/services/panels/ZvHeaderDragButton.h"
-  "grid/ZvGrid.cpp grid/services/panels/ZvSearchPanel.h"
-  "grid/ZvGridAccess.cpp grid/services/panels/ZvFooterPanel.h"
-  "grid/ZvGridCellHint.cpp grid/services/ZvHTMLHintWindow.h"
-  "grid/ZvGridFollowUp.cpp grid/services/panels/ZvNoActiveForm.h"
-  "grid/ZvGridFollowUp.cpp grid/services/panels/ZvScrollControl.h"
-  "grid/ZvGridFooter.cpp grid/services/panels/ZvFooterPanel.h"
-  "grid/ZvGridFooter.cpp grid/services/panels/ZvGridPanels.h"
-  "grid/ZvGridFooter.cpp grid/services/panels/ZvScrollControl.h"
-  "grid/ZvGridGroups.cpp grid/services/panels/ZvSearchPanel.h"
-  "grid/ZvGridHidden.cpp grid/services/panels/ZvSearchPanel.h"
-  "grid/ZvGridIndexAccess.cpp grid/services/ZvHTMLHintWindow.h"
-  "grid/ZvGridKeys.cpp grid/services/panels/ZvSearchPanel.h"
-  "grid/ZvGridMessages.cpp grid/services/ZvGridDragDrop.h"
-  "grid/ZvGridMessages.cpp grid/services/ZvHTMLHintWindow.h"
-  "grid/ZvGridMessages.cpp grid/services/panels/ZvFooterPanel.h"
-  "grid/ZvGridMessages.cpp grid/services/panels/ZvHeaderDragButton.h"
-  "grid/ZvGridMessages.cpp grid/services/panels/ZvSearchPanel.h"
-  "grid/ZvGridPointer.cpp grid/services/ZvHTMLHintWindow.h"
-  "grid/ZvGridPointer.cpp grid/services/panels/ZvHeaderDragButton.h"
-  "grid/ZvGridRelease.cpp grid/services/panels/ZvFooterPanel.h"
-  "grid/ZvGridRelease.cpp grid/services/panels/ZvHeaderDragButton.h"
-  "grid/ZvGridSelection.cpp grid/services/panels/ZvSearchPanel.h"
-  "grid/ZvGridStartUp.cpp grid/services/ZvGridOleDragDrop.h"
-  "grid/ZvGridSurface.cpp grid/services/panels/ZvFooterPanel.h"
-  "grid/ZvGridValidation.cpp grid/services/panels/ZvFooterPanel.h"
-  "grid/ZvGridValidation.cpp grid/services/panels/ZvSearchPanel.h"
-)
-set(service_includes)
+# Nor a service's or a panel's header: the services plug into the grid. The grid reaches a service or a
+# panel through its own members and private steps that forward to it, defined in the service's file (the
+# service's slot in the private part is made and ended there too).
 foreach(file IN LISTS grid_files)
   file(STRINGS ${ROOT}/${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"grid/services/")
   foreach(line IN LISTS includes)
     string(REGEX REPLACE "^[^\"]*\"([^\"]+)\".*$" "\\1" included "${line}")
-    list(APPEND service_includes "${file} ${included}")
-    if(NOT "${file} ${included}" IN_LIST service_includes_to_move)
-      list(APPEND faults "${file} includes the service header ${included}")
-    endif()
+    list(APPEND faults "${file} includes the service header ${included}")
   endforeach()
-endforeach()
-foreach(entry IN LISTS service_includes_to_move)
-  if(NOT entry IN_LIST service_includes)
-    list(APPEND faults "${entry}: moved, strike it from service_includes_to_move")
-  endif()
 endforeach()
 list(REMOVE_DUPLICATES faults)
 if(faults)

@@ -6,16 +6,7 @@
 #include "grid/support/ZvPictureContainer.h"
 #include "grid/editors/ZvCellEditor.h"
 #include "grid/editors/ZvCellEditorRegistry.h"
-#include "grid/services/ZvGridFilter.h"
-#include "grid/services/panels/ZvGridPanels.h"
-
 #include "grid/support/ZvStyles.h"
-
-#include "grid/services/ZvHTMLHintWindow.h"
-#include "grid/services/panels/ZvFilterDropLists.h"
-#include "grid/services/panels/ZvFooterPanel.h"
-#include "grid/services/panels/ZvHeaderDragButton.h"
-#include "grid/services/panels/ZvSearchPanel.h"
 #include "platform/Forms.h"
 #include "platform/MaskEdit.h"
 #include "platform/Menus.h"
@@ -54,19 +45,7 @@ TZvStringGrid::TZvStringGrid(TComponent* AOwner)
     // The grid hosts cell controls; the system only runs grids, it never designs them.
     FControlStyle.Include(csAcceptsControls);
 
-    TZvGridPanels& panels = Panels();
-    panels.SetFooterPanel(new TFooterPanel(this, this));
-    FooterPanel()->SetAlign(TAlign::alBottom);
-    FooterPanel()->SetHeight(0);
-    panels.SetSearchPanel(new TSearchPanel(this, this));
-    SearchPanel()->SetAlign(TAlign::alBottom);
-    SearchPanel()->SetHeight(0);
-    SearchPanel()->OnEditChange = [this](TObject* s) { SearchEditChanged(s); };
-    SearchPanel()->OnBackwardClick = [this](TObject* s) { SearchBackwardClick(s); };
-    SearchPanel()->OnForwardClick = [this](TObject* s) { SearchForwardClick(s); };
-    SearchPanel()->OnExitClick = [this](TObject* s) { SearchExitClick(s); };
-    SearchPanel()->OnHighlightClick = [this](TObject* s) { SearchHighlightClick(s); };
-
+    d->MakeBottomPanels();
     d->CreateOptionObjects();
 
     // The size goes through the platform so the scroll ranges and the footer follow it.
@@ -137,8 +116,7 @@ void TZvStringGrid::TPrivate::CreateOptionObjects()
     FEnabledRows = std::make_unique<TIntList>();
     FRowIndicator = std::make_unique<TBitmap>();
     FBackGround = std::make_unique<TBackGround>(q);
-    q->Panels().SetScrollHintWindow(new THTMLHintWindow(q));
-    q->ScrollHintWindow()->SetVisible(false);
+    MakeScrollHintWindow();
 
     FCellControls = std::make_unique<TControlList>();
     FProgressAppearance = std::make_unique<TGridProgressAppearance>();
@@ -171,7 +149,7 @@ void TZvStringGrid::TPrivate::HookOptionObjects()
     FControlLook->OnInvalidate = [this](TObject*) { q->Invalidate(); };
     FControlLook->OnGradientChange = [this](TLookGradient which, TColor value) { q->SetVUDGradient(which, value); };
     FBackGround->OnInvalidate = [this](TObject*) { q->Invalidate(); };
-    FFloatingFooter->SetFooterPanel(q->FooterPanel());
+    FFloatingFooter->SetFooterPanel(FooterControl());
     FFloatingFooter->OnInvalidateGrid = [this](TObject*) { q->Invalidate(); };
     ConnectFloatingFooter();
     FBalloon->OnEnableChange = [this](TObject* s) { q->BalloonEnableChanged(s); };
@@ -180,30 +158,7 @@ void TZvStringGrid::TPrivate::HookOptionObjects()
 
 void TZvStringGrid::TPrivate::CreateRunTimeWindows()
 {
-    TZvGridPanels& panels = q->Panels();
-    panels.SetFilterDropList(new TDropList(q));
-    q->FilterDropList()->SetParent(q);
-    q->FilterDropList()->SetBounds(0, 0, 0, 0);
-    q->FilterDropList()->SetVisible(false);
-    q->FilterDropList()->OnSelect = [this](TObject*, int Index) {
-        q->SelectFilterValue(q->FilterService().FilterCol(), Index);
-    };
-    // Either list closed while a press on the grid is under way is remembered
-    // for that press's release, so a click on its own button closes it.
-    const TNotifyEvent closed = [this](TObject*) {
-        TZvGridFilter& f = q->FilterService();
-        f.SetClosedByPressCol(GetKeyState(VK_LBUTTON) < 0 && q->Focused() ? f.FilterCol() : -1);
-        f.SetFilterCol(-1);
-    };
-    q->FilterDropList()->OnCancel = closed;
-    panels.SetFilterDropCheckList(new TDropCheckList(q));
-    q->FilterDropCheckList()->SetParent(q);
-    q->FilterDropCheckList()->SetBounds(0, 0, 0, 0);
-    q->FilterDropCheckList()->SetVisible(false);
-    q->FilterDropCheckList()->OnSelect = [this](TObject*, int) {
-        q->ApplyCheckedFilterEntries(q->FilterService().FilterCol());
-    };
-    q->FilterDropCheckList()->OnCancel = closed;
+    MakeFilterLists();
 
     if (FDesignTime) return;
 
@@ -226,8 +181,7 @@ void TZvStringGrid::TPrivate::CreateRunTimeWindows()
 
     q->MakeSmallEditors();
 
-    q->Panels().SetHeaderDragButton(new THeaderDragButton(q));
-    q->HeaderDragButton()->SetVisible(false);
+    MakeHeaderDragButton();
 
     // Leaving a form control hands its value to the cell's markup.
     FFormControlEdit->OnExit = [this](TObject* s) { q->CellControlExit(s); };
@@ -293,15 +247,16 @@ void TZvStringGrid::CreateWnd()
     TBaseGrid::CreateWnd();
     if (!Parent()) return;
     if (!d->FDesignTime && d->FScrollType == TScrollType::ssMetro) CreateScrollControls();
-    FooterPanel()->SetParent(this);
-    SearchPanel()->SetParent(this);
-    FooterPanel()->SetVisible(d->FFloatingFooter->Visible());
+    TCustomControl* search = d->SearchControl();
+    d->FooterControl()->SetParent(this);
+    search->SetParent(this);
+    d->FooterControl()->SetVisible(d->FFloatingFooter->Visible());
     if (SearchFooter()->Visible()) {
-        SearchPanel()->SetHeight(32);
-        SearchPanel()->SetVisible(true);
+        search->SetHeight(32);
+        search->SetVisible(true);
     } else {
-        SearchPanel()->SetVisible(false);
-        SearchPanel()->SetHeight(0);
+        search->SetVisible(false);
+        search->SetHeight(0);
     }
     if (ColumnSize()->Save()) LoadColSizes();
     d->FGridTimerID = SetTimer(this, GridTimerId, GridTimerInterval);
@@ -444,8 +399,8 @@ void TZvStringGrid::Invalidate()
         return;
     }
     TBaseGrid::Invalidate();
-    if (!d->FLoading && d->FFloatingFooter && d->FFloatingFooter->Visible() && FooterPanel())
-        FooterPanel()->Invalidate();
+    if (!d->FLoading && d->FFloatingFooter && d->FFloatingFooter->Visible() && d->FooterControl())
+        d->FooterControl()->Invalidate();
 }
 
 void TZvStringGrid::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)

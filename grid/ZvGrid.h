@@ -1008,7 +1008,11 @@ public:
     void KillFocusMessageHook(TWMKillFocus& Message);
     void DialogCharMessageHook(TCMDialogChar& Message);
     // ==== The editor lifecycle, opening, storing and hiding the editor of the current cell: ZvGridEditing.cpp,
-    //      ZvGridEditSession.cpp (EditSession) ====
+    //      ZvGridEditSession.cpp (EditSession), ZvGridChangeDoor.cpp (CommitOpenEdit) ====
+    // Ends the open edit before an action of the grid's owner: the value is checked once; an accepted
+    // one goes into its cell and the edit ends (true, as when no edit is open); a refused one stores
+    // nothing, the edit stays open on its cell with the focus, and the answer is false.
+    bool CommitOpenEdit();
     void DoneInplaceEdit(WORD Key, TShiftState Shift);
     void ShowCellEdit();
     void HideCellEdit();

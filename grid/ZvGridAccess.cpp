@@ -7,7 +7,6 @@
 #include "grid/support/ZvGridUtil.h"
 #include "grid/support/ZvHTMLUtil.h"
 
-#include "grid/services/panels/ZvFooterPanel.h"
 #include "platform/DateUtils.h"
 #include "platform/Regional.h"
 
@@ -151,7 +150,7 @@ void TZvStringGrid::SetRowCount(int Value)
     if (d->FFixedRowAlways && d->FFixedRowsMin < RowCount()) SetFixedRows(d->FFixedRowsMin);
     d->FMaxRowCount = std::max(d->FMaxRowCount, Value);
     FNormalRowCount = Value;
-    if (FooterPanel()) FooterPanel()->Invalidate();
+    if (d->FooterControl()) d->FooterControl()->Invalidate();
     UpdateProportionalHScroll();
     UpdateProportionalVScroll();
     ApplyScrollBarAlways(false);
@@ -173,7 +172,7 @@ void TZvStringGrid::SetColCount(int Value)
     TBaseGrid::SetColCount(Value);
     if (d->FFixedColAlways && d->FFixedColsMin < ColCount()) SetFixedCols(d->FFixedColsMin);
     d->FMaxColCount = std::max(d->FMaxColCount, Value);
-    if (FooterPanel()) FooterPanel()->Invalidate();
+    if (d->FooterControl()) d->FooterControl()->Invalidate();
     SetBounds(Left(), Top(), Width(), Height());
     UpdateProportionalHScroll();
     UpdateProportionalVScroll();
@@ -240,7 +239,7 @@ void TZvStringGrid::SetDefaultRowHeight(int Value)
     TBaseGrid::SetDefaultRowHeight(Value);
     if (d->FDesignTime) d->FFixedRowHeight = Value;
     d->FFloatingFooter->SetHeight(Value);
-    if (d->FFloatingFooter->Visible() && FooterPanel()) FooterPanel()->SetHeight(Value);
+    if (d->FFloatingFooter->Visible() && d->FooterControl()) d->FooterControl()->SetHeight(Value);
 }
 
 void TZvStringGrid::SetDefaultAlignment(TAlignment Value)

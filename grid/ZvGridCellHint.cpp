@@ -5,7 +5,6 @@
 
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridPrivate.h"
-#include "grid/services/ZvHTMLHintWindow.h"
 #include "grid/support/ZvGridUtil.h"
 #include "grid/support/ZvHTMLRender.h"
 #include "grid/support/ZvHTMLUtil.h"
@@ -23,7 +22,7 @@ void TZvStringGrid::FillCellHint(String& HintStr, THintInfo& HintInfo)
 {
     const TPoint pointer = HintInfo.CursorPos;
     if (d->FControlLook && d->FControlLook->HintMaxWidth() > 0) HintInfo.HintMaxWidth = d->FControlLook->HintMaxWidth();
-    SetHTMLHintFontName(Font()->Name());
+    TPrivate::SetHintFontName(Font()->Name());
     const TGridCoord base = d->HintCellAt(pointer.X, pointer.Y);
     if (base.X >= 0) {
         // By displayed column for the event and by real column for the texts.
@@ -78,7 +77,7 @@ void TZvStringGrid::FillCellHint(String& HintStr, THintInfo& HintInfo)
         // Markup and wide text need the grid's own window to be drawn as they are meant.
         const int hintKind = CellTextKind(HintStr, true);
         if ((hintKind == ctHTML || hintKind == ctUnicode) && d->FUseInternalHintClass) {
-            HintInfo.HintWindowClass = [](TComponent* AOwner) -> THintWindow* { return new THTMLHintWindow(AOwner); };
+            HintInfo.HintWindowClass = &TPrivate::NewHTMLHintWindow;
             HintInfo.HintData = static_cast<TObject*>(this);
         }
         HintInfo.HintPos = ClientToScreen(at);

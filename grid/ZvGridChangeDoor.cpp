@@ -54,10 +54,7 @@ void TZvStringGrid::TPrivate::EndOpenEdit()
     if (FDestroying || FValidating || !EditOpen()) return;
     const String began = FCellCache;
     if (q->StoreAndCheckEdit()) {
-        const bool stored = FEditStored;
-        FEditStored = true;
-        const TScopeExit restore([this, stored] { FEditStored = stored; });
-        EndEdit(true);
+        EndStoredEdit();
         return;
     }
     // The refusal reopened the editor on its cell and holds the cursor for a
@@ -65,4 +62,35 @@ void TZvStringGrid::TPrivate::EndOpenEdit()
     FHoldCursor = false;
     FCellCache = began;
     FinishEdit(TZvEditEnd::Cancel);
+}
+
+void TZvStringGrid::TPrivate::EndStoredEdit()
+{
+    const bool stored = FEditStored;
+    FEditStored = true;
+    const TScopeExit restore([this, stored] { FEditStored = stored; });
+    EndEdit(true);
+}
+
+// An action of the grid's owner (a form's row button) is no change the edit
+// must give way to: the user can still mend the value, so a refusal keeps the
+// edit open and refuses the action instead of dropping the value.
+bool TZvStringGrid::CommitOpenEdit()
+{
+    if (d->FDestroying) return true;
+    if (d->FValidating) return false;
+    if (d->SideEditOpen()) {
+        d->FAtDoor = true;
+        const TScopeExit done([this] { d->FAtDoor = false; });
+        d->EndSideEdits();
+    }
+    if (!d->EditOpen()) return true;
+    const String began = d->FOldCellText;
+    if (!StoreAndCheckEdit()) {
+        d->FOldCellText = began;
+        d->KeepRefusedEdit();
+        return false;
+    }
+    d->EndStoredEdit();
+    return true;
 }

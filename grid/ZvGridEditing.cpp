@@ -596,6 +596,16 @@ bool TZvStringGrid::TPrivate::EndRefusedFocusMove()
         EndEdit(false);
         return true;
     }
+    KeepRefusedEdit();
+    return false;
+}
+
+// The refused edit goes on: its editor shows the checked text and takes the
+// focus back once whatever moved it is done.
+void TZvStringGrid::TPrivate::KeepRefusedEdit()
+{
+    QWidget* focus = QApplication::focusWidget();
+    QWidget* grid = q->HandleAllocated() ? q->Handle() : nullptr;
     TWinControl* control = nullptr;
     if (FSpecialEditor) {
         if (TZvCellEditor* editor = MadeCellEditor(FCurrentEditor)) {
@@ -605,7 +615,7 @@ bool TZvStringGrid::TPrivate::EndRefusedFocusMove()
     } else {
         control = q->InplaceEditor();
     }
-    if (!control || !control->HandleAllocated()) return false;
+    if (!grid || !control || !control->HandleAllocated()) return;
     if (focus == grid) ExpectFocusFromEditor(control);
     QPointer<QWidget> target = control->Handle();
     QMetaObject::invokeMethod(
@@ -614,7 +624,6 @@ bool TZvStringGrid::TPrivate::EndRefusedFocusMove()
             if (target && FInEditMode && control->Visible() && control->CanFocus()) control->SetFocus();
         },
         Qt::QueuedConnection);
-    return false;
 }
 
 // A text edit that ends unstored shows the cell's text, so that the

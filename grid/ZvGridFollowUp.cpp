@@ -4,11 +4,9 @@
 
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridPrivate.h"
-#include "grid/services/panels/ZvNoActiveForm.h"
 
 #include "grid/ZvGridBalloon.h"
 #include "grid/support/ZvGridUtil.h"
-#include "grid/services/panels/ZvScrollControl.h"
 #include "platform/DrawText.h"
 #include "platform/ExtCtrls.h"
 #include "platform/Forms.h"
@@ -214,8 +212,8 @@ TRect TZvStringGrid::TPrivate::BackgroundCellRange()
 void TZvStringGrid::TopLeftChangeHook()
 {
     // The slim bars and the footer's columns follow the scroll position.
-    if (VertScrollControl()) VertScrollControl()->Invalidate();
-    if (HorzScrollControl()) HorzScrollControl()->Invalidate();
+    for (int direction : {0, 1})
+        if (TCustomControl* bar = d->ScrollControl(direction)) bar->Invalidate();
     UpdateFooter();
     const TBitmap* picture = d->FBackGround->Bitmap();
     const bool hasPicture = picture && !picture->Empty();
@@ -266,8 +264,8 @@ void TZvStringGrid::TopLeftChangeHook()
         if (d->FSyncGrid->ScrollHorizontal() && linked->ColCount() > LeftCol() && linked->LeftCol() != LeftCol())
             linked->SetLeftCol(std::max(linked->FixedCols(), LeftCol()));
     }
-    if (VertScrollControl()) VertScrollControl()->Invalidate();
-    if (HorzScrollControl()) HorzScrollControl()->Invalidate();
+    for (int direction : {0, 1})
+        if (TCustomControl* bar = d->ScrollControl(direction)) bar->Invalidate();
 }
 
 // ---- Controls placed in cells ------------------------------------------------------------------------------
@@ -390,7 +388,7 @@ TForm* TZvStringGrid::SelectionToForm(TGridRect ARect)
         if (ARect.Top == 0 && FixedRows() > 0 && Options().Contains(goFixedVertLine))
             painter.drawLine(0, 0, part.width() - 1, 0);
     }
-    auto* form = new TNoActiveForm(this);
+    TForm* form = d->NewDragPictureForm();
     form->SetBorderStyle(TFormBorderStyle::bsNone);
     form->SetBounds(0, 0, part.width(), part.height());
     auto* picture = new TImage(form);

@@ -6,9 +6,6 @@
 #include "grid/ZvGridPrivate.h"
 #include "grid/support/ZvHTMLUtil.h"
 #include "grid/support/ZvStyles.h"
-#include "grid/services/panels/ZvFooterPanel.h"
-#include "grid/services/panels/ZvGridPanels.h"
-#include "grid/services/panels/ZvScrollControl.h"
 
 #include <algorithm>
 #include <cmath>
@@ -146,7 +143,7 @@ void TZvStringGrid::LastRowWrittenHook() { UpdateFooter(); }
 
 void TZvStringGrid::UpdateFooter()
 {
-    if (FooterPanel()) FooterPanel()->Invalidate();
+    if (d->FooterControl()) d->FooterControl()->Invalidate();
 }
 
 TColor TZvStringGrid::SwapSelectionTextColor(TColor Value)
@@ -221,28 +218,7 @@ void TZvStringGrid::UpdateFlatScrollBars()
     if (horz) SyncFlatHorzScrollInfo();
 }
 
-void TZvStringGrid::CreateScrollControls()
-{
-    if (!VertScrollControl()) Panels().SetVertScrollControl(d->NewScrollControl(0));
-    if (!HorzScrollControl()) Panels().SetHorzScrollControl(d->NewScrollControl(1));
-}
-
-TScrollControl* TZvStringGrid::TPrivate::NewScrollControl(int Direction)
-{
-    auto* control = new TScrollControl(q);
-    control->SetDirection(Direction);
-    control->SetParent(q);
-    control->SetDoubleBuffered(true);
-    if (Direction == 0) {
-        control->SetWidth(6);
-        control->SetAlign(TAlign::alRight);
-    } else {
-        control->SetHeight(6);
-        control->SetAlign(TAlign::alBottom);
-    }
-    control->SetVisible(true);
-    return control;
-}
+void TZvStringGrid::CreateScrollControls() { d->MakeScrollControls(); }
 
 int TZvStringGrid::TotalColCount() { return AllColCount(); }
 
@@ -260,21 +236,13 @@ void TZvGridProperties::SetScrollType(TScrollType Value)
             if (Value == TScrollType::ssMetro) {
                 Grid().CreateScrollControls();
                 Grid().SetScrollBars(ssNone);
-            } else if (VertScrollControl() || HorzScrollControl()) {
+            } else if (d->ScrollControl(0) || d->ScrollControl(1)) {
                 d->FreeScrollControls();
                 Grid().SetScrollBars(ssBoth);
             }
         }
     }
     Grid().ApplyFlatScrollStyle();
-}
-
-void TZvStringGrid::TPrivate::FreeScrollControls()
-{
-    delete q->VertScrollControl();
-    q->Panels().SetVertScrollControl(nullptr);
-    delete q->HorzScrollControl();
-    q->Panels().SetHorzScrollControl(nullptr);
 }
 
 void TZvGridProperties::SetScrollColor(TColor Value)

@@ -7,7 +7,6 @@
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridPrivate.h"
 #include "grid/ZvGridUndo.h"
-#include "grid/services/panels/ZvSearchPanel.h"
 #include "platform/ScopeGuard.h"
 
 #include <algorithm>
@@ -330,10 +329,10 @@ void TZvStringGrid::Group(int Colindex)
 void TZvStringGrid::TPrivate::EndGrouping()
 {
     q->EndUpdate();
-    if (q->SearchFooter()->Visible() && q->SearchPanel()) {
+    if (TCustomControl* search = SearchControl(); q->SearchFooter()->Visible() && search) {
         // A width change makes the panel lay its controls out again.
-        q->SearchPanel()->SetWidth(q->SearchPanel()->Width() + 1);
-        q->SearchPanel()->SetWidth(q->SearchPanel()->Width() - 1);
+        search->SetWidth(search->Width() + 1);
+        search->SetWidth(search->Width() - 1);
     }
 }
 

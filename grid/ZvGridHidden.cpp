@@ -13,7 +13,6 @@
 #include "grid/ZvGridPrivate.h"
 #include "grid/ZvGridStep.h"
 #include "grid/ZvGridUndo.h"
-#include "grid/services/panels/ZvSearchPanel.h"
 #include "platform/ScopeGuard.h"
 
 #include <algorithm>
@@ -551,7 +550,7 @@ void TZvStringGrid::ScrollInView(int ColIndex, int RowIndex)
     if (rowsFit) return;
     SetTopRow(std::min(t, RowCount() - VisibleRowCount() + 1));
     if (!SearchFooter()->Visible()) return;
-    const int panel = SearchPanel() ? SearchPanel()->Height() : 0;
+    const int panel = d->SearchControl() ? d->SearchControl()->Height() : 0;
     const int limit = Height() - panel - (colsFit ? 0 : SystemScrollBarExtent());
     while (TopRow() < RowCount() - 1 && CellRect(FixedCols(), RowIndex).Bottom > limit) {
         const int before = TopRow();

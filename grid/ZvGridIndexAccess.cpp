@@ -3,7 +3,6 @@
 
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridPrivate.h"
-#include "grid/services/ZvHTMLHintWindow.h"
 #include "grid/support/ZvHTMLUtil.h"
 #include "grid/support/ZvGridUtil.h"
 
@@ -300,7 +299,7 @@ void TZvStringGrid::SetUseHTMLHints(bool Value)
     d->FUseHTMLHints = Value;
     // The application's hints at large: mini-HTML ones, or the platform's plain window.
     if (Value)
-        SetApplicationHintWindowClass([](TComponent* AOwner) -> THintWindow* { return new THTMLHintWindow(AOwner); });
+        SetApplicationHintWindowClass(&TPrivate::NewHTMLHintWindow);
     else
         SetApplicationHintWindowClass({});
 }

@@ -8,7 +8,6 @@
 
 #include "grid/support/ZvGridUtil.h"
 #include "grid/support/ZvHTMLUtil.h"
-#include "grid/services/panels/ZvSearchPanel.h"
 #include "platform/Forms.h"
 #include "platform/ScopeGuard.h"
 #include "platform/Regional.h"
@@ -316,8 +315,9 @@ void TZvStringGrid::TPrivate::KeyDownMessageHook(TWMKey& Message)
 
     if (FNavigation->MoveScrollOnly() && KeyScrollsOnly(key, Message)) return;
     if (KeyStartsRangeEdit(key, shift, Message)) return;
-    if (ctrl && key == 'F' && q->SearchFooter()->Visible() && q->SearchPanel() && q->SearchPanel()->CanFocus())
-        q->SearchPanel()->SetFocus();
+    if (TCustomControl* search = SearchControl();
+        ctrl && key == 'F' && q->SearchFooter()->Visible() && search && search->CanFocus())
+        search->SetFocus();
 
     if (KeyOnUneditableCell(key, shift, Message)) return;
     KeyOnCheckOrButtonCell(key);

@@ -9,14 +9,10 @@
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridPrivate.h"
 #include "grid/ZvStringGridCheck.h"
-#include "grid/services/ZvGridDragDrop.h"
 
 #include "grid/editors/ZvCellEditor.h"
-#include "grid/services/ZvHTMLHintWindow.h"
-#include "grid/services/panels/ZvFooterPanel.h"
-#include "grid/services/panels/ZvHeaderDragButton.h"
-#include "grid/services/panels/ZvSearchPanel.h"
 #include "grid/support/ZvStyles.h"
+#include "platform/HintWindow.h"
 #include "platform/ImgList.h"
 #include "platform/Menus.h"
 #include "platform/Timers.h"
@@ -92,7 +88,7 @@ void TZvStringGrid::FireScrollCell(int ACol, int ARow, int ScrollPosition, int S
 
 TCanvas* TZvStringGrid::FooterCanvas() const
 {
-    return FooterPanel() ? FooterPanel()->Canvas() : nullptr;
+    return d->FooterControl() ? d->FooterControl()->Canvas() : nullptr;
 }
 
 // ---- Update batching ------------------------------------------------------------------------------
@@ -283,7 +279,7 @@ void TZvStringGrid::WindowProcHook(TMessage& Message)
         if (d->FAutoThemeAdapt && !d->FDesignTime && HandleAllocated())
             ThemeNotifierInstance(this)->UnRegisterWindow(Handle());
         // A window that goes takes its drop target registration with it (the timer goes as the message goes on).
-        if (d->FDragDropService) d->FDragDropService->RevokeTarget();
+        d->RevokeDropTarget();
         if (d->FWheelPan) d->StopPanning();
     }
     if (d->FDestroying) {
@@ -299,9 +295,9 @@ void TZvStringGrid::WindowProcHook(TMessage& Message)
         if (Screen->Cursor() == crDrag && d->FEnhRowColMove &&
             (GridState() == gsColMoving || GridState() == gsRowMoving)) {
             Screen->SetCursor(crDefault);
-            if (HeaderDragButton()) {
-                HeaderDragButton()->SetEnabled(false);
-                HeaderDragButton()->SetVisible(false);
+            if (TCustomControl* button = d->HeaderDragControl()) {
+                button->SetEnabled(false);
+                button->SetVisible(false);
             }
             // The platform grid ends the move itself as the message goes on.
             KillTimer(this, MoveTimerId);
@@ -465,7 +461,7 @@ void TZvStringGrid::TPrivate::DispatchMessageHook(TMessage& Message)
         break;
     case WM_CAPTURECHANGED:
         if (q->GridState() == gsColMoving || q->GridState() == gsRowMoving) {
-            if (q->HeaderDragButton()) q->HeaderDragButton()->SetVisible(false);
+            if (HeaderDragControl()) HeaderDragControl()->SetVisible(false);
             delete FMoveForm;
             FMoveForm = nullptr;
             KillTimer(q, MoveTimerId);
@@ -572,10 +568,10 @@ void TZvStringGrid::TPrivate::EraseBkgndMessageHook(TWMEraseBkgnd& Message)
 // ---- Size ------------------------------------------------------------------------------------------------
 void TZvStringGrid::TPrivate::SizeMessageHook(TWMSize& Message)
 {
-    if (q->SearchFooter()->Visible() && q->SearchPanel()) {
-        q->SearchPanel()->SetHeight(33);
-        q->SearchPanel()->SetHeight(32);
-        q->SearchPanel()->SetAlign(TAlign::alBottom);
+    if (TCustomControl* search = SearchControl(); q->SearchFooter()->Visible() && search) {
+        search->SetHeight(33);
+        search->SetHeight(32);
+        search->SetAlign(TAlign::alBottom);
     }
     const TZvGridAxisLayout& layout = FColumnLayout;
     if (q->ColumnSize()->SynchWithGrid() && layout.FittedGridWidth() > 0) {
@@ -692,19 +688,20 @@ int TZvStringGrid::TPrivate::ThumbToCell(bool Horizontal, int Pos)
 
 void TZvStringGrid::TPrivate::ShowScrollHint(const String& Text)
 {
-    if (!q->ScrollHintWindow()) return;
-    q->ScrollHintWindow()->SetCaption(Text);
+    THintWindow* hint = ScrollHintControl();
+    if (!hint) return;
+    hint->SetCaption(Text);
     const int w = std::min(ScrollHintMaxWidth, q->Canvas() ? q->Canvas()->TextWidth(Text) + 8 : ScrollHintMaxWidth);
     const TPoint cursor = GetCursorPos();
-    q->ScrollHintWindow()->SetBounds(cursor.X + 10, cursor.Y, w, 18);
-    q->ScrollHintWindow()->SetColor(FHintColor);
-    q->ScrollHintWindow()->SetVisible(true);
+    hint->SetBounds(cursor.X + 10, cursor.Y, w, 18);
+    hint->SetColor(FHintColor);
+    hint->SetVisible(true);
     FScrollHintShowing = true;
 }
 
 void TZvStringGrid::TPrivate::HideScrollHint()
 {
-    if (q->ScrollHintWindow() && FScrollHintShowing) q->ScrollHintWindow()->SetVisible(false);
+    if (ScrollHintControl() && FScrollHintShowing) ScrollHintControl()->SetVisible(false);
     FScrollHintShowing = false;
 }
 
@@ -787,7 +784,7 @@ void TZvStringGrid::TPrivate::EnabledChangedMessageHook(TMessage& Message)
 void TZvStringGrid::TPrivate::ColorChangedMessageHook(TMessage& Message)
 {
     q->TBaseGrid::WndProc(Message);
-    if (FFloatingFooter->Visible() && q->FooterPanel()) q->FooterPanel()->Invalidate();
+    if (FFloatingFooter->Visible() && FooterControl()) FooterControl()->Invalidate();
 }
 
 void TZvStringGrid::TPrivate::FontChangedMessageHook(TMessage& Message)

@@ -5,8 +5,6 @@
 
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridPrivate.h"
-#include "grid/services/ZvHTMLHintWindow.h"
-#include "grid/services/panels/ZvHeaderDragButton.h"
 #include "grid/support/ZvGridTypes.h"
 
 #include "grid/support/ZvGridUtil.h"
@@ -14,6 +12,7 @@
 #include "grid/support/ZvHTMLUtil.h"
 #include "platform/Cursors.h"
 #include "platform/Forms.h"
+#include "platform/HintWindow.h"
 #include "platform/Menus.h"
 #include "platform/ScopeGuard.h"
 
@@ -397,7 +396,7 @@ void TZvStringGrid::TPrivate::MoveEventsOnMove(int, int)
     if (allow) return;
     q->FGridState = gsNormal;
     // The move is over: nothing it showed may stay behind on the screen.
-    if (THeaderDragButton* button = q->HeaderDragButton()) button->SetVisible(false);
+    if (TCustomControl* button = HeaderDragControl()) button->SetVisible(false);
     for (TArrowDirection dir : {TArrowDirection::arrUp, TArrowDirection::arrDown, TArrowDirection::arrLeft,
                                 TArrowDirection::arrRight})
         if (TArrowWindow* arrow = q->ArrowWindow(dir)) arrow->SetVisible(false);
@@ -415,7 +414,7 @@ void TZvStringGrid::TPrivate::RowColMoveOnMove(TGridCoord Cell, int X, int Y)
     if (X == FPressPos.X && Y == FPressPos.Y) return;
     const bool column = q->GridState() == gsColMoving;
     const bool showCells = q->DragDropSettings()->ShowCells();
-    THeaderDragButton* button = q->HeaderDragButton();
+    TCustomControl* button = HeaderDragControl();
     // Once per move, so that the release's end of block focus closes it.
     if (FMoveColInd < 0 && FMoveRowInd < 0) {
         q->FireStartBlockFocus(Cell.X, Cell.Y);
@@ -494,7 +493,7 @@ void TZvStringGrid::TPrivate::MoveFollowPointer(int X, int Y)
         FMoveForm->SetBounds(at.X, at.Y, FMoveForm->Width(), FMoveForm->Height());
         if (!FMoveForm->Visible()) FMoveForm->Show();
     }
-    if (THeaderDragButton* button = q->HeaderDragButton(); button && !FMoveForm) {
+    if (TCustomControl* button = HeaderDragControl(); button && !FMoveForm) {
         button->SetLeft(at.X);
         button->SetTop(at.Y);
     }
@@ -675,14 +674,15 @@ void TZvStringGrid::TPrivate::SizingHintOnMove(int X, int Y)
         text = QStringLiteral("rh=<b>%1</b>").arg(FSizeFixedY);
         at = {0, 0};
     }
-    if (text.isEmpty() || !(FDesignTime || FHintShowSizing) || !q->ScrollHintWindow()) return;
+    if (text.isEmpty() || !(FDesignTime || FHintShowSizing) || !ScrollHintControl()) return;
     const TRect cell = q->CellRect(at.X, at.Y);
     const TPoint screen = q->ClientToScreen(TPoint{cell.Left, cell.Top});
-    const TRect size = q->ScrollHintWindow()->CalcHintRect(200, text, nullptr);
-    q->ScrollHintWindow()->SetCaption(text);
-    q->ScrollHintWindow()->SetBounds(screen.X, screen.Y, size.Right - size.Left, size.Bottom - size.Top);
-    q->ScrollHintWindow()->SetColor(FHintColor);
-    q->ScrollHintWindow()->SetVisible(true);
+    THintWindow* hint = ScrollHintControl();
+    const TRect size = hint->CalcHintRect(200, text, nullptr);
+    hint->SetCaption(text);
+    hint->SetBounds(screen.X, screen.Y, size.Right - size.Left, size.Bottom - size.Top);
+    hint->SetColor(FHintColor);
+    hint->SetVisible(true);
     FScrollHintShowing = true;
 }
 

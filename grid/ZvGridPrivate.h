@@ -4,8 +4,8 @@
 // grid/services/ (or the built-in editors' registration,
 // editors/ZvBuiltInEditors.cpp) only for the grid steps or state it uses from
 // here: today the cell stream, clipboard, drag and drop, filter, HTML and
-// XML, layout, office, print, search, sort, text formats and panels
-// services. Anything that needs the grid's public operations alone includes
+// XML, layout, office, print, search, sort, text formats, hint window and
+// panels services. Anything that needs the grid's public operations alone includes
 // grid/ZvGrid.h (a test may reach in to stage a state). No header includes
 // it, so a change here rebuilds the grid and those files, not every user of
 // the grid. Fields are grouped by the feature file that owns
@@ -38,6 +38,7 @@ T* HiddenChild(TZvStringGrid* grid)
 }
 
 class TTimer;
+class THintWindow;
 class TScrollBar;
 class TCustomMaskEdit;
 class TZvGridStep;
@@ -965,8 +966,6 @@ struct TZvStringGrid::TPrivate {
     // Gives the floating footer the grid's side of its settings.
     void ConnectFloatingFooter();
     static double FooterCalculation(TColumnCalcType Kind, const std::vector<String>& Texts);
-    TScrollControl* NewScrollControl(int Direction);
-    void FreeScrollControls();
 
     // ZvGridLook.cpp
     // The fixed-cell, selection and search-footer colours of the looks without a grid style.
@@ -1035,6 +1034,8 @@ struct TZvStringGrid::TPrivate {
     // whatever record later stands there.
     void EndOpenEdit();
     bool EditOpen() const;
+    // An accepted value is in its cell: the edit ends as a stored one.
+    void EndStoredEdit();
     bool WalkOutOfEdit(bool Forward);
     // The one path an editor's value (its text, or what a picker picked) takes into the cell:
     // the text the check sees, the store after it, and both at once for an unchecked end.
@@ -1043,6 +1044,7 @@ struct TZvStringGrid::TPrivate {
     void StoreEditorValue(TZvCellEditor* Editor, int ACol, int ARow);
     // A check refused the end that a move of the focus asked for (FinishEdit).
     bool EndRefusedFocusMove();
+    void KeepRefusedEdit();
     void TextEditorShowsCell();
     bool CurrentCellInView() const;
     void RepaintMergedCurrentCell();
@@ -1120,4 +1122,35 @@ struct TZvStringGrid::TPrivate {
     // A press on the grid closes an open filter list, remembering which for the release.
     void CloseFilterListsOnPress();
     void FilterListOnRelease(TGridCoord Cell, int X, int Y);
+
+    // ---- The windows beside the cells, made and reached through the files that own them
+    //      (services/panels/ZvGridPanels.cpp, services/panels/ZvHeaderDragButton.cpp,
+    //      services/ZvHTMLHintWindow.cpp, services/ZvGridFilter.cpp, services/ZvGridDragDrop.cpp) ----
+    // The grid's own files see each window as the platform control it is; what only its own class
+    // knows (its making, its events, its keys) happens in its file, so no grid file needs its header.
+    // Each is made at the point of the grid's life that needs it: the footer and search panels and
+    // the scroll hint with the grid, the filter lists and the header's drag picture with its
+    // run-time windows, the slim bars of the ssMetro style with its window.
+    void MakeBottomPanels();
+    void MakeScrollHintWindow();
+    void MakeFilterLists();
+    void MakeHeaderDragButton();
+    void MakeScrollControls();
+    void FreeScrollControls();
+    TCustomControl* FooterControl() const;
+    TCustomControl* SearchControl() const;
+    THintWindow* ScrollHintControl() const;
+    TCustomControl* HeaderDragControl() const;
+    // The slim bar along the rows (Direction 0) or the columns (1); nil while there is none.
+    TCustomControl* ScrollControl(int Direction) const;
+    // Presses the search bar's button whose caption underlines Key, as a click would.
+    bool PressSearchAccelerator(QChar Key);
+    // The borderless form a cell drag's picture rides on: it never takes the focus or activation.
+    TForm* NewDragPictureForm();
+    // The mini-HTML hint window, for the application's hints and a cell's own, and the font its
+    // "|\"-coded hints are drawn in.
+    static THintWindow* NewHTMLHintWindow(TComponent* AOwner);
+    static void SetHintFontName(const String& Name);
+    // A window that goes takes its drop target registration with it.
+    void RevokeDropTarget();
 };

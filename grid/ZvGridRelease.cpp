@@ -5,8 +5,6 @@
 #include "grid/ZvGridPrivate.h"
 
 #include "grid/support/ZvGridUtil.h"
-#include "grid/services/panels/ZvFooterPanel.h"
-#include "grid/services/panels/ZvHeaderDragButton.h"
 
 #include <cmath>
 
@@ -63,7 +61,7 @@ void TZvStringGrid::ColumnMovedHook(int FromIndex, int ToIndex)
     if (TSortIndexList* indexes = SortIndexes(); SortSettings()->IndexShow() && indexes)
         for (int i = 0; i < indexes->Count(); ++i)
             indexes->SetSortColumns(i, TZvGridAxisLayout::AfterMove(indexes->SortColumns(i), from, to));
-    if (d->FFloatingFooter->Visible() && FooterPanel()) FooterPanel()->Invalidate();
+    if (d->FFloatingFooter->Visible() && d->FooterControl()) d->FooterControl()->Invalidate();
     if (TZvStringGrid* other = d->FSyncGrid->Grid(); other && d->FSyncGrid->MoveColumn() && !d->FSyncing) {
         d->FSyncing = true;
         other->MoveColumn(FromIndex, ToIndex);
@@ -359,7 +357,7 @@ void TZvStringGrid::TPrivate::ReleaseSelectsGroup(TGridCoord cell, bool onCell)
 // ends, and a refused drop stays where it was.
 void TZvStringGrid::TPrivate::ReleaseEndsMove()
 {
-    if (q->HeaderDragButton()) q->HeaderDragButton()->SetVisible(false);
+    if (HeaderDragControl()) HeaderDragControl()->SetVisible(false);
     delete FMoveForm;
     FMoveForm = nullptr;
     q->FireEndBlockFocus();

@@ -7,7 +7,6 @@
 #include "grid/ZvGridPrivate.h"
 #include "grid/ZvStringGridCheck.h"
 
-#include "grid/services/panels/ZvSearchPanel.h"
 #include "platform/RichText.h"
 
 #include <QTextDocument>
@@ -369,16 +368,16 @@ bool TZvStringGrid::LastRowClearOfSearchFooter()
 {
     if (!SearchFooter()->Visible()) return false;
     if (TBaseGrid::TopRow() + VisibleRowCount() < RowCount() - 1) return false;
-    return RangeRect(0, RowCount() - 1).Bottom < ClientHeight() - SearchPanel()->Height() + 2;
+    return RangeRect(0, RowCount() - 1).Bottom < ClientHeight() - d->SearchControl()->Height() + 2;
 }
 
 void TZvStringGrid::ScrollLastRowClearOfSearchFooter()
 {
     if (!SearchFooter()->Visible()) return;
-    if (ClientHeight() <= DefaultRowHeight() + SearchPanel()->Height()) return;
+    if (ClientHeight() <= DefaultRowHeight() + d->SearchControl()->Height()) return;
     // A last row still below the window is not behind the footer: the view stays where the user has it.
     if (RangeRect(0, RowCount() - 1).Top >= ClientHeight()) return;
-    while (RangeRect(0, RowCount() - 1).Bottom > ClientHeight() - SearchPanel()->Height() + 2 &&
+    while (RangeRect(0, RowCount() - 1).Bottom > ClientHeight() - d->SearchControl()->Height() + 2 &&
            TBaseGrid::Row() <= RowCount() - 1 && TBaseGrid::TopRow() < RowCount() - 1) {
         const int top = TBaseGrid::TopRow();
         TBaseGrid::SetTopRow(top + 1);

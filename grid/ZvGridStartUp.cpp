@@ -4,7 +4,6 @@
 #include "grid/ZvGridStartUp.h"
 
 #include "grid/ZvColumnGrid.h"
-#include "grid/services/ZvGridOleDragDrop.h"
 #include "grid/support/ZvStyles.h"
 
 #include <QCoreApplication>
@@ -166,12 +165,6 @@ UINT RegisterGridWindowMessage(const String& Name)
     s.NextMessage = next + 1;
     s.Messages.insert(Name, next);
     return next;
-}
-
-UINT RegisterGridClipboardFormat(const String& Name)
-{
-    // One table with the drag and drop's formats, so the cells format is the one they read.
-    return RegisterClipboardFormat(Name);
 }
 
 void SetGridFileVersionReader(TGridFileVersionReader Reader) { State().FileVersion = std::move(Reader); }

@@ -47,6 +47,8 @@ TComponent* CreateGridClass(const String& Name, TComponent* AOwner);
 // ---- Registered numbers ------------------------------------------------------------------
 // A name gives the same number for the whole run, a new name a new one.
 UINT RegisterGridWindowMessage(const String& Name);
+// Defined with the drag and drop's formats (ZvGridOleDragDrop.cpp): one table
+// for both, so the cells format is the one they read.
 UINT RegisterGridClipboardFormat(const String& Name);
 
 // ---- Platform facts ----------------------------------------------------------------------
@@ -88,8 +90,14 @@ void ZvGridStartUp();
 void ZvColumnGridStartUp();
 void AsgHTMLEStartUp();
 void ZvDateTimePickerStartUp();
-// The style interfaces', the theme bindings' and the drag and drop's start-ups
-// live with their modules (ZvStyles.h, ZvGridOleDragDrop.h).
+// The style interfaces' and the theme bindings' start-ups live with their
+// modules (ZvStyles.h).
+// Drag and drop's start-up, defined with its service (ZvGridOleDragDrop.cpp):
+// the three named formats' identifiers and the drag flag start at 0 (the
+// identifiers come back with the first format reader).
+void AsgDDStartUp();
+// Test hook: the next start-up runs its body again.
+void ResetAsgDDStartUpForTest();
 // All eight in module order.
 void GridUnitsStartUp();
 // Runs them all unless the grid module's start-up has run: every grid makes

@@ -7,7 +7,6 @@
 
 #include "grid/support/ZvDrawRoutines.h"
 #include "grid/support/ZvDropDownDraw.h"
-#include "grid/services/panels/ZvFooterPanel.h"
 
 #include <QPainter>
 #include <QRegion>
@@ -92,7 +91,7 @@ void TZvStringGrid::PaintBackgroundOutsideCells()
 
     TRect fill = client;
     if (SearchFooter()->Visible()) fill.Bottom -= 32;
-    if (d->FFloatingFooter->Visible() && FooterPanel()) fill.Bottom -= FooterPanel()->Height();
+    if (d->FFloatingFooter->Visible() && d->FooterControl()) fill.Bottom -= d->FooterControl()->Height();
 
     TCanvas& canvas = *Canvas();
     canvas.SetClipRegion(free);

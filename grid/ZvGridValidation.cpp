@@ -8,8 +8,6 @@
 #include "grid/ZvGridPrivate.h"
 #include "grid/editors/ZvCellEditor.h"
 #include "grid/ZvStringGridCheck.h"
-#include "grid/services/panels/ZvFooterPanel.h"
-#include "grid/services/panels/ZvSearchPanel.h"
 #include "platform/ScopeGuard.h"
 
 #include <QWidget>
@@ -341,8 +339,8 @@ void TZvStringGrid::TPrivate::NotifyCellSelected(TGridCoord Old, int ARow, int A
 // row of a fixed last-row footer is never current.
 bool TZvStringGrid::TPrivate::KeepCellClearOfFooters(int, int ARow)
 {
-    const bool searchShown = q->SearchFooter()->Visible() && q->SearchPanel();
-    const int search = searchShown ? q->SearchPanel()->Height() + 2 : 0;
+    const bool searchShown = q->SearchFooter()->Visible() && SearchControl();
+    const int search = searchShown ? SearchControl()->Height() + 2 : 0;
     const auto scrollOneRow = [this] {
         const int top = q->TopRow();
         if (top < q->RowCount() - 1) q->SetTopRow(top + 1);
@@ -351,22 +349,22 @@ bool TZvStringGrid::TPrivate::KeepCellClearOfFooters(int, int ARow)
     // Measured in a column on screen: the cell's own may lie scrolled aside.
     const auto cellBottom = [this, ARow] { return q->CellRect(q->FixedCols() > 0 ? 0 : q->LeftCol(), ARow).Bottom; };
     TFloatingFooter& footer = *FFloatingFooter;
-    if (footer.Visible() && q->FooterPanel()) {
+    if (footer.Visible() && FooterControl()) {
         const bool lastRowStyle = footer.FooterStyle() == TFooterStyle::fsFixedLastRow;
         if (lastRowStyle && ARow == q->RowCount() - 1) return false;
-        if (!lastRowStyle) q->FooterPanel()->Invalidate();
+        if (!lastRowStyle) FooterControl()->Invalidate();
         const int shown = q->VisibleRowCount();
         if (ARow >= q->FixedRows() && ARow >= q->TopRow() + shown)
             q->SetTopRow(std::max(q->FixedRows(), ARow + 1 - shown));
         // A row at a time, as long as the footer (and the search bar below it) covers the cell.
         if (ARow >= q->FixedRows() && ARow != q->RowCount() - 1)
-            while (cellBottom() > q->ClientHeight() - q->FooterPanel()->Height() - search + 2 && q->TopRow() < ARow)
+            while (cellBottom() > q->ClientHeight() - FooterControl()->Height() - search + 2 && q->TopRow() < ARow)
                 if (!scrollOneRow()) break;
     }
     if (searchShown && ARow >= q->FixedRows()) {
         const int shown = q->VisibleRowCount();
         if (ARow >= q->TopRow() + shown) q->SetTopRow(std::max(q->FixedRows(), ARow + 1 - shown));
-        while (cellBottom() > q->ClientHeight() - q->SearchPanel()->Height() + 2 && q->TopRow() < ARow)
+        while (cellBottom() > q->ClientHeight() - SearchControl()->Height() + 2 && q->TopRow() < ARow)
             if (!scrollOneRow()) break;
     }
     return true;
@@ -461,8 +459,8 @@ void TZvStringGrid::KillFocusMessageHook(TWMKillFocus& Message)
 void TZvStringGrid::DialogCharMessageHook(TCMDialogChar& Message)
 {
     Message.Result = 0;
-    if (!SearchFooter()->Visible() || !SearchPanel()) return;
-    if (SearchPanel()->PressAccelerator(QChar(char16_t(Message.CharCode)))) Message.Result = 1;
+    if (!SearchFooter()->Visible()) return;
+    if (d->PressSearchAccelerator(QChar(char16_t(Message.CharCode)))) Message.Result = 1;
 }
 
 void TZvStringGrid::Click()

@@ -59,6 +59,11 @@ void TZvGridDragDrop::RevokeTarget()
 TZvGridDragDrop& TZvStringGrid::DragDropService() const { return MadeOnFirstUse(d->FDragDropService, this); }
 void TServiceEnd::operator()(TZvGridDragDrop* Service) const { delete Service; }
 
+void TZvStringGrid::TPrivate::RevokeDropTarget()
+{
+    if (FDragDropService) FDragDropService->RevokeTarget();
+}
+
 TDragDropSettings* TZvGridProperties::DragDropSettings() const { return Grid().DragDropService().Settings(); }
 void TZvGridProperties::SetDragDropSettings(TDragDropSettings* Value) { DragDropSettings()->Assign(Value); }
 

@@ -10,6 +10,7 @@
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridPrivate.h"
 #include "grid/services/panels/ZvFilterDropLists.h"
+#include "grid/services/panels/ZvGridPanels.h"
 #include "grid/support/ZvGridUtil.h"
 #include "platform/ScopeGuard.h"
 #include "platform/SysUtils.h"
@@ -723,6 +724,32 @@ void TZvStringGrid::TPrivate::CloseFilterListsOnPress()
 void TZvStringGrid::TPrivate::FilterListOnRelease(TGridCoord Cell, int X, int Y)
 {
     q->FilterService().FilterListOnRelease(Cell, X, Y);
+}
+
+void TZvStringGrid::TPrivate::MakeFilterLists()
+{
+    TZvGridPanels& panels = q->Panels();
+    auto* pick = new TDropList(q);
+    panels.SetFilterDropList(pick);
+    pick->SetParent(q);
+    pick->SetBounds(0, 0, 0, 0);
+    pick->SetVisible(false);
+    pick->OnSelect = [this](TObject*, int Index) { q->SelectFilterValue(q->FilterService().FilterCol(), Index); };
+    // Either list closed while a press on the grid is under way is remembered
+    // for that press's release, so a click on its own button closes it.
+    const TNotifyEvent closed = [this](TObject*) {
+        TZvGridFilter& f = q->FilterService();
+        f.SetClosedByPressCol(GetKeyState(VK_LBUTTON) < 0 && q->Focused() ? f.FilterCol() : -1);
+        f.SetFilterCol(-1);
+    };
+    pick->OnCancel = closed;
+    auto* check = new TDropCheckList(q);
+    panels.SetFilterDropCheckList(check);
+    check->SetParent(q);
+    check->SetBounds(0, 0, 0, 0);
+    check->SetVisible(false);
+    check->OnSelect = [this](TObject*, int) { q->ApplyCheckedFilterEntries(q->FilterService().FilterCol()); };
+    check->OnCancel = closed;
 }
 void TServiceEnd::operator()(TZvGridFilter* Service) const { delete Service; }
 

@@ -38,6 +38,8 @@ UINT RegisterClipboardFormat(const String& Name)
     return id;
 }
 
+UINT RegisterGridClipboardFormat(const String& Name) { return RegisterClipboardFormat(Name); }
+
 void RegisterDragFormats()
 {
     CF_RTF = RegisterClipboardFormat(QStringLiteral("Rich Text Format"));

@@ -52,12 +52,7 @@ int GridUnitUseCount();
 void SetDragDropFlag(bool Value);
 bool DragDropFlag();
 
-// The module's start-up: the three named formats' identifiers and the drag
-// flag start at 0 (the identifiers come back with the first format reader).
-// Runs its body the first time only.
-void AsgDDStartUp();
-// Test hook: the next start-up runs its body again.
-void ResetAsgDDStartUpForTest();
+// The module's start-up (AsgDDStartUp) is declared with the grid's start-ups (ZvGridStartUp.h).
 
 enum class TDropFormat { dfText, dfFile, dfCol, dfRTF, dfURL, dfGridCells };
 using TDropFormats = TSet<TDropFormat>;

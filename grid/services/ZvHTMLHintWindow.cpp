@@ -1,6 +1,7 @@
 #include "grid/services/ZvHTMLHintWindow.h"
 
 #include "grid/ZvGrid.h"
+#include "grid/ZvGridPrivate.h"
 #include "grid/support/ZvGridUtil.h"
 #include "grid/support/ZvHTMLRender.h"
 #include "platform/DrawText.h"
@@ -35,6 +36,9 @@ THTMLDrawParams HintParams(TCustomImageList* images, TPictureContainer* pictures
 void SetHTMLHintFontName(const String& name) { HintFontName() = name; }
 
 String HTMLHintFontName() { return HintFontName(); }
+
+THintWindow* TZvStringGrid::TPrivate::NewHTMLHintWindow(TComponent* AOwner) { return new THTMLHintWindow(AOwner); }
+void TZvStringGrid::TPrivate::SetHintFontName(const String& Name) { SetHTMLHintFontName(Name); }
 
 THTMLHintWindow::THTMLHintWindow(TComponent* AOwner) : THintWindow(AOwner) {}
 

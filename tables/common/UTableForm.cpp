@@ -496,18 +496,13 @@ TTableGrid* TTableForm::Table_Of(TObject* Sender)
     return nullptr;
 }
 
-namespace {
-// A row button works on what the cells hold: an open edit ends on its own
-// record first, by its check, whether or not the button took the focus (a
-// button pressed from code takes none).
-void End_Open_Edit(TTableGrid& table) { table.Grid->PassChangeDoor(); }
-} // namespace
+bool TTableForm::End_Open_Edit(TTableGrid& table) { return table.Grid->CommitOpenEdit(); }
 
 void TTableForm::Btn_DelRowClick(TObject*)
 {
     const int index = Active_Table();
     TTableGrid& table = Table(index);
-    End_Open_Edit(table);
+    if (!End_Open_Edit(table)) return;
     const int row = table.Grid->Row();
     if (row < 1) return;
     if (MessageDlg(Delete_Question(index, row), TMsgDlgType::mtConfirmation, mbYesNo) != mrYes) return;
@@ -521,7 +516,7 @@ void TTableForm::Btn_DelRowClick(TObject*)
 void TTableForm::Btn_InsRowClick(TObject*)
 {
     TTableGrid& table = Table(Active_Table());
-    End_Open_Edit(table);
+    if (!End_Open_Edit(table)) return;
     const int row = table.Grid->Row();
     if (row < 1) return;
     if (table.Check_Grid)
@@ -534,7 +529,7 @@ void TTableForm::Btn_InsRowClick(TObject*)
 void TTableForm::Btn_CopyRowClick(TObject*)
 {
     TTableGrid& table = Table(Active_Table());
-    End_Open_Edit(table);
+    if (!End_Open_Edit(table)) return;
     const int row = table.Grid->Row();
     if (row < 1) return;
     if (table.Check_Grid)
@@ -549,7 +544,7 @@ void TTableForm::Btn_CopyRowClick(TObject*)
 void TTableForm::Btn_PasteRowClick(TObject*)
 {
     TTableGrid& table = Table(Active_Table());
-    End_Open_Edit(table);
+    if (!End_Open_Edit(table)) return;
     const int row = table.Grid->Row();
     if (row < 1) return;
     if (table.Check_Grid)

@@ -180,6 +180,12 @@ protected:
     bool Save_Files();
     // Ends the edit open in any grid of the form as leaving its cell does.
     void End_Edits();
+    // The one way a row button ends the edit open in its table before it acts,
+    // whether or not the button took the focus (a button pressed from code or
+    // by its accelerator takes none): the grid's check runs once; an accepted
+    // value goes into its own record first; a refused one keeps the edit open
+    // for the user to mend, and the button does nothing (false).
+    bool End_Open_Edit(TTableGrid& table);
     // After the error box about a cell: its table in front, the cell current
     // and the grid focused, so that the user corrects the row the message
     // names instead of being left on the buttons (where an arrow and Enter

@@ -1,10 +1,11 @@
 #pragma once
 // Where the grid's own windows beside its cells are: the footer and search
 // panels along its bottom edge, the scroll hint, the header filter lists, the
-// header drag picture and the slim scroll bars. The grid creates each at the
+// header drag picture and the slim scroll bars. The grid asks for each at the
 // point of its life cycle that needs it (most with the grid, the slim bars
-// with its window) as a component of its own, which frees them; this service
-// only knows where they are.
+// with its window); the steps that make them (ZvGridPanels.cpp, the filter
+// lists' in ZvGridFilter.cpp) make each a component of the grid, which frees
+// them. This service knows where they are.
 
 #include "grid/services/ZvGridService.h"
 

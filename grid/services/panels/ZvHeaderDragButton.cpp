@@ -4,6 +4,7 @@
 #include "grid/services/panels/ZvNoActiveForm.h"
 
 #include "grid/ZvGrid.h"
+#include "grid/ZvGridPrivate.h"
 
 #include "platform/DrawText.h"
 #include "platform/Messages.h"
@@ -76,6 +77,8 @@ void MakeDragPictureWindow(QWidget* Window)
     Window->setAttribute(Qt::WA_TransparentForMouseEvents);
     Window->setFocusPolicy(Qt::NoFocus);
 }
+
+TForm* TZvStringGrid::TPrivate::NewDragPictureForm() { return new TNoActiveForm(q); }
 
 // ---- TNoActiveForm ------------------------------------------------------------------------------------------------
 TNoActiveForm::TNoActiveForm(TComponent* AOwner) : TForm(AOwner)

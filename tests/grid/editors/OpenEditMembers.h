@@ -31,7 +31,7 @@ inline const std::vector<Unchanging> kChangesNoCell = {
     {"drag",
      "CopyDropTargetFlags OleColumnDragStart OleDragOnMove OleDragStart ShowHeaderDragPicture "},
     {"editor",
-     "ActivateCellControl CellControlComboSelect CellControlExit CellControlsUpdate DoneInplaceEdit "
+     "ActivateCellControl CellControlComboSelect CellControlExit CellControlsUpdate CommitOpenEdit DoneInplaceEdit "
      "EditControlWindowProc EditFixedCell FixedEditChanged HideCellEdit HideInplaceEdit MemoDropDownToCell "
      "PasteBegin PasteEnd PostEditDone RememberOldCell RestoreCellFromCache SearchExitClick SetCurrentCell "
      "ShowCellControl ShowCellEdit ShowFilterDropDown ShowInplaceEdit StoreAndCheckEdit StoreAndHideEditor "

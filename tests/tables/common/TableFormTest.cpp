@@ -18,6 +18,9 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string_view>
+
 namespace {
 
 // Column grid: 0 number, 1 Enable (check box), 2 Key, 3 Hidden, 4 Note.
@@ -463,5 +466,81 @@ TEST_F(TableFormTest, InsertAndDeleteRowEndAnOpenEditOnItsOwnRecordFirst)
         EXPECT_EQ(Form->Row(2), (QStringList{"2", "Y", "k3", "h3", "n"})) << "the edited record went with its row";
         EXPECT_EQ(Form->Row(1), (QStringList{"1", "Y", "k1", "h1", "n"}));
         Form->Hide();
+    }
+}
+
+// Every row button ends the open edit of its table one way before it acts:
+// the cell's check runs once; an accepted value goes into its own record
+// first and the button acts on that record; a refused one is kept in the
+// open editor for the user to mend, nothing is stored and the button does
+// nothing.
+TEST_F(TableFormTest, EveryRowButtonEndsTheOpenEditByItsCheckFirst)
+{
+    enum class TOpenEdit { None, Accepted, Refused };
+    struct Button {
+        const char* Name;
+        std::function<void(TSampleForm&)> Press;
+        bool Asks;   // a question comes before it acts on a used row
+        // Whether the button acted on row 3, whose record's key is Key.
+        std::function<bool(TSampleForm&, const String& Key)> Acted;
+    };
+    const Button buttons[] = {
+        {"Delete", [](TSampleForm& f) { f.Btn_DelRowClick(nullptr); }, true,
+         [](TSampleForm& f, const String&) { return f.Grid->GetCellEx(2, 3) == "k4"; }},
+        {"Insert", [](TSampleForm& f) { f.Btn_InsRowClick(nullptr); }, false,
+         [](TSampleForm& f, const String& key) {
+             return f.Grid->GetCellEx(2, 3).isEmpty() && f.Grid->GetCellEx(2, 4) == key;
+         }},
+        {"Copy", [](TSampleForm& f) { f.Btn_CopyRowClick(nullptr); }, false,
+         [](TSampleForm&, const String& key) { return Row_Copy.IndexOf(key) >= 0; }},
+        {"Paste", [](TSampleForm& f) { f.Btn_PasteRowClick(nullptr); }, true,
+         [](TSampleForm& f, const String&) { return f.Grid->GetCellEx(2, 3) == "k1"; }},
+    };
+    const std::pair<TOpenEdit, const char*> edits[] = {
+        {TOpenEdit::None, "no edit open"}, {TOpenEdit::Accepted, "edit accepted"}, {TOpenEdit::Refused, "edit refused"}};
+    for (const Button& button : buttons) {
+        for (const auto& [edit, editName] : edits) {
+            SCOPED_TRACE(QStringLiteral("%1, %2").arg(button.Name, editName).toStdString());
+            Form->Show();
+            // The showing's queued focus settles first, as it does before a user's first click.
+            QApplication::processEvents();
+            for (int r = 1; r < 7; ++r) Form->Fill(r, QStringLiteral("k%1").arg(r), QStringLiteral("h%1").arg(r), "n");
+            // Paste has row 1 to give.
+            Current(2, 1);
+            Form->Btn_CopyRowClick(nullptr);
+            if (std::string_view(button.Name) == "Copy") Row_Copy.Clear();
+            int checks = 0;
+            Form->Grid->OnCellValidate = [&](TObject*, int, int, String&, bool& valid) {
+                ++checks;
+                valid = edit != TOpenEdit::Refused;
+            };
+            if (edit != TOpenEdit::None) {
+                TypeIntoKey(*Form, 3);
+            } else {
+                Current(2, 3);
+            }
+            Seams.Boxes.clear();
+            if (button.Asks && edit != TOpenEdit::Refused) Seams.AnswerBox(IDYES);
+            button.Press(*Form);
+
+            const String key = edit == TOpenEdit::Accepted ? QStringLiteral("typed") : QStringLiteral("k3");
+            EXPECT_EQ(checks, edit == TOpenEdit::None ? 0 : 1);
+            TInplaceEdit* editor = Form->Grid->InplaceEditor();
+            const bool open = editor && editor->Visible();
+            if (edit == TOpenEdit::Refused) {
+                EXPECT_FALSE(button.Acted(*Form, key)) << "the button waits for the mended value";
+                EXPECT_TRUE(Seams.Boxes.empty()) << "no question is asked for a button that does nothing";
+                ASSERT_TRUE(open) << "the refused value is kept for the user to mend";
+                EXPECT_EQ(editor->Text(), "typed");
+                EXPECT_EQ(Form->Row(3), (QStringList{"3", "Y", "k3", "h3", "n"})) << "nothing was stored";
+                EXPECT_EQ(Form->Row(4), (QStringList{"4", "Y", "k4", "h4", "n"}));
+                EXPECT_EQ(Form->Grid->Row(), 3);
+            } else {
+                EXPECT_TRUE(button.Acted(*Form, key));
+                EXPECT_FALSE(open);
+            }
+            Form->Grid->OnCellValidate = nullptr;
+            Form->Hide();
+        }
     }
 }
