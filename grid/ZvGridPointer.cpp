@@ -16,8 +16,6 @@
 #include "platform/Menus.h"
 #include "platform/ScopeGuard.h"
 
-#include <utility>
-
 #include <cmath>
 #include <functional>
 

@@ -24,6 +24,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 namespace {
@@ -295,26 +296,37 @@ TEST_F(EditTest, TextTheUserBringsInLosesWhatNoFileCanHold)
 
 // A box with no length limit holds every character it is given: Qt's own
 // line edit would keep 32,767 of them and drop the rest without a word, so a
-// long cell opened in an editor and stored again would lose its tail.
+// long cell opened in an editor and stored again would lose its tail. Each
+// box is made with a limit first (0 or 15) that then goes back to none; the
+// text is set by the program, then pasted by the user through Paste.
+template <class TBox>
+void ExpectALongTextKeptWhole(const std::function<TBox*()>& Make, const std::function<void(TBox*)>& Paste)
+{
+    const String longText(40000, QLatin1Char('w'));
+    for (int limitBefore : {0, 15}) {
+        TBox* box = Make();
+        box->SetMaxLength(limitBefore);
+        box->HandleNeeded();
+        box->SetMaxLength(0);
+        box->SetText(longText);
+        EXPECT_EQ(box->Text().size(), longText.size()) << "set, limit before " << limitBefore;
+
+        box->SetText(String());
+        QGuiApplication::clipboard()->setText(longText);
+        Paste(box);
+        EXPECT_EQ(box->Text().size(), longText.size()) << "pasted, limit before " << limitBefore;
+    }
+}
+
 TEST_F(EditTest, ABoxWithNoLimitKeepsALongTextWholeHoweverItComes)
 {
     form->HandleNeeded();
     form->Show();
-    const String longText(40000, QLatin1Char('w'));
-    for (int limitBefore : {0, 15}) {
-        TEdit* edit = Add<TEdit>(10, 10);
-        edit->SetMaxLength(limitBefore);
-        edit->HandleNeeded();
-        edit->SetMaxLength(0);
-        edit->SetText(longText);
-        EXPECT_EQ(edit->Text().size(), longText.size()) << "set, limit before " << limitBefore;
-
-        edit->SetText(String());
-        edit->SetFocus();
-        QGuiApplication::clipboard()->setText(longText);
-        Simulate::Key(edit, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
-        EXPECT_EQ(edit->Text().size(), longText.size()) << "pasted, limit before " << limitBefore;
-    }
+    ExpectALongTextKeptWhole<TEdit>([&] { return Add<TEdit>(10, 10); },
+                                    [](TEdit* edit) {
+                                        edit->SetFocus();
+                                        Simulate::Key(edit, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+                                    });
 }
 
 TEST_F(EditTest, KeyPressHandlerCanSwallowACharacter)
@@ -711,23 +723,13 @@ TEST_F(ComboTest, AnEditableComboWithNoLimitKeepsALongTextWhole)
 {
     form->HandleNeeded();
     form->Show();
-    const String longText(40000, QLatin1Char('w'));
-    for (int limitBefore : {0, 15}) {
-        TComboBox* combo = Add<TComboBox>(10, 10);
-        combo->SetMaxLength(limitBefore);
-        combo->HandleNeeded();
-        combo->SetMaxLength(0);
-        combo->SetText(longText);
-        EXPECT_EQ(combo->Text().size(), longText.size()) << "set, limit before " << limitBefore;
-
-        combo->SetText(String());
-        QLineEdit* line = static_cast<QComboBox*>(combo->Handle())->lineEdit();
-        ASSERT_NE(line, nullptr);
-        line->setFocus();
-        QGuiApplication::clipboard()->setText(longText);
-        QTest::keyClick(line, Qt::Key_V, Qt::ControlModifier);
-        EXPECT_EQ(combo->Text().size(), longText.size()) << "pasted, limit before " << limitBefore;
-    }
+    ExpectALongTextKeptWhole<TComboBox>([&] { return Add<TComboBox>(10, 10); },
+                                        [](TComboBox* combo) {
+                                            QLineEdit* line = static_cast<QComboBox*>(combo->Handle())->lineEdit();
+                                            ASSERT_NE(line, nullptr);
+                                            line->setFocus();
+                                            QTest::keyClick(line, Qt::Key_V, Qt::ControlModifier);
+                                        });
 }
 
 TEST_F(ComboTest, SortingKeepsTheChosenEntry)
