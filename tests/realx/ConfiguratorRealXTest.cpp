@@ -4,17 +4,17 @@
 // the server with the pointer and keys, and read back through the clipboard.
 
 #include "tests/realx/RealX.h"
+#include "tests/realx/RealXProcess.h"
 
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include <optional>
+#include <memory>
 
 #include <sys/stat.h>
 
@@ -30,26 +30,7 @@ const QString Main_Title = QStringLiteral("Configurator KS40219");
 const QString Snmp_Title = QStringLiteral("Set SNMP Manager Access");
 const QString Error_Title = QStringLiteral("^Error$");
 
-// Runs xdotool on the stage's display; its output, or nothing when it failed.
-std::optional<QString> XDoOut(const QStringList& Args)
-{
-    QProcess xdo;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), RealXStage()->Display());
-    xdo.setProcessEnvironment(env);
-    xdo.start(QStringLiteral("xdotool"), Args);
-    if (!xdo.waitForStarted(5000)) return std::nullopt;
-    // The test answers the program's clipboard requests meanwhile.
-    if (!RealX::WaitFor([&] { return xdo.state() == QProcess::NotRunning; }, 10000)) {
-        xdo.kill();
-        xdo.waitForFinished();
-        return std::nullopt;
-    }
-    if (xdo.exitStatus() != QProcess::NormalExit || xdo.exitCode() != 0) return std::nullopt;
-    return QString::fromUtf8(xdo.readAllStandardOutput()).trimmed();
-}
-
-// A copy of the program with a configuration open, started apart.
+// A copy of the program with a configuration open, in a folder of the test's own.
 class TProgram {
 public:
     TProgram()
@@ -67,80 +48,35 @@ public:
                                 "</projectname></lastproj><lastinternet><enable_internet>0</enable_internet>"
                                 "<enable_update>0</enable_update></lastinternet></Conf_Settings>") > 0;
     }
-    ~TProgram()
-    {
-        if (FProcess.state() == QProcess::NotRunning) return;
-        FProcess.kill();
-        FProcess.waitForFinished(5000);
-    }
 
     QString Path(const QString& name) const { return FDir.filePath(name); }
     QString Project_File(const QString& name) const { return Path(QStringLiteral("PROJECTS/")) + Project + u'/' + name; }
 
-    // Starts the copy and waits for its main window; its X window id.
+    // Starts the copy from its folder and waits for its main window.
     bool Start()
     {
         if (!FReady) return false;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), RealXStage()->Display());
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        env.remove(QStringLiteral("XAUTHORITY"));
-        FProcess.setProcessEnvironment(env);
-        FProcess.setWorkingDirectory(FDir.path());
-        FProcess.start(Path(QStringLiteral("quillmer")), {});
-        if (!FProcess.waitForStarted(10000)) return false;
-        const QStringList shown = Wait_Windows(1, Main_Title);
+        QString why;
+        FRunning = TRealXProgram::Start(Path(QStringLiteral("quillmer")), {}, why, FDir.path());
+        if (!FRunning) return false;
+        const QList<unsigned long> shown = FRunning->WaitWindows(1, Main_Title);
         if (shown.isEmpty()) return false;
         FMain = shown.front();
         return true;
     }
 
-    // The program's shown windows titled by the pattern (all its shown ones
-    // without it; a hint under the pointer is one too), oldest first.
-    QStringList Windows(const QString& Title = QString()) const
-    {
-        QStringList args{QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--all"),
-                         QStringLiteral("--pid"), QString::number(FProcess.processId())};
-        if (!Title.isEmpty()) args << QStringLiteral("--name") << Title;
-        const auto out = XDoOut(args);
-        return out ? out->split(u'\n', Qt::SkipEmptyParts) : QStringList();
-    }
-    // Waits until `count` such windows show; them, or nothing.
-    QStringList Wait_Windows(int count, const QString& Title = QString()) const
-    {
-        QStringList shown;
-        RealX::WaitFor([&] { return (shown = Windows(Title)).size() == count; }, Answer_Ms);
-        return shown.size() == count ? shown : QStringList();
-    }
-    // The window that has the keyboard, as the server sees it.
-    QString Focused() const { return XDoOut({QStringLiteral("getwindowfocus")}).value_or(QString()); }
-
-    QString Main() const { return FMain; }
+    TRealXProgram& Running() const { return *FRunning; }
+    unsigned long Main() const { return FMain; }
 
 private:
     QTemporaryDir FDir;
-    QProcess FProcess;
-    QString FMain;
+    std::unique_ptr<TRealXProgram> FRunning;
+    unsigned long FMain = 0;
     bool FReady = false;
 };
 
-// A left click at a point of a window, held a moment as a hand holds it.
-bool Click(const QString& Window, int X, int Y)
-{
-    return XDoOut({QStringLiteral("mousemove"), QStringLiteral("--window"), Window, QString::number(X),
-                   QString::number(Y), QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("sleep"),
-                   QStringLiteral("0.08"), QStringLiteral("mouseup"), QStringLiteral("1")})
-        .has_value();
-}
-
-// Keys by their X names, to whatever window has the keyboard.
-bool Keys(const QStringList& Names)
-{
-    return XDoOut(QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("60")} + Names).has_value();
-}
-
 // The main window's SNMP Manager step button, in its client coordinates.
-constexpr int Snmp_Button_X = 80 + 170 / 2, Snmp_Button_Y = 244 + 36 / 2;
+const QPoint Snmp_Button{80 + 170 / 2, 244 + 36 / 2};
 
 class ConfiguratorRealX : public ::testing::Test {
 protected:
@@ -157,17 +93,18 @@ protected:
 TEST_F(ConfiguratorRealX, AMillionCharactersPastedIntoACellLeaveTheProgramAnswering)
 {
     ASSERT_TRUE(Program.Start());
-    ASSERT_TRUE(Click(Program.Main(), Snmp_Button_X, Snmp_Button_Y));
-    ASSERT_EQ(Program.Wait_Windows(1, Snmp_Title).size(), 1) << "the SNMP Manager form did not open";
+    TRealXProgram& running = Program.Running();
+    ASSERT_TRUE(running.Click(Program.Main(), Snmp_Button));
+    ASSERT_EQ(running.WaitWindows(1, Snmp_Title).size(), 1) << "the SNMP Manager form did not open";
     const QString pasted(1000000, u'm');
     QGuiApplication::clipboard()->setText(pasted);
     // Row 1's last column is the Mnemonic: End goes there, F2 edits, the paste, Enter stores.
-    ASSERT_TRUE(Keys({QStringLiteral("End"), QStringLiteral("F2"), QStringLiteral("ctrl+a"), QStringLiteral("ctrl+v"),
+    ASSERT_TRUE(running.Keys({QStringLiteral("End"), QStringLiteral("F2"), QStringLiteral("ctrl+a"), QStringLiteral("ctrl+v"),
                       QStringLiteral("Return")}));
     // Back to the cell, painted with the text meanwhile; what its editor copies is all of it.
     // The program answers those keys only once it has painted, and the copy makes it the
     // clipboard's owner: till then the test still owns what it offered.
-    ASSERT_TRUE(Keys({QStringLiteral("ctrl+Home"), QStringLiteral("End"), QStringLiteral("F2"), QStringLiteral("ctrl+a"),
+    ASSERT_TRUE(running.Keys({QStringLiteral("ctrl+Home"), QStringLiteral("End"), QStringLiteral("F2"), QStringLiteral("ctrl+a"),
                       QStringLiteral("ctrl+c"), QStringLiteral("Escape")}));
     QClipboard* clipboard = QGuiApplication::clipboard();
     // The editor keeps at most its field's bound of what was pasted: what
@@ -186,20 +123,21 @@ TEST_F(ConfiguratorRealX, AfterARefusedFormTheKeysReachTheButtonThatOpenedIt)
     const QString file = Program.Project_File(QStringLiteral("SNMP_Manager.xml"));
     ASSERT_EQ(::mkfifo(file.toLocal8Bit().constData(), 0600), 0);
     ASSERT_TRUE(Program.Start());
-    ASSERT_TRUE(Click(Program.Main(), Snmp_Button_X, Snmp_Button_Y));
+    TRealXProgram& running = Program.Running();
+    ASSERT_TRUE(running.Click(Program.Main(), Snmp_Button));
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         // The error box, and no form behind it.
-        const QStringList box = Program.Wait_Windows(1, Error_Title);
+        const QList<unsigned long> box = running.WaitWindows(1, Error_Title);
         ASSERT_EQ(box.size(), 1) << "no error box";
-        EXPECT_TRUE(Program.Windows(Snmp_Title).isEmpty());
-        ASSERT_TRUE(RealX::WaitFor([&] { return Program.Focused() == box.front(); }, Answer_Ms));
-        ASSERT_TRUE(Keys({QStringLiteral("Return")}));
-        ASSERT_TRUE(RealX::WaitFor([&] { return Program.Windows(Error_Title).isEmpty(); }, Answer_Ms));
-        EXPECT_TRUE(RealX::WaitFor([&] { return Program.Focused() == Program.Main(); }, Answer_Ms))
+        EXPECT_TRUE(running.Windows(Snmp_Title).isEmpty());
+        ASSERT_TRUE(RealX::WaitFor([&] { return running.Focused() == box.front(); }, Answer_Ms));
+        ASSERT_TRUE(running.Keys({QStringLiteral("Return")}));
+        ASSERT_TRUE(RealX::WaitFor([&] { return running.Windows(Error_Title).isEmpty(); }, Answer_Ms));
+        EXPECT_TRUE(RealX::WaitFor([&] { return running.Focused() == Program.Main(); }, Answer_Ms))
             << "the main window did not get the keyboard back";
         if (round == 0) {
-            ASSERT_TRUE(Keys({QStringLiteral("space")}));
+            ASSERT_TRUE(running.Keys({QStringLiteral("space")}));
         }
     }
 }

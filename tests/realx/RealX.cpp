@@ -73,8 +73,10 @@ QProcessEnvironment XEnvironment()
 
 } // namespace
 
-long SpawnChild(const std::vector<std::string>& Args, const std::vector<std::string>& Env, const QString& Log, int KeepFd)
+long SpawnChild(const std::vector<std::string>& Args, const std::vector<std::string>& Env, const QString& Log, int KeepFd,
+                const QString& WorkDir)
 {
+    const std::string dir = WorkDir.toStdString();
     std::vector<char*> argv;
     for (const std::string& a : Args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -91,6 +93,7 @@ long SpawnChild(const std::vector<std::string>& Args, const std::vector<std::str
     for (int fd = 3; fd < 1024; ++fd)
         if (fd != KeepFd) close(fd);
     for (const std::string& e : Env) putenv(const_cast<char*>(e.c_str()));
+    if (!dir.empty() && chdir(dir.c_str()) != 0) _exit(126);
     execvp(argv[0], argv.data());
     _exit(127);
 }

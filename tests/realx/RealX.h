@@ -51,9 +51,10 @@ private:
 
 // A child process with its output in a log file, gone when the tests go
 // however they end; the pipe's write end KeepFd, when given, stays open in it.
-// Env entries are added to the test's own environment.
+// Env entries are added to the test's own environment. It runs in WorkDir
+// when one is given, else in the test's own.
 long SpawnChild(const std::vector<std::string>& Args, const std::vector<std::string>& Env, const QString& Log,
-                int KeepFd);
+                int KeepFd, const QString& WorkDir = QString());
 // Asks the child to end, then kills it after a few seconds, and reaps it.
 void StopChild(long Pid);
 

@@ -62,7 +62,8 @@ qint64 ProcessTicks(long Pid, bool& Running)
 
 } // namespace
 
-std::unique_ptr<TRealXProgram> TRealXProgram::Start(const QString& Program, const QStringList& Args, QString& Why)
+std::unique_ptr<TRealXProgram> TRealXProgram::Start(const QString& Program, const QStringList& Args, QString& Why,
+                                                    const QString& WorkDir)
 {
     if (!RealXStage()) {
         Why = QStringLiteral("no real X server: ") + RealXMissing();
@@ -86,7 +87,7 @@ std::unique_ptr<TRealXProgram> TRealXProgram::Start(const QString& Program, cons
     program->FPid = SpawnChild(args,
                                {"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb", "HOME=" + program->FHome.toStdString(),
                                 "XDG_CONFIG_HOME=" + (program->FHome + QStringLiteral("/.config")).toStdString()},
-                               program->FHome + QStringLiteral("/program.log"), -1);
+                               program->FHome + QStringLiteral("/program.log"), -1, WorkDir);
     if (program->FPid <= 0 || !program->Running()) {
         Why = Program + QStringLiteral(" did not start");
         return nullptr;
@@ -111,36 +112,67 @@ QString TRealXProgram::Log() const
     return log.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(log.readAll()) : QString();
 }
 
+QList<unsigned long> TRealXProgram::Windows(const QString& Pattern) const
+{
+    // --all: xdotool's search matches any one of its conditions unless told otherwise.
+    QStringList args{QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
+                     QStringLiteral("--pid"), QString::number(FPid)};
+    if (!Pattern.isEmpty()) args << QStringLiteral("--name") << Pattern;
+    QList<unsigned long> found;
+    if (const std::optional<QString> ids = XDoOutput(args))
+        for (const QString& id : ids->split(QLatin1Char('\n'), Qt::SkipEmptyParts)) found.append(id.toULong());
+    return found;
+}
+
+QList<unsigned long> TRealXProgram::WaitWindows(int Count, const QString& Pattern, int TimeoutMs) const
+{
+    QList<unsigned long> shown;
+    (void)QTest::qWaitFor([&] { return (shown = Windows(Pattern)).size() == Count; }, TimeoutMs);
+    return shown.size() == Count ? shown : QList<unsigned long>();
+}
+
 unsigned long TRealXProgram::Window(const QString& Title, int TimeoutMs) const
 {
     // xdotool's name search is a pattern: the title stands for itself, whole.
     const QString pattern = QLatin1Char('^') + QRegularExpression::escape(Title) + QLatin1Char('$');
-    const QString pid = QString::number(FPid);
-    unsigned long found = 0;
-    (void)QTest::qWaitFor(
-        [&] {
-            const std::optional<QString> ids = XDoOutput(
-                // --all: xdotool's search matches any one of its conditions unless told otherwise.
-                {QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
-                 QStringLiteral("--pid"), pid, QStringLiteral("--name"), pattern});
-            if (ids && !ids->isEmpty()) found = ids->split(QLatin1Char('\n')).first().toULong();
-            return found != 0;
-        },
-        TimeoutMs);
-    return found;
+    QList<unsigned long> found;
+    (void)QTest::qWaitFor([&] { return !(found = Windows(pattern)).isEmpty(); }, TimeoutMs);
+    return found.isEmpty() ? 0 : found.first();
+}
+
+unsigned long TRealXProgram::Focused() const
+{
+    return XDoOutput({QStringLiteral("getwindowfocus")}).value_or(QString()).toULong();
 }
 
 bool TRealXProgram::Activate(const QString& Title) const
 {
     const unsigned long window = Window(Title);
-    return window && XDoOutput({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(window)}) &&
-           Settle();
+    // A program still opening its windows hands the focus to each newly shown one, which may
+    // come after this one's activation: the program is let finish first, and the activation is
+    // asked again until the window manager names this window the active one. (xdotool's own
+    // --sync waits for one moment of activity and may miss it, or wait past our time-out.)
+    if (!window || !Settle()) return false;
+    const QString id = QString::number(window);
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < kQuietMs) {
+        if (!XDoOutput({QStringLiteral("windowactivate"), id}) || !Settle()) return false;
+        const std::optional<QString> active = XDoOutput({QStringLiteral("getactivewindow")});
+        if (active && active->toULong() == window) return true;
+        QTest::qWait(100);
+    }
+    return false;
 }
 
 bool TRealXProgram::Click(const QString& Title, const QPoint& At, int HoldMs)
 {
     const unsigned long window = Window(Title);
-    if (!window) return false;
+    return window && Click(window, At, HoldMs);
+}
+
+bool TRealXProgram::Click(unsigned long Id, const QPoint& At, int HoldMs)
+{
     const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
     QElapsedTimer clock;
     clock.start();
@@ -149,7 +181,7 @@ bool TRealXProgram::Click(const QString& Title, const QPoint& At, int HoldMs)
         if (since <= interval) QTest::qWait(int(interval - since) + 1);
     }
     // The pointer rests over the point first, as a hand's does before it presses.
-    const QStringList move{QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(window),
+    const QStringList move{QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(Id),
                            QString::number(At.x()), QString::number(At.y())};
     if (!XDoOutput(move) || !Settle()) return false;
     FLastPress = clock.msecsSinceReference();

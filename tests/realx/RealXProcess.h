@@ -12,6 +12,7 @@
 // state, never by a fixed sleep alone.
 
 #include <QImage>
+#include <QList>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
@@ -21,9 +22,12 @@
 class TRealXProgram {
 public:
     // Starts Program with Args on the stage (RealXStage()), with a private
-    // home so that its settings do not touch the user's; null, with Why
-    // filled, when there is no stage or the program does not start.
-    static std::unique_ptr<TRealXProgram> Start(const QString& Program, const QStringList& Args, QString& Why);
+    // home so that its settings do not touch the user's, in WorkDir when one
+    // is given (a program that keeps its files beside itself is started from
+    // a copy in a folder of the test's); null, with Why filled, when there is
+    // no stage or the program does not start.
+    static std::unique_ptr<TRealXProgram> Start(const QString& Program, const QStringList& Args, QString& Why,
+                                                const QString& WorkDir = QString());
     // Ends the program (asked first, then killed) and removes its home.
     ~TRealXProgram();
     TRealXProgram(const TRealXProgram&) = delete;
@@ -33,9 +37,17 @@ public:
     // The log of the program's own output, for a failure's message.
     QString Log() const;
 
+    // The program's shown windows whose titles match Pattern (xdotool's
+    // pattern; all its shown windows without one, a hint under the pointer
+    // among them), oldest first, as the server lists them now.
+    QList<unsigned long> Windows(const QString& Pattern = QString()) const;
+    // Waits until Count such windows show; them, or none.
+    QList<unsigned long> WaitWindows(int Count, const QString& Pattern = QString(), int TimeoutMs = 30000) const;
     // The shown top-level window whose title is Title (the whole title), as
     // the server lists it; 0 when none shows within the time-out.
     unsigned long Window(const QString& Title, int TimeoutMs = 20000) const;
+    // The window that has the keyboard, as the server sees it; 0 when none.
+    unsigned long Focused() const;
     // The window is picked as from a task list and made active.
     bool Activate(const QString& Title) const;
     // A left click at a point of the window (its client coordinates), the
@@ -43,6 +55,7 @@ public:
     // double-click time of the last one waits that time out first, so that
     // it stays a single click.
     bool Click(const QString& Title, const QPoint& At, int HoldMs = 80);
+    bool Click(unsigned long Id, const QPoint& At, int HoldMs = 80);
     // Keys by their X names ("a", "Return", "ctrl+c"), one after another,
     // to the window with the focus.
     bool Keys(const QStringList& Names) const;

@@ -73,9 +73,8 @@ TEST_F(RealXTableForm, TypingIntoTheCommunityNameComboGoesAfterItsText)
 }
 
 // The same in the gallery program as a user starts it, the form opened by its
-// button; off by default until the program's run is checked to keep the text:
-// run it with --gtest_also_run_disabled_tests.
-TEST_F(RealXTableForm, DISABLED_TypingIntoTheProgramsCommunityNameComboGoesAfterItsText)
+// button.
+TEST_F(RealXTableForm, TypingIntoTheProgramsCommunityNameComboGoesAfterItsText)
 {
     // The form as the program lays it out, for where the cell stands.
     auto layout = std::make_unique<TFSNMP_Trap_Access>(nullptr);
