@@ -560,6 +560,20 @@ TEST_F(LongReadTable, ALateCancelLeavesTheGridAsItWasOrWholeAndSaysWhich)
         }
         }
     };
+    // A child's wait turns as often as the child takes on the machine's clock: the read's own turns, which come in
+    // the same number every time, are counted and pressed in; the wait's are told apart by its seam.
+    bool inChildWait = false;
+    const TChildWaiting was = SetChildWaiting(nullptr);
+    SetChildWaiting([&inChildWait, was](int Child) {
+        inChildWait = true;
+        const TScopeExit waited([&] { inChildWait = false; });
+        return was(Child);
+    });
+    const TScopeExit restore([was] { SetChildWaiting(was); });
+    const auto readersTurn = [&] {
+        TZvLongWork* work = TZvLongWork::Current();
+        return work && !work->Changing() && !inChildWait ? work : nullptr;
+    };
     for (const TReader reader : Readers) {
         // The read's turns before the grid changes, with the dialog shown from the first; and what it loads.
         clock->Step = TZvLongWork::ShowAfterMs + 1;
@@ -570,18 +584,15 @@ TEST_F(LongReadTable, ALateCancelLeavesTheGridAsItWasOrWholeAndSaysWhich)
             TTimer timer(nullptr);
             timer.SetInterval(1);
             timer.OnTimer = [&](TObject*) {
-                if (const TZvLongWork* work = TZvLongWork::Current(); work && !work->Changing()) ++turns;
+                if (readersTurn()) ++turns;
             };
             clock->Now += 100;
             Load(reader, *w->Grid);
             loaded = Shape(*w->Grid);
             delete w->Form;
         }
-        // A reader whose child is waited for on the real clock turns as often as the child takes: its last turn
-        // is not known beforehand, so only its changes are pressed in.
-        const bool countable = reader != TReader::Legacy && reader != TReader::Database;
+        ASSERT_GE(turns, 1);
         for (const bool whileFilling : {false, true}) {
-            if (!whileFilling && !countable) continue;
             for (const TPress how : {TPress::Button, TPress::Escape, TPress::CloseBox}) {
                 SCOPED_TRACE(QStringLiteral("reader %1, %2, press %3")
                                  .arg(int(reader))
@@ -604,7 +615,7 @@ TEST_F(LongReadTable, ALateCancelLeavesTheGridAsItWasOrWholeAndSaysWhich)
                             press(*work, how);
                         });
                     }
-                    if (!whileFilling && ++turn == turns) {
+                    if (!whileFilling && readersTurn() && ++turn == turns) {
                         ++pressed;
                         press(*work, how);
                     }
