@@ -269,6 +269,7 @@ public:
     {
         // Looked at whatever the selection mode: a node expands with the mode switched off for the while.
         const bool any = FPicked.Count() > 0 || std::find(FFlags.begin(), FFlags.end(), true) != FFlags.end();
+        if (!FPersistent && ChangesOnlyWhatShows(Kind)) return;
         if (any && (Kind != TZvStepKind::SortRows || Private.FNavigation->MoveRowOnSort() ||
                     Private.FMouseActions->HotmailRowSelect()))
             Take();
@@ -347,10 +348,11 @@ private:
 // before the step and put back, in the order they were picked, at its end.
 class TSelectedCells final : public TZvStepFollower {
 public:
-    TSelectedCells(TZvStringGrid& Grid, TZvStringGrid::TPrivate& Private)
+    TSelectedCells(TZvStringGrid& Grid, TZvStringGrid::TPrivate& Private, TZvStepKind Kind)
         : FGrid(Grid), FKeys(*Private.FSelectedCells)
     {
-        if (FKeys.Count() == 0) return;
+        // The cells are kept by display row: hiding or showing leaves them on their places.
+        if (FKeys.Count() == 0 || ChangesOnlyWhatShows(Kind)) return;
         for (int i = 0; i < FKeys.Count(); ++i) FCells.push_back(Stored(Grid, FKeys.Items(i)));
         FKeys.Clear();
     }

@@ -69,6 +69,14 @@ enum class TZvStepKind {
     Count
 };
 
+// A step that only hides or shows records moves none of them: what the grid
+// keeps by display row (a selection not kept by real row) stays on its place.
+constexpr bool ChangesOnlyWhatShows(TZvStepKind Kind)
+{
+    return Kind == TZvStepKind::HideRows || Kind == TZvStepKind::ShowRows || Kind == TZvStepKind::FilterRows ||
+           Kind == TZvStepKind::UnfilterRows || Kind == TZvStepKind::ContractNodes;
+}
+
 // One thing a follower holds: a real row (-1 for none) and a stored column
 // (-1 for none), a cell it links them to (a run's base cell; -1 for none),
 // and what it holds there. A holding kept by display row lives only while

@@ -166,8 +166,10 @@ struct StepTable : GridOnForm<> {
     }
 
     // What each follower held before, less what the step took or hid from
-    // it, is what it holds now; a follower in MayDrop may hold less.
-    void ExpectFollowed(const TView& Before, const std::set<std::string>& MayDrop)
+    // it, is what it holds now; a follower in MayDrop may hold less. After a
+    // step that ChangesOnlyWhatShows, a holding kept by display row is on its
+    // place, not its record, and is not compared.
+    void ExpectFollowed(const TView& Before, const std::set<std::string>& MayDrop, bool ByPlace = false)
     {
         std::set<std::string> records, hidden, heads;
         for (int real = 1; real < grid->TotalRowCount(); ++real) {
@@ -183,10 +185,16 @@ struct StepTable : GridOnForm<> {
         ASSERT_EQ(after.size(), Before.size());
         for (const auto& [follower, held] : Before) {
             SCOPED_TRACE(follower);
-            std::vector<THeld> want;
+            // A place kept by display row past the rows shown (a hide left it there) holds no record.
+            const auto compared = [&](const THeld& h) {
+                return !(h.ShownOnly && (ByPlace || h.Record.starts_with("past the end")));
+            };
+            std::vector<THeld> want, got;
             for (const THeld& h : held)
-                if (stays(h.Record, h.Head, h.ShownOnly) && stays(h.LinkRecord, h.LinkHead, false)) want.push_back(h);
-            const std::vector<THeld>& got = after.at(follower);
+                if (compared(h) && stays(h.Record, h.Head, h.ShownOnly) && stays(h.LinkRecord, h.LinkHead, false))
+                    want.push_back(h);
+            for (const THeld& h : after.at(follower))
+                if (compared(h)) got.push_back(h);
             if (!MayDrop.contains(follower)) {
                 EXPECT_EQ(Texts(got), Texts(want));
                 continue;
@@ -381,7 +389,7 @@ TEST_F(StepTable, EveryStepCarriesEveryFollower)
                 k.Step(*this);
                 std::set<std::string> mayDrop = k.MayDrop;
                 if (!k.RunKept || beside != Beside::Nothing) mayDrop.insert("runs merged once");
-                ExpectFollowed(before, mayDrop);
+                ExpectFollowed(before, mayDrop, ChangesOnlyWhatShows(k.Kind));
                 ExpectShown(View());
                 if (HasFatalFailure()) return;
                 if (!k.UndoBack) continue;
@@ -453,7 +461,10 @@ TEST_F(StepTable, EveryFollowerFollowsThroughRandomSteps)
             const int cols = int(model.heads.size());
             std::string what = "seed " + std::to_string(seed) + " step " + std::to_string(step) + ": ";
             const TView before = View();
-            switch (random.bounded(13)) {
+            const quint32 kind = random.bounded(13);
+            // Hiding, showing and the filter move no record (see ChangesOnlyWhatShows).
+            const bool byPlace = kind >= 9 && kind <= 11;
+            switch (kind) {
             case 0: {
                 const int at = any(1, rows + 1);
                 what += "InsertRows " + std::to_string(at);
@@ -598,7 +609,7 @@ TEST_F(StepTable, EveryFollowerFollowsThroughRandomSteps)
             }
             for (int c = 0; c < grid->ColCount(); ++c) ASSERT_EQ(grid->Cells(c, 0), model.heads[std::size_t(c)]) << "col " << c;
             // A sort carries the selection here: the fixture asks it to.
-            ExpectFollowed(before, {"runs merged once"});
+            ExpectFollowed(before, {"runs merged once"}, byPlace);
             ExpectShown(View());
             if (HasFatalFailure()) return;
         }
@@ -632,8 +643,10 @@ TEST_F(StepTable, RemovingTheSelectedRowsAfterAnInsertRemovesThem)
     }
 }
 
-// A selection kept by display row stays on its records while rows above them hide and show.
-TEST_F(StepTable, HidingAndShowingLeaveTheSelectedRecordsSelected)
+// Rows above a selection hide and show: a selection kept by real row stays on
+// its records; one kept by display row (rows or cells) stays on its places,
+// as the grid shows them, which is what keeping it by display row means.
+TEST_F(StepTable, HidingAndShowingKeepASelectionWhereItIsKept)
 {
     enum class Mode { RowsByDisplayRow, RowsByRealRow, Cells };
     for (const Mode mode : {Mode::RowsByDisplayRow, Mode::RowsByRealRow, Mode::Cells}) {
@@ -641,21 +654,23 @@ TEST_F(StepTable, HidingAndShowingLeaveTheSelectedRecordsSelected)
         const bool persistent = mode == Mode::RowsByRealRow;
         Build(persistent);
         if (mode == Mode::Cells) grid->MouseActions()->SetDisjunctCellSelect(true);
+        // Records by real row, places by display row.
         const auto selected = [&] {
             std::vector<std::string> out;
             if (mode == Mode::Cells) {
                 for (int i = 0; i < grid->SelectedCellsCount(); ++i) {
                     const TGridCoord c = grid->SelectedCell(i);
-                    out.push_back(Id(c.Y).toStdString() + "/" + grid->Cells(c.X, 0).toStdString());
+                    out.push_back(std::to_string(c.Y) + "/" + grid->Cells(c.X, 0).toStdString());
                 }
                 return out;
             }
             for (int r = 1; r < grid->RowCount(); ++r)
-                if (grid->GetRowSelect(persistent ? grid->RealRowIndex(r) : r)) out.push_back(Id(r).toStdString());
+                if (grid->GetRowSelect(persistent ? grid->RealRowIndex(r) : r))
+                    out.push_back(persistent ? Id(r).toStdString() : std::to_string(r));
             return out;
         };
-        const std::vector<std::string> want =
-            mode == Mode::Cells ? std::vector<std::string>{"r7/x", "r4/a"} : std::vector<std::string>{"r3", "r6"};
+        const std::vector<std::string> want = selected();
+        ASSERT_FALSE(want.empty());
         grid->HideRow(1);
         EXPECT_EQ(selected(), want) << "a row above hidden";
         grid->UnHideRow(1);
