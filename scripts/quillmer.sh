@@ -165,8 +165,9 @@ case "${1:-}" in
     packages+=(poppler-utils)
     # The workbook tests check what they write, and write what they read, through openpyxl.
     packages+=(python3-openpyxl)
-    # A few tests drive the editors under a real X server with a window manager and real input.
-    packages+=(xvfb openbox xdotool)
+    # A few tests drive the editors under a real X server with a window manager and real input;
+    # xprop reads the window manager's stacking order.
+    packages+=(xvfb openbox xdotool x11-utils)
     # The fuzz targets' sources are compiled by clang, so that the fuzz build cannot break unseen.
     packages+=(clang)
     install_missing
@@ -177,7 +178,7 @@ case "${1:-}" in
     ;;
   sanitize)
     # The real-X test programs are run too, each under an X server of its own.
-    packages+=(xvfb openbox xdotool)
+    packages+=(xvfb openbox xdotool x11-utils)
     install_missing
     shift
     sanitize "$@"

@@ -14,6 +14,8 @@
 #include "grid/ZvGrid.h"
 #include "platform/StdCtrls.h"
 
+#include <QStandardPaths>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -113,6 +115,35 @@ TEST_F(RealXGalleryProgram, ARefusedClickKeepsTheEditorOnItsCellAndTheClickedCel
             before = expected;
         }
     }
+}
+
+// A modal table form stays above the windows it blocks, whichever way the
+// user reaches for one of them: picked from a task list, or its title bar
+// clicked.
+TEST_F(RealXGalleryProgram, AModalFormStaysAboveTheWindowsItBlocks)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("xprop")).isEmpty())
+        GTEST_SKIP() << "xprop is not installed (scripts/quillmer.sh test installs x11-utils)";
+    const QString forms = QStringLiteral("Quillmer gallery: table forms");
+    const QString blocked = QStringLiteral("Quillmer gallery");
+    ASSERT_TRUE(gallery->Activate(forms)) << gallery->Log().toStdString();
+    // "BACnet client table", the forms window's eleventh button.
+    ASSERT_TRUE(gallery->Click(forms, QPoint(160, 24 + 48 * 10 + 16)));
+    const QList<unsigned long> modal = gallery->WaitWindows(1, QStringLiteral("^Set BACnet Access$"));
+    ASSERT_EQ(modal.size(), 1) << "the form did not open";
+    const unsigned long main = gallery->Window(blocked);
+    ASSERT_NE(main, 0u);
+    const auto modalAbove = [&] {
+        const QList<unsigned long> stack = TRealXProgram::Stacking();
+        return stack.contains(main) && stack.indexOf(modal.front()) > stack.indexOf(main);
+    };
+    EXPECT_TRUE(modalAbove());
+    ASSERT_TRUE(gallery->Pick(blocked));
+    EXPECT_TRUE(modalAbove()) << "picked from a task list";
+    // Above the client area: the window manager's title bar.
+    ASSERT_TRUE(gallery->Click(main, QPoint(120, -10)));
+    EXPECT_TRUE(modalAbove()) << "its title bar clicked";
+    EXPECT_EQ(gallery->Windows(QStringLiteral("^Set BACnet Access$")), modal) << "the form stays open";
 }
 
 } // namespace

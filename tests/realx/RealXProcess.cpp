@@ -27,14 +27,14 @@ namespace {
 constexpr int kActionMs = 10000;
 constexpr int kQuietMs = 15000;
 
-// xdotool's answer on the stage, or null when it failed.
-std::optional<QString> XDoOutput(const QStringList& Args)
+// An X tool's answer on the stage, or null when it failed.
+std::optional<QString> ToolOutput(const QString& Tool, const QStringList& Args)
 {
     QProcess xdo;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     if (RealXStage()) env.insert(QStringLiteral("DISPLAY"), RealXStage()->Display());
     xdo.setProcessEnvironment(env);
-    xdo.start(QStringLiteral("xdotool"), Args);
+    xdo.start(Tool, Args);
     if (!xdo.waitForStarted(kActionMs)) return std::nullopt;
     // The test's own application goes on answering the server meanwhile (a clipboard request, say).
     if (!QTest::qWaitFor([&] { return xdo.state() == QProcess::NotRunning; }, kActionMs)) {
@@ -45,6 +45,8 @@ std::optional<QString> XDoOutput(const QStringList& Args)
     if (xdo.exitStatus() != QProcess::NormalExit || xdo.exitCode() != 0) return std::nullopt;
     return QString::fromLocal8Bit(xdo.readAllStandardOutput()).trimmed();
 }
+
+std::optional<QString> XDoOutput(const QStringList& Args) { return ToolOutput(QStringLiteral("xdotool"), Args); }
 
 // The processor time the process has used, in clock ticks, and whether it is
 // running now; -1 when it is gone.
@@ -140,6 +142,18 @@ unsigned long TRealXProgram::Window(const QString& Title, int TimeoutMs) const
     return found.isEmpty() ? 0 : found.first();
 }
 
+QList<unsigned long> TRealXProgram::Stacking()
+{
+    // "_NET_CLIENT_LIST_STACKING(WINDOW): window id # 0x400006, 0x40000d"
+    const std::optional<QString> out =
+        ToolOutput(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
+    QList<unsigned long> ids;
+    if (!out || !out->contains(QLatin1Char('#'))) return ids;
+    for (const QString& id : out->section(QLatin1Char('#'), 1).split(QLatin1Char(','), Qt::SkipEmptyParts))
+        ids.append(id.trimmed().toULong(nullptr, 16));
+    return ids;
+}
+
 unsigned long TRealXProgram::Focused() const
 {
     return XDoOutput({QStringLiteral("getwindowfocus")}).value_or(QString()).toULong();
@@ -163,6 +177,12 @@ bool TRealXProgram::Activate(const QString& Title) const
         QTest::qWait(100);
     }
     return false;
+}
+
+bool TRealXProgram::Pick(const QString& Title) const
+{
+    const unsigned long window = Window(Title);
+    return window && XDoOutput({QStringLiteral("windowactivate"), QString::number(window)}) && Settle();
 }
 
 bool TRealXProgram::Click(const QString& Title, const QPoint& At, int HoldMs)

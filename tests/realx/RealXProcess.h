@@ -46,10 +46,15 @@ public:
     // The shown top-level window whose title is Title (the whole title), as
     // the server lists it; 0 when none shows within the time-out.
     unsigned long Window(const QString& Title, int TimeoutMs = 20000) const;
+    // Every managed window of the stage, bottom first, as the window manager stacks them.
+    static QList<unsigned long> Stacking();
     // The window that has the keyboard, as the server sees it; 0 when none.
     unsigned long Focused() const;
     // The window is picked as from a task list and made active.
     bool Activate(const QString& Title) const;
+    // The window is picked once as from a task list, whether or not the
+    // window manager makes it active (a window a modal one blocks).
+    bool Pick(const QString& Title) const;
     // A left click at a point of the window (its client coordinates), the
     // button held HoldMs as a hand holds it. A second click within the
     // double-click time of the last one waits that time out first, so that
