@@ -6,6 +6,7 @@
 #include "tests/grid/editors/GridEditorKinds.h"
 #include "tests/grid/editors/OpenEditHarness.h"
 #include "tests/grid/editors/OpenEditMembers.h"
+#include "tests/grid/editors/OpenEditReads.h"
 
 #include "grid/ZvColumnGrid.h"
 #include "grid/editors/ZvGridSimpleEditors.h"
@@ -215,7 +216,8 @@ TEST(GridOpenEditTable, TheTableKnowsEveryPublicOperation)
         {"grid/ZvColumnGrid.h", "TGridColumnCollection"},
     };
     std::set<QString> run, unchanging, declared;
-    for (const auto& ops : {GridOperations(), MoreGridOperations(), ClosingOperations(), ColumnGridOperations()})
+    for (const auto& ops : {GridOperations(), MoreGridOperations(), ClosingOperations(), ColumnGridOperations(),
+                             ReadOperations()})
         for (const OpCase& op : ops)
             for (const QString& m : MemberNames(op.Members)) run.insert(m);
     for (const Unchanging& u : kChangesNoCell) {

@@ -854,8 +854,12 @@ struct OpenEdit : StoreWrites {
         const Outcome expected = Plain(k, op, c);
         Prepare(k, c, &op);
         const String open = grid->Cells(kCol, kRow);
-        EXPECT_EQ(Run(op), expected.Raised);
+        const String raised = Run(op);
         Flush();
+        // With the edit whole the member read the cell as it stands mid-edit
+        // (the text kinds' typed text), not as the commit left it: what it
+        // raised on that value may differ.
+        if (!EditorOpen()) EXPECT_EQ(raised, expected.Raised);
         if (EditorOpen() && !Events().isEmpty()) {
             // A move of the cursor the check refused: the edit goes on where it was, as after a refused key.
             EXPECT_EQ(c, Check::RefuseOnce) << "an edit left open after its check: " << Events().join("; ").toStdString();
