@@ -26,15 +26,15 @@ struct Unchanging {
 inline const std::vector<Unchanging> kChangesNoCell = {
     {"cursor",
      "AdjustSelectAllRect AdvanceToNextCell EditCell FocusCell GotoCell MoveToBaseCell MoveToCell "
-     "MoveToFirstRow OpenCellLink RadioGroupClick Search SearchBackwardClick SearchEditChanged "
-     "SearchForwardClick Select SetCol SetRow SetRowEx SimulateCellClick TabToNextCell "},
+     "MoveToFirstRow OpenCellLink RadioGroupClick "
+     "Select SetCol SetRow SetRowEx SimulateCellClick TabToNextCell "},
     {"drag",
-     "CopyDropTargetFlags OleColumnDragStart OleDragOnMove OleDragStart ShowHeaderDragPicture "},
+     "OleDragOnMove ShowHeaderDragPicture "},
     {"editor",
      "ActivateCellControl CellControlComboSelect CellControlExit CellControlsUpdate CommitOpenEdit DoneInplaceEdit "
      "EditControlWindowProc EditFixedCell FixedEditChanged HideCellEdit MemoDropDownToCell "
-     "PasteBegin PasteEnd PostEditDone RememberOldCell RestoreCellFromCache SearchExitClick SetCurrentCell "
-     "ShowCellControl ShowCellEdit ShowFilterDropDown ShowInplaceEdit StoreAndCheckEdit StoreAndHideEditor "
+     "PasteBegin PasteEnd PostEditDone RememberOldCell RestoreCellFromCache SetCurrentCell "
+     "ShowCellControl ShowCellEdit ShowInplaceEdit StoreAndCheckEdit StoreAndHideEditor "
      "StoreEditorText ValidateCell ValidateCellWide WriteCurrentCellText "},
     {"footer",
      "CalcFooter CalculateFooterValues RecalcAllFooters RecalcColumnFooter "},
@@ -61,8 +61,6 @@ inline const std::vector<Unchanging> kChangesNoCell = {
      "CellClickHook DialogCharMessageHook ExitHook F2KeyHook InplaceEditChangeHook InplaceEditKeyHook "
      "InplaceEditMessageHook KillFocusMessageHook LastRowWrittenHook MouseWheelHook ScaleChangeHook "
      "SelectRangeHook SetFocusMessageHook "},
-    {"layout",
-     "LoadColSizes LoadPrintSettings LoadVisualProps "},
     {"list",
      "AddComboString AddComboStringObject ClearComboString RemoveComboString SetComboSelection "
      "SetComboSelectionString "},
@@ -89,7 +87,7 @@ inline const std::vector<Unchanging> kChangesNoCell = {
      "SyncFlatVertScrollInfo TileBackground TileCellBackground UpdateFlatScrollBars UpdateFooter "
      "UpdateProportionalHScroll UpdateProportionalVScroll UpdateXYOffset "},
     {"prints",
-     "Print PrintCellGraphicExtent PrintDraw PrintDrawRect PrintOnPrinter PrintPreview PrintPreviewDialog "
+     "Print PrintCellGraphicExtent PrintDraw PrintOnPrinter PrintPreview PrintPreviewDialog "
      "PrintPreviewRect PrintPreviewSelectedCols PrintPreviewSelectedRows PrintPreviewSelection "
      "PrintPreviewTo PrintRect PrintSelectedCols PrintSelectedRows PrintSelection PrintTo "},
     {"reads",
@@ -102,11 +100,11 @@ inline const std::vector<Unchanging> kChangesNoCell = {
      "CellSelectorMode CellSize CellSpan CellStreamService CellTextToSave CellToReal ClipboardOrigin "
      "ClipboardService Col ColCount ColMoving ColSpanIdentical ColumnAtPosition ColumnAvg ColumnByHeader "
      "ColumnCustomCalc ColumnDistinct ColumnLayout ColumnMax ColumnMin ColumnOffersFilter ColumnPosition "
-     "ColumnStatesToString ColumnStdDev ColumnStoreUsable ColumnSum Columns CompareCells Count CurrentCell "
+     "ColumnStdDev ColumnSum Columns Count CurrentCell "
      "CurrentEditor CustomGroupCalc CustomSelect DefaultAlignment DefaultDrawing DefaultRowHeight "
      "DisplColIndex DisplRowIndex DisplTextStored DisplayToRealCol DisplayToRealRow DragDropService EditActive "
      "EditCtrl EditDoneMessage EditLengthLimit EditMaskHook EditSession Editing EditorWantsTab ExpandButtonRect "
-     "FastPrint FilterActive FilterService Find FindCol FindRow FindWide FirstDataColumn FirstTabStopCol "
+     "FilterService FirstDataColumn FirstTabStopCol "
      "FixedColAlways FixedColWidth FixedCols FixedColsWidth FixedFooters FixedRightCols FixedRowAlways "
      "FixedRowHeight FixedRows FixedRowsHeight Fonts Fontscalefactor FooterCanvas FullCell GetAlignments "
      "GetAllColWidths GetAllFloats GetAllInts GetBitmap GetButtonText GetCellControls GetCellEx "
@@ -119,34 +117,34 @@ inline const std::vector<Unchanging> kChangesNoCell = {
      "GetNodeLevel GetNodeSpan GetNodeSpanType GetNodeState GetObjectEx GetObjectsEx GetOriginalCells "
      "GetOwner GetParentRow GetPicture GetPrintColOffset GetPrintColWidth GetRadioButtonColumnIndex "
      "GetRadioIdx GetRadioStrings GetReadOnly GetRealCol GetRealRow GetRowEnabled GetRowEx GetRowModified "
-     "GetRowSelect GetRowSelectCount GetScrollPosition GetScrollProp GetSelectedCells GetSelectionAsText GetShownRowEnabled "
+     "GetRowSelect GetRowSelectCount GetScrollPosition GetScrollProp GetSelectedCells GetShownRowEnabled "
      "GetShapeColor GetStrippedCell GetSubNodeCount GetTimes GetTopRowEx GetUnSortedCell GetVersionNr "
-     "GetVersionString GetVisualProperties GetWideCells GetWideCellsEx GetWordWraps GetXLSSheets Grid "
+     "GetVersionString GetVisualProperties GetWideCells GetWideCellsEx GetWordWraps Grid "
      "GridFixedLineColor GridLineColor GridLineWidth GroupColumn GroupedOutColumn HTMLXMLService HasAutoRangeScrollBar "
      "HasBalloon HasBitmap HasButton HasCellObject HasCellProps HasCellType HasCheckBox "
      "HasCustomCellBorders HasDataCheckBox HasDataImage HasExpand HasNodes HasPicture HasProgress "
      "HasRadioButton HasRating HasScrollBar HideLastRow HoverButtonCell HoverFixedCell HoverLink "
-     "HoverLinkCell HoverRow HoverRowCells HoverRowColor HoverRowColorTo HoverRowIdx IncrSearchText "
+     "HoverLinkCell HoverRow HoverRowCells HoverRowColor HoverRowColorTo HoverRowIdx "
      "InitialCellProperties InplaceRichEdit IsBalloon IsBaseCell IsCell IsCheckOrButtonCell IsChecked "
      "IsComment IsEditable IsFixed IsHeaderTextCut IsHiddenColumn IsHiddenRow IsHoverFixedCell "
-     "IsIgnoredColumn IsInCheckBox IsInNodeButton IsMergedCell IsMergedNonBaseCell IsNoEditorCell IsNode "
-     "IsOnLastDataRow IsOnSizingEdge IsPrintPreview IsRadio IsRadioButtonChecked IsRotated IsSelected "
+     "IsInCheckBox IsInNodeButton IsMergedCell IsMergedNonBaseCell IsNoEditorCell IsNode "
+     "IsOnLastDataRow IsOnSizingEdge IsRadio IsRadioButtonChecked IsRotated IsSelected "
      "IsSortIndicatorCell IsSummary IsTabStopCell IsWideCell IsXMergedCell IsYMergedCell Items "
      "LastClipOperation LastRowClearOfSearchFooter LastTabStopCol LayoutService Level LockUpdate "
-     "LookDisplayName LookName MapFontHeight MapFontSize MaxColumnTextLength MaxEditLength MaxLevel "
+     "LookDisplayName LookName MapFontHeight MapFontSize MaxEditLength MaxLevel "
      "MaxRowSpan MergeCount MinRowSpan MixColors Modified ModifiedRowCount MouseSelectMode MoveSnapshot "
      "NoRecursiveUpdate NormalEdit NormalRowCount NumCellControls NumHiddenColumns NumHiddenRows NumNodes "
-     "OfficeService OriginalCellValue PaintID PanCursorId Panels Panning PasswordCellFlag PrevRect "
-     "PreviewPage PrintColEnd PrintColOffset PrintColStart PrintColWidth PrintNrOfPages PrintPageRect "
+     "OfficeService OriginalCellValue PaintID PanCursorId Panels Panning PasswordCellFlag "
+     "PrintColEnd PrintColStart PrintNrOfPages PrintPageRect "
      "PrintPageWidth PrintService QueryCellAlignment QueryCellBorder QueryCellColor QueryCellEditable "
      "QueryCheckFalse QueryCheckTrue QueryColumnFilter QueryDesignMode QueryDisplayEditorType "
      "QueryEditorType QueryFixedCell QueryHasComboBox QueryHasSpinEdit RangeRect ReadCurrentCellText "
      "RealCol RealColIndex RealRow RealRowIndex RealToDisplayCol RealToDisplayRow RejectionBalloon "
-     "RichEdit Row RowAvg RowIndent RowLineCount RowMatchesFilter RowMax RowMin RowSpanIdentical RowSum "
-     "SaveColCount SaveEndCol SaveEndRow SaveRowCount SaveStartCol SaveStartRow ScrollBars SearchCell "
+     "RichEdit Row RowAvg RowIndent RowLineCount RowMax RowMin RowSpanIdentical RowSum "
+     "SaveColCount SaveEndCol SaveEndRow SaveRowCount SaveStartCol SaveStartRow ScrollBars "
      "SearchService SelectedCell SelectedCellsCount SelectedColCount SelectedRow SelectedRowCount "
      "SelectedText Selection SelectionStyle SelectionToForm SharedCheckGraphic ShowSel SortRowXRef "
-     "SortService SortTime SortedRowIndex StoredDisplText TextFormatsService TimerTicks TopRow "
+     "SortService SortedRowIndex StoredDisplText TextFormatsService TimerTicks TopRow "
      "TotalColCount TotalRowCount TotalXOffset TotalYOffset UnSortedRowIndex UndoRedo Updating "
      "UseHTMLHints UsedCells UsesFormattedClipboard UsesVCLStyles Version VersionNr VersionString "
      "VisibleFixedRightCols WordWrap "},
@@ -154,24 +152,21 @@ inline const std::vector<Unchanging> kChangesNoCell = {
      "SetColumnOrder "
      "RegisterChange Reset SetGrid SetMaxLevel SetOrganization StartSequence StopSequence "},
     {"saves",
-     "AppendToASCII AppendToCSV AppendToDoc AppendToHTML "
-     "RectToClipboardText SaveColPositions SaveColSizes SaveColumnPositions "
-     "SaveColumnsToStream SavePrintSettings SaveRectToBinStream SaveToASCII SaveToBinFile SaveToBinStream "
-     "SaveToCSV SaveToDOC SaveToFile SaveToFixed SaveToHTML SaveToHTMLString SaveToStream SaveToXLS "
-     "SaveToXLSSheet SaveToXML SaveVisualProps "},
+     "SaveColumnPositions "
+     "SaveColumnsToStream "},
     {"scrolls",
      "ScreenToCell ScrollInView ScrollLastRowClearOfSearchFooter SetTopRow SetTopRowEx "},
     {"selection",
-     "ClearColSelect ClearRowSelect ClearSelectedCells ClearSelection ExpandSelectionToMerged "
+     "ClearColSelect ClearRowSelect ClearSelectedCells ClearSelection "
      "ForgetHiddenSelection HideSelection InsertRowSelectFlags SelectCells SelectCols SelectRange "
      "SelectRows SelectionToColSelect SelectionToRowSelect SetColSelect SetRowSelect SetSelectedCells "
      "SetSelection UnHideSelection UnSelectCols UnSelectRows "},
     {"setting",
      "ApplyScrollBarAlways ClearModifiedRows MarkRowsModified SetAlwaysValidate "
      "SetAutoFilterDisplay SetAutoNumberDirection SetAutoNumberOffset SetAutoNumberStart SetCellControls "
-     "SetCellSelectorMode SetCursor SetFastPrint SetFindCol SetFindRow SetFixedColAlways SetFixedRowAlways "
-     "SetFormulaEditing SetHideLastRow SetIncrSearchText SetMaxEditLength SetModified SetNoRecursiveUpdate "
-     "SetNormalRowCount SetPreviewPage SetRowEnabled SetRowModified SetScrollBars SetShownRowModified SetUndoRedo "
+     "SetCellSelectorMode SetCursor SetFixedColAlways SetFixedRowAlways "
+     "SetFormulaEditing SetHideLastRow SetMaxEditLength SetModified SetNoRecursiveUpdate "
+     "SetNormalRowCount SetRowEnabled SetRowModified SetScrollBars SetShownRowModified SetUndoRedo "
      "SetUseHTMLHints SetVersion "},
     {"sizes",
      "AutoFitColumns AutoSizeCells AutoSizeCol AutoSizeColumns AutoSizeRow AutoSizeRows "
@@ -179,7 +174,7 @@ inline const std::vector<Unchanging> kChangesNoCell = {
      "SetAllColWidths SetBounds SetDefaultRowHeight SetFixedColWidth SetFixedRowHeight SizeRowToLines "
      "SizeToCells SizeToCols SizeToRows StretchRightColumn Zoom "},
     {"step",
-     "SetHiddenRecordCell CountTimerTick FreeCutColsProperties FreeCutRowsProperties FreeStoredRowsProperties InitSortXRef "
+     "SetHiddenRecordCell CountTimerTick FreeCutColsProperties FreeCutRowsProperties FreeStoredRowsProperties "
      "Loaded Notification RecountNodes ResyncOwnerRows SetNodeSpan SyncColumns UpdateCellScrollBar "
      "UpdateNodeSpan UpdateSubNodeCount "},
     {"tells",
@@ -192,10 +187,9 @@ inline const std::vector<Unchanging> kChangesNoCell = {
      "FireGetFormat FireGetWordWrap FireGridHint FireImageSelect FireIsPasswordCell FirePrintGetPageNum "
      "FireRatingChange FireScrollCell FireSearchFooterAction FireSelectionChanged FireStartBlockFocus "
      "GridButtonClick ImportNotification MouseActionsChanged NavigationChanged RichEditSelectionChanged "
-     "SearchFooterChanged ShowModifiedChanged UnitEditChanged "},
+     "ShowModifiedChanged UnitEditChanged "},
     {"text",
-     "CellToRich HilightText MarkText MeasureClipboardText RichTextPlain RichToString UnHilightText "
-     "UnMarkText WithoutSearchTags "},
+     "CellToRich MeasureClipboardText RichTextPlain RichToString "},
     {"update",
      "BeginUpdate EndUpdate ResetUpdate SetLockUpdate StartUpdate "},
 };
