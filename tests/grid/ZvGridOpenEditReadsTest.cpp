@@ -3,6 +3,7 @@
 // drops or closes it on the side (editors/OpenEditReads.h).
 
 #include "tests/grid/editors/GridEditorKinds.h"
+#include "tests/grid/editors/OpenEditFixture.h"
 #include "tests/grid/editors/OpenEditReads.h"
 
 #include "grid/ZvColumnGrid.h"
@@ -11,27 +12,21 @@ namespace {
 
 using namespace openedit;
 
-// The kinds whose edits end in different ways (text, a list, a stepped value,
-// a link, a check box).
+// A read takes no step of its own: the text kind, whose cell follows the
+// typing, and a list, whose pick lives in the editor alone, are the two ways
+// a read can meet an open value.
 std::vector<KindCase> ReadingKinds()
 {
     std::vector<KindCase> kinds;
-    for (const KindCase& k : GridEditorKinds())
-        for (const char* name : {"text", "combo list", "spin", "link", "check box"})
-            if (std::string(k.Name) == name) kinds.push_back(k);
+    for (const KindCase& k : EndingKinds())
+        if (std::string(k.Name) == "text" || std::string(k.Name) == "combo list") kinds.push_back(k);
     return kinds;
 }
 
-// A suite of its own: a test suite's name belongs to one fixture class, and
-// the open-edit table's suites keep theirs in their own file.
-struct GridOpenEditReads : OpenEdit {
-    void Furnish() override { grid->SetEditLink(new TWriteLink(form.get())); }
-};
-
-TEST_F(GridOpenEditReads, EveryReadingMemberEndsTheEditOrLeavesItWhole)
+TEST_F(GridOpenEdit, EveryReadingMemberEndsTheEditOrLeavesItWhole)
 {
     const std::vector<KindCase> kinds = ReadingKinds();
-    ASSERT_EQ(kinds.size(), 5u);
+    ASSERT_EQ(kinds.size(), 2u);
     for (const KindCase& k : kinds)
         for (const OpCase& op : ReadOperations())
             for (Check c : kOpChecks) RunLeavesOrEnds(k, op, c);
@@ -39,7 +34,7 @@ TEST_F(GridOpenEditReads, EveryReadingMemberEndsTheEditOrLeavesItWhole)
 
 // The column grid answers many of the queries itself (formats, cell types,
 // alignment, editors, check values) from its column items.
-struct ColumnGridOpenEditReads : GridOpenEditReads {
+struct ColumnGridOpenEditReads : GridOpenEdit {
     TZvStringGrid* NewGrid(TForm* Owner) override { return new TZvColumnGrid(Owner); }
 };
 

@@ -4,9 +4,11 @@
 // operation (editors/OpenEditMembers.h).
 
 #include "tests/grid/editors/GridEditorKinds.h"
+#include "tests/grid/editors/OpenEditFixture.h"
 #include "tests/grid/editors/OpenEditHarness.h"
 #include "tests/grid/editors/OpenEditMembers.h"
 #include "tests/grid/editors/OpenEditReads.h"
+#include "tests/grid/editors/OpenEditServices.h"
 
 #include "grid/ZvColumnGrid.h"
 #include "grid/editors/ZvGridSimpleEditors.h"
@@ -16,22 +18,6 @@
 namespace {
 
 using namespace openedit;
-
-struct GridOpenEdit : OpenEdit {
-    void Furnish() override { grid->SetEditLink(new TWriteLink(form.get())); }
-};
-
-// The kinds whose edits end in different ways (text, a list, a stepped value,
-// a link, a check box): the operations beyond the row and column steps run
-// with these.
-std::vector<KindCase> EndingKinds()
-{
-    std::vector<KindCase> kinds;
-    for (const KindCase& k : GridEditorKinds())
-        for (const char* name : {"text", "combo list", "spin", "link", "check box"})
-            if (std::string(k.Name) == name) kinds.push_back(k);
-    return kinds;
-}
 
 TEST_F(GridOpenEdit, EveryOperationEndsTheEditOnItsOwnCellFirst)
 {
@@ -214,13 +200,26 @@ TEST(GridOpenEditTable, TheTableKnowsEveryPublicOperation)
         {"grid/ZvGridUndo.h", "TZvGridUndoRedo"},
         {"grid/ZvColumnGrid.h", "TZvColumnGrid"},
         {"grid/ZvColumnGrid.h", "TGridColumnCollection"},
+        {"grid/services/ZvGridSort.h", "TZvGridSort"},
+        {"grid/services/ZvGridFilter.h", "TZvGridFilter"},
+        {"grid/services/ZvGridSearch.h", "TZvGridSearch"},
+        {"grid/services/ZvGridClipboard.h", "TZvGridClipboard"},
+        {"grid/services/ZvGridTextFormats.h", "TZvGridTextFormats"},
+        {"grid/services/ZvGridCellStream.h", "TZvGridCellStream"},
+        {"grid/services/ZvGridHTMLXML.h", "TZvGridHTMLXML"},
+        {"grid/services/ZvGridOffice.h", "TZvGridOffice"},
+        {"grid/services/ZvGridPrint.h", "TZvGridPrint"},
+        {"grid/services/ZvGridLayout.h", "TZvGridLayout"},
+        {"grid/services/ZvGridDragDrop.h", "TZvGridDragDrop"},
     };
     std::set<QString> run, unchanging, declared;
     for (const auto& ops : {GridOperations(), MoreGridOperations(), ClosingOperations(), ColumnGridOperations(),
-                             ReadOperations()})
+                             ReadOperations(), ServiceOperations()})
         for (const OpCase& op : ops)
             for (const QString& m : MemberNames(op.Members)) run.insert(m);
-    for (const Unchanging& u : kChangesNoCell) {
+    std::vector<Unchanging> named = kChangesNoCell;
+    named.insert(named.end(), kServiceDevices.begin(), kServiceDevices.end());
+    for (const Unchanging& u : named) {
         EXPECT_EQ(QString::fromLatin1(u.Reason).split(u' ', Qt::SkipEmptyParts).size(), 1) << u.Reason;
         for (const QString& m : MemberNames(u.Members)) {
             EXPECT_FALSE(run.count(m)) << m.toStdString() << " is run by the table and named as changing nothing";

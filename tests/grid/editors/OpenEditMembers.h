@@ -26,15 +26,15 @@ struct Unchanging {
 inline const std::vector<Unchanging> kChangesNoCell = {
     {"cursor",
      "AdjustSelectAllRect AdvanceToNextCell EditCell FocusCell GotoCell MoveToBaseCell MoveToCell "
-     "MoveToFirstRow OpenCellLink RadioGroupClick Search SearchBackwardClick SearchEditChanged "
-     "SearchForwardClick Select SetCol SetRow SetRowEx SimulateCellClick TabToNextCell "},
+     "MoveToFirstRow OpenCellLink RadioGroupClick "
+     "Select SetCol SetRow SetRowEx SimulateCellClick TabToNextCell "},
     {"drag",
-     "CopyDropTargetFlags OleColumnDragStart OleDragOnMove OleDragStart ShowHeaderDragPicture "},
+     "OleDragOnMove ShowHeaderDragPicture "},
     {"editor",
      "ActivateCellControl CellControlComboSelect CellControlExit CellControlsUpdate CommitOpenEdit DoneInplaceEdit "
      "EditControlWindowProc EditFixedCell FixedEditChanged HideCellEdit MemoDropDownToCell "
-     "PasteBegin PasteEnd PostEditDone RememberOldCell RestoreCellFromCache SearchExitClick SetCurrentCell "
-     "ShowCellControl ShowCellEdit ShowFilterDropDown ShowInplaceEdit StoreAndCheckEdit StoreAndHideEditor "
+     "PasteBegin PasteEnd PostEditDone RememberOldCell RestoreCellFromCache SetCurrentCell "
+     "ShowCellControl ShowCellEdit ShowInplaceEdit StoreAndCheckEdit StoreAndHideEditor "
      "StoreEditorText ValidateCell ValidateCellWide WriteCurrentCellText "},
     {"footer",
      "CalcFooter CalculateFooterValues RecalcAllFooters RecalcColumnFooter "},
@@ -61,8 +61,6 @@ inline const std::vector<Unchanging> kChangesNoCell = {
      "CellClickHook DialogCharMessageHook ExitHook F2KeyHook InplaceEditChangeHook InplaceEditKeyHook "
      "InplaceEditMessageHook KillFocusMessageHook LastRowWrittenHook MouseWheelHook ScaleChangeHook "
      "SelectRangeHook SetFocusMessageHook "},
-    {"layout",
-     "LoadColSizes LoadPrintSettings LoadVisualProps "},
     {"list",
      "AddComboString AddComboStringObject ClearComboString RemoveComboString SetComboSelection "
      "SetComboSelectionString "},
@@ -89,31 +87,28 @@ inline const std::vector<Unchanging> kChangesNoCell = {
      "SyncFlatVertScrollInfo TileBackground TileCellBackground UpdateFlatScrollBars UpdateFooter "
      "UpdateProportionalHScroll UpdateProportionalVScroll UpdateXYOffset "},
     {"prints",
-     "Print PrintCellGraphicExtent PrintDraw PrintDrawRect PrintOnPrinter PrintPreview PrintPreviewDialog "
+     "Print PrintCellGraphicExtent PrintDraw PrintOnPrinter PrintPreview PrintPreviewDialog "
      "PrintPreviewRect PrintPreviewSelectedCols PrintPreviewSelectedRows PrintPreviewSelection "
      "PrintPreviewTo PrintRect PrintSelectedCols PrintSelectedRows PrintSelection PrintTo "},
     {"records",
      "SetColumnOrder "
      "RegisterChange Reset SetGrid SetMaxLevel SetOrganization StartSequence StopSequence "},
     {"saves",
-     "AppendToASCII AppendToCSV AppendToDoc AppendToHTML "
-     "RectToClipboardText SaveColPositions SaveColSizes SaveColumnPositions "
-     "SaveColumnsToStream SavePrintSettings SaveRectToBinStream SaveToASCII SaveToBinFile SaveToBinStream "
-     "SaveToCSV SaveToDOC SaveToFile SaveToFixed SaveToHTML SaveToHTMLString SaveToStream SaveToXLS "
-     "SaveToXLSSheet SaveToXML SaveVisualProps "},
+     "SaveColumnPositions "
+     "SaveColumnsToStream "},
     {"scrolls",
      "ScreenToCell ScrollInView ScrollLastRowClearOfSearchFooter SetTopRow SetTopRowEx "},
     {"selection",
-     "ClearColSelect ClearRowSelect ClearSelectedCells ClearSelection ExpandSelectionToMerged "
+     "ClearColSelect ClearRowSelect ClearSelectedCells ClearSelection "
      "ForgetHiddenSelection HideSelection InsertRowSelectFlags SelectCells SelectCols SelectRange "
      "SelectRows SelectionToColSelect SelectionToRowSelect SetColSelect SetRowSelect SetSelectedCells "
      "SetSelection UnHideSelection UnSelectCols UnSelectRows "},
     {"setting",
      "ApplyScrollBarAlways ClearModifiedRows MarkRowsModified SetAlwaysValidate "
      "SetAutoFilterDisplay SetAutoNumberDirection SetAutoNumberOffset SetAutoNumberStart SetCellControls "
-     "SetCellSelectorMode SetCursor SetFastPrint SetFindCol SetFindRow SetFixedColAlways SetFixedRowAlways "
-     "SetFormulaEditing SetHideLastRow SetIncrSearchText SetMaxEditLength SetModified SetNoRecursiveUpdate "
-     "SetNormalRowCount SetPreviewPage SetRowEnabled SetRowModified SetScrollBars SetShownRowModified SetUndoRedo "
+     "SetCellSelectorMode SetCursor SetFixedColAlways SetFixedRowAlways "
+     "SetFormulaEditing SetHideLastRow SetMaxEditLength SetModified SetNoRecursiveUpdate "
+     "SetNormalRowCount SetRowEnabled SetRowModified SetScrollBars SetShownRowModified SetUndoRedo "
      "SetUseHTMLHints SetVersion "},
     {"sizes",
      "AutoFitColumns AutoSizeCells AutoSizeCol AutoSizeColumns AutoSizeRow AutoSizeRows "
@@ -121,7 +116,7 @@ inline const std::vector<Unchanging> kChangesNoCell = {
      "SetAllColWidths SetBounds SetDefaultRowHeight SetFixedColWidth SetFixedRowHeight SizeRowToLines "
      "SizeToCells SizeToCols SizeToRows StretchRightColumn Zoom "},
     {"step",
-     "SetHiddenRecordCell CountTimerTick FreeCutColsProperties FreeCutRowsProperties FreeStoredRowsProperties InitSortXRef "
+     "SetHiddenRecordCell CountTimerTick FreeCutColsProperties FreeCutRowsProperties FreeStoredRowsProperties "
      "Loaded Notification RecountNodes ResyncOwnerRows SetNodeSpan SyncColumns UpdateCellScrollBar "
      "UpdateNodeSpan UpdateSubNodeCount "},
     {"tells",
@@ -134,10 +129,9 @@ inline const std::vector<Unchanging> kChangesNoCell = {
      "FireGetFormat FireGetWordWrap FireGridHint FireImageSelect FireIsPasswordCell FirePrintGetPageNum "
      "FireRatingChange FireScrollCell FireSearchFooterAction FireSelectionChanged FireStartBlockFocus "
      "GridButtonClick ImportNotification MouseActionsChanged NavigationChanged RichEditSelectionChanged "
-     "SearchFooterChanged ShowModifiedChanged UnitEditChanged "},
+     "ShowModifiedChanged UnitEditChanged "},
     {"text",
-     "CellToRich HilightText MarkText MeasureClipboardText RichTextPlain RichToString UnHilightText "
-     "UnMarkText WithoutSearchTags "},
+     "CellToRich MeasureClipboardText RichTextPlain RichToString "},
     {"update",
      "BeginUpdate EndUpdate ResetUpdate SetLockUpdate StartUpdate "},
 };

@@ -1,0 +1,66 @@
+// An open edit under every public member of the services the grid hands out,
+// each called on the service itself (editors/OpenEditServices.h).
+
+#include "tests/grid/editors/GridEditorKinds.h"
+#include "tests/grid/editors/OpenEditFixture.h"
+#include "tests/grid/editors/OpenEditServices.h"
+
+#include <set>
+
+namespace {
+
+using namespace openedit;
+
+TEST_F(GridOpenEdit, EveryServiceMemberEndsTheEditOrLeavesItWhole)
+{
+    const std::vector<KindCase> kinds = EndingKinds();
+    ASSERT_EQ(kinds.size(), 5u);
+    for (const KindCase& k : kinds) {
+        for (const OpCase& op : ServiceChanges())
+            if (!RowDisabled(op))
+                for (Check c : kOpChecks) RunOperation(k, op, c);
+        for (const OpCase& op : ServiceOthers())
+            if (!RowDisabled(op))
+                for (Check c : kOpChecks) RunLeavesOrEnds(k, op, c);
+    }
+}
+
+// The grid's own table knows members by name, and a grid member of the same
+// name would answer for a service's: here each service's members are held to
+// the service rows alone.
+TEST(GridOpenEditTable, EveryServiceMemberIsRunOnTheServiceItself)
+{
+    const QString root = QStringLiteral(QUILLMER_TEST_DATA "/../../");
+    const std::vector<std::pair<const char*, const char*>> services = {
+        {"grid/services/ZvGridSort.h", "TZvGridSort"},
+        {"grid/services/ZvGridFilter.h", "TZvGridFilter"},
+        {"grid/services/ZvGridSearch.h", "TZvGridSearch"},
+        {"grid/services/ZvGridClipboard.h", "TZvGridClipboard"},
+        {"grid/services/ZvGridTextFormats.h", "TZvGridTextFormats"},
+        {"grid/services/ZvGridCellStream.h", "TZvGridCellStream"},
+        {"grid/services/ZvGridHTMLXML.h", "TZvGridHTMLXML"},
+        {"grid/services/ZvGridOffice.h", "TZvGridOffice"},
+        {"grid/services/ZvGridPrint.h", "TZvGridPrint"},
+        {"grid/services/ZvGridLayout.h", "TZvGridLayout"},
+        {"grid/services/ZvGridDragDrop.h", "TZvGridDragDrop"},
+    };
+    std::set<QString> run, devices, declared;
+    for (const OpCase& op : ServiceOperations())
+        for (const QString& m : MemberNames(op.Members)) run.insert(m);
+    for (const Unchanging& u : kServiceDevices) {
+        EXPECT_STREQ(u.Reason, "device");
+        for (const QString& m : MemberNames(u.Members)) devices.insert(m);
+    }
+    for (const auto& [header, cls] : services)
+        for (const QString& m : PublicMembers(root + QLatin1String(header), QLatin1String(cls))) {
+            declared.insert(m);
+            EXPECT_TRUE(run.count(m) || devices.count(m))
+                << cls << "::" << m.toStdString() << " is not run on its service by the open-edit table";
+        }
+    for (const QString& m : run)
+        EXPECT_TRUE(declared.count(m)) << m.toStdString() << " is run as a service member but no service declares it";
+    for (const QString& m : devices)
+        EXPECT_TRUE(declared.count(m)) << m.toStdString() << " is named as a device member but no service declares it";
+}
+
+} // namespace
