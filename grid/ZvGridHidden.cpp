@@ -156,18 +156,26 @@ TZvGridRowLayout::TItems& TZvStringGrid::TPrivate::TakeRowsOut(const std::vector
     if (FRowLayout.HiddenCount() == 0) FKeptBlankRows = 0;
     const int width = q->TotalColCount();
     // The layout holds none of these rows yet: it maps each as it shows now.
+    // With no row hidden, each shows at its real index: a first filter's
+    // half a million rows need no list of them.
+    const bool noneHidden = FRowLayout.HiddenCount() == 0;
     std::vector<int>& real = FTakenReal;
-    FRowLayout.ToRealAll(Rows, real);
-    // The items the last rows shown again left behind come first.
+    if (!noneHidden) FRowLayout.ToRealAll(Rows, real);
+    // The items the last rows shown again left behind come first; all of
+    // them, in their own list, which changes places with this one: the
+    // lists then circle round the steps with the items.
     const std::size_t spare = std::min(FSpareItems.size(), Rows.size());
+    if (spare == FSpareItems.size()) items.swap(FSpareItems);
     items.reserve(Rows.size());
-    items.insert(items.end(), std::make_move_iterator(FSpareItems.end() - std::ptrdiff_t(spare)),
-                 std::make_move_iterator(FSpareItems.end()));
-    FSpareItems.resize(FSpareItems.size() - spare);
+    if (items.empty()) {
+        items.insert(items.end(), std::make_move_iterator(FSpareItems.end() - std::ptrdiff_t(spare)),
+                     std::make_move_iterator(FSpareItems.end()));
+        FSpareItems.resize(FSpareItems.size() - spare);
+    }
     while (items.size() < Rows.size()) items.push_back(std::make_unique<TGridItem>());
     for (std::size_t i = 0; i < Rows.size(); ++i) {
         TGridItem& item = *items[i];
-        item.SetIdx(real[i]);
+        item.SetIdx(noneHidden ? Rows[i] : real[i]);
         item.SetHeight(q->RowHeights(Rows[i]));
         item.SetLevel(Level);
     }
