@@ -179,19 +179,20 @@ TZvGridRowLayout::TItems& TZvStringGrid::TPrivate::TakeRowsOut(const std::vector
         item.SetHeight(q->RowHeights(Rows[i]));
         item.SetLevel(Level);
     }
-    // The rows left shown close up over the ones taken, in order, in the
-    // one pass that carries the taken rows' cells out whole: a copy and the
-    // store's release would touch every text's shared data, and a list per
-    // row would cost allocations the store's row already made. Their cell
-    // objects now belong to the items.
+    // The taken rows' cells go out whole, each straight into its item, and
+    // the rows left shown close up over the emptied ones in one pass: a copy
+    // and the store's release would touch every text's shared data, a list
+    // per row would cost allocations the store's row already made, and a
+    // list of the taken rows between would cost a first hide its pages.
+    // Their cell objects now belong to the items. An editor still shown
+    // over a taken row hands its text back first, as the close-up would.
     const int count = q->RowCount();
     const int taken = int(Rows.size());
     const int header = q->TBaseGrid::FixedRows();
     if (taken < count) {
-        TGridCellStore::RowList& cells = FTakenCells;
-        q->TakeCellRowList(Rows, cells);
-        for (std::size_t i = 0; i < items.size(); ++i) items[i]->AdoptCells(std::move(cells[i]), width);
-        cells.clear();
+        if (Rows.front() <= q->TBaseGrid::Row()) q->HideEditor();
+        for (std::size_t i = 0; i < items.size(); ++i) items[i]->AdoptCells(q->TakeCellRow(Rows[i]), width);
+        q->DeleteRowList(Rows);
     } else {
         for (std::size_t i = 0; i < items.size(); ++i) items[i]->AdoptCells(q->TakeCellRow(Rows[i]), width);
         // The last row cannot go; it stays as an empty one.

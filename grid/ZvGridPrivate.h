@@ -562,7 +562,6 @@ struct TZvStringGrid::TPrivate {
     // spare items are emptied, at most one per row the grid holds.
     TZvGridRowLayout::TItems FSpareItems;
     std::vector<int> FTakenReal;
-    TGridCellStore::RowList FTakenCells;   // emptied between hides
     // So are the lists of a row's way out and back, each empty between steps:
     // the items taken out, the items coming back, their places, and the
     // order that puts them there.
