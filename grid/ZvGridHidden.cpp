@@ -161,17 +161,12 @@ TZvGridRowLayout::TItems& TZvStringGrid::TPrivate::TakeRowsOut(const std::vector
     const bool noneHidden = FRowLayout.HiddenCount() == 0;
     std::vector<int>& real = FTakenReal;
     if (!noneHidden) FRowLayout.ToRealAll(Rows, real);
-    // The items the last rows shown again left behind come first; all of
-    // them, in their own list, which changes places with this one: the
-    // lists then circle round the steps with the items.
+    // The items the last rows shown again left behind come first.
     const std::size_t spare = std::min(FSpareItems.size(), Rows.size());
-    if (spare == FSpareItems.size()) items.swap(FSpareItems);
     items.reserve(Rows.size());
-    if (items.empty()) {
-        items.insert(items.end(), std::make_move_iterator(FSpareItems.end() - std::ptrdiff_t(spare)),
-                     std::make_move_iterator(FSpareItems.end()));
-        FSpareItems.resize(FSpareItems.size() - spare);
-    }
+    items.insert(items.end(), std::make_move_iterator(FSpareItems.end() - std::ptrdiff_t(spare)),
+                 std::make_move_iterator(FSpareItems.end()));
+    FSpareItems.resize(FSpareItems.size() - spare);
     while (items.size() < Rows.size()) items.push_back(std::make_unique<TGridItem>());
     for (std::size_t i = 0; i < Rows.size(); ++i) {
         TGridItem& item = *items[i];

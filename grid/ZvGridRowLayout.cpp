@@ -78,13 +78,9 @@ void TZvGridRowLayout::Insert(std::size_t At, TItems& Added)
     // Rows come in row order as a rule, and mostly below the hidden ones.
     if (!std::is_sorted(middle, FIndex.end(), ByRow)) std::stable_sort(middle, FIndex.end(), ByRow);
     if (had > 0 && ByRow(*middle, middle[-1])) std::inplace_merge(FIndex.begin(), middle, FIndex.end(), ByRow);
-    // Into no items (a first level) the lists change places: the caller's
-    // block takes the items and the caller keeps the emptied one for the
-    // next hide, so a first filter's items need no second list. Otherwise
-    // moved over, and the caller's list keeps its block.
-    if (FItems.empty()) FItems.swap(Added);
-    else FItems.insert(FItems.begin() + std::ptrdiff_t(At), std::make_move_iterator(Added.begin()),
-                       std::make_move_iterator(Added.end()));
+    // Moved over, not handed over: the caller's list keeps its block for the next hide.
+    FItems.insert(FItems.begin() + std::ptrdiff_t(At), std::make_move_iterator(Added.begin()),
+                  std::make_move_iterator(Added.end()));
     Added.clear();
     Reindexed();
 }
