@@ -32,7 +32,7 @@ void TZvStringGrid::InsertCols(int ColIndex, int CCount)
     widths.insert(widths.begin() + ColIndex, std::size_t(CCount), DefaultColWidth());
     visible.insert(visible.begin() + ColIndex, std::size_t(CCount), true);
 
-    TZvGridStep step(*this);
+    TZvGridStep step(*this, TZvStepKind::InsertCols);
     step.MoveCols([ColIndex, CCount](int c) { return c >= ColIndex ? c + CCount : c; });
     BeginUpdate();
     SetColCount(ColCount() + CCount);
@@ -67,7 +67,7 @@ void TZvStringGrid::ClearNormalCols(int ColIndex, int CCount)
 void TZvStringGrid::MergeCols(int ColIndex1, int ColIndex2, const String& Separator)
 {
     PassChangeDoor();
-    const TZvGridStep step(*this);
+    const TZvGridStep step(*this, TZvStepKind::JoinCols);
     // The first column's cells take new texts and the second's go with their
     // column: undo has nothing of either to give back.
     TZvUndoRowsKeeper undoCells(*this);
@@ -101,7 +101,7 @@ void TZvStringGrid::RemoveCols(int ColIndex, int CCount)
     widths.erase(widths.begin() + ColIndex, widths.begin() + ColIndex + CCount);
     visible.erase(visible.begin() + ColIndex, visible.begin() + ColIndex + CCount);
 
-    TZvGridStep step(*this);
+    TZvGridStep step(*this, TZvStepKind::RemoveCols);
     step.MoveCols([ColIndex, CCount](int c) {
         return c < ColIndex ? c : c < ColIndex + CCount ? -1 : c - CCount;
     });
@@ -171,7 +171,7 @@ void TZvStringGrid::SwapColumns(int Index, int Index2)
     PassChangeDoor();
     const int spare = AllColCount();
     const int rows = RowCount();
-    TZvGridStep step(*this);
+    TZvGridStep step(*this, TZvStepKind::SwapCols);
     step.MoveCols([Index, Index2](int c) { return c == Index ? Index2 : c == Index2 ? Index : c; });
     d->CopyStoreCol(Index, spare, rows);
     d->CopyStoreCol(Index2, Index, rows);

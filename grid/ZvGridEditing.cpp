@@ -469,6 +469,13 @@ void TZvStringGrid::ShowInplaceEdit()
 void TZvStringGrid::HideInplaceEdit()
 {
     if (!d->FInEditMode) return;
+    // Hiding stores what the editor holds. A value no check has seen yet (the
+    // editor hidden from code, or under a press on a fixed cell) ends by the
+    // door's rule instead: a refused text, colour or picture is never stored.
+    if (d->FEditing && !d->FEditStored && !d->FRejectingEdit) {
+        PassChangeDoor(TGridChange::Cells);
+        if (!d->FInEditMode) return;
+    }
     HideEditor();
     StoreAndHideEditor(Col(), Row());
     d->FInEditMode = false;

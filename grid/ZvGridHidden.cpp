@@ -88,7 +88,7 @@ void TZvStringGrid::MoveColumnData(int FromIndex, int ToIndex)
     const int to = RealColIndex(ToIndex);
     layout.NoteMove(from, to);
     // The stored columns between close up towards the place the moved one left.
-    TZvGridStep step(*this);
+    TZvGridStep step(*this, TZvStepKind::MoveCols);
     step.MoveCols([from, to](int c) {
         if (c == from) return to;
         if (from < to && c > from && c <= to) return c - 1;
@@ -317,7 +317,7 @@ void TZvStringGrid::HideRows(int FromRow, int ToRow)
     const bool aside = std::exchange(d->FChangeAside, d->FChangeAside || below);
     const TScopeExit asideEnds([&] { d->FChangeAside = aside; });
     PassChangeDoor();
-    const TZvGridStep step(*this);
+    const TZvGridStep step(*this, TZvStepKind::HideRows);
     FromRow = std::max(FromRow, 0);
     ToRow = std::min(ToRow, TotalRowCount() - 1);
     if (FromRow > ToRow) return;
@@ -348,7 +348,7 @@ void TZvStringGrid::HideRows(int FromRow, int ToRow)
 void TZvStringGrid::HideRowsEx(int FromRow, int ToRow)
 {
     PassChangeDoor();
-    const TZvGridStep step(*this);
+    const TZvGridStep step(*this, TZvStepKind::HideRows);
     if (IsHiddenRow(FromRow)) return;
     const int p = DisplRowIndex(FromRow);
     std::vector<int> rows;
@@ -368,7 +368,7 @@ void TZvStringGrid::HideRowList(TIntList* RowList)
 {
     if (!RowList) return;
     PassChangeDoor();
-    const TZvGridStep step(*this);
+    const TZvGridStep step(*this, TZvStepKind::FilterRows);
     // Lists come in row order, each row once and every one shown, as a
     // rule: checked in one pass and taken as they are, not copied.
     const std::vector<int>& given = RowList->Values();
@@ -392,7 +392,7 @@ void TZvStringGrid::UnHideRowList()
     const int levels = FilterLevel();
     if (levels <= 0) return;
     PassChangeDoor();
-    const TZvGridStep step(*this);
+    const TZvGridStep step(*this, TZvStepKind::UnfilterRows);
     const int level = levels - 1;
     if (Row() >= RowCount()) MoveToCell(FixedCols(), FixedRows());
     // Below the second level every item comes back: rows hidden directly
@@ -417,7 +417,7 @@ void TZvStringGrid::UnHideRows(int FromRow, int ToRow)
     const bool aside = std::exchange(d->FChangeAside, d->FChangeAside || FromRow > RealRowIndex(Row()));
     const TScopeExit asideEnds([&] { d->FChangeAside = aside; });
     PassChangeDoor();
-    const TZvGridStep step(*this);
+    const TZvGridStep step(*this, TZvStepKind::ShowRows);
     const bool showModified = d->FShowModified->Enabled();
     d->FShowModified->SetEnabled(false);
     d->FRowLayout.TakeIf([&](const TGridItem& item) { return item.Idx() >= FromRow && item.Idx() <= ToRow; },
@@ -472,7 +472,7 @@ void TZvStringGrid::MoveRow(int FromIndex, int ToIndex)
     PassChangeDoor();
     // The floating footer keeps the last row: nothing moves onto it.
     if (ToIndex == RowCount() - 1 && d->FFloatingFooter->HidesLastRow()) return;
-    TZvGridStep step(*this);
+    TZvGridStep step(*this, TZvStepKind::MoveRows);
     if (FromIndex >= 0 && ToIndex >= 0 && FromIndex < RowCount() && ToIndex < RowCount() && FromIndex != ToIndex) {
         // The rows between close up towards the place the moved one left.
         std::vector<int> order;
@@ -505,7 +505,7 @@ void TZvStringGrid::MoveRows(int FromIndex, int ToIndex, int Count)
     std::vector<int> order(rest.begin(), rest.begin() + (ToIndex - lo));
     for (int i = 0; i < Count; ++i) order.push_back(FromIndex + i);
     order.insert(order.end(), rest.begin() + (ToIndex - lo), rest.end());
-    TZvGridStep step(*this);
+    TZvGridStep step(*this, TZvStepKind::MoveRows);
     step.Reorder(lo, order);
     TBaseGrid::ReorderRows(lo, order);
     ResyncOwnerRows(lo, hi);
@@ -523,7 +523,8 @@ void TZvStringGrid::SetRowEx(int Value)
         OnRowUpdate(this, d->FPrevReportedRow, TBaseGrid::Row());
         d->FPrevReportedRow = TBaseGrid::Row();
     }
-    if (d->FMouseActions->DisjunctRowSelect()) SelectionToRowSelect(false);
+    // A row step that places the current row again selects nothing: the row selection follows its records.
+    if (d->FMouseActions->DisjunctRowSelect() && !TZvGridStep::Open(*this)) SelectionToRowSelect(false);
     if (d->FSyncGrid->Grid() && d->FSyncGrid->SelectionRow()) d->FSyncGrid->Grid()->SetRow(TBaseGrid::Row());
     if (Value == RowCount() - 1 && SearchFooter()->Visible()) ScrollLastRowClearOfSearchFooter();
 }

@@ -3,6 +3,7 @@
 
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridPrivate.h"
+#include "grid/editors/ZvCellEditor.h"
 
 #include "grid/support/ZvGridUtil.h"
 #include "grid/support/ZvHTMLRender.h"
@@ -306,6 +307,7 @@ void TZvStringGrid::TPrivate::LButtonDownMessageHook(TWMMouse& Message)
     p.RCol = q->RealColIndex(cell.X);
     if (PressFixedSizing(p.X, p.Y)) return;
     PressClassifiesCell(p);
+    if (FPressHeld) return;
 
     // Node glyph, radio group, node column, drag start, then the cell's own widgets.
     if (PressNodeGlyph(p)) return;
@@ -410,7 +412,19 @@ void TZvStringGrid::TPrivate::PressClassifiesCell(TCellPress& p)
     const int rc = p.RCol;
     p.FixedCell = cell.X < q->FixedCols() || cell.Y < q->FixedRows();
     p.FixedByRule = !p.FixedCell && q->IsFixed(cell.X, cell.Y);
-    if (p.FixedCell || p.FixedByRule) q->HideInplaceEdit();
+    if (p.FixedCell || p.FixedByRule) {
+        // The press ends an open edit as a press on another cell does: checked
+        // before anything of it is stored, a refusal keeping the editor open on
+        // its cell. A refusal on the way here (the editor's exit) holds the
+        // press the same way, without a second check. A held press remembers
+        // no place, so that its release sorts nothing either.
+        if (FHoldCursor || (FInEditMode && FEditing && EditOpen() && !FinishEdit(TZvEditEnd::Commit))) {
+            FPressHeld = true;
+            FPressPos = {-1, -1};
+            return;
+        }
+        q->HideInplaceEdit();
+    }
     p.CellRect = q->CellRect(cell.X, cell.Y);
     PressFixedButtonLook(p);
 

@@ -8,7 +8,7 @@
 
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridPrivate.h"
-#include "grid/ZvGridUndo.h"
+#include "grid/ZvGridStep.h"
 
 #include <algorithm>
 #include <utility>
@@ -342,7 +342,7 @@ void TZvStringGrid::ContractAll()
         // All at once, as the nodes' own rows: no filter level counts them,
         // and a row a filter or the user hid stays theirs.
         PassChangeDoor();
-        TZvUndoRowsKeeper undoRows(*this);
+        const TZvGridStep step(*this, TZvStepKind::ContractNodes);
         d->FRowLayout.Add(d->TakeRowsOut(rows, UnderNode));
     }
     EndUpdate();

@@ -22,7 +22,7 @@ void TZvStringGrid::MoveRowsInOrder(int First, const std::vector<int>& Order, bo
 {
     PassChangeDoor();
     const int n = int(Order.size());
-    TZvGridStep step(*this, TZvStepBy::Sort);
+    TZvGridStep step(*this, TZvStepKind::SortRows);
     step.Reorder(First, Order);
     if (Checked) ReorderCheckedRows(First, Order);
     else ReorderRows(First, Order);
@@ -38,7 +38,7 @@ void TZvStringGrid::MoveRowsInOrder(int First, const std::vector<int>& Order, bo
 void TZvStringGrid::SwapRowsWithMarks(int ARow1, int ARow2)
 {
     PassChangeDoor();
-    const TZvGridStep step(*this, TZvStepBy::Sort);
+    const TZvGridStep step(*this, TZvStepKind::SortRows);
     SwapRows(ARow1, ARow2);
 }
 
@@ -71,7 +71,7 @@ void TZvStringGrid::InsertRowsCore(int RowIndex, int RCount, bool MoveControls)
     // Hidden rows at or below the insertion point keep their place among
     // the rows around them: their real indexes move down with the rows.
     const int realAt = RowIndex < RowCount() ? RealRowIndex(RowIndex) : RowCount() + NumHiddenRows();
-    TZvGridStep step(*this);
+    TZvGridStep step(*this, TZvStepKind::InsertRows);
     step.MoveRows([&](int r) { return r >= realAt ? r + RCount : r; },
                   MoveControls ? TZvControlsFollow::Yes : TZvControlsFollow::No);
     const int oldCount = RowCount();
@@ -130,7 +130,7 @@ void TZvStringGrid::TPrivate::LowerRealRowIndexes(int RowIndex, int RCount, bool
     const int lastReal = q->RealRowIndex(RowIndex + RCount - 1);
     // The controls and undo items are moved while the layout still holds the rows as they were.
     TZvGridRowLayout& layout = FRowLayout;
-    TZvGridStep step(*q);
+    TZvGridStep step(*q, TZvStepKind::RemoveRows);
     step.MoveRows(
         [&](int r) {
             if (r >= firstReal && r <= lastReal && !layout.IsHidden(r)) return -1;
@@ -161,7 +161,7 @@ void TZvStringGrid::RemoveRows(int RowIndex, int RCount)
     PassChangeDoor();
     const bool wasMoving = std::exchange(d->FRowsMoving, true);
     const TScopeExit moved([&] { d->FRowsMoving = wasMoving; });
-    const TZvGridStep step(*this);
+    const TZvGridStep step(*this, TZvStepKind::RemoveRows);
     d->UnregisterRowControls(RowIndex, RCount);
     ClearCellPropertiesRange(0, RowIndex, AllColCount() - 1, RowIndex + RCount - 1);
 
@@ -195,7 +195,7 @@ void TZvStringGrid::RemoveRowsEx(int RowIndex, int RCount)
     const bool wasMoving = std::exchange(d->FRowsMoving, true);
     const TScopeExit moved([&] { d->FRowsMoving = wasMoving; });
     RCount = std::min(RCount, RowCount() - RowIndex);
-    const TZvGridStep step(*this);
+    const TZvGridStep step(*this, TZvStepKind::RemoveRows);
     const int oldRow = Row();
     const int oldTop = TopRow();
     d->LowerRealRowIndexes(RowIndex, RCount, false);
@@ -220,7 +220,7 @@ void TZvStringGrid::RemoveRowsInternal(int RowIndex, int RCount)
     PassChangeDoor();
     RCount = std::min(RCount, RowCount() - RowIndex);
     // Open before the properties go: a merged run the rows leave is known by its cells.
-    const TZvGridStep step(*this);
+    const TZvGridStep step(*this, TZvStepKind::RemoveRows);
     ClearCellPropertiesRange(0, RowIndex, AllColCount() - 1, RowIndex + RCount - 1);
     RemoveRowsCore(RowIndex, RCount, true);
 }
@@ -232,7 +232,7 @@ void TZvStringGrid::RemoveRowsCore(int RowIndex, int RCount, bool MoveControls)
     const bool wasMoving = std::exchange(d->FRowsMoving, true);
     const TScopeExit moved([&] { d->FRowsMoving = wasMoving; });
     RCount = std::min(RCount, RowCount() - RowIndex);
-    const TZvGridStep step(*this);
+    const TZvGridStep step(*this, TZvStepKind::RemoveRows);
     if (MoveControls) d->UnregisterRowControls(RowIndex, RCount);
     const int savedFooters = d->FFixedFooters;
     d->FFixedFooters = 0;
@@ -347,7 +347,7 @@ void TZvStringGrid::SwapRows(int Index, int Index2)
     PassChangeDoor();
     // The row beyond the last one serves as the spare; its cells are only dropped.
     const int spare = RowCount();
-    TZvGridStep step(*this);
+    TZvGridStep step(*this, TZvStepKind::SwapRows);
     step.MoveRows([&, a = RealRowIndex(Index), b = RealRowIndex(Index2)](int r) { return r == a ? b : r == b ? a : r; });
     d->CopyStoreRow(Index, spare, false);
     d->CopyStoreRow(Index2, Index, false);

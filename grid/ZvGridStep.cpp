@@ -9,6 +9,7 @@
 #include "grid/ZvGridUndo.h"
 #include "grid/support/ZvGridTypes.h"
 
+#include <algorithm>
 #include <optional>
 #include <type_traits>
 
@@ -34,6 +35,10 @@ public:
         list.FOnChange = std::move(hook);
     }
     void StepEnded() override { FRelaid.reset(); }
+    static void Held(TZvStringGrid& Grid, TZvStringGrid::TPrivate&, std::vector<TZvStepHolding>& Out)
+    {
+        for (const int c : Grid.MergedColumns()->Values()) Out.push_back({.Col = c, .What = "listed"});
+    }
 
 private:
     TZvStringGrid& FGrid;
@@ -79,6 +84,19 @@ public:
     {
         for (const TRun& run : FRuns) Lay(run);
     }
+    // Each cell of a run, linked to the run's base cell; the listed merges
+    // lay theirs by the texts, not by the records.
+    static void Held(TZvStringGrid& Grid, TZvStringGrid::TPrivate&, std::vector<TZvStepHolding>& Out)
+    {
+        if (!TZvGridStep::EverMerged(Grid)) return;
+        const bool listed = Grid.SortSettings() && Grid.SortSettings()->AutoColumnMerge();
+        for (int r = 0; r < Grid.RowCount(); ++r)
+            for (int c = 0; c < Grid.AllColCount(); ++c) {
+                if (!Grid.IsMergedCell(c, r) || (listed && Grid.MergedColumns()->HasValue(c))) continue;
+                const TPoint base = Grid.BaseCell(c, r);
+                Out.push_back({Grid.RealRowIndex(r), c, Grid.RealRowIndex(base.Y), base.X, "merged"});
+            }
+    }
 
 private:
     struct TRun {
@@ -119,6 +137,20 @@ public:
     void RowsMoved(const TZvPlaceMap& Where) override { FKeeper.Move(Where); }
     void ColsMoved(const TZvPlaceMap& Where) override { FKeeper.MoveCols(Where); }
     TZvUndoRowsKeeper& Keeper() { return FKeeper; }
+    // An item names its display row, or -2 - its real row while the record is hidden.
+    static void Held(TZvStringGrid& Grid, TZvStringGrid::TPrivate&, std::vector<TZvStepHolding>& Out)
+    {
+        const TZvGridUndoRedo* undo = Grid.UndoRedo();
+        if (!undo) return;
+        for (int i = 0; i < undo->Items()->Count(); ++i) {
+            const TUndoRedoItem* item = undo->Items()->Items(i);
+            const int row = item->Row() >= 0 ? Grid.RealRowIndex(item->Row()) : item->Row() <= -2 ? -2 - item->Row() : -1;
+            if (row < 0 || item->Col() < 0) continue;
+            Out.push_back({.Row = row,
+                           .Col = item->Col(),
+                           .What = (item->OrigValue() + QStringLiteral(" > ") + item->Value()).toStdString()});
+        }
+    }
 
 private:
     TZvUndoRowsKeeper FKeeper;   // writes the items back as it goes
@@ -134,6 +166,16 @@ public:
     void StepEnded() override
     {
         if (FMoved) FGrid.CellControlsUpdate(false);
+    }
+    static void Held(TZvStringGrid& Grid, TZvStringGrid::TPrivate&, std::vector<TZvStepHolding>& Out)
+    {
+        TControlList* list = Grid.CellControls();
+        for (int i = 0; list && i < list->Count(); ++i) {
+            const TControlItem* ci = list->GetControl(i);
+            if (!ci || ci->FY < 0 || ci->FX < 0) continue;
+            const std::string name = ci->FObject ? ci->FObject->Name().toStdString() : std::string();
+            Out.push_back({.Row = ci->FY, .Col = ci->FX, .What = "control " + name});
+        }
     }
 
 private:
@@ -179,6 +221,13 @@ public:
         FMarks->SetValues(marks);
     }
 
+protected:
+    static void HeldMarks(const TIntList* Marks, const char* What, std::vector<TZvStepHolding>& Out)
+    {
+        for (int r = 0; Marks && r < Marks->Count(); ++r)
+            if (Marks->Items(r) == 1) Out.push_back({.Row = r, .What = What});
+    }
+
 private:
     TIntList* FMarks;
 };
@@ -187,6 +236,10 @@ private:
 class TModifiedRows final : public TRecordMarks {
 public:
     TModifiedRows(TZvStringGrid&, TZvStringGrid::TPrivate& Private) : TRecordMarks(Private.FModifiedRows.get()) {}
+    static void Held(TZvStringGrid&, TZvStringGrid::TPrivate& Private, std::vector<TZvStepHolding>& Out)
+    {
+        HeldMarks(Private.FModifiedRows.get(), "modified", Out);
+    }
 };
 
 // Marks a disabled record (1); none was set while the grid never used them.
@@ -196,27 +249,33 @@ public:
         : TRecordMarks(Private.FUseEnabledRows ? Private.FEnabledRows.get() : nullptr)
     {
     }
+    static void Held(TZvStringGrid&, TZvStringGrid::TPrivate& Private, std::vector<TZvStepHolding>& Out)
+    {
+        HeldMarks(Private.FUseEnabledRows ? Private.FEnabledRows.get() : nullptr, "disabled", Out);
+    }
 };
 
 // A row's disjunct selection flag, and its place in the order rows were
 // picked, name the row by its real index when the selection persists past a
 // filter, by its display index otherwise. Both are taken out as real rows
-// when the rows first move and put back at the end, when the display rows
-// stand where the step left them.
+// before the step, while the display rows still stand as they did, and put
+// back at its end, when they stand where the step left them: a step that
+// hides or shows rows moves the display rows of records it never touches.
 class TRowSelection final : public TZvStepFollower {
 public:
-    TRowSelection(TZvStringGrid& Grid, TZvStringGrid::TPrivate& Private, TZvStepBy By)
+    TRowSelection(TZvStringGrid& Grid, TZvStringGrid::TPrivate& Private, TZvStepKind Kind)
         : FGrid(Grid), FFlags(Private.FRowSelect), FPicked(*Private.FSelectedRows),
-          FPersistent(Private.FMouseActions->RowSelectPersistent()),
-          FOn(Private.FMouseActions->DisjunctRowSelect() &&
-              (By != TZvStepBy::Sort || Private.FNavigation->MoveRowOnSort() ||
-               Private.FMouseActions->HotmailRowSelect()))
+          FPersistent(Private.FMouseActions->RowSelectPersistent())
     {
+        // Looked at whatever the selection mode: a node expands with the mode switched off for the while.
+        const bool any = FPicked.Count() > 0 || std::find(FFlags.begin(), FFlags.end(), true) != FFlags.end();
+        if (!FPersistent && ChangesOnlyWhatShows(Kind)) return;
+        if (any && (Kind != TZvStepKind::SortRows || Private.FNavigation->MoveRowOnSort() ||
+                    Private.FMouseActions->HotmailRowSelect()))
+            Take();
     }
     void RowsMoved(const TZvPlaceMap& Where) override
     {
-        if (!FOn) return;
-        if (!FTaken) Take();
         for (std::vector<int>* reals : {&FReal, &FPickedReal})
             for (int& r : *reals)
                 if (r >= 0) r = Where(r);
@@ -243,6 +302,17 @@ public:
             if (const int k = Key(r); k >= 0 && list(k)) FPicked.Add(k);
         FGrid.Invalidate();
     }
+    static void Held(TZvStringGrid& Grid, TZvStringGrid::TPrivate& Private, std::vector<TZvStepHolding>& Out)
+    {
+        const bool persistent = Private.FMouseActions->RowSelectPersistent();
+        const auto real = [&](int Key) { return persistent || Key < 0 ? Key : Grid.RealRowIndex(Key); };
+        for (int k = 0; k < int(Private.FRowSelect.size()); ++k)
+            if (Private.FRowSelect[std::size_t(k)])
+                Out.push_back({.Row = real(k), .What = "selected", .ShownOnly = !persistent});
+        const TIntList& picked = *Private.FSelectedRows;
+        for (int i = 0; i < picked.Count(); ++i)
+            Out.push_back({.Row = real(picked.Items(i)), .What = "picked", .ShownOnly = !persistent});
+    }
 
 private:
     // The selection leaves its keys while the step runs, as real rows.
@@ -268,37 +338,102 @@ private:
     std::vector<bool>& FFlags;
     TIntList& FPicked;
     const bool FPersistent;
-    const bool FOn;
     bool FTaken = false;
     std::vector<int> FReal;
     std::vector<int> FPickedReal;   // in the order picked
 };
 
+// The disjunct selected cells name a display row and column each (row *
+// 65536 + column). They are taken out as real rows and stored columns
+// before the step and put back, in the order they were picked, at its end.
+class TSelectedCells final : public TZvStepFollower {
+public:
+    TSelectedCells(TZvStringGrid& Grid, TZvStringGrid::TPrivate& Private, TZvStepKind Kind)
+        : FGrid(Grid), FKeys(*Private.FSelectedCells)
+    {
+        // The cells are kept by display row: hiding or showing leaves them on their places.
+        if (FKeys.Count() == 0 || ChangesOnlyWhatShows(Kind)) return;
+        for (int i = 0; i < FKeys.Count(); ++i) FCells.push_back(Stored(Grid, FKeys.Items(i)));
+        FKeys.Clear();
+    }
+    void RowsMoved(const TZvPlaceMap& Where) override
+    {
+        for (TPoint& cell : FCells)
+            if (cell.Y >= 0) cell.Y = Where(cell.Y);
+    }
+    void ColsMoved(const TZvPlaceMap& Where) override
+    {
+        for (TPoint& cell : FCells)
+            if (cell.X >= 0) cell.X = Where(cell.X);
+    }
+    void StepEnded() override
+    {
+        if (FCells.empty()) return;
+        for (const TPoint& cell : FCells) {
+            if (cell.X < 0 || cell.Y < 0 || FGrid.IsHiddenRow(cell.Y) || FGrid.IsHiddenColumn(cell.X)) continue;
+            const int key = FGrid.DisplRowIndex(cell.Y) * 65536 + (FGrid.DisplColIndex(cell.X) & 0xFFFF);
+            if (!FKeys.HasValue(key)) FKeys.Add(key);
+        }
+        FGrid.Invalidate();
+    }
+    static void Held(TZvStringGrid& Grid, TZvStringGrid::TPrivate& Private, std::vector<TZvStepHolding>& Out)
+    {
+        const TIntList& keys = *Private.FSelectedCells;
+        for (int i = 0; i < keys.Count(); ++i) {
+            const TPoint cell = Stored(Grid, keys.Items(i));
+            Out.push_back({.Row = cell.Y, .Col = cell.X, .What = "selected cell", .ShownOnly = true});
+        }
+    }
+
+private:
+    static TPoint Stored(TZvStringGrid& Grid, int Key)
+    {
+        return TPoint{Grid.RealColIndex(Key & 0xFFFF), Grid.RealRowIndex(Key >> 16)};
+    }
+
+    TZvStringGrid& FGrid;
+    TIntList& FKeys;
+    std::vector<TPoint> FCells;   // stored column, real row; -1 once gone
+};
+
 // The followers, in the order they take hold before the step; they are told
 // in the reverse order after it: the runs merged once stand before the
 // listed merges compare spans across columns.
-using TFollowerMaker = std::unique_ptr<TZvStepFollower> (*)(TZvStringGrid&, TZvStringGrid::TPrivate&, TZvStepBy);
+using TFollowerMaker = std::unique_ptr<TZvStepFollower> (*)(TZvStringGrid&, TZvStringGrid::TPrivate&, TZvStepKind);
+using TFollowerProbe = void (*)(TZvStringGrid&, TZvStringGrid::TPrivate&, std::vector<TZvStepHolding>&);
 template <class T>
 std::unique_ptr<TZvStepFollower> Make(TZvStringGrid& Grid, [[maybe_unused]] TZvStringGrid::TPrivate& Private,
-                                      [[maybe_unused]] TZvStepBy By)
+                                      [[maybe_unused]] TZvStepKind Kind)
 {
-    if constexpr (std::is_constructible_v<T, TZvStringGrid&, TZvStringGrid::TPrivate&, TZvStepBy>)
-        return std::make_unique<T>(Grid, Private, By);
+    if constexpr (std::is_constructible_v<T, TZvStringGrid&, TZvStringGrid::TPrivate&, TZvStepKind>)
+        return std::make_unique<T>(Grid, Private, Kind);
     else if constexpr (std::is_constructible_v<T, TZvStringGrid&, TZvStringGrid::TPrivate&>)
         return std::make_unique<T>(Grid, Private);
     else
         return std::make_unique<T>(Grid);
 }
-constexpr TFollowerMaker Followers[] = {&Make<TListedMerges>, &Make<TMergedRuns>, &Make<TUndoItems>,
-                                        &Make<TCellControls>, &Make<TModifiedRows>, &Make<TDisabledRows>,
-                                        &Make<TRowSelection>};
+struct TFollowerRow {
+    const char* Name;
+    TFollowerMaker Make;
+    TFollowerProbe Held;
+};
+template <class T>
+constexpr TFollowerRow Follower(const char* Name)
+{
+    return {Name, &Make<T>, &T::Held};
+}
+constexpr TFollowerRow Followers[] = {
+    Follower<TListedMerges>("listed merges"),   Follower<TMergedRuns>("runs merged once"), Follower<TUndoItems>("undo items"),
+    Follower<TCellControls>("cell controls"),   Follower<TModifiedRows>("modified marks"), Follower<TDisabledRows>("enabled flags"),
+    Follower<TRowSelection>("row selection"),   Follower<TSelectedCells>("selected cells"),
+};
 
 }   // namespace
 
-TZvGridStep::TZvGridStep(TZvStringGrid& Grid, TZvStepBy By) : FGrid(Grid), FOuter(Grid.d->FOpenStep)
+TZvGridStep::TZvGridStep(TZvStringGrid& Grid, TZvStepKind Kind) : FGrid(Grid), FOuter(Grid.d->FOpenStep)
 {
     if (FOuter) return;
-    for (const TFollowerMaker make : Followers) FFollowers.push_back(make(Grid, *Grid.d, By));
+    for (const TFollowerRow& row : Followers) FFollowers.push_back(row.Make(Grid, *Grid.d, Kind));
     for (const auto& f : FFollowers)
         if (auto* undo = dynamic_cast<TUndoItems*>(f.get())) FUndo = &undo->Keeper();
     Grid.d->FOpenStep = this;
@@ -313,6 +448,16 @@ TZvGridStep::~TZvGridStep()
 }
 
 TZvGridStep* TZvGridStep::Open(const TZvStringGrid& Grid) { return Grid.d->FOpenStep; }
+
+std::vector<TZvFollowerHoldings> TZvGridStep::Holdings(TZvStringGrid& Grid)
+{
+    std::vector<TZvFollowerHoldings> out;
+    for (const TFollowerRow& row : Followers) {
+        out.push_back({row.Name, {}});
+        row.Held(Grid, *Grid.d, out.back().Held);
+    }
+    return out;
+}
 
 bool TZvGridStep::EverMerged(const TZvStringGrid& Grid) { return Grid.HasCellProps() && Grid.HasCellAreas(); }
 

@@ -21,13 +21,22 @@
 //   - the disjunct row selection (by real row when it persists, else by
 //     display row) with the order its rows were picked: each follows its
 //     record, but through a sort only with MoveRowOnSort or the row check
-//     boxes of HotmailRowSelect; otherwise a sort leaves it by place.
+//     boxes of HotmailRowSelect; otherwise a sort leaves it by place. Kept
+//     by display row, a record the step hides leaves it;
+//   - the disjunct selected cells, by display row and column: each follows
+//     its record and column, and leaves when they are hidden or go.
+// The current cell and the selection rectangle stay where they are shown:
+// they name places, and the steps place them by their own rules.
 // A step inside a step adds its mapping to the outer one; a keeper made while
 // a step is open is a handle on the step's own. A new follower is one row of
-// the table; a new step opens one TZvGridStep and states its mapping.
+// the table, with a probe of what it holds; a new step opens one TZvGridStep
+// of its kind and states its mapping; a new kind of step is one more
+// TZvStepKind, which the table test of every kind against every follower
+// will not build without.
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class TZvStringGrid;
@@ -39,8 +48,51 @@ using TZvPlaceMap = std::function<int(int)>;
 // Whether the cell controls go where the rows go.
 enum class TZvControlsFollow { Yes, No };
 
-// A sort carries the disjunct row selection only when asked to; every other step always does.
-enum class TZvStepBy { Shape, Sort };
+// Every kind of row and column step. A sort carries the disjunct row
+// selection only when asked to; every other step always does.
+enum class TZvStepKind {
+    SortRows,        // a sort's reordering or swaps of rows
+    InsertRows,
+    RemoveRows,      // RemoveRows, RemoveRowsEx, RemoveRowsInternal, RemoveDuplicates, RemoveSelectedRows
+    MoveRows,        // MoveRow, MoveRows
+    SwapRows,
+    HideRows,        // HideRow(s), HideRowsEx, HideSelectedRows
+    ShowRows,        // UnHideRow(s), UnHideRowsAll, a node expanded
+    FilterRows,      // HideRowList: a filter's level
+    UnfilterRows,    // UnHideRowList
+    ContractNodes,   // ContractAll; ContractNode hides rows
+    InsertCols,
+    RemoveCols,
+    MoveCols,
+    SwapCols,
+    JoinCols,        // MergeCols
+    Count
+};
+
+// A step that only hides or shows records moves none of them: what the grid
+// keeps by display row (a selection not kept by real row) stays on its place.
+constexpr bool ChangesOnlyWhatShows(TZvStepKind Kind)
+{
+    return Kind == TZvStepKind::HideRows || Kind == TZvStepKind::ShowRows || Kind == TZvStepKind::FilterRows ||
+           Kind == TZvStepKind::UnfilterRows || Kind == TZvStepKind::ContractNodes;
+}
+
+// One thing a follower holds: a real row (-1 for none) and a stored column
+// (-1 for none), a cell it links them to (a run's base cell; -1 for none),
+// and what it holds there. A holding kept by display row lives only while
+// its record is shown.
+struct TZvStepHolding {
+    int Row = -1;
+    int Col = -1;
+    int LinkRow = -1;
+    int LinkCol = -1;
+    std::string What;
+    bool ShownOnly = false;
+};
+struct TZvFollowerHoldings {
+    const char* Follower;
+    std::vector<TZvStepHolding> Held;
+};
 
 class TZvStepFollower {
 public:
@@ -55,7 +107,7 @@ public:
 
 class TZvGridStep {
 public:
-    explicit TZvGridStep(TZvStringGrid& Grid, TZvStepBy By = TZvStepBy::Shape);
+    TZvGridStep(TZvStringGrid& Grid, TZvStepKind Kind);
     ~TZvGridStep();
     TZvGridStep(const TZvGridStep&) = delete;
     TZvGridStep& operator=(const TZvGridStep&) = delete;
@@ -73,6 +125,9 @@ public:
     static TZvGridStep* Open(const TZvStringGrid& Grid);
     // Whether any cell of the grid was ever merged: the runs are looked for only then.
     static bool EverMerged(const TZvStringGrid& Grid);
+    // What every follower of the table holds now, by real row and stored
+    // column, as a step would take it up: to check that steps carry them.
+    static std::vector<TZvFollowerHoldings> Holdings(TZvStringGrid& Grid);
     // The undo keeper of the open step; null when no step is open.
     TZvUndoRowsKeeper* Undo() const { return FUndo; }
 

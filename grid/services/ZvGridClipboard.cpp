@@ -10,6 +10,7 @@
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridPrivate.h"
 #include "grid/services/ZvGridCellStream.h"
+#include "grid/services/ZvLongWork.h"
 #include "grid/services/ZvGridTextFormats.h"
 #include "grid/support/ZvGridUtil.h"
 #include "platform/ControlHold.h"
@@ -25,7 +26,9 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <map>
 #include <optional>
+#include <unordered_map>
 
 TZvGridClipboard& TZvStringGrid::ClipboardService() const { return MadeOnFirstUse(d->FClipboardService, this); }
 void TServiceEnd::operator()(TZvGridClipboard* Service) const { delete Service; }
@@ -434,8 +437,12 @@ void TZvStringGrid::StoreCellText(int ACol, int ARow, const String& Value)
     if (HasCheckBox(rc, ARow)) {
         // A column may tick its boxes with its own text (the column grid's, OnGetCheckTrue's).
         String checkTrue;
+        // The program's check handlers may delete the grid: the paste that stores then ends, nothing repainted.
+        const std::uint64_t serial = Serial();
         QueryCheckTrue(rc, ARow, checkTrue);
+        if (!ControlAlive(serial)) return;
         ChangeCheckBoxState(rc, ARow, Value == checkTrue);
+        if (!ControlAlive(serial)) return;
     } else {
         SetCellEx(rc, ARow, Value);
     }
@@ -466,6 +473,44 @@ struct TTextPastePlan {
     bool TrailingEmptyLine = false;
     int LastRowFields = 0;
 };
+}   // namespace
+
+namespace {
+// Walks a pasted text as the cells it fills, from (Col, Row): Line(r, empty) as each line starts, Field(i, c, r,
+// text) for each field that is stored, i counting them (a lone empty field at a line's end is not stored); answers
+// the fields counted, Cols the fields of the last line, Rows the lines. Every pass of a paste walks the same way.
+template <class TLine, class TField>
+int WalkPastedCells(const String& Text, bool ExcelBreaks, int Col, int Row, int& Cols, int& Rows, TLine&& Line,
+                    TField&& Field)
+{
+    using TWalk = TZvGridClipboard::TFieldWalk;
+    TWalk walk(Text, ExcelBreaks);
+    String field;
+    TWalk::TAfter after;
+    int r = Row, count = 0;
+    std::size_t stored = 0;
+    Cols = 0;
+    Rows = 0;
+    while (walk.Next(field, after)) {
+        // A line starts: its first field tells whether it holds anything.
+        ++Rows;
+        Line(r, field.isEmpty() && after != TWalk::TAfter::Tab);
+        int c = Col;
+        Cols = 1;
+        while (after == TWalk::TAfter::Tab) {
+            ++Cols;
+            ++count;
+            Field(stored++, c, r, field);
+            ++c;
+            walk.Next(field, after);
+        }
+        const bool more = after == TWalk::TAfter::LineBreak;
+        if (!field.isEmpty() || more) Field(stored++, c, r, field);
+        ++count;
+        if (more) ++r;
+    }
+    return count;
+}
 }   // namespace
 
 // Bound: the text at most TZvGridClipboard::MaxPasteTextChars characters; its widest line reaches at most the
@@ -525,74 +570,124 @@ int TZvGridClipboard::PasteTextAt(int Col, int Row, const String& Text, int& Col
         }
     }
 
-    TZvGridUndoRedo* undo = g.UndoRedo();
-    if (undo) undo->StartSequence();
-    int count = 0;
-    int minCol = INT_MAX, minRow = INT_MAX, maxCol = -1, maxRow = -1;
-    auto process = [&](int c, int r, String field) {
-        if (c >= g.ColCount() || r >= g.RowCount()) return;
-        if (!TZvGridClipboard::MayTouch(g, c, r)) return;
+    // The program's handlers may delete the grid, turn the loop, sort it or cut its rows: the paste holds the grid,
+    // asks every before-handler in one pass on a grid still whole, lands the cells with no handler running, and
+    // tells the after-handlers once the grid is whole again; between any two the grid is checked.
+    CheckNoReadHolds(&g);
+    const TControlHold hold(&g);
+    const auto stillThere = [&] {
+        if (!hold.Alive()) RefuseLoad(source, QStringLiteral("the grid was deleted while it was read"));
+    };
+    const auto inReach = [&](int c, int r) { return c < g.ColCount() && r < g.RowCount(); };
+    const bool excel = ExcelFormat();
+    const auto noLine = [](int, bool) {};
+
+    // Room first: growth in one step, then a row inserted for each line that holds something.
+    {
+        g.BeginUpdate();
+        const TScopeExit endUpdate([&] {
+            if (hold.Alive()) g.EndUpdate();
+        });
+        SetTrailingEmptyLine(plan.TrailingEmptyLine);
+        SetLastRowFields(plan.LastRowFields);
+        // Rows added at the end before the inserted ones, not after, end in the same place: inserted rows push
+        // every row below them, the added empty ones too.
+        if (nav->AllowClipboardColGrow() && qint64(Col) + plan.Widest > g.ColCount())
+            g.SetColCount(int(Col + plan.Widest));
+        stillThere();
+        if (plan.GrownRows > 0) g.SetRowCount(int(g.RowCount() + plan.GrownRows));
+        stillThere();
+        if (insert) {
+            WalkPastedCells(Text, excel, Col, Row, Cols, Rows,
+                            [&](int r, bool lineEmpty) {
+                                if (lineEmpty) return;
+                                g.InsertRows(r, 1, true);
+                                stillThere();
+                            },
+                            [](std::size_t, int, int, const String&) {});
+        }
+    }
+
+    // What the program says of each cell, asked before any of them changes: only what it changed is kept.
+    std::vector<bool> take;
+    std::unordered_map<std::size_t, String> made;
+    WalkPastedCells(Text, excel, Col, Row, Cols, Rows, noLine, [&](std::size_t i, int c, int r, const String& text) {
+        take.push_back(false);
+        if (!inReach(c, r)) return;
+        const bool may = TZvGridClipboard::MayTouch(g, c, r);
+        stillThere();
+        if (!may) return;
         bool allow = true;
-        const bool wide = field.startsWith(QStringLiteral("|\\"));
-        String value;   // a wide field as its handlers see it: decoded
-        if (wide) {
-            value = DecodeUnicodeCellText(field);
+        String field = text;
+        if (field.startsWith(QStringLiteral("|\\"))) {
+            String value = DecodeUnicodeCellText(field);
             if (g.OnClipboardBeforePasteWideCell) g.OnClipboardBeforePasteWideCell(&g, c, r, value, allow);
             field = EncodeUnicodeCellText(value);
         } else if (g.OnClipboardBeforePasteCell) {
             g.OnClipboardBeforePasteCell(&g, c, r, field, allow);
         }
-        if (!allow) return;
-        g.StoreCellText(c, r, field);
-        minCol = std::min(minCol, c);
-        minRow = std::min(minRow, r);
-        maxCol = std::max(maxCol, c);
-        maxRow = std::max(maxRow, r);
-        if (wide && g.OnClipboardAfterPasteWideCell) g.OnClipboardAfterPasteWideCell(&g, c, r, value);
-        else if (g.OnClipboardAfterPasteCell) g.OnClipboardAfterPasteCell(&g, c, r, field);
+        stillThere();
+        take[i] = allow;
+        if (allow && field != text) made.emplace(i, field);
+    });
+    const auto valueOf = [&](std::size_t i, const String& text) -> const String& {
+        const auto it = made.find(i);
+        return it == made.end() ? text : it->second;
     };
-    g.BeginUpdate();
+
+    // The change: no program handler runs in it. A cell the program moved out of reach meanwhile is passed over.
+    int count = 0;
+    int minCol = INT_MAX, minRow = INT_MAX, maxCol = -1, maxRow = -1;
     {
-        const TScopeExit endUpdate([&] { g.EndUpdate(); });
-        SetTrailingEmptyLine(plan.TrailingEmptyLine);
-        SetLastRowFields(plan.LastRowFields);
-        // Growth is taken in one step. Rows added at the end before the inserted ones, not after, end in the same
-        // place: inserted rows push every row below them, the added empty ones too.
-        if (nav->AllowClipboardColGrow() && qint64(Col) + plan.Widest > g.ColCount())
-            g.SetColCount(int(Col + plan.Widest));
-        if (plan.GrownRows > 0) g.SetRowCount(int(g.RowCount() + plan.GrownRows));
-        TWalk walk(Text, ExcelFormat());
-        String field;
-        TWalk::TAfter after;
-        int r = Row;
-        while (walk.Next(field, after)) {
-            // A line starts: its first field tells whether it holds anything.
-            ++Rows;
-            g.ImportNotification(PasteAll() ? TGridImportState::isImportNewRow : TGridImportState::isImportSelRow, r);
-            const bool lineEmpty = field.isEmpty() && after != TWalk::TAfter::Tab;
-            if (insert && !lineEmpty) g.InsertRows(r, 1, true);
-            int c = Col;
-            Cols = 1;
-            while (after == TWalk::TAfter::Tab) {
-                ++Cols;
-                ++count;
-                process(c, r, field);
-                ++c;
-                walk.Next(field, after);
-            }
-            const bool more = after == TWalk::TAfter::LineBreak;
-            if (!field.isEmpty() || more) process(c, r, field);
-            ++count;
-            if (more) ++r;
-        }
+        TZvGridUndoRedo* undo = g.UndoRedo();
+        if (undo) undo->StartSequence();
+        g.BeginUpdate();
+        const TScopeExit endChange([&] {
+            if (!hold.Alive()) return;
+            g.EndUpdate();
+            if (undo) undo->StopSequence();
+        });
+        const TGridImportState newRow = PasteAll() ? TGridImportState::isImportNewRow : TGridImportState::isImportSelRow;
+        count = WalkPastedCells(
+            Text, excel, Col, Row, Cols, Rows, [&](int r, bool) { g.ImportNotification(newRow, r); },
+            [&](std::size_t i, int c, int r, const String& text) {
+                if (!take[i]) return;
+                if (!inReach(c, r)) {
+                    take[i] = false;
+                    return;
+                }
+                g.StoreCellText(c, r, valueOf(i, text));
+                stillThere();
+                minCol = std::min(minCol, c);
+                minRow = std::min(minRow, r);
+                maxCol = std::max(maxCol, c);
+                maxRow = std::max(maxRow, r);
+            });
     }
-    if (undo) undo->StopSequence();
-    if (maxCol >= 0) {
-        g.MarkRowsModified(g.ClipboardOrigin(), TRect{minCol, minRow, maxCol, maxRow}, LastOperation());
-        g.FireCellsChanged(TRect{g.RealColIndex(minCol), minRow, g.RealColIndex(maxCol), maxRow});
-    }
+    if (maxCol < 0) return count;
+    g.MarkRowsModified(g.ClipboardOrigin(), TRect{minCol, minRow, maxCol, maxRow}, LastOperation());
+    // The grid is whole: the after-handlers hear each cell that took its value.
+    WalkPastedCells(Text, excel, Col, Row, Cols, Rows, noLine, [&](std::size_t i, int c, int r, const String& text) {
+        if (!take[i]) return;
+        const String& field = valueOf(i, text);
+        if (text.startsWith(QStringLiteral("|\\")) && g.OnClipboardAfterPasteWideCell)
+            g.OnClipboardAfterPasteWideCell(&g, c, r, DecodeUnicodeCellText(field));
+        else if (g.OnClipboardAfterPasteCell)
+            g.OnClipboardAfterPasteCell(&g, c, r, field);
+        stillThere();
+    });
+    g.FireCellsChanged(TRect{g.RealColIndex(minCol), minRow, g.RealColIndex(maxCol), maxRow});
     return count;
 }
+
+namespace {
+// After a program handler of a paste or fill: the grid it fills still exists, else it ends naming why.
+void StillPasting(std::uint64_t Serial, const String& Source)
+{
+    if (!ControlAlive(Serial)) RefuseLoad(Source, QStringLiteral("the grid was deleted while it was read"));
+}
+void StillFilling(std::uint64_t Serial) { StillPasting(Serial, QStringLiteral("the pasted text")); }
+}   // namespace
 
 int TZvGridClipboard::PasteAt(int Col, int Row, int& Cols, int& Rows)
 {
@@ -646,7 +741,10 @@ int TZvGridClipboard::PasteAt(int Col, int Row, int& Cols, int& Rows)
         QByteArray rtf = clipboard.Data(String::fromLatin1(MIME_RTF));
         const qsizetype zero = rtf.indexOf('\0');
         if (zero >= 0) rtf.truncate(zero);
-        if (TZvGridClipboard::MayTouch(g, Col, Row)) g.StoreCellText(Col, Row, String::fromLatin1(rtf));
+        const std::uint64_t serial = g.Serial();
+        const bool may = TZvGridClipboard::MayTouch(g, Col, Row);
+        StillPasting(serial, QStringLiteral("the pasted rich text"));
+        if (may) g.StoreCellText(Col, Row, String::fromLatin1(rtf));
         Cols = 1;
         Rows = 1;
         return 0;
@@ -778,30 +876,91 @@ void TZvGridClipboard::PasteSelectionFromClipboard()
     const bool oneRow = sel.Top == sel.Bottom;
     FFillOrigin = g.ClipboardOrigin();
 
+    // The fill's handlers may delete the grid: its end then touches nothing of it.
+    const std::uint64_t serial = g.Serial();
     g.BeginUpdate();
-    const TScopeExit endUpdate([&] { g.EndUpdate(); });
+    const TScopeExit endUpdate([&] {
+        if (ControlAlive(serial)) g.EndUpdate();
+    });
     g.PasteBegin();
-    if (n == 1 && m > 1) FillSelectionWithFirst(sel);
+    if (n == 1 && m > 1) FillSelection([&] { FillSelectionWithFirst(sel); });
     g.PasteEnd();
-    if (n > 1 && (oneCol || oneRow) && m > 1) SmartFillSelection(sel, n);
+    if (n > 1 && (oneCol || oneRow) && m > 1) FillSelection([&] { SmartFillSelection(sel, n); });
     if (!oneCol && !oneRow) RepeatBlockOverSelection(sel, cols, rows);
     g.ImportNotification(TGridImportState::isImportDone, -1);
     g.FireCellsChanged(TRect{sel.Left, sel.Top, sel.Right, sel.Bottom});
     g.RecalcAllFooters();
 }
 
-// Offers one value to a cell of the selection through the paste events and stores it when they allow;
-// the first cell took the paste itself, so it is stored without asking.
+// A fill runs the program's handlers as a paste does: Plan asks the before-paste handler of every cell to fill (and
+// whether it may be filled) on a grid still whole, the cells are stored with no program handler running, and the
+// after-paste handlers hear them once the grid is whole again; between any two the grid is checked.
+void TZvGridClipboard::FillSelection(const std::function<void()>& Plan)
+{
+    TZvStringGrid& g = *FGrid;
+    CheckNoReadHolds(&g);
+    const TControlHold hold(&g);
+    const std::uint64_t serial = g.Serial();
+    FFill.clear();
+    FFillAt.clear();
+    Plan();
+    // Taken out of the service, which goes with the grid should a handler delete it.
+    std::vector<TFilledCell> fill = std::exchange(FFill, {});
+    FFillAt.clear();
+    const TPoint origin = FFillOrigin;
+    {
+        g.BeginUpdate();
+        const TScopeExit endUpdate([&] {
+            if (ControlAlive(serial)) g.EndUpdate();
+        });
+        for (TFilledCell& f : fill) {
+            // A cell the program moved out of reach meanwhile is passed over.
+            if (f.Col >= g.ColCount() || f.Row >= g.RowCount()) continue;
+            g.StoreCellText(f.Col, f.Row, f.Value);
+            StillFilling(serial);
+            g.MarkRowsModified(origin, TRect{f.Col, f.Row, f.Col, f.Row}, TClipOperation::coCopy);
+            f.Landed = true;
+        }
+    }
+    for (const TFilledCell& f : fill) {
+        if (!f.Landed || f.First || !g.OnClipboardAfterPasteCell) continue;
+        g.OnClipboardAfterPasteCell(&g, f.Col, f.Row, f.Value);
+        StillFilling(serial);
+    }
+}
+
+// Offers one value to a cell of the selection through the before-paste event and plans it when the event allows;
+// the first cell took the paste itself, so it is planned without asking.
 void TZvGridClipboard::FillSelectedCell(const TGridRect& Sel, int c, int r, String value)
 {
     TZvStringGrid& g = *FGrid;
     bool allow = true;
     const bool first = c == Sel.Left && r == Sel.Top;
-    if (!first && g.OnClipboardBeforePasteCell) g.OnClipboardBeforePasteCell(&g, c, r, value, allow);
+    if (!first && g.OnClipboardBeforePasteCell) {
+        const std::uint64_t serial = g.Serial();
+        g.OnClipboardBeforePasteCell(&g, c, r, value, allow);
+        StillFilling(serial);
+    }
     if (!allow) return;
-    g.StoreCellText(c, r, value);
-    g.MarkRowsModified(FFillOrigin, TRect{c, r, c, r}, TClipOperation::coCopy);
-    if (!first && g.OnClipboardAfterPasteCell) g.OnClipboardAfterPasteCell(&g, c, r, value);
+    FFillAt[{c, r}] = FFill.size();
+    FFill.push_back(TFilledCell{c, r, std::move(value), first});
+}
+
+// The text of the cell (display column, row) once the fill planned so far lands.
+String TZvGridClipboard::PlannedText(int c, int r) const
+{
+    const auto it = FFillAt.find({c, r});
+    return it != FFillAt.end() ? FFill[it->second].Value : FGrid->GetCellEx(FGrid->RealColIndex(c), r);
+}
+
+// Whether the cell may be filled: the program's answer may delete the grid.
+bool TZvGridClipboard::Fillable(int c, int r, bool OrAlways)
+{
+    TZvStringGrid& g = *FGrid;
+    const std::uint64_t serial = g.Serial();
+    const bool may = OrAlways ? TZvGridClipboard::MayTouch(g, c, r) : g.IsEditable(g.RealColIndex(c), r);
+    StillFilling(serial);
+    return may;
 }
 
 // One pasted value goes into every cell of the selection (a check box's cell as its check text).
@@ -817,7 +976,7 @@ void TZvGridClipboard::FillSelectionWithFirst(const TGridRect& sel)
     }
     for (int c = sel.Left; c <= sel.Right; ++c)
         for (int r = sel.Top; r <= sel.Bottom; ++r)
-            if (TZvGridClipboard::MayTouch(g, c, r)) FillSelectedCell(sel, c, r, value);
+            if (Fillable(c, r, true)) FillSelectedCell(sel, c, r, value);
 }
 
 // Visits every selected cell in order; `value` gives the text of the next editable one or nothing
@@ -825,10 +984,9 @@ void TZvGridClipboard::FillSelectionWithFirst(const TGridRect& sel)
 void TZvGridClipboard::FillSeries(const TGridRect& sel, const std::function<std::optional<String>()>& value,
                                   const std::function<bool()>& advance)
 {
-    TZvStringGrid& g = *FGrid;
     for (int c = sel.Left; c <= sel.Right; ++c)
         for (int r = sel.Top; r <= sel.Bottom; ++r) {
-            if (g.IsEditable(g.RealColIndex(c), r)) {
+            if (Fillable(c, r, false)) {
                 const std::optional<String> v = value();
                 if (!v) return;
                 FillSelectedCell(sel, c, r, *v);
@@ -882,14 +1040,12 @@ void TZvGridClipboard::SmartFillSelection(const TGridRect& sel, int n)
     if (len >= 1) {
         if (oneCol) {
             for (int r = sel.Top + len; r <= sel.Bottom; ++r)
-                if (g.IsEditable(g.RealColIndex(sel.Left), r))
-                    FillSelectedCell(sel, sel.Left, r, g.GetCellEx(g.RealColIndex(sel.Left), r - len));
+                if (Fillable(sel.Left, r, false)) FillSelectedCell(sel, sel.Left, r, PlannedText(sel.Left, r - len));
             g.MarkRowsModified(TPoint{sel.Left, sel.Top}, TRect{sel.Left, sel.Top + len, sel.Right, sel.Bottom},
                              TClipOperation::coCopy);
         } else {
             for (int c = sel.Left + len; c <= sel.Right; ++c)
-                if (g.IsEditable(g.RealColIndex(c), sel.Top))
-                    FillSelectedCell(sel, c, sel.Top, g.GetCellEx(g.RealColIndex(c - len), sel.Top));
+                if (Fillable(c, sel.Top, false)) FillSelectedCell(sel, c, sel.Top, PlannedText(c - len, sel.Top));
             g.MarkRowsModified(TPoint{sel.Left, sel.Top}, TRect{sel.Left + len, sel.Top, sel.Right, sel.Bottom},
                              TClipOperation::coCopy);
         }

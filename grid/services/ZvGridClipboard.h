@@ -17,6 +17,7 @@
 class TZvStringGrid;
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -95,6 +96,9 @@ public:
 
 private:
     // The steps of PasteSelectionFromClipboard once the paste is in.
+    void FillSelection(const std::function<void()>& Plan);
+    bool Fillable(int c, int r, bool OrAlways);
+    String PlannedText(int c, int r) const;
     void FillSelectedCell(const TGridRect& Sel, int c, int r, String value);
     void FillSelectionWithFirst(const TGridRect& Sel);
     void FillSeries(const TGridRect& Sel, const std::function<std::optional<String>()>& Value,
@@ -105,6 +109,15 @@ private:
 
     // The copy origin as the selection paste began: every filled cell is marked against it.
     TPoint FFillOrigin{-1, -1};
+    // The fill under way, planned before the grid changes, and where each cell's latest value is in it.
+    struct TFilledCell {
+        int Col, Row;
+        String Value;
+        bool First;
+        bool Landed = false;
+    };
+    std::vector<TFilledCell> FFill;
+    std::map<std::pair<int, int>, std::size_t> FFillAt;
     TGridCoord FClipboardTopLeft{-1, -1};
     TClipOperation FLastOperation = TClipOperation::coCopy;
     bool FPasteAll = false;

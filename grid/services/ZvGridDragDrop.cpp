@@ -192,7 +192,11 @@ void TGridDropTarget::DropText(TPoint Pt, const String& S)
     TZvStringGrid& g = *FGrid;
     TZvGridDragDrop& dd = g.DragDropService();
     const TDragDropSettings* s = g.DragDropSettings();
-    const TScopeExit hide([this] { HideMarkers(); });
+    // The program's handlers (the drop's, the paste's) may delete the grid, and its drop target with it.
+    const std::uint64_t serial = g.Serial();
+    const TScopeExit hide([this, serial] {
+        if (ControlAlive(serial)) HideMarkers();
+    });
     if (S.isEmpty()) return;   // an empty text has nothing to place
     bool append = false;
     TGridCoord cell = TargetCell(Pt, false, append);
@@ -215,7 +219,7 @@ void TGridDropTarget::DropText(TPoint Pt, const String& S)
     }
     bool allow = true;
     if (g.OnOleDrop) g.OnOleDrop(&g, cell.Y, cell.X, S, allow);
-    if (!allow) return;
+    if (!allow || !ControlAlive(serial)) return;
 
     dd.RowsDroppedAt(cell.Y, rows, s->OleInsertRows() && !append);
     if (cell.Y == 0 && g.RowCount() == 1 && g.FixedRowAlways()) cell.Y = 1;
@@ -237,7 +241,7 @@ void TGridDropTarget::DropText(TPoint Pt, const String& S)
     try {
         g.PasteTextAt(cell.X, cell.Y, S, pastedCols, pastedRows);
     } catch (const Exception& e) {
-        RefuseDrop(e.Message());
+        if (ControlAlive(serial)) RefuseDrop(e.Message());
         return;
     }
     TGridRect block;

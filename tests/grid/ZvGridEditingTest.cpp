@@ -445,7 +445,8 @@ TEST_F(GridEditing, AListOnlyComboOnATextOutsideItsListPreselectsTheFirstItemAnd
     grid->HideInplaceEdit();
     EXPECT_EQ(grid->GetCellEx(2, 1), "THREE");
     QCoreApplication::processEvents();
-    Expect({"EditingDone", "CellsChanged 2,1-2,1", "EditCellDone c2 r1"});
+    // The pick is checked, and the change told, before the end is.
+    Expect({"CellsChanged 2,1-2,1", "EditingDone", "EditCellDone c2 r1"});
 }
 
 TEST_F(GridEditing, AListOnlyComboSelectsTheCellTextOrAPendingIndexAndAnEmptyListNothing)

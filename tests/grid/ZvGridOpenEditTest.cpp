@@ -48,6 +48,13 @@ TEST_F(GridOpenEdit, EveryOtherOperationEndsTheEditOrLeavesItWhole)
             for (Check c : kOpChecks) RunOperation(k, op, c);
 }
 
+TEST_F(GridOpenEdit, EveryKindsEditEndsByItsCheckWhenAMemberClosesOrReadsIt)
+{
+    for (const KindCase& k : GridEditorKinds())
+        for (const OpCase& op : ClosingOperations())
+            for (Check c : kOpChecks) RunOperation(k, op, c);
+}
+
 TEST_F(GridOpenEdit, AClosingWindowEndsEveryKindsEditThroughTheCheck)
 {
     for (const KindCase& k : GridEditorKinds())
@@ -79,6 +86,13 @@ TEST_F(ColumnGridOpenEdit, EveryOperationEndsTheEditOnItsOwnCellFirst)
     for (OpCase& op : ColumnGridOperations()) ops.push_back(std::move(op));
     for (const KindCase& k : ColumnKinds(GridEditorKinds()))
         for (const OpCase& op : ops)
+            for (Check c : kOpChecks) RunOperation(k, op, c);
+}
+
+TEST_F(ColumnGridOpenEdit, EveryKindsEditEndsByItsCheckWhenAMemberClosesOrReadsIt)
+{
+    for (const KindCase& k : ColumnKinds(GridEditorKinds()))
+        for (const OpCase& op : ClosingOperations())
             for (Check c : kOpChecks) RunOperation(k, op, c);
 }
 
@@ -201,7 +215,7 @@ TEST(GridOpenEditTable, TheTableKnowsEveryPublicOperation)
         {"grid/ZvColumnGrid.h", "TGridColumnCollection"},
     };
     std::set<QString> run, unchanging, declared;
-    for (const auto& ops : {GridOperations(), MoreGridOperations(), ColumnGridOperations()})
+    for (const auto& ops : {GridOperations(), MoreGridOperations(), ClosingOperations(), ColumnGridOperations()})
         for (const OpCase& op : ops)
             for (const QString& m : MemberNames(op.Members)) run.insert(m);
     for (const Unchanging& u : kChangesNoCell) {

@@ -38,6 +38,13 @@ TEST_F(DropDownOpenEdit, EveryOperationEndsTheEditOnItsOwnCellFirst)
             for (Check c : kOpChecks) RunOperation(k, op, c);
 }
 
+TEST_F(DropDownOpenEdit, EveryKindsEditEndsByItsCheckWhenAMemberClosesOrReadsIt)
+{
+    for (const KindCase& k : DropDownEditorKinds())
+        for (const OpCase& op : ClosingOperations())
+            for (Check c : kOpChecks) RunOperation(k, op, c);
+}
+
 TEST_F(DropDownOpenEdit, AClosingWindowEndsEveryKindsEditThroughTheCheck)
 {
     for (const KindCase& k : DropDownEditorKinds())

@@ -205,6 +205,38 @@ inline std::vector<OpCase> GridOperations()
     };
 }
 
+// Members that close the editor or read its cell from outside the edit:
+// the edit ends by its check first, so that nothing unchecked is stored,
+// copied or sorted on. Every kind runs these, the pickers among them.
+inline std::vector<OpCase> ClosingOperations()
+{
+    using G = TZvStringGrid;
+    return {
+        {"UpdateEditMode", "UpdateEditMode", [](G* g, const String&) { g->UpdateEditMode(); }},
+        {"HideInplaceEdit", "HideInplaceEdit", [](G* g, const String&) { g->HideInplaceEdit(); }},
+        {"DisableEditing", "DisableEditing", [](G* g, const String&) { g->DisableEditing(nullptr); }},
+        {"SetEditorMode off", "", [](G* g, const String&) { g->SetEditorMode(false); }},
+        {"SetColors on its cell", "SetColors", [](G* g, const String&) { g->SetColors(kCol, kRow, clAqua); }},
+        {"SetReadOnly on its cell", "SetReadOnly", [](G* g, const String&) { g->SetReadOnly(kCol, kRow, true); }},
+        {"CopySelectionToClipboard", "CopySelectionToClipboard",
+         [](G* g, const String&) { g->CopySelectionToClipboard(); }},
+        {"CopyToClipBoard", "CopyToClipBoard", [](G* g, const String&) { g->CopyToClipBoard(); }},
+        {"CopyToClipBoardAsHTML", "CopyToClipBoardAsHTML", [](G* g, const String&) { g->CopyToClipBoardAsHTML(); }},
+        {"sort its own column alone", "",
+         [](G* g, const String&) {
+             g->SortSettings()->SetSingleColumn(true);
+             g->QuickSort(kCol, 1, 4);
+         }},
+        {"sort whole rows on its own column", "", [](G* g, const String&) { g->QuickSort(kCol, 1, 4); }},
+        {"sort on a header click", "", [](G* g, const String&) { g->SortService().SortOnHeaderClick(2, false); }},
+        {"ApplySortOrder", "",
+         [](G* g, const String&) {
+             std::vector<int> order{4, 3, 2, 1};
+             g->SortService().ApplySortOrder(1, order, -1);
+         }},
+    };
+}
+
 // Every other public operation that changes cells, rows or columns, and the
 // changes that reach neither the edited cell nor its row.
 inline std::vector<OpCase> MoreGridOperations()
@@ -470,29 +502,6 @@ inline std::vector<OpCase> MoreGridOperations()
         {"UnMarkInGrid", "UnMarkInGrid", [](G* g, const String&) { g->UnMarkInGrid(false); }, Marked},
         {"SearchHighlightClick", "SearchHighlightClick", [](G* g, const String&) { g->SearchHighlightClick(nullptr); },
          [](G* g) { g->SearchFooter()->SetVisible(true); }},
-        // Members that close the editor or read its cell from outside the edit: the edit ends by its
-        // check first, so that nothing unchecked is stored, copied or sorted on.
-        {"UpdateEditMode", "UpdateEditMode", [](G* g, const String&) { g->UpdateEditMode(); }},
-        {"DisableEditing", "DisableEditing", [](G* g, const String&) { g->DisableEditing(nullptr); }},
-        {"SetEditorMode off", "", [](G* g, const String&) { g->SetEditorMode(false); }},
-        {"SetColors on its cell", "SetColors", [](G* g, const String&) { g->SetColors(kCol, kRow, clAqua); }},
-        {"SetReadOnly on its cell", "SetReadOnly", [](G* g, const String&) { g->SetReadOnly(kCol, kRow, true); }},
-        {"CopySelectionToClipboard", "CopySelectionToClipboard",
-         [](G* g, const String&) { g->CopySelectionToClipboard(); }},
-        {"CopyToClipBoard", "CopyToClipBoard", [](G* g, const String&) { g->CopyToClipBoard(); }},
-        {"CopyToClipBoardAsHTML", "CopyToClipBoardAsHTML", [](G* g, const String&) { g->CopyToClipBoardAsHTML(); }},
-        {"sort its own column alone", "",
-         [](G* g, const String&) {
-             g->SortSettings()->SetSingleColumn(true);
-             g->QuickSort(kCol, 1, 4);
-         }},
-        {"sort whole rows on its own column", "", [](G* g, const String&) { g->QuickSort(kCol, 1, 4); }},
-        {"sort on a header click", "", [](G* g, const String&) { g->SortService().SortOnHeaderClick(2, false); }},
-        {"ApplySortOrder", "",
-         [](G* g, const String&) {
-             std::vector<int> order{4, 3, 2, 1};
-             g->SortService().ApplySortOrder(1, order, -1);
-         }},
         // Undo and redo.
         {"Redo", "Redo", [](G* g, const String&) { g->UndoRedo()->Redo(); },
          [](G* g) {
@@ -615,6 +624,10 @@ inline std::vector<OpCase> ColumnGridOperations()
              cg(g)->SaveColumnPositions(gColumnStore, QStringLiteral("items"));
              g->MoveColumn(kCol, 3);
          }},
+        // An editor left open on a column that no longer edits would store into it on Enter.
+        {"make its column fixed", "", [cg](G* g, const String&) { cg(g)->Columns()->Items(kCol)->SetFixed(true); }},
+        {"make its column read-only", "",
+         [cg](G* g, const String&) { cg(g)->Columns()->Items(kCol)->SetReadOnly(true); }},
         {"SyncColumnHeaders", "SyncColumnHeaders", [cg](G* g, const String&) { cg(g)->SyncColumnHeaders(); },
          [](G* g) { g->SetColumnHeaders(Headers().get()); }},
     };

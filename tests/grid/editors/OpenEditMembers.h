@@ -32,7 +32,7 @@ inline const std::vector<Unchanging> kChangesNoCell = {
      "CopyDropTargetFlags OleColumnDragStart OleDragOnMove OleDragStart ShowHeaderDragPicture "},
     {"editor",
      "ActivateCellControl CellControlComboSelect CellControlExit CellControlsUpdate CommitOpenEdit DoneInplaceEdit "
-     "EditControlWindowProc EditFixedCell FixedEditChanged HideCellEdit HideInplaceEdit MemoDropDownToCell "
+     "EditControlWindowProc EditFixedCell FixedEditChanged HideCellEdit MemoDropDownToCell "
      "PasteBegin PasteEnd PostEditDone RememberOldCell RestoreCellFromCache SearchExitClick SetCurrentCell "
      "ShowCellControl ShowCellEdit ShowFilterDropDown ShowInplaceEdit StoreAndCheckEdit StoreAndHideEditor "
      "StoreEditorText ValidateCell ValidateCellWide WriteCurrentCellText "},

@@ -5,7 +5,8 @@
 // run their kinds through it.
 //
 // What holds for every kind: a committing ending (Enter, Tab, an arrow, a
-// click elsewhere, the focus moving to another control) checks the value
+// click elsewhere, a click on a fixed cell or a header, the focus moving to
+// another control) checks the value
 // first and then writes the cell exactly once, with the checked text, and
 // never again with the same text; Escape checks and writes nothing; a kind
 // that holds no value (a check box, a button) checks and writes nothing
@@ -15,7 +16,8 @@
 // A check that refuses writes nothing. After Enter, Tab, an arrow or a click
 // on another cell the editor stays open on its cell with the focus, the
 // cursor stays and nothing is told; the same ending then ends the edit as an
-// accepted one does. After the focus moved to another control the edit ends
+// accepted one does; a click on a fixed cell or a header leaves the cursor
+// where it was either way. After the focus moved to another control the edit ends
 // there, the cell keeps its text and the focus stays where the user put it.
 // A check that replaces the value has its text stored, once, and under
 // AlwaysValidate an unchanged value is checked too. Escape, in every kind,
@@ -47,7 +49,7 @@
 
 namespace storewrites {
 
-enum class Ending { Enter, Tab, Arrow, Click, HeldClick, FocusLoss, Escape };
+enum class Ending { Enter, Tab, Arrow, Click, HeldClick, FixedClick, HeaderClick, FocusLoss, Escape };
 
 inline const char* Name(Ending e)
 {
@@ -57,14 +59,17 @@ inline const char* Name(Ending e)
     case Ending::Arrow: return "arrow";
     case Ending::Click: return "click elsewhere";
     case Ending::HeldClick: return "held click elsewhere";
+    case Ending::FixedClick: return "click on a fixed cell";
+    case Ending::HeaderClick: return "click on a header";
     case Ending::FocusLoss: return "focus loss";
     case Ending::Escape: return "Escape";
     }
     return "";
 }
 
-inline const std::vector<Ending> kAllEndings = {Ending::Enter,     Ending::Tab,       Ending::Arrow, Ending::Click,
-                                                Ending::HeldClick, Ending::FocusLoss, Ending::Escape};
+inline const std::vector<Ending> kAllEndings = {Ending::Enter,      Ending::Tab,         Ending::Arrow,
+                                                Ending::Click,      Ending::HeldClick,   Ending::FixedClick,
+                                                Ending::HeaderClick, Ending::FocusLoss, Ending::Escape};
 
 // What the cell check answers: accept, refuse the first time, accept with
 // another text, or accept with another text while AlwaysValidate is on and
@@ -269,6 +274,21 @@ struct StoreWrites : DayFirstRegion, GridOnForm<> {
         return focus && (focus == grid->Handle() || grid->Handle()->isAncestorOf(focus));
     }
 
+    // As a real pointer clicks: the press and the release come apart through
+    // the window, and while the button is held what the press posted runs,
+    // the grid's timers tick (its drag timer among them) and the window
+    // system may report the held pointer where it stands.
+    void HeldClick(TPoint At)
+    {
+        Simulate::TPointer pointer;
+        pointer.Press(grid, At, 1000);
+        Flush();
+        seams.Clock().Advance(150);
+        pointer.Move(grid, At, 40);
+        Flush();
+        pointer.Release(grid, At, 110);
+    }
+
     // Ends the open edit by e; the cell the cursor goes to when it is accepted.
     TGridCoord End(const KindCase& k, Ending e)
     {
@@ -287,21 +307,13 @@ struct StoreWrites : DayFirstRegion, GridOnForm<> {
             Simulate::Click(grid, Middle(3, 4));
             moved = {3, 4};
             break;
-        case Ending::HeldClick: {
-            // As a real pointer clicks: the press and the release come apart
-            // through the window, and while the button is held what the press
-            // posted runs, the grid's timers tick (its drag timer among them)
-            // and the window system may report the held pointer where it stands.
-            Simulate::TPointer pointer;
-            pointer.Press(grid, Middle(3, 4), 1000);
-            Flush();
-            seams.Clock().Advance(150);
-            pointer.Move(grid, Middle(3, 4), 40);
-            Flush();
-            pointer.Release(grid, Middle(3, 4), 110);
+        case Ending::HeldClick:
+            HeldClick(Middle(3, 4));
             moved = {3, 4};
             break;
-        }
+        // The fixed column beside another row, and another column's header: no cursor goes there.
+        case Ending::FixedClick: HeldClick(Middle(0, 4)); break;
+        case Ending::HeaderClick: HeldClick(Middle(3, 0)); break;
         case Ending::FocusLoss: other->SetFocus(); break;
         case Ending::Escape: Press(Qt::Key_Escape, QStringLiteral("\x1b")); break;
         }

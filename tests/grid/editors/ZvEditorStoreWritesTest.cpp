@@ -177,4 +177,34 @@ TEST_F(EditorStoreWrites, EnterCharacterAloneEndsTheTextEditAsTheEnterKey)
     }
 }
 
+// A header click that sorts: a refused check holds the whole click, so its
+// release sorts nothing and the check runs once; the next click, accepted,
+// stores the value and sorts.
+TEST_F(EditorStoreWrites, ARefusedHeaderClickSortsNothingOnItsRelease)
+{
+    grid->SortSettings()->SetShow(true);
+    const char* keys[] = {"", "d", "c", "b", "a"};
+    for (int r = 1; r < 5; ++r) grid->SetCells(3, r, QString::fromLatin1(keys[r]));
+    const KindCase text{"text", TEditorType::edNormal, "abc", u'q', {}, "q", {}};
+    check = Check::RefuseOnce;
+    int sameWrites = 0;
+    OpenEditor(text, sameWrites);
+    HeldClick(Middle(3, 0));
+    gLog = nullptr;
+    const auto column = [&] {
+        QStringList all;
+        for (int r = 1; r < 5; ++r) all << grid->Cells(3, r);
+        return all.join(QStringLiteral(","));
+    };
+    EXPECT_EQ(column(), QStringLiteral("d,c,b,a")) << "nothing sorted";
+    EXPECT_TRUE(EditorOpen());
+    EXPECT_EQ(grid->Cells(kCol, kRow), QStringLiteral("abc"));
+    EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const String& s) { return s.startsWith(QStringLiteral("validate")); }), 1);
+    HeldClick(Middle(3, 0));
+    EXPECT_FALSE(EditorOpen());
+    EXPECT_EQ(column(), QStringLiteral("a,b,c,d"));
+    EXPECT_EQ(grid->Cells(kCol, 3), QStringLiteral("q")) << "the accepted value moved with its row";
+    Tidy();
+}
+
 } // namespace

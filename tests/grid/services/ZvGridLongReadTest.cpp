@@ -14,6 +14,7 @@
 #include "platform/Clipbrd.h"
 #include "platform/ExtCtrls.h"
 #include "platform/Forms.h"
+#include "platform/ScopeGuard.h"
 #include "platform/StdCtrls.h"
 #include "platform/Timers.h"
 #include "grid/support/ZvGridTypes.h"
@@ -559,6 +560,20 @@ TEST_F(LongReadTable, ALateCancelLeavesTheGridAsItWasOrWholeAndSaysWhich)
         }
         }
     };
+    // A child's wait turns as often as the child takes on the machine's clock: the read's own turns, which come in
+    // the same number every time, are counted and pressed in; the wait's are told apart by its seam.
+    bool inChildWait = false;
+    const TChildWaiting was = SetChildWaiting(nullptr);
+    SetChildWaiting([&inChildWait, was](int Child) {
+        inChildWait = true;
+        const TScopeExit waited([&] { inChildWait = false; });
+        return was(Child);
+    });
+    const TScopeExit restore([was] { SetChildWaiting(was); });
+    const auto readersTurn = [&] {
+        TZvLongWork* work = TZvLongWork::Current();
+        return work && !work->Changing() && !inChildWait ? work : nullptr;
+    };
     for (const TReader reader : Readers) {
         // The read's turns before the grid changes, with the dialog shown from the first; and what it loads.
         clock->Step = TZvLongWork::ShowAfterMs + 1;
@@ -569,18 +584,15 @@ TEST_F(LongReadTable, ALateCancelLeavesTheGridAsItWasOrWholeAndSaysWhich)
             TTimer timer(nullptr);
             timer.SetInterval(1);
             timer.OnTimer = [&](TObject*) {
-                if (const TZvLongWork* work = TZvLongWork::Current(); work && !work->Changing()) ++turns;
+                if (readersTurn()) ++turns;
             };
             clock->Now += 100;
             Load(reader, *w->Grid);
             loaded = Shape(*w->Grid);
             delete w->Form;
         }
-        // A reader whose child is waited for on the real clock turns as often as the child takes: its last turn
-        // is not known beforehand, so only its changes are pressed in.
-        const bool countable = reader != TReader::Legacy && reader != TReader::Database;
+        ASSERT_GE(turns, 1);
         for (const bool whileFilling : {false, true}) {
-            if (!whileFilling && !countable) continue;
             for (const TPress how : {TPress::Button, TPress::Escape, TPress::CloseBox}) {
                 SCOPED_TRACE(QStringLiteral("reader %1, %2, press %3")
                                  .arg(int(reader))
@@ -603,7 +615,7 @@ TEST_F(LongReadTable, ALateCancelLeavesTheGridAsItWasOrWholeAndSaysWhich)
                             press(*work, how);
                         });
                     }
-                    if (!whileFilling && ++turn == turns) {
+                    if (!whileFilling && readersTurn() && ++turn == turns) {
                         ++pressed;
                         press(*work, how);
                     }
@@ -707,6 +719,54 @@ TEST_F(LongReadTable, NoProgramHandlerRunsWhileTheGridChanges)
     }
 }
 
+// A grid's shape and every cell's text, row by row.
+String CellsShape(TZvStringGrid& g)
+{
+    String all = QStringLiteral("%1x%2|").arg(g.ColCount()).arg(g.RowCount());
+    for (int r = 0; r < g.RowCount(); ++r)
+        for (int c = 0; c < g.ColCount(); ++c) all += g.Cells(c, r) + u'|';
+    return all;
+}
+
+// What the program does in a paste's handler: nothing, delete the grid, sort it, cut its rows, or post the grid's
+// form a close and turn the loop.
+enum class TPasteAct { None, Delete, Sort, CutRows, PostedClose };
+constexpr TPasteAct PasteActs[] = {TPasteAct::None, TPasteAct::Delete, TPasteAct::Sort, TPasteAct::CutRows,
+                                   TPasteAct::PostedClose};
+
+void Reshape(TPasteAct Act, TZvStringGrid& g)
+{
+    if (Act == TPasteAct::Sort) g.Sort(0, TSortDirection::sdDescending);
+    if (Act == TPasteAct::CutRows) g.SetRowCount(3);
+}
+
+// Does Act to Grid (nullptr once deleted) on Form; answers whether a posted close ran at once, inside the paste.
+bool DoPasteAct(TPasteAct Act, TZvStringGrid*& Grid, TForm& Form)
+{
+    switch (Act) {
+    case TPasteAct::None: break;
+    case TPasteAct::Delete:
+        delete Grid;
+        Grid = nullptr;
+        break;
+    case TPasteAct::Sort:
+    case TPasteAct::CutRows: Reshape(Act, *Grid); break;
+    case TPasteAct::PostedClose:
+        PostMessage(&Form, WM_CLOSE, 0, 0);
+        QCoreApplication::processEvents();
+        return !Form.Visible();
+    }
+    return false;
+}
+
+// The form's close, posted from a paste's handler, came after the paste: the form hides once the loop turns.
+void ExpectCloseAfter(TForm& Form)
+{
+    EXPECT_TRUE(Form.Visible());
+    Application->ProcessMessages();
+    EXPECT_FALSE(Form.Visible()) << "the close came after the paste";
+}
+
 // The grid's own streams and the XML list read without turning the loop, but the program's OnLoadCell and
 // OnFileProgress may still cut the grid or delete it: they come before the grid changes, so the grid ends whole, or
 // the read ends naming why, never with a cell of the file dropped or a grid used after it went.
@@ -735,12 +795,6 @@ TEST_F(LongRead, TheGridsStreamsAndXmlRunNoProgramHandlerWhileTheGridChanges)
         {"LoadFromXML", THandler::LoadCell, [&](TZvStringGrid& g) { g.LoadFromXML(xml); }},
         {"LoadFromBinStream", THandler::FileProgress, [&](TZvStringGrid& g) { cells.seek(0); g.LoadFromBinStream(&cells); }},
     };
-    const auto shape = [](TZvStringGrid& g) {
-        String all = QStringLiteral("%1x%2|").arg(g.ColCount()).arg(g.RowCount());
-        for (int r = 0; r < g.RowCount(); ++r)
-            for (int c = 0; c < g.ColCount(); ++c) all += g.Cells(c, r) + u'|';
-        return all;
-    };
     for (const auto& reader : readers) {
         // What the read leaves when its handler only marks the texts.
         String whole;
@@ -748,7 +802,7 @@ TEST_F(LongRead, TheGridsStreamsAndXmlRunNoProgramHandlerWhileTheGridChanges)
             TZvStringGrid& g = *AddGrid<TZvStringGrid>();
             g.OnLoadCell = [](TObject*, int, int, String& Value) { Value += u'!'; };
             reader.Read(g);
-            whole = shape(g);
+            whole = CellsShape(g);
             delete &g;
         }
         EXPECT_TRUE(whole.contains(QStringLiteral("3.5"))) << whole.toStdString();
@@ -785,17 +839,19 @@ TEST_F(LongRead, TheGridsStreamsAndXmlRunNoProgramHandlerWhileTheGridChanges)
             EXPECT_TRUE(acted);
             EXPECT_EQ(TZvLongWork::Current(), nullptr);
             if (!g) continue;
-            EXPECT_EQ(shape(*g), whole);
+            EXPECT_EQ(CellsShape(*g), whole);
             delete g;
         }
     }
 }
 
-// A paste or a drop of grid cells asks the program whether each cell may take its value (OnCanEditCell,
-// OnIsFixedCell) and tells it the progress: all before the grid changes, never while a part of the block has landed.
-// The program may delete the grid, sort it or cut its rows in any of them: no memory is used after it went, and the
-// block lands whole where the program left room for it, never mixed with the rows a sort moved.
-TEST_F(LongRead, APasteOrDropOfGridCellsRunsNoProgramHandlerWhileTheGridChanges)
+// A paste or a drop, of grid cells or of text, asks the program whether each cell may take its value (OnCanEditCell,
+// OnIsFixedCell, a text's before-paste handler) and tells it the progress: all before the grid changes, never while a
+// part of the block has landed; a text's after-paste handler hears its cells once all have landed. The program may
+// delete the grid, sort it, cut its rows or post its form a close and turn the loop in any of them: no memory is used
+// after it went, the block lands whole where the program left room for it, never mixed with the rows a sort moved,
+// and the close comes after the paste.
+TEST_F(LongRead, APasteOrDropRunsNoProgramHandlerWhileTheGridChanges)
 {
     QByteArray stream;
     {
@@ -811,52 +867,92 @@ TEST_F(LongRead, APasteOrDropOfGridCellsRunsNoProgramHandlerWhileTheGridChanges)
         source.SaveRectToBinStream(TRect{1, 1, 2, 3}, &buffer);
         stream = buffer.data();
     }
+    const String text = QStringLiteral("p1.1\tp2.1\r\np1.2\tp2.2\r\np1.3\tp2.3");
     // The block lands on columns 1-2, rows 1-3.
     const auto pasted = [](int c, int r) { return QStringLiteral("p%1.%2").arg(c).arg(r); };
-    enum class TPath { Paste, Drop };
-    enum class THandler { CanEdit, IsFixed, CellColor, FileProgress };
-    enum class TAct { None, Delete, Sort, CutRows };
+    enum class TPath { CellsPaste, CellsDrop, TextPaste, TextDrop };
+    enum class THandler { CanEdit, IsFixed, CellColor, FileProgress, BeforePaste, AfterPaste };
+    using TAct = TPasteAct;
     const struct {
         const char* Name;
         THandler Handler;
-    } handlers[] = {{"OnCanEditCell", THandler::CanEdit},
-                    {"OnIsFixedCell", THandler::IsFixed},
-                    {"OnGetCellColor", THandler::CellColor},
-                    {"OnFileProgress", THandler::FileProgress}};
-    for (const TPath path : {TPath::Paste, TPath::Drop}) {
+        bool Cells, Text;   // the paths that ask it
+    } handlers[] = {{"OnCanEditCell", THandler::CanEdit, true, true},
+                    {"OnIsFixedCell", THandler::IsFixed, true, true},
+                    {"OnGetCellColor", THandler::CellColor, true, false},
+                    {"OnFileProgress", THandler::FileProgress, true, false},
+                    {"OnClipboardBeforePasteCell", THandler::BeforePaste, false, true},
+                    {"OnClipboardAfterPasteCell", THandler::AfterPaste, false, true}};
+    const auto makeGrid = [&] {
+        TZvStringGrid* g = AddGrid<TZvStringGrid>(0, 0, 380, 280);
+        g->SetColCount(4);
+        g->SetRowCount(6);
+        g->SetOptions(g->Options() + goEditing);
+        g->Navigation()->SetAllowFmtClipboard(true);
+        g->DragDropSettings()->SetOleDropTarget(true);
+        for (int r = 0; r < 6; ++r)
+            for (int c = 0; c < 4; ++c) g->SetCells(c, r, QStringLiteral("k%1.%2").arg(c).arg(r));
+        return g;
+    };
+    const auto run = [&](TPath path, TZvStringGrid* g) {
+        String error;
+        const bool cells = path == TPath::CellsPaste || path == TPath::CellsDrop;
+        if (path == TPath::CellsPaste || path == TPath::TextPaste) {
+            Clipboard().Clear();
+            if (cells) Clipboard().SetData(String::fromLatin1(MIME_GRID_CELLS), WrapGridCells(stream));
+            else Clipboard().SetAsText(text);
+            int cols = 0, rows = 0;
+            try {
+                g->PasteAt(1, 1, cols, rows);
+            } catch (const Exception& e) {
+                error = e.Message();
+            }
+            return error;
+        }
+        QMimeData data;
+        if (cells) data.setData(QString::fromLatin1(MIME_GRID_CELLS), WrapGridCells(stream));
+        else data.setText(text);
+        const TRect rc = g->CellRect(1, 1);
+        const QPoint at((rc.Left + rc.Right) / 2, (rc.Top + rc.Bottom) / 2);
+        QWidget* widget = g->Handle();
+        const Qt::DropActions copy = Qt::CopyAction;
+        QDragEnterEvent enter(at, copy, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(widget, &enter);
+        QDragMoveEvent move(at, copy, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(widget, &move);
+        QDropEvent drop(QPointF(at), copy, &data, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(widget, &drop);
+        return error;
+    };
+    form->Show();
+    for (const TPath path : {TPath::CellsPaste, TPath::CellsDrop, TPath::TextPaste, TPath::TextDrop}) {
+        const bool cellsPath = path == TPath::CellsPaste || path == TPath::CellsDrop;
+        const bool pastePath = path == TPath::CellsPaste || path == TPath::TextPaste;
         for (const auto& handler : handlers) {
-            for (const TAct act : {TAct::None, TAct::Delete, TAct::Sort, TAct::CutRows}) {
-                SCOPED_TRACE(QStringLiteral("%1, %2, act %3")
-                                 .arg(path == TPath::Paste ? "paste" : "drop", handler.Name)
-                                 .arg(int(act))
-                                 .toStdString());
-                TZvStringGrid* g = AddGrid<TZvStringGrid>(0, 0, 380, 280);
-                g->SetColCount(4);
-                g->SetRowCount(6);
-                g->SetOptions(g->Options() + goEditing);
-                g->Navigation()->SetAllowFmtClipboard(true);
-                g->DragDropSettings()->SetOleDropTarget(true);
-                for (int r = 0; r < 6; ++r)
-                    for (int c = 0; c < 4; ++c) g->SetCells(c, r, QStringLiteral("k%1.%2").arg(c).arg(r));
-                bool loading = false, midChange = false;
+            if (!(cellsPath ? handler.Cells : handler.Text)) continue;
+            for (const TAct act : PasteActs) {
+                SCOPED_TRACE(QStringLiteral("path %1, %2, act %3").arg(int(path)).arg(handler.Name).arg(int(act)).toStdString());
+                // An after-paste handler acts on the grid the paste left whole: as the program acting after it.
+                String after;
+                if (handler.Handler == THandler::AfterPaste) {
+                    TZvStringGrid* ref = makeGrid();
+                    run(path, ref);
+                    Reshape(act, *ref);
+                    after = CellsShape(*ref);
+                    delete ref;
+                }
+                TZvStringGrid* g = makeGrid();
+                bool loading = false, midChange = false, closedMidPaste = false;
                 int calls = 0;
-                // The handler looks at the block: some of its cells landed and some not is a grid half changed.
+                // The handler looks at the block until the program acts: some of its cells landed and some not is a
+                // grid half changed.
                 const auto heard = [&] {
                     if (!loading || !g) return;
                     int landed = 0;
                     for (int r = 1; r <= 3 && r < g->RowCount(); ++r)
                         for (int c = 1; c <= 2; ++c) landed += g->Cells(c, r).startsWith(u'p') ? 1 : 0;
-                    if (landed > 0 && landed < 6) midChange = true;
-                    if (++calls != 2) return;
-                    switch (act) {
-                    case TAct::None: break;
-                    case TAct::Delete:
-                        delete g;
-                        g = nullptr;
-                        break;
-                    case TAct::Sort: g->Sort(0, TSortDirection::sdDescending); break;
-                    case TAct::CutRows: g->SetRowCount(3); break;
-                    }
+                    if (calls < 2 && landed > 0 && landed < 6) midChange = true;
+                    if (++calls == 2) closedMidPaste = DoPasteAct(act, g, *form);
                 };
                 switch (handler.Handler) {
                 case THandler::CanEdit: g->OnCanEditCell = [&](TObject*, int, int, bool&) { heard(); }; break;
@@ -865,43 +961,31 @@ TEST_F(LongRead, APasteOrDropOfGridCellsRunsNoProgramHandlerWhileTheGridChanges)
                     g->OnGetCellColor = [&](TObject*, int, int, TGridDrawState, TBrush*, TFont*) { heard(); };
                     break;
                 case THandler::FileProgress: g->OnFileProgress = [&](TObject*, short) { heard(); }; break;
+                case THandler::BeforePaste:
+                    g->OnClipboardBeforePasteCell = [&](TObject*, int, int, String&, bool&) { heard(); };
+                    break;
+                case THandler::AfterPaste:
+                    g->OnClipboardAfterPasteCell = [&](TObject*, int, int, const String&) { heard(); };
+                    break;
                 }
+                form->OnClose = [](TObject*, TCloseAction& Action) { Action = TCloseAction::caHide; };
                 form->Show();
-                String error;
                 loading = true;
-                if (path == TPath::Paste) {
-                    Clipboard().SetData(String::fromLatin1(MIME_GRID_CELLS), WrapGridCells(stream));
-                    int cols = 0, rows = 0;
-                    try {
-                        g->PasteAt(1, 1, cols, rows);
-                    } catch (const Exception& e) {
-                        error = e.Message();
-                    }
-                } else {
-                    QMimeData data;
-                    data.setData(QString::fromLatin1(MIME_GRID_CELLS), WrapGridCells(stream));
-                    const TRect rc = g->CellRect(1, 1);
-                    const QPoint at((rc.Left + rc.Right) / 2, (rc.Top + rc.Bottom) / 2);
-                    QWidget* widget = g->Handle();
-                    const Qt::DropActions copy = Qt::CopyAction;
-                    QDragEnterEvent enter(at, copy, &data, Qt::LeftButton, Qt::NoModifier);
-                    QCoreApplication::sendEvent(widget, &enter);
-                    QDragMoveEvent move(at, copy, &data, Qt::LeftButton, Qt::NoModifier);
-                    QCoreApplication::sendEvent(widget, &move);
-                    QDropEvent drop(QPointF(at), copy, &data, Qt::NoButton, Qt::NoModifier);
-                    QCoreApplication::sendEvent(widget, &drop);
-                }
+                const String error = run(path, g);
                 loading = false;
                 EXPECT_FALSE(midChange) << "a program handler ran while the block landed";
+                EXPECT_FALSE(closedMidPaste) << "a posted close ran inside the paste";
                 // Whether a cell may take its value is asked, and the progress told; the look a cell brings is its
                 // own, so the look handlers need not be.
                 if (handler.Handler != THandler::CellColor) {
                     EXPECT_GE(calls, 2);
                 }
                 const TAct acted = calls >= 2 ? act : TAct::None;
+                if (acted == TAct::PostedClose) ExpectCloseAfter(*form);
+                form->OnClose = nullptr;
                 if (acted == TAct::Delete) {
                     EXPECT_EQ(g, nullptr);
-                    if (path == TPath::Paste) {
+                    if (pastePath) {
                         EXPECT_TRUE(error.contains(QStringLiteral("the grid was deleted while it was read")))
                             << error.toStdString();
                     }
@@ -909,8 +993,13 @@ TEST_F(LongRead, APasteOrDropOfGridCellsRunsNoProgramHandlerWhileTheGridChanges)
                 }
                 ASSERT_NE(g, nullptr);
                 EXPECT_EQ(error, String());
+                if (handler.Handler == THandler::AfterPaste) {
+                    EXPECT_EQ(CellsShape(*g), after);
+                    delete g;
+                    continue;
+                }
                 // Rows the program cut before the paste made room are made again for the block.
-                const bool cutBeforeRoom = path == TPath::Paste && handler.Handler == THandler::FileProgress;
+                const bool cutBeforeRoom = path == TPath::CellsPaste && handler.Handler == THandler::FileProgress;
                 EXPECT_EQ(g->RowCount(), acted == TAct::CutRows ? (cutBeforeRoom ? 4 : 3) : 6);
                 // The block where it was put, each value once; the rest the grid's own, as the program left it.
                 for (int r = 0; r < g->RowCount(); ++r) {
@@ -919,6 +1008,112 @@ TEST_F(LongRead, APasteOrDropOfGridCellsRunsNoProgramHandlerWhileTheGridChanges)
                         if (target) EXPECT_EQ(g->Cells(c, r), pasted(c, r)) << c << "," << r;
                         else EXPECT_FALSE(g->Cells(c, r).startsWith(u'p')) << c << "," << r << " " << g->Cells(c, r).toStdString();
                     }
+                }
+                delete g;
+            }
+        }
+    }
+}
+
+// A paste into a selection fills the rest of it (one value, a series, the block repeated) as a paste does: every
+// before-paste handler on a grid not yet filled, every after-paste handler on one filled whole. The program may
+// delete the grid, sort it, cut its rows or post its form a close and turn the loop in any of them: no memory is
+// used after it went, the fill lands whole where it was put, and the close comes after it.
+TEST_F(LongRead, ASelectionFillRunsNoProgramHandlerWhileTheGridChanges)
+{
+    const struct {
+        const char* Name;
+        const char* Clip;
+        const char* Fill[4];   // what rows 3-6 of column 1 take
+    } fills[] = {{"one value", "7", {"7", "7", "7", "7"}},
+                 {"a series", "1\r\n2", {"3", "4", "5", "6"}},
+                 {"a block repeated", "a\r\nb", {"a", "b", "a", "b"}}};
+    using TAct = TPasteAct;
+    const auto makeGrid = [&] {
+        TZvStringGrid* g = AddGrid<TZvStringGrid>(0, 0, 380, 280);
+        g->SetColCount(4);
+        g->SetRowCount(8);
+        g->SetOptions(g->Options() + goEditing);
+        g->Navigation()->SetAllowSmartClipboard(true);
+        for (int r = 0; r < 8; ++r)
+            for (int c = 0; c < 4; ++c) g->SetCells(c, r, QStringLiteral("k%1.%2").arg(c).arg(r));
+        return g;
+    };
+    const auto run = [&](const char* Clip, TZvStringGrid* g) {
+        Clipboard().Clear();
+        Clipboard().SetAsText(String::fromUtf8(Clip));
+        g->SetSelection(TGridRect{1, 1, 1, 6});
+        try {
+            g->PasteSelectionFromClipboard();
+        } catch (const Exception& e) {
+            return e.Message();
+        }
+        return String();
+    };
+    form->Show();
+    for (const auto& fill : fills) {
+        for (const bool afterPaste : {false, true}) {
+            for (const TAct act : PasteActs) {
+                SCOPED_TRACE(QStringLiteral("%1, %2, act %3")
+                                 .arg(fill.Name, afterPaste ? "after-paste" : "before-paste")
+                                 .arg(int(act))
+                                 .toStdString());
+                // An after-paste handler acts on the grid the fill left whole: as the program acting after it.
+                String after;
+                if (afterPaste) {
+                    TZvStringGrid* ref = makeGrid();
+                    run(fill.Clip, ref);
+                    Reshape(act, *ref);
+                    after = CellsShape(*ref);
+                    delete ref;
+                }
+                TZvStringGrid* g = makeGrid();
+                bool filling = false, midChange = false, closedMidFill = false;
+                int calls = 0;
+                // The handler looks at rows 3-6 until the program acts: some filled and some not is a grid half changed.
+                const auto heard = [&] {
+                    if (!filling || !g) return;
+                    int landed = 0;
+                    for (int i = 0; i < 4 && 3 + i < g->RowCount(); ++i)
+                        landed += g->Cells(1, 3 + i) == String::fromUtf8(fill.Fill[i]) ? 1 : 0;
+                    if (calls < 2 && landed > 0 && landed < 4) midChange = true;
+                    if (++calls == 2) closedMidFill = DoPasteAct(act, g, *form);
+                };
+                // The paste itself asks the first cells: the fill's own handlers are the ones heard.
+                const auto fillStarted = [&](int Row) { return Row >= 3 || (Row == 2 && fill.Clip[1] == 0); };
+                if (afterPaste) {
+                    g->OnClipboardAfterPasteCell = [&](TObject*, int, int Row, const String&) {
+                        if (fillStarted(Row)) heard();
+                    };
+                } else {
+                    g->OnClipboardBeforePasteCell = [&](TObject*, int, int Row, String&, bool&) {
+                        if (fillStarted(Row)) heard();
+                    };
+                }
+                form->OnClose = [](TObject*, TCloseAction& Action) { Action = TCloseAction::caHide; };
+                form->Show();
+                filling = true;
+                const String error = run(fill.Clip, g);
+                filling = false;
+                EXPECT_FALSE(midChange) << "a program handler ran while the fill landed";
+                EXPECT_FALSE(closedMidFill) << "a posted close ran inside the fill";
+                EXPECT_GE(calls, 2);
+                if (act == TAct::PostedClose) ExpectCloseAfter(*form);
+                form->OnClose = nullptr;
+                if (act == TAct::Delete) {
+                    EXPECT_EQ(g, nullptr);
+                    EXPECT_TRUE(error.contains(QStringLiteral("the grid was deleted while it was read"))) << error.toStdString();
+                    continue;
+                }
+                ASSERT_NE(g, nullptr);
+                EXPECT_EQ(error, String());
+                if (afterPaste) {
+                    EXPECT_EQ(CellsShape(*g), after);
+                } else {
+                    // The fill where it was put, whatever the program moved meanwhile.
+                    EXPECT_EQ(g->RowCount(), act == TAct::CutRows ? 3 : 8);
+                    for (int i = 0; i < 4 && 3 + i < g->RowCount(); ++i)
+                        EXPECT_EQ(g->Cells(1, 3 + i), String::fromUtf8(fill.Fill[i])) << "row " << 3 + i;
                 }
                 delete g;
             }
