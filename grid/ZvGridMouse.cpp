@@ -274,6 +274,25 @@ struct TCellPress {
     bool SecondClick = false; // on the cell that alone was selected
 };
 
+namespace {
+// A press away from the data cells (a fixed cell, the grid below its last row)
+// ends an open edit as a press on another cell does: checked before anything
+// of it is stored, a refusal keeping the editor open on its cell. A refusal on
+// the way here (the editor's exit) holds the press the same way, without a
+// second check. A held press remembers no place, so that its release sorts
+// nothing either. False when the press is held.
+bool PressAwayEndsEdit(TZvStringGrid::TPrivate& d)
+{
+    if (d.FHoldCursor || (d.FInEditMode && d.FEditing && d.EditOpen() && !d.FinishEdit(TZvEditEnd::Commit))) {
+        d.FPressHeld = true;
+        d.FPressPos = {-1, -1};
+        return false;
+    }
+    d.q->HideInplaceEdit();
+    return true;
+}
+}   // namespace
+
 void TZvStringGrid::TPrivate::LButtonDownMessageHook(TWMMouse& Message)
 {
     TCellPress p;
@@ -294,7 +313,7 @@ void TZvStringGrid::TPrivate::LButtonDownMessageHook(TWMMouse& Message)
     PressResetsState(p, cell);
 
     if (cell.X < 0 || cell.Y < 0) {
-        q->HideInplaceEdit();
+        if (!PressAwayEndsEdit(*this)) return;
         if (!FFixedRowAlways) q->TBaseGrid::WndProc(Message.Message);
         return;
     }
@@ -412,19 +431,7 @@ void TZvStringGrid::TPrivate::PressClassifiesCell(TCellPress& p)
     const int rc = p.RCol;
     p.FixedCell = cell.X < q->FixedCols() || cell.Y < q->FixedRows();
     p.FixedByRule = !p.FixedCell && q->IsFixed(cell.X, cell.Y);
-    if (p.FixedCell || p.FixedByRule) {
-        // The press ends an open edit as a press on another cell does: checked
-        // before anything of it is stored, a refusal keeping the editor open on
-        // its cell. A refusal on the way here (the editor's exit) holds the
-        // press the same way, without a second check. A held press remembers
-        // no place, so that its release sorts nothing either.
-        if (FHoldCursor || (FInEditMode && FEditing && EditOpen() && !FinishEdit(TZvEditEnd::Commit))) {
-            FPressHeld = true;
-            FPressPos = {-1, -1};
-            return;
-        }
-        q->HideInplaceEdit();
-    }
+    if ((p.FixedCell || p.FixedByRule) && !PressAwayEndsEdit(*this)) return;
     p.CellRect = q->CellRect(cell.X, cell.Y);
     PressFixedButtonLook(p);
 

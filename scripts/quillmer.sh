@@ -97,8 +97,8 @@ sanitize() {
   # Settings given by the caller come last and win.
   export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:check_initialization_order=1:strict_init_order=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
   export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
-  # Leaks inside Qt or fontconfig that are none of ours would go in scripts/lsan.supp, each
-  # with the reason; none has been needed so far. Our own code is never suppressed.
+  # Leaks inside libraries that are none of ours go in scripts/lsan.supp, each with the
+  # reason (libdbus's, under the real-X programs). Our own code is never suppressed.
   if [ -f "$here/scripts/lsan.supp" ]; then
     export LSAN_OPTIONS="suppressions=$here/scripts/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
   fi

@@ -49,7 +49,7 @@
 
 namespace storewrites {
 
-enum class Ending { Enter, Tab, Arrow, Click, HeldClick, FixedClick, HeaderClick, FocusLoss, Escape };
+enum class Ending { Enter, Tab, Arrow, Click, HeldClick, FixedClick, HeaderClick, EmptyClick, FocusLoss, Escape };
 
 inline const char* Name(Ending e)
 {
@@ -61,6 +61,7 @@ inline const char* Name(Ending e)
     case Ending::HeldClick: return "held click elsewhere";
     case Ending::FixedClick: return "click on a fixed cell";
     case Ending::HeaderClick: return "click on a header";
+    case Ending::EmptyClick: return "click below the last row";
     case Ending::FocusLoss: return "focus loss";
     case Ending::Escape: return "Escape";
     }
@@ -69,7 +70,8 @@ inline const char* Name(Ending e)
 
 inline const std::vector<Ending> kAllEndings = {Ending::Enter,      Ending::Tab,         Ending::Arrow,
                                                 Ending::Click,      Ending::HeldClick,   Ending::FixedClick,
-                                                Ending::HeaderClick, Ending::FocusLoss, Ending::Escape};
+                                                Ending::HeaderClick, Ending::EmptyClick, Ending::FocusLoss,
+                                                Ending::Escape};
 
 // What the cell check answers: accept, refuse the first time, accept with
 // another text, or accept with another text while AlwaysValidate is on and
@@ -314,6 +316,11 @@ struct StoreWrites : DayFirstRegion, GridOnForm<> {
         // The fixed column beside another row, and another column's header: no cursor goes there.
         case Ending::FixedClick: HeldClick(Middle(0, 4)); break;
         case Ending::HeaderClick: HeldClick(Middle(3, 0)); break;
+        case Ending::EmptyClick: {
+            const TRect last = grid->CellRect(3, grid->RowCount() - 1);
+            HeldClick({(last.Left + last.Right) / 2, last.Bottom + 20});
+            break;
+        }
         case Ending::FocusLoss: other->SetFocus(); break;
         case Ending::Escape: Press(Qt::Key_Escape, QStringLiteral("\x1b")); break;
         }

@@ -740,6 +740,19 @@ void Reshape(TPasteAct Act, TZvStringGrid& g)
     if (Act == TPasteAct::CutRows) g.SetRowCount(3);
 }
 
+// The cells a plain paste (Paste on a grid from Make) followed by Act leaves: what an after-paste handler that does
+// Act must come to.
+template <class TMake, class TPaste>
+String ShapeAfterPlainPaste(TPasteAct Act, TMake&& Make, TPaste&& Paste)
+{
+    TZvStringGrid* ref = Make();
+    Paste(ref);
+    Reshape(Act, *ref);
+    String shape = CellsShape(*ref);
+    delete ref;
+    return shape;
+}
+
 // Does Act to Grid (nullptr once deleted) on Form; answers whether a posted close ran at once, inside the paste.
 bool DoPasteAct(TPasteAct Act, TZvStringGrid*& Grid, TForm& Form)
 {
@@ -933,14 +946,9 @@ TEST_F(LongRead, APasteOrDropRunsNoProgramHandlerWhileTheGridChanges)
             for (const TAct act : PasteActs) {
                 SCOPED_TRACE(QStringLiteral("path %1, %2, act %3").arg(int(path)).arg(handler.Name).arg(int(act)).toStdString());
                 // An after-paste handler acts on the grid the paste left whole: as the program acting after it.
-                String after;
-                if (handler.Handler == THandler::AfterPaste) {
-                    TZvStringGrid* ref = makeGrid();
-                    run(path, ref);
-                    Reshape(act, *ref);
-                    after = CellsShape(*ref);
-                    delete ref;
-                }
+                const String after = handler.Handler == THandler::AfterPaste
+                                         ? ShapeAfterPlainPaste(act, makeGrid, [&](TZvStringGrid* g) { run(path, g); })
+                                         : String();
                 TZvStringGrid* g = makeGrid();
                 bool loading = false, midChange = false, closedMidPaste = false;
                 int calls = 0;
@@ -1059,14 +1067,9 @@ TEST_F(LongRead, ASelectionFillRunsNoProgramHandlerWhileTheGridChanges)
                                  .arg(int(act))
                                  .toStdString());
                 // An after-paste handler acts on the grid the fill left whole: as the program acting after it.
-                String after;
-                if (afterPaste) {
-                    TZvStringGrid* ref = makeGrid();
-                    run(fill.Clip, ref);
-                    Reshape(act, *ref);
-                    after = CellsShape(*ref);
-                    delete ref;
-                }
+                const String after =
+                    afterPaste ? ShapeAfterPlainPaste(act, makeGrid, [&](TZvStringGrid* g) { run(fill.Clip, g); })
+                               : String();
                 TZvStringGrid* g = makeGrid();
                 bool filling = false, midChange = false, closedMidFill = false;
                 int calls = 0;
