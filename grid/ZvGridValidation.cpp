@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <exception>
 #include <functional>
 
 namespace {
@@ -29,6 +30,31 @@ private:
     TNavigation* FNav;
     bool FWas;
 };
+
+// The program's check may raise (a row step it tried, say): that refuses the
+// value as it stands, and the error is shown once the refusal has put the
+// edit back, so the typed text is neither lost nor stored unchecked.
+template <class F>
+void AskCheck(F&& Ask, String& Value, const String& Typed, bool& Valid, std::exception_ptr& Raised)
+{
+    try {
+        Ask();
+    } catch (...) {
+        Raised = std::current_exception();
+        Value = Typed;
+        Valid = false;
+    }
+}
+
+void ShowRaised(TObject* Grid, const std::exception_ptr& Raised)
+{
+    if (!Raised) return;
+    try {
+        std::rethrow_exception(Raised);
+    } catch (...) {
+        HandleBoundaryException(Grid);
+    }
+}
 
 } // namespace
 
@@ -91,13 +117,15 @@ bool TZvStringGrid::TPrivate::RunValidation(const String& NewValue, const String
 bool TZvStringGrid::ValidateCell(const String& NewValue)
 {
     bool accepted = true;
+    std::exception_ptr raised;
     const bool ran = d->RunValidation(NewValue, d->FOldCellText, accepted, [&](int col, int row, bool& valid) {
         const bool changed = NewValue != d->FOldCellText;
         String value = NewValue;
         {
             const TRestoreAdvance restore(d->FNavigation.get());
             if (d->FCellChecker && d->FCellChecker->AutoCorrect()) value = d->FCellChecker->Correct(col, row, value);
-            if (OnCellValidate) OnCellValidate(this, col, row, value, valid);
+            if (OnCellValidate)
+                AskCheck([&] { OnCellValidate(this, col, row, value, valid); }, value, NewValue, valid, raised);
             if (value != d->FOldCellText) {
                 d->FGridModified = true;
                 if (FixedCols() > 0) {
@@ -130,16 +158,19 @@ bool TZvStringGrid::ValidateCell(const String& NewValue)
         d->FOldCellText = GetGridCell(col, row);
     });
     if (ran && accepted) HideFocusFrame();
+    ShowRaised(this, raised);
     return accepted;
 }
 
 bool TZvStringGrid::ValidateCellWide(const String& NewValue)
 {
     bool accepted = true;
+    std::exception_ptr raised;
     d->RunValidation(NewValue, d->FOldCellTextWide, accepted, [&](int col, int row, bool& valid) {
         String value = NewValue;
         RecalcColumnFooter(col);
-        if (OnCellValidateWide) OnCellValidateWide(this, col, row, value, valid);
+        if (OnCellValidateWide)
+            AskCheck([&] { OnCellValidateWide(this, col, row, value, valid); }, value, NewValue, valid, raised);
         const bool changed = NewValue != d->FOldCellTextWide;
         if (changed) {
             d->FGridModified = true;
@@ -163,6 +194,7 @@ bool TZvStringGrid::ValidateCellWide(const String& NewValue)
         }
         d->FOldCellTextWide = GetWideCells(col, row);
     });
+    ShowRaised(this, raised);
     return accepted;
 }
 

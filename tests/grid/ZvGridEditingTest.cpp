@@ -8,6 +8,7 @@
 
 #include "platform/Forms.h"
 #include "platform/Seams.h"
+#include "platform/ScopeGuard.h"
 
 #include "grid/editors/ZvGridCombo.h"
 #include "tests/common/GridOnForm.h"
@@ -274,8 +275,13 @@ TEST_F(GridEditing, AdvanceOnEnterIsOffDuringValidationAndComesBackWhenTheHandle
         seenDuring = grid->Navigation()->AdvanceOnEnter();
         throw std::runtime_error("handler failed");
     };
+    // A check that raises refuses the value; its error reaches the user once.
+    std::vector<String> errors;
+    Application->OnException = [&](TObject*, const Exception& E) { errors.push_back(E.Message()); };
+    const TScopeExit unhook([] { Application->OnException = nullptr; });
     Type(grid, QStringLiteral("r"));
-    EXPECT_THROW(grid->ValidateCell(QStringLiteral("r")), std::runtime_error);
+    EXPECT_FALSE(grid->ValidateCell(QStringLiteral("r")));
+    EXPECT_EQ(errors, std::vector<String>{"handler failed"});
     EXPECT_FALSE(seenDuring);
     EXPECT_TRUE(grid->Navigation()->AdvanceOnEnter());
     grid->HideInplaceEdit();

@@ -844,6 +844,43 @@ struct OpenEdit : StoreWrites {
         }
     }
 
+    // A member that claims to change no cell, row or column: it leaves the
+    // edit whole (nothing checked or told; the edit, ended afterwards by its
+    // commit, gives what commit-then-member gives), or it ends the edit
+    // through its check as a commit would, before it acts.
+    void RunLeavesOrEnds(const KindCase& k, const OpCase& op, Check c)
+    {
+        SCOPED_TRACE(std::string(k.Name) + " / " + op.Name + " / " + Name(c));
+        const Outcome expected = Plain(k, op, c);
+        Prepare(k, c, &op);
+        const String open = grid->Cells(kCol, kRow);
+        EXPECT_EQ(Run(op), expected.Raised);
+        Flush();
+        if (EditorOpen() && !Events().isEmpty()) {
+            // A move of the cursor the check refused: the edit goes on where it was, as after a refused key.
+            EXPECT_EQ(c, Check::RefuseOnce) << "an edit left open after its check: " << Events().join("; ").toStdString();
+            EXPECT_TRUE(Events().size() == 1 && Events()[0].startsWith(QStringLiteral("validate")))
+                << "checked once, nothing told: " << Events().join("; ").toStdString();
+            EXPECT_EQ(grid->Col(), kCol);
+            EXPECT_EQ(grid->Row(), kRow);
+            EXPECT_EQ(grid->Cells(kCol, kRow), open) << "a refused value was stored";
+            Tidy();
+            return;
+        }
+        if (EditorOpen()) {
+            SCOPED_TRACE("the edit was left whole");
+            EXPECT_EQ(grid->Cells(kCol, kRow), open) << "an edit left open had its cell written";
+            EndByCommit();
+        } else {
+            EXPECT_EQ(grid->Col(), expected.Cursor.X);
+            EXPECT_EQ(grid->Row(), expected.Cursor.Y);
+        }
+        EXPECT_EQ(Events(), expected.Events) << "the check runs once, and the end is told once";
+        const QStringList cells = Contents(grid);
+        EXPECT_TRUE(cells == expected.Cells) << Difference(expected.Cells, cells);
+        Tidy();
+    }
+
     // The window closes over the open editor.
     void RunClose(const KindCase& k, Check c)
     {

@@ -75,8 +75,9 @@ inline const std::vector<Ending> kAllEndings = {Ending::Enter,      Ending::Tab,
 
 // What the cell check answers: accept, refuse the first time, accept with
 // another text, or accept with another text while AlwaysValidate is on and
-// the value is left as it was.
-enum class Check { Accept, RefuseOnce, Replace, Always };
+// the value is left as it was; or raise the first time: a check that changes
+// rows is refused by the grid with an error, and counts as a refusal.
+enum class Check { Accept, RefuseOnce, Replace, Always, RaiseOnce };
 
 inline const char* Name(Check c)
 {
@@ -85,11 +86,13 @@ inline const char* Name(Check c)
     case Check::RefuseOnce: return "check that refuses once";
     case Check::Replace: return "check that replaces";
     case Check::Always: return "AlwaysValidate";
+    case Check::RaiseOnce: return "check that raises once";
     }
     return "";
 }
 
-inline const std::vector<Check> kAllChecks = {Check::Accept, Check::RefuseOnce, Check::Replace, Check::Always};
+inline const std::vector<Check> kAllChecks = {Check::Accept, Check::RefuseOnce, Check::Replace, Check::Always,
+                                              Check::RaiseOnce};
 
 // The text a replacing check gives.
 inline const String kReplaced = QStringLiteral("77");
@@ -149,6 +152,7 @@ struct StoreWrites : DayFirstRegion, GridOnForm<> {
     Check check = Check::Accept;
     int refusals = 0;
     std::vector<String> log;
+    std::vector<String> errors;   // what reached the application's error box
 
     // The grid (MakeGrid) and an edit box beside it.
     void SetUp() override
@@ -162,6 +166,7 @@ struct StoreWrites : DayFirstRegion, GridOnForm<> {
         form->Show();
         grid->SetFocus();
         TStringGrid::CellWriteWatch = &WatchWrites;
+        Application->OnException = [this](TObject*, const Exception& E) { errors.push_back(E.Message()); };
     }
     // Four columns (one fixed), five rows (one fixed); column 1 edits with
     // `kind`. A grid made anew takes the place of the one before.
@@ -189,6 +194,7 @@ struct StoreWrites : DayFirstRegion, GridOnForm<> {
         grid->OnCellValidate = [this](TObject*, int c, int r, String& v, bool& valid) {
             log.push_back(QStringLiteral("validate %1,%2 %3").arg(c).arg(r).arg(v));
             if (check == Check::RefuseOnce && refusals++ == 0) valid = false;
+            if (check == Check::RaiseOnce && refusals++ == 0) grid->InsertRows(1, 1);
             if (check == Check::Replace || check == Check::Always) v = kReplaced;
         };
         grid->OnEditingDone = [this](TObject*) { log.push_back(QStringLiteral("editing done")); };
@@ -208,6 +214,7 @@ struct StoreWrites : DayFirstRegion, GridOnForm<> {
     void TearDown() override
     {
         TStringGrid::CellWriteWatch = nullptr;
+        Application->OnException = nullptr;
         gLog = nullptr;
         gWatched = nullptr;
         ClearKeyStates();
@@ -335,6 +342,7 @@ struct StoreWrites : DayFirstRegion, GridOnForm<> {
         SCOPED_TRACE(std::string(k.Name) + " / " + Name(e) + " / " + Name(c));
         check = c;
         refusals = 0;
+        errors.clear();
         grid->SetAlwaysValidate(c == Check::Always);
         int sameWrites = 0;
         const bool colour = k.Kind == TEditorType::edColorPickerDropDown;
@@ -379,7 +387,10 @@ struct StoreWrites : DayFirstRegion, GridOnForm<> {
         };
         fromHere();
         TGridCoord moved = End(k, e);
-        if (commits && c == Check::RefuseOnce) {
+        const bool refusesOnce = c == Check::RefuseOnce || c == Check::RaiseOnce;
+        // The raising check's error reaches the user once, as any error does.
+        EXPECT_EQ(errors.size(), commits && c == Check::RaiseOnce ? 1u : 0u);
+        if (commits && refusesOnce) {
             SCOPED_TRACE("refused: " + told());
             EXPECT_EQ(grid->Cells(kCol, kRow), QString::fromLatin1(k.Cell)) << "a refused value is not stored";
             EXPECT_EQ(grid->GetColors(kCol, kRow), colourBefore) << "a refused colour is not applied";
@@ -443,7 +454,7 @@ struct StoreWrites : DayFirstRegion, GridOnForm<> {
         // A stored value is written once, after its check.
         EXPECT_EQ(stores(), commits && stored != before && stored != original ? 1 : 0);
         EXPECT_EQ(sameWrites, 0) << "a write of the text the cell holds";
-        const int checks = c == Check::RefuseOnce ? 2 : 1;
+        const int checks = refusesOnce ? 2 : 1;
         if (checked) {
             EXPECT_EQ(count(QStringLiteral("validate")), checks);
             EXPECT_LT(at(QStringLiteral("validate")), at(QStringLiteral("cell done")));

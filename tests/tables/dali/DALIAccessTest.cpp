@@ -64,6 +64,21 @@ struct DALIAccessTest : ProgramStateFixture {
         int c = 1;
         for (const char* text : cells) Form->ACG->SetCellEx(c++, row, text);
     }
+    // Runs Body on each of the two rule grids, its tab active, in the form shown modally.
+    void In_Both_Grids_Shown(const std::function<void(TZvStringGrid* grid, bool functions)>& Body)
+    {
+        Seams.AnswerModal(
+            [&](TCustomForm&) {
+                for (const bool functions : {false, true}) {
+                    SCOPED_TRACE(functions ? "Functions" : "Set Access");
+                    Tab(functions ? Form->TS_Functions : Form->TS_Set_Access);
+                    Body(functions ? static_cast<TZvStringGrid*>(Form->ACG) : Form->ASG, functions);
+                    if (::testing::Test::HasFatalFailure()) return;
+                }
+            },
+            mrCancel);
+        EXPECT_EQ(Form->ShowModal(), mrCancel);
+    }
     void Rule_Row(int row, std::initializer_list<const char*> cells)
     {
         int c = 2;
@@ -339,36 +354,66 @@ TEST_F(DALIAccessTest, RowButtonsActOnTheActiveTabsGridWithTheirOwnCopyFlags)
 // Delete asks about it and Copy takes it, in both tables.
 TEST_F(DALIAccessTest, TheRowButtonsActOnTheRowWhoseNumberWasClicked)
 {
-    Seams.AnswerModal(
-        [&](TCustomForm&) {
-            for (const bool functions : {false, true}) {
-                SCOPED_TRACE(functions ? "Functions" : "Set Access");
-                Tab(functions ? Form->TS_Functions : Form->TS_Set_Access);
-                TZvStringGrid* grid = functions ? static_cast<TZvStringGrid*>(Form->ACG) : Form->ASG;
-                const int col = functions ? 7 : 12;  // Mnemonic in both
-                for (int r = 1; r <= 3; ++r) grid->SetCellEx(col, r, QStringLiteral("row %1").arg(r));
-                grid->SetFocus();
-                grid->FocusCell(grid->DisplColIndex(col), 3);
-                ASSERT_EQ(grid->Row(), 3);
-                const TRect number = grid->CellRect(0, 1);
-                Simulate::Click(grid, {number.Left + 5, (number.Top + number.Bottom) / 2});
-                EXPECT_EQ(grid->Row(), 1);
-                EXPECT_EQ(grid->Selection().Top, 1);
-                EXPECT_EQ(grid->Selection().Bottom, 1);
-                EXPECT_EQ(grid->Selection().Left, grid->FixedCols()) << "the whole row is highlighted";
+    In_Both_Grids_Shown([&](TZvStringGrid* grid, bool functions) {
+        const int col = functions ? 7 : 12;  // Mnemonic in both
+        for (int r = 1; r <= 3; ++r) grid->SetCellEx(col, r, QStringLiteral("row %1").arg(r));
+        grid->SetFocus();
+        grid->FocusCell(grid->DisplColIndex(col), 3);
+        ASSERT_EQ(grid->Row(), 3);
+        const TRect number = grid->CellRect(0, 1);
+        Simulate::Click(grid, {number.Left + 5, (number.Top + number.Bottom) / 2});
+        EXPECT_EQ(grid->Row(), 1);
+        EXPECT_EQ(grid->Selection().Top, 1);
+        EXPECT_EQ(grid->Selection().Bottom, 1);
+        EXPECT_EQ(grid->Selection().Left, grid->FixedCols()) << "the whole row is highlighted";
 
-                Seams.Boxes.clear();
-                Seams.AnswerBox(IDNO);
-                Simulate::Click(Form->Btn_DelRow, {5, 5});
-                ASSERT_EQ(Seams.Boxes.size(), 1u);
-                EXPECT_EQ(Seams.Boxes[0].Text, "Are you sure to delete the Row number 1");
-                Simulate::Click(Form->Btn_CopyRow, {5, 5});
-                EXPECT_TRUE(Row_Copy.IndexOf(QStringLiteral("row 1")) >= 0) << Row_Copy.Text().toStdString();
-                EXPECT_LT(Row_Copy.IndexOf(QStringLiteral("row 3")), 0);
-            }
-        },
-        mrCancel);
-    EXPECT_EQ(Form->ShowModal(), mrCancel);
+        Seams.Boxes.clear();
+        Seams.AnswerBox(IDNO);
+        Simulate::Click(Form->Btn_DelRow, {5, 5});
+        ASSERT_EQ(Seams.Boxes.size(), 1u);
+        EXPECT_EQ(Seams.Boxes[0].Text, "Are you sure to delete the Row number 1");
+        Simulate::Click(Form->Btn_CopyRow, {5, 5});
+        EXPECT_TRUE(Row_Copy.IndexOf(QStringLiteral("row 1")) >= 0) << Row_Copy.Text().toStdString();
+        EXPECT_LT(Row_Copy.IndexOf(QStringLiteral("row 3")), 0);
+    });
+}
+
+// Copy and Paste Row pressed with a pick list's editor still open: the pick
+// goes into its own row first, so Copy takes the picked text and Paste, on a
+// row the pick made used, asks before it writes over it.
+TEST_F(DALIAccessTest, CopyAndPasteRowTakeTheOpenPickListsValueFirst)
+{
+    In_Both_Grids_Shown([&](TZvStringGrid* grid, bool functions) {
+        const int col = functions ? 1 : 2;   // Function, Dev/Sen: pick lists
+        const String first = functions ? DALI_Function_Names[0] : DALI_Dev_Sen_List[0];
+        const String second = functions ? DALI_Function_Names[1] : DALI_Dev_Sen_List[1];
+        const auto pick = [&](int row) {
+            grid->SetFocus();
+            grid->FocusCell(grid->DisplColIndex(col), row);
+            Simulate::Key(grid, Qt::Key_F2);
+            ASSERT_TRUE(grid->EditActive()) << "the pick list is open";
+            Simulate::Key(grid->ComboEditor(), Qt::Key_Down);
+        };
+        grid->SetCellEx(col, 1, first);
+        pick(1);
+        if (HasFatalFailure()) return;
+        Form->Btn_CopyRowClick(nullptr);
+        EXPECT_EQ(grid->GetCellEx(col, 1), second) << "the pick went into its own row";
+        EXPECT_GE(Row_Copy.IndexOf(second), 0) << Row_Copy.Text().toStdString();
+        EXPECT_LT(Row_Copy.IndexOf(first), 0);
+
+        grid->SetCellEx(col, 3, "");   // only the pick makes the row used
+        pick(3);
+        if (HasFatalFailure()) return;
+        grid->SetCellEx(col, 1, first);   // the copy, not the grid, is what Paste gives
+        Seams.Boxes.clear();
+        Seams.AnswerBox(IDNO);
+        Form->Btn_PasteRowClick(nullptr);
+        ASSERT_EQ(Seams.Boxes.size(), 1u) << "the picked row is used: Paste asks first";
+        EXPECT_EQ(Seams.Boxes[0].Text, Lang_Text(900));
+        EXPECT_EQ(grid->GetCellEx(col, 3), second) << "No keeps the pick";
+        EXPECT_FALSE(grid->EditActive());
+    });
 }
 
 TEST_F(DALIAccessTest, HeaderMenusAndSelectButtonsSetAWholeColumn)
