@@ -1823,6 +1823,47 @@ TEST(GridCellStore, ATableBuiltRightAfterALargeOneGoesTakesItsEmptiedSlabs)
     EXPECT_GT(GridCellSlabs::LazySlabCount(), lazy);
 }
 
+// A table built from a large one's emptied slabs more slowly than they are
+// kept, as a large file's load is, takes every one of them: the slabs it has
+// not reached yet stay while it goes on taking, and none is given back to be
+// cleared afresh for it.
+TEST(GridCellStore, ATableBuiltSlowerThanSlabsAreKeptStillTakesThemAll)
+{
+    if (!SlabsCounted) GTEST_SKIP() << "the slabs' give-back needs the slabs, which this build replaces by the heap";
+    constexpr int Rows = 320'000;
+    constexpr int Steps = 12;
+    const std::size_t before = SlabsSettled();
+    TObject first, second;
+    std::size_t held = 0, lazy = 0;
+    {
+        // Each step takes a slab or more and pauses well within the time
+        // kept; all of them together take longer.
+        const TSlabsKept kept(std::chrono::milliseconds(400));
+        {
+            TGridCellStore s;
+            for (int r = 0; r < Rows; ++r) s.SetObject(12, r, &first);
+            held = GridCellSlabs::SlabCount();
+            lazy = GridCellSlabs::LazySlabCount();
+            ASSERT_GT(held, before + 2 * Steps) << "the table is not large enough to show the give-back";
+        }
+        TGridCellStore s;
+        for (int step = 0; step < Steps; ++step) {
+            for (int r = step * Rows / Steps; r < (step + 1) * Rows / Steps; ++r) s.SetObject(12, r, &second);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            // Half built, past the time kept since the first table went.
+            if (step == Steps / 2) {
+                EXPECT_GT(GridCellSlabs::PendingSlabCount(), 0u) << "the slabs not taken yet went back";
+                EXPECT_EQ(GridCellSlabs::LazySlabCount(), lazy) << "slabs went back while the table still took them";
+            }
+        }
+        EXPECT_LE(GridCellSlabs::SlabCount() + GridCellSlabs::LazySlabCount(), held + lazy)
+            << "the second table mapped slabs of its own";
+        for (int r = 0; r < Rows; r += 991) ASSERT_EQ(s.Object(12, r), &second) << r;
+    }
+    const TSlabsKept kept(Briefly);
+    EXPECT_LE(SlabsSettled(), before + SparesHeld);
+}
+
 // Tables of seeded random sizes, each past the spares, built while the one
 // before is still held and then dropped, some dropping half their rows
 // first, while the giver hands emptied slabs back at once on its own thread,
