@@ -535,9 +535,7 @@ inline std::vector<OpCase> ServiceOthers()
              g->DragDropService().RowsDroppedAt(1, 1, true);
              g->DragDropService().DroppedOnSelf(TGridRect{kCol, kRow, kCol, kRow});
          }},
-        // fails: text editor, check that refuses once: the refused typed text is stored in its cell
-        // while the editor stays open on it.
-        {"DISABLED_service OleDragStart", "OleDragStart",
+        {"service OleDragStart", "OleDragStart",
          [](G* g, const String&) { (void)g->DragDropService().OleDragStart(kCol, kRow); }},
         {"drag picture", "FollowDragPicture DragPictureStopped",
          [](G* g, const String&) {
