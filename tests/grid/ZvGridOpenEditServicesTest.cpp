@@ -31,19 +31,7 @@ TEST_F(GridOpenEdit, EveryServiceMemberEndsTheEditOrLeavesItWhole)
 TEST(GridOpenEditTable, EveryServiceMemberIsRunOnTheServiceItself)
 {
     const QString root = QStringLiteral(QUILLMER_TEST_DATA "/../../");
-    const std::vector<std::pair<const char*, const char*>> services = {
-        {"grid/services/ZvGridSort.h", "TZvGridSort"},
-        {"grid/services/ZvGridFilter.h", "TZvGridFilter"},
-        {"grid/services/ZvGridSearch.h", "TZvGridSearch"},
-        {"grid/services/ZvGridClipboard.h", "TZvGridClipboard"},
-        {"grid/services/ZvGridTextFormats.h", "TZvGridTextFormats"},
-        {"grid/services/ZvGridCellStream.h", "TZvGridCellStream"},
-        {"grid/services/ZvGridHTMLXML.h", "TZvGridHTMLXML"},
-        {"grid/services/ZvGridOffice.h", "TZvGridOffice"},
-        {"grid/services/ZvGridPrint.h", "TZvGridPrint"},
-        {"grid/services/ZvGridLayout.h", "TZvGridLayout"},
-        {"grid/services/ZvGridDragDrop.h", "TZvGridDragDrop"},
-    };
+    const auto& services = kServiceClasses;
     std::set<QString> run, devices, declared;
     for (const OpCase& op : ServiceOperations())
         for (const QString& m : MemberNames(op.Members)) run.insert(m);

@@ -194,24 +194,14 @@ TEST(GridSideEdits, AnOperationEndsAFixedCellOrFormControlEditFirst)
 TEST(GridOpenEditTable, TheTableKnowsEveryPublicOperation)
 {
     const QString root = QStringLiteral(QUILLMER_TEST_DATA "/../../");
-    const std::vector<std::pair<const char*, const char*>> classes = {
+    std::vector<std::pair<const char*, const char*>> classes = {
         {"grid/ZvGrid.h", "TZvStringGrid"},
         {"grid/ZvBaseGrid.h", "TBaseGrid"},
         {"grid/ZvGridUndo.h", "TZvGridUndoRedo"},
         {"grid/ZvColumnGrid.h", "TZvColumnGrid"},
         {"grid/ZvColumnGrid.h", "TGridColumnCollection"},
-        {"grid/services/ZvGridSort.h", "TZvGridSort"},
-        {"grid/services/ZvGridFilter.h", "TZvGridFilter"},
-        {"grid/services/ZvGridSearch.h", "TZvGridSearch"},
-        {"grid/services/ZvGridClipboard.h", "TZvGridClipboard"},
-        {"grid/services/ZvGridTextFormats.h", "TZvGridTextFormats"},
-        {"grid/services/ZvGridCellStream.h", "TZvGridCellStream"},
-        {"grid/services/ZvGridHTMLXML.h", "TZvGridHTMLXML"},
-        {"grid/services/ZvGridOffice.h", "TZvGridOffice"},
-        {"grid/services/ZvGridPrint.h", "TZvGridPrint"},
-        {"grid/services/ZvGridLayout.h", "TZvGridLayout"},
-        {"grid/services/ZvGridDragDrop.h", "TZvGridDragDrop"},
     };
+    classes.insert(classes.end(), kServiceClasses.begin(), kServiceClasses.end());
     std::set<QString> run, unchanging, declared;
     for (const auto& ops : {GridOperations(), MoreGridOperations(), ClosingOperations(), ColumnGridOperations(),
                              ReadOperations(), ServiceOperations()})

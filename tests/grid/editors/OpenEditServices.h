@@ -546,6 +546,21 @@ inline std::vector<OpCase> ServiceOthers()
 }
 
 // A row whose name starts so is known to fail: it stays in the table, and out of the run.
+// The services the grid hands out, with the headers that declare them.
+inline const std::vector<std::pair<const char*, const char*>> kServiceClasses = {
+        {"grid/services/ZvGridSort.h", "TZvGridSort"},
+        {"grid/services/ZvGridFilter.h", "TZvGridFilter"},
+        {"grid/services/ZvGridSearch.h", "TZvGridSearch"},
+        {"grid/services/ZvGridClipboard.h", "TZvGridClipboard"},
+        {"grid/services/ZvGridTextFormats.h", "TZvGridTextFormats"},
+        {"grid/services/ZvGridCellStream.h", "TZvGridCellStream"},
+        {"grid/services/ZvGridHTMLXML.h", "TZvGridHTMLXML"},
+        {"grid/services/ZvGridOffice.h", "TZvGridOffice"},
+        {"grid/services/ZvGridPrint.h", "TZvGridPrint"},
+        {"grid/services/ZvGridLayout.h", "TZvGridLayout"},
+        {"grid/services/ZvGridDragDrop.h", "TZvGridDragDrop"},
+};
+
 inline bool RowDisabled(const OpCase& Op) { return std::string(Op.Name).rfind("DISABLED_", 0) == 0; }
 
 // Every row of both, for the completeness test.
