@@ -5,6 +5,9 @@
 #include "tests/grid/editors/OpenEditFixture.h"
 #include "tests/grid/editors/OpenEditServices.h"
 
+#include <QFile>
+#include <QRegularExpression>
+
 #include <set>
 
 namespace {
@@ -49,6 +52,26 @@ TEST(GridOpenEditTable, EveryServiceMemberIsRunOnTheServiceItself)
         EXPECT_TRUE(declared.count(m)) << m.toStdString() << " is run as a service member but no service declares it";
     for (const QString& m : devices)
         EXPECT_TRUE(declared.count(m)) << m.toStdString() << " is named as a device member but no service declares it";
+}
+
+// The list of services is the grid's own: every service accessor its header
+// declares hands out a class the tables know, so a new service cannot be left
+// out of the run.
+TEST(GridOpenEditTable, EveryServiceTheGridHandsOutIsInTheTable)
+{
+    QFile header(QStringLiteral(QUILLMER_TEST_DATA "/../../grid/ZvGrid.h"));
+    ASSERT_TRUE(header.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(header.readAll());
+    std::set<QString> listed;
+    for (const auto& [file, cls] : kServiceClasses) listed.insert(QLatin1String(cls));
+    const QRegularExpression accessor(QStringLiteral(R"((T\w+)&\s+\w+Service\(\)\s*const\s*;)"));
+    std::set<QString> handed;
+    for (auto it = accessor.globalMatch(text); it.hasNext();) handed.insert(it.next().captured(1));
+    EXPECT_GE(handed.size(), 11u) << "service accessors read from grid/ZvGrid.h";
+    for (const QString& cls : handed)
+        EXPECT_TRUE(listed.count(cls)) << cls.toStdString() << " is handed out by the grid but not in kServiceClasses";
+    for (const QString& cls : listed)
+        EXPECT_TRUE(handed.count(cls)) << cls.toStdString() << " is in kServiceClasses but the grid hands out none";
 }
 
 } // namespace
