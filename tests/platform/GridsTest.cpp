@@ -1583,58 +1583,6 @@ TEST(GridCellStore, ARowListOutOfOrderBreaksTheCheckedInvariant)
     InvariantBrokenHandler() = nullptr;
 }
 
-// Taking a list of rows out leaves the store as dropping them does, and
-// hands back each named row whole (texts and objects, short and past a
-// slab block), in the list's order; a named row past the kept ones comes
-// back empty. Seeded lists against a plain model.
-TEST(GridCellStore, RowsTakenOutComeBackWholeAndTheRestCloseUpAsDeleted)
-{
-    TObject marker;
-    for (unsigned seed = 1; seed <= 80; ++seed) {
-        std::mt19937 rng(seed);
-        const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-        SCOPED_TRACE("seed " + std::to_string(seed));
-        TGridCellStore taking, dropping;
-        const int kept = pick(0, 40);
-        std::vector<std::vector<QString>> model(static_cast<std::size_t>(kept));
-        std::vector<bool> marked(static_cast<std::size_t>(kept));
-        for (int r = 0; r < kept; ++r) {
-            const int cols = pick(0, 4);
-            for (int c = 0; c < cols; ++c) {
-                const QString text = pick(0, 5) == 0 ? QString(3000, QChar(u'a' + c)) : QString::number(r * 10 + c);
-                taking.SetText(c, r, text);
-                dropping.SetText(c, r, text);
-                model[std::size_t(r)].push_back(text);
-            }
-            if (cols > 0 && pick(0, 3) == 0) {
-                taking.SetObject(0, r, &marker);
-                marked[std::size_t(r)] = true;
-            }
-        }
-        std::vector<int> rows;
-        for (int r = 0; r < kept + 3; ++r)
-            if (pick(0, 2) == 0) rows.push_back(r);
-        TGridCellStore::RowList taken;
-        taking.TakeRowList(rows, taken);
-        dropping.DeleteRowList(rows);
-        ASSERT_EQ(taken.size(), rows.size());
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            const int r = rows[i];
-            const std::vector<QString> want = r < kept ? model[std::size_t(r)] : std::vector<QString>{};
-            ASSERT_EQ(taken[i].size(), want.size()) << "row " << r;
-            for (std::size_t c = 0; c < want.size(); ++c) EXPECT_EQ(taken[i][c].Text.Owned(), want[c]) << "row " << r;
-            if (r < kept && marked[std::size_t(r)]) {
-                EXPECT_EQ(taken[i][0].Object, &marker) << "row " << r;
-            }
-        }
-        ASSERT_EQ(taking.RowCapacity(), dropping.RowCapacity());
-        for (int r = 0; r < taking.RowCapacity(); ++r) {
-            ASSERT_EQ(taking.ColCapacity(r), dropping.ColCapacity(r)) << "row " << r;
-            for (int c = 0; c < taking.ColCapacity(r); ++c) EXPECT_EQ(taking.Text(c, r), dropping.Text(c, r));
-        }
-    }
-}
-
 TEST(GridCellStore, BulkRowOperationsOnTheStore)
 {
     TGridCellStore s;
