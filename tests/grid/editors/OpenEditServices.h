@@ -273,10 +273,39 @@ inline std::vector<OpCase> ServiceChanges()
     };
 }
 
-inline std::vector<OpCase> ServiceOthers()
+// The filter list of the edited column, opened by each of its entries and
+// closed again by a release off its button before the events run: a list
+// left open over a refused edit took the focus out of the grid as it
+// closed, and the edit was checked again and stored.
+inline std::vector<OpCase> FilterListOperations()
 {
     using G = TZvStringGrid;
     return {
+        {"service ShowFilterDropDown on its column, then closed", "ShowFilterDropDown",
+         [](G* g, const String&) {
+             (void)g->FilterService().ShowFilterDropDown(kCol);
+             ReleaseOffFilterButton(g);
+         },
+         FilterListAuto},
+        {"service OpenFilterList on its column, then closed", "OpenFilterList",
+         [](G* g, const String&) {
+             g->FilterService().OpenFilterList(kCol, 0);
+             ReleaseOffFilterButton(g);
+         },
+         FilterListAuto},
+        {"service FilterListOnRelease on its button, then closed", "FilterListOnRelease",
+         [](G* g, const String&) {
+             (void)ReleaseOnFilterButton(g);
+             ReleaseOffFilterButton(g);
+         },
+         FilterListAuto},
+    };
+}
+
+inline std::vector<OpCase> ServiceOthers()
+{
+    using G = TZvStringGrid;
+    std::vector<OpCase> ops = {
         // Sorting's state.
         {"sort state", "Settings Indexes IgnoreColumns IsIgnoredColumn XRef InitSortXRef SortTime",
          [](G* g, const String&) {
@@ -330,28 +359,6 @@ inline std::vector<OpCase> ServiceOthers()
         {"filter level", "AddLevel", [](G* g, const String&) { g->FilterService().AddLevel(); }},
         {"service RowMatchesFilter", "RowMatchesFilter",
          [](G* g, const String&) { (void)g->FilterService().RowMatchesFilter(kRow); }, EditedColumnCondition},
-        // The filter list of the edited column, opened by each of its entries
-        // and closed again by a release off its button before the events
-        // run: a list left open over a refused edit took the focus out of the
-        // grid as it closed, and the edit was checked again and stored.
-        {"service ShowFilterDropDown on its column, then closed", "ShowFilterDropDown",
-         [](G* g, const String&) {
-             (void)g->FilterService().ShowFilterDropDown(kCol);
-             ReleaseOffFilterButton(g);
-         },
-         FilterListAuto},
-        {"service OpenFilterList on its column, then closed", "OpenFilterList",
-         [](G* g, const String&) {
-             g->FilterService().OpenFilterList(kCol, 0);
-             ReleaseOffFilterButton(g);
-         },
-         FilterListAuto},
-        {"service FilterListOnRelease on its button, then closed", "FilterListOnRelease",
-         [](G* g, const String&) {
-             (void)ReleaseOnFilterButton(g);
-             ReleaseOffFilterButton(g);
-         },
-         FilterListAuto},
         // Searching without going.
         {"search state", "Footer IncrSearchText SetIncrSearchText SearchCell FindCol SetFindCol FindRow SetFindRow",
          [](G* g, const String&) {
@@ -572,6 +579,8 @@ inline std::vector<OpCase> ServiceOthers()
              g->DragDropService().DragPictureStopped();
          }},
     };
+    for (OpCase& op : FilterListOperations()) ops.push_back(std::move(op));
+    return ops;
 }
 
 // A row whose name starts so is known to fail: it stays in the table, and out of the run.
