@@ -733,7 +733,11 @@ void TZvStringGrid::TPrivate::CloseFilterListsOnPress()
 
 void TZvStringGrid::TPrivate::FilterListOnRelease(TGridCoord Cell, int X, int Y)
 {
-    q->FilterService().FilterListOnRelease(Cell, X, Y);
+    // A press the open edit's refusal held remembers no place: its release
+    // opens no list (which would ask the check a second time), as it sorts
+    // nothing; a plain list open still closes.
+    const bool held = FPressPos.X < 0 && FPressPos.Y < 0;
+    q->FilterService().FilterListOnRelease(held ? TGridCoord{-1, -1} : Cell, X, Y);
 }
 
 void TZvStringGrid::TPrivate::MakeFilterLists()

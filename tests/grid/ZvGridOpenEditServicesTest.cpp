@@ -46,6 +46,53 @@ TEST_F(ColumnGridFilterList, TheFilterListEndsTheEditOrLeavesItWhole)
     }
 }
 
+// A click on the edited column's filter button, as the pointer makes it: the
+// press ends the edit by its check; a refusal holds the press, and its release
+// opens no list and asks no second time.
+void ClickTheEditedColumnsFilterButton(GridOpenEdit& f, const KindCase& k, Check c,
+                                       std::function<void(TZvStringGrid*)> Lists = FilterListAuto)
+{
+    SCOPED_TRACE(std::string(k.Name) + " / " + Name(c));
+    const OpCase filterLists{"filter lists", "", nullptr, std::move(Lists)};
+    f.Prepare(k, c, &filterLists);
+    if (::testing::Test::HasFatalFailure()) return;
+    TZvStringGrid* grid = f.grid;
+    const TRect r = grid->CellRect(kCol, 0);
+    f.HeldClick({r.Right - 8, r.Top + 4});
+    Flush();
+    const bool refused = c == Check::RefuseOnce && k.HoldsValue;
+    EXPECT_EQ(f.Events().filter(QStringLiteral("validate")).size(), k.HoldsValue ? 1 : 0)
+        << f.Events().join(QStringLiteral("; ")).toStdString();
+    EXPECT_EQ(f.EditorOpen(), refused) << "a refusal keeps the edit, an answer ends it";
+    if (refused) {
+        EXPECT_EQ(grid->Cells(kCol, kRow), QString::fromLatin1(k.Cell)) << "nothing refused is stored";
+        EXPECT_LT(grid->FilterService().FilterCol(), 0) << "a held press opens no list";
+    } else {
+        EXPECT_EQ(grid->FilterService().FilterCol(), grid->RealColIndex(kCol)) << "the click opens the list";
+    }
+    ReleaseOffFilterButton(grid);
+    if (f.EditorOpen()) grid->EditSession().FinishEdit(TZvEditEnd::Cancel);
+    Flush();
+}
+
+TEST_F(GridOpenEdit, AClickOnTheEditedColumnsFilterButtonChecksTheEditOnce)
+{
+    for (const KindCase& k : EndingKinds())
+        for (Check c : {Check::Accept, Check::RefuseOnce}) ClickTheEditedColumnsFilterButton(*this, k, c);
+}
+
+TEST_F(ColumnGridFilterList, AClickOnTheEditedColumnsFilterButtonChecksTheEditOnce)
+{
+    for (const KindCase& k : EndingKinds())
+        if (k.Kind != TEditorType::edCustom)
+            for (Check c : {Check::Accept, Check::RefuseOnce})
+                // The column item's own filter entries make its list.
+                ClickTheEditedColumnsFilterButton(*this, k, c, [](TZvStringGrid* g) {
+                    FilterListAuto(g);
+                    static_cast<TZvColumnGrid*>(g)->Columns()->Items(kCol)->Filter()->Add(QStringLiteral("ONE"));
+                });
+}
+
 // The grid's own table knows members by name, and a grid member of the same
 // name would answer for a service's: here each service's members are held to
 // the service rows alone.

@@ -859,7 +859,9 @@ struct OpenEdit : StoreWrites {
         // With the edit whole the member read the cell as it stands mid-edit
         // (the text kinds' typed text), not as the commit left it: what it
         // raised on that value may differ.
-        if (!EditorOpen()) EXPECT_EQ(raised, expected.Raised);
+        if (!EditorOpen()) {
+            EXPECT_EQ(raised, expected.Raised);
+        }
         if (EditorOpen() && !Events().isEmpty()) {
             // A move of the cursor the check refused: the edit goes on where it was, as after a refused key.
             EXPECT_EQ(c, Check::RefuseOnce) << "an edit left open after its check: " << Events().join("; ").toStdString();
