@@ -18,11 +18,15 @@ void TZvColumnGrid::QueryEditorType(int ACol, int ARow, TEditorType& AEditor)
         if (!item->FloatFormat().isEmpty()) SetFloatFormat(item->FloatFormat());
         if (ACol >= FixedCols() && ARow >= FixedRows()) {
             AEditor = item->Editor();
-            LoadComboList(item->ComboItems(), item->DropDownCount());
-            // The column's spin limits, on the grid's one spin editor (made here when missing).
-            SetSpinEditorLimits(item->SpinMin(), item->SpinMax(), item->SpinStep());
-            SetEditLink(item->EditLink());
-            if (ControlLook()) ControlLook()->SetDropDownCount(item->DropDownCount());
+            // An open edit keeps what its editors were set up with: the
+            // entry picked in the one combo, the spin's limits, the link.
+            if (d->EditorsFree()) {
+                LoadComboList(item->ComboItems(), item->DropDownCount());
+                // The column's spin limits, on the grid's one spin editor (made here when missing).
+                SetSpinEditorLimits(item->SpinMin(), item->SpinMax(), item->SpinStep());
+                SetEditLink(item->EditLink());
+                if (ControlLook()) ControlLook()->SetDropDownCount(item->DropDownCount());
+            }
         }
     }
     TZvStringGrid::QueryEditorType(ACol, ARow, AEditor);

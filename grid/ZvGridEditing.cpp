@@ -165,6 +165,8 @@ void TZvStringGrid::TPrivate::ResolveEditorKind()
 {
     const TPoint base = q->BaseCell(EditorRealCol(), q->Row());
     FCurrentEditor = FDefaultEditor;
+    FResolvingKind = true;
+    const TScopeExit resolved([this] { FResolvingKind = false; });
     q->QueryEditorType(base.X, base.Y, FCurrentEditor);
 }
 

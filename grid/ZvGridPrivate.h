@@ -1033,6 +1033,11 @@ struct TZvStringGrid::TPrivate {
     // whatever record later stands there.
     void EndOpenEdit();
     bool EditOpen() const;
+    // The shared editors (the combo's list, the spin's limits, the link) hold
+    // an open edit's value and settings: a cell's kind sets them up only for
+    // an edit that starts (ResolveEditorKind), or while no edit is open.
+    bool FResolvingKind = false;
+    bool EditorsFree() const { return FResolvingKind || !EditOpen(); }
     // An accepted value is in its cell: the edit ends as a stored one.
     void EndStoredEdit();
     bool WalkOutOfEdit(bool Forward);

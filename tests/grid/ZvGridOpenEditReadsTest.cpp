@@ -43,13 +43,8 @@ TEST_F(ColumnGridOpenEditReads, EveryReadingMemberEndsTheEditOrLeavesItWhole)
     for (const KindCase& k : ReadingKinds()) {
         // A column grid's links are its column items', not the grid's one link.
         if (k.Kind == TEditorType::edCustom) continue;
-        for (const OpCase& op : ReadOperations()) {
-            // fails: the column grid's QueryEditorType loads its column's combo
-            // list into the one combo an open edit shows, dropping the entry
-            // picked there (and its spin limits and link into the open ones).
-            if (std::string(op.Name) == "QueryEditorType") continue;
+        for (const OpCase& op : ReadOperations())
             for (Check c : kOpChecks) RunLeavesOrEnds(k, op, c);
-        }
     }
 }
 
