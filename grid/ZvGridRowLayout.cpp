@@ -6,7 +6,6 @@
 #include "grid/ZvGridOptions.h"
 
 #include <algorithm>
-#include <climits>
 #include <iterator>
 #include <stdexcept>
 #include <string>
@@ -16,22 +15,31 @@ TZvGridRowLayout::~TZvGridRowLayout() = default;
 
 namespace {
 bool ByRow(const std::pair<int, TGridItem*>& a, const std::pair<int, TGridItem*>& b) { return a.first < b.first; }
+bool ItemsByRow(const std::unique_ptr<TGridItem>& a, const std::unique_ptr<TGridItem>& b) { return a->Idx() < b->Idx(); }
 }   // namespace
 
-std::vector<int> TZvGridRowLayout::Hidden() const { return {Rows().begin(), Rows().end()}; }
+std::vector<int> TZvGridRowLayout::Hidden() const { return {FRows.begin(), FRows.end()}; }
 
-bool TZvGridRowLayout::IsHidden(int Real) const { return std::ranges::binary_search(Rows(), Real); }
+bool TZvGridRowLayout::IsHidden(int Real) const { return std::binary_search(FRows.begin(), FRows.end(), Real); }
 
 int TZvGridRowLayout::HiddenBefore(int Real) const
 {
-    return int(std::ranges::lower_bound(Rows(), Real) - Rows().begin());
+    return int(std::lower_bound(FRows.begin(), FRows.end(), Real) - FRows.begin());
 }
 
 int TZvGridRowLayout::ToReal(int Display) const
 {
-    // The k-th hidden row pushes the answer down while it lies at or above
-    // Display + k; the first one past that ends the walk.
-    return Display + int(std::upper_bound(FReach.begin(), FReach.end(), Display) - FReach.begin());
+    // The k-th hidden row less k counts the shown rows above it, which only
+    // grows down the rows: the answer is pushed down by every hidden row
+    // whose count is at most Display. Past a breach (two items on one row)
+    // the search still lands within the rows.
+    std::size_t lo = 0, hi = FRows.size();
+    while (lo < hi) {
+        const std::size_t mid = lo + (hi - lo) / 2;
+        if (FRows[mid] - int(mid) <= Display) lo = mid + 1;
+        else hi = mid;
+    }
+    return Display + int(lo);
 }
 
 void TZvGridRowLayout::ToRealAll(const std::vector<int>& Displays, std::vector<int>& Real) const
@@ -41,7 +49,7 @@ void TZvGridRowLayout::ToRealAll(const std::vector<int>& Displays, std::vector<i
     Real.reserve(Displays.size());
     std::size_t k = 0;
     for (const int d : Displays) {
-        while (k < FReach.size() && FReach[k] <= d) ++k;
+        while (k < FRows.size() && FRows[k] - int(k) <= d) ++k;
         Real.push_back(d + int(k));
     }
 }
@@ -50,69 +58,89 @@ TGridItem* TZvGridRowLayout::Item(int Index) const { return FItems.at(std::size_
 
 TGridItem* TZvGridRowLayout::Find(int Real) const
 {
-    const auto at = std::lower_bound(FIndex.begin(), FIndex.end(), std::pair<int, TGridItem*>(Real, nullptr), ByRow);
-    return at != FIndex.end() && at->first == Real ? at->second : nullptr;
+    const auto at = std::lower_bound(FRows.begin(), FRows.end(), Real);
+    if (at == FRows.end() || *at != Real) return nullptr;
+    const std::size_t k = std::size_t(at - FRows.begin());
+    return FRowItems.empty() ? FItems[k].get() : FRowItems[k];
 }
 
-void TZvGridRowLayout::Add(TItems& Added) { Insert(FItems.size(), Added); }
+void TZvGridRowLayout::Add(TItems& Added)
+{
+    const std::size_t had = FItems.size();
+    Insert(had, Added);
+    Appended(had);
+}
 
 void TZvGridRowLayout::AddBefore(int Real, TItems& Added)
 {
     std::size_t at = 0;
     while (at < FItems.size() && FItems[at]->Idx() < Real) ++at;
+    if (at == FItems.size()) {
+        Add(Added);
+        return;
+    }
     Insert(at, Added);
+    Reindex();
 }
 
 void TZvGridRowLayout::Insert(std::size_t At, TItems& Added)
 {
-    if (Added.empty()) return;
-    Index(Added.begin(), Added.end());
     // Moved over, not handed over: the caller's list keeps its block for the next hide.
     FItems.insert(FItems.begin() + std::ptrdiff_t(At), std::make_move_iterator(Added.begin()),
                   std::make_move_iterator(Added.end()));
     Added.clear();
+}
+
+void TZvGridRowLayout::Appended(std::size_t Had)
+{
+    // A filter hides half a large table at once, mostly below every row
+    // hidden before and in row order: their rows go straight onto the end,
+    // in the room the last rows shown again left behind, with no list of
+    // their own (a fresh list of half a million rows costs its pages).
+    const auto first = FItems.begin() + std::ptrdiff_t(Had);
+    const bool below = FRowItems.empty() && (first == FItems.end() || FRows.empty() || (*first)->Idx() > FRows.back());
+    if (!below || !std::is_sorted(first, FItems.end(), ItemsByRow)) {
+        Reindex();
+        return;
+    }
+    FRows.reserve(FItems.size());
+    for (auto item = first; item != FItems.end(); ++item) FRows.push_back((*item)->Idx());
     Reindexed();
 }
 
-void TZvGridRowLayout::Index(TItems::const_iterator First, TItems::const_iterator Last)
+void TZvGridRowLayout::Reindex()
 {
-    // A filter hides half a large table at once. The new entries go straight
-    // into the index, whose room the last rows shown again left behind, and
-    // merge only when they fall among the rows hidden before: the first
-    // level, or rows below every hidden one, need no merge and no list of
-    // their own (a fresh list of half a million rows costs its pages).
-    const std::size_t had = FIndex.size();
-    FIndex.reserve(had + std::size_t(Last - First));
-    for (auto item = First; item != Last; ++item) FIndex.emplace_back((*item)->Idx(), item->get());
-    const auto middle = FIndex.begin() + std::ptrdiff_t(had);
-    // Rows come in row order as a rule, and mostly below the hidden ones.
-    if (!std::is_sorted(middle, FIndex.end(), ByRow)) std::stable_sort(middle, FIndex.end(), ByRow);
-    if (had > 0 && middle != FIndex.end() && ByRow(*middle, middle[-1]))
-        std::inplace_merge(FIndex.begin(), middle, FIndex.end(), ByRow);
+    FRows.clear();
+    FRowItems.clear();
+    FRows.reserve(FItems.size());
+    if (std::is_sorted(FItems.begin(), FItems.end(), ItemsByRow)) {
+        for (const auto& item : FItems) FRows.push_back(item->Idx());
+    } else {
+        FSorting.clear();
+        FSorting.reserve(FItems.size());
+        for (const auto& item : FItems) FSorting.emplace_back(item->Idx(), item.get());
+        std::stable_sort(FSorting.begin(), FSorting.end(), ByRow);
+        FRowItems.reserve(FItems.size());
+        for (const auto& [row, item] : FSorting) {
+            FRows.push_back(row);
+            FRowItems.push_back(item);
+        }
+        FSorting.clear();
+    }
+    Reindexed();
 }
 
 void TZvGridRowLayout::Taken(const TItems& Gone)
 {
     if (Gone.empty()) return;
-    // Every item gone (a filter's only level shown again): nothing to look up.
-    if (Gone.size() == FIndex.size()) {
-        FIndex.clear();
-        Reindexed();
-        return;
-    }
-    std::vector<const TGridItem*> gone;
-    gone.reserve(Gone.size());
-    for (const auto& item : Gone) gone.push_back(item.get());
-    std::sort(gone.begin(), gone.end());
-    std::erase_if(FIndex,
-                  [&](const auto& entry) { return std::binary_search(gone.begin(), gone.end(), entry.second); });
-    Reindexed();
+    Reindex();
 }
 
 void TZvGridRowLayout::Clear()
 {
     FItems.clear();
-    FIndex.clear();
+    FRows.clear();
+    FRowItems.clear();
     Reindexed();
 }
 
@@ -120,9 +148,9 @@ void TZvGridRowLayout::Inserted(int At, int Count)
 {
     for (auto& item : FItems)
         if (item->Idx() >= At) item->SetIdx(item->Idx() + Count);
-    // The same shift for every row from At on keeps the index in order.
-    for (auto& entry : FIndex)
-        if (entry.first >= At) entry.first += Count;
+    // The same shift for every row from At on keeps the rows in order.
+    for (int& row : FRows)
+        if (row >= At) row += Count;
     Reindexed();
 }
 
@@ -136,24 +164,14 @@ int TZvGridRowLayout::RemovedAbove(int Real, int FirstReal, int LastReal, int Co
 
 void TZvGridRowLayout::Removed(int FirstReal, int LastReal, int Count)
 {
-    // Every new index is reckoned from the index as it was, which FIndex
-    // still holds until the second loop.
+    // Every new index is reckoned from the rows as they were, which FRows
+    // still holds until Reindex.
     for (auto& item : FItems) item->SetIdx(item->Idx() - RemovedAbove(item->Idx(), FirstReal, LastReal, Count));
-    for (auto& entry : FIndex) entry.first = entry.second->Idx();
-    if (!std::is_sorted(FIndex.begin(), FIndex.end(), ByRow)) std::stable_sort(FIndex.begin(), FIndex.end(), ByRow);
-    Reindexed();
+    Reindex();
 }
 
-void TZvGridRowLayout::Reindexed()
+void TZvGridRowLayout::Reindexed() const
 {
-    FReach.resize(FIndex.size());
-    // The running largest keeps the table ascending even past a breach, so
-    // that a build without the self-check still answers in range.
-    int reach = INT_MIN;
-    for (std::size_t k = 0; k < FIndex.size(); ++k) {
-        reach = std::max(reach, FIndex[k].first - int(k));
-        FReach[k] = reach;
-    }
     if (SelfCheck) CheckInvariants();
 }
 
@@ -164,18 +182,21 @@ void TZvGridRowLayout::CheckInvariants() const
     idx.reserve(FItems.size());
     for (const auto& item : FItems) idx.push_back(item->Idx());
     std::sort(idx.begin(), idx.end());
-    if (!std::ranges::equal(idx, Rows()))
+    if (!std::ranges::equal(idx, FRows))
         fail("the sorted index does not mirror the " + std::to_string(FItems.size()) + " items");
-    for (const auto& [real, item] : FIndex)
-        if (item->Idx() != real) fail("the index holds real " + std::to_string(real) + " for an item at " +
-                                      std::to_string(item->Idx()));
-    if (FReach.size() != FIndex.size()) fail("the search table is out of step with the index");
-    if (const auto twice = std::ranges::adjacent_find(Rows()); twice != Rows().end())
+    if (!FRowItems.empty() && FRowItems.size() != FRows.size())
+        fail("the index's items are out of step with its rows");
+    for (std::size_t k = 0; k < FRows.size(); ++k) {
+        const TGridItem* item = FRowItems.empty() ? FItems[k].get() : FRowItems[k];
+        if (item->Idx() != FRows[k]) fail("the index holds real " + std::to_string(FRows[k]) + " for an item at " +
+                                          std::to_string(item->Idx()));
+    }
+    if (const auto twice = std::ranges::adjacent_find(FRows); twice != FRows.end())
         fail("two items hold real " + std::to_string(*twice));
     // Over the rows up to one past the last hidden one, every display row
     // lands on a shown real row that maps back to it, and every shown row
     // is reached.
-    const int last = FIndex.empty() ? -1 : FIndex.back().first;
+    const int last = FRows.empty() ? -1 : FRows.back();
     for (int display = 0; display <= last + 1; ++display) {
         const int real = ToReal(display);
         if (IsHidden(real)) fail("display " + std::to_string(display) + " maps to hidden real " + std::to_string(real));

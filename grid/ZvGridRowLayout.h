@@ -10,8 +10,11 @@
 // real ones first), so no two items share a row and a row comes back where its
 // real index says, whatever else came back before it. The items stay in the
 // order they were hidden (a filter level puts back its own rows); beside them
-// an index of their real rows is kept sorted, so every question is a binary
-// search and no call sorts.
+// their real rows are kept sorted, so every question is a binary search and
+// no call sorts. While the items themselves lie in row order (a first filter
+// level, rows hidden top down) the k-th sorted row is the k-th item's, and no
+// list of pointers stands beside the rows: a filter hiding half a million
+// rows writes 4 bytes a row there, not 20.
 //
 // ToReal always lands on a shown row that ToDisplay takes back; with
 // SelfCheck on (the test programs turn it on) every change verifies that,
@@ -21,53 +24,12 @@
 #include "platform/LargeBlocks.h"
 
 #include <algorithm>
-#include <compare>
 #include <cstddef>
-#include <iterator>
 #include <memory>
-#include <ranges>
 #include <utility>
 #include <vector>
 
 class TGridItem;
-
-// A filter hides half a large table at once, and the layout's lists hold an
-// entry per hidden row: a large table's come in huge pages, not page by page.
-using TZvGridRowIndex = LargeBlocks::Vector<std::pair<int, TGridItem*>>;
-
-// The row layout's hidden rows as its index holds them, read in place. A view
-// of its own: clang 14 cannot build Debian 12's standard range adaptors, and
-// the fuzz targets are built with it.
-struct TZvGridRowKeyIt {
-    using iterator_concept = std::random_access_iterator_tag;
-    using iterator_category = std::random_access_iterator_tag;
-    using value_type = int;
-    using difference_type = std::ptrdiff_t;
-    using reference = const int&;
-    TZvGridRowIndex::const_iterator At;
-    const int& operator*() const { return At->first; }
-    const int& operator[](difference_type N) const { return At[N].first; }
-    TZvGridRowKeyIt& operator++() { ++At; return *this; }
-    TZvGridRowKeyIt operator++(int) { const TZvGridRowKeyIt was = *this; ++At; return was; }
-    TZvGridRowKeyIt& operator--() { --At; return *this; }
-    TZvGridRowKeyIt operator--(int) { const TZvGridRowKeyIt was = *this; --At; return was; }
-    TZvGridRowKeyIt& operator+=(difference_type N) { At += N; return *this; }
-    TZvGridRowKeyIt& operator-=(difference_type N) { At -= N; return *this; }
-    friend TZvGridRowKeyIt operator+(TZvGridRowKeyIt I, difference_type N) { return I += N; }
-    friend TZvGridRowKeyIt operator+(difference_type N, TZvGridRowKeyIt I) { return I += N; }
-    friend TZvGridRowKeyIt operator-(TZvGridRowKeyIt I, difference_type N) { return I -= N; }
-    friend difference_type operator-(const TZvGridRowKeyIt& A, const TZvGridRowKeyIt& B) { return A.At - B.At; }
-    friend bool operator==(const TZvGridRowKeyIt& A, const TZvGridRowKeyIt& B) { return A.At == B.At; }
-    friend auto operator<=>(const TZvGridRowKeyIt& A, const TZvGridRowKeyIt& B) { return A.At <=> B.At; }
-};
-struct TZvGridRowKeys {
-    TZvGridRowKeyIt First, Last;
-    TZvGridRowKeyIt begin() const { return First; }
-    TZvGridRowKeyIt end() const { return Last; }
-};
-// Its iterators point into the layout, not into the view, so they outlive it.
-template <>
-inline constexpr bool std::ranges::enable_borrowed_range<TZvGridRowKeys> = true;
 
 class TZvGridRowLayout {
 public:
@@ -81,7 +43,7 @@ public:
 
     // ---- The mapping ----
     bool IsHidden(int Real) const;
-    int HiddenCount() const { return int(FIndex.size()); }
+    int HiddenCount() const { return int(FRows.size()); }
     // The hidden rows above a real one.
     int HiddenBefore(int Real) const;
     int ToDisplay(int Real) const { return Real - HiddenBefore(Real); }
@@ -127,8 +89,7 @@ public:
             FItems.erase(FItems.begin() + std::ptrdiff_t(had), FItems.end());
             throw;
         }
-        Index(FItems.begin() + std::ptrdiff_t(had), FItems.end());
-        Reindexed();
+        Appended(had);
     }
     // Room for Count more items at the end, grown as a list grows: AddBy's
     // Fill calls it before it appends.
@@ -175,21 +136,23 @@ public:
     void CheckInvariants() const;
 
 private:
-    // The index's rows, in place.
-    TZvGridRowKeys Rows() const { return {{FIndex.begin()}, {FIndex.end()}}; }
     void Insert(std::size_t At, TItems& Added);
-    // Enters items new to the layout into the sorted index.
-    void Index(TItems::const_iterator First, TItems::const_iterator Last);
+    // After items were added at the end of the list, from the Had-th on.
+    void Appended(std::size_t Had);
+    // The sorted rows (and, out of row order, the items beside them) made
+    // afresh from the items.
+    void Reindex();
     void Taken(const TItems& Gone);
-    void Reindexed();
+    void Reindexed() const;
 
     TItems FItems;
     // Empty between steps: TakeIf's list of the items left, whose block and
     // FItems' change places.
     TItems FKept;
-    // Each item under its real row, sorted by the row.
-    TZvGridRowIndex FIndex;
-    // FReach[k]: the k-th hidden row less k, the shown rows above it;
-    // ascending, since no two items share a row. ToReal searches it.
-    std::vector<int> FReach;
+    // The items' real rows, ascending.
+    LargeBlocks::Vector<int> FRows;
+    // Empty while the items lie in row order; else FRows[k]'s item.
+    LargeBlocks::Vector<TGridItem*> FRowItems;
+    // Reindex's list of the items out of row order, kept for its next use.
+    LargeBlocks::Vector<std::pair<int, TGridItem*>> FSorting;
 };

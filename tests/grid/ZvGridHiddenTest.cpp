@@ -416,9 +416,11 @@ TEST_F(HiddenFixture, EveryOtherRowHiddenOnAShownGridComesBackWhole)
 // before: after the first, no pass maps a block of its own. Every pass
 // shows and hides the right rows.
 // A first hide of half a large table writes its items straight into the
-// layout's list: the large blocks it maps are that list and the layout's
-// sorted index, and no list between the rows and the layout costs pages.
-TEST_F(HiddenFixture, AFirstLargeHideMapsOnlyTheLayoutsListAndIndex)
+// layout's list: the one large block it maps is that list. Rows hidden in
+// row order need no pointer beside their sorted rows, whose 4 bytes a row
+// stay under a large block here, and no list between the rows and the
+// layout costs pages.
+TEST_F(HiddenFixture, AFirstLargeHideMapsOnlyTheLayoutsList)
 {
     if (PlainHeap) GTEST_SKIP() << "with a sanitizer every list comes from the heap";
     constexpr int Rows = 300'000;
@@ -443,7 +445,7 @@ TEST_F(HiddenFixture, AFirstLargeHideMapsOnlyTheLayoutsListAndIndex)
         for (int r = 2; r <= Rows; r += 2) everyOther.Add(r);
         const std::size_t before = LargeBlocks::MappedCount();
         tc.hide(g, everyOther);
-        EXPECT_EQ(LargeBlocks::MappedCount() - before, 2u) << "blocks mapped by the first hide";
+        EXPECT_EQ(LargeBlocks::MappedCount() - before, 1u) << "blocks mapped by the first hide";
         ASSERT_EQ(g.RowCount(), Rows / 2 + 1);
         ASSERT_EQ(g.NumHiddenRows(), Rows / 2);
         for (int d = 1; d < g.RowCount(); d += 997)
