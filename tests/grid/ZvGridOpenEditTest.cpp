@@ -16,22 +16,6 @@ namespace {
 
 using namespace openedit;
 
-struct GridOpenEdit : OpenEdit {
-    void Furnish() override { grid->SetEditLink(new TWriteLink(form.get())); }
-};
-
-// The kinds whose edits end in different ways (text, a list, a stepped value,
-// a link, a check box): the operations beyond the row and column steps run
-// with these.
-std::vector<KindCase> EndingKinds()
-{
-    std::vector<KindCase> kinds;
-    for (const KindCase& k : GridEditorKinds())
-        for (const char* name : {"text", "combo list", "spin", "link", "check box"})
-            if (std::string(k.Name) == name) kinds.push_back(k);
-    return kinds;
-}
-
 TEST_F(GridOpenEdit, EveryOperationEndsTheEditOnItsOwnCellFirst)
 {
     for (const KindCase& k : GridEditorKinds())
@@ -60,25 +44,6 @@ TEST_F(GridOpenEdit, AClosingWindowEndsEveryKindsEditThroughTheCheck)
     for (const KindCase& k : GridEditorKinds())
         for (Check c : kOpChecks) RunClose(k, c);
 }
-
-// The column grid's kinds: a column grid's links are its column items', not
-// the grid's one link.
-std::vector<KindCase> ColumnKinds(const std::vector<KindCase>& Kinds)
-{
-    std::vector<KindCase> kinds;
-    for (const KindCase& k : Kinds)
-        if (k.Kind != TEditorType::edCustom) kinds.push_back(k);
-    return kinds;
-}
-
-// The column grid runs the string grid's operations and its own on its columns.
-struct ColumnGridOpenEdit : GridOpenEdit {
-    TZvStringGrid* NewGrid(TForm* Owner) override
-    {
-        auto* g = new TZvColumnGrid(Owner);
-        return g;
-    }
-};
 
 TEST_F(ColumnGridOpenEdit, EveryOperationEndsTheEditOnItsOwnCellFirst)
 {
