@@ -4,6 +4,7 @@
 // operation (editors/OpenEditMembers.h).
 
 #include "tests/grid/editors/GridEditorKinds.h"
+#include "tests/grid/editors/OpenEditHarmless.h"
 #include "tests/grid/editors/OpenEditHarness.h"
 #include "tests/grid/editors/OpenEditMembers.h"
 
@@ -180,7 +181,8 @@ TEST(GridOpenEditTable, TheTableKnowsEveryPublicOperation)
         {"grid/ZvColumnGrid.h", "TGridColumnCollection"},
     };
     std::set<QString> run, unchanging, declared;
-    for (const auto& ops : {GridOperations(), MoreGridOperations(), ClosingOperations(), ColumnGridOperations()})
+    for (const auto& ops : {GridOperations(), MoreGridOperations(), ClosingOperations(), ColumnGridOperations(),
+                            HarmlessOperations(), HarmlessColumnOperations()})
         for (const OpCase& op : ops)
             for (const QString& m : MemberNames(op.Members)) run.insert(m);
     for (const Unchanging& u : kChangesNoCell) {

@@ -24,74 +24,6 @@ struct Unchanging {
 
 // clang-format off
 inline const std::vector<Unchanging> kChangesNoCell = {
-    {"cursor",
-     "AdjustSelectAllRect AdvanceToNextCell EditCell FocusCell GotoCell MoveToBaseCell MoveToCell "
-     "MoveToFirstRow OpenCellLink RadioGroupClick Search SearchBackwardClick SearchEditChanged "
-     "SearchForwardClick Select SetCol SetRow SetRowEx SimulateCellClick TabToNextCell "},
-    {"drag",
-     "CopyDropTargetFlags OleColumnDragStart OleDragOnMove OleDragStart ShowHeaderDragPicture "},
-    {"editor",
-     "ActivateCellControl CellControlComboSelect CellControlExit CellControlsUpdate CommitOpenEdit DoneInplaceEdit "
-     "EditControlWindowProc EditFixedCell FixedEditChanged HideCellEdit MemoDropDownToCell "
-     "PasteBegin PasteEnd PostEditDone RememberOldCell RestoreCellFromCache SearchExitClick SetCurrentCell "
-     "ShowCellControl ShowCellEdit ShowFilterDropDown ShowInplaceEdit StoreAndCheckEdit StoreAndHideEditor "
-     "StoreEditorText ValidateCell ValidateCellWide WriteCurrentCellText "},
-    {"footer",
-     "CalcFooter CalculateFooterValues RecalcAllFooters RecalcColumnFooter "},
-    {"graphic",
-     "AddDataImage RemoveDataImage SetRadioIdx "
-     "AddBalloon AddBitButton AddBitmap AddButton AddColorComment AddComment AddExpand AddFilePicture "
-     "AddIcon AddImageIdx AddInterfacedCell AddMarker AddMultiImage AddNode AddPicture AddProgress "
-     "AddProgressEx AddProgressFormatted AddProgressPie AddRadio AddRadioButton AddRadioButtonColumn "
-     "AddRangeIndicator AddRating AddScrollBar AddShape AddZvProgress AttachNewCellGraphic "
-     "ClearAllCellProperties ClearCellObject ClearCellPropertiesRange ClearColumnObjects ClearRowObjects "
-     "CreateBitButton CreateBitmap CreateFilePicture CreateIcon CreatePicture CreateRadio FreeCellObject "
-     "MarkSummaryRow PushButton RemoveAllButtons RemoveAllComments RemoveAllMarkers RemoveBalloon "
-     "RemoveBitButton RemoveBitmap RemoveButton RemoveCellGraphic RemoveCellGraphicOfType RemoveCheckBox "
-     "RemoveCheckBoxColumn RemoveComment RemoveExpand RemoveFilePicture RemoveIcon RemoveImageIdx "
-     "RemoveInterfacedCell RemoveMarker RemoveMultiImage RemovePicture RemoveProgress RemoveProgressPie "
-     "RemoveRadio RemoveRadioButton RemoveRadioButtonColumn RemoveRangeIndicator RemoveRating "
-     "RemoveRotated RemoveScrollBar RemoveShape RemoveZvProgress SelectCellRadioButton SetButtonText "
-     "SetCellProperties SetComment SetGraphicObjectEx SetGridObject SetImageIdx SetObjectEx SetObjectsEx "
-     "SetProgressPie SetRadioButtonColumnIndex SetRadioButtonState SetRotated SetScrollPosition "
-     "SetScrollProp ToggleExpand "},
-    {"hint",
-     "BalloonDone BalloonInit FillCellHint "},
-    {"hooks",
-     "CellClickHook DialogCharMessageHook ExitHook F2KeyHook InplaceEditChangeHook InplaceEditKeyHook "
-     "InplaceEditMessageHook KillFocusMessageHook LastRowWrittenHook MouseWheelHook ScaleChangeHook "
-     "SelectRangeHook SetFocusMessageHook "},
-    {"layout",
-     "LoadColSizes LoadPrintSettings LoadVisualProps "},
-    {"list",
-     "AddComboString AddComboStringObject ClearComboString RemoveComboString SetComboSelection "
-     "SetComboSelectionString "},
-    {"listens",
-     "RegisterNotifier RegisterSelListener UnRegisterNotifier UnRegisterSelListener "},
-    {"look",
-     "ApplyOfficeTheme ApplyStyleServiceColors ColorRect SetActiveRowColor SetActiveRowColorTo "
-     "SetActiveRowMirrorColor SetActiveRowMirrorColorTo SetActiveRowShow SetAlignments SetArrowColor "
-     "SetColorTones SetColorsTo SetComponentStyle SetDefaultAlignment SetDefaultDrawing "
-     "SetFontColors SetFontNames SetFontSizes SetFontStyles SetFonts SetGradientDir SetGridFixedLineColor "
-     "SetGridLineColor SetGridLineWidth SetHoverRow SetHoverRowCells SetHoverRowColor SetHoverRowColorTo "
-     "SetHoverRowIdx SetLookGradient SetRowColor SetRowColorTo SetRowFontColor SetSelectionStyle "
-     "SetShapeColor SetStyle SetTheme SetWordWrap SetWordWraps "},
-    {"paints",
-     "ApplyFlatScrollColor ApplyFlatScrollStyle ApplyFlatScrollWidth CreateScrollControls DesignPanelClick "
-     "DesignPanelHitTest DoneFlatScrollBars DrawCheckBox DrawColumnSizingLine DrawMarkupText "
-     "DrawRadioGroup DrawRichTextCell DrawRowSizingLine DrawSortGlyph FlatSetScrollProp FlatShowScrollBar "
-     "FocusFrameImage HideFocusFrame InitFlatScrollBars Invalidate InvalidateCellRange InvalidateGrid "
-     "MoveFocusFrame PaintBackgroundOutsideCells PaintBackgroundPicture PaintCell "
-     "PaintCellBackgroundGradient PaintCellBackgroundPicture PaintCellBorders PaintCellContents "
-     "PaintCellExt PaintCellGraphic PaintCellText PaintDesignPanel PaintWindowBorder "
-     "RepaintActiveCellHeaders RepaintCell RepaintCol RepaintRect RepaintRow ResetFixedCellHighlight "
-     "RotatedTextRect SetWindowAlphaImage ShowFocusFrame SwapSelectionTextColor SyncFlatHorzScrollInfo "
-     "SyncFlatVertScrollInfo TileBackground TileCellBackground UpdateFlatScrollBars UpdateFooter "
-     "UpdateProportionalHScroll UpdateProportionalVScroll UpdateXYOffset "},
-    {"prints",
-     "Print PrintCellGraphicExtent PrintDraw PrintDrawRect PrintOnPrinter PrintPreview PrintPreviewDialog "
-     "PrintPreviewRect PrintPreviewSelectedCols PrintPreviewSelectedRows PrintPreviewSelection "
-     "PrintPreviewTo PrintRect PrintSelectedCols PrintSelectedRows PrintSelection PrintTo "},
     {"reads",
      "HiddenRecordCell ActiveRowColor ActiveRowColorTo ActiveRowMirrorColor ActiveRowMirrorColorTo ActiveRowShow "
      "AllColCount AllRowCount AllowEditorShow AlwaysValidate ArrowColor AutoFilterDisplay "
@@ -150,54 +82,6 @@ inline const std::vector<Unchanging> kChangesNoCell = {
      "TotalColCount TotalRowCount TotalXOffset TotalYOffset UnSortedRowIndex UndoRedo Updating "
      "UseHTMLHints UsedCells UsesFormattedClipboard UsesVCLStyles Version VersionNr VersionString "
      "VisibleFixedRightCols WordWrap "},
-    {"records",
-     "SetColumnOrder "
-     "RegisterChange Reset SetGrid SetMaxLevel SetOrganization StartSequence StopSequence "},
-    {"saves",
-     "AppendToASCII AppendToCSV AppendToDoc AppendToHTML "
-     "RectToClipboardText SaveColPositions SaveColSizes SaveColumnPositions "
-     "SaveColumnsToStream SavePrintSettings SaveRectToBinStream SaveToASCII SaveToBinFile SaveToBinStream "
-     "SaveToCSV SaveToDOC SaveToFile SaveToFixed SaveToHTML SaveToHTMLString SaveToStream SaveToXLS "
-     "SaveToXLSSheet SaveToXML SaveVisualProps "},
-    {"scrolls",
-     "ScreenToCell ScrollInView ScrollLastRowClearOfSearchFooter SetTopRow SetTopRowEx "},
-    {"selection",
-     "ClearColSelect ClearRowSelect ClearSelectedCells ClearSelection ExpandSelectionToMerged "
-     "ForgetHiddenSelection HideSelection InsertRowSelectFlags SelectCells SelectCols SelectRange "
-     "SelectRows SelectionToColSelect SelectionToRowSelect SetColSelect SetRowSelect SetSelectedCells "
-     "SetSelection UnHideSelection UnSelectCols UnSelectRows "},
-    {"setting",
-     "ApplyScrollBarAlways ClearModifiedRows MarkRowsModified SetAlwaysValidate "
-     "SetAutoFilterDisplay SetAutoNumberDirection SetAutoNumberOffset SetAutoNumberStart SetCellControls "
-     "SetCellSelectorMode SetCursor SetFastPrint SetFindCol SetFindRow SetFixedColAlways SetFixedRowAlways "
-     "SetFormulaEditing SetHideLastRow SetIncrSearchText SetMaxEditLength SetModified SetNoRecursiveUpdate "
-     "SetNormalRowCount SetPreviewPage SetRowEnabled SetRowModified SetScrollBars SetShownRowModified SetUndoRedo "
-     "SetUseHTMLHints SetVersion "},
-    {"sizes",
-     "AutoFitColumns AutoSizeCells AutoSizeCol AutoSizeColumns AutoSizeRow AutoSizeRows "
-     "ConstrainAutoColumnSize ConstrainColumnSize DoStretchColumn InitOrigColSizes OwnerFormResize "
-     "SetAllColWidths SetBounds SetDefaultRowHeight SetFixedColWidth SetFixedRowHeight SizeRowToLines "
-     "SizeToCells SizeToCols SizeToRows StretchRightColumn Zoom "},
-    {"step",
-     "SetHiddenRecordCell CountTimerTick FreeCutColsProperties FreeCutRowsProperties FreeStoredRowsProperties InitSortXRef "
-     "Loaded Notification RecountNodes ResyncOwnerRows SetNodeSpan SyncColumns UpdateCellScrollBar "
-     "UpdateNodeSpan UpdateSubNodeCount "},
-    {"tells",
-     "BalloonEnableChanged BandsChanged CellIntListChanged DropDownFooterButtonClicked "
-     "DropDownHeaderButtonClicked ExportNotification FireButtonClick FireCanAddRow FireCanEditCell "
-     "FireCanInsertRow FireCanShowFixedDropDown FireCellChanging FireCellsChanged FireCheckBoxChange "
-     "FireCheckBoxClick FireClickSort FireColorSelect FireComboCloseUp FireComboDropDown FireEllipsClick "
-     "FireEndBlockFocus FireExpandClick FireFilterDone FireFixedEdit FireGetCellCursor "
-     "FireGetCellPrintBorder FireGetCellPrintColor FireGetDisplText FireGetDisplWideText FireGetEditorProp "
-     "FireGetFormat FireGetWordWrap FireGridHint FireImageSelect FireIsPasswordCell FirePrintGetPageNum "
-     "FireRatingChange FireScrollCell FireSearchFooterAction FireSelectionChanged FireStartBlockFocus "
-     "GridButtonClick ImportNotification MouseActionsChanged NavigationChanged RichEditSelectionChanged "
-     "SearchFooterChanged ShowModifiedChanged UnitEditChanged "},
-    {"text",
-     "CellToRich HilightText MarkText MeasureClipboardText RichTextPlain RichToString UnHilightText "
-     "UnMarkText WithoutSearchTags "},
-    {"update",
-     "BeginUpdate EndUpdate ResetUpdate SetLockUpdate StartUpdate "},
 };
 // clang-format on
 
