@@ -25,11 +25,14 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <numeric>
 #include <random>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -444,6 +447,17 @@ void IndexSortTiesFloor(benchmark::State& state)
 }
 
 // ---- Filter and find ----------------------------------------------------------------------------------------------
+// The process's resident size in megabytes.
+double ResidentMB()
+{
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / double(1 << 20);
+}
+
 // With Sorted, the grid is sorted on its text column first: the rows the
 // filter walks then lie in an order unlike the one they were filled in.
 void FilterOn(benchmark::State& state, TZvStringGrid& grid, int rows, bool twoConditions, bool sorted)
@@ -461,13 +475,19 @@ void FilterOn(benchmark::State& state, TZvStringGrid& grid, int rows, bool twoCo
         g->SetColumn(TextCol);
         g->SetCondition("*ka*");
     }
+    // The memory the first pass takes afresh: the pages a first filter waits
+    // on, which later passes find kept.
+    double fresh = -1;
     for (auto _ : state) {
+        const double before = fresh < 0 ? ResidentMB() : 0;
         grid.SetFilterActive(true);
         benchmark::DoNotOptimize(grid.RowCount());
         state.PauseTiming();
+        if (fresh < 0) fresh = ResidentMB() - before;
         grid.SetFilterActive(false);
         state.ResumeTiming();
     }
+    state.counters["FirstPassFreshMB"] = fresh;
     grid.Filter()->Clear();
     if (sorted) grid.QUnSort();
     state.SetItemsProcessed(state.iterations() * rows);

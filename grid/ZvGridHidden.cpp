@@ -149,43 +149,56 @@ void TZvStringGrid::MoveColumn(int FromIndex, int ToIndex)
 // back at that index less the rows still hidden above it.
 TZvGridRowLayout::TItems& TZvStringGrid::TPrivate::TakeRowsOut(const std::vector<int>& Rows, int Level)
 {
-    TZvGridRowLayout::TItems& items = FHiding;
-    items.clear();
-    if (Rows.empty()) return items;
+    FHiding.clear();
+    TakeRowsOut(Rows, Level, FHiding);
+    return FHiding;
+}
+
+void TZvStringGrid::TPrivate::TakeRowsOut(const std::vector<int>& Rows, int Level, TZvGridRowLayout::TItems& Into)
+{
+    if (Rows.empty()) return;
     const TZvListedMergesRelaid merges(*q);
+    const int count = q->RowCount();
+    const int taken = int(Rows.size());
+    // An editor still shown over a taken row hands its text back first, as
+    // the close-up would, before any item stands ready: whatever its write
+    // sets off sees the rows as they were.
+    if (taken < count && Rows.front() <= q->TBaseGrid::Row()) q->HideEditor();
     if (FRowLayout.HiddenCount() == 0) FKeptBlankRows = 0;
     const int width = q->TotalColCount();
     // The layout holds none of these rows yet: it maps each as it shows now.
+    // With no row hidden, each shows at its real index: a first filter's
+    // half a million rows need no list of them.
+    const bool noneHidden = FRowLayout.HiddenCount() == 0;
     std::vector<int>& real = FTakenReal;
-    FRowLayout.ToRealAll(Rows, real);
+    if (!noneHidden) FRowLayout.ToRealAll(Rows, real);
     // The items the last rows shown again left behind come first.
+    const std::size_t first = Into.size();
     const std::size_t spare = std::min(FSpareItems.size(), Rows.size());
-    items.reserve(Rows.size());
-    items.insert(items.end(), std::make_move_iterator(FSpareItems.end() - std::ptrdiff_t(spare)),
-                 std::make_move_iterator(FSpareItems.end()));
+    TZvGridRowLayout::Reserve(Into, Rows.size());
+    Into.insert(Into.end(), std::make_move_iterator(FSpareItems.end() - std::ptrdiff_t(spare)),
+                std::make_move_iterator(FSpareItems.end()));
     FSpareItems.resize(FSpareItems.size() - spare);
-    while (items.size() < Rows.size()) items.push_back(std::make_unique<TGridItem>());
+    while (Into.size() - first < Rows.size()) Into.push_back(std::make_unique<TGridItem>());
+    const auto items = Into.begin() + std::ptrdiff_t(first);
     for (std::size_t i = 0; i < Rows.size(); ++i) {
-        TGridItem& item = *items[i];
-        item.SetIdx(real[i]);
+        TGridItem& item = *items[std::ptrdiff_t(i)];
+        item.SetIdx(noneHidden ? Rows[i] : real[i]);
         item.SetHeight(q->RowHeights(Rows[i]));
         item.SetLevel(Level);
     }
-    // The rows left shown close up over the ones taken, in order, in the
-    // one pass that carries the taken rows' cells out whole: a copy and the
-    // store's release would touch every text's shared data, and a list per
-    // row would cost allocations the store's row already made. Their cell
-    // objects now belong to the items.
-    const int count = q->RowCount();
-    const int taken = int(Rows.size());
+    // The taken rows' cells go out whole, each straight into its item, and
+    // the rows left shown close up over the emptied ones in one pass: a copy
+    // and the store's release would touch every text's shared data, a list
+    // per row would cost allocations the store's row already made, and a
+    // list of the taken rows between would cost a first hide its pages.
+    // Their cell objects now belong to the items.
     const int header = q->TBaseGrid::FixedRows();
+    for (std::size_t i = 0; i < Rows.size(); ++i)
+        items[std::ptrdiff_t(i)]->AdoptCells(q->TakeCellRow(Rows[i]), width);
     if (taken < count) {
-        TGridCellStore::RowList& cells = FTakenCells;
-        q->TakeCellRowList(Rows, cells);
-        for (std::size_t i = 0; i < items.size(); ++i) items[i]->AdoptCells(std::move(cells[i]), width);
-        cells.clear();
+        q->DeleteRowList(Rows);
     } else {
-        for (std::size_t i = 0; i < items.size(); ++i) items[i]->AdoptCells(q->TakeCellRow(Rows[i]), width);
         // The last row cannot go; it stays as an empty one.
         if (count > 1) q->TBaseGrid::DeleteRows(1, count - 1);
         for (int c = 0; c < width; ++c) {
@@ -198,7 +211,6 @@ TZvGridRowLayout::TItems& TZvStringGrid::TPrivate::TakeRowsOut(const std::vector
     // A filter or a sort asked now must not take the header for data.
     if (q->TBaseGrid::FixedRows() < header) FHeaderRowsHeld = std::max(FHeaderRowsHeld, header);
     q->ResyncOwnerRows(*std::min_element(Rows.begin(), Rows.end()), q->RowCount());
-    return items;
 }
 
 void TZvStringGrid::TPrivate::PutRowsBack(TPlaces& Targets)
@@ -354,9 +366,11 @@ void TZvStringGrid::HideRowsEx(int FromRow, int ToRow)
         rows.push_back(d);
     }
     if (rows.empty()) return;
-    auto& items = d->TakeRowsOut(rows, 0);
-    for (auto& item : items) item->SetHeight(0);
-    d->FRowLayout.Add(items);
+    d->FRowLayout.AddBy([&](TZvGridRowLayout::TItems& items) {
+        const std::size_t first = items.size();
+        d->TakeRowsOut(rows, 0, items);
+        for (std::size_t i = first; i < items.size(); ++i) items[i]->SetHeight(0);
+    });
     CellControlsUpdate(false);
 }
 
@@ -378,7 +392,8 @@ void TZvStringGrid::HideRowList(TIntList* RowList)
         if (!std::is_sorted(rows.begin(), rows.end())) std::sort(rows.begin(), rows.end());
         rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     }
-    d->FRowLayout.Add(d->TakeRowsOut(ready ? given : rows, FilterLevel()));
+    d->FRowLayout.AddBy(
+        [&](TZvGridRowLayout::TItems& items) { d->TakeRowsOut(ready ? given : rows, FilterLevel(), items); });
     d->AddFilterLevel();
     CellControlsUpdate(false);
 }

@@ -343,7 +343,7 @@ void TZvStringGrid::ContractAll()
         // and a row a filter or the user hid stays theirs.
         PassChangeDoor();
         const TZvGridStep step(*this, TZvStepKind::ContractNodes);
-        d->FRowLayout.Add(d->TakeRowsOut(rows, UnderNode));
+        d->FRowLayout.AddBy([&](TZvGridRowLayout::TItems& items) { d->TakeRowsOut(rows, UnderNode, items); });
     }
     EndUpdate();
     CellControlsUpdate(false);

@@ -562,7 +562,6 @@ struct TZvStringGrid::TPrivate {
     // spare items are emptied, at most one per row the grid holds.
     TZvGridRowLayout::TItems FSpareItems;
     std::vector<int> FTakenReal;
-    TGridCellStore::RowList FTakenCells;   // emptied between hides
     // So are the lists of a row's way out and back, each empty between steps:
     // the items taken out, the items coming back, their places, and the
     // order that puts them there.
@@ -1087,8 +1086,10 @@ struct TZvStringGrid::TPrivate {
 
     // ---- Steps of hidden rows and row operations (ZvGridHidden.cpp, ZvGridRows.cpp)
     // Many display rows (ascending, distinct) go into new hidden-row items
-    // under their real indexes, in one pass; the items are returned in the
-    // order of the rows, in FHiding, for the layout to take at once.
+    // under their real indexes, in one pass; the items are appended to Into
+    // in the order of the rows, for the layout to take at once (its own list
+    // through AddBy, or FHiding, returned, for a place among its items).
+    void TakeRowsOut(const std::vector<int>& Rows, int Level, TZvGridRowLayout::TItems& Into);
     TZvGridRowLayout::TItems& TakeRowsOut(const std::vector<int>& Rows, int Level);
     // Items go back into the grid at the display rows given (any order), in
     // one pass; the shown rows keep their order around them. Targets is

@@ -66,23 +66,29 @@ void TZvGridRowLayout::AddBefore(int Real, TItems& Added)
 void TZvGridRowLayout::Insert(std::size_t At, TItems& Added)
 {
     if (Added.empty()) return;
+    Index(Added.begin(), Added.end());
+    // Moved over, not handed over: the caller's list keeps its block for the next hide.
+    FItems.insert(FItems.begin() + std::ptrdiff_t(At), std::make_move_iterator(Added.begin()),
+                  std::make_move_iterator(Added.end()));
+    Added.clear();
+    Reindexed();
+}
+
+void TZvGridRowLayout::Index(TItems::const_iterator First, TItems::const_iterator Last)
+{
     // A filter hides half a large table at once. The new entries go straight
     // into the index, whose room the last rows shown again left behind, and
     // merge only when they fall among the rows hidden before: the first
     // level, or rows below every hidden one, need no merge and no list of
     // their own (a fresh list of half a million rows costs its pages).
     const std::size_t had = FIndex.size();
-    FIndex.reserve(had + Added.size());
-    for (const auto& item : Added) FIndex.emplace_back(item->Idx(), item.get());
+    FIndex.reserve(had + std::size_t(Last - First));
+    for (auto item = First; item != Last; ++item) FIndex.emplace_back((*item)->Idx(), item->get());
     const auto middle = FIndex.begin() + std::ptrdiff_t(had);
     // Rows come in row order as a rule, and mostly below the hidden ones.
     if (!std::is_sorted(middle, FIndex.end(), ByRow)) std::stable_sort(middle, FIndex.end(), ByRow);
-    if (had > 0 && ByRow(*middle, middle[-1])) std::inplace_merge(FIndex.begin(), middle, FIndex.end(), ByRow);
-    // Moved over, not handed over: the caller's list keeps its block for the next hide.
-    FItems.insert(FItems.begin() + std::ptrdiff_t(At), std::make_move_iterator(Added.begin()),
-                  std::make_move_iterator(Added.end()));
-    Added.clear();
-    Reindexed();
+    if (had > 0 && middle != FIndex.end() && ByRow(*middle, middle[-1]))
+        std::inplace_merge(FIndex.begin(), middle, FIndex.end(), ByRow);
 }
 
 void TZvGridRowLayout::Taken(const TItems& Gone)

@@ -20,6 +20,7 @@
 
 #include "platform/LargeBlocks.h"
 
+#include <algorithm>
 #include <compare>
 #include <cstddef>
 #include <iterator>
@@ -111,6 +112,31 @@ public:
     // rows hidden in row order stay in it.
     void AddBefore(int Real, TItems& Added);
     void AddBefore(int Real, TItems&& Added) { AddBefore(Real, Added); }
+    // As Add, with the items appended by Fill straight into the layout's own
+    // list: a filter's first pass hides half a large table, and a list
+    // between, written once and moved over, costs its pages. The list grows
+    // as Add's would; should Fill throw, what it appended goes with it and
+    // the layout stays as it was.
+    template <class TFill>
+    void AddBy(TFill Fill)
+    {
+        const std::size_t had = FItems.size();
+        try {
+            Fill(FItems);
+        } catch (...) {
+            FItems.erase(FItems.begin() + std::ptrdiff_t(had), FItems.end());
+            throw;
+        }
+        Index(FItems.begin() + std::ptrdiff_t(had), FItems.end());
+        Reindexed();
+    }
+    // Room for Count more items at the end, grown as a list grows: AddBy's
+    // Fill calls it before it appends.
+    static void Reserve(TItems& Items, std::size_t Count)
+    {
+        const std::size_t want = Items.size() + Count;
+        if (want > Items.capacity()) Items.reserve(std::max(want, 2 * Items.capacity()));
+    }
     // Takes out the items Pick chooses into Taken (emptied first, its room
     // kept), each list keeping its order. The items left stay in a block the
     // layout keeps for the next time, as Taken's is kept by the caller.
@@ -152,6 +178,8 @@ private:
     // The index's rows, in place.
     TZvGridRowKeys Rows() const { return {{FIndex.begin()}, {FIndex.end()}}; }
     void Insert(std::size_t At, TItems& Added);
+    // Enters items new to the layout into the sorted index.
+    void Index(TItems::const_iterator First, TItems::const_iterator Last);
     void Taken(const TItems& Gone);
     void Reindexed();
 

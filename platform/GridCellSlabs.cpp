@@ -30,7 +30,7 @@ namespace {
 // large pages, as only large tables reach them.
 constexpr std::size_t FirstSlabBytes = std::size_t(256) << 10;
 // Past the SpareSlabs spares, an emptied slab's pages go back to the system
-// once it has stayed unused for KeepEmptiedFor: a table that is gone must not
+// once the emptied ones stayed unused for KeepEmptiedFor: a table that is gone must not
 // stay in the resident size (pages merely offered back count there until the
 // system runs short). Its address range stays mapped, so a large table built
 // later takes the ranges back without a map and two trims per slab; past a
@@ -75,11 +75,6 @@ private:
 
 using Clock = std::chrono::steady_clock;
 
-struct EmptiedSlab {
-    Slab* S = nullptr;
-    Clock::time_point At;
-};
-
 struct Pool {
     SpinLock Lock;
     std::array<Run, Classes> Runs;
@@ -89,7 +84,14 @@ struct Pool {
     // cleared) each time.
     Slab* SpareFirst = nullptr;
     std::vector<Slab*> SpareWhole;
-    std::deque<EmptiedSlab> Emptied;   // past the spares, oldest first, still resident
+    std::deque<Slab*> Emptied;   // past the spares, oldest first, still resident
+    // When a slab last went into Emptied or came out of it for a table: the
+    // emptied slabs go back together once they have all stayed unused for
+    // Keep since then. A large table's teardown, or the build of the next
+    // one taking them slab by slab, may outlast Keep; counted from each
+    // slab's own emptying, the first ones would go back while the next table
+    // still takes them, and it would have the system clear them afresh.
+    Clock::time_point LastUse;
     std::vector<Slab*> LazyWhole;      // given back lazily; their contents may be gone
     std::size_t Giving = 0;            // taken from Emptied, not yet given back
     std::size_t Count = 0;
@@ -136,8 +138,9 @@ Slab* NewSlab(Pool& pool, std::size_t cls)
         s = pool.SpareWhole.back();
         pool.SpareWhole.pop_back();
     } else if (bytes == SlabBytes && !pool.Emptied.empty()) {
-        s = pool.Emptied.back().S;
+        s = pool.Emptied.back();
         pool.Emptied.pop_back();
+        pool.LastUse = Clock::now();
     } else if (bytes == SlabBytes && !pool.LazyWhole.empty()) {
         s = pool.LazyWhole.back();
         pool.LazyWhole.pop_back();
@@ -174,19 +177,21 @@ void GiveBack(Pool& pool, Slab* s) noexcept
     munmap(s, SlabBytes);
 }
 
-// Takes the emptied slabs kept their time by `now` out of the list, to be
-// given back; `next` is when the first one left is due.
+// Takes the emptied slabs out of the list, to be given back, once they have
+// stayed unused their time by `now`; `next` is when the ones left are due.
 std::vector<Slab*> TakeDue(Pool& pool, Clock::time_point now, std::optional<Clock::time_point>& next)
 {
     std::vector<Slab*> due;
     std::lock_guard guard(pool.Lock);
-    while (!pool.Emptied.empty() && pool.Emptied.front().At + pool.Keep <= now) {
-        due.push_back(pool.Emptied.front().S);
-        pool.Emptied.pop_front();
-    }
-    pool.Giving += due.size();
     next.reset();
-    if (!pool.Emptied.empty()) next = pool.Emptied.front().At + pool.Keep;
+    if (pool.Emptied.empty()) return due;
+    if (pool.LastUse + pool.Keep > now) {
+        next = pool.LastUse + pool.Keep;
+        return due;
+    }
+    due.assign(pool.Emptied.begin(), pool.Emptied.end());
+    pool.Emptied.clear();
+    pool.Giving += due.size();
     return due;
 }
 
@@ -251,7 +256,8 @@ bool DropSlab(Pool& pool, Slab* s)
         return false;
     }
     if (s->Bytes == SlabBytes) {
-        pool.Emptied.push_back({s, Clock::now()});
+        pool.Emptied.push_back(s);
+        pool.LastUse = Clock::now();
         return pool.Emptied.size() == 1;
     }
     munmap(s, s->Bytes);

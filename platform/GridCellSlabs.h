@@ -22,12 +22,13 @@ constexpr std::size_t MaxBlockBytes = 4096;
 constexpr std::size_t SlabBytes = std::size_t(2) << 20;
 constexpr std::size_t SpareSlabs = 16;
 
-// Emptied slabs past the spares stay in the resident size this long before
-// their pages go back to the system, unless a table takes them first: a
-// large table dropped and another built at once, as a program reading one
-// file after another does, writes into pages it has instead of having the
-// system clear hundreds of megabytes afresh. A gone table leaves the
-// resident size within that time, whatever the program does meanwhile.
+// Emptied slabs past the spares stay in the resident size until none of
+// them has been emptied or taken for this long, then their pages go back to
+// the system together: a large table dropped and another built at once, as
+// a program reading one file after another does, writes into pages it has
+// instead of having the system clear hundreds of megabytes afresh, however
+// long its build takes. A gone table leaves the resident size within that
+// time once the program stops dropping and building tables.
 constexpr std::chrono::milliseconds KeepEmptiedFor{3000};
 
 void* Allocate(std::size_t bytes);

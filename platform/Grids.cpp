@@ -339,29 +339,6 @@ void TGridCellStore::DeleteRowList(const std::vector<int>& Rows)
     FRows.erase(FRows.begin() + to, FRows.end());
 }
 
-void TGridCellStore::TakeRowList(const std::vector<int>& Rows, RowList& Taken)
-{
-    ZV_INVARIANT(std::adjacent_find(Rows.begin(), Rows.end(), std::greater_equal<int>()) == Rows.end());
-    Taken.clear();
-    Taken.reserve(Rows.size());
-    const int kept = int(FRows.size());
-    if (Rows.empty() || Rows.front() < 0) return;
-    // A row past the kept ones holds nothing: it is handed back empty.
-    std::size_t k = 0;
-    int to = std::min(Rows.front(), kept);
-    for (int r = to; r < kept; ++r) {
-        if (k < Rows.size() && Rows[k] == r) {
-            Taken.push_back(std::move(FRows[std::size_t(r)]));
-            ++k;
-            continue;
-        }
-        if (to != r) FRows[std::size_t(to)] = std::move(FRows[std::size_t(r)]);
-        ++to;
-    }
-    Taken.resize(Rows.size());
-    FRows.erase(FRows.begin() + std::min(to, kept), FRows.end());
-}
-
 void TGridCellStore::DeleteColumn(int ACol)
 {
     if (ACol < 0) return;

@@ -253,9 +253,6 @@ public:
     void ReorderPermutation(int First, const std::vector<int>& Order);
     // Drops the rows named (ascending, each once); the rest close up in one pass.
     void DeleteRowList(const std::vector<int>& Rows);
-    // The same pass, the rows named moved out whole to Taken, in their
-    // order: one walk both sets the rows aside and closes up the rest.
-    void TakeRowList(const std::vector<int>& Rows, RowList& Taken);
     void DeleteColumn(int ACol);
     // Told of each object a column change moved, with its new place: the
     // caller updates what the object knows of its cell in the same pass.
@@ -795,13 +792,6 @@ protected:
         PassChangeDoor(TGridChange::Lines);
         FStore.PutRow(ARow, std::move(cells));
     }
-    // DeleteRowList with the rows' cells handed back whole in Taken, in the
-    // rows' order, rather than dropped: rows carried away in bulk leave the
-    // store in the one pass that closes up the rest. At least one row stays,
-    // as DeleteRowList keeps it: naming every row is the caller's to avoid.
-    // Taken keeps its room from the caller's last use: a large table's list
-    // made afresh each time would cost its pages again.
-    void TakeCellRowList(const std::vector<int>& Rows, TGridCellStore::RowList& Taken);
     void DeleteCellColumns(int ACol, int Count, int Limit, const TGridCellStore::ObjectMoved& Moved)
     {
         PassChangeDoor(TGridChange::Lines);
@@ -827,8 +817,6 @@ protected:
 
 private:
     TGridCellStore FStore;
-    // Where the rows DeleteRowList drops go, while TakeCellRowList runs.
-    TGridCellStore::RowList* FTakenRows = nullptr;
 };
 
 class TObjStringGrid : public TStringGrid {

@@ -1,6 +1,5 @@
 // Painting of the platform grid, and the draw and string grids that build on it.
 #include "platform/Grids.h"
-#include "platform/ScopeGuard.h"
 
 #include <QPainter>
 
@@ -355,16 +354,7 @@ void TStringGrid::ReorderRowsData(int First, const std::vector<int>& Order)
 
 void TStringGrid::DeleteRowListData(const std::vector<int>& Rows)
 {
-    if (FTakenRows) FStore.TakeRowList(Rows, *FTakenRows);
-    else FStore.DeleteRowList(Rows);
-}
-
-void TStringGrid::TakeCellRowList(const std::vector<int>& Rows, TGridCellStore::RowList& Taken)
-{
-    Taken.clear();
-    FTakenRows = &Taken;
-    const TScopeExit done([this] { FTakenRows = nullptr; });
-    DeleteRowList(Rows);
+    FStore.DeleteRowList(Rows);
 }
 
 String TStringGrid::GetEditText(int ACol, int ARow)

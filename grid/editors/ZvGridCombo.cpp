@@ -769,17 +769,24 @@ void TZvStringGrid::SetComboSelection(int Index) { ComboEditor()->SetPresetIndex
 
 int TZvStringGrid::GetComboCount() { return ComboEditor()->Items()->Count(); }
 
+// The list of ACol, ARow's combo, as the editor-property handler fills it.
+// The handler fills the one list an open combo edit shows, and a refill
+// drops the entry picked there: asked from outside an edit, the edit ends
+// first, by its check.
+static TStringList* CellComboItems(TZvStringGrid& Grid, int ACol, int ARow)
+{
+    Grid.PassChangeDoor(TGridChange::Cells);
+    Grid.FireGetEditorProp(ACol, ARow, nullptr);
+    return Grid.ComboEditor()->Items();
+}
+
 void TZvStringGrid::SetComboIndex(int ACol, int ARow, int Value)
 {
-    // The handler may fill the list an open combo edit shows: the edit ends first.
-    PassChangeDoor(TGridChange::Cells);
-    FireGetEditorProp(ACol, ARow, nullptr);
     // Strings() raises the list's index error for an index outside it, before anything is written.
-    SetCellEx(ACol, ARow, ComboEditor()->Items()->Strings(Value));
+    SetCellEx(ACol, ARow, CellComboItems(*this, ACol, ARow)->Strings(Value));
 }
 
 int TZvStringGrid::GetComboIndex(int ACol, int ARow)
 {
-    FireGetEditorProp(ACol, ARow, nullptr);
-    return ComboEditor()->Items()->IndexOf(GetCellEx(ACol, ARow));
+    return CellComboItems(*this, ACol, ARow)->IndexOf(GetCellEx(ACol, ARow));
 }

@@ -415,6 +415,45 @@ TEST_F(HiddenFixture, EveryOtherRowHiddenOnAShownGridComesBackWhole)
 // and shown again, takes every list it carries rows in from the pass
 // before: after the first, no pass maps a block of its own. Every pass
 // shows and hides the right rows.
+// A first hide of half a large table writes its items straight into the
+// layout's list: the large blocks it maps are that list and the layout's
+// sorted index, and no list between the rows and the layout costs pages.
+TEST_F(HiddenFixture, AFirstLargeHideMapsOnlyTheLayoutsListAndIndex)
+{
+    if (PlainHeap) GTEST_SKIP() << "with a sanitizer every list comes from the heap";
+    constexpr int Rows = 300'000;
+    const struct {
+        const char* name;
+        std::function<void(TZvStringGrid&, TIntList&)> hide;
+        int firstShown;   // the data row shown at display row 1 while hidden
+        int stepShown;
+    } cases[] = {
+        {"a filter level of every other row", [](TZvStringGrid& g, TIntList& l) { g.HideRowList(&l); }, 1, 2},
+        {"rows hidden by display index", [](TZvStringGrid& g, TIntList&) { g.HideRowsEx(1, Rows / 2); },
+         Rows / 2 + 1, 1},
+    };
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        // A grid of its own: its layout has no list from a hide before.
+        TZvStringGrid& g = *AddGrid();
+        g.SetColCount(2);
+        g.SetRowCount(Rows + 1);
+        for (int r = 1; r <= Rows; ++r) g.SetCells(1, r, QString::number(r));
+        TIntList everyOther;
+        for (int r = 2; r <= Rows; r += 2) everyOther.Add(r);
+        const std::size_t before = LargeBlocks::MappedCount();
+        tc.hide(g, everyOther);
+        EXPECT_EQ(LargeBlocks::MappedCount() - before, 2u) << "blocks mapped by the first hide";
+        ASSERT_EQ(g.RowCount(), Rows / 2 + 1);
+        ASSERT_EQ(g.NumHiddenRows(), Rows / 2);
+        for (int d = 1; d < g.RowCount(); d += 997)
+            ASSERT_EQ(g.Cells(1, d), QString::number(tc.firstShown + (d - 1) * tc.stepShown)) << "row " << d;
+        g.UnHideRowsAll();
+        ASSERT_EQ(g.RowCount(), Rows + 1);
+        for (int r = 1; r <= Rows; r += 991) ASSERT_EQ(g.Cells(1, r), QString::number(r)) << "row " << r;
+    }
+}
+
 TEST_F(HiddenFixture, HidingLargeTablesAgainTakesNoFreshListAndKeepsTheRows)
 {
     if (PlainHeap) GTEST_SKIP() << "with a sanitizer every list comes from the heap";

@@ -2,6 +2,7 @@
 // with an editor open (the table is editors/OpenEditHarmless.h, the rule
 // OpenEdit::RunLeavesOrEnds).
 
+#include "tests/grid/editors/OpenEditFixture.h"
 #include "tests/grid/editors/OpenEditHarmless.h"
 
 namespace {

@@ -4,9 +4,12 @@
 // operation (editors/OpenEditMembers.h).
 
 #include "tests/grid/editors/GridEditorKinds.h"
+#include "tests/grid/editors/OpenEditFixture.h"
 #include "tests/grid/editors/OpenEditHarmless.h"
 #include "tests/grid/editors/OpenEditHarness.h"
 #include "tests/grid/editors/OpenEditMembers.h"
+#include "tests/grid/editors/OpenEditReads.h"
+#include "tests/grid/editors/OpenEditServices.h"
 
 #include "grid/ZvColumnGrid.h"
 #include "grid/editors/ZvGridSimpleEditors.h"
@@ -173,19 +176,22 @@ TEST(GridSideEdits, AnOperationEndsAFixedCellOrFormControlEditFirst)
 TEST(GridOpenEditTable, TheTableKnowsEveryPublicOperation)
 {
     const QString root = QStringLiteral(QUILLMER_TEST_DATA "/../../");
-    const std::vector<std::pair<const char*, const char*>> classes = {
+    std::vector<std::pair<const char*, const char*>> classes = {
         {"grid/ZvGrid.h", "TZvStringGrid"},
         {"grid/ZvBaseGrid.h", "TBaseGrid"},
         {"grid/ZvGridUndo.h", "TZvGridUndoRedo"},
         {"grid/ZvColumnGrid.h", "TZvColumnGrid"},
         {"grid/ZvColumnGrid.h", "TGridColumnCollection"},
     };
+    classes.insert(classes.end(), kServiceClasses.begin(), kServiceClasses.end());
     std::set<QString> run, unchanging, declared;
     for (const auto& ops : {GridOperations(), MoreGridOperations(), ClosingOperations(), ColumnGridOperations(),
-                            HarmlessOperations(), HarmlessColumnOperations()})
+                             ReadOperations(), ServiceOperations(), HarmlessOperations(), HarmlessColumnOperations()})
         for (const OpCase& op : ops)
             for (const QString& m : MemberNames(op.Members)) run.insert(m);
-    for (const Unchanging& u : kChangesNoCell) {
+    std::vector<Unchanging> named = kChangesNoCell;
+    named.insert(named.end(), kServiceDevices.begin(), kServiceDevices.end());
+    for (const Unchanging& u : named) {
         EXPECT_EQ(QString::fromLatin1(u.Reason).split(u' ', Qt::SkipEmptyParts).size(), 1) << u.Reason;
         for (const QString& m : MemberNames(u.Members)) {
             EXPECT_FALSE(run.count(m)) << m.toStdString() << " is run by the table and named as changing nothing";

@@ -1583,58 +1583,6 @@ TEST(GridCellStore, ARowListOutOfOrderBreaksTheCheckedInvariant)
     InvariantBrokenHandler() = nullptr;
 }
 
-// Taking a list of rows out leaves the store as dropping them does, and
-// hands back each named row whole (texts and objects, short and past a
-// slab block), in the list's order; a named row past the kept ones comes
-// back empty. Seeded lists against a plain model.
-TEST(GridCellStore, RowsTakenOutComeBackWholeAndTheRestCloseUpAsDeleted)
-{
-    TObject marker;
-    for (unsigned seed = 1; seed <= 80; ++seed) {
-        std::mt19937 rng(seed);
-        const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-        SCOPED_TRACE("seed " + std::to_string(seed));
-        TGridCellStore taking, dropping;
-        const int kept = pick(0, 40);
-        std::vector<std::vector<QString>> model(static_cast<std::size_t>(kept));
-        std::vector<bool> marked(static_cast<std::size_t>(kept));
-        for (int r = 0; r < kept; ++r) {
-            const int cols = pick(0, 4);
-            for (int c = 0; c < cols; ++c) {
-                const QString text = pick(0, 5) == 0 ? QString(3000, QChar(u'a' + c)) : QString::number(r * 10 + c);
-                taking.SetText(c, r, text);
-                dropping.SetText(c, r, text);
-                model[std::size_t(r)].push_back(text);
-            }
-            if (cols > 0 && pick(0, 3) == 0) {
-                taking.SetObject(0, r, &marker);
-                marked[std::size_t(r)] = true;
-            }
-        }
-        std::vector<int> rows;
-        for (int r = 0; r < kept + 3; ++r)
-            if (pick(0, 2) == 0) rows.push_back(r);
-        TGridCellStore::RowList taken;
-        taking.TakeRowList(rows, taken);
-        dropping.DeleteRowList(rows);
-        ASSERT_EQ(taken.size(), rows.size());
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            const int r = rows[i];
-            const std::vector<QString> want = r < kept ? model[std::size_t(r)] : std::vector<QString>{};
-            ASSERT_EQ(taken[i].size(), want.size()) << "row " << r;
-            for (std::size_t c = 0; c < want.size(); ++c) EXPECT_EQ(taken[i][c].Text.Owned(), want[c]) << "row " << r;
-            if (r < kept && marked[std::size_t(r)]) {
-                EXPECT_EQ(taken[i][0].Object, &marker) << "row " << r;
-            }
-        }
-        ASSERT_EQ(taking.RowCapacity(), dropping.RowCapacity());
-        for (int r = 0; r < taking.RowCapacity(); ++r) {
-            ASSERT_EQ(taking.ColCapacity(r), dropping.ColCapacity(r)) << "row " << r;
-            for (int c = 0; c < taking.ColCapacity(r); ++c) EXPECT_EQ(taking.Text(c, r), dropping.Text(c, r));
-        }
-    }
-}
-
 TEST(GridCellStore, BulkRowOperationsOnTheStore)
 {
     TGridCellStore s;
@@ -1821,6 +1769,47 @@ TEST(GridCellStore, ATableBuiltRightAfterALargeOneGoesTakesItsEmptiedSlabs)
     const TSlabsKept kept(Briefly);
     EXPECT_LE(SlabsSettled(), before + SparesHeld);
     EXPECT_GT(GridCellSlabs::LazySlabCount(), lazy);
+}
+
+// A table built from a large one's emptied slabs more slowly than they are
+// kept, as a large file's load is, takes every one of them: the slabs it has
+// not reached yet stay while it goes on taking, and none is given back to be
+// cleared afresh for it.
+TEST(GridCellStore, ATableBuiltSlowerThanSlabsAreKeptStillTakesThemAll)
+{
+    if (!SlabsCounted) GTEST_SKIP() << "the slabs' give-back needs the slabs, which this build replaces by the heap";
+    constexpr int Rows = 320'000;
+    constexpr int Steps = 12;
+    const std::size_t before = SlabsSettled();
+    TObject first, second;
+    std::size_t held = 0, lazy = 0;
+    {
+        // Each step takes a slab or more and pauses well within the time
+        // kept; all of them together take longer.
+        const TSlabsKept kept(std::chrono::milliseconds(400));
+        {
+            TGridCellStore s;
+            for (int r = 0; r < Rows; ++r) s.SetObject(12, r, &first);
+            held = GridCellSlabs::SlabCount();
+            lazy = GridCellSlabs::LazySlabCount();
+            ASSERT_GT(held, before + 2 * Steps) << "the table is not large enough to show the give-back";
+        }
+        TGridCellStore s;
+        for (int step = 0; step < Steps; ++step) {
+            for (int r = step * Rows / Steps; r < (step + 1) * Rows / Steps; ++r) s.SetObject(12, r, &second);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            // Half built, past the time kept since the first table went.
+            if (step == Steps / 2) {
+                EXPECT_GT(GridCellSlabs::PendingSlabCount(), 0u) << "the slabs not taken yet went back";
+                EXPECT_EQ(GridCellSlabs::LazySlabCount(), lazy) << "slabs went back while the table still took them";
+            }
+        }
+        EXPECT_LE(GridCellSlabs::SlabCount() + GridCellSlabs::LazySlabCount(), held + lazy)
+            << "the second table mapped slabs of its own";
+        for (int r = 0; r < Rows; r += 991) ASSERT_EQ(s.Object(12, r), &second) << r;
+    }
+    const TSlabsKept kept(Briefly);
+    EXPECT_LE(SlabsSettled(), before + SparesHeld);
 }
 
 // Tables of seeded random sizes, each past the spares, built while the one

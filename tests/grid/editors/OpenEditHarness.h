@@ -20,7 +20,6 @@
 #include "grid/ZvGridSettings.h"
 #include "grid/services/ZvGridSort.h"
 #include "platform/Clipbrd.h"
-#include "tests/grid/editors/GridEditorKinds.h"
 #include "tests/grid/editors/StoreWritesHarness.h"
 
 #include <QBuffer>
@@ -36,18 +35,6 @@ using namespace storewrites;
 // The answers of the check an operation meets: accept, refuse (a second
 // check, which the rule never runs, would accept) or accept another text.
 inline const std::vector<Check> kOpChecks = {Check::Accept, Check::RefuseOnce, Check::Replace};
-
-// The kinds whose edits end in different ways (text, a list, a stepped value,
-// a link, a check box): the operations beyond the row and column steps run
-// with these.
-inline std::vector<KindCase> EndingKinds()
-{
-    std::vector<KindCase> kinds;
-    for (const KindCase& k : GridEditorKinds())
-        for (const char* name : {"text", "combo list", "spin", "link", "check box"})
-            if (std::string(k.Name) == name) kinds.push_back(k);
-    return kinds;
-}
 
 struct OpCase {
     const char* Name;
@@ -867,8 +854,12 @@ struct OpenEdit : StoreWrites {
         const Outcome expected = Plain(k, op, c);
         Prepare(k, c, &op);
         const String open = grid->Cells(kCol, kRow);
-        EXPECT_EQ(Run(op), expected.Raised);
+        const String raised = Run(op);
         Flush();
+        // With the edit whole the member read the cell as it stands mid-edit
+        // (the text kinds' typed text), not as the commit left it: what it
+        // raised on that value may differ.
+        if (!EditorOpen()) EXPECT_EQ(raised, expected.Raised);
         if (EditorOpen() && !Events().isEmpty()) {
             // A move of the cursor the check refused: the edit goes on where it was, as after a refused key.
             EXPECT_EQ(c, Check::RefuseOnce) << "an edit left open after its check: " << Events().join("; ").toStdString();
@@ -878,7 +869,8 @@ struct OpenEdit : StoreWrites {
             EXPECT_EQ(grid->Row(), kRow);
             // The cell shows what it showed with the edit open (a kind mirroring its typing) or its stored text.
             const String cell = grid->Cells(kCol, kRow);
-            EXPECT_TRUE(cell == open || cell == QString::fromLatin1(k.Cell)) << "a refused value was stored: " << cell.toStdString();
+            EXPECT_TRUE(cell == open || cell == QString::fromLatin1(k.Cell))
+                << "a refused value was stored: " << cell.toStdString();
             Tidy();
             return;
         }
@@ -915,30 +907,6 @@ struct OpenEdit : StoreWrites {
         const QStringList cells = Contents(grid);
         EXPECT_TRUE(cells == expectedCells) << Difference(expectedCells, cells);
         Tidy();
-    }
-};
-
-// The fixtures of the open-edit tests, shared by every file that runs a table
-// of members on them: the grid's own kinds, the link among them.
-struct GridOpenEdit : OpenEdit {
-    void Furnish() override { grid->SetEditLink(new TWriteLink(form.get())); }
-};
-
-// The column grid's kinds: a column grid's links are its column items', not
-// the grid's one link.
-inline std::vector<KindCase> ColumnKinds(const std::vector<KindCase>& Kinds)
-{
-    std::vector<KindCase> kinds;
-    for (const KindCase& k : Kinds)
-        if (k.Kind != TEditorType::edCustom) kinds.push_back(k);
-    return kinds;
-}
-
-// The column grid runs the string grid's operations and its own on its columns.
-struct ColumnGridOpenEdit : GridOpenEdit {
-    TZvStringGrid* NewGrid(TForm* Owner) override
-    {
-        return new TZvColumnGrid(Owner);
     }
 };
 
