@@ -17,6 +17,7 @@
 #include "platform/Pictures.h"
 #include "platform/Printers.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QImage>
 #include <QWidget>
@@ -463,9 +464,14 @@ inline std::vector<OpCase> HarmlessOperations()
                mask.fill(Qt::white);
                g->SetWindowAlphaImage(&window, mask);
            }),
+        // The frame is a window of its own and takes the activation: the
+        // grid's window gets it back, so that no later row runs unfocused.
         on("ShowFocusFrame", [cellRect](G* g) {
+            QWidget* window = g->Handle()->window();
             g->ShowFocusFrame(cellRect);
             g->HideFocusFrame();
+            window->activateWindow();
+            QApplication::setActiveWindow(window);
         }),
         on("SwapSelectionTextColor", [](G* g) { g->SwapSelectionTextColor(clRed); }),
         on("SyncFlatHorzScrollInfo", [](G* g) { g->SyncFlatHorzScrollInfo(); }),
@@ -644,7 +650,11 @@ inline std::vector<OpCase> HarmlessOperations()
         on("SetScrollBars", [](G* g) { g->SetScrollBars(TScrollStyle::ssNone); }),
         on("SetShownRowModified", [](G* g) { g->SetShownRowModified(kRow, true); }),
         on("SetUndoRedo", [](G* g) { g->SetUndoRedo(nullptr); }, WithUndo),
-        on("SetUseHTMLHints", [](G* g) { g->SetUseHTMLHints(true); }),
+        // The setting reaches the whole application's hints: it is put back.
+        on("SetUseHTMLHints", [](G* g) {
+            g->SetUseHTMLHints(true);
+            g->SetUseHTMLHints(false);
+        }),
         on("SetVersion", [](G* g) { g->SetVersion(QStringLiteral("1")); }),
         // Sizes.
         on("AutoFitColumns", [](G* g) { g->AutoFitColumns(true); }),
