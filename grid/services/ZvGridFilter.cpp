@@ -582,7 +582,8 @@ void TZvGridFilter::ApplyCheckedFilterEntries(int Column)
 bool TZvGridFilter::ShowFilterDropDown(int ACol)
 {
     TZvStringGrid& G = *FGrid;
-    if (ACol < 0 || ACol >= G.ColCount() || !G.QueryColumnFilter(G.RealColIndex(ACol))) return false;
+    if (ACol < 0 || ACol >= G.ColCount() || !ListMeetsOpenEdit() || !G.QueryColumnFilter(G.RealColIndex(ACol)))
+        return false;
     // Only one of the two lists is ever open.
     (FFilterDropDownCheck ? static_cast<TDropListBase*>(G.FilterDropList()) : G.FilterDropCheckList())
         ->SetVisible(false);
@@ -599,6 +600,13 @@ constexpr int FilterListEdge = 2;
 
 }   // namespace
 
+// The list offers the column's values, the edited cell's among them, and
+// takes the focus from the editor: an open edit ends by its check before the
+// list reads anything. A refusal leaves the edit going on with its typed
+// value and no list opens; without this the list's focus ended the edit a
+// second time, storing what the first check refused.
+bool TZvGridFilter::ListMeetsOpenEdit() { return FGrid->CommitOpenEdit(); }
+
 // The header filter button (the last 16 pixels of a cell in the filter row
 // along the columns, where its glyph shows) opens the column's filter list;
 // any other release closes a plain list.
@@ -614,7 +622,8 @@ bool TZvGridFilter::FilterListOnRelease(TGridCoord Cell, int X, int Y)
         // glyph is drawn: right to left that is the cell's left edge.
         const TRect r = G.CellRect(Cell.X, Cell.Y);
         const int fromEnd = G.UseRightToLeftAlignment() ? X - r.Left : r.Right - 1 - X;
-        if (rc != open && fromEnd < 15 && fromEnd > 2 && Y < r.Top + 19 && G.QueryColumnFilter(rc)) {
+        if (rc != open && fromEnd < 15 && fromEnd > 2 && Y < r.Top + 19 && ListMeetsOpenEdit() &&
+            G.QueryColumnFilter(rc)) {
             OpenFilterList(Cell.X, Cell.Y);
             return true;
         }
@@ -630,6 +639,7 @@ bool TZvGridFilter::FilterListOnRelease(TGridCoord Cell, int X, int Y)
 void TZvGridFilter::OpenFilterList(int ACol, int ARow)
 {
     TZvStringGrid& G = *FGrid;
+    if (!ListMeetsOpenEdit()) return;
     const int rc = G.RealColIndex(ACol);
     // The open column is the filter service's alone: a pick or a cancel there closes it for the header too.
     FFilterCol = rc;

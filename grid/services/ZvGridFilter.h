@@ -94,6 +94,8 @@ public:
     bool FilterListOnRelease(TGridCoord Cell, int X, int Y);
 
 private:
+    // Every way the list opens passes here first; false when an open edit's check refused.
+    bool ListMeetsOpenEdit();
     // One level fewer, its rows shown again.
     void UnHideLevel();
     // A filter item as one pass reads it, settled before the pass's first

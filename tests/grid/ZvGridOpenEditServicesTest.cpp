@@ -5,6 +5,8 @@
 #include "tests/grid/editors/OpenEditFixture.h"
 #include "tests/grid/editors/OpenEditServices.h"
 
+#include "grid/ZvColumnGrid.h"
+
 #include <QFile>
 #include <QRegularExpression>
 
@@ -25,6 +27,22 @@ TEST_F(GridOpenEdit, EveryServiceMemberEndsTheEditOrLeavesItWhole)
         for (const OpCase& op : ServiceOthers())
             if (!RowDisabled(op))
                 for (Check c : kOpChecks) RunLeavesOrEnds(k, op, c);
+    }
+}
+
+// The column grid fills the filter list from its own items: the list meets
+// the open edit there as it does in the string grid.
+struct ColumnGridFilterList : GridOpenEdit {
+    TZvStringGrid* NewGrid(TForm* Owner) override { return new TZvColumnGrid(Owner); }
+};
+
+TEST_F(ColumnGridFilterList, TheFilterListEndsTheEditOrLeavesItWhole)
+{
+    for (const KindCase& k : EndingKinds()) {
+        // A column grid's links are its column items', not the grid's one link.
+        if (k.Kind == TEditorType::edCustom) continue;
+        for (const OpCase& op : FilterListOperations())
+            for (Check c : kOpChecks) RunLeavesOrEnds(k, op, c);
     }
 }
 
