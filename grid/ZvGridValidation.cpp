@@ -241,6 +241,16 @@ bool TZvStringGrid::CellSelectHook(int ACol, int ARow)
     bool allowChange = true;
     bool answer = false;
     if (ACol < 0 || ARow < 0) return answer;
+    // The user's rule for a move while editing holds for every move, a
+    // member moving the cursor from code included: the open edit ends through
+    // its check first, and a refusal keeps it going on its own cell, typed
+    // value and all, the move not happening. An end already under way (the
+    // editor's commit, its check, the change door, a cancel) moves on its own
+    // terms.
+    const bool moving = ACol != Col() || ARow != Row();
+    if (moving && !d->FEditStored && !d->FValidating && !d->FAtDoor && !d->FRejectingEdit && d->EditOpen() &&
+        !CommitOpenEdit())
+        return false;
     const int rc = RealColIndex(ACol);
     if (!d->KeepCellClearOfFooters(ACol, ARow)) return false;
 

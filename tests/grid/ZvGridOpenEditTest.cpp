@@ -5,6 +5,7 @@
 
 #include "tests/grid/editors/GridEditorKinds.h"
 #include "tests/grid/editors/OpenEditFixture.h"
+#include "tests/grid/editors/OpenEditHarmless.h"
 #include "tests/grid/editors/OpenEditHarness.h"
 #include "tests/grid/editors/OpenEditMembers.h"
 #include "tests/grid/editors/OpenEditReads.h"
@@ -47,25 +48,6 @@ TEST_F(GridOpenEdit, AClosingWindowEndsEveryKindsEditThroughTheCheck)
     for (const KindCase& k : GridEditorKinds())
         for (Check c : kOpChecks) RunClose(k, c);
 }
-
-// The column grid's kinds: a column grid's links are its column items', not
-// the grid's one link.
-std::vector<KindCase> ColumnKinds(const std::vector<KindCase>& Kinds)
-{
-    std::vector<KindCase> kinds;
-    for (const KindCase& k : Kinds)
-        if (k.Kind != TEditorType::edCustom) kinds.push_back(k);
-    return kinds;
-}
-
-// The column grid runs the string grid's operations and its own on its columns.
-struct ColumnGridOpenEdit : GridOpenEdit {
-    TZvStringGrid* NewGrid(TForm* Owner) override
-    {
-        auto* g = new TZvColumnGrid(Owner);
-        return g;
-    }
-};
 
 TEST_F(ColumnGridOpenEdit, EveryOperationEndsTheEditOnItsOwnCellFirst)
 {
@@ -204,7 +186,7 @@ TEST(GridOpenEditTable, TheTableKnowsEveryPublicOperation)
     classes.insert(classes.end(), kServiceClasses.begin(), kServiceClasses.end());
     std::set<QString> run, unchanging, declared;
     for (const auto& ops : {GridOperations(), MoreGridOperations(), ClosingOperations(), ColumnGridOperations(),
-                             ReadOperations(), ServiceOperations()})
+                             ReadOperations(), ServiceOperations(), HarmlessOperations(), HarmlessColumnOperations()})
         for (const OpCase& op : ops)
             for (const QString& m : MemberNames(op.Members)) run.insert(m);
     std::vector<Unchanging> named = kChangesNoCell;

@@ -23,4 +23,19 @@ struct GridOpenEdit : OpenEdit {
     void Furnish() override { grid->SetEditLink(new TWriteLink(form.get())); }
 };
 
+// The column grid's kinds: a column grid's links are its column items', not
+// the grid's one link.
+inline std::vector<KindCase> ColumnKinds(const std::vector<KindCase>& Kinds)
+{
+    std::vector<KindCase> kinds;
+    for (const KindCase& k : Kinds)
+        if (k.Kind != TEditorType::edCustom) kinds.push_back(k);
+    return kinds;
+}
+
+// The column grid runs the string grid's operations and its own on its columns.
+struct ColumnGridOpenEdit : GridOpenEdit {
+    TZvStringGrid* NewGrid(TForm* Owner) override { return new TZvColumnGrid(Owner); }
+};
+
 } // namespace openedit
