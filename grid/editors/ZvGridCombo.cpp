@@ -734,26 +734,39 @@ TGridCombo* TZvGridProperties::ComboEditor() const
     return dynamic_cast<TGridCombo*>(const_cast<TZvStringGrid&>(Grid()).CellEditor(TEditorType::edComboEdit));
 }
 
+// The grid's combo list is the one an open combo edit shows: changed from
+// outside the edit's own loading, it took away the entry picked there and the
+// edit ended unchecked. The edit ends first, by its check, as before any
+// change of cells.
+static TStringList* ComboListToChange(TZvStringGrid& Grid)
+{
+    const TEditorType open = Grid.CurrentEditor();
+    if (Grid.EditActive() && (open == TEditorType::edComboEdit || open == TEditorType::edComboList) &&
+        !Grid.EditSession().ChangeIsReload())
+        Grid.PassChangeDoor(TGridChange::Cells);
+    return Grid.ComboEditor()->Items();
+}
+
 void TZvStringGrid::LoadComboList(TStringList* Items, int DropDownCount)
 {
-    ComboEditor()->Items()->Assign(Items);
+    ComboListToChange(*this)->Assign(Items);
     ComboEditor()->SetDropDownCount(DropDownCount);
 }
 
-void TZvStringGrid::ClearComboString() { ComboEditor()->Items()->Clear(); }
+void TZvStringGrid::ClearComboString() { ComboListToChange(*this)->Clear(); }
 
-void TZvStringGrid::AddComboString(const String& S) { ComboEditor()->Items()->Add(S); }
+void TZvStringGrid::AddComboString(const String& S) { ComboListToChange(*this)->Add(S); }
 
 void TZvStringGrid::AddComboStringObject(const String& S, TObject* AObject)
 {
-    ComboEditor()->Items()->AddObject(S, AObject);
+    ComboListToChange(*this)->AddObject(S, AObject);
 }
 
 bool TZvStringGrid::RemoveComboString(const String& S)
 {
     const int i = ComboEditor()->Items()->IndexOf(S);
     if (i < 0) return false;
-    ComboEditor()->Items()->Delete(i);
+    ComboListToChange(*this)->Delete(i);
     return true;
 }
 
