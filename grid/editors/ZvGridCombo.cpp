@@ -740,11 +740,11 @@ TGridCombo* TZvGridProperties::ComboEditor() const
 // change of cells.
 static TStringList* ComboListToChange(TZvStringGrid& Grid)
 {
-    const TEditorType open = Grid.CurrentEditor();
-    if (Grid.EditActive() && (open == TEditorType::edComboEdit || open == TEditorType::edComboList) &&
-        !Grid.EditSession().ChangeIsReload())
+    TGridCombo* combo = Grid.ComboEditor();
+    // The open edit is the combo's whichever kinds the registry gives it.
+    if (Grid.EditActive() && Grid.CellEditor(Grid.CurrentEditor()) == combo && !Grid.EditSession().ChangeIsReload())
         Grid.PassChangeDoor(TGridChange::Cells);
-    return Grid.ComboEditor()->Items();
+    return combo->Items();
 }
 
 void TZvStringGrid::LoadComboList(TStringList* Items, int DropDownCount)
