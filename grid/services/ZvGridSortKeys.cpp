@@ -32,20 +32,23 @@ namespace {
 
 int Sign(double a, double b) { return a < b ? -1 : (a > b ? 1 : 0); }
 
-// An optional "-" and 1 to 15 ASCII digits: the value, exact in a double; nullopt for anything else.
-std::optional<double> PlainInteger(const String& text)
+// An optional "-" and 1 to 15 ASCII digits: true with the value, exact in a
+// double; false for anything else. Most number keys are these: inlined and
+// answering in a flag, a key costs no round trip through memory for its value.
+[[gnu::always_inline]] inline bool PlainInteger(const String& text, double& Value)
 {
     const qsizetype n = text.size();
     const QChar* c = text.constData();
     qsizetype i = n > 0 && c[0] == u'-' ? 1 : 0;
-    if (n - i < 1 || n - i > 15) return std::nullopt;
+    if (n - i < 1 || n - i > 15) return false;
     qint64 v = 0;
     for (qsizetype k = i; k < n; ++k) {
         const char16_t d = c[k].unicode();
-        if (d < u'0' || d > u'9') return std::nullopt;
+        if (d < u'0' || d > u'9') return false;
         v = v * 10 + (d - u'0');
     }
-    return i ? -double(v) : double(v);
+    Value = i ? -double(v) : double(v);
+    return true;
 }
 
 // A text that no number conversion reads, whatever separators it loses: its
@@ -204,20 +207,17 @@ public:
         }
     }
 
-    // A row's value of its text t under a style RowStyle gave; nullopt where a number does
-    // not convert. Each row's key is converted once, so nothing is kept.
-    std::optional<double> KeyValue(int ACol, int ARow, TSortStyle Style, const String& t)
+    // A row's value of its text t under a style RowStyle gave: false (and 0)
+    // where a number does not convert. Each row's key is converted once, so
+    // nothing is kept. A whole number in a column with no prefix or suffix is
+    // read here; every other text goes the long way.
+    bool KeyValue(int ACol, int ARow, TSortStyle Style, const String& t, double& Value)
     {
         TColumn& col = Column(ACol);
-        switch (Style) {
-        case TSortStyle::ssNumeric: return Convert(col, 0, ACol, ARow, t, false);
-        case TSortStyle::ssFinancial: return Convert(col, 0, ACol, ARow, t, true);
-        case TSortStyle::ssDate:
-        case TSortStyle::ssDateTime: return Convert(col, 1, ACol, ARow, t, false);
-        case TSortStyle::ssTime: return Convert(col, 2, ACol, ARow, t, false);
-        case TSortStyle::ssShortDateEU: return Convert(col, 3, ACol, ARow, t, false);
-        default: return Convert(col, 4, ACol, ARow, t, false);
-        }
+        const bool number = Style == TSortStyle::ssNumeric || Style == TSortStyle::ssFinancial;
+        if (number && col.Prefix.isEmpty() && col.Suffix.isEmpty() && PlainInteger(t, Value)) [[likely]]
+            return true;
+        return SlowKeyValue(col, ACol, ARow, Style, t, Value);
     }
 
 private:
@@ -255,6 +255,23 @@ private:
         G.FireGetFormat(ACol, col.Style, col.Prefix, col.Suffix);
         col.Loaded = true;
         return col;
+    }
+
+    [[gnu::noinline]] bool SlowKeyValue(TColumn& col, int ACol, int ARow, TSortStyle Style, const String& t,
+                                        double& Value)
+    {
+        std::optional<double> v;
+        switch (Style) {
+        case TSortStyle::ssNumeric: v = Convert(col, 0, ACol, ARow, t, false); break;
+        case TSortStyle::ssFinancial: v = Convert(col, 0, ACol, ARow, t, true); break;
+        case TSortStyle::ssDate:
+        case TSortStyle::ssDateTime: v = Convert(col, 1, ACol, ARow, t, false); break;
+        case TSortStyle::ssTime: v = Convert(col, 2, ACol, ARow, t, false); break;
+        case TSortStyle::ssShortDateEU: v = Convert(col, 3, ACol, ARow, t, false); break;
+        default: v = Convert(col, 4, ACol, ARow, t, false); break;
+        }
+        Value = v.value_or(0.0);
+        return v.has_value();
     }
 
     // Rows outside the block (the caller's own comparisons) are read every time.
@@ -350,7 +367,7 @@ private:
             // Whole numbers, the common key, need none of the cutting below.
             bool word = false;
             if (col.Prefix.isEmpty() && col.Suffix.isEmpty()) {
-                if (const std::optional<double> v = PlainInteger(text)) return v;
+                if (double v = 0; PlainInteger(text, v)) return v;
                 word = StartsAsWord(text, FFormat);
             }
             String t = word ? String() : text;
@@ -657,9 +674,10 @@ public:
             Put(key, TextKeys, FScratch, FTextFill);
         } else {
             if (NumberKeys.size() < FPlaces) NumberKeys.resize(FPlaces);
-            const std::optional<double> v = cmp.KeyValue(ACol, ARow, *style, Text);
-            Put(TNumberKey{v.value_or(0.0), Place, v.has_value(), Text.isEmpty(), static_cast<signed char>(*style)},
-                NumberKeys, FNumberScratch, FNumberFill);
+            double v = 0;
+            const bool has = cmp.KeyValue(ACol, ARow, *style, Text, v);
+            Put(TNumberKey{v, Place, has, Text.isEmpty(), static_cast<signed char>(*style)}, NumberKeys,
+                FNumberScratch, FNumberFill);
         }
     }
 
