@@ -620,11 +620,14 @@ public:
         if (set.Direction() == TSortDirection::sdDescending) FBlankFirst = -FBlankFirst;
     }
 
-    // Before a column is read: room for keys at Places places, and no tails
-    // yet. Scattered, the keys come in an order unlike their places'.
-    void Begin(int Places, bool Scattered)
+    // Before a column is read: room for keys at Places places, about Rows of
+    // them to be made, and no tails yet. Scattered, the keys come in an order
+    // unlike their places'.
+    void Begin(int Places, int Rows, bool Scattered)
     {
         FPlaces = std::size_t(Places);
+        FRows = Rows;
+        FMade = 0;
         if (FStyleAt.size() < FPlaces) FStyleAt.resize(FPlaces);
         FTails.clear();
         // Keys written straight to places all over a list of millions wait on
@@ -668,10 +671,12 @@ public:
             PackHead(units, key.Length, key.Head0, key.Head1);
             key.Tail = -1;
             if (key.Length > 8) {
+                if (FTails.size() + std::size_t(key.Length - 8) > FTails.capacity()) GrowTails(key.Length - 8);
                 key.Tail = int(FTails.size());
                 FTails.insert(FTails.end(), units + 8, units + key.Length);
             }
             Put(key, TextKeys, FScratch, FTextFill);
+            ++FMade;
         } else {
             if (NumberKeys.size() < FPlaces) NumberKeys.resize(FPlaces);
             double v = 0;
@@ -834,6 +839,19 @@ private:
 
     static constexpr int BandWidth = 8192;   // a band's keys: 128 or 256 KB
 
+    // Room for the tails of the texts still to come, as long as those so far
+    // let one guess: a million texts' tails doubled from nothing would take
+    // twice their size in fresh pages and copy them on every step.
+    [[gnu::noinline]] void GrowTails(int More)
+    {
+        const std::size_t need = FTails.size() + std::size_t(More);
+        // A first long text says little of the rest: the guess is held to 64 units a row.
+        const std::size_t rows = std::size_t(std::max(FRows, FMade + 1));
+        const double perText = std::min(double(need) / double(FMade + 1), 64.0);
+        const auto guess = std::size_t(perText * double(rows) * 1.125);
+        FTails.reserve(std::max({need, guess, 2 * FTails.capacity()}));
+    }
+
     template <class T>
     void Put(const T& Key, TKeyList<T>& Keys, TKeyList<T>& Waiting, std::vector<int>& Fill)
     {
@@ -859,6 +877,7 @@ private:
     bool FIgnoreBlanks = false;
     int FBlankFirst = -1;
     std::size_t FPlaces = 0;
+    int FRows = 0, FMade = 0;   // the keys a column's pass expects, and the texts made so far
     int FFirst = 0, FCount = 0;   // the run being sorted
     int FBands = 0;
     std::vector<int> FTextFill, FNumberFill;   // the keys waiting in each band
@@ -943,7 +962,7 @@ std::vector<int> SortByColumns(TZvStringGrid& G, TZvRowComparer& cmp, int ACol, 
         }
         const int candidates = sparse ? tied : n;
         const auto rowAt = [&](int k) { return sparse ? visit[std::size_t(k)] : k; };
-        keys.Begin(n, !ownRows);
+        keys.Begin(n, tied, !ownRows);
         // The rows' cells and texts lie apart in memory: a row's cell is asked
         // for 2 * Ahead rows before its key is made, its text Ahead rows
         // before, so the reads overlap with the keys being made instead of
