@@ -32,20 +32,23 @@ namespace {
 
 int Sign(double a, double b) { return a < b ? -1 : (a > b ? 1 : 0); }
 
-// An optional "-" and 1 to 15 ASCII digits: the value, exact in a double; nullopt for anything else.
-std::optional<double> PlainInteger(const String& text)
+// An optional "-" and 1 to 15 ASCII digits: true with the value, exact in a
+// double; false for anything else. Most number keys are these: inlined and
+// answering in a flag, a key costs no round trip through memory for its value.
+[[gnu::always_inline]] inline bool PlainInteger(const String& text, double& Value)
 {
     const qsizetype n = text.size();
     const QChar* c = text.constData();
     qsizetype i = n > 0 && c[0] == u'-' ? 1 : 0;
-    if (n - i < 1 || n - i > 15) return std::nullopt;
+    if (n - i < 1 || n - i > 15) return false;
     qint64 v = 0;
     for (qsizetype k = i; k < n; ++k) {
         const char16_t d = c[k].unicode();
-        if (d < u'0' || d > u'9') return std::nullopt;
+        if (d < u'0' || d > u'9') return false;
         v = v * 10 + (d - u'0');
     }
-    return i ? -double(v) : double(v);
+    Value = i ? -double(v) : double(v);
+    return true;
 }
 
 // A text that no number conversion reads, whatever separators it loses: its
@@ -204,20 +207,17 @@ public:
         }
     }
 
-    // A row's value of its text t under a style RowStyle gave; nullopt where a number does
-    // not convert. Each row's key is converted once, so nothing is kept.
-    std::optional<double> KeyValue(int ACol, int ARow, TSortStyle Style, const String& t)
+    // A row's value of its text t under a style RowStyle gave: false (and 0)
+    // where a number does not convert. Each row's key is converted once, so
+    // nothing is kept. A whole number in a column with no prefix or suffix is
+    // read here; every other text goes the long way.
+    bool KeyValue(int ACol, int ARow, TSortStyle Style, const String& t, double& Value)
     {
         TColumn& col = Column(ACol);
-        switch (Style) {
-        case TSortStyle::ssNumeric: return Convert(col, 0, ACol, ARow, t, false);
-        case TSortStyle::ssFinancial: return Convert(col, 0, ACol, ARow, t, true);
-        case TSortStyle::ssDate:
-        case TSortStyle::ssDateTime: return Convert(col, 1, ACol, ARow, t, false);
-        case TSortStyle::ssTime: return Convert(col, 2, ACol, ARow, t, false);
-        case TSortStyle::ssShortDateEU: return Convert(col, 3, ACol, ARow, t, false);
-        default: return Convert(col, 4, ACol, ARow, t, false);
-        }
+        const bool number = Style == TSortStyle::ssNumeric || Style == TSortStyle::ssFinancial;
+        if (number && col.Prefix.isEmpty() && col.Suffix.isEmpty() && PlainInteger(t, Value)) [[likely]]
+            return true;
+        return SlowKeyValue(col, ACol, ARow, Style, t, Value);
     }
 
 private:
@@ -255,6 +255,23 @@ private:
         G.FireGetFormat(ACol, col.Style, col.Prefix, col.Suffix);
         col.Loaded = true;
         return col;
+    }
+
+    [[gnu::noinline]] bool SlowKeyValue(TColumn& col, int ACol, int ARow, TSortStyle Style, const String& t,
+                                        double& Value)
+    {
+        std::optional<double> v;
+        switch (Style) {
+        case TSortStyle::ssNumeric: v = Convert(col, 0, ACol, ARow, t, false); break;
+        case TSortStyle::ssFinancial: v = Convert(col, 0, ACol, ARow, t, true); break;
+        case TSortStyle::ssDate:
+        case TSortStyle::ssDateTime: v = Convert(col, 1, ACol, ARow, t, false); break;
+        case TSortStyle::ssTime: v = Convert(col, 2, ACol, ARow, t, false); break;
+        case TSortStyle::ssShortDateEU: v = Convert(col, 3, ACol, ARow, t, false); break;
+        default: v = Convert(col, 4, ACol, ARow, t, false); break;
+        }
+        Value = v.value_or(0.0);
+        return v.has_value();
     }
 
     // Rows outside the block (the caller's own comparisons) are read every time.
@@ -350,7 +367,7 @@ private:
             // Whole numbers, the common key, need none of the cutting below.
             bool word = false;
             if (col.Prefix.isEmpty() && col.Suffix.isEmpty()) {
-                if (const std::optional<double> v = PlainInteger(text)) return v;
+                if (double v = 0; PlainInteger(text, v)) return v;
                 word = StartsAsWord(text, FFormat);
             }
             String t = word ? String() : text;
@@ -603,11 +620,14 @@ public:
         if (set.Direction() == TSortDirection::sdDescending) FBlankFirst = -FBlankFirst;
     }
 
-    // Before a column is read: room for keys at Places places, and no tails
-    // yet. Scattered, the keys come in an order unlike their places'.
-    void Begin(int Places, bool Scattered)
+    // Before a column is read: room for keys at Places places, about Rows of
+    // them to be made, and no tails yet. Scattered, the keys come in an order
+    // unlike their places'.
+    void Begin(int Places, int Rows, bool Scattered)
     {
         FPlaces = std::size_t(Places);
+        FRows = Rows;
+        FMade = 0;
         if (FStyleAt.size() < FPlaces) FStyleAt.resize(FPlaces);
         FTails.clear();
         // Keys written straight to places all over a list of millions wait on
@@ -651,15 +671,18 @@ public:
             PackHead(units, key.Length, key.Head0, key.Head1);
             key.Tail = -1;
             if (key.Length > 8) {
+                if (FTails.size() + std::size_t(key.Length - 8) > FTails.capacity()) GrowTails(key.Length - 8);
                 key.Tail = int(FTails.size());
                 FTails.insert(FTails.end(), units + 8, units + key.Length);
             }
             Put(key, TextKeys, FScratch, FTextFill);
+            ++FMade;
         } else {
             if (NumberKeys.size() < FPlaces) NumberKeys.resize(FPlaces);
-            const std::optional<double> v = cmp.KeyValue(ACol, ARow, *style, Text);
-            Put(TNumberKey{v.value_or(0.0), Place, v.has_value(), Text.isEmpty(), static_cast<signed char>(*style)},
-                NumberKeys, FNumberScratch, FNumberFill);
+            double v = 0;
+            const bool has = cmp.KeyValue(ACol, ARow, *style, Text, v);
+            Put(TNumberKey{v, Place, has, Text.isEmpty(), static_cast<signed char>(*style)}, NumberKeys,
+                FNumberScratch, FNumberFill);
         }
     }
 
@@ -816,6 +839,19 @@ private:
 
     static constexpr int BandWidth = 8192;   // a band's keys: 128 or 256 KB
 
+    // Room for the tails of the texts still to come, as long as those so far
+    // let one guess: a million texts' tails doubled from nothing would take
+    // twice their size in fresh pages and copy them on every step.
+    [[gnu::noinline]] void GrowTails(int More)
+    {
+        const std::size_t need = FTails.size() + std::size_t(More);
+        // A first long text says little of the rest: the guess is held to 64 units a row.
+        const std::size_t rows = std::size_t(std::max(FRows, FMade + 1));
+        const double perText = std::min(double(need) / double(FMade + 1), 64.0);
+        const auto guess = std::size_t(perText * double(rows) * 1.125);
+        FTails.reserve(std::max({need, guess, 2 * FTails.capacity()}));
+    }
+
     template <class T>
     void Put(const T& Key, TKeyList<T>& Keys, TKeyList<T>& Waiting, std::vector<int>& Fill)
     {
@@ -841,6 +877,7 @@ private:
     bool FIgnoreBlanks = false;
     int FBlankFirst = -1;
     std::size_t FPlaces = 0;
+    int FRows = 0, FMade = 0;   // the keys a column's pass expects, and the texts made so far
     int FFirst = 0, FCount = 0;   // the run being sorted
     int FBands = 0;
     std::vector<int> FTextFill, FNumberFill;   // the keys waiting in each band
@@ -925,7 +962,7 @@ std::vector<int> SortByColumns(TZvStringGrid& G, TZvRowComparer& cmp, int ACol, 
         }
         const int candidates = sparse ? tied : n;
         const auto rowAt = [&](int k) { return sparse ? visit[std::size_t(k)] : k; };
-        keys.Begin(n, !ownRows);
+        keys.Begin(n, tied, !ownRows);
         // The rows' cells and texts lie apart in memory: a row's cell is asked
         // for 2 * Ahead rows before its key is made, its text Ahead rows
         // before, so the reads overlap with the keys being made instead of

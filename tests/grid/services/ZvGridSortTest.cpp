@@ -649,12 +649,19 @@ TEST_F(GridSort, LongListsOrderAsCellComparisonsWould)
         if (i % 17 == 0) return String();
         return "abcd" + QString::fromLatin1(tails[i % 7]) + (i % 3 ? QString::number((i * 31) % 23) : String());
     };
+    // The first long text has a short tail and those after it long ones: the room kept for tails grows past
+    // its first guess, again and again, while the keys made before still name theirs.
+    const auto outgrown = [](int i) -> String {
+        if (i == 0) return "abcdefghi";
+        return "abcdefgh" + QString(40 + i % 50, QChar(u'a' + i % 3)) + QString::number((i * 31) % 19);
+    };
     struct Case {
         const char* Name;
         TSortStyle Style;
         std::function<String(int)> Value;
     } cases[] = {
         {"numbers", TSortStyle::ssNumeric, number},
+        {"tails outgrowing the first", TSortStyle::ssAlphabetic, outgrown},
         {"texts", TSortStyle::ssAlphabetic, text},
         {"texts without case", TSortStyle::ssAlphaNoCase, text},
         {"texts sharing their head", TSortStyle::ssAlphabetic, shared},
