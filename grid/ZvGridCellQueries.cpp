@@ -5,9 +5,11 @@
 
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridPrivate.h"
+#include "grid/editors/ZvCellEditor.h"
 #include "grid/support/ZvGridUtil.h"
 
 #include "platform/Cursors.h"
+#include "platform/ScopeGuard.h"
 
 #include <algorithm>
 
@@ -138,21 +140,43 @@ void TZvStringGrid::FireGetFormat(int ACol, TSortStyle& AStyle, String& APrefix,
     if (OnGetFormat) OnGetFormat(this, ACol, AStyle, APrefix, ASuffix);
 }
 
+// A handler filling the one combo list for the cell asked about ended an
+// open combo edit by its check from a paint, or took its pick away; an open
+// spin stepped within another cell's limits, a link edit lost its link.
+void TZvStringGrid::TPrivate::FireGetEditorType(int ACol, int ARow, TEditorType& AEditor)
+{
+    if (!q->OnGetEditorType) return;
+    if (EditorsFree()) {
+        q->OnGetEditorType(q, ACol, ARow, AEditor);
+        return;
+    }
+    TZvCellEditor* open = MadeCellEditor(FCurrentEditor);
+    const std::function<void()> putBack = open ? open->KeepSetUp() : nullptr;
+    TObject* const link = FEditLink;
+    ++FAskingKindOnly;
+    const TScopeExit restore([&] {
+        --FAskingKindOnly;
+        FEditLink = link;
+        if (putBack) putBack();
+    });
+    q->OnGetEditorType(q, ACol, ARow, AEditor);
+}
+
 void TZvStringGrid::QueryDisplayEditorType(int ACol, int ARow, TEditorType& AEditor)
 {
-    if (OnGetEditorType) OnGetEditorType(this, ACol, ARow, AEditor);
+    d->FireGetEditorType(ACol, ARow, AEditor);
 }
 
 void TZvStringGrid::QueryEditorType(int ACol, int ARow, TEditorType& AEditor)
 {
-    if (OnGetEditorType) OnGetEditorType(this, ACol, ARow, AEditor);
+    d->FireGetEditorType(ACol, ARow, AEditor);
 }
 
 bool TZvStringGrid::IsNoEditorCell(int ACol, int ARow)
 {
     if (!OnGetEditorType) return false;
     TEditorType editor = TEditorType::edNormal;
-    OnGetEditorType(this, ACol, ARow, editor);
+    d->FireGetEditorType(ACol, ARow, editor);
     return editor == TEditorType::edNone;
 }
 
