@@ -12,6 +12,7 @@
 
 #include "grid/ZvGridOptions.h"
 #include "grid/editors/ZvGridCombo.h"
+#include "grid/editors/ZvGridDatePicker.h"
 #include "grid/editors/ZvSpinEdit.h"
 
 namespace {
@@ -19,7 +20,7 @@ namespace {
 using namespace openedit;
 
 // What the kind handler does besides answering the kind.
-enum class Effect { ComboStrings, ComboItems, SpinLimits, Link };
+enum class Effect { ComboStrings, ComboItems, SpinLimits, DateLimits, Link };
 
 const char* Name(Effect e)
 {
@@ -27,6 +28,7 @@ const char* Name(Effect e)
     case Effect::ComboStrings: return "combo list refilled string by string";
     case Effect::ComboItems: return "combo items assigned";
     case Effect::SpinLimits: return "spin limits";
+    case Effect::DateLimits: return "date limits";
     case Effect::Link: return "edit link";
     }
     return "";
@@ -34,7 +36,8 @@ const char* Name(Effect e)
 
 // An open editor and what Enter stores after the question: the value changed
 // before it and once more after it (a second letter typed where the caret
-// was, the spin stepped again: column 3's limits stop it at 10).
+// was, the spin or the date stepped again: the other cells' limits stop the
+// spin at 10 and the date at the 10th).
 struct OpenKind {
     const char* Kind;
     std::vector<std::pair<int, const char*>> After;
@@ -45,6 +48,7 @@ const OpenKind kOpenKinds[] = {
     {"combo list", {}, "TWO"},
     {"combo edit", {{Qt::Key_X, "x"}}, "kx"},
     {"spin", {{Qt::Key_Up, ""}}, "43"},
+    {"date", {{Qt::Key_Up, ""}}, "12/03/2026"},
     {"link", {{Qt::Key_X, "x"}}, "qx"},
 };
 
@@ -90,6 +94,7 @@ struct KindQuestions : GridOpenEdit {
             grid->SpinEdit()->SetMaxValue(Own ? 100 : 10);
             grid->SpinEdit()->SetIncrement(1);
             break;
+        case Effect::DateLimits: grid->DateTimePicker()->SetMaxDate(Own ? 0 : EncodeDate(2026, 3, 10)); break;
         case Effect::Link: grid->SetEditLink(Own ? link : nullptr); break;
         }
     }
@@ -150,7 +155,7 @@ TEST_F(KindQuestions, AKindAskedOnlyForItsAnswerLeavesTheOpenEditAsItIs)
          }},
     };
     for (const OpenKind& open : kOpenKinds)
-        for (Effect e : {Effect::ComboStrings, Effect::ComboItems, Effect::SpinLimits, Effect::Link})
+        for (Effect e : {Effect::ComboStrings, Effect::ComboItems, Effect::SpinLimits, Effect::DateLimits, Effect::Link})
             for (const Question& q : questions) {
                 const KindCase k = Kind(open.Kind);
                 SCOPED_TRACE(std::string(k.Name) + " open / " + Name(e) + " / " + q.Name);
