@@ -5,11 +5,9 @@
 
 #include "grid/ZvGrid.h"
 #include "grid/ZvGridPrivate.h"
-#include "grid/editors/ZvCellEditor.h"
 #include "grid/support/ZvGridUtil.h"
 
 #include "platform/Cursors.h"
-#include "platform/ScopeGuard.h"
 
 #include <algorithm>
 
@@ -138,28 +136,6 @@ void TZvStringGrid::QueryCellAlignment(int ACol, int ARow, TAlignment& HAlign, T
 void TZvStringGrid::FireGetFormat(int ACol, TSortStyle& AStyle, String& APrefix, String& ASuffix)
 {
     if (OnGetFormat) OnGetFormat(this, ACol, AStyle, APrefix, ASuffix);
-}
-
-// A handler filling the one combo list for the cell asked about ended an
-// open combo edit by its check from a paint, or took its pick away; an open
-// spin stepped within another cell's limits, a link edit lost its link.
-void TZvStringGrid::TPrivate::FireGetEditorType(int ACol, int ARow, TEditorType& AEditor)
-{
-    if (!q->OnGetEditorType) return;
-    if (EditorsFree()) {
-        q->OnGetEditorType(q, ACol, ARow, AEditor);
-        return;
-    }
-    TZvCellEditor* open = MadeCellEditor(FCurrentEditor);
-    const std::function<void()> putBack = open ? open->KeepSetUp() : nullptr;
-    TObject* const link = FEditLink;
-    ++FAskingKindOnly;
-    const TScopeExit restore([&] {
-        --FAskingKindOnly;
-        FEditLink = link;
-        if (putBack) putBack();
-    });
-    q->OnGetEditorType(q, ACol, ARow, AEditor);
 }
 
 void TZvStringGrid::QueryDisplayEditorType(int ACol, int ARow, TEditorType& AEditor)
