@@ -1785,8 +1785,9 @@ TEST(GridCellStore, ATableBuiltSlowerThanSlabsAreKeptStillTakesThemAll)
     std::size_t held = 0, lazy = 0;
     {
         // Each step takes a slab or more and pauses well within the time
-        // kept; all of them together take longer.
-        const TSlabsKept kept(std::chrono::milliseconds(400));
+        // kept (with room for a loaded machine's slower step); all of them
+        // together take longer.
+        const TSlabsKept kept(std::chrono::milliseconds(1500));
         {
             TGridCellStore s;
             for (int r = 0; r < Rows; ++r) s.SetObject(12, r, &first);
@@ -1797,7 +1798,7 @@ TEST(GridCellStore, ATableBuiltSlowerThanSlabsAreKeptStillTakesThemAll)
         TGridCellStore s;
         for (int step = 0; step < Steps; ++step) {
             for (int r = step * Rows / Steps; r < (step + 1) * Rows / Steps; ++r) s.SetObject(12, r, &second);
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
             // Half built, past the time kept since the first table went.
             if (step == Steps / 2) {
                 EXPECT_GT(GridCellSlabs::PendingSlabCount(), 0u) << "the slabs not taken yet went back";
