@@ -140,19 +140,19 @@ void TZvStringGrid::FireGetFormat(int ACol, TSortStyle& AStyle, String& APrefix,
 
 void TZvStringGrid::QueryDisplayEditorType(int ACol, int ARow, TEditorType& AEditor)
 {
-    if (OnGetEditorType) OnGetEditorType(this, ACol, ARow, AEditor);
+    d->FireGetEditorType(ACol, ARow, AEditor);
 }
 
 void TZvStringGrid::QueryEditorType(int ACol, int ARow, TEditorType& AEditor)
 {
-    if (OnGetEditorType) OnGetEditorType(this, ACol, ARow, AEditor);
+    d->FireGetEditorType(ACol, ARow, AEditor);
 }
 
 bool TZvStringGrid::IsNoEditorCell(int ACol, int ARow)
 {
     if (!OnGetEditorType) return false;
     TEditorType editor = TEditorType::edNormal;
-    OnGetEditorType(this, ACol, ARow, editor);
+    d->FireGetEditorType(ACol, ARow, editor);
     return editor == TEditorType::edNone;
 }
 

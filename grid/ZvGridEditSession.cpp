@@ -49,6 +49,7 @@ void TZvEditSession::LoadUnmirrored(const std::function<void()>& Load)
 bool TZvEditSession::ChangeIsReload() const { return d.FNoEditChange; }
 void TZvEditSession::TypingBegins() { d.FNoEditChange = false; }
 bool TZvEditSession::ClickPending() const { return d.FClickPending; }
+bool TZvEditSession::AskingKindOnly() const { return d.FAskingKindOnly > 0; }
 bool TZvEditSession::EnterOpenedEditor() const { return d.FEnterOpenedEditor; }
 void TZvEditSession::ClearStartEditChar() { d.FStartEditChar = QChar(); }
 void TZvEditSession::EditorKeyPress(QChar& Key) { d.q->KeyPress(Key); }

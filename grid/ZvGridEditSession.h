@@ -108,6 +108,10 @@ public:
     // typing, whatever load came before.
     void TypingBegins();
     bool ClickPending() const;
+    // The grid asks a cell's kind for its answer alone while an edit is open:
+    // what the kind handler sets up on the shared editors now is put back
+    // afterwards, and is no change the open edit must end for.
+    bool AskingKindOnly() const;
     // The Enter now on its way as a character is the one that opened the editor.
     bool EnterOpenedEditor() const;
     void ClearStartEditChar();

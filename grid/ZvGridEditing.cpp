@@ -170,6 +170,28 @@ void TZvStringGrid::TPrivate::ResolveEditorKind()
     q->QueryEditorType(base.X, base.Y, FCurrentEditor);
 }
 
+// Asked aside, the handler's set-up for the cell asked about would reach the
+// open editor: a refilled combo list ends its edit or drops its pick, another
+// cell's limits bound its steps, another link (or none) takes its place.
+void TZvStringGrid::TPrivate::FireGetEditorType(int ACol, int ARow, TEditorType& AEditor)
+{
+    if (!q->OnGetEditorType) return;
+    if (EditorsFree()) {
+        q->OnGetEditorType(q, ACol, ARow, AEditor);
+        return;
+    }
+    TZvCellEditor* open = MadeCellEditor(FCurrentEditor);
+    const std::function<void()> putBack = open ? open->KeepSetUp() : nullptr;
+    TObject* const link = FEditLink;
+    ++FAskingKindOnly;
+    const TScopeExit restore([&] {
+        --FAskingKindOnly;
+        FEditLink = link;
+        if (putBack) putBack();
+    });
+    q->OnGetEditorType(q, ACol, ARow, AEditor);
+}
+
 bool TZvStringGrid::AllowEditorShow()
 {
     // A grid going away opens no editor: its editor controls may be gone already.

@@ -1038,6 +1038,13 @@ struct TZvStringGrid::TPrivate {
     // an edit that starts (ResolveEditorKind), or while no edit is open.
     bool FResolvingKind = false;
     bool EditorsFree() const { return FResolvingKind || !EditOpen(); }
+    // The one way the kind handler runs (every kind query goes through it).
+    // Asked while the shared editors are not free (painting the buttons,
+    // IsNoEditorCell, the cell an advance left), the handler's set-up for the
+    // cell asked about is taken back from the open editor and the grid's
+    // link, and a change of the combo list in it passes no door.
+    void FireGetEditorType(int ACol, int ARow, TEditorType& AEditor);
+    int FAskingKindOnly = 0;
     // An accepted value is in its cell: the edit ends as a stored one.
     void EndStoredEdit();
     // The members the editors call as their edit ends (DoneInplaceEdit,

@@ -58,6 +58,8 @@
 #include "platform/Controls.h"
 #include "platform/Messages.h"
 
+#include <functional>
+
 class TZvStringGrid;
 class TZvEditSession;
 class TInplaceEdit;
@@ -112,6 +114,12 @@ public:
     // A look setting of the grid changed while the editor is open (WordWrap):
     // the editor takes it at once, as it would at its next opening.
     virtual void GridLookChanged() {}
+    // The application's kind handler sets the shared editors up for the cell
+    // it is asked about. Asked only for a kind while this editor is open, the
+    // grid takes from here what puts back the set-up the handler may change
+    // on this control (a list, limits) and the value shown with it; empty for
+    // a kind the handler sets nothing up on.
+    virtual std::function<void()> KeepSetUp() { return {}; }
     // The keys the editor keeps for itself instead of the form's focus moves (DLGC_ codes).
     virtual LRESULT WantedKeys() { return EditorControl()->Perform(WM_GETDLGCODE); }
 

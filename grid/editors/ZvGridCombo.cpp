@@ -9,6 +9,7 @@
 #include "platform/SysUtils.h"
 
 #include <algorithm>
+#include <memory>
 
 // ==== TAsgCustomCombo ===========================================================================================
 
@@ -710,6 +711,35 @@ void TGridCombo::GridCommand(TZvStringGrid* Grid, const TControl* Sender, WORD C
     if (Code == CBN_EDITCHANGE && Grid->OnComboChange) Grid->OnComboChange(Grid, Grid->Col(), Grid->Row(), -1, Text());
 }
 
+static bool SameEntries(const TStringList& A, const TStringList& B)
+{
+    if (A.Count() != B.Count()) return false;
+    for (int i = 0; i < A.Count(); ++i)
+        if (A.Strings(i) != B.Strings(i) || A.Objects(i) != B.Objects(i)) return false;
+    return true;
+}
+
+std::function<void()> TGridCombo::KeepSetUp()
+{
+    auto entries = std::make_shared<TStringList>();
+    entries->Assign(Items());
+    const int index = ItemIndex(), count = DropDownCount();
+    const String text = Text();
+    const int selStart = SelStart(), selLength = SelLength();
+    return [this, entries, index, count, text, selStart, selLength] {
+        if (!SameEntries(*entries, *Items())) Items()->Assign(entries.get());
+        if (DropDownCount() != count) SetDropDownCount(count);
+        if (ItemIndex() != index) SetItemIndex(index);
+        // A list-only combo's text is its entry; an edit field's is what was typed.
+        if (Text() != text) SetText(text);
+        // A refill puts the edit field's caret at its start.
+        if (SelStart() != selStart || SelLength() != selLength) {
+            SetSelStart(selStart);
+            SetSelLength(selLength);
+        }
+    };
+}
+
 void RegisterComboCellEditor(TZvCellEditorRegistry& Registry)
 {
     Registry.Register({QStringLiteral("Combo"),
@@ -737,12 +767,15 @@ TGridCombo* TZvGridProperties::ComboEditor() const
 // The grid's combo list is the one an open combo edit shows: changed from
 // outside the edit's own loading, it took away the entry picked there and the
 // edit ended unchecked. The edit ends first, by its check, as before any
-// change of cells.
+// change of cells; a kind handler asked only for a kind changes it for the
+// time of the question, and the grid puts the open edit's list back.
 static TStringList* ComboListToChange(TZvStringGrid& Grid)
 {
     TGridCombo* combo = Grid.ComboEditor();
+    const TZvEditSession& session = Grid.EditSession();
     // The open edit is the combo's whichever kinds the registry gives it.
-    if (Grid.EditActive() && Grid.CellEditor(Grid.CurrentEditor()) == combo && !Grid.EditSession().ChangeIsReload())
+    if (Grid.EditActive() && Grid.CellEditor(Grid.CurrentEditor()) == combo && !session.ChangeIsReload() &&
+        !session.AskingKindOnly())
         Grid.PassChangeDoor(TGridChange::Cells);
     return combo->Items();
 }

@@ -186,6 +186,9 @@ public:
     bool HasValue() override;
     // Typing, picks, opening and closing of the list become the grid's combo events.
     void GridCommand(TZvStringGrid* Grid, const TControl* Sender, WORD Code) override;
+    // The entries (with their objects), the entry chosen, the text, the caret
+    // and the drop-down count.
+    std::function<void()> KeepSetUp() override;
 
     // ---- The key rule, where the combo differs ----
     // A list-only combo or an open list keeps Up, Down and the page keys for

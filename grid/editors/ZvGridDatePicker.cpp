@@ -33,7 +33,22 @@ bool RuleTakes(const TDateTimePicker* Picker, WORD Key)
     return !Picker->DroppedDown() || Key == VK_ESCAPE;
 }
 
+// The limits and the format the application may set a picker up with.
+std::function<void()> KeepPickerSetUp(TDateTimePicker* Picker)
+{
+    const TDateTime min = Picker->MinDate(), max = Picker->MaxDate();
+    const String format = Picker->Format();
+    return [=] {
+        Picker->SetMinDate(min);
+        Picker->SetMaxDate(max);
+        if (Picker->Format() != format) Picker->SetFormat(format);
+    };
+}
+
 } // namespace
+
+std::function<void()> TGridDatePicker::KeepSetUp() { return KeepPickerSetUp(this); }
+std::function<void()> TGridDateTimePicker::KeepSetUp() { return KeepPickerSetUp(this); }
 
 // ==== TGridDatePicker =============================================================================
 TGridDatePicker::TGridDatePicker(TComponent* AOwner) : TAsgDateTimePicker(AOwner), FGrid(OwningGrid(AOwner)) {}

@@ -27,6 +27,8 @@ public:
     // The picker has no caret to send to the end: End ends the edit, stored, as the page keys do.
     bool HasCaret() const override { return false; }
     void BeforeCommit(WORD Key) override;
+    // The date limits and the format.
+    std::function<void()> KeepSetUp() override;
 
     bool Weeknumbers() const { return FWeekNumbers; }
     void SetWeeknumbers(bool value) { FWeekNumbers = value; }
@@ -76,6 +78,8 @@ public:
     // shows that value.
     void ShowText(const String& Text) override;
     bool RuleTakesKey(WORD Key, TShiftState Shift) const override;
+    // The date limits and the format.
+    std::function<void()> KeepSetUp() override;
     // The value the editor opened with.
     TDateTime OriginalDateTime() const { return FOriginalDateTime; }
 

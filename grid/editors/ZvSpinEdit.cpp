@@ -819,6 +819,29 @@ void TGridSpin::CaretToEnd()
     SetSelLength(0);
 }
 
+std::function<void()> TGridSpin::KeepSetUp()
+{
+    const int min = MinValue(), max = MaxValue(), step = Increment();
+    const double minFloat = MinFloatValue(), maxFloat = MaxFloatValue();
+    const double floatStep = IncrementFloat(), floatPage = IncrementFloatPage();
+    const TDateTime minDate = MinDateValue(), maxDate = MaxDateValue();
+    const int hours = IncrementHours(), minutes = IncrementMinutes(), seconds = IncrementSeconds();
+    return [=, this] {
+        SetMinValue(min);
+        SetMaxValue(max);
+        SetIncrement(step);
+        SetMinFloatValue(minFloat);
+        SetMaxFloatValue(maxFloat);
+        SetIncrementFloat(floatStep);
+        SetIncrementFloatPage(floatPage);
+        SetMinDateValue(minDate);
+        SetMaxDateValue(maxDate);
+        SetIncrementHours(hours);
+        SetIncrementMinutes(minutes);
+        SetIncrementSeconds(seconds);
+    };
+}
+
 // Leaving the editor for another control ends the edit, its value stored.
 void TGridSpin::DoExit()
 {

@@ -253,6 +253,8 @@ public:
     bool RuleTakesKey(WORD Key, TShiftState Shift) const override;
     void SelectAllText() override { SelectAll(); }
     void CaretToEnd() override;
+    // The limits and steps of every kind: they bound what the open edit steps to.
+    std::function<void()> KeepSetUp() override;
 
     void StepUpDefault(TObject* Sender) override;
     void StepDownDefault(TObject* Sender) override;
