@@ -323,8 +323,11 @@ TEST_P(RowLayoutRun, RandomHidesShowsInsertsAndRemovalsAgreeWithTheModel)
             layout.Removed(first, last, n);
             break;
         }
-        case 5: {   // a first level, hidden while none are: packed
-            if (!model.Idx.empty()) break;
+        case 5: {   // everything shown, then a first level: packed
+            if (layout.Packed()) break;
+            layout.TakeIf([](const TGridItem&) { return true; });
+            model.Idx.clear();
+            model.Tag.clear();
             std::vector<int> rows;
             for (int r = a % 3; r < span; r += 1 + small(rng) % 2) rows.push_back(r);
             model.Idx = rows;
