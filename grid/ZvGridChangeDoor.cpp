@@ -75,6 +75,15 @@ void TZvStringGrid::TPrivate::EndStoredEdit()
 // An action of the grid's owner (a form's row button) is no change the edit
 // must give way to: the user can still mend the value, so a refusal keeps the
 // edit open and refuses the action instead of dropping the value.
+bool TZvStringGrid::TPrivate::EditUnchecked() const
+{
+    if (!FEditing || FEditStored || FRejectingEdit || FAtDoor || FOwnStore > 0 || FValidating || FDestroying)
+        return false;
+    return EditOpen();
+}
+
+bool TZvStringGrid::TPrivate::CheckUncheckedEdit() { return !EditUnchecked() || q->CommitOpenEdit(); }
+
 bool TZvStringGrid::CommitOpenEdit()
 {
     if (d->FDestroying) return true;

@@ -373,7 +373,7 @@ void TZvStringGrid::TPrivate::CellEditorLook(int ACol, int ARow, TBrush& Brush, 
 // ---- Storing and hiding --------------------------------------------------------------------------
 void TZvStringGrid::StoreAndHideEditor(int ACol, int ARow)
 {
-    if (d->FDestroying) return;
+    if (d->FDestroying || !d->CheckUncheckedEdit()) return;
     d->FSpecialEditor = false;
     d->FBlockFocusKill = true;
     const int rc = d->EditorRealCol(ACol);
@@ -450,6 +450,7 @@ void TZvStringGrid::TPrivate::OpenEditorLookChanged()
 
 void TZvStringGrid::PostEditDone(int ACol, int ARow)
 {
+    if (!d->CheckUncheckedEdit()) return;
     if (OnEditingDone) OnEditingDone(this);
     d->FInEditMode = false;
     PostMessage(this, EditDoneMessage(), WPARAM(ACol), LPARAM(ARow));
@@ -474,7 +475,7 @@ void TZvStringGrid::HideInplaceEdit()
     // Hiding stores what the editor holds. A value no check has seen yet (the
     // editor hidden from code, or under a press on a fixed cell) ends by the
     // door's rule instead: a refused text, colour or picture is never stored.
-    if (d->FEditing && !d->FEditStored && !d->FRejectingEdit) {
+    if (d->EditUnchecked()) {
         PassChangeDoor(TGridChange::Cells);
         if (!d->FInEditMode) return;
     }
@@ -495,7 +496,7 @@ void TZvStringGrid::TPrivate::SpecialEditorFocusLost(TWinControl* Editor)
 
 void TZvStringGrid::HideCellEdit()
 {
-    if (d->FSpecialEditor) StoreAndHideEditor(Col(), Row());
+    if (d->FSpecialEditor && d->CheckUncheckedEdit()) StoreAndHideEditor(Col(), Row());
 }
 
 void TZvStringGrid::ShowCellEdit() { SendMessage(this, WM_KEYDOWN, VK_F2, 0); }
@@ -719,7 +720,12 @@ bool TZvStringGrid::StoreAndCheckEdit()
     } else {
         return ValidateCell(CurrentCell());
     }
-    // No edit in progress (its text passed a check already): the value goes in as it stands.
+    // No edit in progress: its text passed a check already and goes in as it
+    // stands. Unless the editor holds another text than the one let through
+    // (a check asked from outside the edit, about a value of its caller's):
+    // that one has not been checked, and the edit goes on for it.
+    if (!d->FEditing && !d->FValidating && !d->FDestroying && d->EditOpen() && value != d->FNewCellText)
+        d->FEditing = true;
     const bool checks = d->FEditing && !d->FValidating;
     if (!ValidateCell(value)) return false;
     if (checks) value = d->FNewCellText;
@@ -752,6 +758,7 @@ void TZvStringGrid::MemoDropDownToCell(TObject*)
 
 void TZvStringGrid::DoneInplaceEdit(WORD Key, TShiftState Shift)
 {
+    if (!d->CheckUncheckedEdit()) return;
     d->FBlockFocus = true;
     d->FEditing = false;
     HideInplaceEdit();

@@ -837,6 +837,7 @@ void TZvStringGrid::TPrivate::KeyReturnOrF2(WORD Key)
 // one for an empty ID); without one the grid keeps the focus.
 void TZvStringGrid::ActivateCellControl(int ACol, int ARow, const String& ID)
 {
+    if (!d->CheckUncheckedEdit()) return;
     const String text = GetCellEx(RealColIndex(ACol), ARow);
     const String id = ID.isEmpty() ? NextEditableControlID(text, String()) : ID;
     String value;

@@ -90,6 +90,8 @@ void TZvStringGrid::TPrivate::TabWrapToRow(int NewCol, int NewRow)
 
 bool TZvStringGrid::TabToNextCell(bool Backward)
 {
+    // Every step of the walk would ask the open edit's check again.
+    if (!d->CheckUncheckedEdit()) return true;
     if (OnKeyDown) {
         WORD key = VK_TAB;
         TShiftState shift;

@@ -1043,6 +1043,14 @@ struct TZvStringGrid::TPrivate {
     bool EditorsFree() const { return FResolvingKind || !EditOpen(); }
     // An accepted value is in its cell: the edit ends as a stored one.
     void EndStoredEdit();
+    // The members the editors call as their edit ends (DoneInplaceEdit,
+    // PostEditDone, StoreAndHideEditor...) store or end what is open without a
+    // check of their own: the ending that calls them has checked already.
+    // Called from anywhere else with a value no check has seen, they meet it
+    // here first: the edit ends through its check, or stays open on its cell
+    // when the check refused (false), and the member then does nothing.
+    bool EditUnchecked() const;
+    bool CheckUncheckedEdit();
     bool WalkOutOfEdit(bool Forward);
     // The one path an editor's value (its text, or what a picker picked) takes into the cell:
     // the text the check sees, the store after it, and both at once for an unchecked end.

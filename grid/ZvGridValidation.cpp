@@ -61,6 +61,10 @@ void ShowRaised(TObject* Grid, const std::exception_ptr& Raised)
 // ---- The cell under edit --------------------------------------------------------------------------
 void TZvStringGrid::RememberOldCell(int ACol, int ARow)
 {
+    // An editor that writes as the user types has put the typed text into the
+    // cell: taken as the old text, it would pass its check unseen. The cell
+    // under edit keeps the text its edit began from.
+    if (d->FEditing && d->EditOpen() && ACol == d->FOldCol && ARow == d->FOldRow) return;
     d->FOldCol = ACol;
     d->FOldRow = ARow;
     const int rc = RealColIndex(ACol);

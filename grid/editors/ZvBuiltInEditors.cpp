@@ -114,6 +114,7 @@ void TZvStringGrid::SetSpinEditorLimits(int Min, int Max, int Step)
 // ---- Fixed cells --------------------------------------------------------------------------------
 void TZvStringGrid::EditFixedCell(int ACol, int ARow)
 {
+    if (!d->CheckUncheckedEdit()) return;
     if (d->FTransEdit && d->FTransEdit->Visible() && !d->FTransEdit->StopEdit()) return;
     if (d->FTransCombo && d->FTransCombo->Visible() && !d->FTransCombo->StopEdit()) return;
     bool canEdit = true;

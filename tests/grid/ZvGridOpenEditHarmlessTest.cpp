@@ -12,15 +12,19 @@ namespace {
 
 using namespace openedit;
 
-// Rows held out of the run, each with why.
-const std::set<std::string> kHeldOut = {
-    // The editor's own members end the edit and open a fresh one, or write
-    // the edited cell, by design: they want a rule of their own (ends the
-    // edit through its check, then may open a fresh edit on the cursor's
-    // cell holding the stored value), still to be written.
+// The editor's own members end the edit, run its check or open an editor by
+// design: called from outside an ending, they end the edit through its check
+// first, or keep it when the check refused (RunEditorMember).
+const std::set<std::string> kEditorMembers = {
     "ActivateCellControl", "DoneInplaceEdit", "EditCell", "EditFixedCell", "HideCellEdit", "PostEditDone",
-    "RememberOldCell", "RestoreCellFromCache", "ShowCellEdit", "StoreAndCheckEdit", "StoreAndHideEditor",
-    "TabToNextCell", "ValidateCell", "ValidateCellWide", "WriteCurrentCellText",
+    "RememberOldCell", "ShowCellEdit", "StoreAndHideEditor", "TabToNextCell",
+};
+
+// The calls an editor makes into its own edit, with a value of its own: they
+// act on the edit by design, and let nothing into the cell unchecked
+// (RunEditCall).
+const std::set<std::string> kEditCalls = {
+    "RestoreCellFromCache", "StoreAndCheckEdit", "ValidateCell", "ValidateCellWide", "WriteCurrentCellText",
 };
 
 void RunKind(GridOpenEdit& Fixture, const char* Kind)
@@ -28,7 +32,7 @@ void RunKind(GridOpenEdit& Fixture, const char* Kind)
     for (const KindCase& k : EndingKinds()) {
         if (std::string(k.Name) != Kind) continue;
         for (const OpCase& op : HarmlessOperations())
-            if (!kHeldOut.count(op.Name))
+            if (!kEditorMembers.count(op.Name) && !kEditCalls.count(op.Name))
                 for (Check c : kOpChecks) Fixture.RunLeavesOrEnds(k, op, c);
         return;
     }
@@ -41,11 +45,48 @@ TEST_F(GridOpenEdit, EveryHarmlessMemberEndsTheEditOrLeavesItWholeSpin) { RunKin
 TEST_F(GridOpenEdit, EveryHarmlessMemberEndsTheEditOrLeavesItWholeLink) { RunKind(*this, "link"); }
 TEST_F(GridOpenEdit, EveryHarmlessMemberEndsTheEditOrLeavesItWholeCheckBox) { RunKind(*this, "check box"); }
 
+void RunEditorMembers(GridOpenEdit& Fixture, const char* Kind)
+{
+    for (const KindCase& k : EndingKinds()) {
+        if (std::string(k.Name) != Kind) continue;
+        for (const OpCase& op : HarmlessOperations())
+            for (Check c : kOpChecks) {
+                if (kEditorMembers.count(op.Name)) Fixture.RunEditorMember(k, op, c);
+                if (kEditCalls.count(op.Name)) Fixture.RunEditCall(k, op, c);
+            }
+        return;
+    }
+    FAIL() << "no ending kind " << Kind;
+}
+
+TEST_F(GridOpenEdit, EveryEditorMemberEndsTheEditThroughItsCheckOrKeepsItText) { RunEditorMembers(*this, "text"); }
+TEST_F(GridOpenEdit, EveryEditorMemberEndsTheEditThroughItsCheckOrKeepsItComboList)
+{
+    RunEditorMembers(*this, "combo list");
+}
+TEST_F(GridOpenEdit, EveryEditorMemberEndsTheEditThroughItsCheckOrKeepsItSpin) { RunEditorMembers(*this, "spin"); }
+TEST_F(GridOpenEdit, EveryEditorMemberEndsTheEditThroughItsCheckOrKeepsItLink) { RunEditorMembers(*this, "link"); }
+TEST_F(GridOpenEdit, EveryEditorMemberEndsTheEditThroughItsCheckOrKeepsItCheckBox)
+{
+    RunEditorMembers(*this, "check box");
+}
+
 TEST_F(ColumnGridOpenEdit, EveryHarmlessMemberEndsTheEditOrLeavesItWhole)
 {
     for (const KindCase& k : ColumnKinds(EndingKinds()))
         for (const OpCase& op : HarmlessColumnOperations())
             for (Check c : kOpChecks) RunLeavesOrEnds(k, op, c);
+}
+
+// The column grid is the same grid to its editors: its members meet the same rules.
+TEST_F(ColumnGridOpenEdit, EveryEditorMemberEndsTheEditThroughItsCheckOrKeepsIt)
+{
+    for (const KindCase& k : ColumnKinds(EndingKinds()))
+        for (const OpCase& op : HarmlessOperations())
+            for (Check c : kOpChecks) {
+                if (kEditorMembers.count(op.Name)) RunEditorMember(k, op, c);
+                if (kEditCalls.count(op.Name)) RunEditCall(k, op, c);
+            }
 }
 
 } // namespace

@@ -890,6 +890,109 @@ struct OpenEdit : StoreWrites {
         Tidy();
     }
 
+    // The editor's own members end the edit, run its check or open an editor
+    // by design. Each leaves the edit whole, keeps it on its cell when the
+    // check refused, or ends it through its check before it acts: then the
+    // events, the cursor and the cells are what commit-then-member gives, an
+    // editor the member opened afterwards cancelled on both sides.
+    void RunEditorMember(const KindCase& k, const OpCase& op, Check c)
+    {
+        SCOPED_TRACE(std::string(k.Name) + " / " + op.Name + " / " + Name(c));
+        const auto afterwards = [this] {
+            if (EditorOpen()) grid->EditSession().FinishEdit(TZvEditEnd::Cancel);
+            Flush();
+        };
+        Prepare(k, c, &op);
+        EndByCommit();
+        const QStringList committed = Events();
+        (void)Run(op);
+        Flush();
+        afterwards();
+        const QStringList expectedEvents = Events();
+        const TPoint expectedCursor{grid->Col(), grid->Row()};
+        const QStringList expectedCells = Contents(grid);
+
+        Prepare(k, c, &op);
+        const String open = grid->Cells(kCol, kRow);
+        (void)Run(op);
+        Flush();
+        const QStringList events = Events();
+        const bool here = grid->Col() == kCol && grid->Row() == kRow;
+        if (EditorOpen() && here && events.isEmpty()) {
+            SCOPED_TRACE("the edit was left whole");
+            EXPECT_EQ(grid->Cells(kCol, kRow), open) << "an edit left open had its cell written";
+            EndByCommit();
+            EXPECT_EQ(Events(), committed);
+            const QStringList cells = Contents(grid);
+            EXPECT_TRUE(cells == expectedCells) << Difference(expectedCells, cells);
+        } else if (EditorOpen() && here && c == Check::RefuseOnce && events.size() == 1 &&
+                   events[0].startsWith(QStringLiteral("validate"))) {
+            const String cell = grid->Cells(kCol, kRow);
+            EXPECT_TRUE(cell == open || cell == QString::fromLatin1(k.Cell))
+                << "a refused value was stored: " << cell.toStdString();
+        } else {
+            SCOPED_TRACE("the edit ended");
+            afterwards();
+            // The end's notice is posted: when it arrives beside what the
+            // member reports straight away is the queue's, not the member's.
+            QStringList events = Events(), expected = expectedEvents;
+            EXPECT_EQ(events.value(0), expected.value(0)) << "ended through its check before the member acted";
+            events.sort();
+            expected.sort();
+            EXPECT_EQ(events, expected) << "ended through its check before the member acted";
+            EXPECT_EQ(grid->Col(), expectedCursor.X);
+            EXPECT_EQ(grid->Row(), expectedCursor.Y);
+            const QStringList cells = Contents(grid);
+            EXPECT_TRUE(cells == expectedCells) << Difference(expectedCells, cells);
+        }
+        Tidy();
+    }
+
+    // The calls an editor makes into its own edit (the check of a value it
+    // hands over, the write of its text, the put-back of the text it began
+    // with) act on the edit by design. Whatever they leave, nothing reaches
+    // the cell unchecked: once a commit has ended the edit (or a cancel, when
+    // the check goes on refusing), the cell holds the text the edit began
+    // with or a value a check let through, and no other cell has changed.
+    void RunEditCall(const KindCase& k, const OpCase& op, Check c)
+    {
+        SCOPED_TRACE(std::string(k.Name) + " / " + op.Name + " / " + Name(c));
+        Prepare(k, c, &op);
+        EndByCommit();
+        const QStringList expectedCells = Contents(grid);
+
+        Prepare(k, c, &op);
+        const TCellValidateEvent validate = grid->OnCellValidate;
+        // The wide text's check is a check too: it reports as the other does.
+        grid->OnCellValidateWide = validate;
+        (void)Run(op);
+        Flush();
+        if (EditorOpen()) EndByCommit();
+        grid->OnCellValidateWide = nullptr;
+        QStringList through{QString::fromLatin1(k.Cell)};
+        const QString prefix = QStringLiteral("validate %1,%2 ").arg(kCol).arg(kRow);
+        int checks = 0;
+        for (const QString& e : Events()) {
+            if (!e.startsWith(QStringLiteral("validate"))) continue;
+            const bool refused = c == Check::RefuseOnce && checks++ == 0;
+            if (!refused && e.startsWith(prefix))
+                through << (c == Check::Replace ? kReplaced : e.mid(prefix.size()));
+        }
+        const String cell = grid->Cells(kCol, kRow);
+        EXPECT_TRUE(through.contains(cell)) << "unchecked in the cell: " << cell.toStdString() << "; let through: "
+                                            << through.join(QStringLiteral(" | ")).toStdString();
+        QStringList cells = Contents(grid), expected = expectedCells;
+        const QString edited = QStringLiteral("%1,%2 ").arg(kCol).arg(kRow);
+        const auto others = [&edited](QStringList& List) {
+            List.erase(std::remove_if(List.begin(), List.end(), [&](const QString& s) { return s.startsWith(edited); }),
+                       List.end());
+        };
+        others(cells);
+        others(expected);
+        EXPECT_TRUE(cells == expected) << Difference(expected, cells);
+        Tidy();
+    }
+
     // The window closes over the open editor.
     void RunClose(const KindCase& k, Check c)
     {
