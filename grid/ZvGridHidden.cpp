@@ -4,7 +4,8 @@
 // A hidden column keeps its cells in the store under its real index; only
 // the platform's column count shrinks. A hidden row leaves the grid: its
 // texts and cell objects (the cell properties, which the grid owns) move into
-// an item of the hidden-row store and come back from there. Rows are taken
+// an item of the hidden-row store, or, for a first filter level, into its
+// packed rows, and come back from there. Rows are taken
 // out and put back in one pass over the grid, so hiding or showing many rows
 // costs no more than moving them once.
 
@@ -154,54 +155,32 @@ TZvGridRowLayout::TItems& TZvStringGrid::TPrivate::TakeRowsOut(const std::vector
     return FHiding;
 }
 
-void TZvStringGrid::TPrivate::TakeRowsOut(const std::vector<int>& Rows, int Level, TZvGridRowLayout::TItems& Into)
+template <class TKeep>
+void TZvStringGrid::TPrivate::TakeRowsOutBy(const std::vector<int>& Rows, TKeep Keep)
 {
     if (Rows.empty()) return;
     const TZvListedMergesRelaid merges(*q);
     const int count = q->RowCount();
     const int taken = int(Rows.size());
     // An editor still shown over a taken row hands its text back first, as
-    // the close-up would, before any item stands ready: whatever its write
-    // sets off sees the rows as they were.
+    // the close-up would, before any row is kept: whatever its write sets
+    // off sees the rows as they were.
     if (taken < count && Rows.front() <= q->TBaseGrid::Row()) q->HideEditor();
     if (FRowLayout.HiddenCount() == 0) FKeptBlankRows = 0;
-    const int width = q->TotalColCount();
-    // The layout holds none of these rows yet: it maps each as it shows now.
-    // With no row hidden, each shows at its real index: a first filter's
-    // half a million rows need no list of them.
-    const bool noneHidden = FRowLayout.HiddenCount() == 0;
-    std::vector<int>& real = FTakenReal;
-    if (!noneHidden) FRowLayout.ToRealAll(Rows, real);
-    // The items the last rows shown again left behind come first.
-    const std::size_t first = Into.size();
-    const std::size_t spare = std::min(FSpareItems.size(), Rows.size());
-    TZvGridRowLayout::Reserve(Into, Rows.size());
-    Into.insert(Into.end(), std::make_move_iterator(FSpareItems.end() - std::ptrdiff_t(spare)),
-                std::make_move_iterator(FSpareItems.end()));
-    FSpareItems.resize(FSpareItems.size() - spare);
-    while (Into.size() - first < Rows.size()) Into.push_back(std::make_unique<TGridItem>());
-    const auto items = Into.begin() + std::ptrdiff_t(first);
-    for (std::size_t i = 0; i < Rows.size(); ++i) {
-        TGridItem& item = *items[std::ptrdiff_t(i)];
-        item.SetIdx(noneHidden ? Rows[i] : real[i]);
-        item.SetHeight(q->RowHeights(Rows[i]));
-        item.SetLevel(Level);
-    }
-    // The taken rows' cells go out whole, each straight into its item, and
-    // the rows left shown close up over the emptied ones in one pass: a copy
-    // and the store's release would touch every text's shared data, a list
-    // per row would cost allocations the store's row already made, and a
-    // list of the taken rows between would cost a first hide its pages.
-    // Their cell objects now belong to the items.
+    // The taken rows' cells go out whole, each straight to where it is kept,
+    // and the rows left shown close up over the emptied ones in one pass: a
+    // copy and the store's release would touch every text's shared data, a
+    // list per row would cost allocations the store's row already made, and
+    // a list of the taken rows between would cost a first hide its pages.
+    // Their cell objects now belong to the kept rows.
     const int header = q->TBaseGrid::FixedRows();
-    for (std::size_t i = 0; i < Rows.size(); ++i)
-        items[std::ptrdiff_t(i)]->AdoptCells(q->TakeCellRow(Rows[i]), width);
+    Keep(q->TotalColCount());
     if (taken < count) {
         q->DeleteRowList(Rows);
     } else {
         // The last row cannot go; it stays as an empty one.
         if (count > 1) q->TBaseGrid::DeleteRows(1, count - 1);
-        for (int c = 0; c < width; ++c) {
+        for (int c = 0, width = q->TotalColCount(); c < width; ++c) {
             q->SetObjects(c, 0, nullptr);
             q->SetCells(c, 0, String());
         }
@@ -213,15 +192,60 @@ void TZvStringGrid::TPrivate::TakeRowsOut(const std::vector<int>& Rows, int Leve
     q->ResyncOwnerRows(*std::min_element(Rows.begin(), Rows.end()), q->RowCount());
 }
 
-void TZvStringGrid::TPrivate::PutRowsBack(TPlaces& Targets)
+void TZvStringGrid::TPrivate::TakeRowsOut(const std::vector<int>& Rows, int Level, TZvGridRowLayout::TItems& Into)
 {
-    if (Targets.empty()) return;
+    TakeRowsOutBy(Rows, [&](int Width) {
+        // The layout holds none of these rows yet: it maps each as it shows
+        // now. With no row hidden, each shows at its real index.
+        const bool noneHidden = FRowLayout.HiddenCount() == 0;
+        std::vector<int>& real = FTakenReal;
+        if (!noneHidden) FRowLayout.ToRealAll(Rows, real);
+        // The items the last rows shown again left behind come first.
+        const std::size_t first = Into.size();
+        const std::size_t spare = std::min(FSpareItems.size(), Rows.size());
+        TZvGridRowLayout::Reserve(Into, Rows.size());
+        Into.insert(Into.end(), std::make_move_iterator(FSpareItems.end() - std::ptrdiff_t(spare)),
+                    std::make_move_iterator(FSpareItems.end()));
+        FSpareItems.resize(FSpareItems.size() - spare);
+        while (Into.size() - first < Rows.size()) Into.push_back(std::make_unique<TGridItem>());
+        const auto items = Into.begin() + std::ptrdiff_t(first);
+        for (std::size_t i = 0; i < Rows.size(); ++i) {
+            TGridItem& item = *items[std::ptrdiff_t(i)];
+            item.SetIdx(noneHidden ? Rows[i] : real[i]);
+            item.SetHeight(q->RowHeights(Rows[i]));
+            item.SetLevel(Level);
+            item.AdoptCells(q->TakeCellRow(Rows[i]), Width);
+        }
+    });
+}
+
+void TZvStringGrid::TPrivate::TakeRowsOutPacked(const std::vector<int>& Rows, int Level)
+{
+    FRowLayout.AddPacked(Level, [&](TZvGridRowLayout::TPackedRows& Cells, TZvGridRowLayout::TRows& Reals) {
+        int width = 0;
+        TakeRowsOutBy(Rows, [&](int Width) {
+            width = Width;
+            // Nothing is hidden: every row shows at its real index.
+            Cells.Reserve(Rows.size());
+            Reals.reserve(Rows.size());
+            for (const int r : Rows) {
+                TGridCellStore::Row cells = q->TakeCellRow(r);
+                if (cells.size() > std::size_t(Width)) cells.resize(std::size_t(Width));
+                Cells.Add(std::move(cells), q->RowHeights(r));
+                Reals.push_back(r);
+            }
+        });
+        return width;
+    });
+}
+
+template <class TPlace, class TBring>
+void TZvStringGrid::TPrivate::PutRowsBackBy(int Count, TPlace Place, TBring Bring)
+{
+    if (Count <= 0) return;
     const TZvListedMergesRelaid merges(*q);
-    // Items are kept in row order as a rule: a sort would move every one of them.
-    const auto byRow = [](const auto& a, const auto& b) { return a.first < b.first; };
-    if (!std::is_sorted(Targets.begin(), Targets.end(), byRow)) std::stable_sort(Targets.begin(), Targets.end(), byRow);
     const int old = q->RowCount();
-    const int m = int(Targets.size());
+    const int m = Count;
     const int total = old + m;
     // The blank row that stood in for rows all hidden goes when they come back, unless it was written to.
     bool dropBlank = FKeptBlankRows > 0 && old == 1;
@@ -233,7 +257,7 @@ void TZvStringGrid::TPrivate::PutRowsBack(TPlaces& Targets)
     // of the row after it, and whatever follows real rows would change records.
     int prev = -1;
     for (int j = 0; j < m; ++j) {
-        auto& [t, item] = Targets[std::size_t(j)];
+        int& t = Place(j);
         t = std::clamp(t, prev + 1, total - (m - j));
         prev = t;
     }
@@ -243,9 +267,9 @@ void TZvStringGrid::TPrivate::PutRowsBack(TPlaces& Targets)
     order.resize(std::size_t(total));
     int nextOld = 0;
     int nextNew = old;
-    std::size_t j = 0;
+    int j = 0;
     for (int t = 0; t < total; ++t) {
-        if (j < Targets.size() && Targets[j].first == t) {
+        if (j < m && Place(j) == t) {
             order[std::size_t(t)] = nextNew++;
             ++j;
         } else {
@@ -254,24 +278,13 @@ void TZvStringGrid::TPrivate::PutRowsBack(TPlaces& Targets)
     }
     // A permutation as built: no second look at a table's worth of rows.
     q->ReorderCheckedRows(0, order);
-    const int width = q->TotalColCount();
-    TGridCellStore::Row whole;
-    for (const auto& [row, item] : Targets) {
-        // The reordering repainted the grid: the cells need no repaint each.
-        if (item->TakeCells(whole)) {
-            if (int(whole.size()) > width) whole.resize(std::size_t(width));
-            q->PutCellRow(row, std::move(whole));
-        } else {
-            TStringList* cells = item->Items();
-            const int n = std::min(width, cells->Count());
-            for (int c = 0; c < n; ++c) {
-                q->SetObjects(c, row, cells->Objects(c));
-                q->PutCellText(c, row, cells->TakeString(c));
-            }
-        }
-        if (q->RowHeights(row) != item->Height() && item->Height() > 0) q->SetRowHeights(row, item->Height());
+    // The reordering repainted the grid: the cells need no repaint each.
+    for (j = 0; j < m; ++j) {
+        const int row = Place(j);
+        const int height = Bring(j, row);
+        if (q->RowHeights(row) != height && height > 0) q->SetRowHeights(row, height);
     }
-    int moved = Targets.front().first;
+    int moved = Place(0);
     if (dropBlank) {
         const int blank = int(std::find(order.begin(), order.end(), 0) - order.begin());
         q->TBaseGrid::DeleteRows(blank, 1);
@@ -285,6 +298,33 @@ void TZvStringGrid::TPrivate::PutRowsBack(TPlaces& Targets)
         FHeaderRowsHeld = 0;
     }
     q->ResyncOwnerRows(moved, q->RowCount());
+}
+
+void TZvStringGrid::TPrivate::PutRowsBack(TPlaces& Targets)
+{
+    if (Targets.empty()) return;
+    // Items are kept in row order as a rule: a sort would move every one of them.
+    const auto byRow = [](const auto& a, const auto& b) { return a.first < b.first; };
+    if (!std::is_sorted(Targets.begin(), Targets.end(), byRow)) std::stable_sort(Targets.begin(), Targets.end(), byRow);
+    const int width = q->TotalColCount();
+    TGridCellStore::Row whole;
+    PutRowsBackBy(
+        int(Targets.size()), [&](int j) -> int& { return Targets[std::size_t(j)].first; },
+        [&](int j, int row) {
+            TGridItem& item = *Targets[std::size_t(j)].second;
+            if (item.TakeCells(whole)) {
+                if (int(whole.size()) > width) whole.resize(std::size_t(width));
+                q->PutCellRow(row, std::move(whole));
+            } else {
+                TStringList* cells = item.Items();
+                const int n = std::min(width, cells->Count());
+                for (int c = 0; c < n; ++c) {
+                    q->SetObjects(c, row, cells->Objects(c));
+                    q->PutCellText(c, row, cells->TakeString(c));
+                }
+            }
+            return item.Height();
+        });
     // The emptied items wait for the next hide, no more of them than rows to hide.
     const std::size_t keep = std::size_t(std::max(q->RowCount(), 0));
     FSpareItems.reserve(std::min(FSpareItems.size() + Targets.size(), keep));
@@ -294,6 +334,23 @@ void TZvStringGrid::TPrivate::PutRowsBack(TPlaces& Targets)
         FSpareItems.push_back(std::move(target.second));
     }
     Targets.clear();
+}
+
+void TZvStringGrid::TPrivate::PutPackedBack()
+{
+    int taken = 0;
+    FRowLayout.TakePacked(FPackedShowing, FPackedPlaces, taken);
+    // The rows were taken no wider than the grid was; it may have narrowed since.
+    const std::size_t width = std::size_t(std::min(taken, q->TotalColCount()));
+    PutRowsBackBy(
+        int(FPackedPlaces.size()), [&](int j) -> int& { return FPackedPlaces[std::size_t(j)]; },
+        [&](int j, int row) {
+            TGridCellStore::Row& cells = FPackedShowing.Cells(std::size_t(j));
+            if (cells.size() > width) cells.resize(width);
+            q->PutCellRow(row, std::move(cells));
+            return FPackedShowing.Height(std::size_t(j));
+        });
+    FRowLayout.KeepRoom(FPackedShowing, FPackedPlaces);
 }
 
 TZvStringGrid::TPrivate::TPlaces& TZvStringGrid::TPrivate::PlacesAmongHidden(TZvGridRowLayout::TItems& Items)
@@ -392,8 +449,12 @@ void TZvStringGrid::HideRowList(TIntList* RowList)
         if (!std::is_sorted(rows.begin(), rows.end())) std::sort(rows.begin(), rows.end());
         rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     }
-    d->FRowLayout.AddBy(
-        [&](TZvGridRowLayout::TItems& items) { d->TakeRowsOut(ready ? given : rows, FilterLevel(), items); });
+    // A first level, as a filter's first pass over a large table, keeps its rows packed.
+    const std::vector<int>& taken = ready ? given : rows;
+    if (d->FRowLayout.HiddenCount() == 0)
+        d->TakeRowsOutPacked(taken, FilterLevel());
+    else
+        d->FRowLayout.AddBy([&](TZvGridRowLayout::TItems& items) { d->TakeRowsOut(taken, FilterLevel(), items); });
     d->AddFilterLevel();
     CellControlsUpdate(false);
 }
@@ -409,10 +470,14 @@ void TZvStringGrid::UnHideRowList()
     // Below the second level every item comes back: rows hidden directly
     // share level 0 with the first filter. Rows under a contracted node
     // (below level 0) stay with their node.
-    d->FRowLayout.TakeIf(
-        [&](const TGridItem& item) { return item.Level() >= 0 && (item.Level() == level || levels < 2); },
-        d->FShowing);
-    d->PutRowsBack(d->PlacesAmongHidden(d->FShowing));
+    const auto shows = [&](int Level) { return Level >= 0 && (Level == level || levels < 2); };
+    if (d->FRowLayout.Packed()) {
+        // Packed rows share one level: all come back, or none.
+        if (shows(d->FRowLayout.PackedLevel())) d->PutPackedBack();
+    } else {
+        d->FRowLayout.TakeIf([&](const TGridItem& item) { return shows(item.Level()); }, d->FShowing);
+        d->PutRowsBack(d->PlacesAmongHidden(d->FShowing));
+    }
     CellControlsUpdate(false);
 }
 
@@ -614,6 +679,25 @@ int TZvStringGrid::NumHiddenRows() const { return d->FRowLayout.HiddenCount(); }
 
 // ---- Cells addressed by real row --------------------------------------------------------------------
 TGridItem* TZvStringGrid::TPrivate::HiddenRowItem(int ARealRow) const { return FRowLayout.Find(ARealRow); }
+
+bool TZvStringGrid::TPrivate::KeptCell(int ACol, int ARealRow, String* Text, TObject** Object) const
+{
+    if (const TGridCellStore::Row* cells = FRowLayout.PackedCells(ARealRow)) {
+        // Cells past the kept ones (a column added since) are empty.
+        const TGridCellStore::Cell* cell =
+            ACol >= 0 && std::size_t(ACol) < cells->size() ? cells->data() + ACol : nullptr;
+        if (Text) *Text = cell ? cell->Text.Owned() : String();
+        if (Object) *Object = cell ? cell->Object : nullptr;
+        return true;
+    }
+    const TGridItem* item = HiddenRowItem(ARealRow);
+    if (!item) return false;
+    TStringList* kept = item->Items();
+    const bool in = ACol >= 0 && ACol < kept->Count();
+    if (Text) *Text = in ? kept->Strings(ACol) : String();
+    if (Object) *Object = in ? kept->Objects(ACol) : nullptr;
+    return true;
+}
 
 // ---- Hiding rows by selection -----------------------------------------------------------------------
 void TZvStringGrid::HideSelectedRows()

@@ -13,9 +13,8 @@
 String TZvStringGrid::GetCellsEx(int ACol, int ARow)
 {
     if (ACol < 0 || ARow < 0) return String();
-    if (TGridItem* hidden = d->HiddenRowItem(ARow)) {
-        // A column added after the row was hidden has no kept text yet: empty.
-        String value = ACol < hidden->Items()->Count() ? hidden->Items()->Strings(ACol) : String();
+    // A column added after the row was hidden has no kept text yet: empty.
+    if (String value; d->KeptCell(ACol, ARow, &value, nullptr)) {
         FireGetDisplText(ACol, ARow, value);
         return value;
     }
@@ -52,8 +51,7 @@ bool TZvStringGrid::SetHiddenRecordCell(int ACol, int ARealRow, const String& Te
 String TZvStringGrid::GetGridCellsEx(int ACol, int ARow)
 {
     if (ACol < 0 || ARow < 0) return String();
-    if (TGridItem* hidden = d->HiddenRowItem(ARow))
-        return ACol < hidden->Items()->Count() ? hidden->Items()->Strings(ACol) : String();
+    if (String value; d->KeptCell(ACol, ARow, &value, nullptr)) return value;
     return GetGridCell(ACol, DisplRowIndex(ARow));
 }
 
@@ -92,10 +90,7 @@ void TZvStringGrid::SetWideCells(int ACol, int ARow, const String& Value)
 TObject* TZvStringGrid::GetObjectsEx(int ACol, int ARow)
 {
     if (ACol < 0 || ARow < 0) return nullptr;
-    if (TGridItem* hidden = d->HiddenRowItem(ARow)) {
-        TStringList* kept = hidden->Items();
-        if (ACol >= kept->Count()) return nullptr;
-        TObject* obj = kept->Objects(ACol);
+    if (TObject* obj = nullptr; d->KeptCell(ACol, ARow, nullptr, &obj)) {
         if (auto* props = dynamic_cast<TCellProperties*>(obj)) return reinterpret_cast<TObject*>(props->CellObject());
         return obj;
     }
@@ -163,10 +158,7 @@ String TZvStringGrid::GetStrippedCell(int ACol, int ARow)
 
 TCellProperties* TZvStringGrid::CellObjectByRealRow(int ACol, int ARealRow)
 {
-    if (TGridItem* hidden = d->HiddenRowItem(ARealRow)) {
-        TStringList* kept = hidden->Items();
-        return ACol >= 0 && ACol < kept->Count() ? dynamic_cast<TCellProperties*>(kept->Objects(ACol)) : nullptr;
-    }
+    if (TObject* obj = nullptr; d->KeptCell(ACol, ARealRow, nullptr, &obj)) return dynamic_cast<TCellProperties*>(obj);
     return PropsAt(ACol, DisplRowIndex(ARealRow));
 }
 

@@ -87,9 +87,8 @@ TCellGraphic* TZvStringGrid::TPrivate::CheckGraphicByRealRow(int ACol, int ARow,
     ByRealRow = false;
     if (q->NumHiddenRows() == 0) return q->GetCellGraphic(ACol, ARow);
     TCellProperties* props = nullptr;
-    if (const TGridItem* item = HiddenRowItem(ARow)) {
-        if (ACol >= 0 && ACol < item->Items()->Count())
-            props = dynamic_cast<TCellProperties*>(item->Items()->Objects(ACol));
+    if (TObject* obj = nullptr; KeptCell(ACol, ARow, nullptr, &obj)) {
+        props = dynamic_cast<TCellProperties*>(obj);
     } else {
         props = dynamic_cast<TCellProperties*>(q->GetGridObject(ACol, q->DisplRowIndex(ARow)));
     }
@@ -101,8 +100,7 @@ TCellGraphic* TZvStringGrid::TPrivate::CheckGraphicByRealRow(int ACol, int ARow,
 String TZvStringGrid::TPrivate::CheckText(int ACol, int ARow, bool ByRealRow)
 {
     if (!ByRealRow) return q->GetCellEx(ACol, ARow);
-    if (const TGridItem* item = HiddenRowItem(ARow))
-        return ACol >= 0 && ACol < item->Items()->Count() ? item->Items()->Strings(ACol) : String();
+    if (String text; KeptCell(ACol, ARow, &text, nullptr)) return text;
     return q->GetCellEx(ACol, q->DisplRowIndex(ARow));
 }
 

@@ -570,6 +570,9 @@ struct TZvStringGrid::TPrivate {
     using TPlaces = LargeBlocks::Vector<std::pair<int, std::unique_ptr<TGridItem>>>;
     TPlaces FPlaces;
     std::vector<int> FPutOrder;
+    // A packed level's rows on their way back, and their places.
+    TZvGridRowLayout::TPackedRows FPackedShowing;
+    TZvGridRowLayout::TRows FPackedPlaces;
     bool FSelectionHidden = false;
     TGridRect FHiddenSelection;
     // While set, clearing drops object references without freeing them (swaps).
@@ -1111,10 +1114,27 @@ struct TZvStringGrid::TPrivate {
     // through AddBy, or FHiding, returned, for a place among its items).
     void TakeRowsOut(const std::vector<int>& Rows, int Level, TZvGridRowLayout::TItems& Into);
     TZvGridRowLayout::TItems& TakeRowsOut(const std::vector<int>& Rows, int Level);
+    // The same for a level hiding rows while none are: into the layout's
+    // packed rows, with no item (ZvGridRowLayout.h).
+    void TakeRowsOutPacked(const std::vector<int>& Rows, int Level);
+    // Takes the rows out around Keep(Width), which moves each row's cells
+    // and height wherever it keeps them; the rows left close up after it.
+    template <class TKeep>
+    void TakeRowsOutBy(const std::vector<int>& Rows, TKeep Keep);
     // Items go back into the grid at the display rows given (any order), in
     // one pass; the shown rows keep their order around them. Targets is
     // left empty.
     void PutRowsBack(TPlaces& Targets);
+    // Every packed row back, each at its real index: nothing stays hidden.
+    void PutPackedBack();
+    // Count rows back, the j-th at Place(j) (ascending; moved on where two
+    // would meet), its cells put in by Bring(j, Row), which returns the
+    // height it was hidden with.
+    template <class TPlace, class TBring>
+    void PutRowsBackBy(int Count, TPlace Place, TBring Bring);
+    // A hidden row's cell as kept, read where it lies, a packed row staying
+    // packed: false when the row is shown.
+    bool KeptCell(int ACol, int ARealRow, String* Text, TObject** Object) const;
     // The display row each item taken from the layout comes back at, in
     // FPlaces; Items is left empty.
     TPlaces& PlacesAmongHidden(TZvGridRowLayout::TItems& Items);

@@ -11,6 +11,31 @@
 #include <string>
 
 TZvGridRowLayout::TZvGridRowLayout() = default;
+
+void TZvGridRowLayout::TPackedRows::Add(TGridCellStore::Row&& Cells, int Height)
+{
+    if (!FHeights.empty() || (!FCells.empty() && Height != FHeight)) {
+        if (FHeights.empty()) FHeights.assign(FCells.size(), FHeight);
+        FHeights.push_back(Height);
+    } else if (FCells.empty()) {
+        FHeight = Height;
+    }
+    FCells.push_back(std::move(Cells));
+}
+
+void TZvGridRowLayout::TPackedRows::Clear()
+{
+    FCells.clear();
+    FHeights.clear();
+    FHeight = 0;
+}
+
+void TZvGridRowLayout::TPackedRows::Swap(TPackedRows& Other) noexcept
+{
+    FCells.swap(Other.FCells);
+    FHeights.swap(Other.FHeights);
+    std::swap(FHeight, Other.FHeight);
+}
 TZvGridRowLayout::~TZvGridRowLayout() = default;
 
 namespace {
@@ -54,18 +79,74 @@ void TZvGridRowLayout::ToRealAll(const std::vector<int>& Displays, std::vector<i
     }
 }
 
-TGridItem* TZvGridRowLayout::Item(int Index) const { return FItems.at(std::size_t(Index)).get(); }
+TGridItem* TZvGridRowLayout::Item(int Index) const
+{
+    Unpack();
+    return FItems.at(std::size_t(Index)).get();
+}
 
 TGridItem* TZvGridRowLayout::Find(int Real) const
 {
+    Unpack();
     const auto at = std::lower_bound(FRows.begin(), FRows.end(), Real);
     if (at == FRows.end() || *at != Real) return nullptr;
     const std::size_t k = std::size_t(at - FRows.begin());
     return FRowItems.empty() ? FItems[k].get() : FRowItems[k];
 }
 
+const TGridCellStore::Row* TZvGridRowLayout::PackedCells(int Real) const
+{
+    if (FPacked.Empty()) return nullptr;
+    const auto at = std::lower_bound(FRows.begin(), FRows.end(), Real);
+    if (at == FRows.end() || *at != Real) return nullptr;
+    return &FPacked.Cells(std::size_t(at - FRows.begin()));
+}
+
+void TZvGridRowLayout::Unpack() const
+{
+    if (FPacked.Empty()) return;
+    if (FFilling) throw std::logic_error("row layout: an item asked for while rows go in packed");
+    // Every item is made before any cells move: should one fail, the rows
+    // stay packed and the list holds no item.
+    try {
+        FItems.reserve(FPacked.Size());
+        for (std::size_t k = 0; k < FPacked.Size(); ++k) FItems.push_back(std::make_unique<TGridItem>());
+    } catch (...) {
+        FItems.clear();
+        throw;
+    }
+    for (std::size_t k = 0; k < FPacked.Size(); ++k) {
+        TGridItem& item = *FItems[k];
+        item.SetIdx(FRows[k]);
+        item.SetHeight(FPacked.Height(k));
+        item.SetLevel(FPackedLevel);
+        item.AdoptCells(std::move(FPacked.Cells(k)), FPackedWidth);
+    }
+    FPacked.Clear();
+}
+
+void TZvGridRowLayout::TakePacked(TPackedRows& Cells, TRows& Rows, int& Width)
+{
+    if (!FItems.empty()) throw std::logic_error("row layout: the hidden rows are items, not packed");
+    Cells.Clear();
+    Rows.clear();
+    Cells.Swap(FPacked);
+    Rows.swap(FRows);
+    Width = FPackedWidth;
+    Reindexed();
+}
+
+void TZvGridRowLayout::KeepRoom(TPackedRows& Cells, TRows& Rows)
+{
+    Cells.Clear();
+    Rows.clear();
+    if (FPacked.Empty() && Cells.Capacity() > FPacked.Capacity()) FPacked.Swap(Cells);
+    if (FRows.empty() && Rows.capacity() > FRows.capacity()) FRows.swap(Rows);
+}
+
 void TZvGridRowLayout::Add(TItems& Added)
 {
+    Unpack();
     const std::size_t had = FItems.size();
     Insert(had, Added);
     Appended(had);
@@ -73,6 +154,7 @@ void TZvGridRowLayout::Add(TItems& Added)
 
 void TZvGridRowLayout::AddBefore(int Real, TItems& Added)
 {
+    Unpack();
     std::size_t at = 0;
     while (at < FItems.size() && FItems[at]->Idx() < Real) ++at;
     if (at == FItems.size()) {
@@ -138,6 +220,7 @@ void TZvGridRowLayout::Taken(const TItems& Gone)
 
 void TZvGridRowLayout::Clear()
 {
+    FPacked.Clear();
     FItems.clear();
     FRows.clear();
     FRowItems.clear();
@@ -146,6 +229,7 @@ void TZvGridRowLayout::Clear()
 
 void TZvGridRowLayout::Inserted(int At, int Count)
 {
+    // Packed rows keep their real rows in the index alone.
     for (auto& item : FItems)
         if (item->Idx() >= At) item->SetIdx(item->Idx() + Count);
     // The same shift for every row from At on keeps the rows in order.
@@ -166,6 +250,7 @@ void TZvGridRowLayout::Removed(int FirstReal, int LastReal, int Count)
 {
     // Every new index is reckoned from the rows as they were, which FRows
     // still holds until Reindex.
+    Unpack();
     for (auto& item : FItems) item->SetIdx(item->Idx() - RemovedAbove(item->Idx(), FirstReal, LastReal, Count));
     Reindex();
 }
@@ -178,18 +263,13 @@ void TZvGridRowLayout::Reindexed() const
 void TZvGridRowLayout::CheckInvariants() const
 {
     auto fail = [](const std::string& What) { throw std::logic_error("row layout: " + What); };
-    std::vector<int> idx;
-    idx.reserve(FItems.size());
-    for (const auto& item : FItems) idx.push_back(item->Idx());
-    std::sort(idx.begin(), idx.end());
-    if (!std::ranges::equal(idx, FRows))
-        fail("the sorted index does not mirror the " + std::to_string(FItems.size()) + " items");
-    if (!FRowItems.empty() && FRowItems.size() != FRows.size())
-        fail("the index's items are out of step with its rows");
-    for (std::size_t k = 0; k < FRows.size(); ++k) {
-        const TGridItem* item = FRowItems.empty() ? FItems[k].get() : FRowItems[k];
-        if (item->Idx() != FRows[k]) fail("the index holds real " + std::to_string(FRows[k]) + " for an item at " +
-                                          std::to_string(item->Idx()));
+    if (!FPacked.Empty()) {
+        if (!FItems.empty() || !FRowItems.empty()) fail("packed rows stand beside items");
+        if (FPacked.Size() != FRows.size())
+            fail(std::to_string(FPacked.Size()) + " packed rows for " + std::to_string(FRows.size()) + " hidden");
+        if (!std::is_sorted(FRows.begin(), FRows.end())) fail("the packed rows are out of row order");
+    } else {
+        CheckItems();
     }
     if (const auto twice = std::ranges::adjacent_find(FRows); twice != FRows.end())
         fail("two items hold real " + std::to_string(*twice));
@@ -208,4 +288,22 @@ void TZvGridRowLayout::CheckInvariants() const
         if (!IsHidden(real) && ToReal(ToDisplay(real)) != real)
             fail("real " + std::to_string(real) + " shows at " + std::to_string(ToDisplay(real)) + ", which maps to " +
                  std::to_string(ToReal(ToDisplay(real))));
+}
+
+void TZvGridRowLayout::CheckItems() const
+{
+    auto fail = [](const std::string& What) { throw std::logic_error("row layout: " + What); };
+    std::vector<int> idx;
+    idx.reserve(FItems.size());
+    for (const auto& item : FItems) idx.push_back(item->Idx());
+    std::sort(idx.begin(), idx.end());
+    if (!std::ranges::equal(idx, FRows))
+        fail("the sorted index does not mirror the " + std::to_string(FItems.size()) + " items");
+    if (!FRowItems.empty() && FRowItems.size() != FRows.size())
+        fail("the index's items are out of step with its rows");
+    for (std::size_t k = 0; k < FRows.size(); ++k) {
+        const TGridItem* item = FRowItems.empty() ? FItems[k].get() : FRowItems[k];
+        if (item->Idx() != FRows[k]) fail("the index holds real " + std::to_string(FRows[k]) + " for an item at " +
+                                          std::to_string(item->Idx()));
+    }
 }

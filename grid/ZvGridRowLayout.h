@@ -16,16 +16,27 @@
 // list of pointers stands beside the rows: a filter hiding half a million
 // rows writes 4 bytes a row there, not 20.
 //
+// A first filter level, hiding rows while none are hidden, keeps them packed:
+// a row's cells and height side by side in one list beside the sorted rows,
+// the level and width once for all of them, and no item at all. Half a
+// million items are 25 MB a first pass waits on the system for, page by
+// page; packed, the same rows take 12 MB, kept for the next pass. The items
+// are made from the packed rows the moment anything asks for one (or for
+// the list), so every step on items works as before; reading a packed row's
+// cells and showing the whole level again take the packed rows as they are.
+//
 // ToReal always lands on a shown row that ToDisplay takes back; with
 // SelfCheck on (the test programs turn it on) every change verifies that,
 // and a breach, two items on one row among them, throws std::logic_error
 // naming it.
 
+#include "platform/Grids.h"
 #include "platform/LargeBlocks.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <memory>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -34,6 +45,29 @@ class TGridItem;
 class TZvGridRowLayout {
 public:
     using TItems = LargeBlocks::Vector<std::unique_ptr<TGridItem>>;
+    // Packed rows: the k-th one's cells and height (its real row is the
+    // index's). The heights are one for all while they agree, as a large
+    // table's mostly do, and a list from the first that differs.
+    class TPackedRows {
+    public:
+        void Add(TGridCellStore::Row&& Cells, int Height);
+        void Reserve(std::size_t Count) { FCells.reserve(Count); }
+        std::size_t Size() const { return FCells.size(); }
+        bool Empty() const { return FCells.empty(); }
+        std::size_t Capacity() const { return FCells.capacity(); }
+        TGridCellStore::Row& Cells(std::size_t K) { return FCells[K]; }
+        const TGridCellStore::Row& Cells(std::size_t K) const { return FCells[K]; }
+        int Height(std::size_t K) const { return FHeights.empty() ? FHeight : FHeights[K]; }
+        // Drops the rows, keeping the room.
+        void Clear();
+        void Swap(TPackedRows& Other) noexcept;
+
+    private:
+        LargeBlocks::Vector<TGridCellStore::Row> FCells;
+        LargeBlocks::Vector<int> FHeights;   // empty while every row has FHeight
+        int FHeight = 0;
+    };
+    using TRows = LargeBlocks::Vector<int>;
     static inline bool SelfCheck = false;
 
     TZvGridRowLayout();
@@ -58,11 +92,51 @@ public:
 
     // ---- The items, in the order they were hidden ----
     // An item's real index changes only through the steps below: the sorted
-    // index follows them, not a write through these.
-    const TItems& Items() const { return FItems; }
+    // index follows them, not a write through these. Each of these makes the
+    // items of packed rows first.
+    const TItems& Items() const
+    {
+        Unpack();
+        return FItems;
+    }
     TGridItem* Item(int Index) const;   // throws std::out_of_range past the items
     // The item holding a real row; null when the row is shown.
     TGridItem* Find(int Real) const;
+
+    // ---- Packed rows ----
+    bool Packed() const { return !FPacked.Empty(); }
+    int PackedLevel() const { return FPackedLevel; }
+    // The cells of a packed hidden row, as kept; null when the row is shown
+    // or held by an item.
+    const TGridCellStore::Row* PackedCells(int Real) const;
+    // Rows hidden while none are, in row order, each once, at one level and
+    // width: Fill(Cells, Rows) adds each row's cells and height to Cells and
+    // its real row to Rows. Should Fill throw, what it added goes.
+    // Fill returns the width the rows were taken at.
+    template <class TFill>
+    void AddPacked(int Level, TFill Fill)
+    {
+        if (!FRows.empty()) throw std::logic_error("row layout: packed rows go in only while none are hidden");
+        FPackedLevel = Level;
+        FFilling = true;
+        try {
+            FPackedWidth = Fill(FPacked, FRows);
+        } catch (...) {
+            FFilling = false;
+            FPacked.Clear();
+            FRows.clear();
+            throw;
+        }
+        FFilling = false;
+        Reindexed();
+    }
+    // Takes every packed row out, leaving none hidden: Cells and Rows (empty,
+    // their room kept) change places with the layout's lists. Hand them back
+    // through KeepRoom once the rows are shown.
+    void TakePacked(TPackedRows& Cells, TRows& Rows, int& Width);
+    // Lists TakePacked handed out, emptied here: their blocks serve the next
+    // packed hide, which then finds its pages in.
+    void KeepRoom(TPackedRows& Cells, TRows& Rows);
 
     // ---- Taking rows out and putting them back ----
     // After the items already hidden. A list the caller keeps is left empty,
@@ -82,6 +156,7 @@ public:
     template <class TFill>
     void AddBy(TFill Fill)
     {
+        Unpack();
         const std::size_t had = FItems.size();
         try {
             Fill(FItems);
@@ -104,6 +179,7 @@ public:
     template <class TPick>
     void TakeIf(TPick Pick, TItems& Taken)
     {
+        Unpack();
         Taken.clear();
         FKept.clear();
         Taken.reserve(FItems.size());
@@ -136,6 +212,8 @@ public:
     void CheckInvariants() const;
 
 private:
+    // Makes an item of every packed row, in row order.
+    void Unpack() const;
     void Insert(std::size_t At, TItems& Added);
     // After items were added at the end of the list, from the Had-th on.
     void Appended(std::size_t Had);
@@ -144,8 +222,17 @@ private:
     void Reindex();
     void Taken(const TItems& Gone);
     void Reindexed() const;
+    // CheckInvariants' part for rows held by items.
+    void CheckItems() const;
 
-    TItems FItems;
+    // Mutable: the packed rows become items whenever one is asked for.
+    mutable TItems FItems;
+    // Empty while items hold the hidden rows; else FRows[k]'s cells.
+    mutable TPackedRows FPacked;
+    int FPackedLevel = 0;
+    int FPackedWidth = 0;
+    // While AddPacked's Fill runs: an item asked for then is a breach.
+    bool FFilling = false;
     // Empty between steps: TakeIf's list of the items left, whose block and
     // FItems' change places.
     TItems FKept;

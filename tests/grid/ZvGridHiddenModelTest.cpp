@@ -250,10 +250,13 @@ struct HiddenModel : GridOnForm<> {
         grid->SetFixedCols(1);
         for (int r = 1; r < int(model.Rows.size()); ++r) Write(r, model.Rows[std::size_t(r)]);
     }
+    // Every data row has a height of its own, which goes wherever the row goes.
+    static int HeightOf(int Id) { return 17 + Id % 5; }
     void Write(int Display, const ModelRow& Row)
     {
         for (int c = 0; c < int(model.Cols.size()); ++c)
             grid->SetCells(c, Display, QString::fromStdString(Row.Text(model.Cols[std::size_t(c)].Name)));
+        if (Row.Id >= 0) grid->SetRowHeights(Display, HeightOf(Row.Id));
     }
     void SetCondition(const std::string& Text)
     {
@@ -434,6 +437,8 @@ struct HiddenModel : GridOnForm<> {
             got.push_back(grid->Cells(idCol, d).toStdString() + "/" + grid->Cells(letterCol, d).toStdString());
         }
         ASSERT_EQ(got, want) << "the shown rows, header first";
+        for (int d = 1; d < int(shown.size()); ++d)
+            ASSERT_EQ(grid->RowHeights(d), HeightOf(shown[std::size_t(d)].Id)) << "the height of display row " << d;
         ASSERT_EQ(grid->NumHiddenRows(), model.HiddenCount());
         for (int d = 0; d < grid->RowCount(); ++d)
             ASSERT_EQ(grid->DisplRowIndex(grid->RealRowIndex(d)), d) << "display row " << d;

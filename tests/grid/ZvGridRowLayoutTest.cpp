@@ -1,8 +1,9 @@
 // The row layout's hidden rows and mappings against a plain model: the items
 // as a list in the order they were hidden, every question answered by walking
 // it. A table of fixed cases pins the mappings past the last shown row; two
-// items on one row are a breach; a random run of hides, shows, inserts and
-// removals keeps the layout equal to the model.
+// items on one row are a breach; a random run of hides (packed ones among
+// them), shows, inserts and removals keeps the layout equal to the model, and
+// every row's height and text with it.
 #include "grid/ZvGridOptions.h"
 #include "grid/ZvGridRowLayout.h"
 
@@ -20,21 +21,48 @@ namespace {
 // Every change of the row layout in this program checks its rules.
 const bool kSelfCheck = (TZvGridRowLayout::SelfCheck = true);
 
-TZvGridRowLayout::TItems Rows(const std::vector<int>& Reals, int Level = 0)
+// Every row hidden in a run gets a tag of its own, the text of its one cell,
+// and a height by its tag: a run of 64 tags of one height, then 64 of their own.
+int NextTag = 1;
+int HeightOf(int Tag) { return (Tag / 64) % 2 ? Tag : 5; }
+
+TZvGridRowLayout::TItems Rows(const std::vector<int>& Reals, int Level = 0, std::vector<int>* Tags = nullptr)
 {
     TZvGridRowLayout::TItems items;
     for (int r : Reals) {
         auto item = std::make_unique<TGridItem>();
         item->SetIdx(r);
         item->SetLevel(Level);
+        if (Tags) {
+            item->SetHeight(HeightOf(NextTag));
+            item->Items()->Add(QString::number(NextTag));
+            Tags->push_back(NextTag++);
+        }
         items.push_back(std::move(item));
     }
     return items;
 }
 
-// The plain model: the hidden rows' real indexes in the order they were hidden.
+// Rows hidden packed, tagged as Rows tags them.
+void AddPacked(TZvGridRowLayout& Layout, const std::vector<int>& Reals, int Level, std::vector<int>& Tags)
+{
+    Layout.AddPacked(Level, [&](TZvGridRowLayout::TPackedRows& Cells, TZvGridRowLayout::TRows& Into) {
+        for (int r : Reals) {
+            TGridCellStore::Row cells;
+            cells.emplace_back().Text.Assign(QString::number(NextTag));
+            Cells.Add(std::move(cells), HeightOf(NextTag));
+            Into.push_back(r);
+            Tags.push_back(NextTag++);
+        }
+        return 1;
+    });
+}
+
+// The plain model: the hidden rows' real indexes in the order they were
+// hidden, and beside each its tag.
 struct Model {
     std::vector<int> Idx;
+    std::vector<int> Tag;
 
     bool IsHidden(int Real) const { return std::find(Idx.begin(), Idx.end(), Real) != Idx.end(); }
     int ToDisplay(int Real) const
@@ -61,10 +89,33 @@ std::vector<int> IdxOf(const TZvGridRowLayout& Layout)
     return idx;
 }
 
-void ExpectAgrees(const TZvGridRowLayout& Layout, const Model& M, int Span)
+// Packed rows stay packed: they are read where they lie, and no item is asked for.
+void ExpectPackedAgrees(const TZvGridRowLayout& Layout, const Model& M, int Span)
 {
     ASSERT_NO_THROW(Layout.CheckInvariants());
+    ASSERT_EQ(Layout.Hidden(), M.Idx) << "packed rows lie in row order";
+    for (int r = -1; r < Span; ++r) {
+        const auto at = std::find(M.Idx.begin(), M.Idx.end(), r);
+        const TGridCellStore::Row* cells = Layout.PackedCells(r);
+        ASSERT_EQ(cells != nullptr, at != M.Idx.end()) << "real " << r;
+        if (cells) ASSERT_EQ((*cells)[0].Text.Ref(), QString::number(M.Tag[std::size_t(at - M.Idx.begin())]));
+        ASSERT_EQ(Layout.ToDisplay(r), M.ToDisplay(r)) << "real " << r;
+        ASSERT_EQ(Layout.ToReal(r), M.ToReal(r)) << "display " << r;
+    }
+    ASSERT_TRUE(Layout.Packed());
+}
+
+void ExpectAgrees(const TZvGridRowLayout& Layout, const Model& M, int Span)
+{
+    if (Layout.Packed()) return ExpectPackedAgrees(Layout, M, Span);
+    ASSERT_NO_THROW(Layout.CheckInvariants());
     ASSERT_EQ(IdxOf(Layout), M.Idx);
+    // Made from packed rows or not, each item keeps its row's height and cells.
+    for (std::size_t k = 0; k < M.Idx.size(); ++k) {
+        const TGridItem& item = *Layout.Items()[k];
+        ASSERT_EQ(item.Height(), HeightOf(M.Tag[k])) << "real " << M.Idx[k];
+        ASSERT_EQ(item.Items()->Strings(0), QString::number(M.Tag[k])) << "real " << M.Idx[k];
+    }
     ASSERT_EQ(Layout.HiddenCount(), int(M.Idx.size()));
     for (int r = -1; r < Span; ++r) {
         ASSERT_EQ(Layout.IsHidden(r), M.IsHidden(r)) << "real " << r;
@@ -208,7 +259,17 @@ TEST_P(RowLayoutRun, RandomHidesShowsInsertsAndRemovalsAgreeWithTheModel)
     TZvGridRowLayout layout;
     Model model;
     std::mt19937 rng(GetParam());
-    std::uniform_int_distribution<int> pick(0, span - 1), op(0, 5), small(1, 4);
+    std::uniform_int_distribution<int> pick(0, span - 1), op(0, 7), small(1, 4);
+    const auto dropIf = [&](auto Gone) {
+        std::vector<int> idx, tag;
+        for (std::size_t k = 0; k < model.Idx.size(); ++k)
+            if (!Gone(model.Idx[k])) {
+                idx.push_back(model.Idx[k]);
+                tag.push_back(model.Tag[k]);
+            }
+        model.Idx = idx;
+        model.Tag = tag;
+    };
     for (int step = 0; step < 300; ++step) {
         SCOPED_TRACE(step);
         const int a = pick(rng);
@@ -218,20 +279,22 @@ TEST_P(RowLayoutRun, RandomHidesShowsInsertsAndRemovalsAgreeWithTheModel)
             for (int r = a; r < a + small(rng) && r < span; ++r)
                 if (!model.IsHidden(r)) rows.push_back(r);
             model.Idx.insert(model.Idx.end(), rows.begin(), rows.end());
-            layout.Add(Rows(rows));
+            layout.Add(Rows(rows, 0, &model.Tag));
             break;
         }
         case 1: {   // hide a shown row among them in row order
             if (model.IsHidden(a)) break;
-            auto at = model.Idx.begin();
-            while (at != model.Idx.end() && *at < a) ++at;
-            model.Idx.insert(at, a);
-            layout.AddBefore(a, Rows({a}));
+            std::size_t at = 0;
+            while (at < model.Idx.size() && model.Idx[at] < a) ++at;
+            model.Idx.insert(model.Idx.begin() + std::ptrdiff_t(at), a);
+            std::vector<int> tag;
+            layout.AddBefore(a, Rows({a}, 0, &tag));
+            model.Tag.insert(model.Tag.begin() + std::ptrdiff_t(at), tag.front());
             break;
         }
         case 2: {   // show a range
             const int to = a + small(rng);
-            std::erase_if(model.Idx, [&](int i) { return i >= a && i <= to; });
+            dropIf([&](int i) { return i >= a && i <= to; });
             layout.TakeIf([&](const TGridItem& item) { return item.Idx() >= a && item.Idx() <= to; });
             break;
         }
@@ -260,16 +323,97 @@ TEST_P(RowLayoutRun, RandomHidesShowsInsertsAndRemovalsAgreeWithTheModel)
             layout.Removed(first, last, n);
             break;
         }
+        case 5: {   // everything shown, then a first level: packed
+            if (layout.Packed()) break;
+            layout.TakeIf([](const TGridItem&) { return true; });
+            model.Idx.clear();
+            model.Tag.clear();
+            std::vector<int> rows;
+            for (int r = a % 3; r < span; r += 1 + small(rng) % 2) rows.push_back(r);
+            model.Idx = rows;
+            AddPacked(layout, rows, 1, model.Tag);
+            ASSERT_TRUE(layout.Packed());
+            break;
+        }
+        case 6: {   // the packed level shown again, whole
+            if (!layout.Packed()) break;
+            TZvGridRowLayout::TPackedRows cells;
+            TZvGridRowLayout::TRows rows;
+            int width = 0;
+            layout.TakePacked(cells, rows, width);
+            ASSERT_EQ(std::vector<int>(rows.begin(), rows.end()), model.Idx);
+            ASSERT_EQ(width, 1);
+            for (std::size_t k = 0; k < cells.Size(); ++k) ASSERT_EQ(cells.Height(k), HeightOf(model.Tag[k]));
+            model.Idx.clear();
+            model.Tag.clear();
+            layout.KeepRoom(cells, rows);
+            ASSERT_EQ(layout.HiddenCount(), 0);
+            break;
+        }
         default: {   // a level hiding shown rows spread out, after the others
             std::vector<int> rows;
             for (int r = a; r < span; r += 3)
                 if (!model.IsHidden(r)) rows.push_back(r);
             model.Idx.insert(model.Idx.end(), rows.begin(), rows.end());
-            layout.Add(Rows(rows));
+            layout.Add(Rows(rows, 0, &model.Tag));
         }
         }
         ExpectAgrees(layout, model, span + 20);
     }
+}
+
+TEST(RowLayout, PackedRowsGoInOnlyWhileNoneAreHidden)
+{
+    TZvGridRowLayout layout;
+    layout.Add(Rows({3}));
+    std::vector<int> tags;
+    EXPECT_THROW(AddPacked(layout, {1, 5}, 1, tags), std::logic_error);
+    EXPECT_EQ(layout.Hidden(), (std::vector<int>{3}));
+    EXPECT_FALSE(layout.Packed());
+}
+
+TEST(RowLayout, AnItemAskedForMakesEveryPackedRowAnItemAtItsLevelAndWidth)
+{
+    TZvGridRowLayout layout;
+    layout.AddPacked(2, [](TZvGridRowLayout::TPackedRows& Cells, TZvGridRowLayout::TRows& Into) {
+        for (int r : {1, 4, 6}) {
+            TGridCellStore::Row cells;
+            cells.emplace_back().Text.Assign(QString::number(r));
+            Cells.Add(std::move(cells), 10 + r);
+            Into.push_back(r);
+        }
+        return 3;
+    });
+    ASSERT_TRUE(layout.Packed());
+    EXPECT_EQ(layout.Find(5), nullptr);
+    ASSERT_FALSE(layout.Packed()) << "an item asked for, even of a shown row, makes them all";
+    ASSERT_EQ(layout.Items().size(), 3u);
+    for (int r : {1, 4, 6}) {
+        SCOPED_TRACE(r);
+        const TGridItem* item = layout.Find(r);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->Idx(), r);
+        EXPECT_EQ(item->Level(), 2);
+        EXPECT_EQ(item->Height(), 10 + r);
+        EXPECT_EQ(item->CellCount(), 3) << "as wide as the rows were taken";
+        EXPECT_EQ(item->Items()->Strings(0), QString::number(r));
+        EXPECT_EQ(item->Items()->Strings(2), QString());
+    }
+}
+
+TEST(RowLayout, APackedFillThatThrowsLeavesNothingHidden)
+{
+    TZvGridRowLayout layout;
+    EXPECT_THROW(layout.AddPacked(1,
+                                  [](TZvGridRowLayout::TPackedRows& Cells, TZvGridRowLayout::TRows& Into) -> int {
+                                      Cells.Add({}, 1);
+                                      Into.push_back(4);
+                                      throw std::runtime_error("fill failed");
+                                  }),
+                 std::runtime_error);
+    EXPECT_EQ(layout.HiddenCount(), 0);
+    EXPECT_FALSE(layout.Packed());
+    EXPECT_NO_THROW(layout.CheckInvariants());
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RowLayoutRun, ::testing::Values(1u, 7u, 63u, 2026u));
