@@ -6,6 +6,7 @@
 #include "tests/grid/editors/OpenEditFixture.h"
 #include "tests/grid/editors/OpenEditHarmless.h"
 
+#include <functional>
 #include <set>
 
 namespace {
@@ -27,16 +28,35 @@ const std::set<std::string> kEditCalls = {
     "RestoreCellFromCache", "StoreAndCheckEdit", "ValidateCell", "ValidateCellWide", "WriteCurrentCellText",
 };
 
+void ForKind(const char* Kind, const std::function<void(const KindCase&)>& Run)
+{
+    for (const KindCase& k : EndingKinds())
+        if (std::string(k.Name) == Kind) return Run(k);
+    FAIL() << "no ending kind " << Kind;
+}
+
 void RunKind(GridOpenEdit& Fixture, const char* Kind)
 {
-    for (const KindCase& k : EndingKinds()) {
-        if (std::string(k.Name) != Kind) continue;
+    ForKind(Kind, [&](const KindCase& k) {
         for (const OpCase& op : HarmlessOperations())
             if (!kEditorMembers.count(op.Name) && !kEditCalls.count(op.Name))
                 for (Check c : kOpChecks) Fixture.RunLeavesOrEnds(k, op, c);
-        return;
-    }
-    FAIL() << "no ending kind " << Kind;
+    });
+}
+
+// The editor's own members and calls, on one kind of either grid.
+void RunOwnMembers(GridOpenEdit& Fixture, const KindCase& k)
+{
+    for (const OpCase& op : HarmlessOperations())
+        for (Check c : kOpChecks) {
+            if (kEditorMembers.count(op.Name)) Fixture.RunEditorMember(k, op, c);
+            if (kEditCalls.count(op.Name)) Fixture.RunEditCall(k, op, c);
+        }
+}
+
+void RunEditorMembers(GridOpenEdit& Fixture, const char* Kind)
+{
+    ForKind(Kind, [&](const KindCase& k) { RunOwnMembers(Fixture, k); });
 }
 
 TEST_F(GridOpenEdit, EveryHarmlessMemberEndsTheEditOrLeavesItWholeText) { RunKind(*this, "text"); }
@@ -44,20 +64,6 @@ TEST_F(GridOpenEdit, EveryHarmlessMemberEndsTheEditOrLeavesItWholeComboList) { R
 TEST_F(GridOpenEdit, EveryHarmlessMemberEndsTheEditOrLeavesItWholeSpin) { RunKind(*this, "spin"); }
 TEST_F(GridOpenEdit, EveryHarmlessMemberEndsTheEditOrLeavesItWholeLink) { RunKind(*this, "link"); }
 TEST_F(GridOpenEdit, EveryHarmlessMemberEndsTheEditOrLeavesItWholeCheckBox) { RunKind(*this, "check box"); }
-
-void RunEditorMembers(GridOpenEdit& Fixture, const char* Kind)
-{
-    for (const KindCase& k : EndingKinds()) {
-        if (std::string(k.Name) != Kind) continue;
-        for (const OpCase& op : HarmlessOperations())
-            for (Check c : kOpChecks) {
-                if (kEditorMembers.count(op.Name)) Fixture.RunEditorMember(k, op, c);
-                if (kEditCalls.count(op.Name)) Fixture.RunEditCall(k, op, c);
-            }
-        return;
-    }
-    FAIL() << "no ending kind " << Kind;
-}
 
 TEST_F(GridOpenEdit, EveryEditorMemberEndsTheEditThroughItsCheckOrKeepsItText) { RunEditorMembers(*this, "text"); }
 TEST_F(GridOpenEdit, EveryEditorMemberEndsTheEditThroughItsCheckOrKeepsItComboList)
@@ -81,12 +87,7 @@ TEST_F(ColumnGridOpenEdit, EveryHarmlessMemberEndsTheEditOrLeavesItWhole)
 // The column grid is the same grid to its editors: its members meet the same rules.
 TEST_F(ColumnGridOpenEdit, EveryEditorMemberEndsTheEditThroughItsCheckOrKeepsIt)
 {
-    for (const KindCase& k : ColumnKinds(EndingKinds()))
-        for (const OpCase& op : HarmlessOperations())
-            for (Check c : kOpChecks) {
-                if (kEditorMembers.count(op.Name)) RunEditorMember(k, op, c);
-                if (kEditCalls.count(op.Name)) RunEditCall(k, op, c);
-            }
+    for (const KindCase& k : ColumnKinds(EndingKinds())) RunOwnMembers(*this, k);
 }
 
 } // namespace
