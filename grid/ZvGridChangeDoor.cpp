@@ -72,9 +72,6 @@ void TZvStringGrid::TPrivate::EndStoredEdit()
     EndEdit(true);
 }
 
-// An action of the grid's owner (a form's row button) is no change the edit
-// must give way to: the user can still mend the value, so a refusal keeps the
-// edit open and refuses the action instead of dropping the value.
 bool TZvStringGrid::TPrivate::EditUnchecked() const
 {
     if (!FEditing || FEditStored || FRejectingEdit || FAtDoor || FOwnStore > 0 || FValidating || FDestroying)
@@ -84,6 +81,9 @@ bool TZvStringGrid::TPrivate::EditUnchecked() const
 
 bool TZvStringGrid::TPrivate::CheckUncheckedEdit() { return !EditUnchecked() || q->CommitOpenEdit(); }
 
+// An action of the grid's owner (a form's row button) is no change the edit
+// must give way to: the user can still mend the value, so a refusal keeps the
+// edit open and refuses the action instead of dropping the value.
 bool TZvStringGrid::CommitOpenEdit()
 {
     if (d->FDestroying) return true;

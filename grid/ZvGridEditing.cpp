@@ -518,7 +518,7 @@ void TZvStringGrid::TPrivate::SpecialEditorFocusLost(TWinControl* Editor)
 
 void TZvStringGrid::HideCellEdit()
 {
-    if (d->FSpecialEditor && d->CheckUncheckedEdit()) StoreAndHideEditor(Col(), Row());
+    if (d->FSpecialEditor) StoreAndHideEditor(Col(), Row());
 }
 
 void TZvStringGrid::ShowCellEdit() { SendMessage(this, WM_KEYDOWN, VK_F2, 0); }
