@@ -178,12 +178,12 @@ TGridCellStore::Cell& TGridCellStore::Touch(int ACol, int ARow)
 
 void TGridCellStore::ReserveRows(int ARows)
 {
-    // Past a million rows the room would be a large block kept for a count
-    // that may never be written: growing as rows come is cheap enough there.
-    constexpr int MostAhead = 1 << 20;
-    const std::size_t want = std::size_t(std::clamp(ARows, 0, MostAhead));
+    // The whole count, however large: a large list is a mapping of its own
+    // whose untouched room costs no pages, while growing it past a first
+    // guess would copy every row so far into fresh pages, each time more.
+    const std::size_t want = std::size_t(std::clamp(ARows, 0, MaxRows));
     if (want <= FRows.capacity()) return;
-    FRows.reserve(std::max(want, std::min(FRows.capacity() * 2, std::size_t(MostAhead))));
+    FRows.reserve(std::max(want, std::min(FRows.capacity() * 2, std::size_t(MaxRows))));
 }
 
 void TGridCellStore::SetRowRoom(int ACols)

@@ -274,8 +274,7 @@ public:
     // Room for the rows a grid of ARows will write, taken in one block: a
     // filling table then neither moves its rows to ever larger blocks nor
     // touches the memory of the blocks it leaves. Untouched room costs no
-    // pages; a little more each time still grows geometrically. At most a
-    // million rows are made room for ahead.
+    // pages; a little more each time still grows geometrically.
     void ReserveRows(int ARows);
     // The cells a row is made with when its first cell is written (the
     // grid's columns): one block, never grown, for a row the table fills

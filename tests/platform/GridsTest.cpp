@@ -5,6 +5,7 @@
 #include "platform/Checks.h"
 #include "platform/Forms.h"
 #include "platform/Grids.h"
+#include "platform/LargeBlocksSeam.h"
 #include "platform/PlainHeap.h"
 #include "platform/Seams.h"
 #include "tests/common/TestSeams.h"
@@ -296,6 +297,25 @@ TEST(GridCellStore, GrowingTheRowCountKeepsWrittenRowsAndKeepsNoEmptyOnes)
     TGridCellStore s;
     for (const int absurd : {-5, 0, TGridCellStore::MaxRows + 1}) s.ReserveRows(absurd);
     EXPECT_EQ(s.RowCapacity(), 0);
+}
+
+// A large row count is room taken once: filling the rows, or writing the
+// last of them first, never moves the row list to a larger block (which
+// copies every row so far into fresh pages), however many rows there are.
+TEST(GridCellStore, ALargeRowCountIsRoomTakenOnceNotGrownAsTheRowsFill)
+{
+    if (!SlabsCounted) GTEST_SKIP() << "large blocks come from the heap in this build";
+    for (const int rows : {(1 << 20) + 1, 1'500'000}) {
+        SCOPED_TRACE(rows);
+        TStringGrid g(nullptr);
+        g.SetColCount(2);
+        g.SetRowCount(rows);
+        const std::size_t mapped = LargeBlocks::MappedCount();
+        for (const int r : {0, rows / 2, rows - 1}) g.SetCells(1, r, QString::number(r));
+        EXPECT_EQ(LargeBlocks::MappedCount(), mapped) << "the row list was moved to a larger block";
+        for (const int r : {0, rows / 2, rows - 1}) EXPECT_EQ(g.Cells(1, r), QString::number(r));
+        EXPECT_EQ(g.Cells(1, rows - 2), QString());
+    }
 }
 
 // A row is made as wide as the grid when its first cell comes, whatever
