@@ -1,5 +1,6 @@
-// Blocks of a megabyte and more (a large table's row list, a sort's key
-// lists), each mapped on its own and asked for in huge pages.
+// Blocks of a quarter megabyte and more (a large table's row list, a sort's
+// key lists, a filter's hidden rows), each mapped on its own and asked for in
+// huge pages.
 //
 // A list of a million entries written for the first time waits on the system
 // for every 4 KB page it touches: thousands of waits, each slower the busier
@@ -13,11 +14,15 @@
 
 namespace LargeBlocks {
 
-// Smaller blocks come from the heap, as any other. From a megabyte on, the
-// block is rounded up to whole huge pages, less than one more than asked
-// for, where the heap's 4 KB pages would cost a hundred-thousand-row table's
-// first sort more waits than the sort itself takes.
-constexpr std::size_t MinBytes = std::size_t(1) << 20;
+// Smaller blocks come from the heap, as any other. From a quarter megabyte
+// on, the block is rounded up to whole huge pages, less than one more than
+// asked for. A first touch of a fresh 4 KB page costs about a twelfth of a
+// whole huge page's (measured on a loaded virtual machine: some 20 us against
+// 0.25 ms), so a list of 64 pages already waits five times as long in small
+// pages; a first filter over a hundred thousand rows spent half its time so,
+// on lists of 200 KB to 1 MB. Below this the rounding would more than
+// eightfold a small table's lists.
+constexpr std::size_t MinBytes = std::size_t(1) << 18;
 
 // A range of `bytes` starting on a multiple of `align` (a power of two),
 // mapped on its own and given back with munmap; std::bad_alloc when none is.

@@ -419,11 +419,16 @@ TEST_F(HiddenFixture, EveryOtherRowHiddenOnAShownGridComesBackWhole)
 // layout's list: the one large block it maps is that list. Rows hidden in
 // row order need no pointer beside their sorted rows, whose 4 bytes a row
 // stay under a large block here, and no list between the rows and the
-// layout costs pages.
+// layout costs pages. At a hundred thousand rows or so the list is under a
+// megabyte, and still comes whole in huge pages: a few hundred 4 KB pages
+// cost a first filter there half its time.
 TEST_F(HiddenFixture, AFirstLargeHideMapsOnlyTheLayoutsList)
 {
     if (PlainHeap) GTEST_SKIP() << "with a sanitizer every list comes from the heap";
-    constexpr int Rows = 300'000;
+    constexpr int Rows = 120'000;
+    static_assert(Rows / 2 * sizeof(int) < LargeBlocks::MinBytes, "the sorted rows stay under a large block");
+    static_assert(Rows / 2 * sizeof(void*) >= LargeBlocks::MinBytes, "the items' list is a large block");
+    static_assert(Rows / 2 * sizeof(TGridCellStore::Row) < std::size_t(1) << 20, "the packed list is under 1 MB");
     const struct {
         const char* name;
         std::function<void(TZvStringGrid&, TIntList&)> hide;
