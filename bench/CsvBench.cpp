@@ -216,4 +216,12 @@ const std::vector<TFloorOf> Floors = {
     {"BM_GridLoadFromCSV", "BM_PlainSplitIntoPlaces"},
 };
 
-int main(int argc, char** argv) { return RunBenchmarks(argc, argv, nullptr, Floors); }
+// Ten times the rows in ten times the time; past the caches, a million to three, n log n.
+const std::vector<TGrowthOf> Growths = {
+    {"BM_GridSaveToCSV", TGrowthLaw::Linear},
+    {"BM_QtJoinAndWrite", TGrowthLaw::Linear},
+    {"BM_GridLoadFromCSV", TGrowthLaw::NLogN},
+    {"BM_PlainSplitIntoPlaces", TGrowthLaw::NLogN},
+};
+
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv, nullptr, Floors, Growths); }
