@@ -1,10 +1,11 @@
 // Delimited text of 100,000 and 1,000,000 rows of ten columns: saving and loading through the grid beside the
 // nearest plain Qt work on the same text (joining the cells into lines; reading the file into a QStringList of
-// split lines and filling a QStandardItemModel) and beside the load's plain floor (the file split into one
-// reserved vector of cells). The time of the larger file over the smaller shows whether the grid's reader and
-// writer stay linear (within 12 times for ten times the rows); a load of 3,000,000 rows beside the million shows
-// the load's growth past the caches (n log n allows 3.2 times). A load is timed alone: the grid (the model) is
-// made before it and torn down after it, outside the timing.
+// split lines and filling a QStandardItemModel; splitting it into a vector<QString>, a heap string a cell) and
+// beside the load's plain floor (the file's text decoded into one buffer and every cell's place in it). The
+// time of the larger file over the smaller shows whether the grid's reader and writer stay linear (within 12
+// times for ten times the rows); a load of 3,000,000 rows beside the million shows the load's growth past the
+// caches (n log n allows 3.2 times). A load is timed alone: the grid (the model) is made before it and torn
+// down after it, outside the timing.
 #include "bench/BenchMain.h"
 
 #include "grid/ZvGrid.h"
@@ -112,8 +113,9 @@ void BM_QtSplitIntoItemModel(benchmark::State& state)
     }
 }
 
-// The load's floor: the file read, decoded and split into one vector<QString>
-// reserved for every cell, a cell's text made once, nothing else built.
+// A vector<QString> table model's load, no floor: the file split into one reserved vector<QString>, a heap
+// string made for every cell. Ten million small blocks cost more in the heap's bookkeeping and in fresh pages
+// than the grid's whole load (6 s at a million rows on the default heap), so it shows how such a model loads.
 void BM_PlainSplitIntoVector(benchmark::State& state)
 {
     const int rows = int(state.range(0));
@@ -143,18 +145,83 @@ void BM_PlainSplitIntoVector(benchmark::State& state)
     }
 }
 
+// A loaded table as the least plain work keeps it: the file's text decoded once into one buffer, and every
+// cell's place in it. A cell is two 32-bit numbers: half a QStringView, a tenth of a heap string with its block,
+// and nothing for the heap to keep track of. Texts past 4 G units do not fit; no file here comes near.
+struct TPlainCells {
+    QString Text;
+    struct TPlace {
+        quint32 Offset, Length;
+    };
+    std::vector<TPlace> Places;
+    QStringView Cell(std::size_t i) const { return QStringView(Text).sliced(Places[i].Offset, Places[i].Length); }
+};
+
+// The load's floor: the file read a block at a time into one small buffer that stays in the cache, each block
+// decoded onto the end of one string reserved for the whole text and split while it is still in the cache, into
+// a vector of places reserved for every cell. Every cell's text is then at hand, as after the grid's load;
+// nothing else is built. Reading beats mapping the file here: a mapped file's pages fault in one by one, which
+// in this kind of virtual machine costs more than copying them.
+void BM_PlainSplitIntoPlaces(benchmark::State& state)
+{
+    const int rows = int(state.range(0));
+    WriteFile(rows);
+    std::vector<char> block(std::size_t(256) << 10);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto cells = std::make_unique<TPlainCells>();
+        state.ResumeTiming();
+        QFile file(FileOf(rows));
+        if (!file.open(QIODevice::ReadOnly) || file.size() >= qint64(1) << 32) {
+            state.SkipWithError("cannot read the file, or it is past 4 G characters");
+            break;
+        }
+        cells->Text.reserve(qsizetype(file.size()));
+        cells->Places.reserve(std::size_t(rows) * Cols);
+        quint32 start = 0, i = 0;
+        for (qint64 got; (got = file.read(block.data(), qint64(block.size()))) > 0;) {
+            cells->Text.append(QLatin1StringView(block.data(), qsizetype(got)));
+            const char16_t* c = reinterpret_cast<const char16_t*>(cells->Text.constData());
+            for (const quint32 n = quint32(cells->Text.size()); i < n; ++i) {
+                const char16_t u = c[i];
+                if (u != u',' && u != u'\r') continue;
+                cells->Places.push_back({start, i - start});
+                if (u == u'\r') ++i;   // the line feed after it, perhaps the next block's first
+                start = i + 1;
+            }
+        }
+        benchmark::DoNotOptimize(cells->Places.data());
+        state.PauseTiming();
+        if (cells->Places.size() != std::size_t(rows) * Cols || cells->Cell(Cols + 1) != CellText(1, 1)) {
+            state.SkipWithError("the cells split wrongly");
+            break;
+        }
+        cells.reset();
+        state.ResumeTiming();
+    }
+}
+
 }  // namespace
 
 BENCHMARK(BM_GridSaveToCSV)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_QtJoinAndWrite)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_GridLoadFromCSV)->Arg(100'000)->Arg(1'000'000)->Arg(3'000'000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_QtSplitIntoItemModel)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_PlainSplitIntoVector)->Arg(100'000)->Arg(1'000'000)->Arg(3'000'000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_PlainSplitIntoVector)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_PlainSplitIntoPlaces)->Arg(100'000)->Arg(1'000'000)->Arg(3'000'000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // The grid's save and load beside their plain floors (BenchMain.h); the item model is Qt's own way, no floor.
 const std::vector<TFloorOf> Floors = {
     {"BM_GridSaveToCSV", "BM_QtJoinAndWrite"},
-    {"BM_GridLoadFromCSV", "BM_PlainSplitIntoVector"},
+    {"BM_GridLoadFromCSV", "BM_PlainSplitIntoPlaces"},
 };
 
-int main(int argc, char** argv) { return RunBenchmarks(argc, argv, nullptr, Floors); }
+// Ten times the rows in ten times the time; past the caches, a million to three, n log n.
+const std::vector<TGrowthOf> Growths = {
+    {"BM_GridSaveToCSV", TGrowthLaw::Linear},
+    {"BM_QtJoinAndWrite", TGrowthLaw::Linear},
+    {"BM_GridLoadFromCSV", TGrowthLaw::NLogN},
+    {"BM_PlainSplitIntoPlaces", TGrowthLaw::NLogN},
+};
+
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv, nullptr, Floors, Growths); }

@@ -7,8 +7,11 @@
 // without the grid: a filter's scan that sets the failing rows aside, and a
 // sort of keys that repeat, broken through every column. Beside those the
 // stricter floors a plain program reaches, read in the same run: a loop of
-// QString::contains collecting the passing rows, std::stable_sort of
-// (key, row) pairs, and for ties one struct of a row's keys sorted as pairs.
+// QString::contains collecting the passing rows (over the row-of-rows table,
+// one flat vector<QString> and the one column), the same loop for a find,
+// std::stable_sort of (key, row) pairs, and for ties one struct of a row's
+// keys sorted as pairs. A filter's first pass on a fresh grid is read against
+// the flat scans too.
 #include "bench/BenchMain.h"
 
 #include "grid/ZvGrid.h"
@@ -88,19 +91,23 @@ struct TGridHolder {
     TZvStringGrid* Grid = nullptr;
 };
 
-TZvStringGrid& GridOf(int rows)
+void FillGrid(TGridHolder& h, int rows)
 {
-    // Kept to the end of the process on purpose: torn down as statics, the
-    // grids would outlive the application object their windows need.
-    static auto& grids = *new std::map<int, TGridHolder>;
-    TGridHolder& h = grids[rows];
-    if (h.Grid) return *h.Grid;
     h.Grid = new TZvStringGrid(h.Form.get());
     const TTable& t = Table(rows);
     h.Grid->SetColCount(Cols);
     h.Grid->SetRowCount(rows + 1);
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < Cols; ++c) h.Grid->SetCellEx(c, r + 1, t[std::size_t(r)][std::size_t(c)]);
+}
+
+TZvStringGrid& GridOf(int rows)
+{
+    // Kept to the end of the process on purpose: torn down as statics, the
+    // grids would outlive the application object their windows need.
+    static auto& grids = *new std::map<int, TGridHolder>;
+    TGridHolder& h = grids[rows];
+    if (!h.Grid) FillGrid(h, rows);
     return *h.Grid;
 }
 
@@ -458,14 +465,9 @@ double ResidentMB()
     return double(resident) * double(sysconf(_SC_PAGESIZE)) / double(1 << 20);
 }
 
-// With Sorted, the grid is sorted on its text column first: the rows the
-// filter walks then lie in an order unlike the one they were filled in.
-void FilterOn(benchmark::State& state, TZvStringGrid& grid, int rows, bool twoConditions, bool sorted)
+// "*7*" on the number column; with TwoConditions, "*ka*" on the text column beside it.
+void SetConditions(TZvStringGrid& grid, bool twoConditions)
 {
-    if (sorted) {
-        grid.SortSettings()->SetColumn(TextCol);
-        grid.QSort();
-    }
     grid.Filter()->Clear();
     TFilterData* f = grid.Filter()->Add();
     f->SetColumn(NumberCol);
@@ -475,6 +477,17 @@ void FilterOn(benchmark::State& state, TZvStringGrid& grid, int rows, bool twoCo
         g->SetColumn(TextCol);
         g->SetCondition("*ka*");
     }
+}
+
+// With Sorted, the grid is sorted on its text column first: the rows the
+// filter walks then lie in an order unlike the one they were filled in.
+void FilterOn(benchmark::State& state, TZvStringGrid& grid, int rows, bool twoConditions, bool sorted)
+{
+    if (sorted) {
+        grid.SortSettings()->SetColumn(TextCol);
+        grid.QSort();
+    }
+    SetConditions(grid, twoConditions);
     // The memory the first pass takes afresh: the pages a first filter waits
     // on, which later passes find kept.
     double fresh = -1;
@@ -497,6 +510,27 @@ void ZvFilter(benchmark::State& state, bool twoConditions, bool sorted = false)
 {
     const int rows = int(state.range(0));
     FilterOn(state, GridOf(rows), rows, twoConditions, sorted);
+}
+
+// A grid's first filter pass: every pass on a grid made for it outside the
+// timing, so that each builds afresh whatever a filter keeps for later
+// passes, as a process's first filter does.
+void ZvFilterFirstPass(benchmark::State& state)
+{
+    const int rows = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        TGridHolder h;
+        FillGrid(h, rows);
+        SetConditions(*h.Grid, false);
+        state.ResumeTiming();
+        h.Grid->SetFilterActive(true);
+        benchmark::DoNotOptimize(h.Grid->RowCount());
+        state.PauseTiming();
+        h.Form.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * rows);
 }
 
 // The filter's floor: the same work without the grid. The column is scanned
@@ -558,8 +592,10 @@ void ScanForSeven(benchmark::State& state, const TTable& table)
 void ContainsFloor(benchmark::State& state) { ScanForSeven(state, Table(int(state.range(0)))); }
 
 // The plain scan over texts in one vector, a row's text to scan every Stride
-// texts from the At-th.
-void ScanFlatForSeven(benchmark::State& state, const std::vector<QString>& texts, std::size_t Stride, std::size_t At)
+// texts from the At-th, collecting the rows whose text Matches.
+template <class TMatch>
+void ScanFlat(benchmark::State& state, const std::vector<QString>& texts, std::size_t Stride, std::size_t At,
+              TMatch Matches)
 {
     const std::size_t rows = texts.size() / Stride;
     std::vector<int> passing;
@@ -567,38 +603,59 @@ void ScanFlatForSeven(benchmark::State& state, const std::vector<QString>& texts
     for (auto _ : state) {
         passing.clear();
         for (std::size_t r = 0; r < rows; ++r)
-            if (texts[r * Stride + At].contains(u'7')) passing.push_back(int(r));
+            if (Matches(texts[r * Stride + At])) passing.push_back(int(r));
         benchmark::DoNotOptimize(passing.data());
     }
     state.SetItemsProcessed(state.iterations() * std::int64_t(rows));
 }
 
-// The same scan over the table laid out as one flat vector<QString>, a
-// row's cells one after the other: no list per row to step through.
-void FlatContainsFloor(benchmark::State& state)
+void ScanFlatForSeven(benchmark::State& state, const std::vector<QString>& texts, std::size_t Stride, std::size_t At)
 {
-    const int rows = int(state.range(0));
+    ScanFlat(state, texts, Stride, At, [](const QString& text) { return text.contains(u'7'); });
+}
+
+// Find's: a text found nowhere, whatever its case, so that every row is read. (QString::contains beats a
+// QStringMatcher made once on texts this short.)
+void ScanFlatForMissing(benchmark::State& state, const std::vector<QString>& texts, std::size_t Stride,
+                        std::size_t At)
+{
+    const QString missing = QStringLiteral("x7x");
+    ScanFlat(state, texts, Stride, At,
+             [&missing](const QString& text) { return text.contains(missing, Qt::CaseInsensitive); });
+}
+
+// The table laid out as one flat vector<QString>, a row's cells one after
+// the other: no list per row to step through.
+const std::vector<QString>& FlatTable(int rows)
+{
     static std::map<int, std::vector<QString>> flats;
     std::vector<QString>& flat = flats[rows];
     if (flat.empty()) {
         flat.reserve(std::size_t(rows) * Cols);
         for (const auto& row : Table(rows)) flat.insert(flat.end(), row.begin(), row.end());
     }
-    ScanFlatForSeven(state, flat, Cols, NumberCol);
+    return flat;
 }
 
-// And over the one column alone, its texts side by side.
-void ColumnContainsFloor(benchmark::State& state)
+// The number column alone, its texts side by side.
+const std::vector<QString>& NumberColumn(int rows)
 {
-    const int rows = int(state.range(0));
     static std::map<int, std::vector<QString>> columns;
     std::vector<QString>& column = columns[rows];
     if (column.empty()) {
         column.reserve(std::size_t(rows));
         for (const auto& row : Table(rows)) column.push_back(row[std::size_t(NumberCol)]);
     }
-    ScanFlatForSeven(state, column, 1, 0);
+    return column;
 }
+
+void FlatContainsFloor(benchmark::State& state) { ScanFlatForSeven(state, FlatTable(int(state.range(0))), Cols, NumberCol); }
+
+void ColumnContainsFloor(benchmark::State& state) { ScanFlatForSeven(state, NumberColumn(int(state.range(0))), 1, 0); }
+
+void FlatFindFloor(benchmark::State& state) { ScanFlatForMissing(state, FlatTable(int(state.range(0))), Cols, NumberCol); }
+
+void ColumnFindFloor(benchmark::State& state) { ScanFlatForMissing(state, NumberColumn(int(state.range(0))), 1, 0); }
 
 // The same plain scan after the plain program has sorted its rows on the
 // text column, as the grid's sorted filter runs after its sort: the rows
@@ -784,6 +841,7 @@ void Register()
     tieSizes(benchmark::RegisterBenchmark("Sort/Ties/IndexSortFloor", IndexSortTiesFloor));
     sizes(benchmark::RegisterBenchmark("Filter/Star7Star/ZvGrid", [](benchmark::State& s) { ZvFilter(s, false); }));
     sizes(benchmark::RegisterBenchmark("Filter/Star7Star/ZvGridSorted", [](benchmark::State& s) { ZvFilter(s, false, true); }));
+    sizes(benchmark::RegisterBenchmark("Filter/Star7Star/ZvGridFirstPass", ZvFilterFirstPass));
     sizes(benchmark::RegisterBenchmark("Filter/Star7Star/Floor", FilterFloor));
     sizes(benchmark::RegisterBenchmark("Filter/Star7Star/ContainsFloor", ContainsFloor));
     sizes(benchmark::RegisterBenchmark("Filter/Star7Star/FlatContainsFloor", FlatContainsFloor));
@@ -796,6 +854,8 @@ void Register()
         FindOn(s, GridOf(int(s.range(0))), int(s.range(0)));
     }));
     sizes(benchmark::RegisterBenchmark("Find/OneColumn/QtProxyWildcard", [](benchmark::State& s) { ProxyFilter(s, false, "*x7x*"); }));
+    sizes(benchmark::RegisterBenchmark("Find/OneColumn/FlatScanFloor", FlatFindFloor));
+    sizes(benchmark::RegisterBenchmark("Find/OneColumn/ColumnScanFloor", ColumnFindFloor));
     const auto growth = [](benchmark::internal::Benchmark* b) {
         b->Arg(100'000)->Arg(1'000'000)->Arg(5'000'000)->Unit(Ms)->Iterations(3);
     };
@@ -828,11 +888,35 @@ const std::vector<TFloorOf> Floors = {
     {"Filter/Star7Star/ZvGrid", "Filter/Star7Star/FlatContainsFloor"},
     {"Filter/Star7Star/ZvGrid", "Filter/Star7Star/ColumnContainsFloor"},
     {"Filter/Star7Star/ZvGridSorted", "Filter/Star7Star/SortedContainsFloor"},
+    {"Filter/Star7Star/ZvGridFirstPass", "Filter/Star7Star/FlatContainsFloor"},
+    {"Filter/Star7Star/ZvGridFirstPass", "Filter/Star7Star/ColumnContainsFloor"},
+    {"Find/OneColumn/ZvGrid", "Find/OneColumn/FlatScanFloor"},
+    {"Find/OneColumn/ZvGrid", "Find/OneColumn/ColumnScanFloor"},
     {"Growth/UnSort/ZvGrid", "Growth/UnSort/PlainFloor"},
     {"Growth/Filter/TwoConditions/ZvGrid", "Growth/Filter/Star7Star/ContainsFloor"},
     {"Growth/HideEveryOther/ZvGrid", "Growth/HideEveryOther/PlainFloor"},
 };
 
+// A sort grows as n log n, the rest as the rows; each grid beside its floor's growth, the machine's.
+const std::vector<TGrowthOf> Growths = {
+    {"Sort/Number/ZvGrid", TGrowthLaw::NLogN},
+    {"Sort/Number/PairSortFloor", TGrowthLaw::NLogN},
+    {"Sort/Text/ZvGrid", TGrowthLaw::NLogN},
+    {"Sort/Text/PairSortFloor", TGrowthLaw::NLogN},
+    {"Filter/Star7Star/ZvGrid", TGrowthLaw::Linear},
+    {"Filter/Star7Star/ZvGridFirstPass", TGrowthLaw::Linear},
+    {"Filter/Star7Star/FlatContainsFloor", TGrowthLaw::Linear},
+    {"Find/OneColumn/ZvGrid", TGrowthLaw::Linear},
+    {"Find/OneColumn/FlatScanFloor", TGrowthLaw::Linear},
+    {"Growth/Find/ZvGrid", TGrowthLaw::Linear},
+    {"Growth/UnSort/ZvGrid", TGrowthLaw::Linear},
+    {"Growth/UnSort/PlainFloor", TGrowthLaw::Linear},
+    {"Growth/Filter/TwoConditions/ZvGrid", TGrowthLaw::Linear},
+    {"Growth/Filter/Star7Star/ContainsFloor", TGrowthLaw::Linear},
+    {"Growth/HideEveryOther/ZvGrid", TGrowthLaw::Linear},
+    {"Growth/HideEveryOther/PlainFloor", TGrowthLaw::Linear},
+};
+
 }  // namespace
 
-int main(int argc, char** argv) { return RunBenchmarks(argc, argv, Register, Floors); }
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv, Register, Floors, Growths); }

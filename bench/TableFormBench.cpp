@@ -219,6 +219,12 @@ void Register()
     benchmark::RegisterBenchmark("Bare_Qt_Full/OK", Bare_Qt_Full_OK)->Unit(benchmark::kMillisecond);
 }
 
+// The full SNMP table's showing and OK, each read against the bare dialog's.
+const std::vector<TFloorOf> Floors = {
+    {"SNMP_Full/Show", "Bare_Qt_Full/Show"},
+    {"SNMP_Full/OK", "Bare_Qt_Full/OK"},
+};
+
 } // namespace
 
-int main(int argc, char** argv) { return RunBenchmarks(argc, argv, Register); }
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv, Register, Floors); }

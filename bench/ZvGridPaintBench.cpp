@@ -176,6 +176,13 @@ void RegisterBoth()
     Register<QtView>();
 }
 
+// QTableView is the floor the grid's paint is read against; a viewport costs the same whatever the rows below it.
+const std::vector<TFloorOf> Floors = {{"PaintViewport/ZvStringGrid", "PaintViewport/QTableView"}};
+const std::vector<TGrowthOf> Growths = {
+    {"PaintViewport/ZvStringGrid", TGrowthLaw::Flat},
+    {"PaintViewport/QTableView", TGrowthLaw::Flat},
+};
+
 } // namespace
 
-int main(int argc, char** argv) { return RunBenchmarks(argc, argv, RegisterBoth); }
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv, RegisterBoth, Floors, Growths); }
